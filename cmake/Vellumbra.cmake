@@ -1,0 +1,54 @@
+# Shared build settings and helpers for the code folders.
+
+# Flags every project target gets. Floating-point contraction stays off:
+# results must not depend on whether the compiler fuses multiply-add.
+add_library(vellumbra_flags INTERFACE)
+target_compile_options(vellumbra_flags INTERFACE
+  -Wall -Wextra -ffp-contract=off -fvisibility=hidden -fvisibility-inlines-hidden)
+target_include_directories(vellumbra_flags INTERFACE ${PROJECT_SOURCE_DIR})
+if(VELLUMBRA_WERROR)
+  target_compile_options(vellumbra_flags INTERFACE -Werror)
+endif()
+if(VELLUMBRA_SANITIZE)
+  target_compile_options(vellumbra_flags INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vellumbra_flags INTERFACE -fsanitize=address,undefined)
+endif()
+find_package(Threads REQUIRED)
+target_link_libraries(vellumbra_flags INTERFACE Threads::Threads)
+
+# vellumbra_library(<folder> [DEPENDS <targets>...] [SOURCES <extra>...])
+# Builds the static library y_<folder> from every .cpp file of the folder
+# (subfolders included), so adding a class means adding its files only.
+function(vellumbra_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(y_${folder} STATIC ${sources} ${ARG_SOURCES})
+  target_link_libraries(y_${folder} PUBLIC vellumbra_flags ${ARG_DEPENDS})
+endfunction()
+
+# vellumbra_tests(<folder> [DEPENDS <targets>...])
+# One GoogleTest executable per folder from every .cpp file in tests/<folder>.
+function(vellumbra_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(tests_${folder} ${sources})
+  target_link_libraries(tests_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
+    GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(tests_${folder}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VELLUMBRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# vellumbra_bench(<folder> [DEPENDS <targets>...])
+# One Google Benchmark executable per folder from every .cpp file in bench/<folder>.
+# Benchmarks are built with the rest but not run by the tests.
+function(vellumbra_bench folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${folder} ${sources})
+  target_link_libraries(bench_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
+    benchmark::benchmark benchmark::benchmark_main)
+endfunction()
