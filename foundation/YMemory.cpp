@@ -1,0 +1,46 @@
+#include "foundation/YMemory.h"
+
+#include <cstdlib>
+
+#include "foundation/YException.h"
+#include "foundation/YTranslate.h"
+
+namespace
+{
+[[noreturn]] void ThrowOutOfMemory()
+{
+    throw YException(YTranslate("Out of memory."));
+}
+} // namespace
+
+void* YAllocate(uint64_t size)
+{
+    // malloc may answer null for size 0, which is no failure: ask for one byte.
+    void* pointer = std::malloc(size > 0 ? size : 1);
+    if (pointer == nullptr)
+        ThrowOutOfMemory();
+    return pointer;
+}
+
+void YFree(void* pointer)
+{
+    if (pointer == nullptr)
+        throw YException("NULL cannot be released.");
+    std::free(pointer);
+}
+
+void* YReallocate(void* pointer, uint64_t size)
+{
+    if (size == 0)
+    {
+        if (pointer != nullptr)
+            YFree(pointer);
+        return nullptr;
+    }
+    if (pointer == nullptr)
+        return YAllocate(size);
+    void* moved = std::realloc(pointer, size);
+    if (moved == nullptr)
+        ThrowOutOfMemory();
+    return moved;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The memory functions of the framework. Allocation failures throw
+// "Out of memory."; they never return null for a size above 0.
+void* YAllocate(uint64_t size);
+// Returns memory to the allocator; a null pointer throws "NULL cannot be released.".
+void YFree(void* pointer);
+// Size 0 frees the pointer (when not null) and returns null; a null pointer
+// allocates; otherwise the block is resized, keeping its contents.
+void* YReallocate(void* pointer, uint64_t size);

@@ -1,0 +1,184 @@
+#include "foundation/YStringConversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "foundation/YException.h"
+#include "foundation/YTranslate.h"
+
+namespace
+{
+constexpr char Digits[] = "0123456789ABCDEF";
+// Enough for a 64-bit value in radix 2.
+constexpr int32_t MaxDigits = 64;
+
+YString DigitsToString(uint64_t magnitude, bool negative, int8_t radix, int8_t minDigits,
+                       char16_t fill)
+{
+    uint64_t base = (radix >= 2 && radix <= 16) ? static_cast<uint64_t>(radix) : 10;
+    int32_t width = std::clamp<int32_t>(minDigits, 0, MaxDigits);
+    // Built from the end: digits, then fill, then the sign.
+    char16_t buffer[MaxDigits + 1];
+    int32_t start = MaxDigits + 1;
+    do
+    {
+        buffer[--start] = static_cast<char16_t>(Digits[magnitude % base]);
+        magnitude /= base;
+    } while (magnitude > 0);
+    while (MaxDigits + 1 - start < width)
+        buffer[--start] = fill;
+    YString text;
+    int32_t length = MaxDigits + 1 - start + (negative ? 1 : 0);
+    text.Reserve(length + 1);
+    char16_t* out = text.GetBuffer();
+    if (negative)
+        *out++ = u'-';
+    std::copy(buffer + start, buffer + MaxDigits + 1, out);
+    text.SetLength(length);
+    return text;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+YString MapLetters(const YString& source, char16_t first, char16_t last, int shift)
+{
+    YString text(source);
+    text.Reserve(text.Length() + 1);
+    char16_t* chars = text.GetBuffer();
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        if (chars[i] >= first && chars[i] <= last)
+            chars[i] = static_cast<char16_t>(chars[i] + shift);
+    }
+    return text;
+}
+} // namespace
+
+YString YStringConversion::IntegerToString(int64_t value, int8_t radix, int8_t minDigits,
+                                           char16_t fill)
+{
+    // The magnitude in unsigned arithmetic also holds that of the most negative value.
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return DigitsToString(magnitude, value < 0, radix, minDigits, fill);
+}
+
+YString YStringConversion::UnsignedToString(uint64_t value, int8_t radix, int8_t minDigits,
+                                            char16_t fill)
+{
+    return DigitsToString(value, false, radix, minDigits, fill);
+}
+
+YString YStringConversion::DoubleToString(double value, int8_t decimals)
+{
+    int precision = std::clamp<int>(decimals, 0, 99);
+    // Fixed notation of the largest double with 9 decimals takes 320 characters.
+    char buffer[400];
+    std::to_chars_result result = precision < 10
+                                      ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                      std::chars_format::fixed, precision)
+                                      : std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                      std::chars_format::general, precision);
+    *result.ptr = 0;
+    return YString::FromAnsi(buffer);
+}
+
+int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, int32_t* count)
+{
+    int32_t length = text.Length();
+    int32_t i = 0;
+    bool negative = length > 0 && text.CharAt(0) == u'-';
+    if (negative)
+        i = 1;
+    uint64_t value = 0;
+    for (; i < length; ++i)
+    {
+        char16_t c = text.CharAt(i);
+        int32_t digit;
+        if (IsDigit(c))
+            digit = c - u'0';
+        else if (radix != 10 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else if (radix != 10 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else
+            break;
+        if (digit >= radix)
+            break;
+        value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+    }
+    if (count != nullptr)
+        *count = i;
+    return static_cast<int64_t>(negative ? 0 - value : value);
+}
+
+double YStringConversion::ToDouble(const YString& text)
+{
+    int32_t length = text.Length();
+    auto at = [&](int32_t index) -> char16_t { return index < length ? text.CharAt(index) : 0; };
+    int32_t i = 0;
+    while (at(i) == u' ' || (at(i) >= u'\t' && at(i) <= u'\r'))
+        ++i;
+    bool negative = at(i) == u'-';
+    if (at(i) == u'-' || at(i) == u'+')
+        ++i;
+    // The number without its sign, as ASCII, for from_chars.
+    std::string number;
+    int32_t digits = 0;
+    for (; IsDigit(at(i)); ++i, ++digits)
+        number += static_cast<char>(at(i));
+    if (at(i) == u'.')
+    {
+        number += '.';
+        for (++i; IsDigit(at(i)); ++i, ++digits)
+            number += static_cast<char>(at(i));
+    }
+    if (digits == 0)
+        return 0;
+    if (at(i) == u'e' || at(i) == u'E')
+    {
+        // An exponent counts only when at least one digit follows its sign.
+        int32_t j = i + 1;
+        bool negativeExponent = at(j) == u'-';
+        if (at(j) == u'-' || at(j) == u'+')
+            ++j;
+        if (IsDigit(at(j)))
+        {
+            number += negativeExponent ? "e-" : "e";
+            for (; IsDigit(at(j)); ++j)
+                number += static_cast<char>(at(j));
+        }
+    }
+    double value = 0;
+    std::from_chars_result result =
+        std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc())
+        return 0;
+    return negative ? -value : value;
+}
+
+YString YStringConversion::ToUpper(const YString& text)
+{
+    return MapLetters(text, u'a', u'z', -32);
+}
+
+YString YStringConversion::ToLower(const YString& text)
+{
+    return MapLetters(text, u'A', u'Z', 32);
+}
+
+int32_t YHexDigitToNumber(char16_t c)
+{
+    if (IsDigit(c))
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    throw YException(YTranslate("Invalid character to be converted to a number."));
+}

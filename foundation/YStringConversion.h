@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YString.h"
+
+// The stateless service for number texts and case conversion. Number texts never
+// depend on the process locale: ASCII digits, "." as the decimal point, "-" as
+// the sign, no grouping.
+class YStringConversion
+{
+public:
+    // The digits of |value| in radix 2 to 16 (upper-case letters; other radices
+    // count as 10), filled in front up to minDigits (at most 64) with the fill
+    // character, then "-" for a negative value.
+    static YString IntegerToString(int64_t value, int8_t radix = 10, int8_t minDigits = 0,
+                                   char16_t fill = u'0');
+    static YString UnsignedToString(uint64_t value, int8_t radix = 10, int8_t minDigits = 0,
+                                    char16_t fill = u'0');
+    // Decimals 0 to 9: fixed notation with exactly that many decimals; 10 to 99:
+    // general notation with that many significant digits, trailing zeros removed.
+    // Decimals below 0 count as 0, above 99 as 99.
+    static YString DoubleToString(double value, int8_t decimals);
+
+    // Reads an optional "-" and the digits of the radix from the first character
+    // on; the first other character ends the number. Arithmetic wraps on overflow.
+    // The count receives the characters read, "-" included; no digits give 0.
+    static int64_t StringToInteger(const YString& text, int32_t radix = 10,
+                                   int32_t* count = nullptr);
+    // Skips leading white space, then reads an optional sign, digits with an
+    // optional "." and fraction, and an optional exponent; the first other
+    // character ends the number. Text without a number, and a number beyond the
+    // range of a double, give 0: no text yields NaN or infinity.
+    static double ToDouble(const YString& text);
+
+    // Copies whose buffer is their own, with a to z made upper case (ToUpper) or
+    // A to Z made lower case (ToLower); no other character changes.
+    static YString ToUpper(const YString& text);
+    static YString ToLower(const YString& text);
+};
+
+// The value 0 to 15 of a hexadecimal digit; any other character throws
+// "Invalid character to be converted to a number.".
+int32_t YHexDigitToNumber(char16_t c);

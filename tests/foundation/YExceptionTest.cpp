@@ -1,0 +1,143 @@
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "foundation/YException.h"
+#include "foundation/YMemory.h"
+#include "foundation/YTranslate.h"
+#include "tests/foundation/TestStrings.h"
+
+namespace
+{
+TEST(YException, CopySharesTheMessageAndKeepsTheCode)
+{
+    YException first(YString::FromAnsi("Error writing to file."), YException::StreamError);
+    {
+        YException copy(first);
+        EXPECT_EQ(copy.GetMessage().GetWide(), first.GetMessage().GetWide()) << "shared text";
+        EXPECT_EQ(copy.GetCode(), 256);
+    }
+    EXPECT_EQ(Chars(first.GetMessage()), u"Error writing to file.");
+    EXPECT_EQ(first.GetCode(), 256);
+    EXPECT_EQ(YException("x").GetCode(), 0);
+}
+
+TEST(YException, StandardFailuresArriveUnchanged)
+{
+    try
+    {
+        YThrowIndexOutOfRange();
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), "Index out of range.");
+        EXPECT_EQ(e.GetCode(), 0);
+    }
+    try
+    {
+        YFree(nullptr);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), "NULL cannot be released.");
+        EXPECT_EQ(e.GetCode(), 0);
+    }
+}
+
+TEST(YException, OutOfMemoryIsReported)
+{
+    try
+    {
+        // More than any machine has: the allocator answers null.
+        void* p = YAllocate(~uint64_t{0} >> 1);
+        YFree(p);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), "Out of memory.");
+    }
+}
+
+TEST(YMemory, ReallocateCases)
+{
+    EXPECT_EQ(YReallocate(nullptr, 0), nullptr);
+    void* p = YReallocate(nullptr, 16);
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, "0123456789abcdef", 16);
+    p = YReallocate(p, 4096);
+    EXPECT_EQ(std::memcmp(p, "0123456789abcdef", 16), 0) << "contents kept";
+    EXPECT_EQ(YReallocate(p, 0), nullptr) << "size 0 frees";
+    void* zero = YAllocate(0);
+    EXPECT_NE(zero, nullptr);
+    YFree(zero);
+}
+
+TEST(YTranslate, ReturnsTheTextWhileNoTableIsInstalled)
+{
+    YString text = "Out of memory.";
+    EXPECT_EQ(YTranslate(text).GetLiteral(), text.GetLiteral());
+    EXPECT_EQ(YTranslate(Heap(u"Close"), "Menu"), "Close");
+}
+
+TEST(YLastErrorText, DescribesErrnoValues)
+{
+    EXPECT_EQ(YGetLastErrorText(0), "No error description available.");
+    for (int error : {ENOENT, EACCES, ENOSPC, EINVAL})
+        EXPECT_EQ(YGetLastErrorText(error),
+                  YString::FromAnsi(std::generic_category().message(error).c_str()));
+}
+
+TEST(YLastErrorText, DescribesTheFailedCall)
+{
+    int fd = ::open("/nonexistent-folder/file.txt", O_RDONLY);
+    ASSERT_EQ(fd, -1);
+    YString text = YGetLastErrorText();
+    EXPECT_EQ(text, YString::FromAnsi(std::generic_category().message(ENOENT).c_str()));
+    errno = ENOSPC;
+    EXPECT_EQ(YGetSystemErrorText(), YGetLastErrorText(ENOSPC));
+}
+
+// Restores the C locale when a test ends.
+struct GermanLocale : testing::Test
+{
+    void SetUp() override
+    {
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+// A host may switch the process to the user's locale; the system's text then
+// comes in its language and encoding, and must arrive as proper characters.
+TEST_F(GermanLocale, ErrorTextIsDecodedFromTheLocaleEncoding)
+{
+    for (int error : {ENOENT, EINVAL, ENOTEMPTY, EACCES})
+    {
+        std::string bytes = std::generic_category().message(error);
+        std::wstring reference(bytes.size() + 1, L'\0');
+        size_t length = std::mbstowcs(reference.data(), bytes.c_str(), reference.size());
+        ASSERT_NE(length, static_cast<size_t>(-1));
+        reference.resize(length);
+        std::u16string expected(reference.begin(), reference.end());
+        EXPECT_EQ(Chars(YGetLastErrorText(error)), expected) << bytes;
+    }
+}
+
+TEST(YShowSystemWarning, WritesTheTextToStandardError)
+{
+    testing::internal::CaptureStderr();
+    YShowSystemWarning("Could not load required resources.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not load required resources.\n");
+}
+} // namespace
