@@ -55,6 +55,12 @@ TEST(YException, StandardFailuresArriveUnchanged)
 
 TEST(YException, OutOfMemoryIsReported)
 {
+    // A text whose block size has no 32-bit form.
+    YString s;
+    EXPECT_THROW(s.Reserve(0x7FFFFFFF), YException);
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator aborts instead of answering null";
+#endif
     try
     {
         // More than any machine has: the allocator answers null.
