@@ -12,6 +12,7 @@
 #include "foundation/YException.h"
 #include "foundation/YMemory.h"
 #include "foundation/YTranslate.h"
+#include "tests/foundation/TestLocale.h"
 #include "tests/foundation/TestStrings.h"
 
 namespace
@@ -112,17 +113,6 @@ TEST(YLastErrorText, DescribesTheFailedCall)
     errno = ENOSPC;
     EXPECT_EQ(YGetSystemErrorText(), YGetLastErrorText(ENOSPC));
 }
-
-// Restores the C locale when a test ends.
-struct GermanLocale : testing::Test
-{
-    void SetUp() override
-    {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
 
 // A host may switch the process to the user's locale; the system's text then
 // comes in its language and encoding, and must arrive as proper characters.

@@ -9,6 +9,7 @@
 
 #include "foundation/YException.h"
 #include "foundation/YStringConversion.h"
+#include "tests/foundation/TestLocale.h"
 #include "tests/foundation/TestStrings.h"
 
 namespace
@@ -239,19 +240,8 @@ TEST(YDoubleToString, AgreesWithPrintf)
     EXPECT_EQ(Ascii(YString::FromDouble(-std::numeric_limits<double>::max(), 9)), largest);
 }
 
-// Hosts often switch the process to the user's locale, which makes the C library
-// write and read a decimal comma. Number texts must not follow it.
-struct DecimalCommaLocale : testing::Test
-{
-    void SetUp() override
-    {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
-
-TEST_F(DecimalCommaLocale, NumberTextsKeepThePoint)
+// Number texts must not follow the decimal comma of the process locale.
+TEST_F(GermanLocale, NumberTextsKeepThePoint)
 {
     char printed[32];
     std::snprintf(printed, sizeof printed, "%.2f", 1.5);
