@@ -190,12 +190,15 @@ TEST(YOwningList, DeletesWhatItRemovesUnlessKept)
         EXPECT_NE(copy[0], list[0]);
         EXPECT_EQ(copy[0]->value, 1);
 
+        std::vector<Tracked*> keptCopies(copy.begin(), copy.end());
         copy.Clear(true);
         EXPECT_EQ(Tracked::live, 9);
+        for (Tracked* t : keptCopies)
+            delete t;
         EXPECT_EQ(copy.Count(), 0);
         EXPECT_EQ(copy.Items(), nullptr);
     }
-    EXPECT_EQ(Tracked::live, 5) << "the destructor deleted the four owned elements";
+    EXPECT_EQ(Tracked::live, 1) << "the destructor deleted the four owned elements";
     delete kept;
 }
 
