@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,10 +38,7 @@ int32_t BlockSizeFor(int32_t units)
     if (units > MaxUnits)
         throw YException(YTranslate("Out of memory."));
     uint32_t need = 2u * static_cast<uint32_t>(std::max(units, 1)) + HeaderSize;
-    uint32_t size = 16;
-    while (size < need)
-        size <<= 1;
-    return static_cast<int32_t>(size);
+    return static_cast<int32_t>(std::bit_ceil(std::max(need, 16u)));
 }
 
 int32_t LiteralLength(const char* text)
