@@ -59,7 +59,10 @@ YVecGuardedBuffer::YVecGuardedBuffer(std::size_t bytes, unsigned offsetMod16)
 
 void YVecGuardedBuffer::Assign(const void* bytes, std::size_t count)
 {
-    std::memcpy(data_, bytes, std::min(count, size_));
+    if (count > 0)
+    {
+        std::memcpy(data_, bytes, std::min(count, size_));
+    }
 }
 
 std::uint8_t YVecGuardedBuffer::Canary(std::size_t i)
