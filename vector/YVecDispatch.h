@@ -21,7 +21,7 @@ inline constexpr int YVecLevelCount = 5;
 
 // Set once while the library loads and never changed afterwards; 0 until then,
 // so a call made earlier runs the base level.
-extern std::int32_t YVecLevel;
+extern __attribute__((visibility("hidden"))) std::int32_t YVecLevel;
 
 // Computes the processor's level and stores it in YVecLevel. Returns YVecOk,
 // or YVecWarnOtherVendor when the processor is not "GenuineIntel" (the level
