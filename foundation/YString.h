@@ -10,6 +10,7 @@ namespace YCharFilter
 {
 class Interface;
 }
+class YStringList;
 
 // The one text type of the system. A string either refers to a constant,
 // zero-terminated 8-bit literal (never copied, never freed, never written) or to
@@ -98,6 +99,22 @@ public:
     // A hash that ignores ASCII case; it only picks buckets of in-memory tables.
     uint32_t HashNoCase() const;
 
+    // Searching ignores ASCII case only (accents count). The first index at or
+    // after start (below 0 counts as 0) where the needle stands, or -1; an empty
+    // needle is never found.
+    int32_t FindNoCase(const YString& needle, int32_t start) const;
+    // Replaces every occurrence of the needle; the text behind a replacement is
+    // searched again, the replacement itself is not. Returns the count.
+    int32_t ReplaceNoCase(const YString& needle, const YString& replacement);
+    // Appends the pieces between separators to the list. Separators at the start
+    // and the end give no pieces; two in a row give an empty piece.
+    void Split(char16_t separator, YStringList& target) const;
+    // The same with a separator text found by FindNoCase; a separator at the
+    // start gives an empty first piece.
+    void SplitByText(const YString& separator, YStringList& target) const;
+    // a, " - ", b; only b when a is empty, only a when b is empty.
+    static YString JoinWithDash(const YString& a, const YString& b);
+
     // 16-bit characters, 2 bytes per character (+ 2 for the terminator). A heap
     // string's block is shared with the buffer, which keeps it alive: the buffer
     // stays valid and unchanged whatever happens to the string afterwards.
@@ -161,3 +178,6 @@ private:
 template <> struct YIsRelocatable<YString> : std::true_type
 {
 };
+
+// The joined name of parameters and group paths: YString::JoinWithDash.
+YString YJoinWithDash(const YString& a, const YString& b);

@@ -37,6 +37,12 @@ public:
     // A to Z made lower case (ToLower); no other character changes.
     static YString ToUpper(const YString& text);
     static YString ToLower(const YString& text);
+
+    // Compares a from positionA with b from positionB over at most count
+    // characters, ignoring ASCII case and accents (YStringCompare.h): the order of
+    // every name sort and name lookup. Only the sign of the result matters.
+    static int32_t CompareNoCase(const YString& a, int32_t positionA, const YString& b,
+                                 int32_t positionB, int32_t count);
 };
 
 // The value 0 to 15 of a hexadecimal digit; any other character throws
