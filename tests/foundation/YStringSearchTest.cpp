@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -90,8 +91,7 @@ TEST(YStringCompare, AllFormsAgreeOnTheSameText)
             EXPECT_EQ(Sign(YCompareNoAccentAnsiWide(a, wb.c_str(), YCompareWhole)), noAccent);
             EXPECT_EQ(Sign(YCompareNoAccentWideAnsi(wa.c_str(), b, YCompareWhole)), noAccent);
             // Case-sensitive ASCII order is the order of the C library.
-            EXPECT_EQ(noAccent, Sign(std::char_traits<char>::compare(
-                                    a, b, std::max(wa.size(), wb.size()) + 1)));
+            EXPECT_EQ(noAccent, Sign(std::strcmp(a, b)));
         }
     }
 }
