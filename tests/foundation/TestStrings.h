@@ -14,6 +14,15 @@ inline std::u16string Chars(const YString& s)
     return out;
 }
 
+// The string's characters as ASCII, for comparisons with C library output.
+inline std::string Ascii(const YString& s)
+{
+    std::string out;
+    for (int32_t i = 0; i < s.Length(); ++i)
+        out += static_cast<char>(s.CharAt(i));
+    return out;
+}
+
 // Shows ASCII as it is and every other character as \uXXXX.
 inline void PrintTo(const YString& s, std::ostream* os)
 {

@@ -12,14 +12,6 @@ namespace
 {
 using namespace std::chrono;
 
-std::string Ascii(const YString& s)
-{
-    std::string out;
-    for (int32_t i = 0; i < s.Length(); ++i)
-        out += static_cast<char>(s.CharAt(i));
-    return out;
-}
-
 // Days from 0001-01-01 to the date by the standard library's proleptic Gregorian calendar.
 int64_t ReferenceDayNumber(int y, unsigned m, unsigned d)
 {

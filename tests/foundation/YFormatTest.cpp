@@ -12,14 +12,6 @@
 
 namespace
 {
-std::string Ascii(const YString& s)
-{
-    std::string out;
-    for (int32_t i = 0; i < s.Length(); ++i)
-        out += static_cast<char>(s.CharAt(i));
-    return out;
-}
-
 struct FormatCase
 {
     const char* format;

@@ -14,15 +14,6 @@
 
 namespace
 {
-// The string's characters as ASCII, for comparisons with C library output.
-std::string Ascii(const YString& s)
-{
-    std::string out;
-    for (int32_t i = 0; i < s.Length(); ++i)
-        out += static_cast<char>(s.CharAt(i));
-    return out;
-}
-
 struct IntegerCase
 {
     int64_t value;
