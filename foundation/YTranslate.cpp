@@ -1,8 +1,9 @@
 #include "foundation/YTranslate.h"
 
+#include "foundation/YTranslationTable.h"
+
 YString YTranslate(const YString& text, const YString& context)
 {
-    // No translation table is installed in this system: every text passes unchanged.
-    (void)context;
-    return text;
+    const YTranslationTable* table = YTranslationTable::Installed();
+    return table != nullptr ? table->Translate(text, context) : text;
 }
