@@ -8,6 +8,7 @@
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
+#include "tests/foundation/TestLocale.h"
 #include "tests/foundation/TestStrings.h"
 
 namespace
@@ -185,6 +186,19 @@ TEST(YFormatFill, TheTextTakenOutDoesNotChangeWithLaterValues)
     f.Arg("b");
     EXPECT_EQ(Ascii(first), "a");
     EXPECT_EQ(Ascii(f.ToString()), "ab");
+}
+
+TEST_F(GermanLocale, FormattedNumbersKeepThePoint)
+{
+    EXPECT_EQ(Ascii(YFormat("{0;+.02} dB / {1} Hz / {2:04}")
+                        .ArgDouble(1.5)
+                        .ArgDouble(1234.5)
+                        .ArgInteger(12345)
+                        .ToString()),
+              "+1.50 dB / 1234.5000 Hz / 12345");
+    int32_t value = 0;
+    YFormatScanner("{0}", "1.234").ReadInt32(&value);
+    EXPECT_EQ(value, 1);
 }
 
 TEST(YFormatErrors, UnclosedOrOutOfRangePlaceholdersThrow)
