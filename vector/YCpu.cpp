@@ -355,8 +355,24 @@ YCpuStreamingInfo YCpuComputeStreamingInfo(const YCpuidSource& cpu)
     return info;
 }
 
+namespace
+{
+
+std::atomic<const YCpuStreamingInfo*> replacedStreamingInfo{nullptr};
+
+} // namespace
+
+void YCpuReplaceStreamingInfo(const YCpuStreamingInfo* info)
+{
+    replacedStreamingInfo.store(info, std::memory_order_release);
+}
+
 YCpuStreamingInfo YCpuGetStreamingInfo()
 {
+    if (const YCpuStreamingInfo* replaced = replacedStreamingInfo.load(std::memory_order_acquire))
+    {
+        return *replaced;
+    }
     static const YCpuStreamingInfo info = YCpuComputeStreamingInfo(YCpuHardware());
     return info;
 }

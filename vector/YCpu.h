@@ -119,3 +119,8 @@ std::int32_t YCpuGetCacheSize(std::int32_t* size);
 // The streaming facts of a processor, computed afresh (YCpuGetStreamingInfo
 // keeps the real processor's).
 YCpuStreamingInfo YCpuComputeStreamingInfo(const YCpuidSource& cpu);
+
+// For tests only: makes YCpuGetStreamingInfo answer *info (null restores the
+// processor's answer), so that the streaming roads of the kernels can run on
+// processors that never take them. The object must outlive its use.
+void YCpuReplaceStreamingInfo(const YCpuStreamingInfo* info);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 const char* YVecLevelName(int level)
 {
@@ -196,9 +197,10 @@ testing::AssertionResult YVecSameBytes(const void* expected, const void* actual,
     {
         if (e[i] != a[i])
         {
-            return testing::AssertionFailure()
-                   << "byte " << i << " of " << n << " is 0x" << std::hex << int(a[i])
-                   << ", expected 0x" << int(e[i]);
+            std::ostringstream text;
+            text << "byte " << i << " of " << n << " is 0x" << std::hex << int(a[i])
+                 << ", expected 0x" << int(e[i]);
+            return testing::AssertionFailure() << text.str();
         }
     }
     return testing::AssertionSuccess();
