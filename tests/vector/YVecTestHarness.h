@@ -13,7 +13,7 @@
 //       for (int len : YVecTestLengths({2048, 2049}))
 //           for (unsigned offset = 0; offset < 16; offset += 4)
 //           {
-//               const std::vector<std::uint32_t> src = YVecRandomFloatBits(len, rng);
+//               const std::vector<std::uint32_t> src = YVecRandomFloatBits(len, YVecTestRandom());
 //               const std::vector<std::uint8_t> expected = /* scalar rule */;
 //               YVecForEachLevel(entries, [&](int level, auto entry) {
 //                   YVecGuardedBuffer dst(4 * len, offset);
