@@ -1,5 +1,5 @@
 // Copy and fill against the C library's memcpy and memset, through the
-// dispatch stubs and at each level's entry.
+// dispatch stubs (level -1 below) and at each level's entry.
 
 #include "vector/YVecMemory.h"
 
@@ -11,9 +11,42 @@
 namespace
 {
 
-void SetBytes(benchmark::State& state, std::int64_t bytes)
+YVecStatus (*const copies[])(const float*, float*, std::int32_t) = YVEC_ENTRIES(YVecCopy);
+YVecStatus (*const sets[])(float, float*, std::int32_t) = YVEC_ENTRIES(YVecSet);
+YVecStatus (*const zeros[])(float*, std::int32_t) = YVEC_ENTRIES(YVecZero);
+
+bool Supported(int level)
 {
-    state.SetBytesProcessed(state.iterations() * bytes);
+    __builtin_cpu_init();
+    switch (level)
+    {
+    case 1:
+        return __builtin_cpu_supports("sse3");
+    case 2:
+        return __builtin_cpu_supports("ssse3");
+    case 3:
+        return __builtin_cpu_supports("sse4.1");
+    case 4:
+        return __builtin_cpu_supports("avx");
+    default:
+        return true;
+    }
+}
+
+// False (and the benchmark skipped) when the processor lacks the level.
+bool Runs(benchmark::State& state, int level)
+{
+    if (!Supported(level))
+    {
+        state.SkipWithError("the processor lacks this level");
+        return false;
+    }
+    return true;
+}
+
+void SetBytes(benchmark::State& state, std::int32_t len)
+{
+    state.SetBytesProcessed(state.iterations() * 4 * std::int64_t(len));
 }
 
 void BM_memcpy(benchmark::State& state)
@@ -25,20 +58,24 @@ void BM_memcpy(benchmark::State& state)
         std::memcpy(dst.data(), src.data(), sizeof(float) * len);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4 * std::int64_t(len));
+    SetBytes(state, len);
 }
 
-template <YVecStatus (*Copy)(const float*, float*, std::int32_t)>
-void BM_YVecCopy(benchmark::State& state)
+template <int Level> void BM_YVecCopy(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> src(len, 1.0f), dst(len);
+    const auto copy = Level < 0 ? YVecCopy : copies[Level < 0 ? 0 : Level];
+    if (!Runs(state, Level))
+    {
+        return;
+    }
     for (auto _ : state)
     {
-        Copy(src.data(), dst.data(), len);
+        copy(src.data(), dst.data(), len);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4 * std::int64_t(len));
+    SetBytes(state, len);
 }
 
 void BM_memset(benchmark::State& state)
@@ -50,31 +87,41 @@ void BM_memset(benchmark::State& state)
         std::memset(dst.data(), 0, sizeof(float) * len);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4 * std::int64_t(len));
+    SetBytes(state, len);
 }
 
-template <YVecStatus (*Set)(float, float*, std::int32_t)> void BM_YVecSet(benchmark::State& state)
+template <int Level> void BM_YVecZero(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
+    const auto zero = Level < 0 ? YVecZero : zeros[Level < 0 ? 0 : Level];
+    if (!Runs(state, Level))
+    {
+        return;
+    }
     for (auto _ : state)
     {
-        Set(0.5f, dst.data(), len);
+        zero(dst.data(), len);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4 * std::int64_t(len));
+    SetBytes(state, len);
 }
 
-template <YVecStatus (*Zero)(float*, std::int32_t)> void BM_YVecZero(benchmark::State& state)
+template <int Level> void BM_YVecSet(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
+    const auto set = Level < 0 ? YVecSet : sets[Level < 0 ? 0 : Level];
+    if (!Runs(state, Level))
+    {
+        return;
+    }
     for (auto _ : state)
     {
-        Zero(dst.data(), len);
+        set(0.5f, dst.data(), len);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4 * std::int64_t(len));
+    SetBytes(state, len);
 }
 
 // Float counts from 64 bytes to 16 MB.
@@ -86,14 +133,15 @@ void Sizes(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_memcpy)->Apply(Sizes);
-BENCHMARK(BM_YVecCopy<YVecCopy>)->Apply(Sizes);
-BENCHMARK(BM_YVecCopy<YVecCopy_Sse2>)->Apply(Sizes);
-BENCHMARK(BM_YVecCopy<YVecCopy_Sse3>)->Apply(Sizes);
-BENCHMARK(BM_YVecCopy<YVecCopy_Ssse3>)->Apply(Sizes);
-BENCHMARK(BM_YVecCopy<YVecCopy_Avx>)->Apply(Sizes);
+BENCHMARK(BM_YVecCopy<-1>)->Apply(Sizes);
+BENCHMARK(BM_YVecCopy<0>)->Apply(Sizes);
+BENCHMARK(BM_YVecCopy<1>)->Apply(Sizes);
+BENCHMARK(BM_YVecCopy<2>)->Apply(Sizes);
+BENCHMARK(BM_YVecCopy<4>)->Apply(Sizes);
 BENCHMARK(BM_memset)->Apply(Sizes);
-BENCHMARK(BM_YVecZero<YVecZero>)->Apply(Sizes);
-BENCHMARK(BM_YVecZero<YVecZero_Sse2>)->Apply(Sizes);
-BENCHMARK(BM_YVecSet<YVecSet>)->Apply(Sizes);
-BENCHMARK(BM_YVecSet<YVecSet_Sse2>)->Apply(Sizes);
-BENCHMARK(BM_YVecSet<YVecSet_Sse3>)->Apply(Sizes);
+BENCHMARK(BM_YVecZero<-1>)->Apply(Sizes);
+BENCHMARK(BM_YVecZero<0>)->Apply(Sizes);
+BENCHMARK(BM_YVecZero<1>)->Apply(Sizes);
+BENCHMARK(BM_YVecSet<-1>)->Apply(Sizes);
+BENCHMARK(BM_YVecSet<0>)->Apply(Sizes);
+BENCHMARK(BM_YVecSet<1>)->Apply(Sizes);
