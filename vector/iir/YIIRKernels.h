@@ -63,6 +63,19 @@ YIIR_DECLARE_KERNELS(_Avx)
 #undef YIIR_DECLARE_SIZE
 #undef YIIR_DECLARE_KERNELS
 
+// One second-order section in direct form I over a float block, taps b0 b1
+// b2 a1 a2 divided by a0, state x[n-2] x[n-1] y[n-2] y[n-1] read at the start
+// and written back at the end; src may be dst. Levels 2 and 3 share one
+// member; levels 0 to 3 and level 4 sum the terms in different orders.
+void YIIRFloatBiquadSection_Sse2(const float* src, float* dst, int len, const float* taps,
+                                 float* state);
+void YIIRFloatBiquadSection_Sse3(const float* src, float* dst, int len, const float* taps,
+                                 float* state);
+void YIIRFloatBiquadSection_Ssse3(const float* src, float* dst, int len, const float* taps,
+                                  float* state);
+void YIIRFloatBiquadSection_Avx(const float* src, float* dst, int len, const float* taps,
+                                float* state);
+
 // The eight-output coefficient matrix of one order-2 float section with
 // divided taps b0 b1 b2 a1 a2: 15 rows of 8 floats (rows 12 to 14 zero);
 // column j weighs x[n-2] .. x[n+7] (rows 0 to 9), y[n-2] and y[n-1] (rows 10

@@ -984,6 +984,31 @@ YVecStatus YVEC_ENTRY(YIIRDoubleFilter)(const float* src, float* dst, int len, Y
 
 #endif
 
+#if YVEC_LEVEL != 3
+// Levels 2 and 3 share the level-2 member.
+void YVEC_ENTRY(YIIRFloatBiquadSection)(const float* src, float* dst, int len, const float* taps,
+                                        float* state)
+{
+    const float b0 = taps[0], b1 = taps[1], b2 = taps[2], a1 = taps[3], a2 = taps[4];
+    float x2 = state[0], x1 = state[1], y2 = state[2], y1 = state[3];
+    for (int i = 0; i < len; ++i)
+    {
+        const float x = src[i];
+        const float y = kAvxSums ? (((b0 * x + b1 * x1) + b2 * x2) - a1 * y1) - a2 * y2
+                                 : (((b1 * x1 + b2 * x2) - a1 * y1) - a2 * y2) + b0 * x;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        dst[i] = y;
+    }
+    state[0] = x2;
+    state[1] = x1;
+    state[2] = y2;
+    state[3] = y1;
+}
+#endif
+
 #if YVEC_LEVEL == 4
 int YIIRFloatBlockMatrix8_Avx(int order, const float* dividedTaps, float* matrix)
 {

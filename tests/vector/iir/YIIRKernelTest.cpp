@@ -313,3 +313,63 @@ TEST(IIRKernels, BlockMatrixOfAnOrderTwoSection)
         }
     }
 }
+
+TEST(IIRKernels, DirectFormOneSection)
+{
+    using Section = void (*)(const float*, float*, int, const float*, float*);
+    const Section members[YVecLevelCount] = {
+        YIIRFloatBiquadSection_Sse2, YIIRFloatBiquadSection_Sse3, YIIRFloatBiquadSection_Ssse3,
+        YIIRFloatBiquadSection_Ssse3, YIIRFloatBiquadSection_Avx};
+    const std::vector<float> in = Noise(10, 12);
+    std::vector<std::vector<float>> outputs(YVecLevelCount);
+    YVecForEachLevel(
+        [&](int level)
+        {
+            const Section section = members[level];
+            // Unit taps copy the block and keep the last inputs and outputs.
+            const float unit[5] = {1, 0, 0, 0, 0};
+            float state[4] = {9, 9, 9, 9};
+            std::vector<float> out(10);
+            section(in.data(), out.data(), 10, unit, state);
+            EXPECT_EQ(in, out);
+            EXPECT_EQ(in[8], state[0]);
+            EXPECT_EQ(in[9], state[1]);
+            EXPECT_EQ(in[8], state[2]);
+            EXPECT_EQ(in[9], state[3]);
+            // No samples: the state stays as it was.
+            section(in.data(), out.data(), 0, unit, state);
+            EXPECT_EQ(in[9], state[3]);
+
+            // Two calls of five continue one call of ten, in place too, and
+            // follow the direct-form recursion.
+            const float taps[5] = {0.3f, -0.2f, 0.1f, -0.9f, 0.4f};
+            float whole[4] = {0.5f, -0.5f, 0.25f, 0.125f};
+            float split[4] = {0.5f, -0.5f, 0.25f, 0.125f};
+            std::vector<float> one(10), two = in;
+            section(in.data(), one.data(), 10, taps, whole);
+            section(two.data(), two.data(), 5, taps, split);
+            section(two.data() + 5, two.data() + 5, 5, taps, split);
+            EXPECT_EQ(one, two);
+            EXPECT_EQ(std::vector<float>(whole, whole + 4), std::vector<float>(split, split + 4));
+            long double x2 = 0.5f, x1 = -0.5f, y2 = 0.25f, y1 = 0.125f;
+            for (int i = 0; i < 10; ++i)
+            {
+                const long double y = taps[0] * (long double)in[i] + taps[1] * x1 + taps[2] * x2 -
+                                      taps[3] * y1 - taps[4] * y2;
+                EXPECT_NEAR(static_cast<double>(y), one[i], 1e-6) << i;
+                x2 = x1;
+                x1 = in[i];
+                y2 = y1;
+                y1 = y;
+            }
+            outputs[level] = one;
+        });
+    // Levels 0 to 3 sum in one order.
+    for (int level = 1; level < 4; ++level)
+    {
+        if (YVecLevelSupported(level))
+        {
+            EXPECT_EQ(outputs[0], outputs[level]) << level;
+        }
+    }
+}
