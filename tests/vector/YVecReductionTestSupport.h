@@ -1,0 +1,65 @@
+#pragma once
+
+// Helpers shared by the tests of the reduction, window and complex
+// primitives, on top of the cross-level harness.
+
+#include "tests/vector/YVecTestHarness.h"
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+inline std::uint32_t YBits(float v)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+inline float YFloat(std::uint32_t u)
+{
+    float v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+// A guarded block holding the given floats at an offset modulo 16.
+inline YVecGuardedBuffer YFloatBlock(const std::vector<float>& values, unsigned offset)
+{
+    YVecGuardedBuffer block(values.size() * sizeof(float), offset);
+    block.Assign(values.data(), values.size() * sizeof(float));
+    return block;
+}
+
+// The floats of a block, read byte-wise since it may be misaligned.
+inline std::vector<float> YFloatsOf(const YVecGuardedBuffer& block)
+{
+    std::vector<float> values(block.Size() / sizeof(float));
+    std::memcpy(values.data(), block.Data(), values.size() * sizeof(float));
+    return values;
+}
+
+// n finite values in +-range with no zero among them, so that the order of
+// comparisons cannot show through signed zeros.
+inline std::vector<float> YOrdinaryFloats(std::size_t n, std::mt19937& rng, float range = 1000.0f)
+{
+    std::uniform_real_distribution<float> value(-range, range);
+    std::vector<float> out(n);
+    for (float& v : out)
+    {
+        do
+        {
+            v = value(rng);
+        } while (v == 0.0f);
+    }
+    return out;
+}
+
+// Offsets modulo 16 for arrays that may start anywhere: every 4-byte-aligned
+// place and two that are not even 4-byte aligned.
+inline const std::vector<unsigned>& YAllOffsets()
+{
+    static const std::vector<unsigned> offsets = {0, 4, 8, 12, 1, 6};
+    return offsets;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Phase angles atan2(im, re) of complex values, in radians within -pi..pi.
+// Level 0 calls the C library's atan2 in double; levels 1-4 share one kernel
+// (a rational arc tangent with refined reciprocal estimates, within 1e-6 of
+// the exact phase) whose special cases follow its own table: a zero real
+// part with a zero imaginary part gives +0, and +infinity with a finite
+// imaginary part gives +0. The kernel clears the invalid and underflow flags
+// of the floating-point status before it returns.
+
+#include "vector/YVecDispatch.h"
+
+#include <cstdint>
+
+// dst[i] = phase of the pair src[2i] (real), src[2i + 1] (imaginary).
+YVEC_DECLARE(YVecComplexPhase, (const float* src, float* dst, std::int32_t len));
+
+// The same for real and imaginary parts in separate arrays, with the kernel
+// of levels 1-4; one copy per level, reached by no primitive. Writes nothing
+// for len below 1; dst must not overlap re or im.
+namespace yvec::lvl1
+{
+void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
+}
+namespace yvec::lvl2
+{
+void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
+}
+namespace yvec::lvl3
+{
+void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
+}
+namespace yvec::lvl4
+{
+void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
+}

@@ -1,0 +1,5 @@
+#include "vector/YVecDotProduct.h"
+
+YVEC_DISPATCH(YVecDotProduct,
+              (const float* src1, const float* src2, std::int32_t len, float* result),
+              (src1, src2, len, result));
