@@ -1,4 +1,3 @@
 #include "vector/YVecComplexPhase.h"
 
-YVEC_DISPATCH(YVecComplexPhase, (const float* src, float* dst, std::int32_t len),
-              (src, dst, len));
+YVEC_DISPATCH(YVecComplexPhase, (const float* src, float* dst, std::int32_t len), (src, dst, len));

@@ -26,10 +26,10 @@
                                std::uint8_t* max);                                                 \
     void YVecMinMaxInt32Kernel(const std::int32_t* src, int len, std::int32_t* min,                \
                                std::int32_t* max);                                                 \
-    /* Aligned block, count a positive multiple of 16. */                                         \
+    /* Aligned block, count a positive multiple of 16. */                                          \
     std::int16_t YVecBlockMaxInt16Kernel(const std::int16_t* block, int count);                    \
     std::int16_t YVecBlockMinInt16Kernel(const std::int16_t* block, int count);                    \
-    /* Aligned block that holds value: the offset of its first occurrence. */                     \
+    /* Aligned block that holds value: the offset of its first occurrence. */                      \
     int YVecFindValueInt16Kernel(const std::int16_t* block, std::int16_t value)
 
 namespace yvec::lvl1

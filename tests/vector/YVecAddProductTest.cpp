@@ -1,5 +1,5 @@
-#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecAddProduct.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@ namespace
 {
 
 // Levels 0-3 share one entry.
-const YVecEntryList<decltype(YVecAddProduct)> kEntries = {
-    YVecAddProduct_Sse2, YVecAddProduct_Sse2, YVecAddProduct_Sse2, YVecAddProduct_Sse2,
-    YVecAddProduct_Avx};
+const YVecEntryList<decltype(YVecAddProduct)> kEntries = {YVecAddProduct_Sse2, YVecAddProduct_Sse2,
+                                                          YVecAddProduct_Sse2, YVecAddProduct_Sse2,
+                                                          YVecAddProduct_Avx};
 
 // srcDst[i] + src1[i] * src2[i], the product rounded first, in increasing
 // index order over memory that the arrays may share.
@@ -40,8 +40,8 @@ testing::AssertionResult SameSums(const std::vector<std::uint8_t>& expected,
         std::memcpy(&e, expected.data() + 4 * i, 4);
         std::memcpy(&g, got.Data() + 4 * i, 4);
         if (e != g && !(twoNaNs[i] && std::isnan(YFloat(g))))
-            return testing::AssertionFailure() << "element " << i << " is " << YFloat(g)
-                                               << ", expected " << YFloat(e);
+            return testing::AssertionFailure()
+                   << "element " << i << " is " << YFloat(g) << ", expected " << YFloat(e);
     }
     return testing::AssertionSuccess();
 }
@@ -66,16 +66,18 @@ TEST(YVecAddProduct, MatchesTheScalarRuleAtEveryLevel)
                         twoNaNs[i] = std::isnan(YFloat(a[i])) + std::isnan(YFloat(b[i])) +
                                          std::isnan(YFloat(d[i])) >=
                                      2;
-                    YVecForEachLevel(kEntries, [&](int, auto entry) {
-                        YVecGuardedBuffer dst(4 * len, dstOffset);
-                        dst.Assign(d.data(), 4 * len);
-                        ASSERT_EQ(YVecOk, entry(src1.As<float>(), src2.As<float>(),
-                                                dst.As<float>(), len));
-                        EXPECT_TRUE(dst.CheckGuards());
-                        EXPECT_TRUE(SameSums(expected, dst, twoNaNs))
-                            << "len " << len << " offsets " << offset1 << ", " << offset2 << ", "
-                            << dstOffset;
-                    });
+                    YVecForEachLevel(kEntries,
+                                     [&](int, auto entry)
+                                     {
+                                         YVecGuardedBuffer dst(4 * len, dstOffset);
+                                         dst.Assign(d.data(), 4 * len);
+                                         ASSERT_EQ(YVecOk, entry(src1.As<float>(), src2.As<float>(),
+                                                                 dst.As<float>(), len));
+                                         EXPECT_TRUE(dst.CheckGuards());
+                                         EXPECT_TRUE(SameSums(expected, dst, twoNaNs))
+                                             << "len " << len << " offsets " << offset1 << ", "
+                                             << offset2 << ", " << dstOffset;
+                                     });
                 }
 }
 
@@ -100,31 +102,36 @@ TEST(YVecAddProduct, OverlappingArraysRunInIncreasingIndexOrder)
                 std::uint8_t* e = expected.Data();
                 ScalarRule(first ? e + source : src.Data(), first ? src.Data() : e + source,
                            e + target, len);
-                YVecForEachLevel(kEntries, [&](int, auto entry) {
-                    memory.Assign(initial.data(), span);
-                    std::uint8_t* m = memory.Data();
-                    const auto* shared = reinterpret_cast<const float*>(m + source);
-                    ASSERT_EQ(YVecOk, entry(first ? shared : src.As<float>(),
-                                            first ? src.As<float>() : shared,
-                                            reinterpret_cast<float*>(m + target), len));
-                    EXPECT_TRUE(memory.CheckGuards());
-                    EXPECT_TRUE(YVecSameBytes(expected.Data(), memory.Data(), span))
-                        << "len " << len << " shift " << shift;
-                });
+                YVecForEachLevel(
+                    kEntries,
+                    [&](int, auto entry)
+                    {
+                        memory.Assign(initial.data(), span);
+                        std::uint8_t* m = memory.Data();
+                        const auto* shared = reinterpret_cast<const float*>(m + source);
+                        ASSERT_EQ(YVecOk, entry(first ? shared : src.As<float>(),
+                                                first ? src.As<float>() : shared,
+                                                reinterpret_cast<float*>(m + target), len));
+                        EXPECT_TRUE(memory.CheckGuards());
+                        EXPECT_TRUE(YVecSameBytes(expected.Data(), memory.Data(), span))
+                            << "len " << len << " shift " << shift;
+                    });
             }
 }
 
 TEST(YVecAddProduct, BadArgumentsWriteNothing)
 {
     float a[2] = {1, 2}, d[2] = {5, 6};
-    YVecForEachLevel(kEntries, [&](int, auto entry) {
-        EXPECT_EQ(YVecErrNullPointer, entry(nullptr, a, d, 0));
-        EXPECT_EQ(YVecErrNullPointer, entry(a, nullptr, d, 2));
-        EXPECT_EQ(YVecErrNullPointer, entry(a, a, nullptr, 2));
-        EXPECT_EQ(YVecErrBadSize, entry(a, a, d, 0));
-        EXPECT_EQ(YVecErrBadSize, entry(a, a, d, -2));
-        EXPECT_EQ(5.0f, d[0]);
-    });
+    YVecForEachLevel(kEntries,
+                     [&](int, auto entry)
+                     {
+                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, a, d, 0));
+                         EXPECT_EQ(YVecErrNullPointer, entry(a, nullptr, d, 2));
+                         EXPECT_EQ(YVecErrNullPointer, entry(a, a, nullptr, 2));
+                         EXPECT_EQ(YVecErrBadSize, entry(a, a, d, 0));
+                         EXPECT_EQ(YVecErrBadSize, entry(a, a, d, -2));
+                         EXPECT_EQ(5.0f, d[0]);
+                     });
     EXPECT_EQ(YVecOk, YVecAddProduct(a, a, d, 2));
     EXPECT_EQ(6.0f, d[0]);
     EXPECT_EQ(10.0f, d[1]);

@@ -1,5 +1,5 @@
-#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecComplexMagnitude.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,27 +61,30 @@ TEST(YVecComplexMagnitude, LevelZeroIsExactAndTheFastLevelsAreClose)
             {
                 const std::vector<float> pairs = RandomPairs(len, rng);
                 std::vector<float> fast;
-                YVecForEachLevel([&](int level) {
-                    const std::vector<float> got = Magnitudes(level, pairs, srcOffset, dstOffset);
-                    for (int i = 0; i < len; ++i)
+                YVecForEachLevel(
+                    [&](int level)
                     {
-                        const float want = Exact(pairs[2 * i], pairs[2 * i + 1]);
+                        const std::vector<float> got =
+                            Magnitudes(level, pairs, srcOffset, dstOffset);
+                        for (int i = 0; i < len; ++i)
+                        {
+                            const float want = Exact(pairs[2 * i], pairs[2 * i + 1]);
+                            if (level == 0)
+                            {
+                                ASSERT_EQ(YBits(want), YBits(got[i])) << "i " << i;
+                            }
+                            else
+                            {
+                                ASSERT_NEAR(want, got[i], 4e-7 * want) << "i " << i;
+                            }
+                        }
                         if (level == 0)
-                        {
-                            ASSERT_EQ(YBits(want), YBits(got[i])) << "i " << i;
-                        }
-                        else
-                        {
-                            ASSERT_NEAR(want, got[i], 4e-7 * want) << "i " << i;
-                        }
-                    }
-                    if (level == 0)
-                        return;
-                    if (fast.empty())
-                        fast = got;
-                    EXPECT_TRUE(YVecSameBytes(fast.data(), got.data(), 4 * len))
-                        << "len " << len << " offsets " << srcOffset << ", " << dstOffset;
-                });
+                            return;
+                        if (fast.empty())
+                            fast = got;
+                        EXPECT_TRUE(YVecSameBytes(fast.data(), got.data(), 4 * len))
+                            << "len " << len << " offsets " << srcOffset << ", " << dstOffset;
+                    });
             }
 }
 
@@ -103,23 +106,25 @@ TEST(YVecComplexMagnitude, SpecialValues)
         {-3e19f, 4e19f, 5e19f},
     };
     for (const Case& c : cases)
-        YVecForEachLevel([&](int level) {
-            // Alone (head of an unaligned dst) and inside a full group.
-            for (unsigned dstOffset : {4u, 0u})
+        YVecForEachLevel(
+            [&](int level)
             {
-                std::vector<float> pairs(16, 1.0f);
-                pairs[0] = c.re;
-                pairs[1] = c.im;
-                const std::vector<float> got = Magnitudes(level, pairs, 0, dstOffset);
-                EXPECT_EQ(YBits(c.want), YBits(got[0])) << c.re << ", " << c.im;
-                EXPECT_NEAR(std::sqrt(2.0), got[1], 4e-7 * std::sqrt(2.0));
-            }
-            for (float nan : {kNaN, -kNaN})
-            {
-                const std::vector<float> a = Magnitudes(level, {nan, 1.0f, 2.0f, nan}, 0, 0);
-                EXPECT_TRUE(std::isnan(a[0]) && std::isnan(a[1]));
-            }
-        });
+                // Alone (head of an unaligned dst) and inside a full group.
+                for (unsigned dstOffset : {4u, 0u})
+                {
+                    std::vector<float> pairs(16, 1.0f);
+                    pairs[0] = c.re;
+                    pairs[1] = c.im;
+                    const std::vector<float> got = Magnitudes(level, pairs, 0, dstOffset);
+                    EXPECT_EQ(YBits(c.want), YBits(got[0])) << c.re << ", " << c.im;
+                    EXPECT_NEAR(std::sqrt(2.0), got[1], 4e-7 * std::sqrt(2.0));
+                }
+                for (float nan : {kNaN, -kNaN})
+                {
+                    const std::vector<float> a = Magnitudes(level, {nan, 1.0f, 2.0f, nan}, 0, 0);
+                    EXPECT_TRUE(std::isnan(a[0]) && std::isnan(a[1]));
+                }
+            });
 }
 
 // A group of eight that holds a zero, subnormal or NaN sum takes the exact
@@ -127,26 +132,29 @@ TEST(YVecComplexMagnitude, SpecialValues)
 TEST(YVecComplexMagnitude, GroupsWithAZeroOrNaNSumTakeTheExactRoot)
 {
     for (float odd : {0.0f, kNaN, 1e-20f})
-        YVecForEachLevel([&](int level) {
-            if (level == 0)
-                return;
-            std::vector<float> pairs;
-            for (int i = 0; i < 8; ++i)
+        YVecForEachLevel(
+            [&](int level)
             {
-                pairs.push_back(i == 5 ? odd : 3.0f * (i + 1));
-                pairs.push_back(i == 5 ? 0.0f : 4.0f * (i + 1));
-            }
-            const std::vector<float> got = Magnitudes(level, pairs, 0, 0);
-            for (int i = 0; i < 8; ++i)
-                if (i != 5)
+                if (level == 0)
+                    return;
+                std::vector<float> pairs;
+                for (int i = 0; i < 8; ++i)
                 {
-                    const float s = pairs[2 * i] * pairs[2 * i] + pairs[2 * i + 1] * pairs[2 * i + 1];
-                    EXPECT_EQ(std::sqrt(s), got[i]);
-                    EXPECT_EQ(5.0f * (i + 1), got[i]);
+                    pairs.push_back(i == 5 ? odd : 3.0f * (i + 1));
+                    pairs.push_back(i == 5 ? 0.0f : 4.0f * (i + 1));
                 }
-            // A square that underflows in single gives 0 at levels 1-4.
-            EXPECT_EQ(0.0f, Magnitudes(level, {1e-23f, 0.0f}, 0, 0)[0]);
-        });
+                const std::vector<float> got = Magnitudes(level, pairs, 0, 0);
+                for (int i = 0; i < 8; ++i)
+                    if (i != 5)
+                    {
+                        const float s =
+                            pairs[2 * i] * pairs[2 * i] + pairs[2 * i + 1] * pairs[2 * i + 1];
+                        EXPECT_EQ(std::sqrt(s), got[i]);
+                        EXPECT_EQ(5.0f * (i + 1), got[i]);
+                    }
+                // A square that underflows in single gives 0 at levels 1-4.
+                EXPECT_EQ(0.0f, Magnitudes(level, {1e-23f, 0.0f}, 0, 0)[0]);
+            });
     // Level 0 keeps the tiny magnitude.
     EXPECT_EQ(1e-23f, Magnitudes(0, {1e-23f, 0.0f}, 0, 0)[0]);
 }
@@ -155,13 +163,15 @@ TEST(YVecComplexMagnitude, BadArgumentsWriteNothing)
 {
     float v[4] = {3, 4, 5, 12}, out[2] = {42, 42};
     const auto entries = YVEC_TEST_ENTRIES(YVecComplexMagnitude);
-    YVecForEachLevel(entries, [&](int, auto entry) {
-        EXPECT_EQ(YVecErrNullPointer, entry(nullptr, out, 0));
-        EXPECT_EQ(YVecErrNullPointer, entry(v, nullptr, 2));
-        EXPECT_EQ(YVecErrBadSize, entry(v, out, 0));
-        EXPECT_EQ(YVecErrBadSize, entry(v, out, -1));
-        EXPECT_EQ(42.0f, out[0]);
-    });
+    YVecForEachLevel(entries,
+                     [&](int, auto entry)
+                     {
+                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, out, 0));
+                         EXPECT_EQ(YVecErrNullPointer, entry(v, nullptr, 2));
+                         EXPECT_EQ(YVecErrBadSize, entry(v, out, 0));
+                         EXPECT_EQ(YVecErrBadSize, entry(v, out, -1));
+                         EXPECT_EQ(42.0f, out[0]);
+                     });
     EXPECT_EQ(YVecOk, YVecComplexMagnitude(v, out, 2));
     EXPECT_NEAR(13.0f, out[1], 1e-5);
 }
@@ -199,10 +209,12 @@ const Companions kCompanions[YVecLevelCount] = {
 
 template <typename Body> void ForEachCompanionLevel(Body&& body)
 {
-    YVecForEachLevel([&](int level) {
-        if (level > 0)
-            body(kCompanions[level]);
-    });
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level > 0)
+                body(kCompanions[level]);
+        });
 }
 
 // |z| 2^-sf rounded to nearest with ties to even, saturated, from the exact
@@ -236,30 +248,32 @@ TEST(YVecMagnitudeCompanions, FloatAndDoubleKernelsMatchTheExactRoot)
             dpairs[2 * i] = double(re[i]) * 1.000000001e100;
             dpairs[2 * i + 1] = double(im[i]) * 1.000000001e100;
         }
-        ForEachCompanionLevel([&](const Companions& k) {
-            std::vector<float> split(len + 1, -1.0f);
-            k.split(re.data(), im.data(), split.data(), len);
-            // Exchanging the arrays changes nothing.
-            std::vector<float> swapped(len, -1.0f);
-            k.split(im.data(), re.data(), swapped.data(), len);
-            std::vector<double> cd(len + 1, -1.0), sd(len, -1.0);
-            k.complexDouble(dpairs.data(), cd.data(), len);
-            std::vector<double> dre(len), dim(len);
-            for (int i = 0; i < len; ++i)
-                dre[i] = dpairs[2 * i], dim[i] = dpairs[2 * i + 1];
-            k.splitDouble(dre.data(), dim.data(), sd.data(), len);
-            for (int i = 0; i < len; ++i)
+        ForEachCompanionLevel(
+            [&](const Companions& k)
             {
-                const float want = Exact(re[i], im[i]);
-                ASSERT_NEAR(want, split[i], 4e-7 * want) << "i " << i;
-                ASSERT_EQ(YBits(split[i]), YBits(swapped[i]));
-                const double dwant = std::sqrt(dre[i] * dre[i] + dim[i] * dim[i]);
-                ASSERT_EQ(dwant, cd[i]);
-                ASSERT_EQ(dwant, sd[i]);
-            }
-            EXPECT_EQ(-1.0f, split[len]);
-            EXPECT_EQ(-1.0, cd[len]);
-        });
+                std::vector<float> split(len + 1, -1.0f);
+                k.split(re.data(), im.data(), split.data(), len);
+                // Exchanging the arrays changes nothing.
+                std::vector<float> swapped(len, -1.0f);
+                k.split(im.data(), re.data(), swapped.data(), len);
+                std::vector<double> cd(len + 1, -1.0), sd(len, -1.0);
+                k.complexDouble(dpairs.data(), cd.data(), len);
+                std::vector<double> dre(len), dim(len);
+                for (int i = 0; i < len; ++i)
+                    dre[i] = dpairs[2 * i], dim[i] = dpairs[2 * i + 1];
+                k.splitDouble(dre.data(), dim.data(), sd.data(), len);
+                for (int i = 0; i < len; ++i)
+                {
+                    const float want = Exact(re[i], im[i]);
+                    ASSERT_NEAR(want, split[i], 4e-7 * want) << "i " << i;
+                    ASSERT_EQ(YBits(split[i]), YBits(swapped[i]));
+                    const double dwant = std::sqrt(dre[i] * dre[i] + dim[i] * dim[i]);
+                    ASSERT_EQ(dwant, cd[i]);
+                    ASSERT_EQ(dwant, sd[i]);
+                }
+                EXPECT_EQ(-1.0f, split[len]);
+                EXPECT_EQ(-1.0, cd[len]);
+            });
     }
 }
 
@@ -267,17 +281,19 @@ TEST(YVecMagnitudeCompanions, SplitFloatSpecialSums)
 {
     const std::vector<float> re = {0.0f, kNaN, 1e-20f, 1e20f, 3.0f, kInf};
     const std::vector<float> im = {-0.0f, 1.0f, 1e-21f, 1e20f, 4.0f, 0.0f};
-    ForEachCompanionLevel([&](const Companions& k) {
-        std::vector<float> out(re.size());
-        k.split(re.data(), im.data(), out.data(), int(re.size()));
-        EXPECT_EQ(0u, YBits(out[0]));
-        EXPECT_TRUE(std::isnan(out[1]));
-        // A subnormal sum takes its exact root.
-        EXPECT_EQ(std::sqrt(1e-20f * 1e-20f + 1e-21f * 1e-21f), out[2]);
-        EXPECT_EQ(Exact(1e20f, 1e20f), out[3]);
-        EXPECT_NEAR(5.0f, out[4], 4e-7 * 5);
-        EXPECT_EQ(kInf, out[5]);
-    });
+    ForEachCompanionLevel(
+        [&](const Companions& k)
+        {
+            std::vector<float> out(re.size());
+            k.split(re.data(), im.data(), out.data(), int(re.size()));
+            EXPECT_EQ(0u, YBits(out[0]));
+            EXPECT_TRUE(std::isnan(out[1]));
+            // A subnormal sum takes its exact root.
+            EXPECT_EQ(std::sqrt(1e-20f * 1e-20f + 1e-21f * 1e-21f), out[2]);
+            EXPECT_EQ(Exact(1e20f, 1e20f), out[3]);
+            EXPECT_NEAR(5.0f, out[4], 4e-7 * 5);
+            EXPECT_EQ(kInf, out[5]);
+        });
 }
 
 TEST(YVecMagnitudeCompanions, Int16ToFloat)
@@ -292,22 +308,24 @@ TEST(YVecMagnitudeCompanions, Int16ToFloat)
         pairs[0] = pairs[1] = -32768;
         if (len > 1)
             pairs[2] = pairs[3] = 0;
-        ForEachCompanionLevel([&](const Companions& k) {
-            std::vector<float> out(len + 1, -1.0f);
-            k.int16ToFloat(pairs.data(), out.data(), len);
-            for (int i = 0; i < len; ++i)
+        ForEachCompanionLevel(
+            [&](const Companions& k)
             {
-                const double want =
-                    std::sqrt(double(pairs[2 * i]) * pairs[2 * i] + double(pairs[2 * i + 1]) * pairs[2 * i + 1]);
-                ASSERT_NEAR(want, out[i], 5e-7 * want) << "i " << i;
-            }
-            EXPECT_NEAR(46340.95, out[0], 0.01);
-            if (len > 1)
-            {
-                EXPECT_EQ(0.0f, out[1]);
-            }
-            EXPECT_EQ(-1.0f, out[len]);
-        });
+                std::vector<float> out(len + 1, -1.0f);
+                k.int16ToFloat(pairs.data(), out.data(), len);
+                for (int i = 0; i < len; ++i)
+                {
+                    const double want = std::sqrt(double(pairs[2 * i]) * pairs[2 * i] +
+                                                  double(pairs[2 * i + 1]) * pairs[2 * i + 1]);
+                    ASSERT_NEAR(want, out[i], 5e-7 * want) << "i " << i;
+                }
+                EXPECT_NEAR(46340.95, out[0], 0.01);
+                if (len > 1)
+                {
+                    EXPECT_EQ(0.0f, out[1]);
+                }
+                EXPECT_EQ(-1.0f, out[len]);
+            });
     }
 }
 
@@ -320,21 +338,23 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
         std::int16_t want;
     };
     const Case worked[] = {
-        {3, 4, 0, 5},    {1, 1, 0, 1},     {0, 0, 0, 0},      {-32768, -32768, 0, 32767},
-        {3, 4, 1, 2},    {7, 24, 1, 12},   {9, 12, 1, 8},     {1, 2, 1, 1},
-        {3, 4, -1, 10},  {100, 100, -1, 283}, {300, 400, -7, 32767},
+        {3, 4, 0, 5},   {1, 1, 0, 1},        {0, 0, 0, 0},          {-32768, -32768, 0, 32767},
+        {3, 4, 1, 2},   {7, 24, 1, 12},      {9, 12, 1, 8},         {1, 2, 1, 1},
+        {3, 4, -1, 10}, {100, 100, -1, 283}, {300, 400, -7, 32767},
     };
-    ForEachCompanionLevel([&](const Companions& k) {
-        for (const Case& c : worked)
+    ForEachCompanionLevel(
+        [&](const Companions& k)
         {
-            const std::int16_t pair[2] = {c.re, c.im};
-            std::int16_t out = -1;
-            k.int16Scaled(pair, &out, 1, c.sf);
-            EXPECT_EQ(c.want, out) << c.re << ", " << c.im << " sf " << c.sf;
-            k.splitInt16Scaled(&c.re, &c.im, &out, 1, c.sf);
-            EXPECT_EQ(c.want, out);
-        }
-    });
+            for (const Case& c : worked)
+            {
+                const std::int16_t pair[2] = {c.re, c.im};
+                std::int16_t out = -1;
+                k.int16Scaled(pair, &out, 1, c.sf);
+                EXPECT_EQ(c.want, out) << c.re << ", " << c.im << " sf " << c.sf;
+                k.splitInt16Scaled(&c.re, &c.im, &out, 1, c.sf);
+                EXPECT_EQ(c.want, out);
+            }
+        });
     std::mt19937& rng = YVecTestRandom();
     std::uniform_int_distribution<int> value(-32768, 32767);
     for (int sf : {-9, -3, -1, 0, 1, 2, 5, 15, 16, 40})
@@ -350,43 +370,46 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
                 pairs32[2 * i] = std::int32_t(pairs[2 * i]) * 65536 + value(rng);
                 pairs32[2 * i + 1] = std::int32_t(pairs[2 * i + 1]) * 65536 + value(rng);
             }
-            ForEachCompanionLevel([&](const Companions& k) {
-                std::vector<std::int16_t> a(len + 1, -1), b(len + 1, -1);
-                std::vector<std::int32_t> c(len + 1, -1);
-                k.int16Scaled(pairs.data(), a.data(), len, sf);
-                k.splitInt16Scaled(re.data(), im.data(), b.data(), len, sf);
-                k.int32Scaled(pairs32.data(), c.data(), len, sf);
-                for (int i = 0; i < len; ++i)
+            ForEachCompanionLevel(
+                [&](const Companions& k)
                 {
-                    ASSERT_EQ(Scaled16Reference(re[i], im[i], sf), a[i])
-                        << re[i] << ", " << im[i] << " sf " << sf;
-                    ASSERT_EQ(a[i], b[i]);
-                    ASSERT_EQ(Scaled32Reference(pairs32[2 * i], pairs32[2 * i + 1], sf),
-                              c[i])
-                        << pairs32[2 * i] << ", " << pairs32[2 * i + 1] << " sf " << sf;
-                }
-                EXPECT_EQ(-1, a[len]);
-                EXPECT_EQ(-1, b[len]);
-                EXPECT_EQ(-1, c[len]);
-            });
+                    std::vector<std::int16_t> a(len + 1, -1), b(len + 1, -1);
+                    std::vector<std::int32_t> c(len + 1, -1);
+                    k.int16Scaled(pairs.data(), a.data(), len, sf);
+                    k.splitInt16Scaled(re.data(), im.data(), b.data(), len, sf);
+                    k.int32Scaled(pairs32.data(), c.data(), len, sf);
+                    for (int i = 0; i < len; ++i)
+                    {
+                        ASSERT_EQ(Scaled16Reference(re[i], im[i], sf), a[i])
+                            << re[i] << ", " << im[i] << " sf " << sf;
+                        ASSERT_EQ(a[i], b[i]);
+                        ASSERT_EQ(Scaled32Reference(pairs32[2 * i], pairs32[2 * i + 1], sf), c[i])
+                            << pairs32[2 * i] << ", " << pairs32[2 * i + 1] << " sf " << sf;
+                    }
+                    EXPECT_EQ(-1, a[len]);
+                    EXPECT_EQ(-1, b[len]);
+                    EXPECT_EQ(-1, c[len]);
+                });
         }
 }
 
 TEST(YVecMagnitudeCompanions, Int32KeepsTheCallersRoundingMode)
 {
-    ForEachCompanionLevel([&](const Companions& k) {
-        const std::int32_t pairs[6] = {3, 4, 9, 12, 2147483647, 2147483647};
-        std::int32_t out[3];
-        const int saved = std::fegetround();
-        std::fesetround(FE_UPWARD);
-        k.int32Scaled(pairs, out, 3, 1);
-        EXPECT_EQ(FE_UPWARD, std::fegetround());
-        std::fesetround(saved);
-        EXPECT_EQ(2, out[0]);
-        EXPECT_EQ(8, out[1]);
-        k.int32Scaled(pairs + 4, out, 1, 0);
-        EXPECT_EQ(2147483647, out[0]);
-    });
+    ForEachCompanionLevel(
+        [&](const Companions& k)
+        {
+            const std::int32_t pairs[6] = {3, 4, 9, 12, 2147483647, 2147483647};
+            std::int32_t out[3];
+            const int saved = std::fegetround();
+            std::fesetround(FE_UPWARD);
+            k.int32Scaled(pairs, out, 3, 1);
+            EXPECT_EQ(FE_UPWARD, std::fegetround());
+            std::fesetround(saved);
+            EXPECT_EQ(2, out[0]);
+            EXPECT_EQ(8, out[1]);
+            k.int32Scaled(pairs + 4, out, 1, 0);
+            EXPECT_EQ(2147483647, out[0]);
+        });
 }
 
 } // namespace

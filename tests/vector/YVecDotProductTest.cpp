@@ -1,5 +1,5 @@
-#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecDotProduct.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -185,13 +185,16 @@ TEST(YVecDotProduct, EachLevelSumsInItsOrderForEveryAlignment)
             {
                 YVecGuardedBuffer a = YFloatBlock(OrderVisible(len, rng), offset1);
                 YVecGuardedBuffer b = YFloatBlock(OrderVisible(len, rng), offset2);
-                YVecForEachLevel(entries, [&](int level, auto entry) {
-                    float result = 0;
-                    ASSERT_EQ(YVecOk, entry(a.As<float>(), b.As<float>(), len, &result));
-                    const float want = DotOrder(a.As<float>(), b.As<float>(), len).Level(level);
-                    EXPECT_EQ(YBits(want), YBits(result))
-                        << "len " << len << " offsets " << offset1 << ", " << offset2;
-                });
+                YVecForEachLevel(
+                    entries,
+                    [&](int level, auto entry)
+                    {
+                        float result = 0;
+                        ASSERT_EQ(YVecOk, entry(a.As<float>(), b.As<float>(), len, &result));
+                        const float want = DotOrder(a.As<float>(), b.As<float>(), len).Level(level);
+                        EXPECT_EQ(YBits(want), YBits(result))
+                            << "len " << len << " offsets " << offset1 << ", " << offset2;
+                    });
             }
 }
 
@@ -207,13 +210,16 @@ TEST(YVecDotProduct, SameArrayTwiceGivesTheSumOfSquaresInTheLevelOrder)
             double exact = 0;
             for (float x : YFloatsOf(a))
                 exact += double(x) * double(x);
-            YVecForEachLevel(entries, [&](int level, auto entry) {
-                float result = 0;
-                ASSERT_EQ(YVecOk, entry(a.As<float>(), a.As<float>(), len, &result));
-                EXPECT_EQ(YBits(DotOrder(a.As<float>(), a.As<float>(), len).Level(level)),
-                          YBits(result));
-                EXPECT_NEAR(exact, result, exact * 1e-5);
-            });
+            YVecForEachLevel(
+                entries,
+                [&](int level, auto entry)
+                {
+                    float result = 0;
+                    ASSERT_EQ(YVecOk, entry(a.As<float>(), a.As<float>(), len, &result));
+                    EXPECT_EQ(YBits(DotOrder(a.As<float>(), a.As<float>(), len).Level(level)),
+                              YBits(result));
+                    EXPECT_NEAR(exact, result, exact * 1e-5);
+                });
         }
 }
 
@@ -229,11 +235,13 @@ TEST(YVecDotProduct, LengthSixteenPairsTheProductsDifferentlyAtLevelZero)
     a[8] = -1e8f;
     YVecGuardedBuffer x = YFloatBlock(a, 0), y = YFloatBlock(ones, 0);
     const auto entries = YVEC_TEST_ENTRIES(YVecDotProduct);
-    YVecForEachLevel(entries, [&](int level, auto entry) {
-        float result = -1;
-        ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), 16, &result));
-        EXPECT_EQ(level == 0 ? 1.0f : 0.0f, result);
-    });
+    YVecForEachLevel(entries,
+                     [&](int level, auto entry)
+                     {
+                         float result = -1;
+                         ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), 16, &result));
+                         EXPECT_EQ(level == 0 ? 1.0f : 0.0f, result);
+                     });
 }
 
 // len 15: levels 1-4 pair even and odd indexes; level 0 with an aligned src2
@@ -247,13 +255,15 @@ TEST(YVecDotProduct, LengthFifteenSplitsEvenAndOddAtLevelsOneToFour)
     a[8] = -1e8f; // even sum
     YVecGuardedBuffer x = YFloatBlock(a, 0), y = YFloatBlock(ones, 0);
     const auto entries = YVEC_TEST_ENTRIES(YVecDotProduct);
-    YVecForEachLevel(entries, [&](int level, auto entry) {
-        float result = -1;
-        ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), 15, &result));
-        // Level 0: (1e8 + 1 + ...) reduced = 1e8, then - 1e8 + 1 = 1. Levels
-        // 1-4: even sum 0, odd sum 2.
-        EXPECT_EQ(level == 0 ? 1.0f : 2.0f, result);
-    });
+    YVecForEachLevel(entries,
+                     [&](int level, auto entry)
+                     {
+                         float result = -1;
+                         ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), 15, &result));
+                         // Level 0: (1e8 + 1 + ...) reduced = 1e8, then - 1e8 + 1 = 1. Levels
+                         // 1-4: even sum 0, odd sum 2.
+                         EXPECT_EQ(level == 0 ? 1.0f : 2.0f, result);
+                     });
 }
 
 TEST(YVecDotProduct, ShortSumsAndSpecialProducts)
@@ -279,19 +289,21 @@ TEST(YVecDotProduct, ShortSumsAndSpecialProducts)
     {
         YVecGuardedBuffer x = YFloatBlock(c.a, 0), y = YFloatBlock(c.b, 0);
         const auto len = std::int32_t(c.a.size());
-        YVecForEachLevel(entries, [&](int level, auto entry) {
-            float result = -1;
-            ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), len, &result));
-            const float want = level == 0 ? c.level0 : c.levels1to4;
-            if (std::isnan(want))
-            {
-                EXPECT_TRUE(std::isnan(result));
-            }
-            else
-            {
-                EXPECT_EQ(YBits(want), YBits(result)) << "len " << len;
-            }
-        });
+        YVecForEachLevel(entries,
+                         [&](int level, auto entry)
+                         {
+                             float result = -1;
+                             ASSERT_EQ(YVecOk, entry(x.As<float>(), y.As<float>(), len, &result));
+                             const float want = level == 0 ? c.level0 : c.levels1to4;
+                             if (std::isnan(want))
+                             {
+                                 EXPECT_TRUE(std::isnan(result));
+                             }
+                             else
+                             {
+                                 EXPECT_EQ(YBits(want), YBits(result)) << "len " << len;
+                             }
+                         });
     }
 }
 
@@ -299,14 +311,16 @@ TEST(YVecDotProduct, BadArgumentsWriteNothing)
 {
     float v[2] = {1, 2}, result = 42;
     const auto entries = YVEC_TEST_ENTRIES(YVecDotProduct);
-    YVecForEachLevel(entries, [&](int, auto entry) {
-        EXPECT_EQ(YVecErrNullPointer, entry(nullptr, v, 0, &result));
-        EXPECT_EQ(YVecErrNullPointer, entry(v, nullptr, 2, &result));
-        EXPECT_EQ(YVecErrNullPointer, entry(v, v, 2, nullptr));
-        EXPECT_EQ(YVecErrBadSize, entry(v, v, 0, &result));
-        EXPECT_EQ(YVecErrBadSize, entry(v, v, -3, &result));
-        EXPECT_EQ(42.0f, result);
-    });
+    YVecForEachLevel(entries,
+                     [&](int, auto entry)
+                     {
+                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, v, 0, &result));
+                         EXPECT_EQ(YVecErrNullPointer, entry(v, nullptr, 2, &result));
+                         EXPECT_EQ(YVecErrNullPointer, entry(v, v, 2, nullptr));
+                         EXPECT_EQ(YVecErrBadSize, entry(v, v, 0, &result));
+                         EXPECT_EQ(YVecErrBadSize, entry(v, v, -3, &result));
+                         EXPECT_EQ(42.0f, result);
+                     });
     EXPECT_EQ(YVecOk, YVecDotProduct(v, v, 2, &result));
     EXPECT_EQ(5.0f, result);
 }

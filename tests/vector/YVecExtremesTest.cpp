@@ -1,5 +1,5 @@
-#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecExtremes.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,11 @@ void ExpectExtremes(int level, const YVecGuardedBuffer& block, std::int32_t len,
     const auto* src = reinterpret_cast<const float*>(block.Data());
     float value = 0, other = 0;
     std::int32_t index = -1;
-    ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMax)> YVEC_ENTRIES(YVecMax))[level](src, len,
-                                                                                    &value));
+    ASSERT_EQ(YVecOk,
+              (YVecEntryList<decltype(YVecMax)> YVEC_ENTRIES(YVecMax))[level](src, len, &value));
     EXPECT_EQ(want.max, value);
-    ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMin)> YVEC_ENTRIES(YVecMin))[level](src, len,
-                                                                                    &value));
+    ASSERT_EQ(YVecOk,
+              (YVecEntryList<decltype(YVecMin)> YVEC_ENTRIES(YVecMin))[level](src, len, &value));
     EXPECT_EQ(want.min, value);
     ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMinMax)> YVEC_ENTRIES(YVecMinMax))[level](
                           src, len, &value, &other));
@@ -105,7 +105,8 @@ TEST(YVecExtremes, IndexSearchesKeepTheFirstOfEqualExtremes)
             ASSERT_EQ(c.maxIndex, want.maxIndex);
             ASSERT_EQ(c.minIndex, want.minIndex);
             YVecForEachLevel(
-                [&](int level) { ExpectExtremes(level, block, std::int32_t(c.values.size()), want); });
+                [&](int level)
+                { ExpectExtremes(level, block, std::int32_t(c.values.size()), want); });
         }
 }
 
@@ -132,17 +133,19 @@ TEST(YVecExtremes, SignedZerosAndNaNFollowTheOrderOfEachLevel)
     for (const Case& c : cases)
     {
         YVecGuardedBuffer block = YFloatBlock(c.values, 0);
-        YVecForEachLevel([&](int level) {
-            const std::uint32_t want = level == 0 ? c.level0 : c.levels1to4;
-            float lo = 1, hi = 1, m = 1, n = 1;
-            ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), 2, &lo, &hi));
-            ASSERT_EQ(YVecOk, max[level](block.As<float>(), 2, &m));
-            ASSERT_EQ(YVecOk, min[level](block.As<float>(), 2, &n));
-            EXPECT_EQ(want, YBits(lo));
-            EXPECT_EQ(want, YBits(hi));
-            EXPECT_EQ(want, YBits(m));
-            EXPECT_EQ(want, YBits(n));
-        });
+        YVecForEachLevel(
+            [&](int level)
+            {
+                const std::uint32_t want = level == 0 ? c.level0 : c.levels1to4;
+                float lo = 1, hi = 1, m = 1, n = 1;
+                ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), 2, &lo, &hi));
+                ASSERT_EQ(YVecOk, max[level](block.As<float>(), 2, &m));
+                ASSERT_EQ(YVecOk, min[level](block.As<float>(), 2, &n));
+                EXPECT_EQ(want, YBits(lo));
+                EXPECT_EQ(want, YBits(hi));
+                EXPECT_EQ(want, YBits(m));
+                EXPECT_EQ(want, YBits(n));
+            });
     }
 }
 
@@ -214,25 +217,27 @@ TEST(YVecExtremes, IndexSearchesNeverChooseANaN)
                     forMax[i] = -INFINITY, forMin[i] = INFINITY;
             const Extremes wantMax = Reference(forMax), wantMin = Reference(forMin);
             YVecGuardedBuffer block = YFloatBlock(sprinkled, offset);
-            YVecForEachLevel([&](int level) {
-                float m = 0;
-                std::int32_t k = -1;
-                ASSERT_EQ(YVecOk, maxIndex[level](lead.As<float>(), len, &m, &k));
-                EXPECT_TRUE(std::isnan(m));
-                EXPECT_EQ(0, k);
-                ASSERT_EQ(YVecOk, minIndex[level](lead.As<float>(), len, &m, &k));
-                EXPECT_TRUE(std::isnan(m));
-                EXPECT_EQ(0, k);
-                if (level == 0 || len < 34)
+            YVecForEachLevel(
+                [&](int level)
                 {
-                    ASSERT_EQ(YVecOk, maxIndex[level](block.As<float>(), len, &m, &k));
-                    EXPECT_EQ(wantMax.max, m);
-                    EXPECT_EQ(wantMax.maxIndex, k);
-                    ASSERT_EQ(YVecOk, minIndex[level](block.As<float>(), len, &m, &k));
-                    EXPECT_EQ(wantMin.min, m);
-                    EXPECT_EQ(wantMin.minIndex, k);
-                }
-            });
+                    float m = 0;
+                    std::int32_t k = -1;
+                    ASSERT_EQ(YVecOk, maxIndex[level](lead.As<float>(), len, &m, &k));
+                    EXPECT_TRUE(std::isnan(m));
+                    EXPECT_EQ(0, k);
+                    ASSERT_EQ(YVecOk, minIndex[level](lead.As<float>(), len, &m, &k));
+                    EXPECT_TRUE(std::isnan(m));
+                    EXPECT_EQ(0, k);
+                    if (level == 0 || len < 34)
+                    {
+                        ASSERT_EQ(YVecOk, maxIndex[level](block.As<float>(), len, &m, &k));
+                        EXPECT_EQ(wantMax.max, m);
+                        EXPECT_EQ(wantMax.maxIndex, k);
+                        ASSERT_EQ(YVecOk, minIndex[level](block.As<float>(), len, &m, &k));
+                        EXPECT_EQ(wantMin.min, m);
+                        EXPECT_EQ(wantMin.minIndex, k);
+                    }
+                });
         }
 }
 
@@ -251,19 +256,21 @@ TEST(YVecExtremes, LevelsOneToFourAgreeOnAnyData)
             YVecGuardedBuffer block(4 * len, offset);
             block.Assign(bits.data(), 4 * len);
             std::vector<std::uint32_t> first;
-            YVecForEachLevel([&](int level) {
-                if (level == 0)
-                    return;
-                float r[4];
-                ASSERT_EQ(YVecOk, max[level](block.As<float>(), len, &r[0]));
-                ASSERT_EQ(YVecOk, min[level](block.As<float>(), len, &r[1]));
-                ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), len, &r[2], &r[3]));
-                const std::vector<std::uint32_t> got = {YBits(r[0]), YBits(r[1]), YBits(r[2]),
-                                                        YBits(r[3])};
-                if (first.empty())
-                    first = got;
-                EXPECT_EQ(first, got);
-            });
+            YVecForEachLevel(
+                [&](int level)
+                {
+                    if (level == 0)
+                        return;
+                    float r[4];
+                    ASSERT_EQ(YVecOk, max[level](block.As<float>(), len, &r[0]));
+                    ASSERT_EQ(YVecOk, min[level](block.As<float>(), len, &r[1]));
+                    ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), len, &r[2], &r[3]));
+                    const std::vector<std::uint32_t> got = {YBits(r[0]), YBits(r[1]), YBits(r[2]),
+                                                            YBits(r[3])};
+                    if (first.empty())
+                        first = got;
+                    EXPECT_EQ(first, got);
+                });
         }
 }
 
@@ -272,13 +279,15 @@ TEST(YVecExtremes, NullIndexAsksForTheExtremeAlone)
     YVecGuardedBuffer block = YFloatBlock({2, -5, 9, 1, 9}, 4);
     const auto maxIndex = YVEC_TEST_ENTRIES(YVecMaxIndex);
     const auto minIndex = YVEC_TEST_ENTRIES(YVecMinIndex);
-    YVecForEachLevel([&](int level) {
-        float m = 0;
-        EXPECT_EQ(YVecOk, maxIndex[level](block.As<float>(), 5, &m, nullptr));
-        EXPECT_EQ(9.0f, m);
-        EXPECT_EQ(YVecOk, minIndex[level](block.As<float>(), 5, &m, nullptr));
-        EXPECT_EQ(-5.0f, m);
-    });
+    YVecForEachLevel(
+        [&](int level)
+        {
+            float m = 0;
+            EXPECT_EQ(YVecOk, maxIndex[level](block.As<float>(), 5, &m, nullptr));
+            EXPECT_EQ(9.0f, m);
+            EXPECT_EQ(YVecOk, minIndex[level](block.As<float>(), 5, &m, nullptr));
+            EXPECT_EQ(-5.0f, m);
+        });
 }
 
 // srcDst keeps its value on equality and whenever either element is NaN: the
@@ -298,13 +307,16 @@ TEST(YVecExtremes, MaxInPlaceMatchesTheElementRuleAtEveryLevel)
                     expected[i] = YFloat(a[i]) > YFloat(b[i]) ? a[i] : b[i];
                 YVecGuardedBuffer src(4 * len, srcOffset);
                 src.Assign(a.data(), 4 * len);
-                YVecForEachLevel(entries, [&](int, auto entry) {
-                    YVecGuardedBuffer dst(4 * len, dstOffset);
-                    dst.Assign(b.data(), 4 * len);
-                    ASSERT_EQ(YVecOk, entry(src.As<float>(), dst.As<float>(), len));
-                    EXPECT_TRUE(dst.CheckGuards());
-                    EXPECT_TRUE(YVecSameBytes(YVecBytesOf(expected), dst));
-                });
+                YVecForEachLevel(entries,
+                                 [&](int, auto entry)
+                                 {
+                                     YVecGuardedBuffer dst(4 * len, dstOffset);
+                                     dst.Assign(b.data(), 4 * len);
+                                     ASSERT_EQ(YVecOk,
+                                               entry(src.As<float>(), dst.As<float>(), len));
+                                     EXPECT_TRUE(dst.CheckGuards());
+                                     EXPECT_TRUE(YVecSameBytes(YVecBytesOf(expected), dst));
+                                 });
             }
 }
 
@@ -313,36 +325,38 @@ TEST(YVecExtremes, BadArgumentsWriteNothing)
     float v[4] = {1, 2, 3, 4};
     float out = 42, out2 = 42;
     std::int32_t index = 42;
-    YVecForEachLevel([&](int level) {
-        const auto max = YVEC_TEST_ENTRIES(YVecMax)[level];
-        const auto min = YVEC_TEST_ENTRIES(YVecMin)[level];
-        const auto minMax = YVEC_TEST_ENTRIES(YVecMinMax)[level];
-        const auto maxIndex = YVEC_TEST_ENTRIES(YVecMaxIndex)[level];
-        const auto minIndex = YVEC_TEST_ENTRIES(YVecMinIndex)[level];
-        const auto inPlace = YVEC_TEST_ENTRIES(YVecMaxInPlace)[level];
-        // The pointer test comes before the length test.
-        EXPECT_EQ(YVecErrNullPointer, max(nullptr, 0, &out));
-        EXPECT_EQ(YVecErrNullPointer, max(v, 4, nullptr));
-        EXPECT_EQ(YVecErrNullPointer, min(nullptr, -1, &out));
-        EXPECT_EQ(YVecErrNullPointer, minMax(v, 4, &out, nullptr));
-        EXPECT_EQ(YVecErrNullPointer, minMax(v, 4, nullptr, &out));
-        EXPECT_EQ(YVecErrNullPointer, maxIndex(v, 4, nullptr, &index));
-        EXPECT_EQ(YVecErrNullPointer, minIndex(nullptr, 4, &out, &index));
-        EXPECT_EQ(YVecErrNullPointer, inPlace(nullptr, v, 4));
-        EXPECT_EQ(YVecErrNullPointer, inPlace(v, nullptr, 4));
-        for (std::int32_t len : {0, -1, -2147483647 - 1})
+    YVecForEachLevel(
+        [&](int level)
         {
-            EXPECT_EQ(YVecErrBadSize, max(v, len, &out));
-            EXPECT_EQ(YVecErrBadSize, min(v, len, &out));
-            EXPECT_EQ(YVecErrBadSize, minMax(v, len, &out, &out2));
-            EXPECT_EQ(YVecErrBadSize, maxIndex(v, len, &out, &index));
-            EXPECT_EQ(YVecErrBadSize, minIndex(v, len, &out, nullptr));
-            EXPECT_EQ(YVecErrBadSize, inPlace(v, v, len));
-        }
-        EXPECT_EQ(42.0f, out);
-        EXPECT_EQ(42.0f, out2);
-        EXPECT_EQ(42, index);
-    });
+            const auto max = YVEC_TEST_ENTRIES(YVecMax)[level];
+            const auto min = YVEC_TEST_ENTRIES(YVecMin)[level];
+            const auto minMax = YVEC_TEST_ENTRIES(YVecMinMax)[level];
+            const auto maxIndex = YVEC_TEST_ENTRIES(YVecMaxIndex)[level];
+            const auto minIndex = YVEC_TEST_ENTRIES(YVecMinIndex)[level];
+            const auto inPlace = YVEC_TEST_ENTRIES(YVecMaxInPlace)[level];
+            // The pointer test comes before the length test.
+            EXPECT_EQ(YVecErrNullPointer, max(nullptr, 0, &out));
+            EXPECT_EQ(YVecErrNullPointer, max(v, 4, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, min(nullptr, -1, &out));
+            EXPECT_EQ(YVecErrNullPointer, minMax(v, 4, &out, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, minMax(v, 4, nullptr, &out));
+            EXPECT_EQ(YVecErrNullPointer, maxIndex(v, 4, nullptr, &index));
+            EXPECT_EQ(YVecErrNullPointer, minIndex(nullptr, 4, &out, &index));
+            EXPECT_EQ(YVecErrNullPointer, inPlace(nullptr, v, 4));
+            EXPECT_EQ(YVecErrNullPointer, inPlace(v, nullptr, 4));
+            for (std::int32_t len : {0, -1, -2147483647 - 1})
+            {
+                EXPECT_EQ(YVecErrBadSize, max(v, len, &out));
+                EXPECT_EQ(YVecErrBadSize, min(v, len, &out));
+                EXPECT_EQ(YVecErrBadSize, minMax(v, len, &out, &out2));
+                EXPECT_EQ(YVecErrBadSize, maxIndex(v, len, &out, &index));
+                EXPECT_EQ(YVecErrBadSize, minIndex(v, len, &out, nullptr));
+                EXPECT_EQ(YVecErrBadSize, inPlace(v, v, len));
+            }
+            EXPECT_EQ(42.0f, out);
+            EXPECT_EQ(42.0f, out2);
+            EXPECT_EQ(42, index);
+        });
 }
 
 TEST(YVecExtremes, StubsReachTheSelectedLevel)

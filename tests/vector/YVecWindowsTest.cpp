@@ -1,5 +1,5 @@
-#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecWindows.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,16 @@ const double kPi = 3.14159265358979323846;
 
 const Window kWindows[] = {
     {"Bartlett", YVEC_ENTRIES(YVecWindowBartlett),
-     [](int n, int len) {
+     [](int n, int len)
+     {
          const int k = n < len - 1 - n ? n : len - 1 - n;
          return 2.0 * k / (len - 1);
      }},
     {"Hann", YVEC_ENTRIES(YVecWindowHann),
      [](int n, int len) { return 0.5 * (1.0 - std::cos(2 * kPi * n / (len - 1))); }},
     {"Blackman", YVEC_ENTRIES(YVecWindowBlackman),
-     [](int n, int len) {
+     [](int n, int len)
+     {
          const double alpha = double(-0.16f);
          return (alpha + 1) / 2 - 0.5 * std::cos(2 * kPi * n / (len - 1)) -
                 alpha / 2 * std::cos(4 * kPi * n / (len - 1));
@@ -59,29 +61,31 @@ TEST(YVecWindows, WeightsFollowTheFormulaAtEveryLevel)
             if (len < 4)
                 continue;
             SCOPED_TRACE(testing::Message() << w.name << " len " << len);
-            YVecForEachLevel([&](int level) {
-                const std::vector<float> got =
-                    Apply(w.entries[level], std::vector<float>(len, 1.0f), 4u * (len % 4));
-                for (int n = 0; n < len; ++n)
+            YVecForEachLevel(
+                [&](int level)
                 {
-                    const double want = w.formula(n, len);
-                    // The Bartlett ramp of levels 1-4 adds its single
-                    // increment once per four pairs, a rounding each time.
-                    const int pair = n < len - 1 - n ? n : len - 1 - n;
-                    const double single =
-                        w.formula == kWindows[0].formula ? (pair / 4 + 2) * std::ldexp(1.0, -24)
-                                                         : std::ldexp(1.0, -23);
-                    const double tolerance =
-                        level == 0 ? std::ldexp(1.0, -23) * want + 1e-15 : single;
-                    ASSERT_NEAR(want, got[n], tolerance) << "n " << n;
-                }
-                EXPECT_EQ(0u, YBits(got[0]));
-                EXPECT_EQ(0u, YBits(got[len - 1]));
-                if (len % 2 == 1)
-                {
-                    EXPECT_EQ(1.0f, got[len / 2]);
-                }
-            });
+                    const std::vector<float> got =
+                        Apply(w.entries[level], std::vector<float>(len, 1.0f), 4u * (len % 4));
+                    for (int n = 0; n < len; ++n)
+                    {
+                        const double want = w.formula(n, len);
+                        // The Bartlett ramp of levels 1-4 adds its single
+                        // increment once per four pairs, a rounding each time.
+                        const int pair = n < len - 1 - n ? n : len - 1 - n;
+                        const double single = w.formula == kWindows[0].formula
+                                                  ? (pair / 4 + 2) * std::ldexp(1.0, -24)
+                                                  : std::ldexp(1.0, -23);
+                        const double tolerance =
+                            level == 0 ? std::ldexp(1.0, -23) * want + 1e-15 : single;
+                        ASSERT_NEAR(want, got[n], tolerance) << "n " << n;
+                    }
+                    EXPECT_EQ(0u, YBits(got[0]));
+                    EXPECT_EQ(0u, YBits(got[len - 1]));
+                    if (len % 2 == 1)
+                    {
+                        EXPECT_EQ(1.0f, got[len / 2]);
+                    }
+                });
         }
 }
 
@@ -102,24 +106,26 @@ TEST(YVecWindows, PairsShareTheirWeightAndLevelsOneToFourAgree)
             if (len % 2 == 1)
                 v[len / 2] = YFloat(0x7FA5A5A5); // a signalling NaN stays as it is
             std::vector<float> first;
-            YVecForEachLevel([&](int level) {
-                for (unsigned offset : YAllOffsets())
+            YVecForEachLevel(
+                [&](int level)
                 {
-                    const std::vector<float> got = Apply(w.entries[level], v, offset);
-                    for (int n = 0; n < len / 2; ++n)
-                        ASSERT_EQ(YBits(got[n]), YBits(got[len - 1 - n])) << w.name << " " << n;
-                    if (len % 2 == 1)
+                    for (unsigned offset : YAllOffsets())
                     {
-                        EXPECT_EQ(0x7FA5A5A5u, YBits(got[len / 2]));
+                        const std::vector<float> got = Apply(w.entries[level], v, offset);
+                        for (int n = 0; n < len / 2; ++n)
+                            ASSERT_EQ(YBits(got[n]), YBits(got[len - 1 - n])) << w.name << " " << n;
+                        if (len % 2 == 1)
+                        {
+                            EXPECT_EQ(0x7FA5A5A5u, YBits(got[len / 2]));
+                        }
+                        if (level == 0)
+                            continue;
+                        if (first.empty())
+                            first = got;
+                        EXPECT_TRUE(YVecSameBytes(first.data(), got.data(), 4 * len))
+                            << w.name << " len " << len << " offset " << offset;
                     }
-                    if (level == 0)
-                        continue;
-                    if (first.empty())
-                        first = got;
-                    EXPECT_TRUE(YVecSameBytes(first.data(), got.data(), 4 * len))
-                        << w.name << " len " << len << " offset " << offset;
-                }
-            });
+                });
         }
 }
 
@@ -128,23 +134,25 @@ TEST(YVecWindows, ShortLengths)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (const Window& w : kWindows)
-        YVecForEachLevel([&](int level) {
-            SCOPED_TRACE(w.name);
-            // 1 and 2 are refused and leave the data alone.
-            float two[2] = {5, 6};
-            EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 2));
-            EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 1));
-            EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 0));
-            EXPECT_EQ(YVecErrBadSize, w.entries[level](two, -5));
-            EXPECT_EQ(5.0f, two[0]);
-            EXPECT_EQ(6.0f, two[1]);
-            EXPECT_EQ(YVecErrNullPointer, w.entries[level](nullptr, 0));
-            // 3 stores +0 in both ends, whatever they held.
-            const std::vector<float> three = Apply(w.entries[level], {nan, -7.0f, -inf}, 1);
-            EXPECT_EQ(0u, YBits(three[0]));
-            EXPECT_EQ(-7.0f, three[1]);
-            EXPECT_EQ(0u, YBits(three[2]));
-        });
+        YVecForEachLevel(
+            [&](int level)
+            {
+                SCOPED_TRACE(w.name);
+                // 1 and 2 are refused and leave the data alone.
+                float two[2] = {5, 6};
+                EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 2));
+                EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 1));
+                EXPECT_EQ(YVecErrBadSize, w.entries[level](two, 0));
+                EXPECT_EQ(YVecErrBadSize, w.entries[level](two, -5));
+                EXPECT_EQ(5.0f, two[0]);
+                EXPECT_EQ(6.0f, two[1]);
+                EXPECT_EQ(YVecErrNullPointer, w.entries[level](nullptr, 0));
+                // 3 stores +0 in both ends, whatever they held.
+                const std::vector<float> three = Apply(w.entries[level], {nan, -7.0f, -inf}, 1);
+                EXPECT_EQ(0u, YBits(three[0]));
+                EXPECT_EQ(-7.0f, three[1]);
+                EXPECT_EQ(0u, YBits(three[2]));
+            });
 }
 
 // The worked weights: Bartlett len 4 is 2/3 (in double at level 0, the
@@ -167,19 +175,21 @@ TEST(YVecWindows, WorkedWeights)
         {2, 5, 1, x * 0.34f, x * 0.34f},
     };
     for (const Case& c : cases)
-        YVecForEachLevel([&](int level) {
-            const std::vector<float> got =
-                Apply(kWindows[c.window].entries[level], std::vector<float>(c.len, x), 0);
-            const float want = level == 0 ? c.level0 : c.levels1to4;
-            if (c.window == 0)
+        YVecForEachLevel(
+            [&](int level)
             {
-                EXPECT_EQ(want, got[c.n]);
-            }
-            else
-            {
-                EXPECT_NEAR(want, got[c.n], 2e-7) << kWindows[c.window].name;
-            }
-        });
+                const std::vector<float> got =
+                    Apply(kWindows[c.window].entries[level], std::vector<float>(c.len, x), 0);
+                const float want = level == 0 ? c.level0 : c.levels1to4;
+                if (c.window == 0)
+                {
+                    EXPECT_EQ(want, got[c.n]);
+                }
+                else
+                {
+                    EXPECT_NEAR(want, got[c.n], 2e-7) << kWindows[c.window].name;
+                }
+            });
 }
 
 // The end elements are multiplied by a zero weight (level 0 Bartlett stores
@@ -188,16 +198,19 @@ TEST(YVecWindows, EndElementsAreMultipliedByZero)
 {
     const float inf = std::numeric_limits<float>::infinity();
     for (int window = 0; window < 3; ++window)
-        YVecForEachLevel([&](int level) {
-            const bool stored = window == 0 && level == 0;
-            const std::vector<float> neg = Apply(kWindows[window].entries[level], {-2, 1, 1, -3}, 0);
-            EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[0])) << kWindows[window].name;
-            EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[3]));
-            const std::vector<float> odd =
-                Apply(kWindows[window].entries[level], {inf, 1, 1, 1, 1, 1, -inf}, 4);
-            EXPECT_EQ(stored, !std::isnan(odd[0])) << kWindows[window].name;
-            EXPECT_EQ(stored, !std::isnan(odd[6]));
-        });
+        YVecForEachLevel(
+            [&](int level)
+            {
+                const bool stored = window == 0 && level == 0;
+                const std::vector<float> neg =
+                    Apply(kWindows[window].entries[level], {-2, 1, 1, -3}, 0);
+                EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[0])) << kWindows[window].name;
+                EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[3]));
+                const std::vector<float> odd =
+                    Apply(kWindows[window].entries[level], {inf, 1, 1, 1, 1, 1, -inf}, 4);
+                EXPECT_EQ(stored, !std::isnan(odd[0])) << kWindows[window].name;
+                EXPECT_EQ(stored, !std::isnan(odd[6]));
+            });
 }
 
 TEST(YVecWindows, StubsAndTheGeneralBlackmanForm)

@@ -31,8 +31,8 @@ static inline bool YOverlaps(const float* p, const float* q, int len)
 // Head to `alignment` bytes of srcDst, or -1 when the scalar loop must do
 // everything (overlap, srcDst not 4-byte aligned, or too short for one block
 // of `block` elements after the head).
-static inline int YAddProductHead(const float* src1, const float* src2, const float* srcDst, int len,
-                           uintptr_t alignment, int block)
+static inline int YAddProductHead(const float* src1, const float* src2, const float* srcDst,
+                                  int len, uintptr_t alignment, int block)
 {
     if (YOverlaps(srcDst, src1, len) || YOverlaps(srcDst, src2, len))
         return -1;

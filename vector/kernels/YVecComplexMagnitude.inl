@@ -26,7 +26,8 @@ static inline float YMagnitudeDouble(float re, float im)
 static void YComplexMagnitudeLevel0(const float* src, float* dst, int len)
 {
     for (int i = 0; i < len; ++i)
-        YStoreFloat(dst + i, YMagnitudeDouble(YLoadFloat(src + 2 * i), YLoadFloat(src + 2 * i + 1)));
+        YStoreFloat(dst + i,
+                    YMagnitudeDouble(YLoadFloat(src + 2 * i), YLoadFloat(src + 2 * i + 1)));
 }
 
 #else
@@ -71,8 +72,8 @@ static inline void YRootsOfGroup(const float* values, __m128 s0, __m128 s1, floa
     _mm_storeu_ps(out, r0);
     _mm_storeu_ps(out + 4, r1);
     const __m128 inf = _mm_set1_ps(__builtin_inff());
-    const int over = _mm_movemask_ps(_mm_cmpeq_ps(s0, inf)) |
-                     (_mm_movemask_ps(_mm_cmpeq_ps(s1, inf)) << 4);
+    const int over =
+        _mm_movemask_ps(_mm_cmpeq_ps(s0, inf)) | (_mm_movemask_ps(_mm_cmpeq_ps(s1, inf)) << 4);
     for (int l = 0; l < 8; ++l)
         if (over & (1 << l))
             out[l] = YMagnitudeDouble(YLoadFloat(values + 2 * l), YLoadFloat(values + 2 * l + 1));
@@ -132,8 +133,7 @@ static inline __m128 YLaneRoots(__m128 s, __m128 substitute)
     const __m128 t = _mm_mul_ps(r, m);
     const __m128 fast =
         _mm_mul_ps(_mm_sub_ps(t, _mm_set1_ps(3.0f)), _mm_mul_ps(m, _mm_set1_ps(-0.5f)));
-    const __m128 subnormal =
-        _mm_andnot_ps(zero, _mm_cmplt_ps(s, YNormalThreshold()));
+    const __m128 subnormal = _mm_andnot_ps(zero, _mm_cmplt_ps(s, YNormalThreshold()));
     return YSelect(subnormal, _mm_sqrt_ps(s), fast);
 }
 
@@ -304,8 +304,9 @@ void YVecMagnitudeSplitInt16ScaledKernel(const int16_t* re, const int16_t* im, i
         int16_t r[4] = {}, m[4] = {}, out[4];
         __builtin_memcpy(r, re + i, sizeof(int16_t) * n);
         __builtin_memcpy(m, im + i, sizeof(int16_t) * n);
-        const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
+        const __m128i pairs =
+            _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
         YScaledInt16Magnitudes(pairs, scaleFactor, out, n);
         __builtin_memcpy(dst + i, out, sizeof(int16_t) * n);
     }

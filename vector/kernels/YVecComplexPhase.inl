@@ -72,9 +72,8 @@ static inline __m128 YPhaseGroup(__m128 x, __m128 y)
     const __m128 neg = _mm_cmplt_ps(x, zero);
     const __m128 ySign = _mm_andnot_ps(absMask, y);
     const __m128 zeroX = _mm_cmpeq_ps(ax, zero);
-    const __m128 special =
-        _mm_or_ps(_mm_or_ps(zeroX, _mm_cmpeq_ps(ax, inf)),
-                  _mm_or_ps(_mm_cmpunord_ps(ax, ay), _mm_cmpeq_ps(ay, inf)));
+    const __m128 special = _mm_or_ps(_mm_or_ps(zeroX, _mm_cmpeq_ps(ax, inf)),
+                                     _mm_or_ps(_mm_cmpunord_ps(ax, ay), _mm_cmpeq_ps(ay, inf)));
     const __m128 divisor = YSelect(zeroX, one, ax);
 
     // Huge or NaN real parts are beyond the estimate's range: true division
@@ -102,9 +101,8 @@ static inline __m128 YPhaseGroup(__m128 x, __m128 y)
     // Subnormal real parts and quotients beyond the float range leave the
     // reciprocal arithmetic without a usable value: such pairs get the
     // exact phase.
-    const __m128 unsettled =
-        _mm_andnot_ps(special, _mm_or_ps(_mm_cmplt_ps(ax, _mm_set1_ps(1.17549435e-38f)),
-                                         _mm_cmpeq_ps(q, inf)));
+    const __m128 unsettled = _mm_andnot_ps(
+        special, _mm_or_ps(_mm_cmplt_ps(ax, _mm_set1_ps(1.17549435e-38f)), _mm_cmpeq_ps(q, inf)));
     const int fixMask = _mm_movemask_ps(_mm_or_ps(special, unsettled));
     if (fixMask != 0)
     {

@@ -118,7 +118,8 @@ void YVecMinMaxDoubleKernel(const double* src, int len, double* min, double* max
 }
 
 // Extreme and the offset of the first element with the same 64-bit pattern.
-template <class Op> static void YExtremeIndexDouble(const double* src, int len, double* result, int* index)
+template <class Op>
+static void YExtremeIndexDouble(const double* src, int len, double* result, int* index)
 {
     __m128d a = _mm_set1_pd(YLoadDouble(src));
     int i = 0;
@@ -153,7 +154,8 @@ template <class Op> static void YExtremeIndexDouble(const double* src, int len, 
     {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
         const __m128i eq = _mm_cmpeq_epi32(x, pattern);
-        const int both = _mm_movemask_pd(_mm_castsi128_pd(_mm_and_si128(eq, _mm_shuffle_epi32(eq, _MM_SHUFFLE(2, 3, 0, 1)))));
+        const int both = _mm_movemask_pd(
+            _mm_castsi128_pd(_mm_and_si128(eq, _mm_shuffle_epi32(eq, _MM_SHUFFLE(2, 3, 0, 1)))));
         if (both != 0)
         {
             *result = m, *index = k + __builtin_ctz(both);
@@ -198,10 +200,10 @@ template <class Op> static int16_t YExtremeInt16(const int16_t* src, int len)
         // Two overlapping reads cover the short array.
         if (len >= 4)
         {
-            const __m128i lo = _mm_loadl_epi64(static_cast<const __m128i*>(
-                static_cast<const void*>(src)));
-            const __m128i hi = _mm_loadl_epi64(static_cast<const __m128i*>(
-                static_cast<const void*>(src + len - 4)));
+            const __m128i lo =
+                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(src)));
+            const __m128i hi = _mm_loadl_epi64(
+                static_cast<const __m128i*>(static_cast<const void*>(src + len - 4)));
             const __m128i v = Op::Vec(lo, hi);
             return YReduceInt16Lanes<Op>(_mm_unpacklo_epi64(v, v));
         }

@@ -322,7 +322,6 @@ void YVecMaxInPlaceKernel(const float* src, float* srcDst, int len)
     YExtremeInPlaceKernel<YMaxOp>(src, srcDst, len);
 }
 
-
 // Extreme of a 16-byte-aligned block whose count is a positive multiple of 8,
 // accumulator first with two accumulators.
 template <class Op> float YBlockExtreme(const float* block, int count)

@@ -133,8 +133,8 @@ static void YVecBartlettPairsKernel(float* first, float* last, int pairCount, co
 // sequences y(k + 4) = y(k + 2) * q - y(k) with q = 2 cos(2 theta); each
 // weight 0.5 - y(k) is rounded to single and multiplies in single.
 static void YVecHannPairsKernel(const float* srcFirst, const float* srcLast, float* dstFirst,
-                         float* dstLast, int len, const double* q, const double* h,
-                         const double* d)
+                                float* dstLast, int len, const double* q, const double* h,
+                                const double* d)
 {
     const int pairs = len >> 1;
     double y0 = 0.5;
@@ -177,7 +177,7 @@ static void YHannLevel1(float* srcDst, int len)
 // in double, each rounded to single; the weight (0.5 + alpha) - x - 4 alpha
 // x^2 is formed in single, grouped differently for the last 1-3 pairs.
 static void YVecWindowBlackmanKernel(float* first, float* last, const float* alpha,
-                              unsigned pairCount, const double* halfC, const double* twoC)
+                                     unsigned pairCount, const double* halfC, const double* twoC)
 {
     const __m128 a = _mm_set1_ps(0.5f + *alpha);
     const __m128 b = _mm_set1_ps(*alpha * -4.0f);
