@@ -23,13 +23,8 @@ float Exact(float re, float im)
 std::vector<float> Magnitudes(int level, const std::vector<float>& pairs, unsigned srcOffset,
                               unsigned dstOffset)
 {
-    const auto entries = YVEC_TEST_ENTRIES(YVecComplexMagnitude);
-    const auto len = std::int32_t(pairs.size() / 2);
-    YVecGuardedBuffer src = YFloatBlock(pairs, srcOffset);
-    YVecGuardedBuffer dst(4 * len, dstOffset);
-    EXPECT_EQ(YVecOk, entries[level](src.As<float>(), dst.As<float>(), len));
-    EXPECT_TRUE(dst.CheckGuards());
-    return YFloatsOf(dst);
+    return YPairsToFloats(YVEC_TEST_ENTRIES(YVecComplexMagnitude)[level], pairs, srcOffset,
+                          dstOffset);
 }
 
 // Pairs of varied magnitude, some with a zero part.
@@ -207,16 +202,6 @@ const Companions kCompanions[YVecLevelCount] = {
     YVEC_MAGNITUDE_COMPANIONS(yvec::lvl4),
 };
 
-template <typename Body> void ForEachCompanionLevel(Body&& body)
-{
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level > 0)
-                body(kCompanions[level]);
-        });
-}
-
 // |z| 2^-sf rounded to nearest with ties to even, saturated, from the exact
 // sum of squares: the 16-bit kernels' contract, computed independently.
 std::int64_t Scaled16Reference(std::int64_t re, std::int64_t im, int sf)
@@ -248,32 +233,33 @@ TEST(YVecMagnitudeCompanions, FloatAndDoubleKernelsMatchTheExactRoot)
             dpairs[2 * i] = double(re[i]) * 1.000000001e100;
             dpairs[2 * i + 1] = double(im[i]) * 1.000000001e100;
         }
-        ForEachCompanionLevel(
-            [&](const Companions& k)
-            {
-                std::vector<float> split(len + 1, -1.0f);
-                k.split(re.data(), im.data(), split.data(), len);
-                // Exchanging the arrays changes nothing.
-                std::vector<float> swapped(len, -1.0f);
-                k.split(im.data(), re.data(), swapped.data(), len);
-                std::vector<double> cd(len + 1, -1.0), sd(len, -1.0);
-                k.complexDouble(dpairs.data(), cd.data(), len);
-                std::vector<double> dre(len), dim(len);
-                for (int i = 0; i < len; ++i)
-                    dre[i] = dpairs[2 * i], dim[i] = dpairs[2 * i + 1];
-                k.splitDouble(dre.data(), dim.data(), sd.data(), len);
-                for (int i = 0; i < len; ++i)
-                {
-                    const float want = Exact(re[i], im[i]);
-                    ASSERT_NEAR(want, split[i], 4e-7 * want) << "i " << i;
-                    ASSERT_EQ(YBits(split[i]), YBits(swapped[i]));
-                    const double dwant = std::sqrt(dre[i] * dre[i] + dim[i] * dim[i]);
-                    ASSERT_EQ(dwant, cd[i]);
-                    ASSERT_EQ(dwant, sd[i]);
-                }
-                EXPECT_EQ(-1.0f, split[len]);
-                EXPECT_EQ(-1.0, cd[len]);
-            });
+        YForEachKernelLevel(kCompanions,
+                            [&](const Companions& k)
+                            {
+                                std::vector<float> split(len + 1, -1.0f);
+                                k.split(re.data(), im.data(), split.data(), len);
+                                // Exchanging the arrays changes nothing.
+                                std::vector<float> swapped(len, -1.0f);
+                                k.split(im.data(), re.data(), swapped.data(), len);
+                                std::vector<double> cd(len + 1, -1.0), sd(len, -1.0);
+                                k.complexDouble(dpairs.data(), cd.data(), len);
+                                std::vector<double> dre(len), dim(len);
+                                for (int i = 0; i < len; ++i)
+                                    dre[i] = dpairs[2 * i], dim[i] = dpairs[2 * i + 1];
+                                k.splitDouble(dre.data(), dim.data(), sd.data(), len);
+                                for (int i = 0; i < len; ++i)
+                                {
+                                    const float want = Exact(re[i], im[i]);
+                                    ASSERT_NEAR(want, split[i], 4e-7 * want) << "i " << i;
+                                    ASSERT_EQ(YBits(split[i]), YBits(swapped[i]));
+                                    const double dwant =
+                                        std::sqrt(dre[i] * dre[i] + dim[i] * dim[i]);
+                                    ASSERT_EQ(dwant, cd[i]);
+                                    ASSERT_EQ(dwant, sd[i]);
+                                }
+                                EXPECT_EQ(-1.0f, split[len]);
+                                EXPECT_EQ(-1.0, cd[len]);
+                            });
     }
 }
 
@@ -281,19 +267,19 @@ TEST(YVecMagnitudeCompanions, SplitFloatSpecialSums)
 {
     const std::vector<float> re = {0.0f, kNaN, 1e-20f, 1e20f, 3.0f, kInf};
     const std::vector<float> im = {-0.0f, 1.0f, 1e-21f, 1e20f, 4.0f, 0.0f};
-    ForEachCompanionLevel(
-        [&](const Companions& k)
-        {
-            std::vector<float> out(re.size());
-            k.split(re.data(), im.data(), out.data(), int(re.size()));
-            EXPECT_EQ(0u, YBits(out[0]));
-            EXPECT_TRUE(std::isnan(out[1]));
-            // A subnormal sum takes its exact root.
-            EXPECT_EQ(std::sqrt(1e-20f * 1e-20f + 1e-21f * 1e-21f), out[2]);
-            EXPECT_EQ(Exact(1e20f, 1e20f), out[3]);
-            EXPECT_NEAR(5.0f, out[4], 4e-7 * 5);
-            EXPECT_EQ(kInf, out[5]);
-        });
+    YForEachKernelLevel(kCompanions,
+                        [&](const Companions& k)
+                        {
+                            std::vector<float> out(re.size());
+                            k.split(re.data(), im.data(), out.data(), int(re.size()));
+                            EXPECT_EQ(0u, YBits(out[0]));
+                            EXPECT_TRUE(std::isnan(out[1]));
+                            // A subnormal sum takes its exact root.
+                            EXPECT_EQ(std::sqrt(1e-20f * 1e-20f + 1e-21f * 1e-21f), out[2]);
+                            EXPECT_EQ(Exact(1e20f, 1e20f), out[3]);
+                            EXPECT_NEAR(5.0f, out[4], 4e-7 * 5);
+                            EXPECT_EQ(kInf, out[5]);
+                        });
 }
 
 TEST(YVecMagnitudeCompanions, Int16ToFloat)
@@ -308,24 +294,25 @@ TEST(YVecMagnitudeCompanions, Int16ToFloat)
         pairs[0] = pairs[1] = -32768;
         if (len > 1)
             pairs[2] = pairs[3] = 0;
-        ForEachCompanionLevel(
-            [&](const Companions& k)
-            {
-                std::vector<float> out(len + 1, -1.0f);
-                k.int16ToFloat(pairs.data(), out.data(), len);
-                for (int i = 0; i < len; ++i)
-                {
-                    const double want = std::sqrt(double(pairs[2 * i]) * pairs[2 * i] +
+        YForEachKernelLevel(kCompanions,
+                            [&](const Companions& k)
+                            {
+                                std::vector<float> out(len + 1, -1.0f);
+                                k.int16ToFloat(pairs.data(), out.data(), len);
+                                for (int i = 0; i < len; ++i)
+                                {
+                                    const double want =
+                                        std::sqrt(double(pairs[2 * i]) * pairs[2 * i] +
                                                   double(pairs[2 * i + 1]) * pairs[2 * i + 1]);
-                    ASSERT_NEAR(want, out[i], 5e-7 * want) << "i " << i;
-                }
-                EXPECT_NEAR(46340.95, out[0], 0.01);
-                if (len > 1)
-                {
-                    EXPECT_EQ(0.0f, out[1]);
-                }
-                EXPECT_EQ(-1.0f, out[len]);
-            });
+                                    ASSERT_NEAR(want, out[i], 5e-7 * want) << "i " << i;
+                                }
+                                EXPECT_NEAR(46340.95, out[0], 0.01);
+                                if (len > 1)
+                                {
+                                    EXPECT_EQ(0.0f, out[1]);
+                                }
+                                EXPECT_EQ(-1.0f, out[len]);
+                            });
     }
 }
 
@@ -342,19 +329,19 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
         {3, 4, 1, 2},   {7, 24, 1, 12},      {9, 12, 1, 8},         {1, 2, 1, 1},
         {3, 4, -1, 10}, {100, 100, -1, 283}, {300, 400, -7, 32767},
     };
-    ForEachCompanionLevel(
-        [&](const Companions& k)
-        {
-            for (const Case& c : worked)
-            {
-                const std::int16_t pair[2] = {c.re, c.im};
-                std::int16_t out = -1;
-                k.int16Scaled(pair, &out, 1, c.sf);
-                EXPECT_EQ(c.want, out) << c.re << ", " << c.im << " sf " << c.sf;
-                k.splitInt16Scaled(&c.re, &c.im, &out, 1, c.sf);
-                EXPECT_EQ(c.want, out);
-            }
-        });
+    YForEachKernelLevel(kCompanions,
+                        [&](const Companions& k)
+                        {
+                            for (const Case& c : worked)
+                            {
+                                const std::int16_t pair[2] = {c.re, c.im};
+                                std::int16_t out = -1;
+                                k.int16Scaled(pair, &out, 1, c.sf);
+                                EXPECT_EQ(c.want, out) << c.re << ", " << c.im << " sf " << c.sf;
+                                k.splitInt16Scaled(&c.re, &c.im, &out, 1, c.sf);
+                                EXPECT_EQ(c.want, out);
+                            }
+                        });
     std::mt19937& rng = YVecTestRandom();
     std::uniform_int_distribution<int> value(-32768, 32767);
     for (int sf : {-9, -3, -1, 0, 1, 2, 5, 15, 16, 40})
@@ -370,7 +357,8 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
                 pairs32[2 * i] = std::int32_t(pairs[2 * i]) * 65536 + value(rng);
                 pairs32[2 * i + 1] = std::int32_t(pairs[2 * i + 1]) * 65536 + value(rng);
             }
-            ForEachCompanionLevel(
+            YForEachKernelLevel(
+                kCompanions,
                 [&](const Companions& k)
                 {
                     std::vector<std::int16_t> a(len + 1, -1), b(len + 1, -1);
@@ -395,21 +383,21 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
 
 TEST(YVecMagnitudeCompanions, Int32KeepsTheCallersRoundingMode)
 {
-    ForEachCompanionLevel(
-        [&](const Companions& k)
-        {
-            const std::int32_t pairs[6] = {3, 4, 9, 12, 2147483647, 2147483647};
-            std::int32_t out[3];
-            const int saved = std::fegetround();
-            std::fesetround(FE_UPWARD);
-            k.int32Scaled(pairs, out, 3, 1);
-            EXPECT_EQ(FE_UPWARD, std::fegetround());
-            std::fesetround(saved);
-            EXPECT_EQ(2, out[0]);
-            EXPECT_EQ(8, out[1]);
-            k.int32Scaled(pairs + 4, out, 1, 0);
-            EXPECT_EQ(2147483647, out[0]);
-        });
+    YForEachKernelLevel(kCompanions,
+                        [&](const Companions& k)
+                        {
+                            const std::int32_t pairs[6] = {3, 4, 9, 12, 2147483647, 2147483647};
+                            std::int32_t out[3];
+                            const int saved = std::fegetround();
+                            std::fesetround(FE_UPWARD);
+                            k.int32Scaled(pairs, out, 3, 1);
+                            EXPECT_EQ(FE_UPWARD, std::fegetround());
+                            std::fesetround(saved);
+                            EXPECT_EQ(2, out[0]);
+                            EXPECT_EQ(8, out[1]);
+                            k.int32Scaled(pairs + 4, out, 1, 0);
+                            EXPECT_EQ(2147483647, out[0]);
+                        });
 }
 
 } // namespace

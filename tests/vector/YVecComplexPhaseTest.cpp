@@ -17,13 +17,7 @@ const float kPi = 3.14159274f, kHalfPi = 1.57079637f, kQuarterPi = 0.785398185f,
 std::vector<float> Phases(int level, const std::vector<float>& pairs, unsigned srcOffset,
                           unsigned dstOffset)
 {
-    const auto entries = YVEC_TEST_ENTRIES(YVecComplexPhase);
-    const auto len = std::int32_t(pairs.size() / 2);
-    YVecGuardedBuffer src = YFloatBlock(pairs, srcOffset);
-    YVecGuardedBuffer dst(4 * len, dstOffset);
-    EXPECT_EQ(YVecOk, entries[level](src.As<float>(), dst.As<float>(), len));
-    EXPECT_TRUE(dst.CheckGuards());
-    return YFloatsOf(dst);
+    return YPairsToFloats(YVEC_TEST_ENTRIES(YVecComplexPhase)[level], pairs, srcOffset, dstOffset);
 }
 
 using SplitKernel = decltype(&yvec::lvl1::YVecComplexPhaseSplitKernel);

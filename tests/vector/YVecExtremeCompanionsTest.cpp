@@ -43,16 +43,6 @@ const Companions kCompanions[YVecLevelCount] = {
     YVEC_EXTREME_COMPANIONS(yvec::lvl4),
 };
 
-template <typename Body> void ForEachCompanionLevel(Body&& body)
-{
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level > 0)
-                body(kCompanions[level]);
-        });
-}
-
 // Integers at any element offset from a 16-byte boundary, read back through
 // memcpy.
 template <typename T> struct Placed
@@ -98,30 +88,30 @@ TEST(YVecExtremeCompanions, IntegerExtremesAreExact)
             const auto [loU16, hiU16] = std::minmax_element(u16.begin(), u16.end());
             const auto [lo8, hi8] = std::minmax_element(u8.begin(), u8.end());
             const auto [lo32, hi32] = std::minmax_element(s32.begin(), s32.end());
-            ForEachCompanionLevel(
-                [&](const Companions& k)
-                {
-                    std::int16_t x = 0, y = 0;
-                    k.maxInt16(a.Get(), len, &x);
-                    k.minInt16(a.Get(), len, &y);
-                    EXPECT_EQ(*hi16, x) << "len " << len << " offset " << offset;
-                    EXPECT_EQ(*lo16, y);
-                    k.minMaxInt16(a.Get(), len, &y, &x);
-                    EXPECT_EQ(*hi16, x);
-                    EXPECT_EQ(*lo16, y);
-                    std::uint16_t ux = 0, uy = 0;
-                    k.minMaxUInt16(b.Get(), len, &uy, &ux);
-                    EXPECT_EQ(*hiU16, ux);
-                    EXPECT_EQ(*loU16, uy);
-                    std::uint8_t bx = 0, by = 0;
-                    k.minMaxUInt8(c.Get(), len, &by, &bx);
-                    EXPECT_EQ(*hi8, bx);
-                    EXPECT_EQ(*lo8, by);
-                    std::int32_t ix = 0, iy = 0;
-                    k.minMaxInt32(d.Get(), len, &iy, &ix);
-                    EXPECT_EQ(*hi32, ix);
-                    EXPECT_EQ(*lo32, iy);
-                });
+            YForEachKernelLevel(kCompanions,
+                                [&](const Companions& k)
+                                {
+                                    std::int16_t x = 0, y = 0;
+                                    k.maxInt16(a.Get(), len, &x);
+                                    k.minInt16(a.Get(), len, &y);
+                                    EXPECT_EQ(*hi16, x) << "len " << len << " offset " << offset;
+                                    EXPECT_EQ(*lo16, y);
+                                    k.minMaxInt16(a.Get(), len, &y, &x);
+                                    EXPECT_EQ(*hi16, x);
+                                    EXPECT_EQ(*lo16, y);
+                                    std::uint16_t ux = 0, uy = 0;
+                                    k.minMaxUInt16(b.Get(), len, &uy, &ux);
+                                    EXPECT_EQ(*hiU16, ux);
+                                    EXPECT_EQ(*loU16, uy);
+                                    std::uint8_t bx = 0, by = 0;
+                                    k.minMaxUInt8(c.Get(), len, &by, &bx);
+                                    EXPECT_EQ(*hi8, bx);
+                                    EXPECT_EQ(*lo8, by);
+                                    std::int32_t ix = 0, iy = 0;
+                                    k.minMaxInt32(d.Get(), len, &iy, &ix);
+                                    EXPECT_EQ(*hi32, ix);
+                                    EXPECT_EQ(*lo32, iy);
+                                });
         }
 }
 
@@ -136,15 +126,15 @@ TEST(YVecExtremeCompanions, Int16BlocksAndTheirFirstPosition)
         v[count - 3] = 5000;
         v[count / 2] = -5000;
         Placed<std::int16_t> block(v, 0);
-        ForEachCompanionLevel(
-            [&](const Companions& k)
-            {
-                EXPECT_EQ(5000, k.blockMaxInt16(block.Get(), count));
-                EXPECT_EQ(-5000, k.blockMinInt16(block.Get(), count));
-                for (int at : {0, 7, 8, 15, count - 1})
-                    EXPECT_EQ(std::find(v.begin(), v.end(), v[at]) - v.begin(),
-                              k.findValueInt16(block.Get(), v[at]));
-            });
+        YForEachKernelLevel(kCompanions,
+                            [&](const Companions& k)
+                            {
+                                EXPECT_EQ(5000, k.blockMaxInt16(block.Get(), count));
+                                EXPECT_EQ(-5000, k.blockMinInt16(block.Get(), count));
+                                for (int at : {0, 7, 8, 15, count - 1})
+                                    EXPECT_EQ(std::find(v.begin(), v.end(), v[at]) - v.begin(),
+                                              k.findValueInt16(block.Get(), v[at]));
+                            });
     }
 }
 
@@ -169,25 +159,25 @@ TEST(YVecExtremeCompanions, DoubleExtremesAndFirstIndex)
             const auto hi = std::max_element(v.begin(), v.end());
             const auto lo = std::min_element(v.begin(), v.end());
             Placed<double> src(v, offset);
-            ForEachCompanionLevel(
-                [&](const Companions& k)
-                {
-                    double x = 0, y = 0;
-                    int i = -1;
-                    k.maxDouble(src.Get(), len, &x);
-                    k.minDouble(src.Get(), len, &y);
-                    EXPECT_EQ(*hi, x) << "len " << len << " offset " << offset;
-                    EXPECT_EQ(*lo, y);
-                    k.minMaxDouble(src.Get(), len, &y, &x);
-                    EXPECT_EQ(*hi, x);
-                    EXPECT_EQ(*lo, y);
-                    k.maxIndexDouble(src.Get(), len, &x, &i);
-                    EXPECT_EQ(*hi, x);
-                    EXPECT_EQ(hi - v.begin(), i);
-                    k.minIndexDouble(src.Get(), len, &y, &i);
-                    EXPECT_EQ(*lo, y);
-                    EXPECT_EQ(lo - v.begin(), i);
-                });
+            YForEachKernelLevel(kCompanions,
+                                [&](const Companions& k)
+                                {
+                                    double x = 0, y = 0;
+                                    int i = -1;
+                                    k.maxDouble(src.Get(), len, &x);
+                                    k.minDouble(src.Get(), len, &y);
+                                    EXPECT_EQ(*hi, x) << "len " << len << " offset " << offset;
+                                    EXPECT_EQ(*lo, y);
+                                    k.minMaxDouble(src.Get(), len, &y, &x);
+                                    EXPECT_EQ(*hi, x);
+                                    EXPECT_EQ(*lo, y);
+                                    k.maxIndexDouble(src.Get(), len, &x, &i);
+                                    EXPECT_EQ(*hi, x);
+                                    EXPECT_EQ(hi - v.begin(), i);
+                                    k.minIndexDouble(src.Get(), len, &y, &i);
+                                    EXPECT_EQ(*lo, y);
+                                    EXPECT_EQ(lo - v.begin(), i);
+                                });
         }
 }
 
@@ -205,15 +195,15 @@ TEST(YVecExtremeCompanions, MinInPlaceKeepsTheDestinationOnTiesAndNaN)
                 expected[i] = YFloat(a[i]) < YFloat(b[i]) ? a[i] : b[i];
             YVecGuardedBuffer src(4 * len, 8);
             src.Assign(a.data(), 4 * len);
-            ForEachCompanionLevel(
-                [&](const Companions& k)
-                {
-                    YVecGuardedBuffer dst(4 * len, offset);
-                    dst.Assign(b.data(), 4 * len);
-                    k.minInPlace(src.As<float>(), dst.As<float>(), len);
-                    EXPECT_TRUE(dst.CheckGuards());
-                    EXPECT_TRUE(YVecSameBytes(YVecBytesOf(expected), dst));
-                });
+            YForEachKernelLevel(kCompanions,
+                                [&](const Companions& k)
+                                {
+                                    YVecGuardedBuffer dst(4 * len, offset);
+                                    dst.Assign(b.data(), 4 * len);
+                                    k.minInPlace(src.As<float>(), dst.As<float>(), len);
+                                    EXPECT_TRUE(dst.CheckGuards());
+                                    EXPECT_TRUE(YVecSameBytes(YVecBytesOf(expected), dst));
+                                });
         }
 }
 

@@ -63,3 +63,32 @@ inline const std::vector<unsigned>& YAllOffsets()
     static const std::vector<unsigned> offsets = {0, 4, 8, 12, 1, 6};
     return offsets;
 }
+
+// Runs a primitive that turns len complex pairs into len floats on copies of
+// the pairs and a guarded destination, and returns the floats.
+template <typename Entry>
+std::vector<float> YPairsToFloats(Entry entry, const std::vector<float>& pairs, unsigned srcOffset,
+                                  unsigned dstOffset)
+{
+    const auto len = std::int32_t(pairs.size() / 2);
+    YVecGuardedBuffer src = YFloatBlock(pairs, srcOffset);
+    YVecGuardedBuffer dst(4 * len, dstOffset);
+    EXPECT_EQ(YVecOk, entry(src.As<float>(), dst.As<float>(), len));
+    EXPECT_TRUE(dst.CheckGuards());
+    return YFloatsOf(dst);
+}
+
+// Calls body(kernels[level]) for levels 1-4 that the processor has: the
+// kernels that only those levels hold.
+template <typename Kernels, typename Body>
+void YForEachKernelLevel(const Kernels (&kernels)[YVecLevelCount], Body&& body)
+{
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level > 0)
+            {
+                body(kernels[level]);
+            }
+        });
+}
