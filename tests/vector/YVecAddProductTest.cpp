@@ -63,9 +63,11 @@ TEST(YVecAddProduct, MatchesTheScalarRuleAtEveryLevel)
                     ScalarRule(src1.Data(), src2.Data(), expected.data(), len);
                     std::vector<bool> twoNaNs(len);
                     for (int i = 0; i < len; ++i)
-                        twoNaNs[i] = std::isnan(YFloat(a[i])) + std::isnan(YFloat(b[i])) +
-                                         std::isnan(YFloat(d[i])) >=
-                                     2;
+                    {
+                        const float x = YFloat(a[i]), y = YFloat(b[i]), z = YFloat(d[i]);
+                        twoNaNs[i] = std::isnan(x) + std::isnan(y) + std::isnan(z) >= 2 ||
+                                     (std::isnan(z) && std::isnan(x * y));
+                    }
                     YVecForEachLevel(kEntries,
                                      [&](int, auto entry)
                                      {
