@@ -1,0 +1,27 @@
+#pragma once
+
+// The real FFT primitives: N = 2^order floats (order 0 .. 27) transformed in place into the
+// packed spectrum [X_0, X_(N/2), Re X_1, Im X_1, ..., Re X_(N/2-1), Im X_(N/2-1)] and back, with
+// X_k = f sum x_n e^(-2 pi i n k / N) forward and x_n = g sum X_k e^(+2 pi i n k / N) inverse.
+// The scaling flag of the set-up chooses f and g: 1 gives f = 1/N, 2 gives g = 1/N, 4 gives
+// f = g = 1/sqrt(N), 8 leaves both at 1.
+//
+// YFFTRealInitAlloc creates a record (hint is stored and never read): -8 null out, -15 order
+//   outside 0 .. 27, -16 a bad flag, -9 out of memory; out is written on success only.
+// YFFTRealGetBufferSize reports the bytes of work buffer a transform needs (0 when none); callers
+//   keep one buffer of that size per thread, so that transforms never allocate.
+// YFFTRealForward, YFFTRealInverse: -8 null spec or data, -17 a spec that is not live, -9 when
+//   work is null and the transform needs a buffer that cannot be allocated (data is untouched).
+//   One spec may serve any number of threads at once, each with its own work buffer (or none).
+// YFFTRealFree releases a record made by YFFTRealInitAlloc: -8 null, -17 not live.
+
+#include "vector/YVecDispatch.h"
+#include "vector/fft/YFFTRealSpec.h"
+
+#include <cstdint>
+
+YVEC_DECLARE(YFFTRealInitAlloc, (YFFTRealSpec * *out, int order, int flag, int hint));
+YVEC_DECLARE(YFFTRealGetBufferSize, (const YFFTRealSpec* spec, int* size));
+YVEC_DECLARE(YFFTRealForward, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
+YVEC_DECLARE(YFFTRealInverse, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
+YVEC_DECLARE(YFFTRealFree, (YFFTRealSpec * spec));

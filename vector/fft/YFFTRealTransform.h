@@ -1,0 +1,19 @@
+#pragma once
+
+#include "vector/YVecStatus.h"
+#include "vector/fft/YFFTRealSpec.h"
+
+#include <cstdint>
+
+// The transform drivers of the real FFT, level 0. Forward: N = 2^order floats at src into the
+// packed spectrum [X_0, X_(N/2), Re X_1, Im X_1, ...] at dst; inverse: back. src may equal dst;
+// when they differ src is not written and dst gets exactly the in-place result (the two must not
+// overlap otherwise). work is used from its first 32-byte boundary and needs workSize + 31 bytes
+// (YFFTRealGetBufferSize reports enough); a null work makes the call allocate its own when the
+// spec needs one. Statuses: -8 null spec, src or dst; -17 a spec that is not a live record of
+// this level (checked before src and dst); -9 the work buffer could not be allocated (dst is
+// then untouched).
+YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
+                                          std::uint8_t* work);
+YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
+                                          std::uint8_t* work);

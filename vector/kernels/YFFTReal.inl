@@ -1,0 +1,313 @@
+// The entry functions of the real FFT and the transform drivers behind them, per level.
+
+#include "vector/YFFTReal.h"
+#include "vector/YVecAlignedMemory.h"
+#include "vector/fft/YFFTBitReverse.h"
+#include "vector/fft/YFFTButterflies.h"
+#include "vector/fft/YFFTLargeOrder.h"
+#include "vector/fft/YFFTRealSetup.h"
+#include "vector/fft/YFFTRealSplit.h"
+#include "vector/fft/YFFTRealTransform.h"
+#include "vector/fft/YFFTScale.h"
+#include "vector/fft/YFFTSmallKernels.h"
+#include "vector/fft/YFFTTables.h"
+
+namespace YVEC_NS
+{
+
+// Level 4 allocates through its own pair of allocation entries.
+static inline void* LevelAlloc(int size)
+{
+#if YVEC_LEVEL == 4
+    return YVecAlloc_Avx(size);
+#else
+    return YVecAlloc(size);
+#endif
+}
+
+static inline void LevelFree(void* block)
+{
+#if YVEC_LEVEL == 4
+    YVecFree_Avx(block);
+#else
+    YVecFree(block);
+#endif
+}
+
+// The set-up of a record through the level's size query and initialiser: the record block and
+// a temporary block for the set-up, which is released before returning.
+using GetSizeFn = int (*)(int, int, int, int*, int*, int*);
+using InitFn = int (*)(YFFTRealSpec**, int, int, int, std::uint8_t*, std::uint8_t*);
+
+static inline YVecStatus InitAlloc(GetSizeFn getSize, InitFn init, YFFTRealSpec** out, int order,
+                                   int flag, int hint)
+{
+    if (out == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+    int specSize = 0;
+    int initSize = 0;
+    int workSize = 0;
+    YVecStatus status = getSize(order, flag, hint, &specSize, &initSize, &workSize);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    std::uint8_t* block = static_cast<std::uint8_t*>(LevelAlloc(specSize));
+    if (block == nullptr)
+    {
+        return YVecErrNoMemory;
+    }
+    std::uint8_t* initBlock = nullptr;
+    if (initSize > 0)
+    {
+        initBlock = static_cast<std::uint8_t*>(LevelAlloc(initSize));
+        if (initBlock == nullptr)
+        {
+            LevelFree(block);
+            return YVecErrNoMemory;
+        }
+    }
+    YFFTRealSpec* spec = nullptr;
+    status = init(&spec, order, flag, hint, block, initBlock);
+    LevelFree(initBlock);
+    if (status != YVecOk)
+    {
+        LevelFree(block);
+        return status;
+    }
+    spec->owned = 1;
+    *out = spec;
+    return YVecOk;
+}
+
+static inline YVecStatus Check(const float* src, const float* dst, const YFFTRealSpec* spec)
+{
+    if (spec == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+    if (spec->id != YFFTRealSpecId || spec->level != YVEC_LEVEL)
+    {
+        return YVecErrWrongContext;
+    }
+    if (src == nullptr || dst == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+    return YVecOk;
+}
+
+// The work area of one call: the caller's buffer from its first 32-byte boundary, or a block of
+// the spec's work size allocated for the call.
+class WorkArea
+{
+public:
+    YVecStatus Take(const YFFTRealSpec* spec, std::uint8_t* work)
+    {
+        if (spec->workSize <= 0)
+        {
+            return YVecOk;
+        }
+        if (work != nullptr)
+        {
+            buffer_ = YFFTAlignUp32(work);
+            return YVecOk;
+        }
+        buffer_ = static_cast<std::uint8_t*>(LevelAlloc(spec->workSize));
+        owned_ = buffer_ != nullptr;
+        return buffer_ != nullptr ? YVecOk : YVecErrNoMemory;
+    }
+
+    std::uint8_t* Buffer() const { return buffer_; }
+
+    ~WorkArea()
+    {
+        if (owned_)
+        {
+            LevelFree(buffer_);
+        }
+    }
+
+private:
+    std::uint8_t* buffer_ = nullptr;
+    bool owned_ = false;
+};
+
+} // namespace YVEC_NS
+
+#if YVEC_LEVEL == 0 || YVEC_LEVEL == 2 || YVEC_LEVEL == 4
+
+// Levels 0 and 1, 2 and 3, and 4 have one entry each; all compute the same.
+YVecStatus YVEC_ENTRY(YFFTRealGetBufferSize)(const YFFTRealSpec* spec, int* size)
+{
+    if (spec == nullptr || size == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+    if (spec->id != YFFTRealSpecId)
+    {
+        return YVecErrWrongContext;
+    }
+    *size = spec->workSize > 0 ? spec->workSize + 32 : 0;
+    return YVecOk;
+}
+
+#endif
+
+#if YVEC_LEVEL == 0 || YVEC_LEVEL == 4
+
+// Levels 0 to 3 share one entry.
+YVecStatus YVEC_ENTRY(YFFTRealFree)(YFFTRealSpec* spec)
+{
+    if (spec == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+    if (spec->id != YFFTRealSpecId)
+    {
+        return YVecErrWrongContext;
+    }
+    spec->id = 0;
+    if (spec->owned == 1)
+    {
+        YVEC_NS::LevelFree(spec);
+    }
+    return YVecOk;
+}
+
+#endif
+
+#if YVEC_LEVEL == 0
+
+namespace YVEC_NS
+{
+
+constexpr int LastDirectOrder = 5;
+constexpr int ComplexDirectOrder = 6;
+constexpr int LastMediumOrder = 11;
+
+} // namespace YVEC_NS
+
+using namespace YVEC_NS;
+
+YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
+                                          std::uint8_t* work)
+{
+    const YVecStatus status = Check(src, dst, spec);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    const int order = spec->order;
+    const bool scaled = spec->scaleForward != 0;
+    const YFFTSmallKernels& kernels = YFFTSmallKernelTable[YVEC_LEVEL];
+    if (order <= LastDirectOrder)
+    {
+        scaled ? kernels.realScaled[order](src, dst, spec->scale) : kernels.real[order](src, dst);
+        return YVecOk;
+    }
+    WorkArea area;
+    if (area.Take(spec, work) != YVecOk)
+    {
+        return YVecErrNoMemory;
+    }
+    const int m = order - 1;
+    const int points = 1 << m;
+    if (order == ComplexDirectOrder)
+    {
+        scaled ? kernels.complexScaled[m](src, dst, spec->scale) : kernels.complex[m](src, dst);
+    }
+    else if (order <= LastMediumOrder)
+    {
+        if (src != dst)
+        {
+            YFFTBitReverseCopy_Sse2(src, dst, points, spec->bitReverseTable);
+        }
+        else
+        {
+            YFFTBitReverseInPlace_Sse2(dst, points, spec->bitReverseTable);
+        }
+        YFFTFwdButterflies_Sse2(dst, points, spec->butterflyTable);
+        if (scaled)
+        {
+            YFFTScaleInPlace_Sse2(spec->scale, dst, 2LL * points);
+        }
+    }
+    else
+    {
+        YFFTFwdLarge_Sse2(spec, src, dst, m, area.Buffer());
+    }
+    const float a = dst[0];
+    const float b = dst[1];
+    dst[0] = b + a;
+    dst[1] = a - b;
+    YFFTRealSplitForward_Sse2(dst, points, 1, spec->splitForwardTable);
+    return YVecOk;
+}
+
+YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
+                                          std::uint8_t* work)
+{
+    const YVecStatus status = Check(src, dst, spec);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    const int order = spec->order;
+    const bool scaled = spec->scaleInverse != 0;
+    const YFFTSmallKernels& kernels = YFFTSmallKernelTable[5 + YVEC_LEVEL];
+    if (order <= LastDirectOrder)
+    {
+        scaled ? kernels.realScaled[order](src, dst, spec->scale) : kernels.real[order](src, dst);
+        return YVecOk;
+    }
+    WorkArea area;
+    if (area.Take(spec, work) != YVecOk)
+    {
+        return YVecErrNoMemory;
+    }
+    const int m = order - 1;
+    const int points = 1 << m;
+    const float x0 = src[0];
+    const float x1 = src[1];
+    dst[0] = x0 + x1;
+    dst[1] = x0 - x1;
+    YFFTRealPreProcess_Sse2(src, dst, points, -1, spec->splitInverseTable);
+    if (order == ComplexDirectOrder)
+    {
+        scaled ? kernels.complexScaled[m](dst, dst, spec->scale) : kernels.complex[m](dst, dst);
+    }
+    else if (order <= LastMediumOrder)
+    {
+        YFFTBitReverseInPlace_Sse2(dst, points, spec->bitReverseTable);
+        YFFTInvButterflies_Sse2(dst, points, spec->butterflyTable);
+        if (scaled)
+        {
+            YFFTScaleInPlace_Sse2(spec->scale, dst, 2LL * points);
+        }
+    }
+    else
+    {
+        YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.Buffer());
+    }
+    return YVecOk;
+}
+
+YVecStatus YFFTRealInitAlloc_Sse2(YFFTRealSpec** out, int order, int flag, int hint)
+{
+    return InitAlloc(YFFTRealGetSize_Sse2, YFFTRealInit_Sse2, out, order, flag, hint);
+}
+
+YVecStatus YFFTRealForward_Sse2(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
+{
+    return YFFTRealForwardOutOfPlace_Sse2(srcDst, srcDst, spec, work);
+}
+
+YVecStatus YFFTRealInverse_Sse2(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
+{
+    return YFFTRealInverseOutOfPlace_Sse2(srcDst, srcDst, spec, work);
+}
+
+#endif
