@@ -14,7 +14,7 @@ struct SwapListShape
     int64_t singles;
 };
 
-SwapListShape ShapeOf(int64_t points)
+static SwapListShape ShapeOf(int64_t points)
 {
     int bits = 0;
     while ((int64_t(4) << bits) < points)
@@ -55,7 +55,7 @@ struct PointMover
     }
 };
 
-void Permute(const PointMover& move, int64_t points, const int32_t* table)
+static void Permute(const PointMover& move, int64_t points, const int32_t* table)
 {
     if (points < 4)
     {

@@ -10,14 +10,14 @@ namespace YVEC_NS
 
 using namespace yfft0;
 
-Cpx Entry(const float* twiddles, long long e, int power)
+static Cpx Entry(const float* twiddles, long long e, int power)
 {
     return {twiddles[6 * e + 2 * power - 2], twiddles[6 * e + 2 * power - 1]};
 }
 
 // The four sub-transforms of a radix-4 block stand in the residue order 0, 2, 1, 3, so the
 // second is multiplied by W^2j, the third by W^j and the fourth by W^3j before this butterfly.
-template <bool Inv> void Radix4(float* x, long long b, long long s, Cpx t1, Cpx t2, Cpx t3)
+template <bool Inv> static void Radix4(float* x, long long b, long long s, Cpx t1, Cpx t2, Cpx t3)
 {
     const Cpx x0 = Load(x, b);
     const Cpx s01 = Add(x0, t1);
@@ -30,7 +30,7 @@ template <bool Inv> void Radix4(float* x, long long b, long long s, Cpx t1, Cpx 
     Store(x, b + 3 * s, SubRot<Inv>(d01, d23));
 }
 
-template <bool Inv> void FourPointPass(float* x, long long n)
+template <bool Inv> static void FourPointPass(float* x, long long n)
 {
     for (long long g = 0; g < n; g += 4)
     {
@@ -50,7 +50,7 @@ template <bool Inv> void FourPointPass(float* x, long long n)
 }
 
 // Span 4, radix 2, for odd m: the twiddles of the 8-circle are 1, the two diagonals and -i.
-template <bool Inv> void Radix2Pass(float* x, long long n, const float* twiddles)
+template <bool Inv> static void Radix2Pass(float* x, long long n, const float* twiddles)
 {
     const float c = twiddles[6 * (n / 8)];
     const float s = twiddles[6 * (n / 8) + 1];
@@ -68,7 +68,7 @@ template <bool Inv> void Radix2Pass(float* x, long long n, const float* twiddles
 }
 
 // Span 4, radix 4, for even m: one table entry (W, W^2, W^3 of the 16-circle) serves every j.
-template <bool Inv> void Radix4Span4Pass(float* x, long long n, const float* twiddles)
+template <bool Inv> static void Radix4Span4Pass(float* x, long long n, const float* twiddles)
 {
     const long long e = n / 16;
     const Cpx w1 = Entry(twiddles, e, 1);
@@ -88,7 +88,8 @@ template <bool Inv> void Radix4Span4Pass(float* x, long long n, const float* twi
     }
 }
 
-template <bool Inv> void Radix4Pass(float* x, long long n, long long span, const float* twiddles)
+template <bool Inv>
+static void Radix4Pass(float* x, long long n, long long span, const float* twiddles)
 {
     const long long stride = n / (4 * span);
     for (long long b = 0; b < n; b += 4 * span)
@@ -104,7 +105,7 @@ template <bool Inv> void Radix4Pass(float* x, long long n, long long span, const
     }
 }
 
-template <bool Inv> void Butterflies(float* x, long long n, const float* twiddles)
+template <bool Inv> static void Butterflies(float* x, long long n, const float* twiddles)
 {
     if (n < 4)
     {

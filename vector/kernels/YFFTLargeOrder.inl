@@ -15,9 +15,9 @@ namespace YVEC_NS
 
 using namespace yfft0;
 
-constexpr int RunPoints = 1024;
+static constexpr int RunPoints = 1024;
 
-template <bool Inv> void Passes(float* data, long long points, const float* twiddles)
+template <bool Inv> static void Passes(float* data, long long points, const float* twiddles)
 {
     if constexpr (Inv)
     {
@@ -30,7 +30,7 @@ template <bool Inv> void Passes(float* data, long long points, const float* twid
 }
 
 // Each leaf is scaled right after its transform, while it is in cache.
-template <bool Inv> void ScaleLeaf(const YFFTRealSpec* spec, float* data, long long floats)
+template <bool Inv> static void ScaleLeaf(const YFFTRealSpec* spec, float* data, long long floats)
 {
     if (Inv ? spec->scaleInverse : spec->scaleForward)
     {
@@ -39,7 +39,7 @@ template <bool Inv> void ScaleLeaf(const YFFTRealSpec* spec, float* data, long l
 }
 
 template <bool Inv>
-void TwiddlePass(float* data, long long total, long long sub, const float* table, int chunk)
+static void TwiddlePass(float* data, long long total, long long sub, const float* table, int chunk)
 {
     const long long run = chunk / 2;
     for (long long s = sub; s < total; s *= 2)
@@ -76,7 +76,7 @@ void TwiddlePass(float* data, long long total, long long sub, const float* table
 }
 
 // Rows of 2^11 or 2^12 points: 1024-point runs from the last to the first, then the combining.
-template <bool Inv> void Runs(const YFFTRealSpec* spec, float* data, int m)
+template <bool Inv> static void Runs(const YFFTRealSpec* spec, float* data, int m)
 {
     const long long points = 1LL << m;
     for (long long r = points - RunPoints; r >= 0; r -= RunPoints)
@@ -88,7 +88,7 @@ template <bool Inv> void Runs(const YFFTRealSpec* spec, float* data, int m)
 }
 
 template <bool Inv>
-void Step(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work)
+static void Step(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work)
 {
     const int k = YFFTRealLargeSplit(YFFTLevelSse2, m, nullptr);
     const int m1 = m - k;
@@ -144,7 +144,7 @@ void Step(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work
 }
 
 template <bool Inv>
-void Large(const YFFTRealSpec* spec, const float* src, float* dst, int m, uint8_t* work)
+static void Large(const YFFTRealSpec* spec, const float* src, float* dst, int m, uint8_t* work)
 {
     const int points = 1 << m;
     if (src != dst)

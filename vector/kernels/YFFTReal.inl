@@ -100,10 +100,12 @@ static inline YVecStatus Check(const float* src, const float* dst, const YFFTRea
 }
 
 // The work area of one call: the caller's buffer from its first 32-byte boundary, or a block of
-// the spec's work size allocated for the call.
-class WorkArea
+// the spec's work size allocated for the call and released by Release.
+struct WorkArea
 {
-public:
+    std::uint8_t* buffer = nullptr;
+    bool owned = false;
+
     YVecStatus Take(const YFFTRealSpec* spec, std::uint8_t* work)
     {
         if (spec->workSize <= 0)
@@ -112,27 +114,21 @@ public:
         }
         if (work != nullptr)
         {
-            buffer_ = YFFTAlignUp32(work);
+            buffer = YFFTAlignUp32(work);
             return YVecOk;
         }
-        buffer_ = static_cast<std::uint8_t*>(LevelAlloc(spec->workSize));
-        owned_ = buffer_ != nullptr;
-        return buffer_ != nullptr ? YVecOk : YVecErrNoMemory;
+        buffer = static_cast<std::uint8_t*>(LevelAlloc(spec->workSize));
+        owned = buffer != nullptr;
+        return buffer != nullptr ? YVecOk : YVecErrNoMemory;
     }
 
-    std::uint8_t* Buffer() const { return buffer_; }
-
-    ~WorkArea()
+    void Release()
     {
-        if (owned_)
+        if (owned)
         {
-            LevelFree(buffer_);
+            LevelFree(buffer);
         }
     }
-
-private:
-    std::uint8_t* buffer_ = nullptr;
-    bool owned_ = false;
 };
 
 } // namespace YVEC_NS
@@ -237,8 +233,9 @@ YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YF
     }
     else
     {
-        YFFTFwdLarge_Sse2(spec, src, dst, m, area.Buffer());
+        YFFTFwdLarge_Sse2(spec, src, dst, m, area.buffer);
     }
+    area.Release();
     const float a = dst[0];
     const float b = dst[1];
     dst[0] = b + a;
@@ -290,8 +287,9 @@ YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YF
     }
     else
     {
-        YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.Buffer());
+        YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.buffer);
     }
+    area.Release();
     return YVecOk;
 }
 
