@@ -40,22 +40,25 @@ struct Spec
     }
 };
 
-double ForwardFactor(int order, int flag)
+// The factor a direction applies: 1/N when the flag scales that direction only, 1/sqrt(N) for
+// flag 4, else 1.
+double Factor(int order, int flag, int ownFlag)
 {
     const double n = std::ldexp(1.0, order);
-    const float f = flag == 1   ? 1.0f / static_cast<float>(n)
-                    : flag == 4 ? static_cast<float>(1.0 / std::sqrt(n))
-                                : 1.0f;
+    const float f = flag == ownFlag ? 1.0f / static_cast<float>(n)
+                    : flag == 4     ? static_cast<float>(1.0 / std::sqrt(n))
+                                    : 1.0f;
     return f;
+}
+
+double ForwardFactor(int order, int flag)
+{
+    return Factor(order, flag, 1);
 }
 
 double InverseFactor(int order, int flag)
 {
-    const double n = std::ldexp(1.0, order);
-    const float f = flag == 2   ? 1.0f / static_cast<float>(n)
-                    : flag == 4 ? static_cast<float>(1.0 / std::sqrt(n))
-                                : 1.0f;
-    return f;
+    return Factor(order, flag, 2);
 }
 
 double Bound(int order)

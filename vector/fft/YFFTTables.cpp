@@ -147,6 +147,37 @@ float* BuildColumnTwiddles(int m, int s, int t, const float* sine, int sineOrder
     return p;
 }
 
+// Split coefficients of the real length 2^order for k = 0 .. N/4: forward 0.5 cos phi and
+// 0.5 - 0.5 sin phi (rounded once from double), inverse cos phi and -sin phi. Level 0 stores
+// pairs for k = 0 .. N/4 - 1; levels 1 to 4 blocks of four values of one kind for
+// k = 4q + 1 .. 4q + 4.
+uint8_t* BuildSplitTable(int order, const float* sine, int sineOrder, bool inverse, bool blocks,
+                         float* out)
+{
+    const int64_t quarter = (int64_t(1) << order) / 4;
+    const int64_t st = int64_t(1) << (sineOrder - order);
+    for (int64_t i = 0; i < quarter; ++i)
+    {
+        const int64_t k = blocks ? i + 1 : i;
+        const float c = sine[(quarter - k) * st];
+        const float s = sine[k * st];
+        const float first = inverse ? c : 0.5f * c;
+        const float second =
+            inverse ? Negated(s) : static_cast<float>(0.5 - 0.5 * static_cast<double>(s));
+        if (blocks)
+        {
+            out[8 * (i / 4) + i % 4] = first;
+            out[8 * (i / 4) + 4 + i % 4] = second;
+        }
+        else
+        {
+            out[2 * i] = first;
+            out[2 * i + 1] = second;
+        }
+    }
+    return After(out, 8 * quarter);
+}
+
 int BaseBound(int level)
 {
     if (level == YFFTLevelSse2)
@@ -259,61 +290,25 @@ void YFFTTwiddle(const float* sine, int sineOrder, int circleOrder, int64_t p, f
 uint8_t* YFFTRealBuildSplitForwardTable_Sse2(int order, const float* sine, int sineOrder,
                                              float* out)
 {
-    const int64_t quarter = (int64_t(1) << order) / 4;
-    const int64_t st = int64_t(1) << (sineOrder - order);
-    for (int64_t k = 0; k < quarter; ++k)
-    {
-        out[2 * k] = 0.5f * sine[(quarter - k) * st];
-        out[2 * k + 1] = static_cast<float>(0.5 - 0.5 * static_cast<double>(sine[k * st]));
-    }
-    return After(out, 8 * quarter);
+    return BuildSplitTable(order, sine, sineOrder, false, false, out);
 }
 
 uint8_t* YFFTRealBuildSplitInverseTable_Sse2(int order, const float* sine, int sineOrder,
                                              float* out)
 {
-    const int64_t quarter = (int64_t(1) << order) / 4;
-    const int64_t st = int64_t(1) << (sineOrder - order);
-    for (int64_t k = 0; k < quarter; ++k)
-    {
-        out[2 * k] = sine[(quarter - k) * st];
-        out[2 * k + 1] = Negated(sine[k * st]);
-    }
-    return After(out, 8 * quarter);
+    return BuildSplitTable(order, sine, sineOrder, true, false, out);
 }
 
 uint8_t* YFFTRealBuildSplitForwardTable_Sse3(int order, const float* sine, int sineOrder,
                                              float* out)
 {
-    const int64_t quarter = (int64_t(1) << order) / 4;
-    const int64_t st = int64_t(1) << (sineOrder - order);
-    for (int64_t q = 0; q < quarter / 4; ++q)
-    {
-        for (int l = 0; l < 4; ++l)
-        {
-            const int64_t k = 4 * q + 1 + l;
-            out[8 * q + l] = 0.5f * sine[(quarter - k) * st];
-            out[8 * q + 4 + l] = static_cast<float>(0.5 - 0.5 * static_cast<double>(sine[k * st]));
-        }
-    }
-    return After(out, 8 * quarter);
+    return BuildSplitTable(order, sine, sineOrder, false, true, out);
 }
 
 uint8_t* YFFTRealBuildSplitInverseTable_Sse3(int order, const float* sine, int sineOrder,
                                              float* out)
 {
-    const int64_t quarter = (int64_t(1) << order) / 4;
-    const int64_t st = int64_t(1) << (sineOrder - order);
-    for (int64_t q = 0; q < quarter / 4; ++q)
-    {
-        for (int l = 0; l < 4; ++l)
-        {
-            const int64_t k = 4 * q + 1 + l;
-            out[8 * q + l] = sine[(quarter - k) * st];
-            out[8 * q + 4 + l] = Negated(sine[k * st]);
-        }
-    }
-    return After(out, 8 * quarter);
+    return BuildSplitTable(order, sine, sineOrder, true, true, out);
 }
 
 uint8_t* YFFTRealBuildSwapList(int m, int32_t* table)
