@@ -112,7 +112,9 @@ TEST(YVecCopy, AlignedBlocksCopyTheSameBothWaysAroundAPage)
     const std::vector<std::uint8_t> source = YVecBytesOf(YVecRandomFloatBits(len, rng));
     for (int shift : {-32, 0, 32, 4000})
     {
-        std::vector<std::uint8_t> arena(3 * 4096 + 2 * source.size());
+        // Room for the page alignment, the destination, the gap, the largest shift and the
+        // source.
+        std::vector<std::uint8_t> arena(5 * 4096 + 2 * source.size());
         const auto base =
             (reinterpret_cast<std::uintptr_t>(arena.data()) + 4095) & ~std::uintptr_t(4095);
         std::uint8_t* dstBytes = reinterpret_cast<std::uint8_t*>(base) + 64;
