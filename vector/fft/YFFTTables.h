@@ -61,18 +61,19 @@ void YFFTRealGetLargeSizes(int level, int m, int64_t* tableBytes, int64_t* scrat
 uint8_t* YFFTRealBuildLargeTables(int level, YFFTRealSpec* spec, int m, const float* sine,
                                   int sineOrder, float* out, uint8_t* scratch);
 
-inline uint8_t* YFFTAlignUp32(const void* p)
+// The helpers below have internal linkage: the per-level units use them too.
+static inline uint8_t* YFFTAlignUp32(const void* p)
 {
     return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31));
 }
 
-inline constexpr int64_t YFFTUp32(int64_t x)
+static constexpr int64_t YFFTUp32(int64_t x)
 {
     return (x + 31) & ~int64_t(31);
 }
 
 // i with its low `bits` bits reversed.
-inline constexpr int64_t YFFTReverseBits(int64_t i, int bits)
+static constexpr int64_t YFFTReverseBits(int64_t i, int bits)
 {
     int64_t r = 0;
     for (int b = 0; b < bits; ++b)

@@ -5,6 +5,8 @@
 
 namespace YVEC_NS
 {
+namespace
+{
 
 // The swap list holds the pairs (v < rev(v)), a 0 for group 0, the self-reversed groups and a
 // final 0. The counts follow from m, so the loops run by count and never depend on the zeros.
@@ -87,6 +89,7 @@ static void Permute(const PointMover& move, int64_t points, const int32_t* table
     }
 }
 
+} // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;

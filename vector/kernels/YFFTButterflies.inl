@@ -7,6 +7,8 @@
 
 namespace YVEC_NS
 {
+namespace
+{
 
 using namespace yfft0;
 
@@ -132,6 +134,7 @@ template <bool Inv> static void Butterflies(float* x, long long n, const float* 
     }
 }
 
+} // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;

@@ -12,6 +12,8 @@
 
 namespace YVEC_NS
 {
+namespace
+{
 
 using namespace yfft0;
 
@@ -165,6 +167,7 @@ static void Large(const YFFTRealSpec* spec, const float* src, float* dst, int m,
     }
 }
 
+} // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;

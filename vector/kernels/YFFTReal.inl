@@ -14,6 +14,8 @@
 
 namespace YVEC_NS
 {
+namespace
+{
 
 // Level 4 allocates through its own pair of allocation entries.
 static inline void* LevelAlloc(int size)
@@ -131,6 +133,7 @@ struct WorkArea
     }
 };
 
+} // namespace
 } // namespace YVEC_NS
 
 #if YVEC_LEVEL == 0 || YVEC_LEVEL == 2 || YVEC_LEVEL == 4
@@ -179,11 +182,14 @@ YVecStatus YVEC_ENTRY(YFFTRealFree)(YFFTRealSpec* spec)
 
 namespace YVEC_NS
 {
+namespace
+{
 
 constexpr int LastDirectOrder = 5;
 constexpr int ComplexDirectOrder = 6;
 constexpr int LastMediumOrder = 11;
 
+} // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;
