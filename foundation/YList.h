@@ -272,6 +272,26 @@ public:
     }
     void DeleteAll(bool keep = false) noexcept { Clear(keep); }
 
+    // Moves the source's elements behind this list's ones, in their order; the
+    // source is left empty without deleting them. An empty list takes the
+    // source's array as it is.
+    void TakeOver(YList& source)
+    {
+        if (this == &source)
+            return;
+        if (this->m_count == 0)
+        {
+            this->FreeArray();
+            std::swap(this->m_capacity, source.m_capacity);
+            std::swap(this->m_items, source.m_items);
+            std::swap(this->m_count, source.m_count);
+            return;
+        }
+        for (T* element : source)
+            this->Add(element);
+        source.Clear(true);
+    }
+
     // Deletes the own elements and fills the list with fresh copies of the other
     // list's elements: polymorphic elements copy themselves through Clone.
     YList& Assign(const YList& other)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/YFindSorted.h"
 #include "foundation/YList.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
@@ -31,6 +32,15 @@ struct YSortedList
         return list.InsertSorted(std::move(record), ByName(nameOf));
     }
 
+    // The index of a record with that name in the sorted range first..last, or -1.
+    template <typename Slot, typename NameOf>
+    static int32_t FindByName(int32_t first, int32_t last, const YListBase<Slot>& list,
+                              const YString& name, NameOf nameOf)
+    {
+        return YFindSorted(first, last,
+                           [&](int32_t index) { return CompareNames(nameOf(list[index]), name); });
+    }
+
     // Sorts the slots first..last by name; equal names end in either order.
     template <typename Slot, typename NameOf>
     static void QuickSortByName(YListBase<Slot>& list, int32_t first, int32_t last, NameOf nameOf)
@@ -43,5 +53,28 @@ struct YSortedList
     static void BubbleSortByName(YListBase<Slot>& list, NameOf nameOf)
     {
         list.BubbleSort(ByName(nameOf));
+    }
+};
+
+// Name-sorted lists of pointers to objects that answer their name through
+// GetName (the registries of creators).
+struct YSortedObjectList
+{
+    template <typename T> static int32_t InsertByName(YListBase<T*>& list, T* object)
+    {
+        return YSortedList::InsertByName(list, object, NameOf<T>);
+    }
+
+    template <typename T>
+    static int32_t FindByName(int32_t first, int32_t last, const YListBase<T*>& list,
+                              const YString& name)
+    {
+        return YSortedList::FindByName(first, last, list, name, NameOf<T>);
+    }
+
+private:
+    template <typename T> static decltype(auto) NameOf(const T* object)
+    {
+        return object->GetName();
     }
 };

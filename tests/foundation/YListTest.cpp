@@ -214,6 +214,32 @@ struct Square : Shape
     int Corners() const override { return 4; }
 };
 
+TEST(YOwningList, TakeOverMovesElementsWithoutCopies)
+{
+    YList<YString, 2> source;
+    YList<YString, 2> target;
+    YString* a = new YString("a");
+    YString* b = new YString("b");
+    source.Add(a);
+    source.Add(b);
+    YString** array = source.Items();
+    target.TakeOver(source);
+    EXPECT_EQ(target.Items(), array) << "an empty target takes the array itself";
+    EXPECT_EQ(target.Count(), 2);
+    EXPECT_EQ(source.Count(), 0);
+    EXPECT_EQ(source.Items(), nullptr);
+
+    YString* c = new YString("c");
+    source.Add(c);
+    target.TakeOver(source);
+    ASSERT_EQ(target.Count(), 3);
+    EXPECT_EQ(target[0], a);
+    EXPECT_EQ(target[1], b);
+    EXPECT_EQ(target[2], c) << "appended in order, the same object";
+    EXPECT_EQ(target.Capacity(), 4);
+    EXPECT_EQ(source.Count(), 0);
+}
+
 TEST(YOwningList, PolymorphicElementsCopyThemselves)
 {
     YList<Shape, 2> shapes;

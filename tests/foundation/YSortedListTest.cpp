@@ -78,4 +78,47 @@ TEST(YSortedList, BubbleSortByName)
     EXPECT_EQ(Names(list),
               (std::vector<std::u16string>{u"analyzer", u"Band", u"input", u"Output"}));
 }
+// The halving search against a linear scan, over every range of a sorted list,
+// for present and absent names.
+TEST(YSortedList, FindByNameAgreesWithALinearScan)
+{
+    YList<Named, 2> list;
+    for (const char* name : {"a", "B", "c", "d", "E", "f", "g"})
+        list.Add(new Named{YString::FromLiteral(name), 0});
+    const YString keys[] = {"A", "b", "C", "D", "e", "F", "G", "0", "bb", "h", ""};
+    for (int32_t first = 0; first <= list.Count(); ++first)
+    {
+        for (int32_t last = first - 1; last < list.Count(); ++last)
+        {
+            for (const YString& key : keys)
+            {
+                int32_t expected = -1;
+                for (int32_t i = first; i <= last; ++i)
+                {
+                    if (YSortedList::CompareNames(list[i]->name, key) == 0)
+                        expected = i;
+                }
+                EXPECT_EQ(YSortedList::FindByName(first, last, list, key, NameOf), expected)
+                    << first << ".." << last << " " << Ascii(key);
+            }
+        }
+    }
+}
+
+struct NamedObject
+{
+    YString name;
+    const YString& GetName() const { return name; }
+};
+
+TEST(YSortedObjectList, InsertsAndFindsByTheObjectsName)
+{
+    YList<NamedObject, 2> list;
+    for (const char* name : {"tracker", "Button", "knob", "edit"})
+        YSortedObjectList::InsertByName(list, new NamedObject{YString::FromLiteral(name)});
+    EXPECT_EQ(Chars(list[0]->name), u"Button");
+    EXPECT_EQ(Chars(list[3]->name), u"tracker");
+    EXPECT_EQ(YSortedObjectList::FindByName(0, 3, list, YString("KNOB")), 2);
+    EXPECT_EQ(YSortedObjectList::FindByName(0, 3, list, YString("slider")), -1);
+}
 } // namespace
