@@ -3,6 +3,7 @@
 #include "services/YStorable.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/services/TrackedObject.h"
 
 namespace
 {
@@ -26,16 +27,6 @@ public:
     YString text = "initial";
     int setTextCalls = 0;
     int setDefaultCalls = 0;
-};
-
-class Tracked : public YObject
-{
-public:
-    explicit Tracked(int* deaths) : m_deaths(deaths) {}
-    ~Tracked() override { ++*m_deaths; }
-
-private:
-    int* m_deaths;
 };
 
 TEST(YStorable, StoresUnderItsKey)
@@ -89,13 +80,13 @@ TEST(YStorable, OwnedContextIsDeletedOnce)
     int deaths = 0;
     {
         YStorable owner;
-        owner.SetDisplayTextFunction(nullptr, new Tracked(&deaths), YStorable::OwnedAttachment);
+        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths), YStorable::OwnedAttachment);
         owner.SetDisplayTextFunction(nullptr, owner.GetContext(), YStorable::OwnedAttachment);
         EXPECT_EQ(deaths, 0) << "setting the same object again keeps it";
-        Tracked borrowed(&deaths);
+        TrackedObject borrowed(&deaths);
         owner.SetDisplayTextFunction(nullptr, &borrowed, 1);
         EXPECT_EQ(deaths, 1) << "replacing an owned object deletes it";
-        owner.SetDisplayTextFunction(nullptr, new Tracked(&deaths), YStorable::OwnedAttachment);
+        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths), YStorable::OwnedAttachment);
         EXPECT_EQ(deaths, 1) << "a borrowed object is left alone";
     }
     EXPECT_EQ(deaths, 3) << "the owned one with the storable, the borrowed one at its scope end";

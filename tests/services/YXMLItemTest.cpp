@@ -5,6 +5,7 @@
 #include "foundation/YException.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/services/TrackedObject.h"
 
 namespace
 {
@@ -51,16 +52,6 @@ std::string MessageOf(void (*action)())
     }
     return "no exception";
 }
-
-class Tracked : public YObject
-{
-public:
-    explicit Tracked(int* deaths) : m_deaths(deaths) {}
-    ~Tracked() override { ++*m_deaths; }
-
-private:
-    int* m_deaths;
-};
 
 TEST(YXMLItem, AttributeCacheFollowsTheLastLookup)
 {
@@ -274,7 +265,7 @@ TEST(YXMLItem, AssignMakesAnIndependentDeepCopy)
     copy->AddSubItem("stale");
     ASSERT_TRUE(copy->HasAttribute("stale"));
     int deaths = 0;
-    copy->Attach(new Tracked(&deaths), YXMLItem::OwnedAttachment);
+    copy->Attach(new TrackedObject(&deaths), YXMLItem::OwnedAttachment);
     copy->Assign(source);
 
     EXPECT_EQ(Chars(copy->GetName()), u"settings");
@@ -316,8 +307,8 @@ TEST(YXMLItem, OwnedAttachmentsAreDeletedOnce)
     int deaths = 0;
     {
         YXMLItem item("x");
-        item.Attach(new Tracked(&deaths), YXMLItem::OwnedAttachment);
-        Tracked kept(&deaths);
+        item.Attach(new TrackedObject(&deaths), YXMLItem::OwnedAttachment);
+        TrackedObject kept(&deaths);
         item.AddSubItem("y")->Attach(&kept, 1);
         item.Attach(item.GetAttachedObject(), YXMLItem::OwnedAttachment);
         EXPECT_EQ(deaths, 0) << "attaching the same object again keeps it";
