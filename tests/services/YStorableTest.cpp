@@ -80,13 +80,15 @@ TEST(YStorable, OwnedContextIsDeletedOnce)
     int deaths = 0;
     {
         YStorable owner;
-        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths), YStorable::OwnedAttachment);
+        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths),
+                                     YStorable::OwnedAttachment);
         owner.SetDisplayTextFunction(nullptr, owner.GetContext(), YStorable::OwnedAttachment);
         EXPECT_EQ(deaths, 0) << "setting the same object again keeps it";
         TrackedObject borrowed(&deaths);
         owner.SetDisplayTextFunction(nullptr, &borrowed, 1);
         EXPECT_EQ(deaths, 1) << "replacing an owned object deletes it";
-        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths), YStorable::OwnedAttachment);
+        owner.SetDisplayTextFunction(nullptr, new TrackedObject(&deaths),
+                                     YStorable::OwnedAttachment);
         EXPECT_EQ(deaths, 1) << "a borrowed object is left alone";
     }
     EXPECT_EQ(deaths, 3) << "the owned one with the storable, the borrowed one at its scope end";
