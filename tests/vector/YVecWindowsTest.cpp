@@ -241,3 +241,87 @@ TEST(YVecWindows, StubsAndTheGeneralBlackmanForm)
 }
 
 } // namespace
+
+namespace
+{
+
+struct WindowCompanions
+{
+    decltype(&yvec::lvl1::YVecBartlettPairsOutOfPlaceKernel) bartlettOutOfPlace;
+    decltype(&yvec::lvl1::YVecBartlettComplexPairsKernel) bartlettComplex;
+    decltype(&yvec::lvl1::YVecBartlettComplexPairsOutOfPlaceKernel) bartlettComplexOutOfPlace;
+    decltype(&yvec::lvl1::YVecHannComplexPairsKernel) hannComplex;
+};
+
+#define YVEC_WINDOW_COMPANIONS(ns)                                                                 \
+    WindowCompanions                                                                               \
+    {                                                                                              \
+        ns::YVecBartlettPairsOutOfPlaceKernel, ns::YVecBartlettComplexPairsKernel,                 \
+            ns::YVecBartlettComplexPairsOutOfPlaceKernel, ns::YVecHannComplexPairsKernel           \
+    }
+
+const WindowCompanions kWindowCompanions[YVecLevelCount] = {
+    {},
+    YVEC_WINDOW_COMPANIONS(yvec::lvl1),
+    YVEC_WINDOW_COMPANIONS(yvec::lvl2),
+    YVEC_WINDOW_COMPANIONS(yvec::lvl3),
+    YVEC_WINDOW_COMPANIONS(yvec::lvl4),
+};
+
+// The out-of-place Bartlett gives the in-place primitive's bits and copies
+// the middle; the complex forms weight both parts of element k with the
+// window's weight k, from their own ramps and recurrences.
+TEST(YVecWindowCompanions, OutOfPlaceAndComplexFormsWeightLikeThePrimitives)
+{
+    std::mt19937& rng = YVecTestRandom();
+    for (int len : YVecTestLengths({1001, 1024}))
+    {
+        if (len < 4)
+            continue;
+        const std::vector<float> v = YOrdinaryFloats(len, rng);
+        const std::vector<float> pairs = YOrdinaryFloats(2 * len, rng);
+        const float step = float(2.0 / (len - 1));
+        const double c = std::cos(6.283185307179586 / (len - 1));
+        const double h = 0.5 * c, d = c + c;
+        int level = 0;
+        YForEachKernelLevel(
+            kWindowCompanions,
+            [&](const WindowCompanions& k)
+            {
+                while (!YVecLevelSupported(++level))
+                {
+                }
+                std::vector<float> inPlace = v, out(len, -1.0f);
+                ASSERT_EQ(YVecOk, kWindows[0].entries[level](inPlace.data(), len));
+                k.bartlettOutOfPlace(v.data(), v.data() + len - 1, out.data(), out.data() + len - 1,
+                                     len, &step);
+                EXPECT_TRUE(YVecSameBytes(inPlace.data(), out.data(), 4 * len)) << "len " << len;
+
+                std::vector<float> complex = pairs, complexOut(2 * len, -1.0f),
+                                   hann(2 * len, -1.0f);
+                k.bartlettComplex(complex.data(), complex.data() + 2 * len - 2, len >> 1, &step);
+                k.bartlettComplexOutOfPlace(pairs.data(), pairs.data() + 2 * len - 2,
+                                            complexOut.data(), complexOut.data() + 2 * len - 2, len,
+                                            &step);
+                k.hannComplex(pairs.data(), pairs.data() + 2 * len - 2, hann.data(),
+                              hann.data() + 2 * len - 2, len, &h, &d);
+                for (int n = 0; n < len; ++n)
+                    for (int part = 0; part < 2; ++part)
+                    {
+                        const int i = 2 * n + part;
+                        const double bartlett = kWindows[0].formula(n, len);
+                        const int pair = n < len - 1 - n ? n : len - 1 - n;
+                        EXPECT_NEAR(pairs[i] * bartlett, complexOut[i],
+                                    std::fabs(pairs[i]) * (pair / 2 + 2) * std::ldexp(1.0, -23))
+                            << "n " << n;
+                        EXPECT_NEAR(pairs[i] * kWindows[1].formula(n, len), hann[i],
+                                    std::fabs(pairs[i]) * 2 * std::ldexp(1.0, -23))
+                            << "n " << n;
+                    }
+                // The in-place form leaves the middle, the out-of-place forms copy it.
+                EXPECT_TRUE(YVecSameBytes(complex.data(), complexOut.data(), 8 * len));
+            });
+    }
+}
+
+} // namespace
