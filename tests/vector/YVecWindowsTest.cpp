@@ -283,14 +283,12 @@ TEST(YVecWindowCompanions, OutOfPlaceAndComplexFormsWeightLikeThePrimitives)
         const float step = float(2.0 / (len - 1));
         const double c = std::cos(6.283185307179586 / (len - 1));
         const double h = 0.5 * c, d = c + c;
-        int level = 0;
-        YForEachKernelLevel(
-            kWindowCompanions,
-            [&](const WindowCompanions& k)
+        YVecForEachLevel(
+            [&](int level)
             {
-                while (!YVecLevelSupported(++level))
-                {
-                }
+                if (level == 0)
+                    return;
+                const WindowCompanions& k = kWindowCompanions[level];
                 std::vector<float> inPlace = v, out(len, -1.0f);
                 ASSERT_EQ(YVecOk, kWindows[0].entries[level](inPlace.data(), len));
                 k.bartlettOutOfPlace(v.data(), v.data() + len - 1, out.data(), out.data() + len - 1,
