@@ -344,7 +344,7 @@ TEST(YVecMagnitudeCompanions, ScaledIntegersRoundToNearestEvenAndSaturate)
                         });
     std::mt19937& rng = YVecTestRandom();
     std::uniform_int_distribution<int> value(-32768, 32767);
-    for (int sf : {-9, -3, -1, 0, 1, 2, 5, 15, 16, 40})
+    for (int sf : {-100, -20, -9, -3, -1, 0, 1, 2, 5, 15, 16, 40, 100})
         for (int len : {1, 2, 3, 4, 5, 7, 8, 9, 17, 1000})
         {
             std::vector<std::int16_t> pairs(2 * len), re(len), im(len);

@@ -57,25 +57,7 @@ YComplexSums<Sum> YRealByComplex(const R* real, const C* complex, int len)
     return s;
 }
 
-// The scaled 32-bit results: round to nearest for the call, saturate.
-class YNearestRounding
-{
-public:
-    YNearestRounding() : saved_(_mm_getcsr())
-    {
-        if (saved_ & 0x6000u)
-            _mm_setcsr(saved_ & ~0x6000u);
-    }
-    ~YNearestRounding()
-    {
-        if (saved_ & 0x6000u)
-            _mm_setcsr(saved_);
-    }
-
-private:
-    unsigned saved_;
-};
-
+// The scaled 32-bit results: saturated, rounded to nearest for the call.
 std::int32_t YSaturate(double v)
 {
     if (v > 2147483647.0)
@@ -87,9 +69,13 @@ std::int32_t YSaturate(double v)
 
 void YStoreScaled(const double* sums, int count, const double* scale, std::int32_t* result)
 {
-    YNearestRounding nearest;
+    const unsigned saved = _mm_getcsr();
+    if (saved & 0x6000u)
+        _mm_setcsr(saved & ~0x6000u);
     for (int k = 0; k < count; ++k)
         result[k] = YSaturate(sums[k] * *scale);
+    if (saved & 0x6000u)
+        _mm_setcsr(saved);
 }
 
 // Exact sum of 16-bit products, eight per step.
