@@ -191,7 +191,7 @@ void YVecComplexMagnitudeDoubleKernel(const double* src, double* dst, int len)
     if (i < len)
     {
         const __m128d a = _mm_loadu_pd(src + 2 * i);
-        _mm_storel_pd(dst + i, YDoubleRoots(a, _mm_unpackhi_pd(a, a)));
+        YStoreLowDouble(dst + i, YDoubleRoots(a, _mm_unpackhi_pd(a, a)));
     }
 }
 
@@ -201,7 +201,7 @@ void YVecMagnitudeSplitDoubleKernel(const double* re, const double* im, double* 
     for (; len - i >= 2; i += 2)
         _mm_storeu_pd(dst + i, YDoubleRoots(_mm_loadu_pd(re + i), _mm_loadu_pd(im + i)));
     if (i < len)
-        _mm_storel_pd(dst + i, YDoubleRoots(_mm_load_sd(re + i), _mm_load_sd(im + i)));
+        YStoreLowDouble(dst + i, YDoubleRoots(YLoadLowDouble(re + i), YLoadLowDouble(im + i)));
 }
 
 // Exact sums re^2 + im^2 of four interleaved 16-bit pairs. The one sum that

@@ -143,7 +143,7 @@ void YVecDotProductDoubleKernel(const double* src1, const double* src2, int len,
     for (; len - i >= 2; i += 2)
         acc[0] = _mm_add_pd(acc[0], _mm_mul_pd(_mm_loadu_pd(src1 + i), _mm_loadu_pd(src2 + i)));
     if (i < len)
-        acc[0] = _mm_add_sd(acc[0], _mm_mul_sd(_mm_load_sd(src1 + i), _mm_load_sd(src2 + i)));
+        acc[0] = _mm_add_sd(acc[0], _mm_mul_sd(YLoadLowDouble(src1 + i), YLoadLowDouble(src2 + i)));
     const __m128d s = _mm_add_pd(_mm_add_pd(acc[0], acc[1]), _mm_add_pd(acc[2], acc[3]));
     *result = _mm_cvtsd_f64(s) + _mm_cvtsd_f64(_mm_unpackhi_pd(s, s));
 }

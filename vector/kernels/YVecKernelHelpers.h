@@ -68,3 +68,17 @@ static inline __m128i YLoad128(const void* p)
 {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
+
+// One double into lane 0 (the other lane 0), and lane 0 out, at any address.
+static inline __m128d YLoadLowDouble(const double* p)
+{
+    double v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return _mm_set_sd(v);
+}
+
+static inline void YStoreLowDouble(double* p, __m128d v)
+{
+    const double x = _mm_cvtsd_f64(v);
+    __builtin_memcpy(p, &x, sizeof x);
+}
