@@ -10,8 +10,6 @@
 
 namespace YVEC_NS
 {
-namespace
-{
 
 constexpr double kYTwoPi = 6.283185307179586;
 constexpr double kYFourPi = 12.566370614359172;
@@ -221,9 +219,7 @@ static void YVecWindowBlackmanKernel(float* first, float* last, const float* alp
     }
 }
 
-} // namespace
-
-// ---- Companions of levels 1-4 (vector/YVecWindows.h); no primitive reaches them.
+// Companions of levels 1-4 (vector/YVecWindows.h); no primitive reaches them.
 
 void YVecBartlettPairsOutOfPlaceKernel(const float* srcFirst, const float* srcLast, float* dstFirst,
                                        float* dstLast, int len, const float* step)
@@ -295,12 +291,8 @@ void YVecHannComplexPairsKernel(const float* srcFirst, const float* srcLast, flo
         __builtin_memcpy(dstFirst + 2 * (len >> 1), srcFirst + 2 * (len >> 1), 2 * sizeof(float));
 }
 
-namespace
-{
-
 #endif
 
-} // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;
