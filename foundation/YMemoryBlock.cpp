@@ -57,7 +57,11 @@ YSharedMemoryBlock& YSharedMemoryBlock::operator=(YSharedMemoryBlock&& other) no
 
 YSharedMemoryBlock YSharedMemoryBlock::Allocate(int32_t size)
 {
-    void* data = YAllocate(size > 0 ? static_cast<uint64_t>(size) : 0);
+    return Adopt(YAllocate(size > 0 ? static_cast<uint64_t>(size) : 0), size);
+}
+
+YSharedMemoryBlock YSharedMemoryBlock::Adopt(void* data, int32_t size)
+{
     Record* record = new Record;
     record->block.data = data;
     record->block.size = size > 0 ? size : 0;
@@ -103,4 +107,11 @@ void* YSharedMemoryBlock::GetData() const noexcept
 int32_t YSharedMemoryBlock::GetSize() const noexcept
 {
     return m_record != nullptr ? m_record->block.size : 0;
+}
+
+int32_t YSharedMemoryBlock::GetReferenceCount() const noexcept
+{
+    return m_record != nullptr
+               ? std::atomic_ref<int32_t>(m_record->references).load(std::memory_order_acquire)
+               : 0;
 }

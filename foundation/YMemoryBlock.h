@@ -41,6 +41,9 @@ public:
 
     // A block that owns size bytes of new, uninitialised memory.
     static YSharedMemoryBlock Allocate(int32_t size);
+    // A block that takes over data allocated with YAllocate; null data with size 0
+    // gives an empty block that owns nothing.
+    static YSharedMemoryBlock Adopt(void* data, int32_t size);
     // A block that borrows bytes which outlive it (constant data, for instance).
     static YSharedMemoryBlock Borrow(const void* data, int32_t size);
     // A block that borrows bytes held by a string's heap block and keeps a
@@ -52,6 +55,8 @@ public:
     void Release() noexcept;
 
     bool IsNull() const noexcept { return m_record == nullptr; }
+    // The number of handles sharing the block; 0 for a null handle.
+    int32_t GetReferenceCount() const noexcept;
     YMemoryBlock* GetBlock() const noexcept;
     void* GetData() const noexcept;
     int32_t GetSize() const noexcept;

@@ -424,9 +424,19 @@ int32_t YString::FindLastChar(char16_t c, int32_t position) const
 
 uint32_t YString::HashNoCase() const
 {
-    auto term = [this](int32_t index)
+    return Hash([](char16_t c) { return c; });
+}
+
+uint32_t YString::HashName() const
+{
+    return Hash(YAccentTable::BaseOf);
+}
+
+template <typename Fold> uint32_t YString::Hash(Fold fold) const
+{
+    auto term = [this, &fold](int32_t index)
     {
-        char16_t c = CharAt(index);
+        char16_t c = fold(CharAt(index));
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c + 32);
         // The low 8 bits as a signed byte, sign-extended, shifted by the index.

@@ -98,6 +98,10 @@ public:
     int32_t FindLastChar(char16_t c, int32_t position) const;
     // A hash that ignores ASCII case; it only picks buckets of in-memory tables.
     uint32_t HashNoCase() const;
+    // The same hash with accented letters taken as their base letters, so texts
+    // that the name comparisons (YStringConversion::CompareNoCase) find equal hash
+    // equal: the bucket of the name-keyed hash maps.
+    uint32_t HashName() const;
 
     // Searching ignores ASCII case only (accents count). The first index at or
     // after start (below 0 counts as 0) where the needle stands, or -1; an empty
@@ -125,6 +129,9 @@ public:
     // the low 8 bits of every character kept.
     YSharedMemoryBlock ToAsciiBuffer(bool terminate) const;
     YSharedMemoryBlock CopyToAsciiBuffer(bool terminate) const;
+    // The UTF-8 bytes of the text (+ 1 zero byte for the terminator), made by the
+    // UTF-8 codec (YEncoding.h): the form of text in files, sockets and host data.
+    YSharedMemoryBlock ToUTF8Buffer(bool terminate) const;
 
     int32_t Length() const noexcept { return m_length; }
     bool IsEmpty() const noexcept { return m_length == 0; }
@@ -163,6 +170,7 @@ private:
     void ReleaseBlock() noexcept;
     void SetLiteral(const char* text, int32_t length) noexcept;
     void ShareFrom(const YString& other) noexcept;
+    template <typename Fold> uint32_t Hash(Fold fold) const;
 
     // Literal form: the 8-bit text; heap form: the first character of the block.
     union

@@ -1,0 +1,626 @@
+#include "foundation/YEncoding.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "foundation/YCodePageData.h"
+#include "foundation/YException.h"
+#include "foundation/YFindSorted.h"
+#include "foundation/YFormat.h"
+#include "foundation/YList.h"
+#include "foundation/YMemory.h"
+#include "foundation/YStream.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YStringHashMap.h"
+#include "foundation/YTextReader.h"
+#include "foundation/YTextWriter.h"
+
+namespace YEncoding
+{
+namespace
+{
+// The mutable part of a code page: the reverse index from characters to bytes,
+// 32 buckets by code & 31, each sorted by code. Built once on the first encoding.
+struct ReverseEntry
+{
+    uint16_t code;
+    uint8_t byte;
+};
+
+struct CodePage
+{
+    YList<ReverseEntry> buckets[32];
+    int32_t entryCount = 0;
+    std::atomic<bool> built{false};
+};
+
+// Guards the builds and the release of the registry and the reverse indexes;
+// lookups after a build only read.
+constinit std::mutex s_cacheLock;
+constinit CodePage s_pages[YCodePageCount];
+constinit YStringHashMap<const TableCodec*> s_registry;
+constinit std::atomic<bool> s_registryBuilt{false};
+
+constinit const ASCIICodec s_ascii;
+constinit const UTF8Codec s_utf8;
+constinit const UTF16Codec s_utf16;
+
+template <std::size_t... Pages>
+constexpr std::array<TableCodec, sizeof...(Pages)> MakeTableCodecs(std::index_sequence<Pages...>)
+{
+    return {{TableCodec(static_cast<int32_t>(Pages))...}};
+}
+constinit const std::array<TableCodec, YCodePageCount> s_tableCodecs =
+    MakeTableCodecs(std::make_index_sequence<YCodePageCount>{});
+
+// A block holding the first used bytes of data (allocated with YAllocate),
+// the rest given back.
+YSharedMemoryBlock ShrinkToBlock(uint8_t* data, int32_t used)
+{
+    return YSharedMemoryBlock::Adopt(YReallocate(data, static_cast<uint64_t>(used)), used);
+}
+
+// A text of the characters that fill writes (at most capacity of them).
+template <typename Fill> YString MakeText(int32_t capacity, Fill fill)
+{
+    YString text;
+    text.Reserve(capacity + 1);
+    text.SetLength(fill(text.GetBuffer()));
+    return text;
+}
+
+// Collects the characters of one line in chunks of 64 before the line grows.
+class LineCollector
+{
+public:
+    explicit LineCollector(YString& line) : m_line(line) {}
+
+    void Add(char16_t c)
+    {
+        if (m_count == ChunkSize)
+            Flush();
+        m_chunk[m_count++] = c;
+    }
+    void Flush()
+    {
+        if (m_count > 0)
+        {
+            m_line.Append(YString::FromWide(m_chunk, m_count));
+            m_count = 0;
+        }
+    }
+
+private:
+    static constexpr int32_t ChunkSize = 64;
+    YString& m_line;
+    char16_t m_chunk[ChunkSize];
+    int32_t m_count = 0;
+};
+
+// Adds one decoded character to a line: 13 is dropped, 0 and 10 end the line
+// (the result is then true).
+bool AddLineChar(char16_t c, LineCollector& out)
+{
+    if (c == 0 || c == 10)
+        return true;
+    if (c != 13)
+        out.Add(c);
+    return false;
+}
+
+// The line-reading loop of every codec. step(byte, out) decodes one byte and
+// answers true at a line end. The end of the data, or a YException of the source
+// or of the growing line, ends the line with what was collected.
+template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step)
+{
+    line.Clear();
+    LineCollector out(line);
+    bool lineEnded = false;
+    try
+    {
+        uint8_t byte;
+        while (!lineEnded && reader.Next(byte))
+            lineEnded = step(byte, out);
+    }
+    catch (const YException&)
+    {
+        lineEnded = false;
+    }
+    try
+    {
+        out.Flush();
+    }
+    catch (const YException&)
+    {
+        lineEnded = false;
+    }
+    return lineEnded || !line.IsEmpty();
+}
+
+// The UTF-8 byte state machine: lead bytes set the number of continuation bytes
+// expected; a byte that breaks a sequence gives U+0001 and is consumed with it;
+// stray continuation bytes and bytes F8 to FF are skipped.
+class Utf8Decoder
+{
+public:
+    bool IsIdle() const noexcept { return m_expected == 0; }
+
+    // True when the byte completes a value.
+    bool Feed(uint8_t byte, uint32_t& value) noexcept
+    {
+        if (m_expected == 0)
+        {
+            if (byte < 0x80)
+            {
+                value = byte;
+                return true;
+            }
+            if ((byte & 0xE0) == 0xC0)
+                Start(byte & 0x1F, 1);
+            else if ((byte & 0xF0) == 0xE0)
+                Start(byte & 0x0F, 2);
+            else if ((byte & 0xF8) == 0xF0)
+                Start(byte & 0x07, 3);
+            return false;
+        }
+        if ((byte & 0xC0) != 0x80)
+        {
+            m_expected = 0;
+            value = 1;
+            return true;
+        }
+        m_value = m_value * 64 + (byte & 0x3F);
+        if (--m_expected > 0)
+            return false;
+        value = m_value;
+        return true;
+    }
+
+private:
+    void Start(uint32_t bits, int32_t expected) noexcept
+    {
+        m_value = bits;
+        m_expected = expected;
+    }
+
+    uint32_t m_value = 0;
+    int32_t m_expected = 0;
+};
+
+// Writes a decoded value as one unit or a surrogate pair; U+FEFF is dropped.
+template <typename Emit> void EmitValue(uint32_t value, Emit emit)
+{
+    if (value == 0xFEFF)
+        return;
+    if (value > 0xFFFF)
+    {
+        emit(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+        emit(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+        return;
+    }
+    emit(static_cast<char16_t>(value));
+}
+
+// The UTF-8 bytes of a text, given to put one by one (RFC 3629). A low surrogate
+// alone is dropped; a high surrogate not followed by a low one is dropped together
+// with the unit after it; a high surrogate at the end is dropped.
+template <typename Put> void EncodeUtf8(const YString& text, Put put)
+{
+    char16_t pending = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        char16_t unit = text.CharAt(i);
+        bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        uint32_t cp;
+        if (pending != 0)
+        {
+            char16_t high = pending;
+            pending = 0;
+            if (!low)
+                continue;
+            cp = 0x10000 + ((static_cast<uint32_t>(high) - 0xD800) << 10) + (unit - 0xDC00u);
+        }
+        else if (low)
+            continue;
+        else if (unit >= 0xD800 && unit <= 0xDBFF)
+        {
+            pending = unit;
+            continue;
+        }
+        else
+            cp = unit;
+
+        if (cp < 0x80)
+            put(static_cast<uint8_t>(cp));
+        else if (cp < 0x800)
+        {
+            put(static_cast<uint8_t>(0xC0 | (cp >> 6)));
+            put(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
+        }
+        else if (cp < 0x10000)
+        {
+            put(static_cast<uint8_t>(0xE0 | (cp >> 12)));
+            put(static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+            put(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
+        }
+        else
+        {
+            put(static_cast<uint8_t>(0xF0 | (cp >> 18)));
+            put(static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F)));
+            put(static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+            put(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+bool SameName(const YString& name, const YString& fixed)
+{
+    return YStringConversion::CompareNoCase(name, 0, fixed, 0, YCompareWhole) == 0;
+}
+
+void BuildRegistry()
+{
+    std::lock_guard<std::mutex> guard(s_cacheLock);
+    if (s_registryBuilt.load(std::memory_order_relaxed))
+        return;
+    for (int32_t k = 0; k < YCodePageCount; ++k)
+    {
+        for (const char* const* name = YCodePages[k].names; *name != nullptr; ++name)
+            s_registry.Insert(YString::FromLiteral(*name), &s_tableCodecs[k]);
+    }
+    s_registryBuilt.store(true, std::memory_order_release);
+}
+
+// The page's reverse index, built on first use: the bytes 0x80 to 0xFF in
+// ascending order, each before the first entry whose code is not smaller, so among
+// equal codes (only U+FFFD repeats) the higher byte comes first.
+const CodePage& IndexedPage(int32_t k)
+{
+    CodePage& page = s_pages[k];
+    if (page.built.load(std::memory_order_acquire))
+        return page;
+    std::lock_guard<std::mutex> guard(s_cacheLock);
+    if (!page.built.load(std::memory_order_relaxed))
+    {
+        for (int32_t byte = 0x80; byte <= 0xFF; ++byte)
+        {
+            uint16_t code = YCodePages[k].table[byte - 0x80];
+            page.buckets[code & 31].InsertSorted(ReverseEntry{code, static_cast<uint8_t>(byte)},
+                                                 [](const ReverseEntry& a, const ReverseEntry& b)
+                                                 { return int32_t(a.code) - int32_t(b.code); });
+            ++page.entryCount;
+        }
+        page.built.store(true, std::memory_order_release);
+    }
+    return page;
+}
+
+// The byte of a character in the page, or false when the page lacks it.
+bool EncodeChar(const CodePage& page, char16_t c, uint8_t& byte)
+{
+    if (c < 0x80)
+    {
+        byte = static_cast<uint8_t>(c);
+        return true;
+    }
+    const YList<ReverseEntry>& bucket = page.buckets[c & 31];
+    int32_t index = YFindSorted(0, bucket.Count() - 1,
+                                [&](int32_t i) { return int32_t(bucket[i].code) - int32_t(c); });
+    if (index < 0)
+        return false;
+    byte = bucket[index].byte;
+    return true;
+}
+
+char16_t DecodeTableByte(int32_t k, uint8_t byte)
+{
+    return byte < 0x80 ? byte : YCodePages[k].table[byte - 0x80];
+}
+
+const uint8_t* BytesOf(const YSharedMemoryBlock& block)
+{
+    return static_cast<const uint8_t*>(block.GetData());
+}
+} // namespace
+
+void Codec::ReadHeader(YStream&) const
+{
+}
+
+void Codec::WriteHeader(YStream&) const
+{
+}
+
+void Codec::WriteLine(YStreamWriteBuffer& writer, const YString& text) const
+{
+    YString line(text);
+    line.AppendAnsi("\n");
+    Write(writer, line);
+}
+
+// ASCII
+
+YString ASCIICodec::GetName() const
+{
+    return "ascii";
+}
+
+YString ASCIICodec::Decode(const YSharedMemoryBlock& block) const
+{
+    const uint8_t* bytes = BytesOf(block);
+    int32_t size = block.GetSize();
+    return MakeText(size,
+                    [&](char16_t* out)
+                    {
+                        int32_t n = 0;
+                        while (n < size && bytes[n] != 0)
+                        {
+                            out[n] = YString::Widen(static_cast<char>(bytes[n]));
+                            ++n;
+                        }
+                        return n;
+                    });
+}
+
+YSharedMemoryBlock ASCIICodec::Encode(const YString& text, bool terminate) const
+{
+    return text.CopyToAsciiBuffer(terminate);
+}
+
+bool ASCIICodec::ReadLine(YStreamReadBuffer& reader, YString& line) const
+{
+    return ReadLineWith(reader, line,
+                        [](uint8_t byte, LineCollector& out)
+                        { return AddLineChar(YString::Widen(static_cast<char>(byte)), out); });
+}
+
+void ASCIICodec::Write(YStreamWriteBuffer& writer, const YString& text) const
+{
+    for (int32_t i = 0; i < text.Length(); ++i)
+        writer.Put(static_cast<uint8_t>(text.CharAt(i)));
+}
+
+// UTF-8
+
+YString UTF8Codec::GetName() const
+{
+    return "utf8";
+}
+
+YString UTF8Codec::Decode(const YSharedMemoryBlock& block) const
+{
+    const uint8_t* bytes = BytesOf(block);
+    int32_t size = block.GetSize();
+    // Every unit takes at least one byte: a pair takes four.
+    return MakeText(size,
+                    [&](char16_t* out)
+                    {
+                        int32_t n = 0;
+                        Utf8Decoder decoder;
+                        for (int32_t i = 0; i < size; ++i)
+                        {
+                            if (decoder.IsIdle() && bytes[i] == 0)
+                                break;
+                            uint32_t value;
+                            if (decoder.Feed(bytes[i], value))
+                                EmitValue(value, [&](char16_t c) { out[n++] = c; });
+                        }
+                        return n;
+                    });
+}
+
+YSharedMemoryBlock UTF8Codec::Encode(const YString& text, bool terminate) const
+{
+    // Three bytes per unit at most (a pair of units gives four), and the terminator.
+    auto* data = static_cast<uint8_t*>(YAllocate(3 * static_cast<uint64_t>(text.Length()) + 1));
+    int32_t used = 0;
+    EncodeUtf8(text, [&](uint8_t byte) { data[used++] = byte; });
+    if (terminate)
+        data[used++] = 0;
+    return ShrinkToBlock(data, used);
+}
+
+bool UTF8Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
+{
+    Utf8Decoder decoder;
+    return ReadLineWith(reader, line,
+                        [&decoder](uint8_t byte, LineCollector& out)
+                        {
+                            uint32_t value;
+                            if (!decoder.Feed(byte, value))
+                                return false;
+                            if (value == 0 || value == 10)
+                                return true;
+                            if (value != 13)
+                                EmitValue(value, [&out](char16_t c) { out.Add(c); });
+                            return false;
+                        });
+}
+
+void UTF8Codec::Write(YStreamWriteBuffer& writer, const YString& text) const
+{
+    EncodeUtf8(text, [&writer](uint8_t byte) { writer.Put(byte); });
+}
+
+// UTF-16
+
+YString UTF16Codec::GetName() const
+{
+    return "utf16";
+}
+
+YString UTF16Codec::Decode(const YSharedMemoryBlock& block) const
+{
+    const uint8_t* bytes = BytesOf(block);
+    int32_t units = block.GetSize() / 2;
+    return MakeText(units,
+                    [&](char16_t* out)
+                    {
+                        int32_t n = 0;
+                        for (; n < units; ++n)
+                        {
+                            char16_t unit =
+                                static_cast<char16_t>(bytes[2 * n] | bytes[2 * n + 1] << 8);
+                            if (unit == 0)
+                                break;
+                            out[n] = unit;
+                        }
+                        return n;
+                    });
+}
+
+YSharedMemoryBlock UTF16Codec::Encode(const YString& text, bool terminate) const
+{
+    return text.CopyToWideBuffer(terminate);
+}
+
+void UTF16Codec::ReadHeader(YStream& stream) const
+{
+    uint8_t mark[2];
+    for (uint8_t& byte : mark)
+    {
+        if (stream.Read(&byte, 1) != 1)
+            YThrowStreamReadError();
+    }
+    if (mark[0] != 0xFF || mark[1] != 0xFE)
+        throw YException("Invalid UTF8 header.");
+}
+
+void UTF16Codec::WriteHeader(YStream& stream) const
+{
+    const uint8_t first = 0xFF;
+    const uint8_t second = 0xFE;
+    stream.Write(&first, 1);
+    stream.Write(&second, 1);
+}
+
+bool UTF16Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
+{
+    // A unit may straddle two refills: its low byte waits here.
+    int32_t low = -1;
+    return ReadLineWith(reader, line,
+                        [&low](uint8_t byte, LineCollector& out)
+                        {
+                            if (low < 0)
+                            {
+                                low = byte;
+                                return false;
+                            }
+                            auto unit = static_cast<char16_t>(low | byte << 8);
+                            low = -1;
+                            return AddLineChar(unit, out);
+                        });
+}
+
+void UTF16Codec::Write(YStreamWriteBuffer& writer, const YString& text) const
+{
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        char16_t c = text.CharAt(i);
+        writer.Put(static_cast<uint8_t>(c & 0xFF));
+        writer.Put(static_cast<uint8_t>(c >> 8));
+    }
+}
+
+// Code pages
+
+YString TableCodec::GetName() const
+{
+    return YString::FromLiteral(YCodePages[m_page].names[0]);
+}
+
+YString TableCodec::Decode(const YSharedMemoryBlock& block) const
+{
+    const uint8_t* bytes = BytesOf(block);
+    int32_t size = block.GetSize();
+    return MakeText(size,
+                    [&](char16_t* out)
+                    {
+                        int32_t n = 0;
+                        while (n < size && bytes[n] != 0)
+                        {
+                            out[n] = DecodeTableByte(m_page, bytes[n]);
+                            ++n;
+                        }
+                        return n;
+                    });
+}
+
+YSharedMemoryBlock TableCodec::Encode(const YString& text, bool terminate) const
+{
+    const CodePage& page = IndexedPage(m_page);
+    auto* data = static_cast<uint8_t*>(YAllocate(static_cast<uint64_t>(text.Length()) + 1));
+    int32_t used = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        if (EncodeChar(page, text.CharAt(i), data[used]))
+            ++used;
+    }
+    if (terminate)
+        data[used++] = 0;
+    return ShrinkToBlock(data, used);
+}
+
+bool TableCodec::ReadLine(YStreamReadBuffer& reader, YString& line) const
+{
+    return ReadLineWith(reader, line,
+                        [this](uint8_t byte, LineCollector& out)
+                        { return AddLineChar(DecodeTableByte(m_page, byte), out); });
+}
+
+void TableCodec::Write(YStreamWriteBuffer& writer, const YString& text) const
+{
+    const CodePage& page = IndexedPage(m_page);
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        uint8_t byte;
+        if (EncodeChar(page, text.CharAt(i), byte))
+            writer.Put(byte);
+    }
+}
+
+int32_t TableCodec::GetReverseIndexCount() const
+{
+    std::lock_guard<std::mutex> guard(s_cacheLock);
+    return s_pages[m_page].entryCount;
+}
+
+// Lookup by name
+
+const Codec& GetCodec(const YString& name)
+{
+    if (name.IsEmpty())
+        return s_ascii;
+    if (SameName(name, "utf8") || SameName(name, "utf-8"))
+        return s_utf8;
+    if (SameName(name, "utf16") || SameName(name, "utf-16"))
+        return s_utf16;
+    if (!s_registryBuilt.load(std::memory_order_acquire))
+        BuildRegistry();
+    const TableCodec* codec = s_registry.FindValue(name, nullptr);
+    if (codec == nullptr)
+        throw YException(YFormat("No codec found for encoding {0}.").Arg(name).ToString());
+    return *codec;
+}
+
+void ReleaseCaches()
+{
+    std::lock_guard<std::mutex> guard(s_cacheLock);
+    s_registry.Destroy();
+    s_registryBuilt.store(false, std::memory_order_release);
+    for (CodePage& page : s_pages)
+    {
+        for (YList<ReverseEntry>& bucket : page.buckets)
+            bucket.FreeStorage();
+        page.entryCount = 0;
+        page.built.store(false, std::memory_order_release);
+    }
+}
+} // namespace YEncoding
+
+YSharedMemoryBlock YString::ToUTF8Buffer(bool terminate) const
+{
+    return YEncoding::s_utf8.Encode(*this, terminate);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YMemoryBlock.h"
+#include "foundation/YString.h"
+
+class YStream;
+namespace YEncoding
+{
+class Codec;
+}
+
+// The byte buffer that the codecs' ReadLine drains: a refill asks the source for
+// up to the capacity; bytes read beyond a line end stay for the next line.
+struct YStreamReadBuffer
+{
+    YStream* source = nullptr;
+    YMemoryBlock buffer;
+    int32_t filled = 0;
+    int32_t position = 0;
+
+    YStreamReadBuffer() = default;
+    explicit YStreamReadBuffer(YStream* source, int32_t capacity = 0);
+    YStreamReadBuffer(const YStreamReadBuffer&) = delete;
+    YStreamReadBuffer& operator=(const YStreamReadBuffer&) = delete;
+    ~YStreamReadBuffer() = default;
+
+    // Sets the capacity (at least 1) and drops the buffered bytes.
+    void SetCapacity(int32_t capacity);
+    int32_t Capacity() const noexcept { return buffer.size; }
+
+    // The next byte; false at the end of the data. Exceptions of the source pass.
+    bool Next(uint8_t& byte)
+    {
+        if (position >= filled && !Refill())
+            return false;
+        byte = static_cast<const uint8_t*>(buffer.data)[position++];
+        return true;
+    }
+
+private:
+    bool Refill();
+};
+
+// Reads text lines from a stream in one encoding through a buffer.
+class YTextReader
+{
+public:
+    // Finds the codec of the encoding name (YEncoding::GetCodec, which throws for
+    // an unknown name), reads and checks its header at the stream's position and
+    // gives the buffer the capacity. A capacity of 1 never takes a byte from the
+    // stream beyond a line end.
+    YTextReader(YStream& stream, const YString& encoding, int32_t capacity = 1024);
+    YTextReader(const YTextReader&) = delete;
+    YTextReader& operator=(const YTextReader&) = delete;
+
+    // The next line without its line end; false when the data ended before any
+    // character.
+    bool ReadLine(YString& line);
+
+    const YEncoding::Codec& GetCodec() const noexcept { return *m_codec; }
+
+private:
+    const YEncoding::Codec* m_codec;
+    YStreamReadBuffer m_buffer;
+};

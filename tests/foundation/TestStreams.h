@@ -1,0 +1,49 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "foundation/YStream.h"
+
+// A stream over a byte string that implements Read and Write only, so that the
+// base class's defaults do everything else. It records every call's size, and can
+// fail its reads after a number of bytes to show how readers take source errors.
+class ByteStream : public YStream
+{
+public:
+    explicit ByteStream(std::string input = {}) : input(std::move(input)) {}
+
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        readSizes.push_back(count);
+        if (failAfter >= 0 && position >= static_cast<size_t>(failAfter))
+            throw YException("read failed", YException::StreamError);
+        size_t n = std::min(static_cast<size_t>(std::max(count, 0)), input.size() - position);
+        std::memcpy(buffer, input.data() + position, n);
+        position += n;
+        return static_cast<int32_t>(n);
+    }
+    void Write(const void* data, int32_t count) override
+    {
+        writeSizes.push_back(count);
+        written.append(static_cast<const char*>(data), static_cast<size_t>(count));
+    }
+
+    std::string input;
+    size_t position = 0;
+    // Reads throw once this many bytes were delivered (-1: never).
+    long failAfter = -1;
+    std::string written;
+    std::vector<int32_t> readSizes;
+    std::vector<int32_t> writeSizes;
+};
+
+// The bytes of a block as a string, for comparisons.
+inline std::string BytesOf(const YSharedMemoryBlock& block)
+{
+    return std::string(static_cast<const char*>(block.GetData()),
+                       static_cast<size_t>(block.GetSize()));
+}

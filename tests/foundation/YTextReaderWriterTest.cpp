@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/YEncoding.h"
+#include "foundation/YException.h"
+#include "foundation/YTextReader.h"
+#include "foundation/YTextWriter.h"
+#include "tests/foundation/ConcurrencySupport.h"
+#include "tests/foundation/TestStreams.h"
+#include "tests/foundation/TestStrings.h"
+
+namespace
+{
+struct Line
+{
+    bool read;
+    std::u16string text;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& line, std::ostream* os)
+{
+    *os << (line.read ? "true " : "false ") << testing::PrintToString(Heap(line.text));
+}
+
+// Every ReadLine result up to and including the first false.
+std::vector<Line> ReadAll(const char* encoding, const std::string& bytes, int32_t capacity)
+{
+    ByteStream stream(bytes);
+    YTextReader reader(stream, YString::FromAnsi(encoding), capacity);
+    std::vector<Line> lines;
+    for (int guard = 0; guard < 100; ++guard)
+    {
+        YString line;
+        bool read = reader.ReadLine(line);
+        lines.push_back({read, Chars(line)});
+        if (!read)
+            break;
+    }
+    return lines;
+}
+
+std::string Written(const char* encoding, const YString& text)
+{
+    ByteStream stream;
+    {
+        YTextWriter writer(stream, YString::FromAnsi(encoding));
+        writer.Write(text);
+    }
+    return stream.written;
+}
+} // namespace
+
+TEST(YTextReader, LinesOfEverySingleByteAndUtf8Codec)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"ab\r\ncd", {{true, u"ab"}, {true, u"cd"}, {false, u""}}},
+        {"\n", {{true, u""}, {false, u""}}},
+        {"", {{false, u""}}},
+        {std::string("a\0b", 3), {{true, u"a"}, {true, u"b"}, {false, u""}}},
+        {"a\r\rb\n", {{true, u"ab"}, {false, u""}}},
+        {std::string(100, 'q'), {{true, std::u16string(100, u'q')}, {false, u""}}},
+        {std::string(130, 'q') + "\n", {{true, std::u16string(130, u'q')}, {false, u""}}},
+    };
+    for (const char* encoding : {"", "utf8", "windows-1252", "KOI8-R"})
+    {
+        for (int32_t capacity : {1, 3, 1024})
+        {
+            for (const Case& c : cases)
+                EXPECT_EQ(ReadAll(encoding, c.bytes, capacity), c.lines)
+                    << encoding << " capacity " << capacity << " "
+                    << testing::PrintToString(c.bytes);
+        }
+    }
+}
+
+TEST(YTextReader, Utf8SequencesAcrossRefills)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9\n", u"caf\x00E9"},
+        {"\xF0\x9F\x98\x80\n", u"\xD83D\xDE00"},
+        {"\xEF\xBB\xBF"
+         "ab\n",
+         u"ab"}, // the byte-order mark is dropped
+        {"\xC3\n"
+         "b\n",
+         u"\x0001"
+         "b"}, // a broken sequence does not end the line
+        {"a\xC0\x8D"
+         "b\n",
+         u"ab"}, // an overlong 13 is dropped
+        {"a\xC0\x8A"
+         "b",
+         u"a"}, // an overlong 10 ends the line
+    };
+    for (int32_t capacity : {1, 2, 1024})
+    {
+        for (const Case& c : cases)
+        {
+            std::vector<Line> lines = ReadAll("utf-8", c.bytes, capacity);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], (Line{true, c.line}))
+                << capacity << " " << testing::PrintToString(c.bytes);
+        }
+    }
+    EXPECT_EQ(ReadAll("windows-1252", "\x80\xE9\n", 2)[0], (Line{true, u"\x20AC\x00E9"}));
+    EXPECT_EQ(ReadAll("", "\xE9\n", 2)[0], (Line{true, u"\xFFE9"}));
+}
+
+TEST(YTextReader, Utf16UnitsStraddleRefills)
+{
+    const std::string bytes("\xFF\xFE"
+                            "A\0\x0A\x01\x0D\0\x0A\0B\0",
+                            12);
+    for (int32_t capacity : {1, 3, 1024})
+    {
+        EXPECT_EQ(ReadAll("utf16", bytes, capacity),
+                  (std::vector<Line>{{true, u"A\x010A"}, {true, u"B"}, {false, u""}}))
+            << capacity;
+    }
+}
+
+TEST(YTextReader, Utf16HeaderIsChecked)
+{
+    ByteStream swapped(std::string("\xFE\xFF"
+                                   "A\0",
+                                   4));
+    EXPECT_EQ(MessageOf([&] { YTextReader reader(swapped, "utf16"); }), u"Invalid UTF8 header.");
+    ByteStream shortMark("\xFF");
+    EXPECT_EQ(MessageOf([&] { YTextReader reader(shortMark, "utf16"); }),
+              u"Could not read required data from stream.");
+    EXPECT_EQ(shortMark.readSizes, (std::vector<int32_t>{1, 1})) << "the mark is read byte by byte";
+}
+
+TEST(YTextReader, ASmallBufferTakesNothingBeyondTheLine)
+{
+    ByteStream stream("ab\ncd\n");
+    YTextReader reader(stream, "utf8", 1);
+    YString line;
+    EXPECT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(stream.position, 3u);
+}
+
+TEST(YTextReader, ASourceFailureEndsTheLineWithWhatWasRead)
+{
+    ByteStream stream("abcdef\n");
+    stream.failAfter = 2;
+    YTextReader reader(stream, "utf8", 1);
+    YString line;
+    EXPECT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "ab");
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(line, "");
+}
+
+TEST(YTextWriter, EncodesThroughItsCodec)
+{
+    EXPECT_EQ(Written("", Heap(u"\x00E9")), "\xE9") << "Write keeps the low 8 bits, accents too";
+    EXPECT_EQ(Written("utf8", Heap(u"\x00E9\xDBFF\xDE41")), "\xC3\xA9\xF4\x8F\xB9\x81");
+    EXPECT_EQ(Written("utf16", "A"), std::string("\xFF\xFE"
+                                                 "A\0",
+                                                 4));
+    EXPECT_EQ(Written("windows-1252", Heap(u"\x20AC\x0100!")), "\x80!");
+
+    ByteStream stream;
+    YTextWriter writer(stream, "utf16");
+    EXPECT_EQ(stream.writeSizes, (std::vector<int32_t>{1, 1})) << "the mark byte by byte";
+    writer.WriteLine(Heap(u"\x010A"));
+    writer.Flush();
+    EXPECT_EQ(stream.written, std::string("\xFF\xFE\x0A\x01\x0A\0", 6));
+}
+
+TEST(YTextWriter, FullBuffersGoToTheStreamAndTheRestWaits)
+{
+    ByteStream stream;
+    {
+        YTextWriter writer(stream, "utf8", 4);
+        writer.Write("abcdef");
+        EXPECT_EQ(stream.written, "abcd");
+        EXPECT_EQ(writer.GetBuffer().count, 2);
+        writer.Write(Heap(u"\x20AC"));
+        EXPECT_EQ(stream.written, "abcdef\xE2\x82");
+        EXPECT_EQ(writer.GetBuffer().count, 1) << "the last byte of the euro sign waits";
+    }
+    EXPECT_EQ(stream.written, "abcdef\xE2\x82\xAC") << "the writer's end writes the rest";
+    EXPECT_EQ(stream.writeSizes, (std::vector<int32_t>{4, 4, 1}));
+
+    // A buffer without a stream keeps every byte.
+    YStreamWriteBuffer collector(nullptr, 2);
+    YEncoding::GetCodec("utf8").WriteLine(collector, "hello");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(collector.Data()),
+                          static_cast<size_t>(collector.count)),
+              "hello\n");
+
+    // A buffer given no capacity still writes everything.
+    ByteStream unbuffered;
+    {
+        YStreamWriteBuffer buffer(&unbuffered);
+        YEncoding::GetCodec("utf16").Write(buffer, "ab");
+    }
+    EXPECT_EQ(unbuffered.written, std::string("a\0b\0", 4));
+}
