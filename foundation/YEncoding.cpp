@@ -323,6 +323,24 @@ const uint8_t* BytesOf(const YSharedMemoryBlock& block)
 {
     return static_cast<const uint8_t*>(block.GetData());
 }
+
+// One character per byte up to the first zero byte.
+template <typename Map> YString DecodeSingleBytes(const YSharedMemoryBlock& block, Map map)
+{
+    const uint8_t* bytes = BytesOf(block);
+    int32_t size = block.GetSize();
+    return MakeText(size,
+                    [&](char16_t* out)
+                    {
+                        int32_t n = 0;
+                        while (n < size && bytes[n] != 0)
+                        {
+                            out[n] = map(bytes[n]);
+                            ++n;
+                        }
+                        return n;
+                    });
+}
 } // namespace
 
 void Codec::ReadHeader(YStream&) const
@@ -349,19 +367,8 @@ YString ASCIICodec::GetName() const
 
 YString ASCIICodec::Decode(const YSharedMemoryBlock& block) const
 {
-    const uint8_t* bytes = BytesOf(block);
-    int32_t size = block.GetSize();
-    return MakeText(size,
-                    [&](char16_t* out)
-                    {
-                        int32_t n = 0;
-                        while (n < size && bytes[n] != 0)
-                        {
-                            out[n] = YString::Widen(static_cast<char>(bytes[n]));
-                            ++n;
-                        }
-                        return n;
-                    });
+    return DecodeSingleBytes(block,
+                             [](uint8_t byte) { return YString::Widen(static_cast<char>(byte)); });
 }
 
 YSharedMemoryBlock ASCIICodec::Encode(const YString& text, bool terminate) const
@@ -533,19 +540,7 @@ YString TableCodec::GetName() const
 
 YString TableCodec::Decode(const YSharedMemoryBlock& block) const
 {
-    const uint8_t* bytes = BytesOf(block);
-    int32_t size = block.GetSize();
-    return MakeText(size,
-                    [&](char16_t* out)
-                    {
-                        int32_t n = 0;
-                        while (n < size && bytes[n] != 0)
-                        {
-                            out[n] = DecodeTableByte(m_page, bytes[n]);
-                            ++n;
-                        }
-                        return n;
-                    });
+    return DecodeSingleBytes(block, [this](uint8_t byte) { return DecodeTableByte(m_page, byte); });
 }
 
 YSharedMemoryBlock TableCodec::Encode(const YString& text, bool terminate) const
