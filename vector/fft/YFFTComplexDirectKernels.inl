@@ -6,6 +6,8 @@
 // (form A), ProductFirst (form B), and the terms-apart forms C and D that twist d and e
 // separately. The level-0 kind and the kind of levels 1 to 3 pick different forms per place.
 
+#pragma once
+
 #include "vector/fft/YFFTComplexMath.h"
 
 namespace

@@ -8,6 +8,8 @@
 // sqrt(1/2) forms the sum first at the top level and the products first inside the
 // sub-transforms.
 
+#pragma once
+
 #include "vector/fft/YFFTComplexMath.h"
 
 namespace

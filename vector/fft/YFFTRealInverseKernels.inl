@@ -6,6 +6,8 @@
 // (or a doubling), so no 1/N is applied. The scaled forms make N multiplications by the factor.
 // Included by each processor level's translation unit; every level compiles the same flow graph.
 
+#pragma once
+
 #include "vector/fft/YFFTSmallDftKernels.inl"
 
 namespace

@@ -5,15 +5,23 @@
 
 #include <cstdint>
 
-// The transform drivers of the real FFT, level 0. Forward: N = 2^order floats at src into the
+// The transform drivers of the real FFT, one per level. Forward: N = 2^order floats at src into the
 // packed spectrum [X_0, X_(N/2), Re X_1, Im X_1, ...] at dst; inverse: back. src may equal dst;
 // when they differ src is not written and dst gets exactly the in-place result (the two must not
 // overlap otherwise). work is used from its first 32-byte boundary and needs workSize + 31 bytes
 // (YFFTRealGetBufferSize reports enough); a null work makes the call allocate its own when the
 // spec needs one. Statuses: -8 null spec, src or dst; -17 a spec that is not a live record of
 // this level (checked before src and dst); -9 the work buffer could not be allocated (dst is
-// then untouched).
-YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
-                                          std::uint8_t* work);
-YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
-                                          std::uint8_t* work);
+// then untouched). Levels 1 to 4 run their own kernels up to order 6 and hand the larger orders,
+// whose records their InitAlloc makes at level 0, to the level-0 drivers.
+#define Y_FFT_TRANSFORMS(suffix)                                                                   \
+    YVecStatus YFFTRealForwardOutOfPlace_##suffix(const float* src, float* dst,                    \
+                                                  const YFFTRealSpec* spec, std::uint8_t* work);   \
+    YVecStatus YFFTRealInverseOutOfPlace_##suffix(const float* src, float* dst,                    \
+                                                  const YFFTRealSpec* spec, std::uint8_t* work);
+Y_FFT_TRANSFORMS(Sse2)
+Y_FFT_TRANSFORMS(Sse3)
+Y_FFT_TRANSFORMS(Ssse3)
+Y_FFT_TRANSFORMS(Sse41)
+Y_FFT_TRANSFORMS(Avx)
+#undef Y_FFT_TRANSFORMS

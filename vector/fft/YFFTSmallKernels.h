@@ -68,3 +68,68 @@ struct YFFTSmallKernels
 
 // Forward levels 0 to 4, then inverse levels 0 to 4.
 extern const YFFTSmallKernels YFFTSmallKernelTable[10];
+
+// Levels 1 to 4. A kernel named with a lower level's suffix serves the higher levels too: the
+// order-2 forward real kernels of level 2 serve level 3, the 4-point inverse of level 2 serves
+// level 3, and the scaled 4-point inverse of level 3 serves level 2.
+#define Y_FFT_SMALL_LEVEL(suffix)                                                                  \
+    void YFFTComplexDirect2_##suffix(const float* src, float* dst);                                \
+    void YFFTComplexDirect3_##suffix(const float* src, float* dst);                                \
+    void YFFTComplexDirect4_##suffix(const float* src, float* dst);                                \
+    void YFFTComplexDirect5_##suffix(const float* src, float* dst);                                \
+    void YFFTComplexDirectScaled2_##suffix(const float* src, float* dst, float factor);            \
+    void YFFTComplexDirectScaled3_##suffix(const float* src, float* dst, float factor);            \
+    void YFFTComplexDirectScaled4_##suffix(const float* src, float* dst, float factor);            \
+    void YFFTComplexDirectScaled5_##suffix(const float* src, float* dst, float factor);            \
+    void YFFTRealDirect3_##suffix(const float* src, float* dst);                                   \
+    void YFFTRealDirect4_##suffix(const float* src, float* dst);                                   \
+    void YFFTRealDirect5_##suffix(const float* src, float* dst);                                   \
+    void YFFTRealDirectScaled3_##suffix(const float* src, float* dst, float factor);               \
+    void YFFTRealDirectScaled4_##suffix(const float* src, float* dst, float factor);               \
+    void YFFTRealDirectScaled5_##suffix(const float* src, float* dst, float factor);
+
+#define Y_FFT_SMALL_INVERSE(suffix)                                                                \
+    void YFFTRealInv8_##suffix(const float* src, float* dst);                                      \
+    void YFFTRealInv16_##suffix(const float* src, float* dst);                                     \
+    void YFFTRealInvScaled8_##suffix(const float* src, float* dst, float factor);                  \
+    void YFFTRealInvScaled16_##suffix(const float* src, float* dst, float factor);                 \
+    void YFFTComplexInv16_##suffix(const float* src, float* dst);                                  \
+    void YFFTComplexInv32_##suffix(const float* src, float* dst);                                  \
+    void YFFTComplexInvScaled16_##suffix(const float* src, float* dst, float factor);              \
+    void YFFTComplexInvScaled32_##suffix(const float* src, float* dst, float factor);
+
+Y_FFT_SMALL_LEVEL(Sse3)
+Y_FFT_SMALL_LEVEL(Ssse3)
+Y_FFT_SMALL_LEVEL(Sse41)
+Y_FFT_SMALL_INVERSE(Sse3)
+Y_FFT_SMALL_INVERSE(Ssse3)
+Y_FFT_SMALL_INVERSE(Sse41)
+Y_FFT_SMALL_INVERSE(Avx)
+#undef Y_FFT_SMALL_LEVEL
+#undef Y_FFT_SMALL_INVERSE
+
+void YFFTRealDirect2_Sse3(const float* src, float* dst);
+void YFFTRealDirectScaled2_Sse3(const float* src, float* dst, float factor);
+void YFFTRealDirect2_Ssse3(const float* src, float* dst);
+void YFFTRealDirectScaled2_Ssse3(const float* src, float* dst, float factor);
+void YFFTRealInv4_Sse3(const float* src, float* dst);
+void YFFTRealInv4_Ssse3(const float* src, float* dst);
+void YFFTRealInvScaled4_Sse3(const float* src, float* dst, float factor);
+void YFFTRealInvScaled4_Sse41(const float* src, float* dst, float factor);
+
+void YFFTReal1_Avx(const float* src, float* dst);
+void YFFTReal2_Avx(const float* src, float* dst);
+void YFFTRealScaled1_Avx(const float* src, float* dst, float factor);
+void YFFTRealScaled2_Avx(const float* src, float* dst, float factor);
+void YFFTRealFwd4_Avx(const float* src, float* dst);
+void YFFTRealFwd8_Avx(const float* src, float* dst);
+void YFFTRealFwd16_Avx(const float* src, float* dst);
+void YFFTRealFwdScaled4_Avx(const float* src, float* dst, float factor);
+void YFFTRealFwdScaled8_Avx(const float* src, float* dst, float factor);
+void YFFTRealFwdScaled16_Avx(const float* src, float* dst, float factor);
+void YFFTRealInv4_Avx(const float* src, float* dst);
+void YFFTRealInvScaled4_Avx(const float* src, float* dst, float factor);
+void YFFTComplexFwd16_Avx(const float* src, float* dst);
+void YFFTComplexFwd32_Avx(const float* src, float* dst);
+void YFFTComplexFwdScaled16_Avx(const float* src, float* dst, float factor);
+void YFFTComplexFwdScaled32_Avx(const float* src, float* dst, float factor);

@@ -178,25 +178,64 @@ YVecStatus YVEC_ENTRY(YFFTRealFree)(YFFTRealSpec* spec)
 
 #endif
 
-#if YVEC_LEVEL == 0
-
 namespace YVEC_NS
 {
 namespace
 {
 
+#if YVEC_LEVEL == 0
 constexpr int LastDirectOrder = 5;
-constexpr int ComplexDirectOrder = 6;
 constexpr int LastMediumOrder = 11;
+constexpr int LastOwnOrder = 27;
+#else
+constexpr int LastDirectOrder = 4;
+// The larger orders of levels 1 to 4 run the level-0 transform on a level-0 record until the
+// kernels of these levels exist for them.
+constexpr int LastOwnOrder = 6;
+#endif
+constexpr int LastComplexDirectOrder = 6;
+
+static inline void SplitForward(float* data, int points, const float* table)
+{
+#if YVEC_LEVEL == 0
+    YFFTRealSplitForward_Sse2(data, points, 1, table);
+#elif YVEC_LEVEL == 4
+    YFFTRealPostProcess_Avx(data, points, 1, table);
+#else
+    YVEC_ENTRY(YFFTRealSplitForward)(data, points, 1, table);
+#endif
+}
+
+static inline void SplitInverse(const float* src, float* dst, int points, const float* table)
+{
+#if YVEC_LEVEL == 0
+    YFFTRealPreProcess_Sse2(src, dst, points, -1, table);
+#elif YVEC_LEVEL == 4
+    YFFTRealPreProcess_Avx(src, dst, points, -1, table);
+#else
+    YVEC_ENTRY(YFFTRealSplitInverse)(src, dst, points, -1, table);
+#endif
+}
+
+// A record of another level is refused, except the level-0 records that this level's InitAlloc
+// makes for the orders it hands to level 0.
+static inline bool RunsAtLevel0(const YFFTRealSpec* spec)
+{
+    return YVEC_LEVEL != 0 && spec->level == 0 && spec->order > LastOwnOrder;
+}
 
 } // namespace
 } // namespace YVEC_NS
 
 using namespace YVEC_NS;
 
-YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
-                                          std::uint8_t* work)
+YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
+                                                 const YFFTRealSpec* spec, std::uint8_t* work)
 {
+    if (spec != nullptr && spec->id == YFFTRealSpecId && RunsAtLevel0(spec))
+    {
+        return YFFTRealForwardOutOfPlace_Sse2(src, dst, spec, work);
+    }
     const YVecStatus status = Check(src, dst, spec);
     if (status != YVecOk)
     {
@@ -217,10 +256,11 @@ YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YF
     }
     const int m = order - 1;
     const int points = 1 << m;
-    if (order == ComplexDirectOrder)
+    if (order <= LastComplexDirectOrder)
     {
         scaled ? kernels.complexScaled[m](src, dst, spec->scale) : kernels.complex[m](src, dst);
     }
+#if YVEC_LEVEL == 0
     else if (order <= LastMediumOrder)
     {
         if (src != dst)
@@ -241,18 +281,23 @@ YVecStatus YFFTRealForwardOutOfPlace_Sse2(const float* src, float* dst, const YF
     {
         YFFTFwdLarge_Sse2(spec, src, dst, m, area.buffer);
     }
+#endif
     area.Release();
     const float a = dst[0];
     const float b = dst[1];
     dst[0] = b + a;
     dst[1] = a - b;
-    YFFTRealSplitForward_Sse2(dst, points, 1, spec->splitForwardTable);
+    SplitForward(dst, points, spec->splitForwardTable);
     return YVecOk;
 }
 
-YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YFFTRealSpec* spec,
-                                          std::uint8_t* work)
+YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
+                                                 const YFFTRealSpec* spec, std::uint8_t* work)
 {
+    if (spec != nullptr && spec->id == YFFTRealSpecId && RunsAtLevel0(spec))
+    {
+        return YFFTRealInverseOutOfPlace_Sse2(src, dst, spec, work);
+    }
     const YVecStatus status = Check(src, dst, spec);
     if (status != YVecOk)
     {
@@ -277,11 +322,12 @@ YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YF
     const float x1 = src[1];
     dst[0] = x0 + x1;
     dst[1] = x0 - x1;
-    YFFTRealPreProcess_Sse2(src, dst, points, -1, spec->splitInverseTable);
-    if (order == ComplexDirectOrder)
+    SplitInverse(src, dst, points, spec->splitInverseTable);
+    if (order <= LastComplexDirectOrder)
     {
         scaled ? kernels.complexScaled[m](dst, dst, spec->scale) : kernels.complex[m](dst, dst);
     }
+#if YVEC_LEVEL == 0
     else if (order <= LastMediumOrder)
     {
         YFFTBitReverseInPlace_Sse2(dst, points, spec->bitReverseTable);
@@ -295,23 +341,26 @@ YVecStatus YFFTRealInverseOutOfPlace_Sse2(const float* src, float* dst, const YF
     {
         YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.buffer);
     }
+#endif
     area.Release();
     return YVecOk;
 }
 
-YVecStatus YFFTRealInitAlloc_Sse2(YFFTRealSpec** out, int order, int flag, int hint)
+YVecStatus YVEC_ENTRY(YFFTRealInitAlloc)(YFFTRealSpec** out, int order, int flag, int hint)
 {
-    return InitAlloc(YFFTRealGetSize_Sse2, YFFTRealInit_Sse2, out, order, flag, hint);
+    if (YVEC_LEVEL != 0 && order > LastOwnOrder)
+    {
+        return YFFTRealInitAlloc_Sse2(out, order, flag, hint);
+    }
+    return InitAlloc(YVEC_ENTRY(YFFTRealGetSize), YVEC_ENTRY(YFFTRealInit), out, order, flag, hint);
 }
 
-YVecStatus YFFTRealForward_Sse2(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
+YVecStatus YVEC_ENTRY(YFFTRealForward)(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
 {
-    return YFFTRealForwardOutOfPlace_Sse2(srcDst, srcDst, spec, work);
+    return YVEC_ENTRY(YFFTRealForwardOutOfPlace)(srcDst, srcDst, spec, work);
 }
 
-YVecStatus YFFTRealInverse_Sse2(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
+YVecStatus YVEC_ENTRY(YFFTRealInverse)(float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work)
 {
-    return YFFTRealInverseOutOfPlace_Sse2(srcDst, srcDst, spec, work);
+    return YVEC_ENTRY(YFFTRealInverseOutOfPlace)(srcDst, srcDst, spec, work);
 }
-
-#endif

@@ -1,9 +1,11 @@
 // The real-signal split between the half-size complex spectrum and the packed real spectrum.
-#if YVEC_LEVEL == 0
-
 #include "vector/fft/YFFTRealSplit.h"
 
 #include "vector/fft/YFFTComplexMath.h"
+
+#include <immintrin.h>
+
+#if YVEC_LEVEL == 0
 
 using namespace yfft0;
 
@@ -48,5 +50,131 @@ void YFFTRealPreProcess_Sse2(const float* src, float* dst, int points, int, cons
     dst[n] = src[n] * 2.0f;
     dst[n + 1] = src[n + 1] * -2.0f;
 }
+
+#else
+
+namespace YVEC_NS
+{
+namespace
+{
+
+// Four bins k = k0 .. k0 + 3 as real and imaginary parts, read in 8-byte pieces.
+struct Quad
+{
+    __m128 re;
+    __m128 im;
+};
+
+Quad LoadAscending(const float* p)
+{
+    const __m128 lo = _mm_loadu_ps(p);
+    const __m128 hi = _mm_loadu_ps(p + 4);
+    return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+            _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+// The partners h - k0 .. h - k0 - 3, lane l holding point h - k0 - l; p points at h - k0 - 3.
+Quad LoadDescending(const float* p)
+{
+    const __m128 lo = _mm_loadu_ps(p);
+    const __m128 hi = _mm_loadu_ps(p + 4);
+    return {_mm_shuffle_ps(hi, lo, _MM_SHUFFLE(0, 2, 0, 2)),
+            _mm_shuffle_ps(hi, lo, _MM_SHUFFLE(1, 3, 1, 3))};
+}
+
+// Stores lanes 0 .. count - 1 at ascending points from p.
+void StoreAscending(float* p, Quad q, int count)
+{
+    const __m128 lo = _mm_unpacklo_ps(q.re, q.im);
+    const __m128 hi = _mm_unpackhi_ps(q.re, q.im);
+    _mm_storeu_ps(p, lo);
+    if (count == 4)
+    {
+        _mm_storeu_ps(p + 4, hi);
+    }
+    else
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), hi);
+    }
+}
+
+// Stores lanes 0 .. count - 1 at descending points; p points at the point of lane 3.
+void StoreDescending(float* p, Quad q, int count)
+{
+    const __m128 lo = _mm_unpacklo_ps(q.re, q.im); // lanes 0, 1
+    const __m128 hi = _mm_unpackhi_ps(q.re, q.im); // lanes 2, 3
+    // Point of lane 1 comes before that of lane 0, and so on.
+    _mm_storeu_ps(p + 4, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    if (count == 4)
+    {
+        _mm_storeu_ps(p, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+    else
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 2), hi);
+    }
+}
+
+} // namespace
+} // namespace YVEC_NS
+
+using namespace YVEC_NS;
+
+#if YVEC_LEVEL == 4
+#define Y_SPLIT_FORWARD YFFTRealPostProcess_Avx
+#define Y_SPLIT_INVERSE YFFTRealPreProcess_Avx
+#else
+#define Y_SPLIT_FORWARD YVEC_ENTRY(YFFTRealSplitForward)
+#define Y_SPLIT_INVERSE YVEC_ENTRY(YFFTRealSplitInverse)
+#endif
+
+void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
+{
+    const long long h = points;
+    for (long long g = 0; g < h / 8; ++g)
+    {
+        const long long k = 4 * g + 1;
+        const Quad a = LoadAscending(data + 2 * k);
+        const Quad b = LoadDescending(data + 2 * (h - k - 3));
+        const __m128 ca = _mm_load_ps(table + 8 * g);
+        const __m128 cb = _mm_load_ps(table + 8 * g + 4);
+        const __m128 d = _mm_sub_ps(a.re, b.re);
+        const __m128 e = _mm_add_ps(a.im, b.im);
+        const __m128 p = _mm_add_ps(_mm_mul_ps(cb, d), _mm_mul_ps(ca, e));
+        const __m128 q = _mm_sub_ps(_mm_mul_ps(cb, e), _mm_mul_ps(ca, d));
+        // The fourth lane of the last step is the middle bin; it is negated below instead.
+        const int count = g == h / 8 - 1 ? 3 : 4;
+        StoreAscending(data + 2 * k, {_mm_add_ps(p, b.re), _mm_sub_ps(q, b.im)}, count);
+        StoreDescending(data + 2 * (h - k - 3), {_mm_sub_ps(a.re, p), _mm_sub_ps(q, a.im)}, count);
+    }
+    data[h + 1] = -data[h + 1];
+}
+
+void Y_SPLIT_INVERSE(const float* src, float* dst, int points, int, const float* table)
+{
+    const long long n = points;
+    dst[n] = src[n] * 2.0f;
+    dst[n + 1] = src[n + 1] * -2.0f;
+    for (long long g = 0; g < n / 8; ++g)
+    {
+        const long long k = 4 * g + 1;
+        const Quad a = LoadAscending(src + 2 * k);
+        const Quad b = LoadDescending(src + 2 * (n - k - 3));
+        const __m128 c = _mm_load_ps(table + 8 * g);
+        const __m128 t = _mm_load_ps(table + 8 * g + 4);
+        const __m128 s = _mm_add_ps(a.re, b.re);
+        const __m128 d = _mm_sub_ps(a.re, b.re);
+        const __m128 e = _mm_add_ps(a.im, b.im);
+        const __m128 dd = _mm_sub_ps(a.im, b.im);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(t, e), _mm_mul_ps(c, d));
+        const __m128 v = _mm_sub_ps(_mm_mul_ps(t, d), _mm_mul_ps(c, e));
+        const int count = g == n / 8 - 1 ? 3 : 4;
+        StoreAscending(dst + 2 * k, {_mm_add_ps(s, v), _mm_add_ps(dd, u)}, count);
+        StoreDescending(dst + 2 * (n - k - 3), {_mm_sub_ps(s, v), _mm_sub_ps(u, dd)}, count);
+    }
+}
+
+#undef Y_SPLIT_FORWARD
+#undef Y_SPLIT_INVERSE
 
 #endif

@@ -1,0 +1,361 @@
+// The real FFT at every processor level: the small-order kernels of each level, its four-bin
+// splits and its entries, against the references and against each other.
+#include "tests/vector/YFFTReference.h"
+#include "tests/vector/YVecTestHarness.h"
+#include "vector/YFFTReal.h"
+#include "vector/fft/YFFTRealSplit.h"
+#include "vector/fft/YFFTRealTransform.h"
+#include "vector/fft/YFFTSmallKernels.h"
+#include "vector/fft/YFFTTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace yfft_test;
+
+namespace
+{
+
+struct Entries
+{
+    decltype(&YFFTRealInitAlloc_Sse2) initAlloc;
+    decltype(&YFFTRealForward_Sse2) forward;
+    decltype(&YFFTRealInverse_Sse2) inverse;
+    decltype(&YFFTRealForwardOutOfPlace_Sse2) forwardOutOfPlace;
+    decltype(&YFFTRealInverseOutOfPlace_Sse2) inverseOutOfPlace;
+};
+
+const Entries LevelEntries[5] = {
+    {YFFTRealInitAlloc_Sse2, YFFTRealForward_Sse2, YFFTRealInverse_Sse2,
+     YFFTRealForwardOutOfPlace_Sse2, YFFTRealInverseOutOfPlace_Sse2},
+    {YFFTRealInitAlloc_Sse3, YFFTRealForward_Sse3, YFFTRealInverse_Sse3,
+     YFFTRealForwardOutOfPlace_Sse3, YFFTRealInverseOutOfPlace_Sse3},
+    {YFFTRealInitAlloc_Ssse3, YFFTRealForward_Ssse3, YFFTRealInverse_Ssse3,
+     YFFTRealForwardOutOfPlace_Ssse3, YFFTRealInverseOutOfPlace_Ssse3},
+    {YFFTRealInitAlloc_Sse41, YFFTRealForward_Sse41, YFFTRealInverse_Sse41,
+     YFFTRealForwardOutOfPlace_Sse41, YFFTRealInverseOutOfPlace_Sse41},
+    {YFFTRealInitAlloc_Avx, YFFTRealForward_Avx, YFFTRealInverse_Avx, YFFTRealForwardOutOfPlace_Avx,
+     YFFTRealInverseOutOfPlace_Avx},
+};
+
+double Factor(int order, int flag, int ownFlag)
+{
+    const double n = std::ldexp(1.0, order);
+    const float f = flag == ownFlag ? 1.0f / static_cast<float>(n)
+                    : flag == 4     ? static_cast<float>(1.0 / std::sqrt(n))
+                                    : 1.0f;
+    return f;
+}
+
+std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(p);
+    return {b, b + 4 * n};
+}
+
+} // namespace
+
+// Orders 0 to 6 run each level's own kernels, 7 to 13 the level-0 transform behind the level's
+// entries; every order and flag gives the transform, and in place equals out of place from
+// misaligned buffers to the bit.
+TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
+{
+    YVecForEachLevel(
+        [&](int level)
+        {
+            const Entries& e = LevelEntries[level];
+            for (int order = 0; order <= 13; ++order)
+            {
+                const int n = 1 << order;
+                const std::vector<float> x = RandomFloats(n, 500 + order);
+                const std::vector<double> spectrum = ReferenceForward(x.data(), order);
+                const std::vector<double> signal = ReferenceInverse(x.data(), order);
+                for (int flag : {1, 2, 4, 8})
+                {
+                    SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+                    YFFTRealSpec* spec = nullptr;
+                    ASSERT_EQ(e.initAlloc(&spec, order, flag, 0), YVecOk);
+                    EXPECT_EQ(spec->level, order <= 6 || level == 0 ? level : 0);
+                    std::vector<float> y = x;
+                    ASSERT_EQ(e.forward(y.data(), spec, nullptr), YVecOk);
+                    EXPECT_LE(Compare(y.data(), spectrum, Factor(order, flag, 1)).relativeL2, 1e-6);
+                    std::vector<float> z = x;
+                    ASSERT_EQ(e.inverse(z.data(), spec, nullptr), YVecOk);
+                    EXPECT_LE(Compare(z.data(), signal, Factor(order, flag, 2)).relativeL2, 1e-6);
+
+                    for (unsigned offset : {4u, 8u})
+                    {
+                        YVecGuardedBuffer src(4 * n, offset);
+                        YVecGuardedBuffer dst(4 * n, (offset + 4) % 16);
+                        src.Assign(x.data(), 4 * n);
+                        ASSERT_EQ(
+                            e.forwardOutOfPlace(src.As<float>(), dst.As<float>(), spec, nullptr),
+                            YVecOk);
+                        EXPECT_TRUE(YVecSameBytes(y.data(), dst.Data(), 4 * n));
+                        EXPECT_TRUE(YVecSameBytes(x.data(), src.Data(), 4 * n));
+                        ASSERT_EQ(
+                            e.inverseOutOfPlace(src.As<float>(), dst.As<float>(), spec, nullptr),
+                            YVecOk);
+                        EXPECT_TRUE(YVecSameBytes(z.data(), dst.Data(), 4 * n));
+                        EXPECT_TRUE(src.CheckGuards());
+                        EXPECT_TRUE(dst.CheckGuards());
+                    }
+                    EXPECT_EQ(YFFTRealFree(spec), YVecOk);
+                }
+            }
+        });
+}
+
+// A level's transforms refuse a record laid out by another level, except the level-0 records of
+// the orders the level hands on.
+TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
+{
+    YFFTRealSpec* level0Small = nullptr;
+    YFFTRealSpec* level0Large = nullptr;
+    ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Small, 6, 8, 0), YVecOk);
+    ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Large, 9, 8, 0), YVecOk);
+    std::vector<float> data(512, 1.0f);
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level == 0)
+            {
+                return;
+            }
+            const Entries& e = LevelEntries[level];
+            EXPECT_EQ(e.forward(data.data(), level0Small, nullptr), YVecErrWrongContext);
+            EXPECT_EQ(e.inverse(data.data(), level0Small, nullptr), YVecErrWrongContext);
+            EXPECT_EQ(e.forward(data.data(), level0Large, nullptr), YVecOk);
+            YFFTRealSpec* own = nullptr;
+            ASSERT_EQ(e.initAlloc(&own, 5, 8, 0), YVecOk);
+            EXPECT_EQ(YFFTRealForward_Sse2(data.data(), own, nullptr), YVecErrWrongContext);
+            for (int other = 1; other < 5; ++other)
+            {
+                if (other != level && YVecLevelSupported(other))
+                {
+                    EXPECT_EQ(LevelEntries[other].forward(data.data(), own, nullptr),
+                              YVecErrWrongContext);
+                }
+            }
+            EXPECT_EQ(e.forward(nullptr, own, nullptr), YVecErrNullPointer);
+            YFFTRealFree(own);
+        });
+    YFFTRealFree(level0Small);
+    YFFTRealFree(level0Large);
+}
+
+namespace
+{
+
+struct SmallSet
+{
+    YFFTSmallKernel real[5];
+    YFFTSmallScaledKernel realScaled[5];
+    YFFTSmallKernel inverse[5];
+    YFFTSmallScaledKernel inverseScaled[5];
+};
+
+// The forward real kernels of orders 0 to 4 and the inverse ones, per level, from the tables.
+SmallSet SetOf(int level)
+{
+    SmallSet set{};
+    for (int order = 0; order < 5; ++order)
+    {
+        set.real[order] = YFFTSmallKernelTable[level].real[order];
+        set.realScaled[order] = YFFTSmallKernelTable[level].realScaled[order];
+        set.inverse[order] = YFFTSmallKernelTable[5 + level].real[order];
+        set.inverseScaled[order] = YFFTSmallKernelTable[5 + level].realScaled[order];
+    }
+    return set;
+}
+
+} // namespace
+
+// Every level computes the same flow graph for the real kernels, so all agree with level 0 to the
+// bit; the level 1 to 3 order-5 kernels that no driver selects agree too.
+TEST(YFFTSmallKernelsLevels, RealKernelsOfEveryLevelGiveTheLevel0Bits)
+{
+    const SmallSet level0 = SetOf(0);
+    for (int order = 0; order < 5; ++order)
+    {
+        const int n = 1 << order;
+        const std::vector<float> x = RandomFloats(n, 700 + order);
+        auto run = [&](YFFTSmallKernel k, YFFTSmallScaledKernel ks)
+        {
+            std::vector<float> y(n);
+            ks ? ks(x.data(), y.data(), 0.3f) : k(x.data(), y.data());
+            return Bytes(y.data(), n);
+        };
+        YVecForEachLevel(
+            [&](int level)
+            {
+                SCOPED_TRACE(order);
+                const SmallSet set = SetOf(level);
+                EXPECT_EQ(run(set.real[order], nullptr), run(level0.real[order], nullptr));
+                EXPECT_EQ(run(nullptr, set.realScaled[order]),
+                          run(nullptr, level0.realScaled[order]));
+                EXPECT_EQ(run(set.inverse[order], nullptr), run(level0.inverse[order], nullptr));
+                EXPECT_EQ(run(nullptr, set.inverseScaled[order]),
+                          run(nullptr, level0.inverseScaled[order]));
+            });
+    }
+    const std::vector<float> x = RandomFloats(32, 99);
+    std::vector<float> want(32);
+    YFFTRealDirect5_Sse2(x.data(), want.data());
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level == 0 || level == 4)
+            {
+                return;
+            }
+            std::vector<float> y(32);
+            YFFTSmallKernelTable[level].real[5](x.data(), y.data());
+            EXPECT_EQ(y, want);
+        });
+}
+
+// The direct complex kernels of levels 1 to 3 agree with each other to the bit and with the DFT;
+// scaled with a factor of 1 they give the unscaled bits.
+TEST(YFFTSmallKernelsLevels, ComplexDirectKernelsOfLevels1To3)
+{
+    for (int order = 0; order <= 5; ++order)
+    {
+        const int n = 1 << order;
+        const std::vector<float> x = RandomFloats(2 * n, 800 + order);
+        const std::vector<double> want = ReferenceComplex(x.data(), order, false);
+        std::vector<std::uint8_t> level1;
+        YVecForEachLevel(
+            [&](int level)
+            {
+                if (level == 0 || level == 4)
+                {
+                    return;
+                }
+                SCOPED_TRACE(order);
+                const YFFTSmallKernels& t = YFFTSmallKernelTable[level];
+                std::vector<float> y = x;
+                t.complex[order](y.data(), y.data());
+                EXPECT_LE(Compare(y.data(), want).relativeL2, 1e-6);
+                std::vector<float> one(2 * n);
+                t.complexScaled[order](x.data(), one.data(), 1.0f);
+                EXPECT_EQ(one, y);
+                std::vector<float> scaled(2 * n);
+                t.complexScaled[order](x.data(), scaled.data(), 0.25f);
+                EXPECT_LE(Compare(scaled.data(), want, 0.25).relativeL2, 1e-6);
+                if (level1.empty())
+                {
+                    level1 = Bytes(y.data(), 2 * n);
+                }
+                EXPECT_EQ(Bytes(y.data(), 2 * n), level1);
+            });
+    }
+}
+
+// The 16- and 32-point half-size kernels: the DFT in both directions at every level, with the
+// aligned and the unaligned route, in place and not, giving the same bits.
+TEST(YFFTSmallKernelsLevels, HalfSizeComplexKernelsAtEveryAlignment)
+{
+    for (int slot : {4, 5})
+    {
+        const int n = 1 << slot;
+        const std::vector<float> x = RandomFloats(2 * n, 900 + slot);
+        for (bool inverse : {false, true})
+        {
+            const std::vector<double> want = ReferenceComplex(x.data(), slot, inverse);
+            YVecForEachLevel(
+                [&](int level)
+                {
+                    const YFFTSmallKernels& t = YFFTSmallKernelTable[(inverse ? 5 : 0) + level];
+                    if (t.complex[slot] == nullptr)
+                    {
+                        return;
+                    }
+                    SCOPED_TRACE(testing::Message() << n << (inverse ? " inverse" : " forward"));
+                    YVecGuardedBuffer a(8 * n, 0);
+                    a.Assign(x.data(), 8 * n);
+                    t.complex[slot](a.As<float>(), a.As<float>());
+                    EXPECT_LE(Compare(reinterpret_cast<const float*>(a.Data()), want).relativeL2,
+                              1e-6);
+                    for (unsigned srcOffset : {0u, 4u, 8u})
+                    {
+                        for (unsigned dstOffset : {0u, 8u, 12u})
+                        {
+                            YVecGuardedBuffer src(8 * n, srcOffset);
+                            YVecGuardedBuffer dst(8 * n, dstOffset);
+                            src.Assign(x.data(), 8 * n);
+                            t.complex[slot](src.As<float>(), dst.As<float>());
+                            EXPECT_TRUE(YVecSameBytes(a.Bytes(), dst));
+                            EXPECT_TRUE(YVecSameBytes(x.data(), src.Data(), 8 * n));
+                            EXPECT_TRUE(dst.CheckGuards());
+                        }
+                    }
+                    YVecGuardedBuffer scaled(8 * n, 4);
+                    scaled.Assign(x.data(), 8 * n);
+                    t.complexScaled[slot](scaled.As<float>(), scaled.As<float>(), 0.125f);
+                    std::vector<float> got(2 * n);
+                    std::memcpy(got.data(), scaled.Data(), 8 * n);
+                    EXPECT_LE(Compare(got.data(), want, 0.125).relativeL2, 1e-6);
+                });
+        }
+    }
+}
+
+// The four-bin splits of levels 1 to 4 compute each bin as the level-0 split does, so on data
+// without zeros they give the level-0 bits, in place and from a separate source.
+TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
+{
+    using Forward = void (*)(float*, int, int, const float*);
+    using Inverse = void (*)(const float*, float*, int, int, const float*);
+    const Forward forwards[5] = {YFFTRealSplitForward_Sse2, YFFTRealSplitForward_Sse3,
+                                 YFFTRealSplitForward_Ssse3, YFFTRealSplitForward_Sse41,
+                                 YFFTRealPostProcess_Avx};
+    const Inverse inverses[5] = {YFFTRealPreProcess_Sse2, YFFTRealSplitInverse_Sse3,
+                                 YFFTRealSplitInverse_Ssse3, YFFTRealSplitInverse_Sse41,
+                                 YFFTRealPreProcess_Avx};
+    for (int order : {5, 6, 7, 10})
+    {
+        const int n = 1 << order;
+        const int points = n / 2;
+        std::vector<float> pairs(n / 2 + 8);
+        std::vector<float> blocks(n / 2 + 8);
+        const std::vector<float> x = RandomFloats(n, 1100 + order);
+        std::vector<float> wantForward = x;
+        std::vector<float> wantInverse(n);
+        YFFTRealBuildSplitForwardTable_Sse2(order, YFFTSineTable10, 10, pairs.data());
+        YFFTRealSplitForward_Sse2(wantForward.data(), points, 1, pairs.data());
+        YFFTRealBuildSplitInverseTable_Sse2(order, YFFTSineTable10, 10, pairs.data());
+        YFFTRealPreProcess_Sse2(x.data(), wantInverse.data(), points, -1, pairs.data());
+        YVecForEachLevel(
+            [&](int level)
+            {
+                if (level == 0)
+                {
+                    return;
+                }
+                SCOPED_TRACE(order);
+                std::vector<float> table(n / 2 + 8);
+                float* aligned = reinterpret_cast<float*>(YFFTAlignUp32(table.data()));
+                YFFTRealBuildSplitForwardTable_Sse3(order, YFFTSineTable10, 10, aligned);
+                YVecGuardedBuffer data(4 * n, 4);
+                data.Assign(x.data(), 4 * n);
+                forwards[level](data.As<float>(), points, 1, aligned);
+                EXPECT_TRUE(YVecSameBytes(wantForward.data(), data.Data(), 8));
+                EXPECT_TRUE(YVecSameBytes(wantForward.data() + 2, data.Data() + 8, 4 * n - 8));
+                EXPECT_TRUE(data.CheckGuards());
+
+                YFFTRealBuildSplitInverseTable_Sse3(order, YFFTSineTable10, 10, aligned);
+                YVecGuardedBuffer dst(4 * n, 12);
+                std::memcpy(dst.Data(), x.data(), 8);
+                inverses[level](x.data(), dst.As<float>(), points, -1, aligned);
+                EXPECT_TRUE(YVecSameBytes(wantInverse.data() + 2, dst.Data() + 8, 4 * n - 8));
+                std::vector<float> inPlace = x;
+                inverses[level](inPlace.data(), inPlace.data(), points, -1, aligned);
+                EXPECT_TRUE(YVecSameBytes(wantInverse.data() + 2, inPlace.data() + 2, 4 * n - 8));
+                EXPECT_TRUE(dst.CheckGuards());
+            });
+    }
+}
