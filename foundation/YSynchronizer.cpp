@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <ctime>
 
 #include "foundation/YException.h"
@@ -86,45 +86,32 @@ void YMutex::Release()
 }
 
 YSemaphore::YSemaphore(uint32_t initialCount, uint32_t maximumCount)
-    : m_maximum(static_cast<int32_t>(std::min<uint32_t>(maximumCount, SEM_VALUE_MAX)))
+    : m_count(0), m_maximum(std::min(maximumCount, MaximumCount))
 {
-    if (sem_init(&m_semaphore, 0, std::min<uint32_t>(initialCount, m_maximum)) != 0)
-        throw YException("Could not create semaphore.");
-}
-
-YSemaphore::~YSemaphore()
-{
-    sem_destroy(&m_semaphore);
+    m_count = std::min(initialCount, m_maximum);
 }
 
 uint32_t YSemaphore::Acquire(uint32_t timeout)
 {
-    int result;
-    if (timeout == 0)
-        result = sem_trywait(&m_semaphore);
-    else if (timeout == Infinite)
-    {
-        while ((result = sem_wait(&m_semaphore)) != 0 && errno == EINTR)
-        {
-        }
-    }
-    else
-    {
-        timespec deadline = DeadlineAfter(timeout);
-        while ((result = sem_clockwait(&m_semaphore, CLOCK_MONOTONIC, &deadline)) != 0 &&
-               errno == EINTR)
-        {
-        }
-    }
-    return result == 0 ? 0 : 1;
+    std::unique_lock lock(m_mutex);
+    auto available = [this] { return m_count > 0; };
+    if (timeout == Infinite)
+        m_released.wait(lock, available);
+    else if (!m_released.wait_for(lock, std::chrono::milliseconds(timeout), available))
+        return 1;
+    m_count -= 1;
+    return 0;
 }
 
 void YSemaphore::Release()
 {
-    int value = 0;
-    sem_getvalue(&m_semaphore, &value);
-    if (value < m_maximum)
-        sem_post(&m_semaphore);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_count >= m_maximum)
+            return;
+        m_count += 1;
+    }
+    m_released.notify_one();
 }
 
 YSynchronizerLocker::YSynchronizerLocker(YSynchronizer* synchronizer, uint32_t timeout)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <pthread.h>
-#include <semaphore.h>
 
 // The small lock interface of the framework. Acquire answers 0 when the lock was taken and
 // non-zero when it was not; the scoped guard YSynchronizerLocker turns a failure into an
@@ -60,9 +60,8 @@ class YSemaphore final : public YSynchronizer
 public:
     static constexpr uint32_t MaximumCount = 0x7FFFFFFF;
 
-    // Throws "Could not create semaphore." when the system has no semaphore to give.
+    // The initial count is limited to the maximum, the maximum to MaximumCount.
     explicit YSemaphore(uint32_t initialCount = 0, uint32_t maximumCount = MaximumCount);
-    ~YSemaphore() override;
     YSemaphore(const YSemaphore&) = delete;
     YSemaphore& operator=(const YSemaphore&) = delete;
 
@@ -70,8 +69,10 @@ public:
     void Release() override;
 
 private:
-    sem_t m_semaphore;
-    int32_t m_maximum;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    uint32_t m_count;
+    uint32_t m_maximum;
 };
 
 // Holds a synchronizer from construction to destruction. A null synchronizer locks nothing.

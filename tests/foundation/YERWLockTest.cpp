@@ -81,8 +81,10 @@ TEST_F(YERWLockTest, OfTwoUpgradingReadersOneWinsAndTheOtherFollowsWhenItHasLeft
     ASSERT_EQ(Acquire(b, Read), 0u);
     auto upgradeA = StartAcquire(a, Write);
     auto upgradeB = StartAcquire(b, Write);
-    ASSERT_TRUE(WaitUntil([&] { return lock.GetState().writeCount == 1; }));
-    const bool aWon = upgradeA.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    auto ready = [](std::future<uint32_t>& future)
+    { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    ASSERT_TRUE(WaitUntil([&] { return ready(upgradeA) || ready(upgradeB); }));
+    const bool aWon = ready(upgradeA);
     Actor& winner = aWon ? a : b;
     Actor& loser = aWon ? b : a;
     auto& pending = aWon ? upgradeB : upgradeA;

@@ -1,0 +1,33 @@
+#include "foundation/YDebugLog.h"
+
+#include <atomic>
+
+namespace
+{
+
+void Discard(const YString&)
+{
+}
+
+std::atomic<YDebugLogHook> g_hook{&Discard};
+
+} // namespace
+
+void YDebugLog(const YString& text)
+{
+    g_hook.load(std::memory_order_acquire)(text);
+}
+
+YDebugLogHook YSetDebugLogHook(YDebugLogHook hook)
+{
+    return g_hook.exchange(hook != nullptr ? hook : &Discard, std::memory_order_acq_rel);
+}
+
+void YDebugLogSystemException(const char* description, const YString& where)
+{
+    YString text("SYSTEM EXCEPTION! ");
+    text.AppendAnsi(description != nullptr ? description : "unknown exception");
+    text.Append(" ");
+    text.Append(where);
+    YDebugLog(text);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/YEventBase.h"
+#include "foundation/YEventLock.h"
+#include "foundation/YEventParams.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "foundation/YHandler.h"
+
+// One kind of notification of an owner: handlers (a target and one of its methods) are called
+// at once on the owner's thread, or the record is queued here and the call runs later on the
+// thread of the processor it was posted to. Targets that die leave the handler list by
+// themselves, so an event never calls a destroyed target.
+template <class Params, class Handler = YHandlerNoAdditionals> class YEvent : public YEventBase
+{
+public:
+    YEvent() = default;
+    ~YEvent() override;
+
+    // Appends a handler; the same target and method may be added twice and are then called
+    // twice.
+    template <class Target> void AddHandler(Target* target, void (Target::*method)(const Params&));
+    // The same with the entry filled in already (the keyboard-shortcut table adds its keys).
+    void AddHandlerEntry(const Handler& entry);
+    // Makes every call of this event a call of the other event: a call made at once is passed
+    // on at once, a dispatched call is queued again on the same processor.
+    void ForwardTo(YEvent& target) { AddHandler(&target, &YEvent::Fire); }
+
+    // Queues the record for the processor; false, with nothing queued, when the event has no
+    // handler. Callable from any thread.
+    bool Post(YEventProcessor* processor, const Params& record);
+    // Posts to record.processor when it is set, else calls every handler at once.
+    void Fire(const Params& record);
+
+    void DispatchNext() override;
+    void CancelPending() override;
+    void DisconnectTarget(YEventTarget* target) override;
+
+    int32_t GetHandlerCount() const;
+    int32_t GetQueuedCount() const;
+
+private:
+    void CallHandlers(Params& record);
+
+    std::vector<Handler> m_handlers;
+    // Records wait here oldest first; the room stays once grown, so posting stops allocating.
+    std::vector<Params> m_queue;
+};
+
+template <class Params, class Handler> YEvent<Params, Handler>::~YEvent()
+{
+    YEventLock lock;
+    assert((m_handlers.empty() && m_queue.empty()) || YIsGUIThread());
+    // No dispatch of this event starts any more; walks begun on other threads run to their end.
+    if (m_processor != nullptr)
+        m_processor->RemoveEventAll(this);
+    WaitForOtherDispatches();
+    EndOwnDispatches();
+    for (const Handler& entry : m_handlers)
+        entry.target->RemoveEvent(this);
+    m_handlers.clear();
+    m_queue.clear();
+}
+
+template <class Params, class Handler>
+template <class Target>
+void YEvent<Params, Handler>::AddHandler(Target* target, void (Target::*method)(const Params&))
+{
+    Handler entry{};
+    entry.target = target;
+    entry.method = YHandlerMethodOf<Params>(method);
+    entry.invoker = &YInvokeHandler<Params>;
+    AddHandlerEntry(entry);
+}
+
+template <class Params, class Handler>
+void YEvent<Params, Handler>::AddHandlerEntry(const Handler& entry)
+{
+    YEventLock lock;
+    m_handlers.push_back(entry);
+    entry.target->AddEventOnce(this);
+}
+
+template <class Params, class Handler>
+bool YEvent<Params, Handler>::Post(YEventProcessor* processor, const Params& record)
+{
+    YEventLock lock;
+    if (m_handlers.empty())
+        return false;
+    m_processor = processor;
+    m_queue.push_back(record);
+    m_queue.back().processor = processor;
+    processor->AddEvent(this);
+    return true;
+}
+
+template <class Params, class Handler> void YEvent<Params, Handler>::Fire(const Params& record)
+{
+    if (record.processor != nullptr)
+    {
+        Post(record.processor, record);
+        return;
+    }
+    Params copy = record;
+    CallHandlers(copy);
+}
+
+template <class Params, class Handler> void YEvent<Params, Handler>::DispatchNext()
+{
+    Params record;
+    {
+        YEventLock lock;
+        if (m_queue.empty())
+            YThrowIndexOutOfRange();
+        record = m_queue.front();
+        m_queue.erase(m_queue.begin());
+    }
+    CallHandlers(record);
+}
+
+template <class Params, class Handler> void YEvent<Params, Handler>::CallHandlers(Params& record)
+{
+    DispatchScope scope(this);
+    YCallHandlers(m_handlers, record, &scope);
+}
+
+template <class Params, class Handler> void YEvent<Params, Handler>::CancelPending()
+{
+    YEventLock lock;
+    if (m_queue.empty())
+        return;
+    if (m_processor != nullptr)
+        m_processor->RemoveEventAll(this);
+    m_queue.clear();
+}
+
+template <class Params, class Handler>
+void YEvent<Params, Handler>::DisconnectTarget(YEventTarget* target)
+{
+    YEventLock lock;
+    if (std::erase_if(m_handlers,
+                      [target](const Handler& entry) { return entry.target == target; }) > 0)
+        target->RemoveEvent(this);
+    // A walk on another thread may have read an entry of the target just before: the target
+    // has to outlive that call. New walks no longer see it.
+    WaitUntilNotCalledElsewhere(target);
+}
+
+template <class Params, class Handler> int32_t YEvent<Params, Handler>::GetHandlerCount() const
+{
+    YEventLock lock;
+    return static_cast<int32_t>(m_handlers.size());
+}
+
+template <class Params, class Handler> int32_t YEvent<Params, Handler>::GetQueuedCount() const
+{
+    YEventLock lock;
+    return static_cast<int32_t>(m_queue.size());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/YObject.h"
+
+class YEventBase;
+
+// Runs posted calls on its owner's thread: one pending entry per posted record, in posting
+// order across all its events. The global processor is run by the window system on the GUI
+// thread.
+class YEventProcessor : public YObject
+{
+public:
+    YEventProcessor() = default;
+    ~YEventProcessor() override = default;
+    YEventProcessor(const YEventProcessor&) = delete;
+    YEventProcessor& operator=(const YEventProcessor&) = delete;
+
+    // Called by a thread after it has posted here; does nothing in this class.
+    virtual void NotifyPosted();
+
+    // Runs every pending record, oldest first, also those posted while it runs.
+    void ProcessPendingEvents();
+
+    // The pending list, under the global event lock. Entries keep their room once grown, so
+    // that posting from the audio thread stops allocating.
+    void AddEvent(YEventBase* event);
+    void RemoveEventAll(YEventBase* event);
+    int32_t GetPendingCount() const;
+
+    // The processor of the GUI thread; it lives as long as the process.
+    static YEventProcessor& GetGlobal();
+
+private:
+    std::vector<YEventBase*> m_pending;
+};
