@@ -32,7 +32,9 @@ YSynchronizer* CurrentLock() noexcept
 
 YEventLock::YEventLock() : m_lock(nullptr), m_held(false)
 {
-    g_used.store(true, std::memory_order_relaxed);
+    // Written once only: every thread takes this lock, so the flag's line is kept shared.
+    if (!g_used.load(std::memory_order_relaxed))
+        g_used.store(true, std::memory_order_relaxed);
     m_lock = CurrentLock();
     Acquire();
 }

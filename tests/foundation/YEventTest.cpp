@@ -510,6 +510,22 @@ TEST_F(YEventCrossThread, DisconnectingUnderAnOuterEventLockWaitsWithoutDeadlock
     EXPECT_FALSE(other.finished.load()) << "it moved into the removed entry's place";
 }
 
+TEST(YEventTarget, DebugBuildsRefuseToDestroyARegisteredTargetOffTheGUIThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(
+        {
+            YSetGUIThread();
+            Log log;
+            YClickEvent event;
+            auto target = std::make_unique<Recorder>("target", log);
+            event.AddHandler(target.get(), &Recorder::OnClick);
+            std::thread([&] { target.reset(); }).join();
+            YClearGUIThread();
+        },
+        "GUIThread");
+}
+
 TEST(YEventLock, AnotherLockIsAdoptedOnlyBeforeTheOwnOneWasUsed)
 {
     {
