@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "foundation/YFormat.h"
+
 namespace
 {
 
@@ -25,8 +27,9 @@ YDebugLogHook YSetDebugLogHook(YDebugLogHook hook)
 
 void YDebugLogSystemException(const char* description, const YString& where)
 {
-    YString text("SYSTEM EXCEPTION! ");
-    text.AppendAnsi(description != nullptr ? description : "unknown exception");
+    YString text = YFormat("SYSTEM EXCEPTION! {0}")
+                       .ArgLiteral(description != nullptr ? description : "unknown exception")
+                       .ToString();
     text.Append(" ");
     text.Append(where);
     YDebugLog(text);

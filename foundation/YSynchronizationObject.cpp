@@ -25,44 +25,81 @@ void YSynchronizationObject::EndWait(bool, uint32_t)
 {
 }
 
+namespace
+{
+
+// Holds the internal lock and lets go of it on every way out, exceptions included.
+class InternalHold
+{
+public:
+    explicit InternalHold(YLock& lock) : m_lock(lock) { Take(); }
+    ~InternalHold()
+    {
+        if (m_held)
+            Leave();
+    }
+    void Take()
+    {
+        m_lock.Acquire(YSynchronizer::Infinite);
+        m_held = true;
+    }
+    void Leave()
+    {
+        m_held = false;
+        m_lock.Release();
+    }
+
+private:
+    YLock& m_lock;
+    bool m_held = false;
+};
+
+} // namespace
+
 uint32_t YSynchronizationObject::Acquire(uint32_t mode, int32_t timeout)
 {
     const uint32_t kind = mode & KindMask;
-    {
-        YSynchronizerLocker locker(m_lock);
-        BeginWait(kind);
-    }
-    const uint32_t start = YGetTickCount();
+    InternalHold hold(m_lock);
+    BeginWait(kind);
+    bool spinning = false;
+    uint32_t start = 0;
     for (;;)
     {
+        if (CanAcquire(kind))
         {
-            YSynchronizerLocker locker(m_lock);
-            if (CanAcquire(kind))
-            {
-                AcquireMode(kind);
-                EndWait(true, kind);
-                return 0;
-            }
+            AcquireMode(kind);
+            EndWait(true, kind);
+            if (spinning)
+                m_spinning -= 1;
+            return 0;
+        }
+        if (!spinning)
+        {
+            spinning = true;
+            m_spinning += 1;
+            start = YGetTickCount();
         }
         // The internal lock is never held while yielding, so waiters do not block each other.
+        hold.Leave();
         sched_yield();
+        hold.Take();
         if (timeout != Infinite && static_cast<int64_t>(YGetTickCount() - start) >= timeout)
             break;
     }
-    YSynchronizerLocker locker(m_lock);
     EndWait(false, kind);
+    m_spinning -= 1;
     return 1;
 }
 
 void YSynchronizationObject::Release(uint32_t mode)
 {
-    bool free;
+    bool yield;
     {
-        YSynchronizerLocker locker(m_lock);
-        free = ReleaseMode(mode & KindMask);
+        InternalHold hold(m_lock);
+        yield = ReleaseMode(mode & KindMask) && m_spinning > 0;
     }
-    // Let a spinning waiter have the processor at once.
-    if (free)
+    // Once the object is free, a spinning waiter gets the processor at once.
+    if (yield)
         sched_yield();
 }
 

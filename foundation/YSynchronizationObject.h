@@ -40,6 +40,7 @@ protected:
 
 private:
     YLock m_lock;
+    int32_t m_spinning = 0; // threads waiting in Acquire
 };
 
 // Holds an emulated lock in one access mode from construction to destruction. A null object
