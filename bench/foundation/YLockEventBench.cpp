@@ -12,27 +12,17 @@ namespace
 
 // The window-tree lock taken and released without contention, the common path of every
 // control operation; std::shared_mutex is the reference.
-void ERWLockRead(benchmark::State& state)
+void ERWLockAcquireRelease(benchmark::State& state)
 {
     YERWLock lock;
+    const uint32_t mode = static_cast<uint32_t>(state.range(0));
     for (auto _ : state)
     {
-        lock.Acquire(YERWLock::Read, YSynchronizationObject::Infinite);
-        lock.Release(YERWLock::Read);
+        lock.Acquire(mode, YSynchronizationObject::Infinite);
+        lock.Release(mode);
     }
 }
-BENCHMARK(ERWLockRead);
-
-void ERWLockWrite(benchmark::State& state)
-{
-    YERWLock lock;
-    for (auto _ : state)
-    {
-        lock.Acquire(YERWLock::Write, YSynchronizationObject::Infinite);
-        lock.Release(YERWLock::Write);
-    }
-}
-BENCHMARK(ERWLockWrite);
+BENCHMARK(ERWLockAcquireRelease)->Arg(YERWLock::Read)->Arg(YERWLock::Write);
 
 // Re-entry while the lock is already held by the same thread.
 void ERWLockReentry(benchmark::State& state)
