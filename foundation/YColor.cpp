@@ -1,0 +1,68 @@
+#include "foundation/YColor.h"
+
+#include <algorithm>
+
+void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
+{
+    if (saturation == 0)
+    {
+        red = green = blue = value;
+        return;
+    }
+    // Integer arithmetic throughout: six sectors of 256 steps each.
+    uint32_t t = hue * 6u;
+    uint32_t sector = t >> 8;
+    uint32_t f = t & 255;
+    uint32_t s = saturation;
+    uint32_t v = value;
+    auto p = static_cast<uint8_t>(((255 - s) * (v + 1)) >> 8);
+    auto q = static_cast<uint8_t>(((255 - (((s + 1) * f) >> 8)) * (v + 1)) >> 8);
+    auto u = static_cast<uint8_t>(((255 - (((255 - f) * (s + 1)) >> 8)) * (v + 1)) >> 8);
+    switch (sector)
+    {
+    case 0:
+        red = value, green = u, blue = p;
+        break;
+    case 1:
+        red = q, green = value, blue = p;
+        break;
+    case 2:
+        red = p, green = value, blue = u;
+        break;
+    case 3:
+        red = p, green = q, blue = value;
+        break;
+    case 4:
+        red = u, green = p, blue = value;
+        break;
+    default:
+        red = value, green = p, blue = q;
+        break;
+    }
+}
+
+void YColor::ToHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const
+{
+    int32_t r = red;
+    int32_t g = green;
+    int32_t b = blue;
+    int32_t max = std::max({r, g, b});
+    int32_t delta = max - std::min({r, g, b});
+    value = static_cast<uint8_t>(max);
+    if (delta == 0)
+    {
+        hue = 0;
+        saturation = 0;
+        return;
+    }
+    saturation = static_cast<uint8_t>(delta * 255 / max);
+    // Ties go to red, then green; a negative quotient wraps through the low 8 bits.
+    int32_t h;
+    if (r == max)
+        h = (g - b) * 255 / (6 * delta);
+    else if (g == max)
+        h = (b - r) * 255 / (6 * delta) + 85;
+    else
+        h = (r - g) * 255 / (6 * delta) + 170;
+    hue = static_cast<uint8_t>(h);
+}

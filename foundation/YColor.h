@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// A 32-bit colour: four bytes in memory in the order blue, green, red, alpha.
+struct YColor
+{
+    uint8_t blue = 0;
+    uint8_t green = 0;
+    uint8_t red = 0;
+    uint8_t alpha = 0;
+
+    // Sets blue, green and red from hue, saturation and value on a 0 to 255 scale
+    // (hue in six sectors: red 0, yellow about 43, green 85, cyan 128, blue 170,
+    // magenta about 213); alpha is left unchanged.
+    void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);
+    // The hue, saturation and value of blue, green and red; grey gives hue and
+    // saturation 0.
+    void ToHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;
+};
+
+static_assert(sizeof(YColor) == 4);
