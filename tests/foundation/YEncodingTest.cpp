@@ -324,9 +324,9 @@ TEST(YEncodingCodePages, DecodingAndEncodingSingleBytes)
     }
     for (const char* undefined : {"windows-1252:\x81", "greek:\xA4", "hp-roman8:\x80"})
     {
-        std::string spec = undefined;
-        std::string page = spec.substr(0, spec.find(':'));
-        EXPECT_EQ(Decoded(page.c_str(), spec.substr(spec.find(':') + 1)), u"\xFFFD") << spec;
+        std::string entry = undefined;
+        std::string page = entry.substr(0, entry.find(':'));
+        EXPECT_EQ(Decoded(page.c_str(), entry.substr(entry.find(':') + 1)), u"\xFFFD") << entry;
     }
     EXPECT_EQ(Encoded("windows-1252", Heap(u"a\x0100"
                                            "b")),
