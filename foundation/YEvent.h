@@ -25,6 +25,10 @@ public:
     // Appends a handler; the same target and method may be added twice and are then called
     // twice.
     template <class Target> void AddHandler(Target* target, void (Target::*method)(const Params&));
+    // The same with a method made by YHandlerMethodOf (and, for another record type, its
+    // own invoker).
+    void AddHandlerPlainMethod(YEventTarget* target, YHandlerMethod method,
+                               YHandlerInvoker invoker = &YInvokeHandler<Params>);
     // The same with the entry filled in already (the keyboard-shortcut table adds its keys).
     void AddHandlerEntry(const Handler& entry);
     // Makes every call of this event a call of the other event: a call made at once is passed
@@ -57,7 +61,9 @@ template <class Params, class Handler> YEvent<Params, Handler>::~YEvent()
     YEventLock lock;
     assert((m_handlers.empty() && m_queue.empty()) || YIsGUIThread());
     // No dispatch of this event starts any more; walks begun on other threads run to their end.
-    if (m_processor != nullptr)
+    // Without queued records the processor holds no entry of this event and is not touched:
+    // it may be gone by now.
+    if (m_processor != nullptr && !m_queue.empty())
         m_processor->RemoveEventAll(this);
     WaitForOtherDispatches();
     EndOwnDispatches();
@@ -71,10 +77,17 @@ template <class Params, class Handler>
 template <class Target>
 void YEvent<Params, Handler>::AddHandler(Target* target, void (Target::*method)(const Params&))
 {
+    AddHandlerPlainMethod(target, YHandlerMethodOf<Params>(method));
+}
+
+template <class Params, class Handler>
+void YEvent<Params, Handler>::AddHandlerPlainMethod(YEventTarget* target, YHandlerMethod method,
+                                                    YHandlerInvoker invoker)
+{
     Handler entry{};
     entry.target = target;
-    entry.method = YHandlerMethodOf<Params>(method);
-    entry.invoker = &YInvokeHandler<Params>;
+    entry.method = method;
+    entry.invoker = invoker;
     AddHandlerEntry(entry);
 }
 

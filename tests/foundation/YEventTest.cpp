@@ -125,6 +125,18 @@ TEST_F(YEventTest, DestroyingOrCancellingAnEventDropsItsPendingRecords)
     EXPECT_EQ(log, (Log{"three:3", "three:6"}));
 }
 
+TEST_F(YEventTest, AnEventMayOutliveAProcessorThatHasRunItsRecords)
+{
+    YClickEvent event;
+    event.AddHandler(&one, &Recorder::OnClick);
+    {
+        YEventProcessor shortLived;
+        event.Post(&shortLived, Click(1));
+        shortLived.ProcessPendingEvents();
+    }
+    EXPECT_EQ(log, (Log{"one:1"}));
+}
+
 TEST_F(YEventTest, DispatchOnAnEmptyQueueFailsAndChangesNothing)
 {
     YClickEvent a;
@@ -214,7 +226,7 @@ TEST_F(YEventTest, ForwardedCallsArriveAtOnceOrQueueAgainBehindPendingOnes)
 {
     YClickEvent a, b, c;
     a.ForwardTo(b);
-    b.AddHandler(&two, &Recorder::OnClick);
+    b.AddHandlerPlainMethod(&two, YHandlerMethodOf<YOnClickParams>(&Recorder::OnClick));
     c.AddHandler(&three, &Recorder::OnClick);
     EXPECT_EQ(b.GetEvents(), (std::vector<YEventBase*>{&a})) << "the forwarding event is a target";
 
