@@ -1,0 +1,113 @@
+#include "services/YClipboard.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
+
+namespace
+{
+// Registered formats take the numbers from 0xC000 on, as named formats do on
+// the system where the numbers were first handed out; the numbers below are
+// the predefined ones.
+constexpr int32_t FirstFormat = 0xC000;
+constexpr int32_t LastFormat = 0xFFFF;
+
+class InProcessBackend final : public YClipboard::Backend
+{
+public:
+    void SetData(int32_t format, const void* data, int32_t size) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_format = format;
+        m_data = YSharedMemoryBlock::Allocate(size);
+        std::memcpy(m_data.GetData(), data, static_cast<size_t>(size));
+    }
+
+    YSharedMemoryBlock GetData(int32_t format) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return format == m_format ? m_data : YSharedMemoryBlock();
+    }
+
+private:
+    std::mutex m_mutex;
+    int32_t m_format = 0;
+    YSharedMemoryBlock m_data;
+};
+
+struct Registry
+{
+    std::mutex mutex;
+    std::vector<YString> names;
+    InProcessBackend store;
+    YClipboard::Backend* backend = &store;
+};
+
+Registry& GetRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+YClipboard::Backend& CurrentBackend()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    return *registry.backend;
+}
+} // namespace
+
+int32_t YClipboard::RegisterFormat(const YString& name)
+{
+    if (name.IsEmpty())
+        return 0;
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    int32_t count = static_cast<int32_t>(registry.names.size());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (YStringConversion::CompareNoCase(registry.names[i], 0, name, 0, YCompareWhole) == 0)
+            return FirstFormat + i;
+    }
+    if (FirstFormat + count > LastFormat)
+        return 0;
+    registry.names.push_back(name);
+    return FirstFormat + count;
+}
+
+YString YClipboard::GetFormatName(int32_t format)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    int32_t index = format - FirstFormat;
+    if (index < 0 || index >= static_cast<int32_t>(registry.names.size()))
+        return YString();
+    return registry.names[static_cast<size_t>(index)];
+}
+
+void YClipboard::SetData(int32_t format, const YSharedMemoryBlock& block)
+{
+    if (block.GetSize() < 1)
+        return;
+    CurrentBackend().SetData(format, block.GetData(), block.GetSize());
+}
+
+void YClipboard::GetData(int32_t format, YSharedMemoryBlock& block)
+{
+    YSharedMemoryBlock data = CurrentBackend().GetData(format);
+    if (data.IsNull())
+        throw YException(YTranslate("No data present in clipboard. "));
+    block = data;
+}
+
+void YClipboard::SetBackend(Backend* backend)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    registry.backend = backend != nullptr ? backend : &registry.store;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/YList.h"
+#include "foundation/YString.h"
+#include "foundation/YStringList.h"
+
+class YFileFilter;
+class YStream;
+
+// The file types a finder or a file list lets pass (null lets every file pass);
+// the list owns its filters.
+using YFileTypeList = YList<YFileFilter, 2>;
+
+// The static file-system services of the framework.
+//
+// Paths are absolute POSIX paths in full form: they begin with "/", "/" is the
+// only separator (a "\" is an ordinary character of a name) and there is no
+// trailing "/" except for the root "/" itself. The empty path stands for the
+// computer as a whole, whose entries are the roots: "/", the home folder and the
+// mount points of removable media. Path identity is exact (Linux names are
+// case-sensitive); sorting and extension matching ignore case and accents.
+class YFile
+{
+public:
+    YFile() = delete;
+
+    // System folder kinds of GetSystemPath.
+    enum SystemPathKind : int32_t
+    {
+        Data = 0,          // the maker's folder among the shared data folders
+        UserData = 1,      // the maker's folder in the user's data folder
+        User = 2,          // the home folder
+        Documents = 3,     // shared documents: the user's documents on this system
+        UserDocuments = 4, // the user's documents
+        ProgramFiles = 5,
+        Components = 6,
+        StartMenu = 7,
+        UserStartMenu = 8,
+        StartMenuPrograms = 9,
+        UserStartMenuPrograms = 10,
+        Desktop = 11,
+        UserDesktop = 12,
+        System = 13,
+        Fonts = 14,
+        Temp = 15,
+    };
+
+    // Paths and file names.
+
+    // The path in full form: a relative path is taken from the working directory,
+    // and one trailing "/" is removed (never from "/" itself).
+    static YString GetFullPath(YString path);
+    // The process's current directory in full form; empty when the system fails.
+    static YString GetWorkingDirectory();
+    // Joins a relative path to a base. Leading ".." components of the relative
+    // path go up from the base; they never go above the root, and a parent
+    // reference already in the base is never cancelled.
+    static YString CombinePath(YString base, YString relative);
+    // The part before the last "/": the root "/" for a path right below the root,
+    // and the empty text (the computer) for "/" and for a bare name.
+    static YString GetDirectory(YString path);
+    // The path written relative to the base; the empty text when they are equal,
+    // the path unchanged when they have no leading component in common.
+    static YString GetRelativePath(YString path, YString base);
+    // The folder of a kind in full form; throws "Could not retrieve system path."
+    // when the system cannot tell it.
+    static YString GetSystemPath(int32_t kind);
+    // Appends the roots of the computer.
+    static void GetDrives(YStringList& list);
+
+    // The text after the last "." of the path's file name, without the dot;
+    // empty when the name has none.
+    static YString GetExtension(YString path);
+    // The path's file name without the text from its last "." on.
+    static YString GetNameWithoutExtension(YString path);
+    // The path with its file name's extension (from the last "." on) cut off.
+    static YString RemoveExtension(YString path);
+    // The name in place of the path's file name.
+    static YString ReplaceFileName(YString path, YString name);
+
+    // Whether a text taken from data (a preset or folder name, a name from an
+    // imported file) can serve as one component of a path: not empty, not "." or
+    // "..", and free of "/", "\", NUL and control characters.
+    static bool IsSafeFileName(const YString& name);
+    // The name with every character the check refuses replaced by "_", and "",
+    // "." or ".." replaced by "_", so that the result passes IsSafeFileName.
+    static YString MakeSafeFileName(const YString& name);
+
+    // Tests; none throws. The empty path exists and is a folder; "/" is a folder
+    // without asking the system. Exists also finds a symbolic link whose target
+    // is missing; IsDirectory follows links.
+    static bool Exists(YString path);
+    static bool IsDirectory(YString path);
+    // A folder that can be listed: it exists, is a folder and may be read and entered.
+    static bool IsAccessibleDirectory(YString path);
+
+    // Appends the names found at a path: for a folder its entries (with recurse,
+    // the entries of every sub-folder after the sub-folder, in walk order); for a
+    // file, the file itself when it passes the types. Names are the path's full
+    // form joined with the entry (base empty), bare (base is the path) or
+    // relative to base. Without recurse the whole list is sorted afterwards.
+    // Symbolic links to folders are listed but never descended into.
+    static void GetFileList(bool folders, bool files, YString base, YString path, bool recurse,
+                            YStringList& list, const YFileTypeList* types);
+    static void CollectFileList(bool folders, bool files, YString folder, YString prefix,
+                                bool recurse, YStringList& list, const YFileTypeList* types);
+
+    // Walks a folder tree: every file, then every folder after all of its
+    // contents, the folder itself last, so the visitor may delete what it gets. A
+    // symbolic link is given as a file and never followed.
+    using Visitor = void (*)(YString path, bool folder);
+    static void ForEachFile(YString path, Visitor visitor);
+    // The visitor that deletes: ForEachFile(path, DeleteItem) removes a tree.
+    static void DeleteItem(YString path, bool folder);
+
+    // Creates one folder (nothing when it exists) or a folder with every missing
+    // parent; throws "Could not create path "{0}"." naming the level that failed.
+    static void MakeDirectory(YString path);
+    static void CreatePath(YString path);
+    // Gives a file or folder a new name, possibly in another folder. An existing
+    // target is never replaced; a file moves between file systems by copying.
+    // Texts equal character for character do nothing.
+    static void Rename(YString oldPath, YString newPath);
+    // Deletes a file (a read-only one too) or a symbolic link itself.
+    static void Delete(YString path);
+    // Removes an empty folder.
+    static void DeleteDirectory(YString path);
+
+    // Throws the sentence (a file-system failure), translated, with "{0}" and
+    // "{1}" filled by the paths, followed by one space and the system's text for
+    // the error number.
+    [[noreturn]] static void ThrowFileError(const char* sentence, const YString& path, int error,
+                                            const YString& otherPath = YString());
+
+    // The path as the operating system takes it: UTF-8 bytes.
+    static std::string ToSystemPath(const YString& path);
+    // A name or path as the operating system gives it.
+    static YString FromSystemPath(const char* path);
+};

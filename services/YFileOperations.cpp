@@ -1,0 +1,291 @@
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YTranslate.h"
+#include "services/YFile.h"
+#include "services/YFileFilter.h"
+#include "services/YFileFinder.h"
+
+namespace
+{
+// Whether the path itself is a folder, not a link to one: the test every walk
+// that may delete uses.
+bool IsRealDirectory(const YString& path)
+{
+    struct stat status;
+    return !path.IsEmpty() && lstat(YFile::ToSystemPath(path).c_str(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+bool WriteAll(int file, const char* data, ssize_t count)
+{
+    while (count > 0)
+    {
+        ssize_t written = write(file, data, static_cast<size_t>(count));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        count -= written;
+    }
+    return true;
+}
+
+// Copies a regular file to a new name that must not exist yet; on failure the
+// partial copy is removed and errno tells why.
+bool CopyToNewFile(const std::string& from, const std::string& to, mode_t mode)
+{
+    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
+    if (target < 0)
+    {
+        int error = errno;
+        close(source);
+        errno = error;
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;)
+    {
+        ssize_t got = read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            ok = got == 0;
+            break;
+        }
+        if (!WriteAll(target, buffer, got))
+        {
+            ok = false;
+            break;
+        }
+    }
+    if (ok)
+        ok = fsync(target) == 0;
+    int error = errno;
+    if (close(target) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    close(source);
+    if (!ok)
+        unlink(to.c_str());
+    errno = error;
+    return ok;
+}
+
+// Renames without ever replacing an existing target; errno tells why it failed.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // File systems without the flag: a hard link fails on an existing target.
+    struct stat status;
+    if (lstat(from.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode))
+    {
+        if (link(from.c_str(), to.c_str()) != 0)
+            return false;
+        unlink(from.c_str());
+        return true;
+    }
+    if (lstat(to.c_str(), &status) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+} // namespace
+
+void YFile::ThrowFileError(const char* sentence, const YString& path, int error,
+                           const YString& otherPath)
+{
+    YString message =
+        YFormat(YTranslate(YString::FromLiteral(sentence))).Arg(path).Arg(otherPath).ToString();
+    message.AppendAnsi(" ");
+    message.Append(YGetLastErrorText(error));
+    throw YException(message);
+}
+
+bool YFile::Exists(YString path)
+{
+    struct stat status;
+    return path.IsEmpty() || lstat(ToSystemPath(path).c_str(), &status) == 0;
+}
+
+bool YFile::IsDirectory(YString path)
+{
+    if (path.IsEmpty() || path == "/")
+        return true;
+    struct stat status;
+    return stat(ToSystemPath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool YFile::IsAccessibleDirectory(YString path)
+{
+    if (path.IsEmpty())
+        return true;
+    std::string name = ToSystemPath(path);
+    struct stat status;
+    if (stat(name.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode))
+    {
+        errno = ENOTDIR;
+        return false;
+    }
+    return access(name.c_str(), R_OK | X_OK) == 0;
+}
+
+void YFile::GetFileList(bool folders, bool files, YString base, YString path, bool recurse,
+                        YStringList& list, const YFileTypeList* types)
+{
+    path = GetFullPath(path);
+    YString prefix = base.IsEmpty() ? path : GetRelativePath(path, GetFullPath(base));
+    if (!IsDirectory(path))
+    {
+        if (Exists(path) && files && YFileFilter::Passes(types, path))
+            list.Add(prefix);
+        return;
+    }
+    CollectFileList(folders, files, path, prefix, recurse, list, types);
+    if (!recurse)
+        list.QuickSort(0, list.Count() - 1);
+}
+
+void YFile::CollectFileList(bool folders, bool files, YString folder, YString prefix, bool recurse,
+                            YStringList& list, const YFileTypeList* types)
+{
+    YFileFinder finder;
+    finder.Begin(folder, folders || recurse, files, types);
+    YFileFinder::Entry entry;
+    while (finder.Next(entry))
+    {
+        YString name = CombinePath(prefix, entry.name);
+        if (!entry.folder)
+        {
+            list.Add(name);
+            continue;
+        }
+        if (folders)
+            list.Add(name);
+        if (recurse && !entry.link)
+            CollectFileList(folders, files, CombinePath(folder, entry.name), name, recurse, list,
+                            types);
+    }
+}
+
+void YFile::ForEachFile(YString path, Visitor visitor)
+{
+    if (!IsRealDirectory(path))
+    {
+        visitor(path, false);
+        return;
+    }
+    YFileFinder finder;
+    finder.Begin(path, true, true, nullptr);
+    YFileFinder::Entry entry;
+    while (finder.Next(entry))
+    {
+        YString full = CombinePath(path, entry.name);
+        if (entry.folder && !entry.link)
+            ForEachFile(full, visitor);
+        else
+            visitor(full, false);
+    }
+    visitor(path, true);
+}
+
+void YFile::DeleteItem(YString path, bool folder)
+{
+    if (folder)
+        DeleteDirectory(path);
+    else
+        Delete(path);
+}
+
+void YFile::MakeDirectory(YString path)
+{
+    if (IsDirectory(path))
+        return;
+    if (mkdir(ToSystemPath(path).c_str(), 0777) == 0)
+        return;
+    int error = errno;
+    // Another process may have made it in the meantime.
+    if (error == EEXIST && IsDirectory(path))
+        return;
+    ThrowFileError("Could not create path \"{0}\".", path, error);
+}
+
+void YFile::CreatePath(YString path)
+{
+    if (IsDirectory(path))
+        return;
+    for (int32_t i = 0; i < path.Length(); ++i)
+    {
+        if (path.CharAt(i) == u'/')
+            MakeDirectory(path.Mid(0, i));
+    }
+    MakeDirectory(path);
+    if (!IsDirectory(path))
+        ThrowFileError("Could not create path \"{0}\".", path, ENOTDIR);
+}
+
+void YFile::Rename(YString oldPath, YString newPath)
+{
+    if (oldPath == newPath)
+        return;
+    std::string from = ToSystemPath(oldPath);
+    std::string to = ToSystemPath(newPath);
+    if (RenameNoReplace(from, to))
+        return;
+    int error = errno;
+    struct stat status;
+    if (error == EXDEV && lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    {
+        if (CopyToNewFile(from, to, status.st_mode))
+        {
+            if (unlink(from.c_str()) == 0)
+                return;
+            // Keep one copy: the original could not go, so the new one goes.
+            error = errno;
+            unlink(to.c_str());
+        }
+        else
+            error = errno;
+    }
+    ThrowFileError("Could not rename file \"{0}\" to \"{1}\".", oldPath, error, newPath);
+}
+
+void YFile::Delete(YString path)
+{
+    if (unlink(ToSystemPath(path).c_str()) != 0)
+    {
+        int error = errno;
+        ThrowFileError("Could not delete file \"{0}\".", path, error);
+    }
+}
+
+void YFile::DeleteDirectory(YString path)
+{
+    if (rmdir(ToSystemPath(path).c_str()) != 0)
+    {
+        int error = errno;
+        ThrowFileError("Could not remove directory \"{0}\".", path, error);
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "foundation/YString.h"
+#include "services/YFile.h"
+#include "tests/foundation/TestStrings.h"
+
+// A fresh folder below the system's temporary folder, removed with everything in
+// it (links removed, never followed) when the test ends.
+class TestFolder
+{
+public:
+    TestFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vellumbra-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TestFolder()
+    {
+        std::error_code error;
+        // Read-only folders would stop the removal.
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        {
+            if (!it->is_symlink())
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, error);
+        }
+        std::filesystem::remove_all(m_path, error);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    std::string Path(const std::string& relative = "") const
+    {
+        return relative.empty() ? m_path : m_path + "/" + relative;
+    }
+    YString YPath(const std::string& relative = "") const
+    {
+        return YFile::FromSystemPath(Path(relative).c_str());
+    }
+
+    void Write(const std::string& relative, const std::string& content) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
+        std::ofstream(Path(relative), std::ios::binary) << content;
+    }
+    std::string Read(const std::string& relative) const
+    {
+        std::ifstream in(Path(relative), std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    bool Has(const std::string& relative) const
+    {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), error));
+    }
+
+private:
+    std::string m_path;
+};
+
+// Sets environment variables for the test and restores them afterwards; a null
+// value removes the variable.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+    void Set(const std::string& name, const char* value)
+    {
+        if (m_saved.find(name) == m_saved.end())
+        {
+            const char* old = std::getenv(name.c_str());
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    void Set(const std::string& name, const std::string& value) { Set(name, value.c_str()); }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+// A temporary folder that stands in for the user's home: HOME and the XDG
+// variables point into it, so nothing touches the real home.
+class TestHome : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.Set("HOME", folder.Path("home"));
+        env.Set("XDG_DATA_HOME", nullptr);
+        env.Set("XDG_CONFIG_HOME", nullptr);
+        env.Set("XDG_DATA_DIRS", nullptr);
+        env.Set("TMPDIR", nullptr);
+        std::filesystem::create_directories(folder.Path("home"));
+    }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+};
+
+inline std::string Text(const YString& s)
+{
+    return YFile::ToSystemPath(s);
+}
