@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/YEncoding.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 
@@ -194,61 +195,19 @@ void AddOnce(YStringList& list, int32_t first, const YString& path)
 }
 } // namespace
 
-// TEMPORARY until the codecs land: plain UTF-8 both ways.
 std::string YFile::ToSystemPath(const YString& path)
 {
-    std::string out;
-    for (int32_t i = 0; i < path.Length(); ++i)
-    {
-        uint32_t c = path.CharAt(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < path.Length() && path.CharAt(i + 1) >= 0xDC00 &&
-            path.CharAt(i + 1) < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (path.CharAt(++i) - 0xDC00);
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (c < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 63));
-        }
-        else if (c < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 63));
-            out += static_cast<char>(0x80 | (c & 63));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 63));
-            out += static_cast<char>(0x80 | ((c >> 6) & 63));
-            out += static_cast<char>(0x80 | (c & 63));
-        }
-    }
-    return out;
+    YSharedMemoryBlock bytes = path.ToUTF8Buffer(false);
+    if (bytes.GetSize() == 0)
+        return std::string();
+    return std::string(static_cast<const char*>(bytes.GetData()),
+                       static_cast<size_t>(bytes.GetSize()));
 }
 
 YString YFile::FromSystemPath(const char* path)
 {
-    std::u16string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(path);
-    while (*p != 0)
-    {
-        uint32_t c = *p++;
-        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (more > 0)
-            c &= 0x3F >> more;
-        for (; more > 0 && (*p & 0xC0) == 0x80; --more)
-            c = (c << 6) | (*p++ & 63);
-        if (c >= 0x10000)
-        {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-        else
-            out += static_cast<char16_t>(c);
-    }
-    return YString::FromWide(out.data(), static_cast<int32_t>(out.size()));
+    return YEncoding::GetCodec("utf-8").Decode(
+        YSharedMemoryBlock::Borrow(path, static_cast<int32_t>(std::strlen(path))));
 }
 
 YString YFile::GetFullPath(YString path)
