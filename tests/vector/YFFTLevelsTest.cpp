@@ -41,15 +41,6 @@ const Entries LevelEntries[5] = {
      YFFTRealInverseOutOfPlace_Avx},
 };
 
-double Factor(int order, int flag, int ownFlag)
-{
-    const double n = std::ldexp(1.0, order);
-    const float f = flag == ownFlag ? 1.0f / static_cast<float>(n)
-                    : flag == 4     ? static_cast<float>(1.0 / std::sqrt(n))
-                                    : 1.0f;
-    return f;
-}
-
 std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
 {
     const auto* b = reinterpret_cast<const std::uint8_t*>(p);
@@ -81,10 +72,12 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
                     EXPECT_EQ(spec->level, order <= 6 || level == 0 ? level : 0);
                     std::vector<float> y = x;
                     ASSERT_EQ(e.forward(y.data(), spec, nullptr), YVecOk);
-                    EXPECT_LE(Compare(y.data(), spectrum, Factor(order, flag, 1)).relativeL2, 1e-6);
+                    EXPECT_LE(Compare(y.data(), spectrum, ScaleFactor(order, flag, 1)).relativeL2,
+                              1e-6);
                     std::vector<float> z = x;
                     ASSERT_EQ(e.inverse(z.data(), spec, nullptr), YVecOk);
-                    EXPECT_LE(Compare(z.data(), signal, Factor(order, flag, 2)).relativeL2, 1e-6);
+                    EXPECT_LE(Compare(z.data(), signal, ScaleFactor(order, flag, 2)).relativeL2,
+                              1e-6);
 
                     for (unsigned offset : {4u, 8u})
                     {

@@ -40,25 +40,14 @@ struct Spec
     }
 };
 
-// The factor a direction applies: 1/N when the flag scales that direction only, 1/sqrt(N) for
-// flag 4, else 1.
-double Factor(int order, int flag, int ownFlag)
-{
-    const double n = std::ldexp(1.0, order);
-    const float f = flag == ownFlag ? 1.0f / static_cast<float>(n)
-                    : flag == 4     ? static_cast<float>(1.0 / std::sqrt(n))
-                                    : 1.0f;
-    return f;
-}
-
 double ForwardFactor(int order, int flag)
 {
-    return Factor(order, flag, 1);
+    return ScaleFactor(order, flag, 1);
 }
 
 double InverseFactor(int order, int flag)
 {
-    return Factor(order, flag, 2);
+    return ScaleFactor(order, flag, 2);
 }
 
 double Bound(int order)

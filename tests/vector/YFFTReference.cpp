@@ -190,6 +190,15 @@ std::vector<float> RandomFloats(int64_t count, uint32_t seed)
     return values;
 }
 
+double ScaleFactor(int order, int flag, int ownFlag)
+{
+    const double n = std::ldexp(1.0, order);
+    const float f = flag == ownFlag ? 1.0f / static_cast<float>(n)
+                    : flag == 4     ? static_cast<float>(1.0 / std::sqrt(n))
+                                    : 1.0f;
+    return f;
+}
+
 ErrorStats Compare(const float* got, const std::vector<double>& want, double factor)
 {
     double errSq = 0;

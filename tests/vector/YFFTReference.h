@@ -27,6 +27,10 @@ struct ErrorStats
     double maxOverRms; // max |got - want| / rms(want)
 };
 
+// The factor of one direction for a scaling flag: 1/N when the flag scales that direction only
+// (ownFlag: 1 forward, 2 inverse), 1/sqrt(N) for flag 4, else 1; as the set-up rounds it.
+double ScaleFactor(int order, int flag, int ownFlag);
+
 ErrorStats Compare(const float* got, const std::vector<double>& want, double factor = 1.0);
 
 } // namespace yfft_test
