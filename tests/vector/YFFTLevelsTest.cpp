@@ -3,6 +3,7 @@
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/YFFTReal.h"
+#include "vector/fft/YFFTBitReverse.h"
 #include "vector/fft/YFFTRealSplit.h"
 #include "vector/fft/YFFTRealTransform.h"
 #include "vector/fft/YFFTSmallKernels.h"
@@ -351,4 +352,99 @@ TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
                 EXPECT_TRUE(dst.CheckGuards());
             });
     }
+}
+
+namespace
+{
+
+using Permutation = void (*)(float*, int, const std::int32_t*);
+
+const Permutation BitReversals[5] = {nullptr, YFFTBitReverseInPlace_Sse3,
+                                     YFFTBitReverseInPlace_Ssse3, YFFTBitReverseInPlace_Sse41,
+                                     YFFTBitReverseInPlace_Avx};
+const Permutation PairSwaps[5] = {nullptr, YFFTPairSwap_Sse3, YFFTPairSwap_Ssse3,
+                                  YFFTPairSwap_Sse41, YFFTPairSwap_Avx};
+
+// Point p holds (p, -p).
+std::vector<float> Numbered(int points)
+{
+    std::vector<float> data(2 * points);
+    for (int p = 0; p < points; ++p)
+    {
+        data[2 * p] = static_cast<float>(p);
+        data[2 * p + 1] = static_cast<float>(-p);
+    }
+    return data;
+}
+
+testing::AssertionResult IsBitReversed(const float* data, int m)
+{
+    for (int p = 0; p < (1 << m); ++p)
+    {
+        const float want = static_cast<float>(YFFTReverseBits(p, m));
+        if (data[2 * p] != want || data[2 * p + 1] != -want)
+        {
+            return testing::AssertionFailure() << "point " << p << " holds " << data[2 * p];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(YFFTBitReverseLevels, GroupExchangeIsTheBitReversalAtAnyAlignment)
+{
+    for (int m = 4; m <= 18; ++m)
+    {
+        const int n = 1 << m;
+        std::vector<std::int32_t> table(n / 4 + 8);
+        YFFTRealBuildBitReverseIndex_Sse3(m, table.data());
+        const std::vector<float> numbered = Numbered(n);
+        YVecForEachLevel(
+            [&](int level)
+            {
+                if (level == 0)
+                {
+                    return;
+                }
+                SCOPED_TRACE(m);
+                YVecGuardedBuffer data(8 * n, m % 2 == 0 ? 4 : 0);
+                data.Assign(numbered.data(), 8 * n);
+                BitReversals[level](data.As<float>(), n, table.data());
+                std::vector<float> got(2 * n);
+                std::memcpy(got.data(), data.Data(), 8 * n);
+                EXPECT_TRUE(IsBitReversed(got.data(), m));
+                BitReversals[level](data.As<float>(), n, table.data());
+                EXPECT_TRUE(YVecSameBytes(numbered.data(), data.Data(), 8 * n));
+                EXPECT_TRUE(data.CheckGuards());
+            });
+    }
+}
+
+TEST(YFFTBitReverseLevels, PairSwapReversesTwelveBitsOfATile)
+{
+    std::vector<std::int32_t> pairs(1025 + 8);
+    YFFTBuildPairSwapTable_Sse3(12, pairs.data());
+    const std::vector<float> numbered = Numbered(4096);
+    const std::int32_t zeros[2] = {0, 0};
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level == 0)
+            {
+                return;
+            }
+            std::vector<float> tile = numbered;
+            PairSwaps[level](tile.data(), 4096, pairs.data());
+            EXPECT_TRUE(IsBitReversed(tile.data(), 12));
+            PairSwaps[level](tile.data(), 4096, pairs.data());
+            EXPECT_EQ(tile, numbered);
+
+            std::vector<float> four = Numbered(4);
+            PairSwaps[level](four.data(), 4, zeros);
+            EXPECT_EQ(four, (std::vector<float>{0, 0, 2, -2, 1, -1, 3, -3}));
+            std::vector<float> two = Numbered(2);
+            PairSwaps[level](two.data(), 2, zeros);
+            EXPECT_EQ(two, Numbered(2));
+        });
 }

@@ -1,5 +1,6 @@
-// Bit-reversal permutation of complex points; level 0 walks the swap list.
-#if YVEC_LEVEL == 0
+// Bit-reversal permutations of complex points. Level 0 walks a swap list over the whole array;
+// levels 1 to 4 exchange 4 x 4 groups through the index table, and walk the same swap list
+// within a block (the pair swap of the tiled large-order permutation).
 
 #include "vector/fft/YFFTBitReverse.h"
 
@@ -94,6 +95,8 @@ static void Permute(const PointMover& move, int64_t points, const int32_t* table
 
 using namespace YVEC_NS;
 
+#if YVEC_LEVEL == 0
+
 void YFFTBitReverseInPlace_Sse2(float* data, int points, const int32_t* table)
 {
     Permute(PointMover{data, data}, points, table);
@@ -102,6 +105,78 @@ void YFFTBitReverseInPlace_Sse2(float* data, int points, const int32_t* table)
 void YFFTBitReverseCopy_Sse2(const float* src, float* dst, int points, const int32_t* table)
 {
     Permute(PointMover{src, dst}, points, table);
+}
+
+#else
+
+namespace YVEC_NS
+{
+namespace
+{
+
+static inline std::uint64_t LoadPoint(const float* data, int64_t p)
+{
+    std::uint64_t v;
+    __builtin_memcpy(&v, data + 2 * p, 8);
+    return v;
+}
+
+static inline void StorePoint(float* data, int64_t p, std::uint64_t v)
+{
+    __builtin_memcpy(data + 2 * p, &v, 8);
+}
+
+} // namespace
+} // namespace YVEC_NS
+
+#if YVEC_LEVEL == 4
+#define Y_BIT_REVERSE YFFTBitReverseInPlace_Avx
+#else
+#define Y_BIT_REVERSE YVEC_ENTRY(YFFTBitReverseInPlace)
+#endif
+
+// The points are four rows of n/4; point (r, b, l) = r n/4 + 4 b + l maps onto
+// (rev2(l), rev(b), rev2(r)). Group b (block b of every row, 16 points) and its partner group
+// are read whole and written transposed with both indices reversed.
+void Y_BIT_REVERSE(float* data, int points, const int32_t* table)
+{
+    static const int rev2[4] = {0, 2, 1, 3};
+    const int64_t quarter = points / 4;
+    for (int64_t b = quarter / 4 - 1; b >= 0; --b)
+    {
+        const int64_t partner = table[b] / 8;
+        if (partner < b)
+        {
+            continue;
+        }
+        std::uint64_t mine[4][4];
+        std::uint64_t theirs[4][4];
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int l = 0; l < 4; ++l)
+            {
+                mine[r][l] = LoadPoint(data, r * quarter + 4 * b + l);
+                theirs[r][l] = LoadPoint(data, r * quarter + 4 * partner + l);
+            }
+        }
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int l = 0; l < 4; ++l)
+            {
+                StorePoint(data, r * quarter + 4 * partner + l, mine[rev2[l]][rev2[r]]);
+                StorePoint(data, r * quarter + 4 * b + l, theirs[rev2[l]][rev2[r]]);
+            }
+        }
+    }
+}
+
+#undef Y_BIT_REVERSE
+
+// A block of 2^b points bit-reversed in place by a swap list for b bits; fewer than four points
+// are left alone.
+void YVEC_ENTRY(YFFTPairSwap)(float* data, int count, const int32_t* pairs)
+{
+    Permute(PointMover{data, data}, count, pairs);
 }
 
 #endif
