@@ -129,6 +129,10 @@ public:
     // Removes an empty folder.
     static void DeleteDirectory(YString path);
 
+    // Copies a whole file into the stream in blocks of 4096 bytes; nothing when
+    // the file does not exist.
+    static void CopyToStream(YString path, YStream& stream);
+
     // Throws the sentence (a file-system failure), translated, with "{0}" and
     // "{1}" filled by the paths, followed by one space and the system's text for
     // the error number.

@@ -1,0 +1,324 @@
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "services/YFile.h"
+#include "services/YStdFileStream.h"
+#include "tests/services/TestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The names in a folder, so that a test sees any temporary file left behind.
+std::vector<std::string> Names(const TestFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Failure
+{
+    std::string message;
+    int32_t code = -1;
+};
+
+template <typename Action> Failure FailureOf(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const YException& e)
+    {
+        return {Text(e.GetMessage()), e.GetCode()};
+    }
+    return {"(no exception)", -1};
+}
+
+void WriteText(YStream& stream, const std::string& text)
+{
+    stream.Write(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string ReadAll(YStream& stream)
+{
+    std::string text;
+    char buffer[100];
+    int32_t got;
+    while ((got = stream.Read(buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    return text;
+}
+
+TEST(YStdFileStream, OpenFailuresNameTheFile)
+{
+    TestFolder folder;
+    fs::create_directory(folder.Path("dir"));
+    std::string missing = folder.Path("missing.xml");
+    std::string openText = "\" could not be open. Make sure it exists.";
+    std::string createText =
+        "\" could not be created. Make sure there is no write-protected file already existing.";
+    struct Case
+    {
+        std::string name;
+        int32_t flags;
+        std::string message;
+    } cases[] = {
+        {missing, YStdFileStream::OpenRead, "File \"" + missing + openText},
+        {missing, YStdFileStream::OpenRead | YStdFileStream::OpenWrite,
+         "File \"" + missing + openText},
+        {missing, 0, "File \"" + missing + openText},
+        {"", YStdFileStream::OpenRead, "File \"" + openText},
+        {folder.Path("dir"), YStdFileStream::OpenRead, "File \"" + folder.Path("dir") + openText},
+        {folder.Path("none/a.xml"), YStdFileStream::OpenWrite | YStdFileStream::OpenCreate,
+         "File \"" + folder.Path("none/a.xml") + createText},
+        {folder.Path("dir"), YStdFileStream::OpenWrite | YStdFileStream::OpenCreate,
+         "File \"" + folder.Path("dir") + createText},
+    };
+    for (const Case& c : cases)
+    {
+        YStdFileStream stream;
+        Failure failure =
+            FailureOf([&] { stream.Open(YFile::FromSystemPath(c.name.c_str()), c.flags); });
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.code, 257);
+        EXPECT_FALSE(stream.IsOpen());
+    }
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"dir"}));
+}
+
+TEST(YStdFileStream, AClosedStreamRefusesEveryOperation)
+{
+    YStdFileStream stream;
+    char byte;
+    std::vector<std::function<void()>> operations = {
+        [&] { stream.Read(&byte, 1); }, [&] { stream.Write(&byte, 1); },
+        [&] { stream.Seek(0, 0); },     [&] { stream.GetPosition(); },
+        [&] { stream.GetSize(); },      [&] { stream.Flush(); },
+        [&] { stream.Truncate(); },     [&] { stream.IsEnd(); },
+        [&] { stream.WriteLine("x"); },
+    };
+    for (auto& operation : operations)
+    {
+        Failure failure = FailureOf(operation);
+        EXPECT_EQ(failure.message, "File stream is not initialized.");
+        EXPECT_EQ(failure.code, 258);
+    }
+    stream.Close();
+    EXPECT_FALSE(stream.IsOpen());
+}
+
+TEST(YStdFileStream, ReadsSeeksAndReportsTheEnd)
+{
+    TestFolder folder;
+    folder.Write("data.bin", "0123456789abcdef");
+    YStdFileStream stream(folder.YPath("data.bin"), YStdFileStream::OpenRead);
+    EXPECT_FALSE(stream.IsEnd());
+    EXPECT_EQ(stream.GetSize(), 16);
+    stream.Seek(4, YSeekFromStart);
+    EXPECT_EQ(stream.GetSize(), 16);
+    EXPECT_EQ(stream.GetPosition(), 4) << "GetSize leaves the position";
+    char buffer[4];
+    EXPECT_EQ(stream.Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "4567");
+    stream.Seek(-2, YSeekFromEnd);
+    EXPECT_EQ(stream.Read(buffer, 4), 2);
+    EXPECT_TRUE(stream.IsEnd());
+    EXPECT_EQ(stream.Read(buffer, 4), 0) << "reading at the end is no error";
+
+    Failure failure = FailureOf([&] { stream.Seek(-1, YSeekFromStart); });
+    EXPECT_EQ(failure.message, "Could not perform file seek.");
+    EXPECT_EQ(failure.code, 256);
+
+    // An empty name opens the same file again.
+    stream.Open(YString(), YStdFileStream::OpenRead);
+    EXPECT_EQ(ReadAll(stream), "0123456789abcdef");
+}
+
+TEST(YStdFileStream, ChangesAFileInPlaceAndTruncates)
+{
+    TestFolder folder;
+    folder.Write("data.bin", "0123456789abcdef");
+    {
+        YStdFileStream stream(folder.YPath("data.bin"), YStdFileStream::OpenWrite);
+        WriteText(stream, "AB");
+        char buffer[2];
+        EXPECT_EQ(stream.Read(buffer, 2), 2) << "reading right after writing";
+        EXPECT_EQ(std::string(buffer, 2), "23");
+        WriteText(stream, "CD");
+        stream.Seek(10, YSeekFromStart);
+        stream.Truncate();
+        EXPECT_EQ(stream.GetSize(), 10);
+    }
+    EXPECT_EQ(folder.Read("data.bin"), "AB23CD6789");
+}
+
+TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
+{
+    TestFolder folder;
+    folder.Write("presets.xml", "old contents, longer than the new");
+    chmod(folder.Path("presets.xml").c_str(), 0444);
+    mode_t savedMask = umask(022);
+    {
+        YStdFileStream stream(folder.YPath("presets.xml"),
+                              YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        EXPECT_TRUE(stream.IsEnd()) << "a new file starts empty";
+        WriteText(stream, "new");
+        stream.Flush();
+        EXPECT_EQ(folder.Read("presets.xml"), "old contents, longer than the new");
+        stream.Seek(0, YSeekFromStart);
+        EXPECT_EQ(ReadAll(stream), "new");
+        stream.Close();
+    }
+    umask(savedMask);
+    EXPECT_EQ(folder.Read("presets.xml"), "new");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"presets.xml"}));
+    struct stat status;
+    ASSERT_EQ(stat(folder.Path("presets.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u) << "a replaced file gets the mode of a new one";
+
+    {
+        // Dropped normally, the stream keeps its data as well.
+        YStdFileStream stream(folder.YPath("created.xml"),
+                              YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        WriteText(stream, "created");
+    }
+    EXPECT_EQ(folder.Read("created.xml"), "created");
+}
+
+TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)
+{
+    TestFolder folder;
+    folder.Write("config.xml", "<Configuration/>");
+    try
+    {
+        YStdFileStream stream(folder.YPath("config.xml"),
+                              YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        WriteText(stream, "<Configuration><half");
+        throw YException("XML entity cannot have empty name.");
+    }
+    catch (const YException&)
+    {
+    }
+    EXPECT_EQ(folder.Read("config.xml"), "<Configuration/>");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"config.xml"}));
+}
+
+TEST(YStdFileStream, AFullDiskKeepsTheOldFile)
+{
+    TestFolder folder;
+    std::string old(5000, 'o');
+    folder.Write("config.xml", old);
+    // A file-size limit makes writes fail as a full disk does.
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Failure failure = FailureOf(
+        [&]
+        {
+            YStdFileStream stream(folder.YPath("config.xml"),
+                                  YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+            WriteText(stream, std::string(3000, 'n'));
+            stream.Close();
+        });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(failure.message,
+              "Error writing to file \"" + folder.Path("config.xml") + "\". Probably disk full.");
+    EXPECT_EQ(failure.code, 256);
+    EXPECT_EQ(folder.Read("config.xml"), old);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"config.xml"}));
+}
+
+// Records the size of every write.
+class RecordingStream : public YStream
+{
+public:
+    void Write(const void*, int32_t count) override { writes.push_back(count); }
+    std::vector<int32_t> writes;
+};
+
+TEST(YStdFileStream, CopyToStreamCopiesInBlocks)
+{
+    TestFolder folder;
+    folder.Write("10000", std::string(10000, 'x'));
+    folder.Write("8192", std::string(8192, 'x'));
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> writes;
+    } cases[] = {
+        {"10000", {4096, 4096, 1808}},
+        {"8192", {4096, 4096}},
+        {"missing", {}},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingStream target;
+        YFile::CopyToStream(folder.YPath(c.name), target);
+        EXPECT_EQ(target.writes, c.writes) << c.name;
+    }
+}
+
+// Runs the body with the process's standard input reading the bytes.
+template <typename Body> void WithStandardInput(const std::string& bytes, Body body)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    ASSERT_EQ(write(pipeEnds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(pipeEnds[1]);
+    int saved = dup(0);
+    dup2(pipeEnds[0], 0);
+    close(pipeEnds[0]);
+    clearerr(stdin);
+    body();
+    dup2(saved, 0);
+    close(saved);
+    clearerr(stdin);
+}
+
+TEST(YConsoleStream, ReadsLinesAndLeavesTheStandardHandlesOpen)
+{
+    WithStandardInput("ab\r\ncd\nrest",
+                      []
+                      {
+                          YConsoleStream console;
+                          char line[16];
+                          EXPECT_EQ(console.ReadTextLine(line, sizeof line), 0);
+                          EXPECT_STREQ(line, "ab");
+                          EXPECT_EQ(console.ReadTextLine(line, sizeof line), 0);
+                          EXPECT_STREQ(line, "cd");
+                          char bytes[16];
+                          EXPECT_EQ(console.Read(bytes, sizeof bytes), 4);
+                          EXPECT_EQ(std::string(bytes, 4), "rest");
+                          EXPECT_EQ(console.ReadTextLine(line, sizeof line), 2);
+                          EXPECT_EQ(console.Read(bytes, 0), 0);
+                      });
+    {
+        YConsoleStream console;
+        console.Close();
+        EXPECT_FALSE(console.IsOpen());
+    }
+    EXPECT_NE(fcntl(fileno(stdout), F_GETFD), -1);
+    EXPECT_NE(fcntl(fileno(stdin), F_GETFD), -1);
+    EXPECT_EQ(std::fflush(stdout), 0);
+}
+} // namespace
