@@ -290,15 +290,7 @@ void YFile::CopyToStream(YString path, YStream& stream)
     if (!Exists(path))
         return;
     YStdFileStream file(path, YStdFileStream::OpenRead);
-    char block[4096];
-    for (;;)
-    {
-        int32_t got = file.Read(block, sizeof block);
-        if (got > 0)
-            stream.Write(block, got);
-        if (got < static_cast<int32_t>(sizeof block))
-            break;
-    }
+    YCopyStream(file, stream);
     file.Close();
 }
 
