@@ -1,0 +1,35 @@
+#pragma once
+
+// Element-wise product of complex arrays held as interleaved (re, im) float pairs; len counts
+// pairs. dst = (ar br - ai bi, ar bi + ai br): four rounded products, one rounded subtraction
+// and one rounded addition, no fused multiply-add, so every level gives the same bits (where
+// two NaN terms meet, which NaN comes out is not fixed).
+
+#include "vector/YVecDispatch.h"
+
+#include <cstdint>
+
+// dst may be src1 or src2; other overlaps are not supported.
+YVEC_DECLARE(YVecComplexMul, (const float* src1, const float* src2, float* dst, std::int32_t len));
+
+// srcDst[j] = srcDst[j] * src[j], one copy per level 1-4 in its namespace; no primitive reaches
+// it. It tests nothing: len is at least 1.
+#define YVEC_DECLARE_COMPLEX_MUL_COMPANIONS()                                                      \
+    void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
+
+namespace yvec::lvl1
+{
+YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
+}
+namespace yvec::lvl2
+{
+YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
+}
+namespace yvec::lvl3
+{
+YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
+}
+namespace yvec::lvl4
+{
+YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
+}

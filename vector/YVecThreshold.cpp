@@ -1,0 +1,4 @@
+#include "vector/YVecThreshold.h"
+
+YVEC_DISPATCH(YVecThresholdLowerInPlace, (float* srcDst, std::int32_t len, float level),
+              (srcDst, len, level));
