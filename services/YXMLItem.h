@@ -6,6 +6,11 @@
 #include "foundation/YObject.h"
 #include "foundation/YString.h"
 
+namespace YLibraryInternals
+{
+class YXMLParser;
+}
+
 // One named value of a settings item.
 struct YAttribute
 {
@@ -151,6 +156,8 @@ public:
     };
 
 private:
+    friend class YLibraryInternals::YXMLParser;
+
     int32_t FindAttributeIndex(const YString& name) const;
     int32_t FindSubItemIndex(const YString& name) const;
     // Clears text, attributes, sub items and both caches.

@@ -1,0 +1,399 @@
+#include "services/YMLParser.h"
+
+#include "foundation/YException.h"
+#include "foundation/YSortedList.h"
+#include "foundation/YStringBuffer.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
+#include "services/YXMLEntityTable.h"
+
+void YThrowInvalidFileContents(const char* sentence)
+{
+    throw YException(YString::Concat(YTranslate("Invalid file contents. "),
+                                     YTranslate(YString::FromLiteral(sentence))),
+                     YException::StreamError);
+}
+
+// The source.
+
+void YMLSource::SetClasses()
+{
+    for (int32_t c = 0; c < 256; ++c)
+        classes[c] = c <= 32 ? SpaceClass : WordClass;
+    for (const char* special = "<>\"/!="; *special != 0; ++special)
+        classes[static_cast<uint8_t>(*special)] = SpecialClass;
+}
+
+bool YMLSource::NextLine()
+{
+    if (reader == nullptr)
+        return false;
+    return false;
+}
+
+bool YMLSource::Peek(char16_t& c)
+{
+    for (;;)
+    {
+        int32_t length = line.Length();
+        if (position < length)
+        {
+            c = line.CharAt(position);
+            return true;
+        }
+        if (position == length)
+        {
+            c = 0;
+            return true;
+        }
+        if (!NextLine())
+        {
+            end = true;
+            return false;
+        }
+    }
+}
+
+bool YMLSource::PeekRaw(char16_t& c)
+{
+    while (position >= line.Length())
+    {
+        if (!NextLine())
+        {
+            end = true;
+            return false;
+        }
+    }
+    c = line.CharAt(position);
+    return true;
+}
+
+bool YMLSource::IsExhausted()
+{
+    if (position < line.Length() || NextLine())
+        return false;
+    end = true;
+    return true;
+}
+
+char16_t YMLSource::ReadNonSpace()
+{
+    char16_t c;
+    while (Peek(c))
+    {
+        ++position;
+        if (c > 32)
+            return c;
+    }
+    return 0;
+}
+
+char16_t YMLSource::ReadSpecial()
+{
+    char16_t c;
+    while (Peek(c))
+    {
+        uint8_t kind = ClassOf(c);
+        if (kind == WordClass)
+            return 0;
+        ++position;
+        if (kind == SpecialClass)
+            return c;
+    }
+    return 0;
+}
+
+YString YMLSource::ReadWord()
+{
+    char16_t c;
+    for (;;)
+    {
+        if (!Peek(c))
+            return YString();
+        if (ClassOf(c) != SpaceClass)
+            break;
+        ++position;
+    }
+    if (ClassOf(c) == SpecialClass)
+        return YString::FromChar(c);
+    int32_t start = position;
+    int32_t length = line.Length();
+    while (position < length && ClassOf(line.CharAt(position)) == WordClass)
+        ++position;
+    YString word = line.Mid(start, position - start);
+    // The space that stops the word goes with it; a line end counts as one.
+    if (position == length || ClassOf(line.CharAt(position)) == SpaceClass)
+        ++position;
+    return word;
+}
+
+namespace
+{
+[[noreturn]] void ThrowNoEndingDelimiter()
+{
+    YThrowInvalidFileContents("No ending delimiter found.");
+}
+} // namespace
+
+YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
+{
+    YString result;
+    {
+        YStringBuffer buffer(result);
+        bool pendingSpace = false;
+        char16_t c;
+        for (;;)
+        {
+            if (!Peek(c))
+            {
+                if (required)
+                    ThrowNoEndingDelimiter();
+                break;
+            }
+            ++position;
+            if (c == delimiter)
+            {
+                if (pendingSpace)
+                    buffer.Append(u' ');
+                break;
+            }
+            if (c <= 32)
+            {
+                pendingSpace = true;
+                continue;
+            }
+            if (pendingSpace)
+            {
+                buffer.Append(u' ');
+                pendingSpace = false;
+            }
+            buffer.Append(c);
+        }
+        buffer.Flush();
+    }
+    return result;
+}
+
+YString YMLSource::ReadTextUntil(char16_t delimiter)
+{
+    return ReadNormalised(delimiter, false);
+}
+
+YString YMLSource::ReadUntilChar(char16_t delimiter, bool normalise)
+{
+    if (IsExhausted())
+        return YString();
+    if (normalise)
+        return ReadNormalised(delimiter, true);
+    YString result;
+    {
+        YStringBuffer buffer(result);
+        char16_t c;
+        for (;;)
+        {
+            if (!PeekRaw(c))
+                ThrowNoEndingDelimiter();
+            ++position;
+            if (c == delimiter)
+                break;
+            buffer.Append(c);
+        }
+        buffer.Flush();
+    }
+    return result;
+}
+
+namespace
+{
+int32_t FindText(const YString& text, const YString& needle)
+{
+    int32_t last = text.Length() - needle.Length();
+    for (int32_t i = 0; i <= last; ++i)
+    {
+        int32_t k = 0;
+        while (k < needle.Length() && text.CharAt(i + k) == needle.CharAt(k))
+            ++k;
+        if (k == needle.Length())
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+YString YMLSource::ReadUntilString(const YString& delimiter)
+{
+    if (IsExhausted())
+        return YString();
+    YString result;
+    bool first = true;
+    for (;;)
+    {
+        char16_t c;
+        for (;;)
+        {
+            if (!Peek(c))
+                ThrowNoEndingDelimiter();
+            if (c > 32)
+                break;
+            ++position;
+        }
+        int32_t start = position;
+        int32_t length = line.Length();
+        while (position < length && line.CharAt(position) > 32)
+            ++position;
+        YString word = line.Mid(start, position - start);
+        if (!first)
+            result.Append(" ");
+        first = false;
+        int32_t found = FindText(word, delimiter);
+        if (found >= 0)
+        {
+            result.Append(word.Mid(0, found));
+            position = start + found + delimiter.Length();
+            return result;
+        }
+        result.Append(word);
+    }
+}
+
+// The engine.
+
+template <typename Attribute, typename AttributeList>
+bool YMLParser<Attribute, AttributeList>::OnText(const YString&)
+{
+    return false;
+}
+
+template <typename Attribute, typename AttributeList>
+bool YMLParser<Attribute, AttributeList>::Parse(YMLSource& source)
+{
+    source.SetClasses();
+    const YXMLEntityTable& entities = YXMLEntityTable::Settings();
+    bool counted = false;
+    for (;;)
+    {
+        YString text = entities.Decode(source.ReadTextUntil(u'<'));
+        if (!text.IsEmpty() && OnText(text))
+            return true;
+        if (source.end)
+            return counted;
+        char16_t c = source.ReadSpecial();
+        if (c == 0)
+        {
+            if (ReadElement(source))
+                return true;
+        }
+        else if (c == u'/')
+        {
+            YString name = source.ReadWord();
+            if (source.ReadSpecial() != u'>')
+                YThrowInvalidFileContents("Invalid closing element syntax.");
+            AttributeList none;
+            if (OnElement(name, none, true))
+                return true;
+        }
+        else if (c == u'!')
+        {
+            if (ReadDeclaration(source))
+                return true;
+        }
+        counted = true;
+    }
+}
+
+template <typename Attribute, typename AttributeList>
+bool YMLParser<Attribute, AttributeList>::ReadDeclaration(YMLSource& source)
+{
+    char16_t kind = source.ReadNonSpace();
+    if (kind == u'-')
+    {
+        source.ReadUntilString("-->");
+    }
+    else if (kind == u'[')
+    {
+        YString keyword = source.ReadTextUntil(u'[');
+        YString content = source.ReadUntilString("]]>");
+        if (YStringConversion::CompareNoCase(keyword, 0, "CDATA", 0, YCompareWhole) == 0)
+        {
+            content.Trim();
+            if (!content.IsEmpty() && OnText(content))
+                return true;
+        }
+    }
+    else
+    {
+        source.ReadUntilChar(u'>', true);
+    }
+    return false;
+}
+
+template <typename Attribute, typename AttributeList>
+bool YMLParser<Attribute, AttributeList>::ReadElement(YMLSource& source)
+{
+    YString name = source.ReadWord();
+    if (name.IsEmpty())
+        YThrowInvalidFileContents("No element name found.");
+    AttributeList attributes;
+    bool closing = false;
+    for (;;)
+    {
+        char16_t c;
+        for (;;)
+        {
+            if (!source.Peek(c))
+                YThrowInvalidFileContents("Invalid character found where attribute expected.");
+            if (source.ClassOf(c) != YMLSource::SpaceClass)
+                break;
+            ++source.position;
+        }
+        if (c == u'>')
+        {
+            ++source.position;
+            break;
+        }
+        if (c == u'/')
+        {
+            ++source.position;
+            if (source.ReadSpecial() != u'>')
+                YThrowInvalidFileContents("Invalid element finishing sequence.");
+            if (OnElement(name, attributes, false))
+                return true;
+            closing = true;
+            break;
+        }
+        if (source.ClassOf(c) == YMLSource::SpecialClass)
+            YThrowInvalidFileContents("Special character found where attribute expected.");
+        YString word = source.ReadWord();
+        if (word.Length() == 1 && word.CharAt(0) == u'?')
+        {
+            if (source.ReadSpecial() != u'>')
+                YThrowInvalidFileContents("Invalid special element sequence.");
+            break;
+        }
+        if (source.ReadSpecial() != u'=')
+            YThrowInvalidFileContents("Invalid character found where attribute expected.");
+        YString value =
+            source.ReadSpecial() == u'"' ? source.ReadUntilChar(u'"', false) : source.ReadWord();
+        YSortedList::InsertByName(
+            attributes, new Attribute{word, YXMLEntityTable::Settings().Decode(value)},
+            [](const Attribute* attribute) -> const YString& { return attribute->name; });
+    }
+    if (name.CharAt(0) == u'?')
+    {
+        if (source.reader != nullptr)
+        {
+            for (const Attribute* attribute : attributes)
+            {
+                if (YStringConversion::CompareNoCase(attribute->name, 0, "encoding", 0,
+                                                     YCompareWhole) == 0)
+                {
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+    return OnElement(name, attributes, closing);
+}
+
+template class YMLParser<YAttribute, YList<YAttribute, 2>>;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YString.h"
+
+// The entities of settings documents: each pair is a character and the name of
+// the entity that stands for it (&amp; for the ampersand). The writer escapes
+// through a lookup built once per document; the parser decodes with the pairs
+// alone.
+class YXMLEntityTable
+{
+public:
+    struct Pair
+    {
+        char character;
+        const char* name;
+    };
+
+    // For every character code below 256: whether it is replaced, and by what.
+    struct Lookup
+    {
+        bool flags[256] = {};
+        YString replacements[256];
+    };
+
+    YXMLEntityTable(const Pair* pairs, int32_t count) noexcept : m_count(count), m_pairs(pairs) {}
+    YXMLEntityTable(const YXMLEntityTable&) = delete;
+    YXMLEntityTable& operator=(const YXMLEntityTable&) = delete;
+    ~YXMLEntityTable() { Clear(); }
+
+    // The six entities of settings documents: amp, lt, gt, apos, quot and #10
+    // for the line feed. The table holds no lookup: users that escape make their
+    // own table over these pairs.
+    static const YXMLEntityTable& Settings();
+    static const Pair SettingsPairs[6];
+
+    // (Re)builds the lookup: every pair's character is replaced by "&" + name +
+    // ";". Control characters that XML 1.0 cannot carry (below 32 other than
+    // tab, line feed and carriage return) are replaced by nothing.
+    void Build();
+    void Clear() noexcept;
+
+    // The text with every character of the lookup replaced, and the
+    // non-characters U+FFFE and U+FFFF dropped. Without a lookup, builds one
+    // for the call.
+    YString Escape(const YString& text) const;
+    // Replaces each "&" that the name of a pair follows (compared ignoring case
+    // and accents), together with the name and the one character after it, by
+    // the pair's character. Scanning goes on after the ampersand, so a produced
+    // ampersand is not decoded again; references that match no pair stay.
+    YString Decode(const YString& text) const;
+
+    static YString EscapeWithLookup(const Lookup& lookup, const YString& text);
+
+private:
+    int32_t m_count;
+    const Pair* m_pairs;
+    Lookup* m_lookup = nullptr;
+};

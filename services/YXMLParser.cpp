@@ -1,0 +1,57 @@
+#include "services/YXMLParser.h"
+
+#include "foundation/YException.h"
+#include "foundation/YSortedList.h"
+#include "foundation/YTranslate.h"
+
+namespace YLibraryInternals
+{
+bool YXMLParser::OnElement(const YString& name, YList<YAttribute, 2>& attributes, bool closing)
+{
+    if (closing)
+    {
+        if (m_current == nullptr || YSortedList::CompareNames(name, m_current->m_name) != 0)
+            YThrowInvalidFileContents("Invalid closing element name.");
+        --m_depth;
+        if (m_current == m_root)
+        {
+            m_current = nullptr;
+            return true;
+        }
+        m_current = m_current->m_parent;
+        return false;
+    }
+    if (m_depth >= MaxDepth)
+        YThrowInvalidFileContents("Elements are nested too deeply.");
+    if (m_current == nullptr)
+    {
+        m_current = m_root;
+        m_current->m_name = name;
+    }
+    else
+    {
+        m_current = m_current->AddSubItem(name);
+    }
+    ++m_depth;
+    m_current->m_attributes.TakeOver(attributes);
+    return false;
+}
+
+bool YXMLParser::OnText(const YString& text)
+{
+    YString trimmed = text;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return false;
+    if (m_current == nullptr)
+        throw YException(YTranslate("Text outside of any element."));
+    if (m_current->m_text.IsEmpty())
+        m_current->m_text = trimmed;
+    else
+    {
+        m_current->m_text.Append(" ");
+        m_current->m_text.Append(trimmed);
+    }
+    return false;
+}
+} // namespace YLibraryInternals

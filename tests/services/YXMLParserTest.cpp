@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "services/YMLParser.h"
+#include "services/YXMLEntityTable.h"
+#include "services/YXMLParser.h"
+#include "tests/foundation/TestStrings.h"
+
+namespace
+{
+YString Text(const char16_t* text)
+{
+    return Heap(text);
+}
+
+// Parses markup given as one text into the item; the parse's result.
+bool ParseInto(YXMLItem& item, const YString& markup)
+{
+    YMLSource source(markup);
+    YLibraryInternals::YXMLParser builder(item);
+    return builder.Parse(source);
+}
+
+struct Failure
+{
+    std::string message;
+    int32_t code;
+};
+
+Failure FailureOf(const char16_t* markup)
+{
+    YXMLItem item;
+    try
+    {
+        ParseInto(item, Text(markup));
+    }
+    catch (const YException& e)
+    {
+        return {Ascii(e.GetMessage()), e.GetCode()};
+    }
+    return {"no exception", -1};
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> Attributes(const YXMLItem& item)
+{
+    std::vector<std::pair<std::u16string, std::u16string>> attributes;
+    for (const YAttribute* attribute : item.GetAttributes())
+        attributes.emplace_back(Chars(attribute->name), Chars(attribute->value));
+    return attributes;
+}
+
+TEST(YXMLEntityTable, DecodesTheSixEntities)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* decoded;
+    };
+    const Case cases[] = {
+        {u"a &amp; b", u"a & b"},
+        {u"&lt;&gt;&apos;&quot;", u"<>'\""},
+        {u"&AMP;", u"&"},
+        {u"&amp;lt;", u"&lt;"},
+        {u"&#10;", u"\n"},
+        {u"&#13;", u"&#13;"},
+        {u"&unknown; &", u"&unknown; &"},
+        {u"&ampx", u"&"},
+        {u"&amp", u"&"},
+        {u"x&\u00C1mp;y", u"x&y"},
+        {u"no entities", u"no entities"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Chars(YXMLEntityTable::Settings().Decode(Text(c.text))), c.decoded)
+            << Ascii(Text(c.text));
+}
+
+TEST(YXMLEntityTable, EscapesTheSixCharactersAndDropsWhatXMLCannotCarry)
+{
+    YXMLEntityTable table(YXMLEntityTable::SettingsPairs, 6);
+    table.Build();
+    EXPECT_EQ(Chars(table.Escape(Text(u"\"'&<>\n\t\r"))), u"&quot;&apos;&amp;&lt;&gt;&#10;\t\r");
+    std::u16string controls = u"a\u0001b\u001Fc";
+    controls += u'\0';
+    controls += u"d\uFFFEe\uFFFF\u00E9\u20AC";
+    EXPECT_EQ(Chars(table.Escape(Heap(controls))), u"abcde\u00E9\u20AC");
+    YString plain = Text(u"nothing to escape");
+    EXPECT_EQ(table.Escape(plain).GetWide(), plain.GetWide()) << "shared, not copied";
+
+    std::u16string longText(3000, u'x');
+    longText[1500] = u'<';
+    std::u16string expected = longText.substr(0, 1500) + u"&lt;" + longText.substr(1501);
+    EXPECT_EQ(Chars(table.Escape(Heap(longText))), expected) << "runs longer than the staging";
+
+    YXMLEntityTable unbuilt(YXMLEntityTable::SettingsPairs, 6);
+    EXPECT_EQ(Chars(unbuilt.Escape(Text(u"a&b"))), u"a&amp;b");
+}
+
+TEST(YXMLParser, ReadsElementsAttributesAndText)
+{
+    YXMLItem root("old");
+    EXPECT_TRUE(ParseInto(root, Text(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                     u"<settings version=\"3\">\n\t<band gain=\"0\" on=\"1\"/>\n"
+                                     u"\t<note>\n\t\ta&lt;b\n\t</note>\n</settings>\n")));
+    EXPECT_EQ(Chars(root.GetName()), u"settings");
+    EXPECT_EQ(Attributes(root), (decltype(Attributes(root)){{u"version", u"3"}}));
+    ASSERT_EQ(root.GetSubItemCount(), 2);
+    YXMLItem* band = root.GetSubItem(0);
+    EXPECT_EQ(Attributes(*band), (decltype(Attributes(root)){{u"gain", u"0"}, {u"on", u"1"}}));
+    EXPECT_EQ(band->GetDepth(), 1u);
+    EXPECT_EQ(Chars(root.GetSubItem(1)->GetText()), u"a<b");
+    EXPECT_EQ(band->GetNext(), root.GetSubItem(1));
+}
+
+TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
+{
+    struct Case
+    {
+        const char16_t* markup;
+        const char16_t* text;
+        int32_t subItems;
+    };
+    const Case cases[] = {
+        {u"<a>  a   b  </a>", u"a b", 0},
+        {u"<a>x<b/>y</a>", u"x y", 1},
+        {u"<a>\n\tone\n\ttwo\n</a>", u"one two", 0},
+        {u"<a> <![CDATA[a<b]]> </a>", u"a<b", 0},
+        {u"<a>&amp;lt;</a>", u"&lt;", 0},
+        {u"<a><!-- note --><b>in b</b></a>", u"", 1},
+        {u"<a>\u00E9\u4E2D</a>", u"\u00E9\u4E2D", 0},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLItem item;
+        ParseInto(item, Text(c.markup));
+        EXPECT_EQ(Chars(item.GetText()), c.text) << Ascii(Text(c.markup));
+        EXPECT_EQ(item.GetSubItemCount(), c.subItems) << Ascii(Text(c.markup));
+    }
+}
+
+TEST(YXMLParser, AttributeValueForms)
+{
+    YXMLItem item;
+    ParseInto(item, Text(u"<a n=12 q=\"x &quot;y&quot; &#10;z\" e=\"\" AMP=\"&AMP;\"/>"));
+    EXPECT_EQ(Attributes(item),
+              (decltype(Attributes(item)){
+                  {u"AMP", u"&"}, {u"e", u""}, {u"n", u"12"}, {u"q", u"x \"y\" \nz"}}));
+
+    YXMLItem twice;
+    ParseInto(twice, Text(u"<a v=\"1\" V=\"2\"/>"));
+    EXPECT_EQ(Attributes(twice), (decltype(Attributes(twice)){{u"V", u"2"}, {u"v", u"1"}}))
+        << "the later of two equal names goes in front";
+}
+
+TEST(YXMLParser, SkipsDeclarationsCommentsAndWhatFollowsTheRoot)
+{
+    YXMLItem item;
+    EXPECT_TRUE(ParseInto(item, Text(u"<!DOCTYPE settings [ ]> <!-- a -- comment -->"
+                                     u"<settings/> trailing <garbage \" =")));
+    EXPECT_EQ(Chars(item.GetName()), u"settings");
+    EXPECT_EQ(item.GetSubItemCount(), 0);
+}
+
+TEST(YXMLParser, ResultTellsWhetherMarkupWasRead)
+{
+    struct Case
+    {
+        const char16_t* markup;
+        bool result;
+    };
+    const Case cases[] = {
+        {u"", false},
+        {u"   \n  ", false},
+        {u"<?xml version=\"1.0\"?>", true},
+        {u"<!-- only a comment -->", true},
+        {u"<a/>", true},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLItem item("kept");
+        EXPECT_EQ(ParseInto(item, Text(c.markup)), c.result) << Ascii(Text(c.markup));
+    }
+}
+
+TEST(YXMLParser, SyntaxErrorsNameTheFault)
+{
+    struct Case
+    {
+        const char16_t* markup;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {u"<a>< ", "No element name found."},
+        {u"<a><", "No element name found."},
+        {u"<a></a x>", "Invalid closing element syntax."},
+        {u"<a / b>", "Invalid element finishing sequence."},
+        {u"<a b=\"1\" =>", "Special character found where attribute expected."},
+        {u"<a <b>", "Special character found where attribute expected."},
+        {u"<a !>", "Special character found where attribute expected."},
+        {u"<a b>", "Invalid character found where attribute expected."},
+        {u"<a b='x y'/>", "Invalid character found where attribute expected."},
+        {u"<a b=\"1\"", "Invalid character found where attribute expected."},
+        {u"<a b", "Invalid character found where attribute expected."},
+        {u"<?xml version=\"1.0\" ? x>", "Invalid special element sequence."},
+        {u"<a b=\"unclosed", "No ending delimiter found."},
+        {u"<a><!-- open comment", "No ending delimiter found."},
+        {u"<a><![CDATA[ open", "No ending delimiter found."},
+        {u"<a><!DOCTYPE open", "No ending delimiter found."},
+        {u"<a></b>", "Invalid closing element name."},
+        {u"</a>", "Invalid closing element name."},
+    };
+    for (const Case& c : cases)
+    {
+        Failure failure = FailureOf(c.markup);
+        EXPECT_EQ(failure.message, std::string("Invalid file contents. ") + c.sentence)
+            << Ascii(Text(c.markup));
+        EXPECT_EQ(failure.code, 256) << Ascii(Text(c.markup));
+    }
+}
+
+TEST(YXMLParser, TextOutsideTheRootIsRefused)
+{
+    Failure failure = FailureOf(u"stray <a/>");
+    EXPECT_EQ(failure.message, "Text outside of any element.");
+    EXPECT_EQ(failure.code, 0);
+}
+
+TEST(YXMLParser, NestingIsCapped)
+{
+    auto nested = [](int levels)
+    {
+        std::u16string markup;
+        for (int i = 0; i < levels; ++i)
+            markup += u"<e>";
+        for (int i = 0; i < levels; ++i)
+            markup += u"</e>";
+        return Heap(markup);
+    };
+    YXMLItem deep;
+    ParseInto(deep, nested(YLibraryInternals::YXMLParser::MaxDepth));
+    const YXMLItem* item = &deep;
+    int levels = 1;
+    while (item->GetSubItemCount() > 0)
+    {
+        item = item->GetSubItem(0);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 256);
+
+    YXMLItem tooDeep;
+    try
+    {
+        ParseInto(tooDeep, nested(YLibraryInternals::YXMLParser::MaxDepth + 1));
+        FAIL() << "257 levels are refused";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "Invalid file contents. Elements are nested too deeply.");
+        EXPECT_EQ(e.GetCode(), 256);
+    }
+}
+
+TEST(YXMLParser, ReadingIntoASubItemStopsAtItsEnd)
+{
+    YXMLItem outer("outer");
+    YXMLItem* inner = outer.AddSubItem("inner");
+    ParseInto(*inner, Text(u"<doc><x/></doc><after/>"));
+    EXPECT_EQ(Chars(inner->GetName()), u"doc");
+    EXPECT_EQ(inner->GetSubItemCount(), 1);
+    EXPECT_EQ(outer.GetSubItemCount(), 1) << "nothing is added behind the item read";
+}
+
+// The engine with callbacks of its own, as the styled text uses it.
+class Recorder final : public YMLParser<YAttribute, YList<YAttribute, 2>>
+{
+public:
+    bool OnElement(const YString& name, YList<YAttribute, 2>& attributes, bool closing) override
+    {
+        events.push_back((closing ? u"/" : u"") + Chars(name) + u"#" +
+                         std::u16string(1, static_cast<char16_t>(u'0' + attributes.Count())));
+        return false;
+    }
+    std::vector<std::u16string> events;
+};
+
+TEST(YMLParser, EmptyElementTagsOpenAndClose)
+{
+    Recorder recorder;
+    YMLSource source(Text(u"<center>a<b x=1/>c</center><br/>"));
+    EXPECT_TRUE(recorder.Parse(source));
+    EXPECT_EQ(recorder.events, (std::vector<std::u16string>{u"center#0", u"b#1", u"/b#1",
+                                                            u"/center#0", u"br#0", u"/br#0"}))
+        << "the default OnText ignores text";
+}
+} // namespace
