@@ -111,31 +111,18 @@ bool AddLineChar(char16_t c, LineCollector& out)
 }
 
 // The line-reading loop of every codec. step(byte, out) decodes one byte and
-// answers true at a line end. The end of the data, or a YException of the source
-// or of the growing line, ends the line with what was collected.
+// answers true at a line end; the end of the data ends the line with what was
+// collected. Failures of the source pass on: a damaged or unreadable file must
+// not read as a shorter one.
 template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step)
 {
     line.Clear();
     LineCollector out(line);
     bool lineEnded = false;
-    try
-    {
-        uint8_t byte;
-        while (!lineEnded && reader.Next(byte))
-            lineEnded = step(byte, out);
-    }
-    catch (const YException&)
-    {
-        lineEnded = false;
-    }
-    try
-    {
-        out.Flush();
-    }
-    catch (const YException&)
-    {
-        lineEnded = false;
-    }
+    uint8_t byte;
+    while (!lineEnded && reader.Next(byte))
+        lineEnded = step(byte, out);
+    out.Flush();
     return lineEnded || !line.IsEmpty();
 }
 

@@ -32,8 +32,8 @@ public:
     // Writes the byte-order mark (UTF-16 only).
     virtual void WriteHeader(YStream& stream) const;
     // Reads one line from the reader's stream through its buffer: 13 is dropped,
-    // 10 and 0 end the line. False when the data ended before any character; a
-    // YException of the stream counts as the end of the data.
+    // 10 and 0 end the line. False when the data ended before any character.
+    // Exceptions of the stream pass to the caller.
     virtual bool ReadLine(YStreamReadBuffer& reader, YString& line) const = 0;
     // Appends the encoded text to the writer's buffer; full buffers go to its stream.
     virtual void Write(YStreamWriteBuffer& writer, const YString& text) const = 0;

@@ -60,6 +60,9 @@ public:
     bool ReadLine(YString& line);
 
     const YEncoding::Codec& GetCodec() const noexcept { return *m_codec; }
+    // Decodes the lines read from now on with another codec: the encoding that a
+    // document declares after its first bytes.
+    void SetCodec(const YEncoding::Codec& codec) noexcept { m_codec = &codec; }
 
 private:
     const YEncoding::Codec* m_codec;

@@ -1,9 +1,11 @@
 #include "services/YMLParser.h"
 
+#include "foundation/YEncoding.h"
 #include "foundation/YException.h"
 #include "foundation/YSortedList.h"
 #include "foundation/YStringBuffer.h"
 #include "foundation/YStringConversion.h"
+#include "foundation/YTextReader.h"
 #include "foundation/YTranslate.h"
 #include "services/YXMLEntityTable.h"
 
@@ -26,9 +28,10 @@ void YMLSource::SetClasses()
 
 bool YMLSource::NextLine()
 {
-    if (reader == nullptr)
+    if (reader == nullptr || !reader->ReadLine(line))
         return false;
-    return false;
+    position = 0;
+    return true;
 }
 
 bool YMLSource::Peek(char16_t& c)
@@ -387,6 +390,7 @@ bool YMLParser<Attribute, AttributeList>::ReadElement(YMLSource& source)
                 if (YStringConversion::CompareNoCase(attribute->name, 0, "encoding", 0,
                                                      YCompareWhole) == 0)
                 {
+                    source.reader->SetCodec(YEncoding::GetCodec(attribute->value));
                     break;
                 }
             }

@@ -6,6 +6,10 @@
 #include "foundation/YObject.h"
 #include "foundation/YString.h"
 
+class YStream;
+class YTextWriter;
+class YXMLEntityTable;
+
 namespace YLibraryInternals
 {
 class YXMLParser;
@@ -104,6 +108,17 @@ public:
     // Sets parent and depth, then appends copies of the source's sub items.
     void CopySubItems(const YXMLItem& source, YXMLItem* parent, uint32_t depth);
 
+    // Writes the document with this item as its root: the declaration line naming
+    // the encoding as given, then the elements in the compact layout (for data
+    // that is compressed afterwards) or the indented one. Element and attribute
+    // names must be XML names. UTF-16 is refused: documents are read starting in
+    // UTF-8, and the declaration switches the encoding from there.
+    void WriteToStream(YStream& stream, bool compact, const YString& encoding) const;
+    // Clears the item (its name stays until the document's root element replaces
+    // it) and reads a document into it. False when the stream held no markup at
+    // all; a document that ends inside its root element is an error.
+    bool ReadFromStream(YStream& stream);
+
     // An object that travels with the item; with the tag OwnedAttachment the
     // item deletes it when it is destroyed or given another object.
     void Attach(YObject* object, int32_t tag);
@@ -157,6 +172,12 @@ public:
 
 private:
     friend class YLibraryInternals::YXMLParser;
+
+    void WriteElementIndented(YTextWriter& writer, const YXMLEntityTable& entities,
+                              int32_t level) const;
+    void WriteElementCompact(YTextWriter& writer, const YXMLEntityTable& entities,
+                             int32_t level) const;
+    void WriteStartTag(YTextWriter& writer, const YXMLEntityTable& entities) const;
 
     int32_t FindAttributeIndex(const YString& name) const;
     int32_t FindSubItemIndex(const YString& name) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/YException.h"
 #include "foundation/YSortedList.h"
+#include "foundation/YTextReader.h"
 #include "foundation/YTranslate.h"
 
 namespace YLibraryInternals
@@ -55,3 +56,21 @@ bool YXMLParser::OnText(const YString& text)
     return false;
 }
 } // namespace YLibraryInternals
+
+bool YXMLItem::ReadFromStream(YStream& stream)
+{
+    ClearContent();
+    // The declaration names the encoding; until it is read, the text is UTF-8.
+    YTextReader reader(stream, "utf-8", 1024);
+    YMLSource source(&reader);
+    YLibraryInternals::YXMLParser builder(*this);
+    if (!builder.Parse(source))
+        return false;
+    // A truncated document must not load as a smaller tree that a later save
+    // would make permanent.
+    if (builder.IsElementOpen())
+        YThrowInvalidFileContents("Unexpected end of file.");
+    if (m_name.IsEmpty())
+        throw YException(YTranslate("The XML does not contain any elements."));
+    return true;
+}

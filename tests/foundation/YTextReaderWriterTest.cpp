@@ -154,16 +154,14 @@ TEST(YTextReader, ASmallBufferTakesNothingBeyondTheLine)
     EXPECT_EQ(stream.position, 3u);
 }
 
-TEST(YTextReader, ASourceFailureEndsTheLineWithWhatWasRead)
+// A damaged source must not read as a shorter text.
+TEST(YTextReader, ASourceFailurePassesToTheCaller)
 {
     ByteStream stream("abcdef\n");
     stream.failAfter = 2;
     YTextReader reader(stream, "utf8", 1);
     YString line;
-    EXPECT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "ab");
-    EXPECT_FALSE(reader.ReadLine(line));
-    EXPECT_EQ(line, "");
+    EXPECT_THROW(reader.ReadLine(line), YException);
 }
 
 TEST(YTextWriter, EncodesThroughItsCodec)

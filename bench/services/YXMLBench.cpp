@@ -1,0 +1,96 @@
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <string>
+
+#include "foundation/YString.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+// A settings tree of about 1 MiB in the indented layout: presets with bands of
+// numeric attributes and a text each, like a preset file.
+const YXMLItem& Tree()
+{
+    static const YXMLItem* tree = []
+    {
+        YXMLItem* root = new YXMLItem("presets");
+        root->SetIntAttribute("version", 3);
+        for (int p = 0; p < 600; ++p)
+        {
+            YXMLItem* preset = root->AddSubItem("preset");
+            preset->SetAttribute(
+                "name",
+                YString::FromAnsi(("Preset & \"" + std::to_string(p) + "\" <warm>").c_str()));
+            for (int b = 0; b < 8; ++b)
+            {
+                YXMLItem* band = preset->AddSubItem("band");
+                band->SetIntAttribute("index", b);
+                band->SetAttribute("frequency", YString::FromDouble(20.0 * (b + 1) * 1.37, 12));
+                band->SetAttribute("gain", YString::FromDouble(-3.25 + b * 0.5, 12));
+                band->SetAttribute("q", YString::FromDouble(0.707, 12));
+                band->SetAttribute("type", "Peak");
+            }
+            preset->AddSubItem("comment")->SetText(
+                "A preset for testing the speed of the writer and the parser, with a text "
+                "long enough to be wrapped over several lines in the indented layout.");
+        }
+        return root;
+    }();
+    return *tree;
+}
+
+std::string Document(bool compact)
+{
+    YMemoryStream stream;
+    Tree().WriteToStream(stream, compact, "utf-8");
+    YSharedMemoryBlock block = stream.GetSharedBuffer();
+    return std::string(static_cast<const char*>(block.GetData()),
+                       static_cast<size_t>(stream.GetSize()));
+}
+
+void WriteXML(benchmark::State& state)
+{
+    bool compact = state.range(0) != 0;
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        YMemoryStream stream;
+        Tree().WriteToStream(stream, compact, "utf-8");
+        bytes += stream.GetSize();
+        benchmark::DoNotOptimize(stream.GetSize());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(WriteXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void ReadXML(benchmark::State& state)
+{
+    std::string document = Document(state.range(0) != 0);
+    for (auto _ : state)
+    {
+        YMemoryStream stream;
+        stream.Attach(document.data(), static_cast<int32_t>(document.size()));
+        YXMLItem root;
+        root.ReadFromStream(stream);
+        benchmark::DoNotOptimize(root.GetSubItemCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(ReadXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The reference: libxml2 building its tree from the same document.
+void ReadXMLWithLibXml2(benchmark::State& state)
+{
+    std::string document = Document(state.range(0) != 0);
+    for (auto _ : state)
+    {
+        xmlDoc* doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr,
+                                    nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(ReadXMLWithLibXml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <string>
+
+#include "foundation/YEncoding.h"
+#include "foundation/YException.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStreams.h"
+#include "tests/services/TestDocuments.h"
+
+namespace
+{
+const std::string Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// The example tree: settings version=3 with band (on=1, gain=0) and note (a<b).
+void MakeExample(YXMLItem& root)
+{
+    root.SetName("settings");
+    root.SetIntAttribute("version", 3);
+    YXMLItem* band = root.AddSubItem("band");
+    band->SetAttribute("on", "1");
+    band->SetAttribute("gain", "0");
+    root.AddSubItem("note")->SetText("a<b");
+}
+
+std::string MessageOf(const YXMLItem& root, bool compact, const YString& encoding = "utf-8")
+{
+    try
+    {
+        Written(root, compact, encoding);
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "no exception";
+}
+
+TEST(YXMLWriter, IndentedLayout)
+{
+    YXMLItem root;
+    MakeExample(root);
+    EXPECT_EQ(Written(root, false), Declaration + "<settings version=\"3\">\n"
+                                                  "\t<band gain=\"0\" on=\"1\"/>\n"
+                                                  "\t<note>\n"
+                                                  "\t\ta&lt;b\n"
+                                                  "\t</note>\n"
+                                                  "</settings>\n");
+}
+
+TEST(YXMLWriter, CompactLayout)
+{
+    YXMLItem root;
+    MakeExample(root);
+    root.GetSubItem(0)->AddSubItem("point")->AddSubItem("deep");
+    EXPECT_EQ(Written(root, true),
+              Declaration + "<settings version=\"3\"><band gain=\"0\" on=\"1\"><point><deep/>"
+                            "</point></band>\n<note>a&lt;b</note>\n</settings>\n");
+    YXMLItem single("state");
+    EXPECT_EQ(Written(single, true), Declaration + "<state/>\n");
+}
+
+TEST(YXMLWriter, EscapesValuesAndTexts)
+{
+    YXMLItem root("x");
+    root.SetAttribute("v", Heap(u"\"'&<>\n\t\r\u00E9"));
+    EXPECT_EQ(Written(root, false), Declaration + "<x v=\"&quot;&apos;&amp;&lt;&gt;&#10;\t\r"
+                                                  "\xC3\xA9\"/>\n");
+}
+
+TEST(YXMLWriter, WrapsTextLines)
+{
+    struct Case
+    {
+        std::string text;
+        std::string lines;
+    };
+    std::string fifty9(59, 'a');
+    std::string long150(150, 'b');
+    std::string spaced = std::string(70, 'c') + " " + std::string(30, 'd');
+    std::string words;
+    for (int i = 0; i < 20; ++i)
+        words += (i > 0 ? " " : "") + std::string("word") + std::to_string(i);
+    std::string exactly = std::string(60, 'e') + " f";
+    const Case cases[] = {
+        {fifty9, "\t" + fifty9 + "\n"},
+        {long150, "\t" + long150 + "\n"},
+        {spaced, "\t" + std::string(70, 'c') + "\n\t" + std::string(30, 'd') + "\n"},
+        {exactly, "\t" + std::string(60, 'e') + "\n\tf\n"},
+        {std::string(61, 'g') + " ", "\t" + std::string(61, 'g') + "\n"},
+        {words, "\tword0 word1 word2 word3 word4 word5 word6 word7 word8 word9 word10\n"
+                "\tword11 word12 word13 word14 word15 word16 word17 word18 word19\n"},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLItem root("t");
+        root.SetText(YString::FromAnsi(c.text.c_str()));
+        EXPECT_EQ(Written(root, false), Declaration + "<t>\n" + c.lines + "</t>\n") << c.text;
+    }
+}
+
+TEST(YXMLWriter, IndentationStopsAt32Tabs)
+{
+    YXMLItem root("l0");
+    YXMLItem* item = &root;
+    for (int i = 1; i < 40; ++i)
+        item = item->AddSubItem(YString::FromAnsi(("l" + std::to_string(i)).c_str()));
+    std::string document = Written(root, false);
+    EXPECT_NE(document.find(std::string(32, '\t') + "<l39/>\n"), std::string::npos);
+    EXPECT_EQ(document.find(std::string(33, '\t')), std::string::npos);
+    EXPECT_NE(document.find(std::string(31, '\t') + "<l31>\n"), std::string::npos);
+}
+
+TEST(YXMLWriter, DeclarationKeepsTheCallersSpelling)
+{
+    YXMLItem root("r");
+    root.SetText(Heap(u"\u0160"));
+    EXPECT_EQ(Written(root, true, "UTF8"), "<?xml version=\"1.0\" encoding=\"UTF8\"?>\n"
+                                           "<r>\xC5\xA0</r>\n");
+    EXPECT_EQ(Written(root, true, "windows-1250"),
+              "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\x8A</r>\n");
+    EXPECT_EQ(MessageOf(root, true, "utf-16"), "Settings documents cannot be written in UTF-16.");
+    EXPECT_EQ(MessageOf(root, true, "latin1"), "No codec found for encoding latin1.");
+}
+
+TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
+{
+    YXMLItem empty;
+    YMemoryStream stream;
+    EXPECT_THROW(empty.WriteToStream(stream, false, "utf-8"), YException);
+    std::string partial(static_cast<const char*>(stream.GetSharedBuffer().GetData()),
+                        static_cast<size_t>(stream.GetSize()));
+    EXPECT_EQ(partial, Declaration) << "the declaration reached the stream before the failure";
+    EXPECT_EQ(MessageOf(empty, true), "XML entity cannot have empty name.");
+
+    for (const char* name : {"a b", "a\"", "a<b", "a=b", "a/b", "1a", "-a", "?xml", "a&b"})
+    {
+        YXMLItem element(YString::FromAnsi(name));
+        EXPECT_EQ(MessageOf(element, false),
+                  std::string("XML entity cannot have the name \"") + name + "\".");
+        YXMLItem attribute("x");
+        attribute.SetAttribute(YString::FromAnsi(name), "1");
+        EXPECT_EQ(MessageOf(attribute, true),
+                  std::string("XML attribute cannot have the name \"") + name + "\".");
+    }
+    YXMLItem good(Heap(u"_a-1.b\u00B7\u00E9\u4E2D\U0001F600"));
+    good.SetAttribute("DefaultSizeVellumbra", "560,560");
+    EXPECT_NO_THROW(Written(good, false));
+}
+
+TEST(YXMLWriter, WritesARepeatedAttributeNameOnce)
+{
+    YXMLItem item;
+    ASSERT_TRUE(ReadDocument(item, "<a v=\"1\" V=\"2\" v=\"3\"/>"));
+    ASSERT_EQ(item.GetAttributes().Count(), 3);
+    EXPECT_EQ(Written(item, true), Declaration + "<a v=\"3\" V=\"2\"/>\n")
+        << "the later of two equal names stands first and is the one kept";
+}
+
+TEST(YXMLReader, ReadsWhatTheWriterWrites)
+{
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+    {
+        RandomTrees random(seed);
+        YXMLItem tree(random.Name());
+        random.Fill(tree, 4, 4);
+        for (bool compact : {false, true})
+        {
+            YXMLItem back("before");
+            back.SetAttribute("stale", "1");
+            back.AddSubItem("stale");
+            ASSERT_TRUE(ReadDocument(back, Written(tree, compact))) << seed;
+            ExpectEqualTrees(tree, back);
+            EXPECT_FALSE(back.HasAttribute("stale"));
+        }
+    }
+}
+
+TEST(YXMLReader, JoinsQuotedValueLinesWithNothing)
+{
+    YXMLItem item;
+    ASSERT_TRUE(ReadDocument(item, "<a v=\"one\r\ntwo\nthree\"><b>x\ny</b></a>"));
+    EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"onetwothree");
+    EXPECT_EQ(Chars(item.GetSubItem(0)->GetText()), u"x y") << "a line end in text is a space";
+}
+
+TEST(YXMLReader, DeclarationSwitchesTheEncoding)
+{
+    YXMLItem item;
+    ASSERT_TRUE(ReadDocument(item, "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+                                   "<r v=\"\x8A\">\x9A\xE8</r>"));
+    EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"\u0160");
+    EXPECT_EQ(Chars(item.GetText()), u"\u0161\u010D");
+
+    YXMLItem bom;
+    ASSERT_TRUE(ReadDocument(bom, "\xEF\xBB\xBF<r>\xC3\xA9</r>"));
+    EXPECT_EQ(Chars(bom.GetText()), u"\u00E9") << "a UTF-8 byte-order mark is dropped";
+
+    YXMLItem unknown;
+    try
+    {
+        ReadDocument(unknown, "<?xml version=\"1.0\" encoding=\"klingon\"?><r/>");
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "No codec found for encoding klingon.");
+    }
+}
+
+TEST(YXMLReader, EmptyAndElementlessStreams)
+{
+    YXMLItem named("kept");
+    named.SetText("old");
+    EXPECT_FALSE(ReadDocument(named, ""));
+    EXPECT_EQ(Chars(named.GetName()), u"kept");
+    EXPECT_TRUE(named.GetText().IsEmpty()) << "the item was cleared";
+
+    EXPECT_TRUE(ReadDocument(named, Declaration));
+    YXMLItem unnamed;
+    try
+    {
+        ReadDocument(unnamed, Declaration);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "The XML does not contain any elements.");
+        EXPECT_EQ(e.GetCode(), 0);
+    }
+}
+
+// A truncated preset or state must fail, not load as a smaller tree.
+TEST(YXMLReader, ADocumentEndingInsideAnElementIsAnError)
+{
+    YXMLItem root;
+    MakeExample(root);
+    std::string document = Written(root, false);
+    for (size_t cut : {document.size() - 2, document.size() - 12, Declaration.size() + 30})
+    {
+        YXMLItem item;
+        try
+        {
+            ReadDocument(item, document.substr(0, cut));
+            FAIL() << cut;
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(e.GetCode(), 256);
+            EXPECT_EQ(Ascii(e.GetMessage()).rfind("Invalid file contents. ", 0), 0u)
+                << Ascii(e.GetMessage());
+        }
+    }
+    YXMLItem item;
+    try
+    {
+        ReadDocument(item, "<settings><band gain=\"0\"/>");
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "Invalid file contents. Unexpected end of file.");
+    }
+}
+
+TEST(YXMLReader, ReadErrorsOfTheStreamPassThrough)
+{
+    ByteStream stream("<settings><band gain=\"0\"/><band gain=\"1\"/></settings>");
+    stream.failAfter = 20;
+    YXMLItem item;
+    try
+    {
+        item.ReadFromStream(stream);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "read failed");
+    }
+}
+
+// libxml2, a conforming parser, as the reference for what the writer emits.
+class LibXml2
+{
+public:
+    explicit LibXml2(const std::string& document)
+    {
+        m_doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    }
+    ~LibXml2() { xmlFreeDoc(m_doc); }
+    bool IsWellFormed() const { return m_doc != nullptr; }
+    xmlNode* Root() const { return xmlDocGetRootElement(m_doc); }
+
+private:
+    xmlDoc* m_doc;
+};
+
+std::u16string FromUtf8(const xmlChar* text)
+{
+    if (text == nullptr)
+        return {};
+    const char* bytes = reinterpret_cast<const char*>(text);
+    YSharedMemoryBlock block =
+        YSharedMemoryBlock::Borrow(bytes, static_cast<int32_t>(std::strlen(bytes)));
+    return Chars(YEncoding::GetCodec("utf-8").Decode(block));
+}
+
+// Runs of white space become one space, the ends are trimmed.
+std::u16string Normalised(const std::u16string& text)
+{
+    std::u16string out;
+    bool space = false;
+    for (char16_t c : text)
+    {
+        if (c <= 32)
+        {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += u' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+void ExpectSameAsLibXml2(const YXMLItem& item, xmlNode* node)
+{
+    EXPECT_EQ(FromUtf8(node->name), Chars(item.GetName()));
+    int32_t attributes = 0;
+    for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+    {
+        xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
+        EXPECT_EQ(FromUtf8(value),
+                  Chars(item.GetAttribute(Heap(FromUtf8(attribute->name)), "missing")));
+        xmlFree(value);
+        ++attributes;
+    }
+    EXPECT_EQ(attributes, item.GetAttributes().Count());
+    std::u16string text;
+    int32_t index = 0;
+    for (xmlNode* child = node->children; child != nullptr; child = child->next)
+    {
+        if (child->type == XML_TEXT_NODE)
+            text += u" " + FromUtf8(child->content);
+        else if (child->type == XML_ELEMENT_NODE)
+        {
+            ASSERT_LT(index, item.GetSubItemCount());
+            ExpectSameAsLibXml2(*item.GetSubItem(index++), child);
+        }
+    }
+    EXPECT_EQ(index, item.GetSubItemCount());
+    EXPECT_EQ(Normalised(text), Chars(item.GetText()));
+}
+
+TEST(YXMLWriter, OutputIsWellFormedForAConformingParser)
+{
+    for (uint32_t seed = 100; seed < 130; ++seed)
+    {
+        RandomTrees random(seed);
+        YXMLItem tree(random.Name());
+        random.Fill(tree, 4, 4);
+        for (bool compact : {false, true})
+        {
+            std::string document = Written(tree, compact);
+            LibXml2 parsed(document);
+            ASSERT_TRUE(parsed.IsWellFormed()) << document;
+            ExpectSameAsLibXml2(tree, parsed.Root());
+        }
+    }
+    YXMLItem controls("c");
+    controls.SetAttribute("v", Heap(u"a\u0001b\u001Fc\uFFFE"));
+    controls.SetText(Heap(u"\u0007bell"));
+    LibXml2 parsed(Written(controls, false));
+    EXPECT_TRUE(parsed.IsWellFormed()) << "characters XML cannot carry are left out";
+}
+
+// xmllint from libxml2-utils accepts the example documents of both layouts.
+TEST(YXMLWriter, XmllintAcceptsTheOutput)
+{
+    YXMLItem root;
+    MakeExample(root);
+    RandomTrees random(7);
+    random.Fill(*root.AddSubItem("random"), 3, 3);
+    for (bool compact : {false, true})
+    {
+        std::string path = ::testing::TempDir() + "/settings" + (compact ? "c" : "i") + ".xml";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::string document = Written(root, compact);
+        std::fwrite(document.data(), 1, document.size(), file);
+        std::fclose(file);
+        std::string command = "xmllint --noout '" + path + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << document;
+        std::remove(path.c_str());
+    }
+}
+} // namespace
