@@ -119,6 +119,21 @@ public:
     // all; a document that ends inside its root element is an error.
     bool ReadFromStream(YStream& stream);
 
+    // Binary data as the item's text: two upper-case hex digits per byte, without
+    // separators; compressed, the digits of the bytes' zlib data (level 9). The
+    // caller records whether an item is compressed and passes it back to read.
+    void WriteHexData(YStream& source, bool compressed);
+    void WriteHexBuffer(const void* data, int32_t size, bool compressed);
+    // Decodes the text into the target at its position, then moves the target
+    // back there so that the caller reads the bytes next. A last unpaired digit
+    // is ignored.
+    void ReadHexData(YStream& target, bool compressed) const;
+    // Decodes the text into the buffer and returns the number of bytes decoded:
+    // fewer than size when plain text is shorter, so that callers can treat
+    // short data as missing. Compressed data that expands to fewer than size
+    // bytes throws "Value doesn't have correct format."; longer data is cut.
+    int32_t ReadHexBuffer(void* buffer, int32_t size, bool compressed) const;
+
     // An object that travels with the item; with the tag OwnedAttachment the
     // item deletes it when it is destroyed or given another object.
     void Attach(YObject* object, int32_t tag);

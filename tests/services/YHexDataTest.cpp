@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "services/YHexaStream.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStreams.h"
+#include "tests/services/TestDocuments.h"
+
+namespace
+{
+std::string Contents(YMemoryStream& stream)
+{
+    YSharedMemoryBlock block = stream.GetSharedBuffer();
+    return std::string(static_cast<const char*>(block.GetData()),
+                       static_cast<size_t>(stream.GetSize()));
+}
+
+std::string Bytes(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::string data(size, '\0');
+    for (char& c : data)
+        c = static_cast<char>(random() % 7 == 0 ? random() : 'a' + random() % 3);
+    return data;
+}
+
+std::string MessageOf(void (*action)())
+{
+    try
+    {
+        action();
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "no exception";
+}
+
+TEST(YHexaStream, TwoUpperCaseDigitsPerByteInPieces)
+{
+    ByteStream target;
+    YHexaStream hexa(&target);
+    std::string data = Bytes(300, 1);
+    data[0] = '\x01';
+    data[1] = '\xAB';
+    hexa.Write(data.data(), static_cast<int32_t>(data.size()));
+    EXPECT_EQ(target.written.substr(0, 4), "01AB");
+    EXPECT_EQ(target.written.size(), 600u);
+    EXPECT_EQ(target.writeSizes, (std::vector<int32_t>{256, 256, 88}));
+    hexa.Write(data.data(), 0);
+    EXPECT_EQ(target.writeSizes.size(), 3u);
+
+    ByteStream source(target.written + "abcdef0");
+    YHexaStream reader(&source);
+    std::string back(310, '\0');
+    EXPECT_EQ(reader.Read(back.data(), 310), 303) << "lower case read; the odd digit dropped";
+    EXPECT_EQ(back.substr(0, 300), data);
+    EXPECT_EQ(back.substr(300, 3), "\xAB\xCD\xEF");
+    EXPECT_EQ(reader.Read(back.data(), 0), 0);
+}
+
+TEST(YHexaStream, SizesAndPositionsCountBytes)
+{
+    YMemoryStream target;
+    target.Write("0123456789", 10);
+    YHexaStream hexa(&target);
+    EXPECT_EQ(hexa.GetSize(), 5);
+    EXPECT_EQ(hexa.GetPosition(), 5);
+    hexa.Seek(4, 0);
+    EXPECT_EQ(hexa.GetPosition(), 2) << "Seek counts characters";
+    EXPECT_TRUE(hexa.IsOpen());
+    EXPECT_FALSE(YHexaStream(nullptr).IsOpen());
+    EXPECT_EQ(MessageOf(
+                  []
+                  {
+                      ByteStream source("0G");
+                      YHexaStream reader(&source);
+                      char byte;
+                      reader.Read(&byte, 1);
+                  }),
+              "Invalid character to be converted to a number.");
+}
+
+TEST(YXMLItemHex, PlainHexText)
+{
+    YXMLItem item("data");
+    const uint8_t bytes[] = {0x01, 0xAB};
+    item.SetText("previous");
+    item.WriteHexBuffer(bytes, 2, false);
+    EXPECT_EQ(Chars(item.GetText()), u"01AB");
+    uint8_t back[2] = {};
+    EXPECT_EQ(item.ReadHexBuffer(back, 2, false), 2);
+    EXPECT_EQ(back[0], 0x01);
+    EXPECT_EQ(back[1], 0xAB);
+
+    item.SetText("01abf");
+    YMemoryStream target;
+    target.Write("xy", 2);
+    item.ReadHexData(target, false);
+    EXPECT_EQ(target.GetPosition(), 2) << "the target is moved back to where it was";
+    EXPECT_EQ(Contents(target), "xy\x01\xAB") << "five characters decode to two bytes";
+
+    YMemoryStream empty;
+    item.WriteHexData(empty, false);
+    EXPECT_TRUE(item.GetText().IsEmpty());
+
+    YMemoryStream source;
+    source.Write("\x00\xFF\x10", 3);
+    item.WriteHexData(source, false);
+    EXPECT_EQ(Chars(item.GetText()), u"00FF10") << "from the start of the source";
+}
+
+// Short text is reported, not passed off as the whole buffer.
+TEST(YXMLItemHex, ShortTextReturnsTheDecodedCount)
+{
+    YXMLItem item("data");
+    item.SetText("0102");
+    uint8_t buffer[4] = {9, 9, 9, 9};
+    EXPECT_EQ(item.ReadHexBuffer(buffer, 4, false), 2);
+    EXPECT_EQ(buffer[1], 2);
+    EXPECT_EQ(buffer[2], 9) << "the rest of the buffer is untouched";
+    EXPECT_EQ(item.ReadHexBuffer(buffer, 1, false), 1) << "a longer text is cut at the size";
+    item.SetText("0G");
+    EXPECT_THROW(item.ReadHexBuffer(buffer, 1, false), YException);
+}
+
+TEST(YXMLItemHex, CompressedRoundTrips)
+{
+    for (size_t size : {0, 1, 4095, 4096, 4097, 100000})
+    {
+        std::string data = Bytes(size, static_cast<uint32_t>(size));
+        YXMLItem item("data");
+        item.WriteHexBuffer(data.data(), static_cast<int32_t>(size), true);
+        EXPECT_EQ(Ascii(item.GetText()).substr(0, 2), "78") << size;
+        std::string back(size, '\0');
+        EXPECT_EQ(item.ReadHexBuffer(back.data(), static_cast<int32_t>(size), true),
+                  static_cast<int32_t>(size));
+        EXPECT_EQ(back, data) << size;
+
+        YMemoryStream source;
+        source.Write(data.data(), static_cast<int32_t>(size));
+        YXMLItem fromStream("data");
+        fromStream.WriteHexData(source, true);
+        EXPECT_EQ(Chars(fromStream.GetText()), Chars(item.GetText()));
+        YMemoryStream target;
+        fromStream.ReadHexData(target, true);
+        EXPECT_EQ(target.GetPosition(), 0);
+        EXPECT_EQ(Contents(target), data) << size;
+    }
+}
+
+TEST(YXMLItemHex, CompressedDataOfTheWrongLength)
+{
+    YXMLItem item("data");
+    item.WriteHexBuffer("abcdef", 6, true);
+    char small[4];
+    EXPECT_EQ(item.ReadHexBuffer(small, 4, true), 4) << "longer data is cut";
+    EXPECT_EQ(std::string(small, 4), "abcd");
+    char large[8];
+    try
+    {
+        item.ReadHexBuffer(large, 8, true);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "Value doesn't have correct format.");
+        EXPECT_EQ(e.GetCode(), 0);
+    }
+    item.SetText("0102030405");
+    YMemoryStream target;
+    EXPECT_THROW(item.ReadHexData(target, true), YException) << "not zlib data";
+}
+
+// A settings tree stored inside another item, as the default settings are.
+TEST(YXMLItemHex, TreeInsideAnItem)
+{
+    RandomTrees random(77);
+    YXMLItem tree("Settings");
+    random.Fill(tree, 3, 4);
+    std::string document = Written(tree, false);
+    for (bool compressed : {false, true})
+    {
+        YXMLItem holder("DefaultSettings");
+        holder.WriteHexBuffer(document.data(), static_cast<int32_t>(document.size()), compressed);
+        YMemoryStream decoded;
+        holder.ReadHexData(decoded, compressed);
+        YXMLItem back;
+        ASSERT_TRUE(back.ReadFromStream(decoded));
+        ExpectEqualTrees(tree, back);
+    }
+}
+} // namespace
