@@ -4,18 +4,39 @@
 #include <random>
 #include <string>
 
+#include "foundation/YException.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+
+// The bytes a memory stream holds.
+inline std::string Contents(YMemoryStream& stream)
+{
+    YSharedMemoryBlock block = stream.GetSharedBuffer();
+    return std::string(static_cast<const char*>(block.GetData()),
+                       static_cast<size_t>(stream.GetSize()));
+}
+
+// The message of the YException the action throws.
+template <typename Action> std::string MessageOf(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "no exception";
+}
 
 // The bytes of the document that the writer makes of the tree.
 inline std::string Written(const YXMLItem& root, bool compact, const YString& encoding = "utf-8")
 {
     YMemoryStream stream;
     root.WriteToStream(stream, compact, encoding);
-    YSharedMemoryBlock block = stream.GetSharedBuffer();
-    return std::string(static_cast<const char*>(block.GetData()),
-                       static_cast<size_t>(stream.GetSize()));
+    return Contents(stream);
 }
 
 // Reads a document from its bytes.

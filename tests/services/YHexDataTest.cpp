@@ -11,13 +11,6 @@
 
 namespace
 {
-std::string Contents(YMemoryStream& stream)
-{
-    YSharedMemoryBlock block = stream.GetSharedBuffer();
-    return std::string(static_cast<const char*>(block.GetData()),
-                       static_cast<size_t>(stream.GetSize()));
-}
-
 std::string Bytes(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -25,19 +18,6 @@ std::string Bytes(size_t size, uint32_t seed)
     for (char& c : data)
         c = static_cast<char>(random() % 7 == 0 ? random() : 'a' + random() % 3);
     return data;
-}
-
-std::string MessageOf(void (*action)())
-{
-    try
-    {
-        action();
-    }
-    catch (const YException& e)
-    {
-        return Ascii(e.GetMessage());
-    }
-    return "no exception";
 }
 
 TEST(YHexaStream, TwoUpperCaseDigitsPerByteInPieces)

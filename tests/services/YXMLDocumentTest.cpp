@@ -28,17 +28,9 @@ void MakeExample(YXMLItem& root)
     root.AddSubItem("note")->SetText("a<b");
 }
 
-std::string MessageOf(const YXMLItem& root, bool compact, const YString& encoding = "utf-8")
+std::string WriteFailure(const YXMLItem& root, bool compact, const YString& encoding = "utf-8")
 {
-    try
-    {
-        Written(root, compact, encoding);
-    }
-    catch (const YException& e)
-    {
-        return Ascii(e.GetMessage());
-    }
-    return "no exception";
+    return MessageOf([&] { Written(root, compact, encoding); });
 }
 
 TEST(YXMLWriter, IndentedLayout)
@@ -124,8 +116,9 @@ TEST(YXMLWriter, DeclarationKeepsTheCallersSpelling)
                                            "<r>\xC5\xA0</r>\n");
     EXPECT_EQ(Written(root, true, "windows-1250"),
               "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\x8A</r>\n");
-    EXPECT_EQ(MessageOf(root, true, "utf-16"), "Settings documents cannot be written in UTF-16.");
-    EXPECT_EQ(MessageOf(root, true, "latin1"), "No codec found for encoding latin1.");
+    EXPECT_EQ(WriteFailure(root, true, "utf-16"),
+              "Settings documents cannot be written in UTF-16.");
+    EXPECT_EQ(WriteFailure(root, true, "latin1"), "No codec found for encoding latin1.");
 }
 
 TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
@@ -136,16 +129,16 @@ TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
     std::string partial(static_cast<const char*>(stream.GetSharedBuffer().GetData()),
                         static_cast<size_t>(stream.GetSize()));
     EXPECT_EQ(partial, Declaration) << "the declaration reached the stream before the failure";
-    EXPECT_EQ(MessageOf(empty, true), "XML entity cannot have empty name.");
+    EXPECT_EQ(WriteFailure(empty, true), "XML entity cannot have empty name.");
 
     for (const char* name : {"a b", "a\"", "a<b", "a=b", "a/b", "1a", "-a", "?xml", "a&b"})
     {
         YXMLItem element(YString::FromAnsi(name));
-        EXPECT_EQ(MessageOf(element, false),
+        EXPECT_EQ(WriteFailure(element, false),
                   std::string("XML entity cannot have the name \"") + name + "\".");
         YXMLItem attribute("x");
         attribute.SetAttribute(YString::FromAnsi(name), "1");
-        EXPECT_EQ(MessageOf(attribute, true),
+        EXPECT_EQ(WriteFailure(attribute, true),
                   std::string("XML attribute cannot have the name \"") + name + "\".");
     }
     YXMLItem good(Heap(u"_a-1.b\u00B7\u00E9\u4E2D\U0001F600"));

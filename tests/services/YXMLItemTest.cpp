@@ -5,6 +5,7 @@
 #include "foundation/YException.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/services/TestDocuments.h"
 #include "tests/services/TrackedObject.h"
 
 namespace
@@ -38,19 +39,6 @@ void ExpectConsistent(const YXMLItem& item)
         EXPECT_EQ(subs[i]->GetNext(), i + 1 < subs.Count() ? subs[i + 1] : nullptr);
         ExpectConsistent(*subs[i]);
     }
-}
-
-std::string MessageOf(void (*action)())
-{
-    try
-    {
-        action();
-    }
-    catch (const YException& e)
-    {
-        return Ascii(e.GetMessage());
-    }
-    return "no exception";
 }
 
 TEST(YXMLItem, AttributeCacheFollowsTheLastLookup)

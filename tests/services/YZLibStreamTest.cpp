@@ -11,13 +11,6 @@
 
 namespace
 {
-std::string Contents(YMemoryStream& stream)
-{
-    YSharedMemoryBlock block = stream.GetSharedBuffer();
-    return std::string(static_cast<const char*>(block.GetData()),
-                       static_cast<size_t>(stream.GetSize()));
-}
-
 std::string Deflated(const std::string& data, int32_t quality)
 {
     YMemoryStream target;
