@@ -743,3 +743,25 @@ TEST(YFFTRealEntries, ReportedWorkSizeIsEnoughFromAnyOffset)
         YFFTRealFree(spec);
     }
 }
+
+// Level 1 at order 26 (m = 25 = 8 + (17 = 3 + 14)) uses two depths, level 2 one (its inner
+// order 17 is plain). The records are near a gigabyte, so this runs with VELLUMBRA_LONG_TESTS=1.
+TEST(YFFTRealTables, LongLargestOrdersOfLevels1And2)
+{
+    const char* value = std::getenv("VELLUMBRA_LONG_TESTS");
+    if (value == nullptr || std::strcmp(value, "1") != 0)
+    {
+        GTEST_SKIP() << "set VELLUMBRA_LONG_TESTS=1 to build the order-26 records";
+    }
+    {
+        BuiltSpec level1(1, 26);
+        EXPECT_NE(level1.spec->decompositionTwiddles[0], nullptr);
+        EXPECT_NE(level1.spec->decompositionTwiddles[1], nullptr);
+        EXPECT_EQ(level1.spec->decompositionTwiddles[2], nullptr);
+        EXPECT_EQ(level1.spec->workSize, 8 << 15);
+    }
+    BuiltSpec level2(2, 26);
+    EXPECT_NE(level2.spec->decompositionTwiddles[0], nullptr);
+    EXPECT_EQ(level2.spec->decompositionTwiddles[1], nullptr);
+    EXPECT_EQ(level2.spec->workSize, 8 << 17);
+}

@@ -4,6 +4,7 @@
 #include "vector/fft/YFFTButterflies.h"
 
 #include "vector/fft/YFFTComplexMath.h"
+#include "vector/fft/YFFTPairMath.h"
 
 namespace YVEC_NS
 {
@@ -32,22 +33,25 @@ template <bool Inv> static void Radix4(float* x, long long b, long long s, Cpx t
     Store(x, b + 3 * s, SubRot<Inv>(d01, d23));
 }
 
+// Two points per vector: (x0, x2) and (x1, x3) give the sums and differences (s0, s1) and
+// (d0, d1), which regroup as (s0, d0) and (s1, d1) for the outputs.
 template <bool Inv> static void FourPointPass(float* x, long long n)
 {
     for (long long g = 0; g < n; g += 4)
     {
-        const Cpx x0 = Load(x, g);
-        const Cpx x1 = Load(x, g + 1);
-        const Cpx x2 = Load(x, g + 2);
-        const Cpx x3 = Load(x, g + 3);
-        const Cpx s0 = Add(x0, x1);
-        const Cpx d0 = Sub(x0, x1);
-        const Cpx s1 = Add(x2, x3);
-        const Cpx d1 = Sub(x2, x3);
-        Store(x, g, Add(s0, s1));
-        Store(x, g + 2, Sub(s0, s1));
-        Store(x, g + 1, AddRot<Inv>(d0, d1));
-        Store(x, g + 3, SubRot<Inv>(d0, d1));
+        const __m128 v0 = PairLoad(x, g);
+        const __m128 v1 = PairLoad(x, g + 2);
+        const __m128 even = _mm_movelh_ps(v0, v1);
+        const __m128 odd = _mm_movehl_ps(v1, v0);
+        const __m128 sums = _mm_add_ps(even, odd);
+        const __m128 differences = _mm_sub_ps(even, odd);
+        const __m128 first = _mm_movelh_ps(sums, differences);
+        const __m128 second = _mm_movehl_ps(differences, sums);
+        // (s1, rot d1): rotate the upper value only.
+        const __m128 rotated = PairRot<Inv>(second);
+        const __m128 partner = _mm_shuffle_ps(second, rotated, _MM_SHUFFLE(3, 2, 1, 0));
+        PairStore(x, g, _mm_add_ps(first, partner));
+        PairStore(x, g + 2, _mm_sub_ps(first, partner));
     }
 }
 
@@ -90,19 +94,38 @@ template <bool Inv> static void Radix4Span4Pass(float* x, long long n, const flo
     }
 }
 
+// Two butterflies j, j + 1 at once; the values of j = 0 are taken as they stand, not multiplied.
 template <bool Inv>
 static void Radix4Pass(float* x, long long n, long long span, const float* twiddles)
 {
     const long long stride = n / (4 * span);
     for (long long b = 0; b < n; b += 4 * span)
     {
-        Radix4<Inv>(x, b, span, Load(x, b + span), Load(x, b + 2 * span), Load(x, b + 3 * span));
-        for (long long j = 1; j < span; ++j)
+        for (long long j = 0; j < span; j += 2)
         {
-            const long long e = j * stride;
-            Radix4<Inv>(x, b + j, span, Mul<Inv>(Load(x, b + span + j), Entry(twiddles, e, 2)),
-                        Mul<Inv>(Load(x, b + 2 * span + j), Entry(twiddles, e, 1)),
-                        Mul<Inv>(Load(x, b + 3 * span + j), Entry(twiddles, e, 3)));
+            const float* first = twiddles + 6 * j * stride;
+            const float* second = first + 6 * stride;
+            const __m128 x0 = PairLoad(x, b + j);
+            const __m128 a1 = PairLoad(x, b + span + j);
+            const __m128 a2 = PairLoad(x, b + 2 * span + j);
+            const __m128 a3 = PairLoad(x, b + 3 * span + j);
+            __m128 t1 = PairMul<Inv>(a1, PairTwiddleOf(first + 2, second + 2));
+            __m128 t2 = PairMul<Inv>(a2, PairTwiddleOf(first, second));
+            __m128 t3 = PairMul<Inv>(a3, PairTwiddleOf(first + 4, second + 4));
+            if (j == 0)
+            {
+                t1 = _mm_shuffle_ps(a1, t1, _MM_SHUFFLE(3, 2, 1, 0));
+                t2 = _mm_shuffle_ps(a2, t2, _MM_SHUFFLE(3, 2, 1, 0));
+                t3 = _mm_shuffle_ps(a3, t3, _MM_SHUFFLE(3, 2, 1, 0));
+            }
+            const __m128 s01 = _mm_add_ps(x0, t1);
+            const __m128 d01 = _mm_sub_ps(x0, t1);
+            const __m128 s23 = _mm_add_ps(t2, t3);
+            const __m128 r23 = PairRot<Inv>(_mm_sub_ps(t2, t3));
+            PairStore(x, b + j, _mm_add_ps(s01, s23));
+            PairStore(x, b + 2 * span + j, _mm_sub_ps(s01, s23));
+            PairStore(x, b + span + j, _mm_add_ps(d01, r23));
+            PairStore(x, b + 3 * span + j, _mm_sub_ps(d01, r23));
         }
     }
 }
