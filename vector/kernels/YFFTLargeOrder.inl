@@ -3,11 +3,11 @@
 
 #include "vector/fft/YFFTLargeOrder.h"
 
+#include "vector/YVecArithmetic.h"
 #include "vector/fft/YFFTBitReverse.h"
 #include "vector/fft/YFFTButterflies.h"
 #include "vector/fft/YFFTComplexMath.h"
 #include "vector/fft/YFFTRealSpec.h"
-#include "vector/fft/YFFTScale.h"
 #include "vector/fft/YFFTTables.h"
 
 namespace YVEC_NS
@@ -36,7 +36,7 @@ template <bool Inv> static void ScaleLeaf(const YFFTRealSpec* spec, float* data,
 {
     if (Inv ? spec->scaleInverse : spec->scaleForward)
     {
-        YFFTScaleInPlace_Sse2(spec->scale, data, floats);
+        YVecMulConstInPlace_Sse2(spec->scale, data, static_cast<int>(floats));
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "vector/YFFTReal.h"
 #include "vector/YVecAlignedMemory.h"
+#include "vector/YVecArithmetic.h"
 #include "vector/fft/YFFTBitReverse.h"
 #include "vector/fft/YFFTButterflies.h"
 #include "vector/fft/YFFTLargeOrder.h"
 #include "vector/fft/YFFTRealSetup.h"
 #include "vector/fft/YFFTRealSplit.h"
 #include "vector/fft/YFFTRealTransform.h"
-#include "vector/fft/YFFTScale.h"
 #include "vector/fft/YFFTSmallKernels.h"
 #include "vector/fft/YFFTTables.h"
 
@@ -274,7 +274,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
         YFFTFwdButterflies_Sse2(dst, points, spec->butterflyTable);
         if (scaled)
         {
-            YFFTScaleInPlace_Sse2(spec->scale, dst, 2LL * points);
+            YVecMulConstInPlace_Sse2(spec->scale, dst, 2 * points);
         }
     }
     else
@@ -334,7 +334,7 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
         YFFTInvButterflies_Sse2(dst, points, spec->butterflyTable);
         if (scaled)
         {
-            YFFTScaleInPlace_Sse2(spec->scale, dst, 2LL * points);
+            YVecMulConstInPlace_Sse2(spec->scale, dst, 2 * points);
         }
     }
     else
