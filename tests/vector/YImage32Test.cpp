@@ -199,7 +199,10 @@ TEST(YImage32, CopyWritesExactlyTheRowsForEveryOffsetWidthAndStep)
         };
         for (const auto& [srcStep, dstStep] : steps)
         {
-            const bool everyOffset = srcStep == row + 13 || srcStep == row;
+            // Every pair of offsets for the narrow rows (whose heads and tails
+            // are all there is) and two step kinds; a grid of them otherwise.
+            const bool everyOffset =
+                width <= 20 || (width % 8 == 0 && (srcStep == row + 13 || srcStep == row));
             for (unsigned srcOffset = 0; srcOffset < 16; ++srcOffset)
             {
                 for (unsigned dstOffset = 0; dstOffset < 16; ++dstOffset)

@@ -85,16 +85,14 @@ YVecUnaryResult YVecExpectSameAtEveryLevel(const YVecUnaryEntries& entries,
     return reference;
 }
 
-double YVecSweepPositiveFloats(double (*check)(std::uint32_t first, std::uint32_t last))
+void YVecSweepBits(std::uint32_t first, std::uint32_t last,
+                   const std::function<void(std::uint32_t first, std::uint32_t last)>& check)
 {
     constexpr std::uint64_t Range = 1 << 24;
-    double worst = 0;
-    for (std::uint64_t first = 1; first < 0x7F800000; first += Range)
+    for (std::uint64_t from = first; from <= last; from += Range)
     {
-        const std::uint64_t last = std::min<std::uint64_t>(first + Range - 1, 0x7F7FFFFF);
-        worst = std::max(worst, check(std::uint32_t(first), std::uint32_t(last)));
+        check(std::uint32_t(from), std::uint32_t(std::min<std::uint64_t>(from + Range - 1, last)));
     }
-    return worst;
 }
 
 bool YVecSlowTestsEnabled()

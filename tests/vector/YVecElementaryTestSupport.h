@@ -6,6 +6,7 @@
 #include "tests/vector/YVecTestHarness.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using YVecUnaryFunction = YVecStatus(const float* src, float* dst, std::int32_t len);
@@ -36,9 +37,10 @@ std::vector<std::uint32_t> YVecBitRange(std::uint32_t first, std::uint32_t last,
 YVecUnaryResult YVecExpectSameAtEveryLevel(const YVecUnaryEntries& entries,
                                            const std::vector<std::uint32_t>& input);
 
-// Calls check(first, last) over every positive finite float pattern, in
-// ranges of 2^24 patterns, and returns the largest of its answers.
-double YVecSweepPositiveFloats(double (*check)(std::uint32_t first, std::uint32_t last));
+// Calls check(first, last) over the bit patterns from first to last in
+// ranges of at most 2^24 patterns, so that sweeps keep their memory small.
+void YVecSweepBits(std::uint32_t first, std::uint32_t last,
+                   const std::function<void(std::uint32_t first, std::uint32_t last)>& check);
 
 // Whether the opt-in slow tests run (VELLUMBRA_SLOW_TESTS set and not "0").
 bool YVecSlowTestsEnabled();

@@ -185,10 +185,17 @@ TEST(YVecExp, AllFiniteResultsSlow)
     {
         GTEST_SKIP() << "set VELLUMBRA_SLOW_TESTS=1 to sweep every argument";
     }
-    Accuracy a = ExpectAccurate(0x00000000, 0x42B17217, 1);
-    Accuracy b = ExpectAccurate(0x80000000, 0xC2CE8ED0, 1);
-    std::printf("largest errors %.4f ulp, %.4f of the smallest denormal\n",
-                std::max(a.normalUlps, b.normalUlps), std::max(a.denormalUnits, b.denormalUnits));
+    Accuracy worst;
+    const auto check = [&](std::uint32_t first, std::uint32_t last)
+    {
+        const Accuracy a = ExpectAccurate(first, last, 1);
+        worst.normalUlps = std::max(worst.normalUlps, a.normalUlps);
+        worst.denormalUnits = std::max(worst.denormalUnits, a.denormalUnits);
+    };
+    YVecSweepBits(0x00000000, 0x42B17217, check); // 0 to the overflow
+    YVecSweepBits(0x80000000, 0xC2CE8ED0, check); // -0 to the smallest denormal
+    std::printf("largest errors %.4f ulp, %.4f of the smallest denormal\n", worst.normalUlps,
+                worst.denormalUnits);
 }
 
 TEST(YVecExp, GroupingNeverChangesAResult)

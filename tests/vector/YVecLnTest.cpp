@@ -134,8 +134,10 @@ TEST(YVecLn, AllPositiveFloatsSlow)
     {
         GTEST_SKIP() << "set VELLUMBRA_SLOW_TESTS=1 to sweep every positive float";
     }
-    const double worst = YVecSweepPositiveFloats([](std::uint32_t first, std::uint32_t last)
-                                                 { return ExpectAccurate(first, last, 1); });
+    double worst = 0;
+    YVecSweepBits(0x00000001, 0x7F7FFFFF,
+                  [&](std::uint32_t first, std::uint32_t last)
+                  { worst = std::max(worst, ExpectAccurate(first, last, 1)); });
     std::printf("largest error %.4f ulp\n", worst);
 }
 
