@@ -156,6 +156,34 @@ std::vector<double> ReferenceInverse(const float* packed, int order)
 std::vector<double> ReferenceComplex(const float* x, int order, bool inverse)
 {
     const int64_t n = int64_t(1) << order;
+    if (order > NaiveLimit)
+    {
+        fftw_complex* data = fftw_alloc_complex(n);
+        fftw_plan plan;
+        {
+            std::lock_guard<std::mutex> guard(PlannerLock());
+            plan = fftw_plan_dft_1d(static_cast<int>(n), data, data,
+                                    inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+        }
+        for (int64_t j = 0; j < n; ++j)
+        {
+            data[j][0] = x[2 * j];
+            data[j][1] = x[2 * j + 1];
+        }
+        fftw_execute(plan);
+        std::vector<double> out(2 * n);
+        for (int64_t k = 0; k < n; ++k)
+        {
+            out[2 * k] = data[k][0];
+            out[2 * k + 1] = data[k][1];
+        }
+        {
+            std::lock_guard<std::mutex> guard(PlannerLock());
+            fftw_destroy_plan(plan);
+        }
+        fftw_free(data);
+        return out;
+    }
     const std::vector<long double> c = Circle(n, false);
     const std::vector<long double> s = Circle(n, true);
     const long double sign = inverse ? 1.0L : -1.0L;

@@ -15,7 +15,8 @@ std::vector<double> ReferenceForward(const float* x, int order);
 // The unnormalised inverse of a packed spectrum of 2^order floats.
 std::vector<double> ReferenceInverse(const float* packed, int order);
 
-// The complex DFT of 2^order interleaved points (inverse: positive exponent), plain long double.
+// The complex DFT of 2^order interleaved points (inverse: positive exponent): plain long double
+// up to 2^10 points, FFTW above.
 std::vector<double> ReferenceComplex(const float* x, int order, bool inverse);
 
 // Uniform values in [-1, 1] from a fixed seed.

@@ -1,0 +1,390 @@
+// The quad-split butterfly passes and fused kernels of levels 1 to 3 on their own, with the
+// tables of each level's set-up, against the complex DFT and against each other.
+#include "vector/fft/YFFTQuadButterflies.h"
+#include "tests/vector/YFFTReference.h"
+#include "tests/vector/YVecTestHarness.h"
+#include "vector/fft/YFFTRealSetup.h"
+#include "vector/fft/YFFTTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace yfft_test;
+
+namespace
+{
+
+using ButterfliesFn = decltype(&YFFTFwdButterflies_Sse3);
+using FusedFn = decltype(&YFFTFwdFused_Sse3);
+
+struct QuadKernels
+{
+    ButterfliesFn butterflies[2]; // forward, inverse
+    FusedFn fused[2];
+    decltype(&YFFTRealGetSize_Sse3) getSize;
+    decltype(&YFFTRealInit_Sse3) init;
+    int lastFusedM;
+    int lastPassesM;
+};
+
+const QuadKernels Kernels[4] = {
+    {},
+    {{YFFTFwdButterflies_Sse3, YFFTInvButterflies_Sse3},
+     {YFFTFwdFused_Sse3, YFFTInvFused_Sse3},
+     YFFTRealGetSize_Sse3,
+     YFFTRealInit_Sse3,
+     15,
+     16},
+    {{YFFTFwdButterflies_Ssse3, YFFTInvButterflies_Ssse3},
+     {YFFTFwdFused_Ssse3, YFFTInvFused_Ssse3},
+     YFFTRealGetSize_Ssse3,
+     YFFTRealInit_Ssse3,
+     16,
+     17},
+    {{YFFTFwdButterflies_Sse41, YFFTInvButterflies_Sse41},
+     {YFFTFwdFused_Sse41, YFFTInvFused_Sse41},
+     YFFTRealGetSize_Sse41,
+     YFFTRealInit_Sse41,
+     16,
+     17},
+};
+
+// Calls body(level) for the levels 1 to 3 that the processor has.
+template <typename Body> void ForEachQuadLevel(Body&& body)
+{
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level >= 1 && level <= 3)
+            {
+                body(level);
+            }
+        });
+}
+
+// A level's record of the real order m + 1, whose tables serve the complex order m.
+class LevelSpec
+{
+public:
+    LevelSpec(int level, int m)
+    {
+        int specSize = 0;
+        int initSize = 0;
+        int workSize = 0;
+        EXPECT_EQ(Kernels[level].getSize(m + 1, 8, 0, &specSize, &initSize, &workSize), YVecOk);
+        block_.resize(specSize);
+        init_.resize(initSize);
+        EXPECT_EQ(Kernels[level].init(&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
+    }
+    const float* Twiddles() const { return spec_->butterflyTable; }
+    const int32_t* BitReverse() const { return spec_->bitReverseTable; }
+
+private:
+    std::vector<uint8_t> block_;
+    std::vector<uint8_t> init_;
+    YFFTRealSpec* spec_ = nullptr;
+};
+
+// A 32-byte aligned float buffer with a given byte offset; room on both sides stays untouched.
+class Floats
+{
+public:
+    Floats(int64_t count, unsigned offset, uint8_t fill = 0xA5)
+        : storage_(4 * count + 128, fill), fill_(fill)
+    {
+        data_ = reinterpret_cast<float*>(YFFTAlignUp32(storage_.data()) + 32 + offset);
+        count_ = count;
+    }
+    float* Data() { return data_; }
+    void Assign(const std::vector<float>& values) { std::memcpy(data_, values.data(), 4 * count_); }
+    std::vector<float> Values() const { return std::vector<float>(data_, data_ + count_); }
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(data_); }
+
+    // Whether every byte before the buffer and from byte `from` of it on still holds the fill.
+    testing::AssertionResult UntouchedFrom(size_t from) const
+    {
+        const size_t start = reinterpret_cast<const uint8_t*>(data_) - storage_.data();
+        for (size_t i = 0; i < storage_.size(); ++i)
+        {
+            if ((i < start || i >= start + from) && storage_[i] != fill_)
+            {
+                return testing::AssertionFailure() << "byte " << i - start << " written";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    std::vector<uint8_t> storage_;
+    uint8_t fill_;
+    float* data_;
+    int64_t count_;
+};
+
+std::vector<float> BitReversed(const std::vector<float>& x, int m)
+{
+    std::vector<float> y(x.size());
+    for (int64_t p = 0; p < (int64_t(1) << m); ++p)
+    {
+        const int64_t q = YFFTReverseBits(p, m);
+        y[2 * p] = x[2 * q];
+        y[2 * p + 1] = x[2 * q + 1];
+    }
+    return y;
+}
+
+std::vector<float> Conjugated(std::vector<float> x)
+{
+    for (size_t i = 1; i < x.size(); i += 2)
+    {
+        x[i] = -x[i];
+    }
+    return x;
+}
+
+std::vector<float> Interleaved(const std::vector<float>& blocks)
+{
+    std::vector<float> y(blocks.size());
+    for (size_t b = 0; b < blocks.size(); b += 8)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            y[b + 2 * l] = blocks[b + l];
+            y[b + 2 * l + 1] = blocks[b + 4 + l];
+        }
+    }
+    return y;
+}
+
+testing::AssertionResult SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return YVecSameBytes(a.data(), b.data(), 4 * a.size());
+}
+
+// The passes on a bit-reversed copy of x, data and work at the given offsets.
+std::vector<float> RunButterflies(int level, bool inverse, const LevelSpec& spec,
+                                  const std::vector<float>& x, int m, int layout,
+                                  unsigned offset = 0)
+{
+    const int64_t points = int64_t(1) << m;
+    Floats data(2 * points, offset);
+    Floats work(2 * points, 0);
+    data.Assign(BitReversed(x, m));
+    Kernels[level].butterflies[inverse](data.Data(), points, spec.Twiddles(), work.Bytes(), layout);
+    return data.Values();
+}
+
+std::vector<float> RunFused(int level, bool inverse, const LevelSpec& spec,
+                            const std::vector<float>& x, int m, unsigned offset = 0)
+{
+    const int64_t points = int64_t(1) << m;
+    Floats data(2 * points, offset);
+    Floats work(2 * points, 0);
+    data.Assign(x);
+    Kernels[level].fused[inverse](data.Data(), data.Data(), points, spec.Twiddles(),
+                                  spec.BitReverse(), work.Bytes());
+    return data.Values();
+}
+
+} // namespace
+
+// Both kernels give the DFT at every size of their level in both directions; the fused kernel
+// gives exactly the bits of the permutation followed by the passes, and the quad-split layout
+// interleaves to exactly the interleaved result.
+TEST(YFFTQuadButterflies, GiveTheDftAtEverySizeAndTheFusedKernelTheSameBits)
+{
+    ForEachQuadLevel(
+        [](int level)
+        {
+            for (int m = 6; m <= Kernels[level].lastPassesM; ++m)
+            {
+                const LevelSpec spec(level, m);
+                const std::vector<float> x = RandomFloats(int64_t(2) << m, 100 + m);
+                for (bool inverse : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << "m " << m << " inverse " << inverse);
+                    const std::vector<double> want = ReferenceComplex(x.data(), m, inverse);
+                    const std::vector<float> passes = RunButterflies(level, inverse, spec, x, m, 1);
+                    const ErrorStats e = Compare(passes.data(), want);
+                    EXPECT_LE(e.relativeL2, 1e-6);
+                    EXPECT_LE(e.maxOverRms, 1e-5);
+                    EXPECT_TRUE(SameBits(Interleaved(RunButterflies(level, inverse, spec, x, m, 0)),
+                                         passes));
+                    if (m <= Kernels[level].lastFusedM)
+                    {
+                        EXPECT_TRUE(SameBits(RunFused(level, inverse, spec, x, m), passes));
+                    }
+                }
+            }
+        });
+}
+
+// No alignment of data, source, destination or work changes a bit. The passes keep off an
+// unused work buffer and write no more than 8 N bytes of a used one; the fused kernel writes its
+// destination only, leaves an untouched source, and ignores what the work buffer held.
+TEST(YFFTQuadButterflies, AlignmentPlacementAndWorkContentsNeverChangeBits)
+{
+    ForEachQuadLevel(
+        [](int level)
+        {
+            for (int m : {6, 7, 10, 13, Kernels[level].lastFusedM})
+            {
+                const int64_t points = int64_t(1) << m;
+                const LevelSpec spec(level, m);
+                const std::vector<float> x = RandomFloats(2 * points, 200 + m);
+                for (bool inverse : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << "m " << m << " inverse " << inverse);
+                    const std::vector<float> want = RunFused(level, inverse, spec, x, m);
+                    for (unsigned offset = 0; offset < 16; offset += 4)
+                    {
+                        SCOPED_TRACE(offset);
+                        Floats data(2 * points, offset);
+                        Floats work(2 * points + 8, 0, 0x3C);
+                        data.Assign(BitReversed(x, m));
+                        Kernels[level].butterflies[inverse](data.Data(), points, spec.Twiddles(),
+                                                            work.Bytes(), 1);
+                        EXPECT_TRUE(SameBits(data.Values(), want));
+                        EXPECT_TRUE(work.UntouchedFrom(offset == 0 ? 0 : 8 * points));
+
+                        Floats src(2 * points, offset);
+                        Floats dst(2 * points, (offset + 8) % 16);
+                        Floats garbage(2 * points, 0, static_cast<uint8_t>(0x11 * offset));
+                        src.Assign(x);
+                        Kernels[level].fused[inverse](src.Data(), dst.Data(), points,
+                                                      spec.Twiddles(), spec.BitReverse(),
+                                                      garbage.Bytes());
+                        EXPECT_TRUE(SameBits(dst.Values(), want));
+                        EXPECT_TRUE(SameBits(src.Values(), x)) << "source written";
+                    }
+                }
+            }
+        });
+}
+
+// Levels 2 and 3 run one plan and agree to the bit everywhere; level 1 has the same tables and
+// bits where its plan is the same (2^6, 2^11, 2^14, 2^16 points) and float accuracy elsewhere.
+TEST(YFFTQuadButterflies, LevelsAgreeToTheBitWhereTheirPlansAgree)
+{
+    for (int m = 6; m <= 17; ++m)
+    {
+        SCOPED_TRACE(m);
+        const std::vector<float> x = RandomFloats(int64_t(2) << m, 300 + m);
+        std::vector<float> results[4][2];
+        ForEachQuadLevel(
+            [&](int level)
+            {
+                if (m > Kernels[level].lastPassesM)
+                {
+                    return;
+                }
+                const LevelSpec spec(level, m);
+                for (bool inverse : {false, true})
+                {
+                    results[level][inverse] = RunButterflies(level, inverse, spec, x, m, 1);
+                }
+            });
+        const bool samePlan = m == 6 || m == 11 || m == 14 || m == 16;
+        for (bool inverse : {false, true})
+        {
+            const std::vector<float>& l1 = results[1][inverse];
+            const std::vector<float>& l2 = results[2][inverse];
+            const std::vector<float>& l3 = results[3][inverse];
+            if (!l2.empty() && !l3.empty())
+            {
+                EXPECT_TRUE(SameBits(l2, l3));
+            }
+            if (!l1.empty() && !l2.empty())
+            {
+                if (samePlan)
+                {
+                    EXPECT_TRUE(SameBits(l1, l2));
+                }
+                else
+                {
+                    const std::vector<double> l2Values(l2.begin(), l2.end());
+                    EXPECT_LE(Compare(l1.data(), l2Values).relativeL2, 1e-6);
+                    EXPECT_FALSE(SameBits(l1, l2)) << "the plans differ, so should some bits";
+                }
+            }
+        }
+    }
+}
+
+// The inverse is the conjugated forward of the conjugated input: equal values, where only the
+// sign of an exact zero may differ, at every size and for both kernels.
+TEST(YFFTQuadButterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
+{
+    ForEachQuadLevel(
+        [](int level)
+        {
+            for (int m = 6; m <= Kernels[level].lastPassesM; ++m)
+            {
+                SCOPED_TRACE(m);
+                const LevelSpec spec(level, m);
+                // Small integers make many exact zeros appear along the way.
+                std::vector<float> x = RandomFloats(int64_t(2) << m, 400 + m);
+                for (size_t i = 0; i < x.size(); i += 3)
+                {
+                    x[i] = static_cast<float>(static_cast<int>(x[i] * 4.0f));
+                }
+                const std::vector<float> inverse = RunButterflies(level, true, spec, x, m, 1);
+                const std::vector<float> mirrored =
+                    Conjugated(RunButterflies(level, false, spec, Conjugated(x), m, 1));
+                EXPECT_EQ(inverse, mirrored);
+                if (m <= Kernels[level].lastFusedM)
+                {
+                    EXPECT_EQ(RunFused(level, true, spec, x, m),
+                              Conjugated(RunFused(level, false, spec, Conjugated(x), m)));
+                }
+            }
+        });
+}
+
+// Exact spectra: an impulse at point 0 gives its value in every bin, a constant N times it in
+// bin 0 and +0.0 in both parts of every other bin (the inverse too, where a conjugated forward
+// would leave -0.0), and an impulse at point 1 turns the expected way in each direction.
+TEST(YFFTQuadButterflies, ExactSpectraAndTheDirectionOfRotation)
+{
+    ForEachQuadLevel(
+        [](int level)
+        {
+            for (int m : {6, 9, 12, Kernels[level].lastFusedM})
+            {
+                SCOPED_TRACE(m);
+                const int64_t points = int64_t(1) << m;
+                const LevelSpec spec(level, m);
+                for (bool inverse : {false, true})
+                {
+                    std::vector<float> impulse(2 * points, 0.0f);
+                    impulse[0] = 0.75f;
+                    impulse[1] = -1.5f;
+                    const std::vector<float> flat = RunFused(level, inverse, spec, impulse, m);
+                    for (int64_t k = 0; k < points; ++k)
+                    {
+                        ASSERT_EQ(flat[2 * k], 0.75f) << k;
+                        ASSERT_EQ(flat[2 * k + 1], -1.5f) << k;
+                    }
+
+                    std::vector<float> constant(2 * points);
+                    for (int64_t p = 0; p < points; ++p)
+                    {
+                        constant[2 * p] = 0.5f;
+                        constant[2 * p + 1] = -0.25f;
+                    }
+                    std::vector<float> want(2 * points, 0.0f);
+                    want[0] = 0.5f * static_cast<float>(points);
+                    want[1] = -0.25f * static_cast<float>(points);
+                    EXPECT_TRUE(SameBits(RunFused(level, inverse, spec, constant, m), want));
+
+                    std::vector<float> shifted(2 * points, 0.0f);
+                    shifted[2] = 1.0f;
+                    const std::vector<float> turn = RunFused(level, inverse, spec, shifted, m);
+                    EXPECT_NEAR(turn[2], std::cos(2 * M_PI / points), 1e-6);
+                    EXPECT_NEAR(turn[3], (inverse ? 1 : -1) * std::sin(2 * M_PI / points), 1e-6);
+                }
+            }
+        });
+}
