@@ -8,6 +8,8 @@
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
 
 namespace
 {
@@ -103,6 +105,23 @@ void YClipboard::GetData(int32_t format, YSharedMemoryBlock& block)
     if (data.IsNull())
         throw YException(YTranslate("No data present in clipboard. "));
     block = data;
+}
+
+void YClipboard::SetXML(int32_t format, const YXMLItem& item)
+{
+    YMemoryStream document;
+    item.WriteToStream(document, false, "utf-8");
+    document.Compact();
+    SetData(format, document.GetSharedBuffer());
+}
+
+void YClipboard::GetXML(int32_t format, YXMLItem& item)
+{
+    YSharedMemoryBlock data;
+    GetData(format, data);
+    YMemoryStream document;
+    document.SetSharedBuffer(data);
+    item.ReadFromStream(document);
 }
 
 void YClipboard::SetBackend(Backend* backend)

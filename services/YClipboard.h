@@ -9,6 +9,8 @@
 // ("YAudioPluginSettings", "KorvantaColor", ...). The data goes through a
 // backend; until the window system installs its own, an in-process store keeps
 // it, which is enough for copying and pasting inside the host process.
+class YXMLItem;
+
 class YClipboard
 {
 public:
@@ -39,6 +41,12 @@ public:
     // Fills the block with the clipboard's bytes of the format; throws
     // "No data present in clipboard. " when there are none.
     static void GetData(int32_t format, YSharedMemoryBlock& block);
+
+    // Puts the item on the clipboard as an indented UTF-8 document, exactly its
+    // bytes (no terminator, no byte-order mark), under the format.
+    static void SetXML(int32_t format, const YXMLItem& item);
+    // Reads the item from the clipboard's document of the format.
+    static void GetXML(int32_t format, YXMLItem& item);
 
     // Installs a backend (not owned; null restores the in-process store).
     static void SetBackend(Backend* backend);

@@ -134,6 +134,13 @@ public:
     // bytes throws "Value doesn't have correct format."; longer data is cut.
     int32_t ReadHexBuffer(void* buffer, int32_t size, bool compressed) const;
 
+    // Settings files. LoadFromFile reads a whole file (an empty one leaves the
+    // item cleared) and throws the file stream's open error for a missing one.
+    // SaveToFile replaces the file through a temporary file beside it, so a
+    // failure while writing keeps the old file.
+    void LoadFromFile(const YString& fileName);
+    void SaveToFile(const YString& fileName, bool compact, const YString& encoding) const;
+
     // An object that travels with the item; with the tag OwnedAttachment the
     // item deletes it when it is destroyed or given another object.
     void Attach(YObject* object, int32_t tag);

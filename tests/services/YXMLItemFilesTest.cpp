@@ -1,0 +1,118 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "foundation/YException.h"
+#include "services/YClipboard.h"
+#include "services/YXMLItem.h"
+#include "tests/services/TestDocuments.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+std::vector<std::string> Names(const TestFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(YXMLItemFiles, SaveReplacesTheWholeFileAndLoadReadsItBack)
+{
+    TestFolder folder;
+    YXMLItem tree("presets");
+    RandomTrees(7).Fill(tree, 4, 4);
+    YString file = folder.YPath("EQpresets.xml");
+    tree.SaveToFile(file, false, "utf-8");
+    EXPECT_EQ(folder.Read("EQpresets.xml"), Written(tree, false));
+
+    YXMLItem small("presets");
+    small.SetAttribute("version", "2");
+    small.SaveToFile(file, true, "utf-8");
+    EXPECT_EQ(folder.Read("EQpresets.xml"), Written(small, true)) << "no bytes of the longer file";
+
+    YXMLItem loaded("x");
+    loaded.SetAttribute("stale", "1");
+    loaded.LoadFromFile(file);
+    ExpectEqualTrees(small, loaded);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"EQpresets.xml"}));
+}
+
+TEST(YXMLItemFiles, AWriterFailureHalfwayKeepsTheOldFile)
+{
+    TestFolder folder;
+    YXMLItem good("Configuration");
+    good.SetAttribute("Surround", "1");
+    YString file = folder.YPath("YPluginConfiguration.xml");
+    good.SaveToFile(file, false, "utf-8");
+    std::string before = folder.Read("YPluginConfiguration.xml");
+
+    // A long document whose last element cannot be written.
+    YXMLItem bad("Configuration");
+    RandomTrees(3).Fill(bad, 5, 5);
+    bad.AddSubItem(YString());
+    try
+    {
+        bad.SaveToFile(file, false, "utf-8");
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Text(e.GetMessage()), "XML entity cannot have empty name.");
+    }
+    EXPECT_EQ(folder.Read("YPluginConfiguration.xml"), before);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"YPluginConfiguration.xml"}));
+}
+
+TEST(YXMLItemFiles, MissingAndEmptyFiles)
+{
+    TestFolder folder;
+    YXMLItem item("Configuration");
+    item.SetAttribute("kept", "1");
+    try
+    {
+        item.LoadFromFile(folder.YPath("none.xml"));
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Text(e.GetMessage()), "File \"" + folder.Path("none.xml") +
+                                            "\" could not be open. Make sure it exists.");
+        EXPECT_EQ(e.GetCode(), 257);
+    }
+    folder.Write("empty.xml", "");
+    item.LoadFromFile(folder.YPath("empty.xml"));
+    EXPECT_EQ(Text(item.GetName()), "Configuration");
+    EXPECT_EQ(item.GetAttributes().Count(), 0);
+
+    try
+    {
+        item.SaveToFile(folder.YPath("no/folder.xml"), false, "utf-8");
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetCode(), 257);
+    }
+}
+
+TEST(YXMLItemFiles, TheClipboardCarriesTheDocumentByteForByte)
+{
+    int32_t format = YClipboard::RegisterFormat("YAudioPluginSettings");
+    YXMLItem tree("settings");
+    RandomTrees(11).Fill(tree, 3, 4);
+    YClipboard::SetXML(format, tree);
+
+    YSharedMemoryBlock data;
+    YClipboard::GetData(format, data);
+    EXPECT_EQ(
+        std::string(static_cast<const char*>(data.GetData()), static_cast<size_t>(data.GetSize())),
+        Written(tree, false));
+
+    YXMLItem pasted;
+    YClipboard::GetXML(format, pasted);
+    ExpectEqualTrees(tree, pasted);
+}
+} // namespace
