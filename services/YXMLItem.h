@@ -140,6 +140,17 @@ public:
     // failure while writing keeps the old file.
     void LoadFromFile(const YString& fileName);
     void SaveToFile(const YString& fileName, bool compact, const YString& encoding) const;
+    // The compact document as zlib data (level 9) onto the target, which stays open.
+    void WriteCompressed(YStream& target, const YString& encoding) const;
+    // Reads a compressed document, or failing that the plain document at the
+    // same position; only the plain reading's errors pass on.
+    void ReadCompressed(YStream& source);
+    // A whole file of the compressed document, replaced as SaveToFile does.
+    void SaveCompressedToFile(const YString& fileName, const YString& encoding) const;
+    // A tree as the hex text of this item: its indented UTF-8 document, zlib data
+    // when compressed; and the tree read back from such a text.
+    void WriteTreeHex(const YXMLItem& tree, bool compressed);
+    void ReadTreeHex(YXMLItem& tree, bool compressed) const;
 
     // An object that travels with the item; with the tag OwnedAttachment the
     // item deletes it when it is destroyed or given another object.

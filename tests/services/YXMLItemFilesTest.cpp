@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <zlib.h>
 
 #include "foundation/YException.h"
 #include "services/YClipboard.h"
+#include "services/YStdFileStream.h"
 #include "services/YXMLItem.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
@@ -114,5 +116,98 @@ TEST(YXMLItemFiles, TheClipboardCarriesTheDocumentByteForByte)
     YXMLItem pasted;
     YClipboard::GetXML(format, pasted);
     ExpectEqualTrees(tree, pasted);
+}
+} // namespace
+
+namespace
+{
+std::string Bytes(YMemoryStream& stream)
+{
+    YSharedMemoryBlock block = stream.GetSharedBuffer();
+    return std::string(static_cast<const char*>(block.GetData()),
+                       static_cast<size_t>(stream.GetSize()));
+}
+
+// zlib's own one-shot inflation, the reference for the compressed form.
+std::string Inflated(const std::string& data)
+{
+    std::string out(1 << 20, '\0');
+    uLongf length = out.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                         reinterpret_cast<const Bytef*>(data.data()), data.size()),
+              Z_OK);
+    out.resize(length);
+    return out;
+}
+
+TEST(YXMLItemCompressed, IsZlibDataOfTheCompactDocument)
+{
+    YXMLItem tree("settings");
+    RandomTrees(21).Fill(tree, 4, 5);
+    YMemoryStream stream;
+    tree.WriteCompressed(stream, "utf-8");
+    std::string data = Bytes(stream);
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(static_cast<uint8_t>(data[0]), 0x78);
+    EXPECT_EQ(Inflated(data), Written(tree, true));
+
+    stream.Seek(0, YSeekFromStart);
+    YXMLItem back;
+    back.ReadCompressed(stream);
+    ExpectEqualTrees(tree, back);
+}
+
+TEST(YXMLItemCompressed, ReadsPlainDocumentsWhereTheyStand)
+{
+    YXMLItem tree("settings");
+    RandomTrees(5).Fill(tree, 3, 3);
+    YMemoryStream stream;
+    stream.Write("skip", 4);
+    std::string plain = Written(tree, false);
+    stream.Write(plain.data(), static_cast<int32_t>(plain.size()));
+    stream.Seek(4, YSeekFromStart);
+    YXMLItem back;
+    back.ReadCompressed(stream);
+    ExpectEqualTrees(tree, back);
+
+    YMemoryStream broken;
+    broken.Write("<settings><band a=\"1\"", 21);
+    broken.Seek(0, YSeekFromStart);
+    YXMLItem failed;
+    EXPECT_THROW(failed.ReadCompressed(broken), YException) << "the plain parser's error";
+}
+
+TEST(YXMLItemCompressed, FilesAndHexText)
+{
+    TestFolder folder;
+    YXMLItem tree("Settings");
+    RandomTrees(9).Fill(tree, 3, 4);
+    tree.SaveCompressedToFile(folder.YPath("state.bin"), "utf-8");
+    EXPECT_EQ(Inflated(folder.Read("state.bin")), Written(tree, true));
+    {
+        YStdFileStream file(folder.YPath("state.bin"), YStdFileStream::OpenRead);
+        YXMLItem back;
+        back.ReadCompressed(file);
+        ExpectEqualTrees(tree, back);
+    }
+
+    YXMLItem holder("DefaultSettings");
+    holder.SetText("stale");
+    holder.WriteTreeHex(tree, false);
+    std::string hex;
+    for (unsigned char c : Written(tree, false))
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    EXPECT_EQ(Text(holder.GetText()), hex);
+    for (bool compressed : {false, true})
+    {
+        holder.WriteTreeHex(tree, compressed);
+        YXMLItem back;
+        holder.ReadTreeHex(back, compressed);
+        ExpectEqualTrees(tree, back);
+    }
 }
 } // namespace
