@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/YString.h"
 #include "services/YFile.h"
@@ -67,6 +69,16 @@ public:
     {
         std::error_code error;
         return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), error));
+    }
+
+    // The names in the folder, sorted, so that a test sees any file left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
 private:

@@ -21,16 +21,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The names in a folder, so that a test sees any temporary file left behind.
-std::vector<std::string> Names(const TestFolder& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Failure
 {
     std::string message;
@@ -99,7 +89,7 @@ TEST(YStdFileStream, OpenFailuresNameTheFile)
         EXPECT_EQ(failure.code, 257);
         EXPECT_FALSE(stream.IsOpen());
     }
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"dir"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir"}));
 }
 
 TEST(YStdFileStream, AClosedStreamRefusesEveryOperation)
@@ -187,7 +177,7 @@ TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
     }
     umask(savedMask);
     EXPECT_EQ(folder.Read("presets.xml"), "new");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"presets.xml"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"presets.xml"}));
     struct stat status;
     ASSERT_EQ(stat(folder.Path("presets.xml").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u) << "a replaced file gets the mode of a new one";
@@ -216,7 +206,7 @@ TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)
     {
     }
     EXPECT_EQ(folder.Read("config.xml"), "<Configuration/>");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"config.xml"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
 }
 
 TEST(YStdFileStream, AFullDiskKeepsTheOldFile)
@@ -245,7 +235,7 @@ TEST(YStdFileStream, AFullDiskKeepsTheOldFile)
               "Error writing to file \"" + folder.Path("config.xml") + "\". Probably disk full.");
     EXPECT_EQ(failure.code, 256);
     EXPECT_EQ(folder.Read("config.xml"), old);
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"config.xml"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
 }
 
 // Records the size of every write.

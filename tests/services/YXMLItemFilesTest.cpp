@@ -12,15 +12,6 @@
 
 namespace
 {
-std::vector<std::string> Names(const TestFolder& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(YXMLItemFiles, SaveReplacesTheWholeFileAndLoadReadsItBack)
 {
     TestFolder folder;
@@ -39,7 +30,7 @@ TEST(YXMLItemFiles, SaveReplacesTheWholeFileAndLoadReadsItBack)
     loaded.SetAttribute("stale", "1");
     loaded.LoadFromFile(file);
     ExpectEqualTrees(small, loaded);
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"EQpresets.xml"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"EQpresets.xml"}));
 }
 
 TEST(YXMLItemFiles, AWriterFailureHalfwayKeepsTheOldFile)
@@ -65,7 +56,7 @@ TEST(YXMLItemFiles, AWriterFailureHalfwayKeepsTheOldFile)
         EXPECT_EQ(Text(e.GetMessage()), "XML entity cannot have empty name.");
     }
     EXPECT_EQ(folder.Read("YPluginConfiguration.xml"), before);
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"YPluginConfiguration.xml"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"YPluginConfiguration.xml"}));
 }
 
 TEST(YXMLItemFiles, MissingAndEmptyFiles)
