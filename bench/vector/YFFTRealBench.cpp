@@ -1,9 +1,9 @@
-// The real FFT against FFTW's single-precision real transforms (FFTW_MEASURE plans), forward and
-// inverse, orders 6 to 16, 32-byte aligned buffers, warm cache. Each iteration restores the input
-// first in both (FFTW's inverse destroys its input, and repeated unscaled transforms would
-// overflow), so both pay the same copy. After the runs a table of median times and the ratio
-// ours / FFTW is reported as the counter "ratio" of our rows (FFTW's median time per call is
-// measured the same way before each of our runs).
+// The real FFT at each processor level against FFTW's single-precision real transforms
+// (FFTW_MEASURE plans), forward and inverse, orders 6 to 16, 32-byte aligned buffers, warm cache.
+// Each iteration restores the input first in both (FFTW's inverse destroys its input, and repeated
+// unscaled transforms would overflow), so both pay the same copy. After the runs a table of median
+// times and the ratio ours / FFTW is reported as the counter "ratio" of our rows (FFTW's median
+// time per call is measured the same way before each of our runs).
 #include "vector/YFFTReal.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +21,13 @@ namespace
 
 constexpr int FirstOrder = 6;
 constexpr int LastOrder = 16;
+
+decltype(&YFFTRealInitAlloc_Sse2) const initAllocs[] = YVEC_ENTRIES(YFFTRealInitAlloc);
+decltype(&YFFTRealForward_Sse2) const forwards[] = YVEC_ENTRIES(YFFTRealForward);
+decltype(&YFFTRealInverse_Sse2) const inverses[] = YVEC_ENTRIES(YFFTRealInverse);
+// Levels 0 to 3 share one release entry.
+decltype(&YFFTRealFree_Sse2) const frees[] = {
+    YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Avx};
 
 std::vector<float> Input(int n)
 {
@@ -107,11 +114,18 @@ double FftwSeconds(int order, bool inverse)
 void Ours(benchmark::State& state, bool inverse)
 {
     const int order = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    // Each level adds to the one below, so every level up to the processor's own runs here.
+    if (level > YVecLevel)
+    {
+        state.SkipWithError("the processor lacks this level");
+        return;
+    }
     const int n = 1 << order;
     YFFTRealSpec* spec = nullptr;
-    YFFTRealInitAlloc_Sse2(&spec, order, 8, 0);
+    initAllocs[level](&spec, order, 8, 0);
     int workSize = 0;
-    YFFTRealGetBufferSize_Sse2(spec, &workSize);
+    YFFTRealGetBufferSize(spec, &workSize);
     uint8_t* work = static_cast<uint8_t*>(fftwf_malloc(workSize > 0 ? workSize : 1));
     float* data = fftwf_alloc_real(n);
     const std::vector<float> input = Input(n);
@@ -120,14 +134,7 @@ void Ours(benchmark::State& state, bool inverse)
     for (auto _ : state)
     {
         std::memcpy(data, input.data(), 4 * n);
-        if (inverse)
-        {
-            YFFTRealInverse_Sse2(data, spec, work);
-        }
-        else
-        {
-            YFFTRealForward_Sse2(data, spec, work);
-        }
+        (inverse ? inverses : forwards)[level](data, spec, work);
         benchmark::DoNotOptimize(data);
         benchmark::ClobberMemory();
     }
@@ -136,7 +143,7 @@ void Ours(benchmark::State& state, bool inverse)
         elapsed.count() / static_cast<double>(state.iterations()) / fftwSeconds;
     fftwf_free(data);
     fftwf_free(work);
-    YFFTRealFree_Sse2(spec);
+    frees[level](spec);
 }
 
 void Fftw(benchmark::State& state, bool inverse)
@@ -166,15 +173,16 @@ void BM_FftwRealInverse(benchmark::State& state)
 }
 
 #define Y_FFT_BENCH(fn)                                                                            \
-    BENCHMARK(fn)                                                                                  \
-        ->DenseRange(FirstOrder, LastOrder)                                                        \
-        ->Repetitions(20)                                                                          \
-        ->ReportAggregatesOnly(true)                                                               \
-        ->Unit(benchmark::kMicrosecond)
+    BENCHMARK(fn)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)
 
-Y_FFT_BENCH(BM_FFTRealForward);
-Y_FFT_BENCH(BM_FftwRealForward);
-Y_FFT_BENCH(BM_FFTRealInverse);
-Y_FFT_BENCH(BM_FftwRealInverse);
+// Ours by order and level (the arguments order/level), FFTW by order.
+Y_FFT_BENCH(BM_FFTRealForward)
+    ->ArgsProduct({benchmark::CreateDenseRange(FirstOrder, LastOrder, 1),
+                   benchmark::CreateDenseRange(0, 4, 1)});
+Y_FFT_BENCH(BM_FftwRealForward)->DenseRange(FirstOrder, LastOrder);
+Y_FFT_BENCH(BM_FFTRealInverse)
+    ->ArgsProduct({benchmark::CreateDenseRange(FirstOrder, LastOrder, 1),
+                   benchmark::CreateDenseRange(0, 4, 1)});
+Y_FFT_BENCH(BM_FftwRealInverse)->DenseRange(FirstOrder, LastOrder);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real FFT at every processor level: the small-order kernels of each level, its four-bin
 // splits and its entries, against the references and against each other.
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/YFFTReal.h"
@@ -20,28 +21,6 @@ using namespace yfft_test;
 namespace
 {
 
-struct Entries
-{
-    decltype(&YFFTRealInitAlloc_Sse2) initAlloc;
-    decltype(&YFFTRealForward_Sse2) forward;
-    decltype(&YFFTRealInverse_Sse2) inverse;
-    decltype(&YFFTRealForwardOutOfPlace_Sse2) forwardOutOfPlace;
-    decltype(&YFFTRealInverseOutOfPlace_Sse2) inverseOutOfPlace;
-};
-
-const Entries LevelEntries[5] = {
-    {YFFTRealInitAlloc_Sse2, YFFTRealForward_Sse2, YFFTRealInverse_Sse2,
-     YFFTRealForwardOutOfPlace_Sse2, YFFTRealInverseOutOfPlace_Sse2},
-    {YFFTRealInitAlloc_Sse3, YFFTRealForward_Sse3, YFFTRealInverse_Sse3,
-     YFFTRealForwardOutOfPlace_Sse3, YFFTRealInverseOutOfPlace_Sse3},
-    {YFFTRealInitAlloc_Ssse3, YFFTRealForward_Ssse3, YFFTRealInverse_Ssse3,
-     YFFTRealForwardOutOfPlace_Ssse3, YFFTRealInverseOutOfPlace_Ssse3},
-    {YFFTRealInitAlloc_Sse41, YFFTRealForward_Sse41, YFFTRealInverse_Sse41,
-     YFFTRealForwardOutOfPlace_Sse41, YFFTRealInverseOutOfPlace_Sse41},
-    {YFFTRealInitAlloc_Avx, YFFTRealForward_Avx, YFFTRealInverse_Avx, YFFTRealForwardOutOfPlace_Avx,
-     YFFTRealInverseOutOfPlace_Avx},
-};
-
 std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
 {
     const auto* b = reinterpret_cast<const std::uint8_t*>(p);
@@ -50,15 +29,15 @@ std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
 
 } // namespace
 
-// Orders 0 to 6 run each level's own kernels, 7 to 13 the level-0 transform behind the level's
-// entries; every order and flag gives the transform, and in place equals out of place from
-// misaligned buffers to the bit.
+// Orders 0 to 6 run each level's own kernels, and so do the medium orders at levels 1 to 3; the
+// other orders run the level-0 transform behind the level's entries. Every order and flag gives
+// the transform, and in place equals out of place from misaligned buffers to the bit.
 TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
 {
     YVecForEachLevel(
         [&](int level)
         {
-            const Entries& e = LevelEntries[level];
+            const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
             for (int order = 0; order <= 13; ++order)
             {
                 const int n = 1 << order;
@@ -70,7 +49,7 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
                     SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
                     YFFTRealSpec* spec = nullptr;
                     ASSERT_EQ(e.initAlloc(&spec, order, flag, 0), YVecOk);
-                    EXPECT_EQ(spec->level, order <= 6 || level == 0 ? level : 0);
+                    EXPECT_EQ(spec->level, order <= YFFTLastOwnOrder(level) ? level : 0);
                     std::vector<float> y = x;
                     ASSERT_EQ(e.forward(y.data(), spec, nullptr), YVecOk);
                     EXPECT_LE(Compare(y.data(), spectrum, ScaleFactor(order, flag, 1)).relativeL2,
@@ -107,11 +86,13 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
 // the orders the level hands on.
 TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
 {
-    YFFTRealSpec* level0Small = nullptr;
-    YFFTRealSpec* level0Large = nullptr;
-    ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Small, 6, 8, 0), YVecOk);
-    ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Large, 9, 8, 0), YVecOk);
-    std::vector<float> data(512, 1.0f);
+    const int level0Orders[] = {6, 9, 19};
+    YFFTRealSpec* level0Records[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Records[i], level0Orders[i], 8, 0), YVecOk);
+    }
+    std::vector<float> data(1 << 19, 1.0f);
     YVecForEachLevel(
         [&](int level)
         {
@@ -119,10 +100,15 @@ TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
             {
                 return;
             }
-            const Entries& e = LevelEntries[level];
-            EXPECT_EQ(e.forward(data.data(), level0Small, nullptr), YVecErrWrongContext);
-            EXPECT_EQ(e.inverse(data.data(), level0Small, nullptr), YVecErrWrongContext);
-            EXPECT_EQ(e.forward(data.data(), level0Large, nullptr), YVecOk);
+            const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+            for (int i = 0; i < 3; ++i)
+            {
+                SCOPED_TRACE(level0Orders[i]);
+                const YVecStatus want =
+                    level0Orders[i] > YFFTLastOwnOrder(level) ? YVecOk : YVecErrWrongContext;
+                EXPECT_EQ(e.forward(data.data(), level0Records[i], nullptr), want);
+                EXPECT_EQ(e.inverse(data.data(), level0Records[i], nullptr), want);
+            }
             YFFTRealSpec* own = nullptr;
             ASSERT_EQ(e.initAlloc(&own, 5, 8, 0), YVecOk);
             EXPECT_EQ(YFFTRealForward_Sse2(data.data(), own, nullptr), YVecErrWrongContext);
@@ -130,15 +116,17 @@ TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
             {
                 if (other != level && YVecLevelSupported(other))
                 {
-                    EXPECT_EQ(LevelEntries[other].forward(data.data(), own, nullptr),
+                    EXPECT_EQ(YFFTEntriesOfLevel[other].forward(data.data(), own, nullptr),
                               YVecErrWrongContext);
                 }
             }
             EXPECT_EQ(e.forward(nullptr, own, nullptr), YVecErrNullPointer);
             YFFTRealFree(own);
         });
-    YFFTRealFree(level0Small);
-    YFFTRealFree(level0Large);
+    for (YFFTRealSpec* record : level0Records)
+    {
+        YFFTRealFree(record);
+    }
 }
 
 namespace

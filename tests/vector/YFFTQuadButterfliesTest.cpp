@@ -1,6 +1,7 @@
 // The quad-split butterfly passes and fused kernels of levels 1 to 3 on their own, with the
 // tables of each level's set-up, against the complex DFT and against each other.
 #include "vector/fft/YFFTQuadButterflies.h"
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/fft/YFFTRealSetup.h"
@@ -50,19 +51,6 @@ const QuadKernels Kernels[4] = {
      16,
      17},
 };
-
-// Calls body(level) for the levels 1 to 3 that the processor has.
-template <typename Body> void ForEachQuadLevel(Body&& body)
-{
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level >= 1 && level <= 3)
-            {
-                body(level);
-            }
-        });
-}
 
 // A level's record of the real order m + 1, whose tables serve the complex order m.
 class LevelSpec
@@ -195,7 +183,7 @@ std::vector<float> RunFused(int level, bool inverse, const LevelSpec& spec,
 // interleaves to exactly the interleaved result.
 TEST(YFFTQuadButterflies, GiveTheDftAtEverySizeAndTheFusedKernelTheSameBits)
 {
-    ForEachQuadLevel(
+    YFFTForEachQuadLevel(
         [](int level)
         {
             for (int m = 6; m <= Kernels[level].lastPassesM; ++m)
@@ -226,7 +214,7 @@ TEST(YFFTQuadButterflies, GiveTheDftAtEverySizeAndTheFusedKernelTheSameBits)
 // destination only, leaves an untouched source, and ignores what the work buffer held.
 TEST(YFFTQuadButterflies, AlignmentPlacementAndWorkContentsNeverChangeBits)
 {
-    ForEachQuadLevel(
+    YFFTForEachQuadLevel(
         [](int level)
         {
             for (int m : {6, 7, 10, 13, Kernels[level].lastFusedM})
@@ -273,7 +261,7 @@ TEST(YFFTQuadButterflies, LevelsAgreeToTheBitWhereTheirPlansAgree)
         SCOPED_TRACE(m);
         const std::vector<float> x = RandomFloats(int64_t(2) << m, 300 + m);
         std::vector<float> results[4][2];
-        ForEachQuadLevel(
+        YFFTForEachQuadLevel(
             [&](int level)
             {
                 if (m > Kernels[level].lastPassesM)
@@ -317,7 +305,7 @@ TEST(YFFTQuadButterflies, LevelsAgreeToTheBitWhereTheirPlansAgree)
 // sign of an exact zero may differ, at every size and for both kernels.
 TEST(YFFTQuadButterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
 {
-    ForEachQuadLevel(
+    YFFTForEachQuadLevel(
         [](int level)
         {
             for (int m = 6; m <= Kernels[level].lastPassesM; ++m)
@@ -348,7 +336,7 @@ TEST(YFFTQuadButterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
 // would leave -0.0), and an impulse at point 1 turns the expected way in each direction.
 TEST(YFFTQuadButterflies, ExactSpectraAndTheDirectionOfRotation)
 {
-    ForEachQuadLevel(
+    YFFTForEachQuadLevel(
         [](int level)
         {
             for (int m : {6, 9, 12, Kernels[level].lastFusedM})

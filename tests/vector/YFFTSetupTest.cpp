@@ -1,5 +1,6 @@
 // The real-FFT set-up: sizes, statuses, the record and its tables at every level, and the
 // entry functions' handling of memory and bad arguments.
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/YFFTReal.h"
 #include "vector/YVecAllocationHooks.h"
@@ -681,6 +682,47 @@ TEST_F(YFFTMemoryTest, TransformsAllocateOnlyWhenTheSpecNeedsWorkAndFailCleanly)
     EXPECT_EQ(x, snapshot) << "a failed transform wrote its data";
     CountingHooks::failFrom = -1;
     YFFTRealFree(spec);
+}
+
+// At levels 1 to 3 every medium order needs work: a missing buffer costs one allocation per call,
+// and a failed one leaves the data as it was.
+TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To3AllocateTheirWorkPerCallAndFailCleanly)
+{
+    for (int level = 1; level <= 3; ++level)
+    {
+        if (!YVecLevelSupported(level))
+        {
+            continue;
+        }
+        SCOPED_TRACE(level);
+        const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+        for (int order : {9, YFFTLastOwnOrder(level)})
+        {
+            YFFTRealSpec* spec = nullptr;
+            ASSERT_EQ(e.initAlloc(&spec, order, 1, 0), YVecOk);
+            int size = 0;
+            EXPECT_EQ(YFFTRealGetBufferSize(spec, &size), YVecOk);
+            EXPECT_EQ(size, (8 << (order - 1)) + 32);
+            std::vector<float> x(std::size_t(1) << order, 0.25f);
+            const int allocations = CountingHooks::allocations;
+            const int releases = CountingHooks::releases;
+            EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecOk);
+            EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecOk);
+            EXPECT_EQ(CountingHooks::allocations, allocations + 2);
+            EXPECT_EQ(CountingHooks::releases, releases + 2);
+            const std::vector<float> snapshot = x;
+            CountingHooks::failFrom = CountingHooks::allocations;
+            EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecErrNoMemory);
+            EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecErrNoMemory);
+            EXPECT_EQ(x, snapshot) << "a failed transform wrote its data";
+            CountingHooks::failFrom = -1;
+            std::vector<std::uint8_t> work(size);
+            const int before = CountingHooks::allocations;
+            EXPECT_EQ(e.forward(x.data(), spec, work.data()), YVecOk);
+            EXPECT_EQ(CountingHooks::allocations, before);
+            YFFTRealFree(spec);
+        }
+    }
 }
 
 TEST(YFFTRealEntries, StatusesOfTheTransformsAndTheOtherEntries)

@@ -3,9 +3,11 @@
 #include "vector/YFFTReal.h"
 #include "vector/YVecAlignedMemory.h"
 #include "vector/YVecArithmetic.h"
+#include "vector/YVecMemory.h"
 #include "vector/fft/YFFTBitReverse.h"
 #include "vector/fft/YFFTButterflies.h"
 #include "vector/fft/YFFTLargeOrder.h"
+#include "vector/fft/YFFTQuadButterflies.h"
 #include "vector/fft/YFFTRealSetup.h"
 #include "vector/fft/YFFTRealSplit.h"
 #include "vector/fft/YFFTRealTransform.h"
@@ -189,9 +191,17 @@ constexpr int LastMediumOrder = 11;
 constexpr int LastOwnOrder = 27;
 #else
 constexpr int LastDirectOrder = 4;
-// The larger orders of levels 1 to 4 run the level-0 transform on a level-0 record until the
-// kernels of these levels exist for them.
+#if YVEC_LEVEL == 4
+// The larger orders of level 4 run the level-0 transform on a level-0 record until the kernels
+// of this level exist for them.
 constexpr int LastOwnOrder = 6;
+#else
+// Levels 1 to 3 run the fused kernel up to this order and the bit reversal with the butterfly
+// passes for the next; the large orders run the level-0 transform on a level-0 record until the
+// kernels of these levels exist for them.
+constexpr int LastFusedOrder = YVEC_LEVEL == 1 ? 16 : 17;
+constexpr int LastOwnOrder = LastFusedOrder + 1;
+#endif
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
@@ -281,6 +291,29 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
     {
         YFFTFwdLarge_Sse2(spec, src, dst, m, area.buffer);
     }
+#elif YVEC_LEVEL <= 3
+    else
+    {
+        const float* twiddles = spec->butterflyTable;
+        if (order <= LastFusedOrder)
+        {
+            const int32_t* table = spec->bitReverseTable;
+            YVEC_ENTRY(YFFTFwdFused)(src, dst, points, twiddles, table, area.buffer);
+        }
+        else
+        {
+            if (src != dst)
+            {
+                YVEC_ENTRY(YVecCopy)(src, dst, 2 * points);
+            }
+            YVEC_ENTRY(YFFTBitReverseInPlace)(dst, points, spec->bitReverseTable);
+            YVEC_ENTRY(YFFTFwdButterflies)(dst, points, twiddles, area.buffer, 1);
+        }
+        if (scaled)
+        {
+            YVEC_ENTRY(YVecMulConstInPlace)(spec->scale, dst, 2 * points);
+        }
+    }
 #endif
     area.Release();
     const float a = dst[0];
@@ -340,6 +373,25 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     else
     {
         YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.buffer);
+    }
+#elif YVEC_LEVEL <= 3
+    else
+    {
+        const float* twiddles = spec->butterflyTable;
+        if (order <= LastFusedOrder)
+        {
+            const int32_t* table = spec->bitReverseTable;
+            YVEC_ENTRY(YFFTInvFused)(dst, dst, points, twiddles, table, area.buffer);
+        }
+        else
+        {
+            YVEC_ENTRY(YFFTBitReverseInPlace)(dst, points, spec->bitReverseTable);
+            YVEC_ENTRY(YFFTInvButterflies)(dst, points, twiddles, area.buffer, 1);
+        }
+        if (scaled)
+        {
+            YVEC_ENTRY(YVecMulConstInPlace)(spec->scale, dst, 2 * points);
+        }
     }
 #endif
     area.Release();
