@@ -24,6 +24,40 @@ protected:
     ~Interface() = default;
 };
 
+// Every character.
+class AllFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t) const override { return true; }
+    uint8_t GetKeyGroups() const override
+    {
+        return LetterKeys | DigitKeys | PunctuationKeys | OtherKeys;
+    }
+
+    static const AllFilter Instance;
+};
+
+// Digits, "-" and "." for typed decimal numbers; where a sign or point may
+// stand is left to whoever reads the number.
+class FloatFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t c) const override;
+    uint8_t GetKeyGroups() const override { return DigitKeys | PunctuationKeys; }
+
+    static const FloatFilter Instance;
+};
+
+// Digits and "-" for typed whole numbers.
+class IntegerFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t c) const override;
+    uint8_t GetKeyGroups() const override { return DigitKeys; }
+
+    static const IntegerFilter Instance;
+};
+
 // ASCII letters and digits only.
 class AlphaStrictFilter final : public Interface
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "foundation/YException.h"
@@ -308,26 +310,38 @@ const YString& YFormatScanResult::GetField(int32_t n) const noexcept
     return m_record->fields[n];
 }
 
-bool YFormatScanResult::ReadNext(int64_t& value)
+const YString* YFormatScanResult::TakeField()
 {
     Record& r = *m_record;
     // A format may repeat a number, so more placeholders than fields can match.
     if (r.readPosition >= std::min(r.capturedCount, YFormat::SlotCount))
+        return nullptr;
+    return &r.fields[r.readPosition++];
+}
+
+bool YFormatScanResult::ReadNext(int64_t& value, int64_t low, int64_t high, bool needDigits)
+{
+    Record& r = *m_record;
+    int32_t position = r.readPosition;
+    const YString* field = TakeField();
+    if (field == nullptr)
         return false;
-    int32_t radix = (r.flags[r.readPosition] & HexFlag) != 0 ? 16 : 10;
+    int32_t radix = (r.flags[position] & HexFlag) != 0 ? 16 : 10;
     int32_t read = 0;
-    value = YStringConversion::StringToInteger(r.fields[r.readPosition], radix, &read);
-    if (read == 0)
-        r.capturedCount = r.readPosition;
-    else
-        ++r.readPosition;
+    value = std::clamp(YStringConversion::StringToInteger(*field, radix, &read), low, high);
+    if (read == 0 && needDigits)
+    {
+        r.readPosition = position;
+        r.capturedCount = position;
+        return false;
+    }
     return true;
 }
 
 YFormatScanResult& YFormatScanResult::ReadByte(uint8_t* target)
 {
     int64_t value;
-    if (ReadNext(value))
+    if (ReadNext(value, 0, UINT8_MAX, true))
         *target = static_cast<uint8_t>(value);
     return *this;
 }
@@ -335,7 +349,7 @@ YFormatScanResult& YFormatScanResult::ReadByte(uint8_t* target)
 YFormatScanResult& YFormatScanResult::ReadInt16(int16_t* target)
 {
     int64_t value;
-    if (ReadNext(value))
+    if (ReadNext(value, INT16_MIN, INT16_MAX, true))
         *target = static_cast<int16_t>(value);
     return *this;
 }
@@ -343,7 +357,7 @@ YFormatScanResult& YFormatScanResult::ReadInt16(int16_t* target)
 YFormatScanResult& YFormatScanResult::ReadInt32(int32_t* target)
 {
     int64_t value;
-    if (ReadNext(value))
+    if (ReadNext(value, INT32_MIN, INT32_MAX, true))
         *target = static_cast<int32_t>(value);
     return *this;
 }
@@ -351,8 +365,32 @@ YFormatScanResult& YFormatScanResult::ReadInt32(int32_t* target)
 YFormatScanResult& YFormatScanResult::ReadInt32(uint32_t* target)
 {
     int64_t value;
-    if (ReadNext(value))
+    if (ReadNext(value, 0, UINT32_MAX, true))
         *target = static_cast<uint32_t>(value);
+    return *this;
+}
+
+YFormatScanResult& YFormatScanResult::ReadInt64(int64_t* target)
+{
+    int64_t value;
+    if (ReadNext(value, INT64_MIN, INT64_MAX, false))
+        *target = value;
+    return *this;
+}
+
+YFormatScanResult& YFormatScanResult::ReadDouble(double* target)
+{
+    if (const YString* field = TakeField())
+        *target = YStringConversion::ToDouble(*field);
+    return *this;
+}
+
+YFormatScanResult& YFormatScanResult::ReadFloat(float* target)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (const YString* field = TakeField())
+        *target =
+            static_cast<float>(std::clamp(YStringConversion::ToDouble(*field), -largest, largest));
     return *this;
 }
 

@@ -67,11 +67,12 @@ private:
 //
 //     YFormatScanner("{0:04}-{1:02}-{2:02}", text).ReadInt16(&year).ReadByte(&month)...
 //
-// Each reader takes the field at the read position: an optional "-", then
-// decimal digits (hexadecimal when the placeholder had "x"); the first other
-// character ends the number, which is truncated to the target's width. A field
-// without a number stores 0 and ends every later read; reads beyond the captured
-// fields leave their targets unchanged.
+// The integer readers take the field at the read position: an optional "-",
+// then decimal digits (hexadecimal when the placeholder had "x"); the first
+// other character ends the number, which saturates at the ends of the target's
+// range. A field without even a "-" or a digit leaves its target alone and ends
+// every later read. Reads beyond the captured fields leave their targets
+// unchanged.
 class YFormatScanResult
 {
 public:
@@ -83,6 +84,13 @@ public:
     YFormatScanResult& ReadInt16(int16_t* target);
     YFormatScanResult& ReadInt32(int32_t* target);
     YFormatScanResult& ReadInt32(uint32_t* target);
+    // The same digits, but a field without them reads as 0 and the reads go on.
+    YFormatScanResult& ReadInt64(int64_t* target);
+    // The field's leading decimal number (YStringConversion::ToDouble: 0 when
+    // there is none, never NaN or infinity); the reads go on.
+    YFormatScanResult& ReadDouble(double* target);
+    // The same, limited to the float range.
+    YFormatScanResult& ReadFloat(float* target);
 
     // The number of placeholders matched.
     int32_t GetCapturedCount() const noexcept;
@@ -95,8 +103,12 @@ protected:
     struct Record;
 
     explicit YFormatScanResult(Record* record) noexcept : m_record(record) {}
-    // Reads the next field; false when nothing is left to read.
-    bool ReadNext(int64_t& value);
+    // Reads the next field as an integer limited to [low, high]; false when
+    // nothing is left to read or the field holds no number and digits are needed.
+    bool ReadNext(int64_t& value, int64_t low, int64_t high, bool needDigits);
+    // The next field's text, or null when nothing is left to read; the read
+    // position advances.
+    const YString* TakeField();
 
     Record* m_record;
 };

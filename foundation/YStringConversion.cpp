@@ -95,6 +95,8 @@ int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, i
     bool negative = length > 0 && text.CharAt(0) == u'-';
     if (negative)
         i = 1;
+    // The magnitude stops at the limit of the sign's range; later digits are read on.
+    uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
     uint64_t value = 0;
     for (; i < length; ++i)
     {
@@ -110,7 +112,9 @@ int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, i
             break;
         if (digit >= radix)
             break;
-        value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+        uint64_t base = static_cast<uint64_t>(radix);
+        uint64_t d = static_cast<uint64_t>(digit);
+        value = value > (limit - d) / base ? limit : value * base + d;
     }
     if (count != nullptr)
         *count = i;
@@ -119,6 +123,13 @@ int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, i
 
 double YStringConversion::ToDouble(const YString& text)
 {
+    return ToDouble(text, nullptr);
+}
+
+double YStringConversion::ToDouble(const YString& text, int32_t* count)
+{
+    if (count != nullptr)
+        *count = 0;
     int32_t length = text.Length();
     auto at = [&](int32_t index) -> char16_t { return index < length ? text.CharAt(index) : 0; };
     int32_t i = 0;
@@ -152,6 +163,7 @@ double YStringConversion::ToDouble(const YString& text)
             number += negativeExponent ? "e-" : "e";
             for (; IsDigit(at(j)); ++j)
                 number += static_cast<char>(at(j));
+            i = j;
         }
     }
     double value = 0;
@@ -159,6 +171,8 @@ double YStringConversion::ToDouble(const YString& text)
         std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc())
         return 0;
+    if (count != nullptr)
+        *count = i;
     return negative ? -value : value;
 }
 

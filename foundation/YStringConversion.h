@@ -23,8 +23,9 @@ public:
     static YString DoubleToString(double value, int8_t decimals);
 
     // Reads an optional "-" and the digits of the radix from the first character
-    // on; the first other character ends the number. Arithmetic wraps on overflow.
-    // The count receives the characters read, "-" included; no digits give 0.
+    // on; the first other character ends the number. A number beyond the 64-bit
+    // range gives the nearest end of it. The count receives the characters read,
+    // "-" included; no digits give 0.
     static int64_t StringToInteger(const YString& text, int32_t radix = 10,
                                    int32_t* count = nullptr);
     // Skips leading white space, then reads an optional sign, digits with an
@@ -32,6 +33,9 @@ public:
     // character ends the number. Text without a number, and a number beyond the
     // range of a double, give 0: no text yields NaN or infinity.
     static double ToDouble(const YString& text);
+    // The same; the count receives the characters read, leading white space
+    // included, and 0 when the text holds no number or one beyond the range.
+    static double ToDouble(const YString& text, int32_t* count);
 
     // Copies whose buffer is their own, with a to z made upper case (ToUpper) or
     // A to Z made lower case (ToLower); no other character changes.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,33 +284,90 @@ TEST(YFormatScan, ReadersTakeFieldsInOrder)
     EXPECT_EQ(day, 9);
 }
 
-TEST(YFormatScan, ReadersHonourHexSignAndTruncation)
+TEST(YFormatScan, ReadersHonourHexSignAndSaturation)
 {
-    uint8_t a = 0, b = 0, c = 0;
+    uint8_t a = 0, b = 0, c = 0, f = 9;
     int32_t d = 0;
     uint32_t e = 0;
-    YFormatScanner("{0x};{1x};{2};{3};{4}", "ff;7G;300;-42;4294967295")
+    YFormatScanner("{0x};{1x};{2};{3};{4};{5}", "ff;7G;300;-42;4294967295;-1")
         .ReadByte(&a)
         .ReadByte(&b)
         .ReadByte(&c)
         .ReadInt32(&d)
-        .ReadInt32(&e);
+        .ReadInt32(&e)
+        .ReadByte(&f);
     EXPECT_EQ(a, 255);
     EXPECT_EQ(b, 7); // "G" ends the hexadecimal number
-    EXPECT_EQ(c, 300 % 256);
+    EXPECT_EQ(c, 255);
     EXPECT_EQ(d, -42);
     EXPECT_EQ(e, 4294967295u);
+    EXPECT_EQ(f, 0);
 }
 
-TEST(YFormatScan, AFieldWithoutDigitsStoresZeroAndEndsTheReads)
+TEST(YFormatScan, LongDigitStringsSaturateAtTheTargetsRange)
+{
+    const struct
+    {
+        const char* text;
+        int16_t asShort;
+        int32_t asInt;
+        int64_t asInt64;
+    } cases[] = {
+        {"70000", INT16_MAX, 70000, 70000},
+        {"-70000", INT16_MIN, -70000, -70000},
+        {"4294967296", INT16_MAX, INT32_MAX, 4294967296},
+        {"-99999999999999999999", INT16_MIN, INT32_MIN, INT64_MIN},
+        {"99999999999999999999", INT16_MAX, INT32_MAX, INT64_MAX},
+        {"-", 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int16_t s = 5;
+        int32_t i = 5;
+        int64_t l = 5;
+        std::string text = std::string(c.text) + ";" + c.text + ";" + c.text;
+        YFormatScanner("{0};{1};{2}", YString::FromAnsi(text.c_str()))
+            .ReadInt16(&s)
+            .ReadInt32(&i)
+            .ReadInt64(&l);
+        EXPECT_EQ(s, c.asShort) << c.text;
+        EXPECT_EQ(i, c.asInt) << c.text;
+        EXPECT_EQ(l, c.asInt64) << c.text;
+    }
+}
+
+TEST(YFormatScan, AFieldWithoutDigitsLeavesItsTargetAndEndsTheReads)
 {
     uint8_t a = 99, b = 99, c = 99;
     YFormatScanner scan("{0}-{1}-{2}", "x-5-6");
     scan.ReadByte(&a).ReadByte(&b).ReadByte(&c);
-    EXPECT_EQ(a, 0);
+    EXPECT_EQ(a, 99);
     EXPECT_EQ(b, 99);
     EXPECT_EQ(c, 99);
     EXPECT_EQ(scan.GetCapturedCount(), 0);
+}
+
+TEST(YFormatScan, WideAndFloatingReadersReadEveryField)
+{
+    int64_t wide = 5;
+    int64_t after = 5;
+    double d = 5;
+    float f = 5;
+    float huge = 5;
+    double none = 5;
+    YFormatScanner scan("{0};{1};{2};{3};{4};{5}", "x;12;-2.5e3 dB;0.1;1e300;word");
+    scan.ReadInt64(&wide).ReadInt64(&after).ReadDouble(&d).ReadFloat(&f).ReadFloat(&huge);
+    scan.ReadDouble(&none);
+    EXPECT_EQ(wide, 0) << "a field without digits reads as 0";
+    EXPECT_EQ(after, 12) << "and the reads go on";
+    EXPECT_EQ(d, -2500.0);
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_EQ(huge, std::numeric_limits<float>::max());
+    EXPECT_EQ(none, 0.0);
+    EXPECT_EQ(scan.GetCapturedCount(), 6);
+    double beyond = 7;
+    scan.ReadDouble(&beyond);
+    EXPECT_EQ(beyond, 7.0);
 }
 
 TEST(YFormatScan, ReadsBeyondTheCapturedFieldsChangeNothing)

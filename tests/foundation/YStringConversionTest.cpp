@@ -90,8 +90,14 @@ TEST(YStringToInteger, ReadsTheLeadingNumber)
         {"", 10, 0, 0},
         {"7fFfFfFf", 16, 0x7FFFFFFF, 8},
         {"101201", 2, 5, 3},
-        {"18446744073709551617", 10, 1, 20}, // wraps
         {"-9223372036854775808", 10, std::numeric_limits<int64_t>::min(), 20},
+        // Beyond the range the nearest end holds while the digits are read on.
+        {"9223372036854775807", 10, std::numeric_limits<int64_t>::max(), 19},
+        {"9223372036854775808", 10, std::numeric_limits<int64_t>::max(), 19},
+        {"18446744073709551617", 10, std::numeric_limits<int64_t>::max(), 20},
+        {"-9223372036854775809", 10, std::numeric_limits<int64_t>::min(), 20},
+        {"-99999999999999999999999x", 10, std::numeric_limits<int64_t>::min(), 24},
+        {"FFFFFFFFFFFFFFFF", 16, std::numeric_limits<int64_t>::max(), 16},
     };
     for (const StringToIntegerCase& c : cases)
     {
@@ -158,6 +164,35 @@ TEST(YToDouble, ReadsTheGrammarAndNothingElse)
     EXPECT_EQ(YStringConversion::ToDouble(YString::FromAnsi((largest + "0").c_str())), 0)
         << "ten times the largest double overflows";
     EXPECT_EQ(YStringConversion::ToDouble(Heap(u"2\u00B2")), 2);
+}
+
+TEST(YToDouble, CountsTheCharactersOfANumberInRange)
+{
+    const struct
+    {
+        const char* text;
+        double value;
+        int32_t count;
+    } cases[] = {
+        {"  -2.5e3 dB", -2500, 8},
+        {"12 kHz", 12, 2},
+        {"1e", 1, 1},
+        {"1e+x", 1, 1},
+        {"7E-1%", 0.7, 4},
+        {".5", 0.5, 2},
+        {"-", 0, 0},
+        {"silence", 0, 0},
+        {"", 0, 0},
+        {"1e999", 0, 0},
+        {"1e-999", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int32_t count = -1;
+        EXPECT_EQ(YStringConversion::ToDouble(YString::FromLiteral(c.text), &count), c.value)
+            << c.text;
+        EXPECT_EQ(count, c.count) << c.text;
+    }
 }
 
 // strtod in the C locale reads the same decimal texts to the same doubles.
