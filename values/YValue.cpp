@@ -1,5 +1,41 @@
 #include "values/YValue.h"
 
+#include "foundation/YCharFilter.h"
+#include "services/YXMLItem.h"
+#include "values/YValueMath.h"
+
+YString YValue::GetText()
+{
+    return GetDisplayText();
+}
+
+void YValue::SetText(const YString& text)
+{
+    SetFromDisplayText(text);
+}
+
+void YValue::Restore(YXMLItem& item)
+{
+    YStorable::Restore(item);
+    Validate();
+}
+
+void YValue::LoadDefinition(YXMLItem& definition)
+{
+    if (definition.HasAttribute("id"))
+        SetKey(definition.GetCachedAttribute());
+}
+
+const YCharFilter::Interface* YValue::GetCharFilter()
+{
+    return &YCharFilter::AllFilter::Instance;
+}
+
+bool YValue::StepNormalised(int32_t steps)
+{
+    return Set01(YClamp01(Get01() + steps * 0.001));
+}
+
 YString YValue::GetDisplayText()
 {
     if (DisplayTextFunction function = GetDisplayTextFunction())

@@ -19,10 +19,18 @@ class Interface;
 class YValue : public YStorable
 {
 public:
-    // Reads the value's definition from an element of a control description.
-    virtual void LoadDefinition(YXMLItem& definition) = 0;
-    // The filter an edit applies while the user types the value.
-    virtual const YCharFilter::Interface* GetCharFilter() = 0;
+    // The display text; the number values store a plain number instead.
+    YString GetText() override;
+    // Reads the text as typed text (SetFromDisplayText).
+    void SetText(const YString& text) override;
+    // As YStorable, then Validate.
+    void Restore(YXMLItem& item) override;
+    // Reads the value's definition from an element of a control description;
+    // here the attribute "id", which becomes the key.
+    virtual void LoadDefinition(YXMLItem& definition);
+    // The filter an edit applies while the user types the value; here every
+    // character.
+    virtual const YCharFilter::Interface* GetCharFilter();
     // The display-text function's answer when one is set, else FormatDisplayText.
     virtual YString GetDisplayText();
     virtual YString FormatDisplayText() = 0;
@@ -51,6 +59,11 @@ public:
 
     // Text flags of display contents: centred vertically, on one line.
     static constexpr uint8_t DisplayTextFlags = 24;
+
+protected:
+    // The shared Step of values that move their normalised position: by 0.001 of
+    // it per step, limited to [0, 1], through Get01 and Set01.
+    bool StepNormalised(int32_t steps);
 
 private:
     double StepPosition(int32_t index);
