@@ -310,6 +310,11 @@ const YString& YFormatScanResult::GetField(int32_t n) const noexcept
     return m_record->fields[n];
 }
 
+bool YFormatScanResult::IsHexadecimal(int32_t n) const noexcept
+{
+    return (m_record->flags[n] & HexFlag) != 0;
+}
+
 const YString* YFormatScanResult::TakeField()
 {
     Record& r = *m_record;

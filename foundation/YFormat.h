@@ -98,6 +98,8 @@ public:
     int32_t GetFieldCount() const noexcept;
     // The text captured for placeholder n (0 to 31), empty when none was.
     const YString& GetField(int32_t n) const noexcept;
+    // Whether placeholder n asked for hexadecimal digits.
+    bool IsHexadecimal(int32_t n) const noexcept;
 
 protected:
     struct Record;

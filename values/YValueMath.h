@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "foundation/YStringConversion.h"
+
 // Conversions from computed doubles to the number types of the values. Each is
 // defined for every input: NaN and numbers beyond the target's range never reach
 // a float-to-integer or double-to-float conversion.
@@ -58,4 +60,16 @@ template <typename T> T YNumberFromDouble(double x)
 inline double YClamp01(double p)
 {
     return p > 0.0 ? (p < 1.0 ? p : 1.0) : 0.0;
+}
+
+// Reads an optional "-" and digits from the start of the text (saturating at
+// the 64-bit range); false when not one digit stands there.
+inline bool YReadInteger(const YString& text, int32_t radix, int64_t& number)
+{
+    int32_t count = 0;
+    int64_t n = YStringConversion::StringToInteger(text, radix, &count);
+    if (count == 0 || (count == 1 && text.CharAt(0) == u'-'))
+        return false;
+    number = n;
+    return true;
 }

@@ -70,18 +70,26 @@ T YValueNumber<T, S, isInt, mode>::ReadNumber(const YString& text)
 }
 
 template <typename T, typename S, int isInt, int mode>
-void YValueNumber<T, S, isInt, mode>::ReadField(YFormatScanResult& scan, T& number)
+bool YValueNumber<T, S, isInt, mode>::ReadField(const YFormatScanResult& scan, T& number)
 {
-    if constexpr (std::is_same_v<T, double>)
-        scan.ReadDouble(&number);
-    else if constexpr (std::is_same_v<T, float>)
-        scan.ReadFloat(&number);
-    else if constexpr (std::is_same_v<T, int>)
-        scan.ReadInt32(&number);
-    else if constexpr (std::is_same_v<T, short>)
-        scan.ReadInt16(&number);
+    if (scan.GetCapturedCount() != 1)
+        return false;
+    // Field 0 is the one the scan readers would take first.
+    const YString& field = scan.GetField(0);
+    if constexpr (isInt)
+    {
+        int64_t n;
+        if (!YReadInteger(field, scan.IsHexadecimal(0) ? 16 : 10, n))
+            return false;
+        number = YSaturate<T>(n);
+        return true;
+    }
     else
-        scan.ReadInt64(&number);
+    {
+        int32_t count = 0;
+        number = YNumberFromDouble<T>(YStringConversion::ToDouble(field, &count));
+        return count > 0;
+    }
 }
 
 template <typename T, typename S, int isInt, int mode>
@@ -123,10 +131,8 @@ void YValueNumber<T, S, isInt, mode>::Restore(YXMLItem& item)
         SetDefault();
         return;
     }
-    YFormatScanner scan("{0}", item.GetCachedAttribute());
-    T number = *m_value;
-    ReadField(scan, number);
-    if (scan.GetCapturedCount() != 1)
+    T number;
+    if (!ReadField(YFormatScanner("{0}", item.GetCachedAttribute()), number))
         return;
     // Stored texts come from hosts and files: they are clamped like typed ones.
     *m_value = number;
@@ -145,7 +151,8 @@ template <typename T, typename S, int isInt, int mode>
 void YValueNumber<T, S, isInt, mode>::ReadDefinition(YXMLItem& definition)
 {
     YValue::LoadDefinition(definition);
-    auto read = [&](const char* name, T& field) {
+    auto read = [&](const char* name, T& field)
+    {
         if (!definition.HasAttribute(YString::FromLiteral(name)))
             return false;
         field = ReadNumber(definition.GetCachedAttribute());
@@ -210,10 +217,8 @@ template <typename T, typename S, int isInt, int mode>
 bool YValueNumber<T, S, isInt, mode>::ParseDisplayText(const YString& text)
 {
     // The format was checked when it was set, so the scanner cannot throw.
-    YFormatScanner scan(m_format, text);
-    T number = *m_value;
-    ReadField(scan, number);
-    if (scan.GetCapturedCount() != 1)
+    T number;
+    if (!ReadField(YFormatScanner(m_format, text), number))
         return false;
     return WriteAfterValidate(number);
 }
@@ -285,10 +290,12 @@ bool YValueNumber<T, S, isInt, mode>::StepScaled(int32_t steps, int32_t accelera
     }
     else
     {
-        double size = static_cast<double>(m_inc) * std::ldexp(1.0, std::clamp(acceleration, -1074, 1023));
+        double size =
+            static_cast<double>(m_inc) * std::ldexp(1.0, std::clamp(acceleration, -1074, 1023));
         if (size > m_maxInc)
             size = m_maxInc;
-        return WriteAfterValidate(YNumberFromDouble<T>(static_cast<double>(*m_value) + steps * size));
+        return WriteAfterValidate(
+            YNumberFromDouble<T>(static_cast<double>(*m_value) + steps * size));
     }
 }
 
@@ -305,7 +312,8 @@ bool YValueNumber<T, S, isInt, mode>::Step(int32_t steps)
         return WriteAfterValidate(YSaturate<T>(Int128(*m_value) + Int128(m_inc) * k * sign));
     }
     else
-        return WriteAfterValidate(YNumberFromDouble<T>(static_cast<double>(*m_value) + steps * static_cast<double>(m_inc)));
+        return WriteAfterValidate(YNumberFromDouble<T>(static_cast<double>(*m_value) +
+                                                       steps * static_cast<double>(m_inc)));
 }
 
 template <typename T, typename S, int isInt, int mode>

@@ -49,11 +49,7 @@ public:
     // or the initial number itself for a number of the value's own.
     YValueNumber(const Reference& reference, T min, T max);
     // A number of its own, 0 within 0 to 100.
-    YValueNumber()
-        requires std::is_same_v<T, int>
-        : YValueNumber(Reference(0), 0, 100)
-    {
-    }
+    YValueNumber() requires std::is_same_v<T, int> : YValueNumber(Reference(0), 0, 100) {}
 
     // Floating values with 6 decimals, integers in decimal.
     YString GetText() override;
@@ -63,8 +59,8 @@ public:
     // Doubles with 12 significant digits, floats with 6 decimals, integers in
     // decimal.
     bool Store(YXMLItem& item) override;
-    // Reads the stored number, then clamps it into the range; an unreadable
-    // text leaves the value alone.
+    // Reads the stored number, then clamps it into the range; a text without a
+    // number leaves the value alone.
     void Restore(YXMLItem& item) override;
     // Reads "id", "min", "max", "default", "value", "inc", "maxinc" and
     // "format", then validates. Increments are not derived from a new range.
@@ -114,8 +110,9 @@ protected:
     bool WriteBeforeValidate(T number);
     // The conversion of SetText and of the definition attributes.
     static T ReadNumber(const YString& text);
-    // Reads the scan's next field into number, by the reading rules of T.
-    static void ReadField(YFormatScanResult& scan, T& number);
+    // Reads the first field of a scan that captured exactly one; false when
+    // the scan captured another count or the field holds no number.
+    static bool ReadField(const YFormatScanResult& scan, T& number);
 
     T m_local{};
     T* m_value;

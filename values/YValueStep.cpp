@@ -42,6 +42,9 @@ void YValueStepDouble::LoadDefinition(YXMLItem& definition)
 
 void YValueStepDouble::Validate()
 {
+    // A NaN becomes the default, which is put on the grid like any number.
+    if (std::isnan(*m_value))
+        *m_value = m_default;
     // Multiplying by the kept reciprocal, not dividing by the step.
     double x = *m_value * m_reciprocal;
     double k = std::floor(x);

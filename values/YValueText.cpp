@@ -16,9 +16,14 @@ const char* const YNoteNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
                                     "F#", "G",  "G#", "A",  "A#", "B"};
 
 const char* const YSignalGeneratorShapeNames[YSignalGeneratorShapeCount] = {
-    "Exponencial",      "Triangle",    "Sine power 8", "Sine power 4", "Sine square", "Sine",
-    "Harmonics",        "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root",
-    "Rectangle",        "Saw",         "Full saw",     "Noise",        "Mess"};
+    "Exponencial",  "Triangle",
+    "Sine power 8", "Sine power 4",
+    "Sine square",  "Sine",
+    "Harmonics",    "More harmonics",
+    "Disharmonics", "Sine square root",
+    "Sine 4-root",  "Rectangle",
+    "Saw",          "Full saw",
+    "Noise",        "Mess"};
 
 namespace
 {
@@ -29,9 +34,9 @@ struct FilterTypeText
 };
 
 const FilterTypeText FilterTypeTexts[] = {
-    {"Peak", 0},     {"Low-shelf", 0}, {"High-shelf", 0}, {"Low-pass", 12},
+    {"Peak", 0},       {"Low-shelf", 0}, {"High-shelf", 0}, {"Low-pass", 12},
     {"High-pass", 12}, {"Low-pass", 6},  {"High-pass", 6},  {"Band-pass", 0},
-    {"Notch", 0},    {"All-pass", 12}, {"All-pass", 6},
+    {"Notch", 0},      {"All-pass", 12}, {"All-pass", 6},
 };
 
 YString FormatDouble(const char* format, double value)
@@ -266,7 +271,8 @@ YString YFormatNoteName(double frequency)
     int64_t n;
     if (!NoteNumber(frequency, s, n))
         return YString();
-    return YString::Concat(YString::FromLiteral(YNoteNames[n % 12]), YString::FromInteger(n / 12 - 100));
+    return YString::Concat(YString::FromLiteral(YNoteNames[n % 12]),
+                           YString::FromInteger(n / 12 - 100));
 }
 
 YString YFormatSignalGeneratorShape(double position)

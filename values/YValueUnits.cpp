@@ -10,7 +10,8 @@ namespace
 {
 // The increments of a unit, given as single-precision numbers; with
 // followRange they shrink to 1 % of a narrower range.
-template <typename Value> void SetUnitIncrements(Value& value, float inc, float maxInc, bool followRange)
+template <typename Value>
+void SetUnitIncrements(Value& value, float inc, float maxInc, bool followRange)
 {
     value.SetInc(inc);
     value.SetMaxInc(maxInc);
@@ -26,7 +27,8 @@ YString MIDINoteText(int note)
 {
     if (note < 0)
         return YString::FromInteger(note);
-    return YString::Concat(YString::FromLiteral(YNoteNames[note % 12]), YString::FromInteger(note / 12));
+    return YString::Concat(YString::FromLiteral(YNoteNames[note % 12]),
+                           YString::FromInteger(note / 12));
 }
 
 // The semitone of a note letter within its octave, or -1.
@@ -138,9 +140,8 @@ bool YValueMIDINote::ParseDisplayText(const YString& text)
         ++semitone;
         ++i;
     }
-    int32_t count = 0;
-    int64_t octave = YStringConversion::StringToInteger(t.Mid(i, t.Length() - i), 10, &count);
-    if (count == 0)
+    int64_t octave;
+    if (!YReadInteger(t.Mid(i, t.Length() - i), 10, octave))
         return false;
     return WriteAfterValidate(YSaturate<int>(int64_t(YSaturate<int32_t>(octave)) * 12 + semitone));
 }
@@ -175,9 +176,8 @@ bool YValue2Pow::ParseDisplayText(const YString& text)
 {
     YString t(text);
     t.Trim();
-    int32_t count = 0;
-    int64_t n = YStringConversion::StringToInteger(t, 10, &count);
-    if (count == 0)
+    int64_t n;
+    if (!YReadInteger(t, 10, n))
         return false;
     int exponent = 0;
     for (; n > 1; n /= 2)
@@ -192,8 +192,8 @@ YString YValueSignalGeneratorShape::FormatDisplayText()
 
 YContent YValueSignalGeneratorShape::GetDisplayContentAt(double position)
 {
-    return YContent::FromText(YFormatSignalGeneratorShape(position * (YSignalGeneratorShapeCount - 1)),
-                              DisplayTextFlags);
+    return YContent::FromText(
+        YFormatSignalGeneratorShape(position * (YSignalGeneratorShapeCount - 1)), DisplayTextFlags);
 }
 
 bool YValueSignalGeneratorShape::ParseDisplayText(const YString& text)

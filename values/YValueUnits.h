@@ -7,8 +7,10 @@
 // here is that of the number base.
 
 // A fraction shown in percents; typed percents are divided by 100.
-using YValuePercents = YValueUnitT<YValueNumber<double, double, 0, 0>, YFormatPercents, YParsePercents>;
-using YValuePercentsF = YValueUnitT<YValueNumber<float, double, 0, 0>, YFormatPercents, YParsePercents>;
+using YValuePercents =
+    YValueUnitT<YValueNumber<double, double, 0, 0>, YFormatPercents, YParsePercents>;
+using YValuePercentsF =
+    YValueUnitT<YValueNumber<float, double, 0, 0>, YFormatPercents, YParsePercents>;
 
 // A fraction of a full turn shown in degrees; typed degrees are divided by 360.
 using YValueDegreesFrom01 =
@@ -68,8 +70,8 @@ private:
 
 // The base-10 logarithm of a frequency, shown as the frequency; typed text must
 // hold a positive frequency.
-class YValueFrequencyLog : public YValueUnitT<YValueNumber<double, double, 0, 0>, YFormatFrequencyLog10,
-                                              YParseFrequencyLog10>
+class YValueFrequencyLog : public YValueUnitT<YValueNumber<double, double, 0, 0>,
+                                              YFormatFrequencyLog10, YParseFrequencyLog10>
 {
 public:
     using YValueUnitT::YValueUnitT;

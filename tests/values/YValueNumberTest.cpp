@@ -137,14 +137,15 @@ TEST(YValueNumber, RestoreClampsWhatItReads)
         short asShort;
     } cases[] = {
         {"50", 50, 50, 50},
-        {"1e300", 100, 1, 1},     // the integers read the digits before "e"
+        {"1e300", 100, 1, 1}, // the integers read the digits before "e"
         {"-5", 0, 0, 0},
         {"70000", 100, 100, 100}, // saturates, then clamps: never 4464
         {"99999999999999999999", 100, 100, 100},
-        {"nan", 0, 7, 7},         // a word: doubles read 0, integers keep their value
-        {"inf", 0, 7, 7},
-        {"1e999", 0, 1, 1},
-        {"", 7, 7, 7},            // no field at all
+        {"nan", 7, 7, 7}, // a word holds no number: nothing changes
+        {"inf", 7, 7, 7},
+        {"1e999", 7, 1, 1}, // beyond the doubles: no number either
+        {"-", 7, 7, 7},
+        {"", 7, 7, 7}, // no field at all
     };
     for (const auto& c : cases)
     {
@@ -171,7 +172,10 @@ TEST(YValueNumber, RestoreClampsWhatItReads)
     Int64 l(5, Int64Min, Int64Max);
     Item word("value", "word");
     l.Restore(word.item);
-    EXPECT_EQ(l.GetValue(), 0) << "a 64-bit field without digits reads as 0";
+    EXPECT_EQ(l.GetValue(), 5);
+    Item wide("value", "-99999999999999999999");
+    l.Restore(wide.item);
+    EXPECT_EQ(l.GetValue(), Int64Min);
 
     Double d(7.0, 0, 100);
     d.SetDefaultValue(3);
@@ -326,15 +330,17 @@ TEST(YValueNumber, ParsesThroughTheDisplayFormat)
     EXPECT_EQ(gain.GetValue(), 12);
     EXPECT_FALSE(gain.ParseDisplayText("12"));
     EXPECT_FALSE(gain.ParseDisplayText("")) << "no field at all";
-    EXPECT_TRUE(gain.ParseDisplayText("loud")) << "a floating field without a number reads 0";
-    EXPECT_EQ(gain.GetValue(), 0);
+    EXPECT_FALSE(gain.ParseDisplayText("loud dB"));
+    EXPECT_FALSE(gain.ParseDisplayText("1e999 dB"));
+    EXPECT_EQ(gain.GetValue(), 12);
 
     Int i(5, 0, 100);
     EXPECT_FALSE(i.ParseDisplayText("x7"));
     EXPECT_EQ(i.GetValue(), 5);
     EXPECT_TRUE(i.ParseDisplayText("70000"));
     EXPECT_EQ(i.GetValue(), 100);
-    EXPECT_TRUE(i.ParseDisplayText("-"));
+    EXPECT_FALSE(i.ParseDisplayText("-")) << "a sign without digits is no number";
+    EXPECT_TRUE(i.ParseDisplayText("-3"));
     EXPECT_EQ(i.GetValue(), 0);
 
     Int hex(0, 0, 1000);

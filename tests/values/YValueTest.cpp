@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "foundation/YCharFilter.h"
 #include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
@@ -115,5 +116,23 @@ TEST(YValue, StepsMapToPositions)
     EXPECT_TRUE(value.SetStep(4));
     EXPECT_FALSE(value.SetStep(4)) << "SetStep answers what Set01 answers";
     EXPECT_EQ(value.Reserved(), nullptr);
+}
+TEST(YValue, StoredTextIsTheDisplayText)
+{
+    FakeValue value;
+    EXPECT_EQ(Chars(value.GetText()), u"2.0");
+    value.SetText("12");
+    EXPECT_EQ(value.number, 10.0) << "typed text, validated";
+
+    YXMLItem item;
+    item.SetAttribute("id", "depth");
+    value.YValue::LoadDefinition(item);
+    EXPECT_EQ(Chars(value.GetKey()), u"depth");
+    item.SetAttribute("depth", "30");
+    int validated = value.validateCalls;
+    value.Restore(item);
+    EXPECT_EQ(value.number, 10.0);
+    EXPECT_EQ(value.validateCalls, validated + 2) << "once by the parse, once after restoring";
+    EXPECT_EQ(value.YValue::GetCharFilter(), &YCharFilter::AllFilter::Instance);
 }
 } // namespace

@@ -80,9 +80,8 @@ TEST(YValueText, FormatsQuantities)
 // conversion, no index outside a table.
 TEST(YValueText, InvalidAndExtremeNumbersAreSafe)
 {
-    for (Formatter format : {YFormatPercents, YFormatVolume, YFormatVolumeNumber,
-                             YFormatFrequency, YFormatTime, YFormatPan, YFormatDegrees,
-                             YFormatNote, YFormatNoteName})
+    for (Formatter format : {YFormatPercents, YFormatVolume, YFormatVolumeNumber, YFormatFrequency,
+                             YFormatTime, YFormatPan, YFormatDegrees, YFormatNote, YFormatNoteName})
     {
         EXPECT_TRUE(format(NaN).IsEmpty());
         EXPECT_TRUE(format(Inf).IsEmpty());
@@ -218,7 +217,8 @@ TEST(YValueText, UnreadableTextLeavesTheResultAlone)
     for (const ParseCase& c : cases)
     {
         double value = 123;
-        EXPECT_FALSE(c.parse(Heap(std::u16string(c.text, c.text + std::char_traits<char>::length(c.text))), value))
+        EXPECT_FALSE(c.parse(
+            Heap(std::u16string(c.text, c.text + std::char_traits<char>::length(c.text))), value))
             << c.text;
         EXPECT_EQ(value, 123) << c.text;
     }
