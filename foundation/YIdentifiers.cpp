@@ -9,10 +9,12 @@
 
 namespace
 {
-// The parser knows the first ten: "AllPass" reads back as 9.
+// Type 10, the first-order all-pass, is stored as "AllPass6" beside "LowPass6"
+// and "HighPass6", so that both all-pass types restore as themselves; "AllPass",
+// which older files hold for either, reads as 9.
 const char* const s_filterTypes[11] = {
     "Peak",      "LowShelf", "HighShelf", "LowPass", "HighPass", "LowPass6",
-    "HighPass6", "BandPass", "Notch",     "AllPass", "AllPass",
+    "HighPass6", "BandPass", "Notch",     "AllPass", "AllPass6",
 };
 const char* const s_lowPassTypes[11] = {
     "LP 6",  "LP 12", "LP 24", "LP 36",  "LP 48",  "LP 60",
@@ -434,6 +436,29 @@ const char* const s_countries[241] = {
     "Zimbabwe",
 };
 
+const char* const s_rangeModes[5] = {
+    "Up and down", "Full range", "Up only", "Down only", "Interval",
+};
+const char* const s_noteControllerModes[6] = {
+    "Linear", "Logarithmic", "On/Off", "On/Off (all octaves)", "Switch", "Switch (all octaves)",
+};
+const char* const s_multiParameterModes[4] = {
+    "Normal",
+    "Switch",
+    "Trigger",
+    "Banks",
+};
+const char* const s_multiParameterValueModes[2] = {
+    "Percents",
+    "By first parameter",
+};
+const char* const s_spectralAnalyzerChannelModes[4] = {
+    "Left",
+    "Right",
+    "Mix",
+    "Left and right",
+};
+
 const char* const s_channelModeDisplayNames[8] = {
     "Left + Right", "Left", "Right", "Mid", "Side", "Mid + Side", "Left + Right (neg)", "Surround",
 };
@@ -536,10 +561,20 @@ const YNameTable YStdColorNames{s_stdColors, static_cast<int32_t>(std::size(s_st
 const YNameTable YChannelModeNames{s_channelModes, static_cast<int32_t>(std::size(s_channelModes))};
 const YNameTable YLanguageNames{s_languages, static_cast<int32_t>(std::size(s_languages))};
 const YNameTable YCountryNames{s_countries, static_cast<int32_t>(std::size(s_countries))};
+const YNameTable YRangeModeNames{s_rangeModes, static_cast<int32_t>(std::size(s_rangeModes))};
+const YNameTable YNoteControllerModeNames{s_noteControllerModes,
+                                          static_cast<int32_t>(std::size(s_noteControllerModes))};
+const YNameTable YMultiParameterModeNames{s_multiParameterModes,
+                                          static_cast<int32_t>(std::size(s_multiParameterModes))};
+const YNameTable YMultiParameterValueModeNames{
+    s_multiParameterValueModes, static_cast<int32_t>(std::size(s_multiParameterValueModes))};
+const YNameTable YSpectralAnalyzerChannelModeNames{
+    s_spectralAnalyzerChannelModes,
+    static_cast<int32_t>(std::size(s_spectralAnalyzerChannelModes))};
 
 int32_t YParseFilterType(const YString& text)
 {
-    return Parse<s_filterTypes, 10>(text);
+    return Parse<s_filterTypes>(text);
 }
 
 int32_t YParseLowPassType(const YString& text)
@@ -655,6 +690,31 @@ int32_t YParseStdColor(const YString& text)
 int32_t YParseChannelMode(const YString& text)
 {
     return Parse<s_channelModes>(text);
+}
+
+int32_t YParseRangeMode(const YString& text)
+{
+    return Parse<s_rangeModes>(text);
+}
+
+int32_t YParseNoteControllerMode(const YString& text)
+{
+    return Parse<s_noteControllerModes>(text);
+}
+
+int32_t YParseMultiParameterMode(const YString& text)
+{
+    return Parse<s_multiParameterModes>(text);
+}
+
+int32_t YParseMultiParameterValueMode(const YString& text)
+{
+    return Parse<s_multiParameterValueModes>(text);
+}
+
+int32_t YParseSpectralAnalyzerChannelMode(const YString& text)
+{
+    return Parse<s_spectralAnalyzerChannelModes>(text, 2);
 }
 
 uint8_t YParseBitmapFill(const YString& text)

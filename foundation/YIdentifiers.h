@@ -20,7 +20,7 @@ struct YNameTable
     }
 };
 
-extern const YNameTable YFilterTypeNames; // 11; 9 and 10 are both written "AllPass"
+extern const YNameTable YFilterTypeNames; // 11; 9 "AllPass", 10 "AllPass6"
 extern const YNameTable YLowPassTypeNames;
 extern const YNameTable YHighPassTypeNames;
 extern const YNameTable YThreadPriorityNames;
@@ -47,10 +47,17 @@ extern const YNameTable YStdColorNames;
 extern const YNameTable YChannelModeNames;
 extern const YNameTable YLanguageNames;
 extern const YNameTable YCountryNames;
+// The effect adapter's multiparameter and MIDI controller modes, and the channel
+// the spectrum analyzer reads.
+extern const YNameTable YRangeModeNames;
+extern const YNameTable YNoteControllerModeNames;
+extern const YNameTable YMultiParameterModeNames;
+extern const YNameTable YMultiParameterValueModeNames;
+extern const YNameTable YSpectralAnalyzerChannelModeNames;
 
 // Parsers: the value of the name that equals the text. An empty text, or a text
 // that is no name, gives 0, except where noted.
-int32_t YParseFilterType(const YString& text); // "AllPass" gives 9
+int32_t YParseFilterType(const YString& text); // all 11 names; "AllPass" gives 9
 int32_t YParseLowPassType(const YString& text);
 int32_t YParseHighPassType(const YString& text);
 int32_t YParseLanguage(const YString& text);
@@ -81,6 +88,12 @@ int32_t YParseStdIcon(const YString& text);
 int32_t YParseStdBitmap(const YString& text);
 int32_t YParseStdColor(const YString& text);
 int32_t YParseChannelMode(const YString& text);
+int32_t YParseRangeMode(const YString& text);
+int32_t YParseNoteControllerMode(const YString& text);
+int32_t YParseMultiParameterMode(const YString& text);
+int32_t YParseMultiParameterValueMode(const YString& text);
+// An empty text, or one that is no name, gives 2 ("Mix").
+int32_t YParseSpectralAnalyzerChannelMode(const YString& text);
 
 // The stored name of a filter type, and of a channel mode.
 YString YGetFilterTypeText(int32_t type);

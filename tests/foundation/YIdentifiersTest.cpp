@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YIdentifierTable.h"
@@ -40,7 +43,7 @@ YString MixedCase(const YString& text)
 }
 
 const TableCase s_tables[] = {
-    {"filter type", YFilterTypeNames, 10, YParseFilterType, "Peak", "AllPass"},
+    {"filter type", YFilterTypeNames, 11, YParseFilterType, "Peak", "AllPass6"},
     {"low-pass type", YLowPassTypeNames, 11, YParseLowPassType, "LP 6", "LP 120"},
     {"high-pass type", YHighPassTypeNames, 11, YParseHighPassType, "HP 6", "HP 120"},
     {"language", YLanguageNames, 142, YParseLanguage, "Default", "Nynorsk"},
@@ -71,6 +74,15 @@ const TableCase s_tables[] = {
     {"bitmap", YStdBitmapNames, 5, YParseStdBitmap, "yes", "exclamation"},
     {"colour", YStdColorNames, 8, YParseStdColor, "text", "blue"},
     {"channel mode", YChannelModeNames, 8, YParseChannelMode, "Left + Right", "Surround"},
+    {"range mode", YRangeModeNames, 5, YParseRangeMode, "Up and down", "Interval"},
+    {"note controller mode", YNoteControllerModeNames, 6, YParseNoteControllerMode, "Linear",
+     "Switch (all octaves)"},
+    {"multiparameter mode", YMultiParameterModeNames, 4, YParseMultiParameterMode, "Normal",
+     "Banks"},
+    {"multiparameter value mode", YMultiParameterValueModeNames, 2, YParseMultiParameterValueMode,
+     "Percents", "By first parameter"},
+    {"analyzer channel mode", YSpectralAnalyzerChannelModeNames, 4,
+     YParseSpectralAnalyzerChannelMode, "Left", "Left and right"},
 };
 } // namespace
 
@@ -104,15 +116,34 @@ TEST(YIdentifiers, EmptyAndUnknownTexts)
         int32_t value;
     };
     const Case cases[] = {
-        {YParseColorOp, "", 1},           {YParseColorOp, "copy", 3},
-        {YParseAlignment, "LEFT,TOP", 5}, {YParseAlignment, "yyy", 3},
-        {YParseStdIcon, "Save", 23},      {YParseStdIcon, "savex", 0},
-        {YParseStdIcon, "sav", 0},        {YParseStdIcon, "", 0},
-        {YParseFilterType, "AllPass", 9}, {YParseFilterType, "Notch", 8},
-        {YParseFilterType, "Bell", 0},    {YParseChannelMode, "Mid", 0},
-        {YParseChannelMode, "Mono", 3},   {YParseSignalWindowType, "DirectSound", 0},
-        {YParseLanguage, "French", 37},   {YParseCountry, "Zimbabwe", 240},
-        {YParseBitmapFill, "", 0},        {YParseCountry, "Zimbabwe ", 0},
+        {YParseColorOp, "", 1},
+        {YParseColorOp, "copy", 3},
+        {YParseAlignment, "LEFT,TOP", 5},
+        {YParseAlignment, "yyy", 3},
+        {YParseStdIcon, "Save", 23},
+        {YParseStdIcon, "savex", 0},
+        {YParseStdIcon, "sav", 0},
+        {YParseStdIcon, "", 0},
+        {YParseFilterType, "AllPass", 9},
+        {YParseFilterType, "allpass6", 10},
+        {YParseFilterType, "Notch", 8},
+        {YParseFilterType, "Bell", 0},
+        {YParseChannelMode, "Mid", 0},
+        {YParseChannelMode, "Mono", 3},
+        {YParseSignalWindowType, "DirectSound", 0},
+        {YParseLanguage, "French", 37},
+        {YParseCountry, "Zimbabwe", 240},
+        {YParseBitmapFill, "", 0},
+        {YParseCountry, "Zimbabwe ", 0},
+        // The analyzer reads the mixed channel when the name is unknown.
+        {YParseSpectralAnalyzerChannelMode, "LEFT AND RIGHT", 3},
+        {YParseSpectralAnalyzerChannelMode, "Lef", 2},
+        {YParseSpectralAnalyzerChannelMode, "Left and right ", 2},
+        {YParseSpectralAnalyzerChannelMode, "", 2},
+        {YParseRangeMode, "up only", 2},
+        {YParseRangeMode, "Up", 0},
+        {YParseNoteControllerMode, "on/off (ALL octaves)", 3},
+        {YParseMultiParameterValueMode, "by first", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.parse(YString::FromAnsi(c.text)), c.value) << c.text;
@@ -202,9 +233,48 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
     for (int32_t outside : {-1, 11, 1000})
         EXPECT_FALSE(YFilterTypeHasGain(outside) || YFilterTypeHasOrder(outside) ||
                      YFilterTypeHasQ(outside) || YFilterTypeStartsButtonRow(outside));
-    EXPECT_EQ(YGetFilterTypeText(9), "AllPass");
-    EXPECT_EQ(YGetFilterTypeText(10), "AllPass");
     EXPECT_EQ(YGetFilterTypeText(11), "");
+}
+
+TEST(YFilterTypes, EveryTypeRestoresAsItself)
+{
+    // Both all-pass types have names of their own; "AllPass", which older
+    // settings hold for either, reads as the second-order one.
+    for (int32_t type = 0; type < 11; ++type)
+        EXPECT_EQ(YParseFilterType(YGetFilterTypeText(type)), type) << type;
+    EXPECT_EQ(YGetFilterTypeText(9), "AllPass");
+    EXPECT_EQ(YGetFilterTypeText(10), "AllPass6");
+    EXPECT_EQ(YParseFilterType("ALLPASS"), 9);
+}
+
+TEST(YIdentifiers, ThreadsRacingForTheFirstParseAllFindTheirNames)
+{
+    // Hosts restore several instances at once: the first parse of a table may
+    // come from many threads together, and every one must see the whole table.
+    constexpr int ThreadCount = 8;
+    std::atomic<int> ready{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ThreadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                ready.fetch_add(1);
+                while (ready.load() < ThreadCount)
+                {
+                }
+                for (int32_t i = 0; i < YCountryNames.count; ++i)
+                {
+                    int32_t value = (i + t * 31) % YCountryNames.count;
+                    if (YParseCountry(YCountryNames.Text(value)) != value)
+                        wrong.fetch_add(1);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(YChannelModes, TextsOfEveryMode)
