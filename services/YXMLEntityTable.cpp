@@ -3,13 +3,14 @@
 #include "foundation/YStringBuffer.h"
 #include "foundation/YStringConversion.h"
 
-const YXMLEntityTable::Pair YXMLEntityTable::SettingsPairs[6] = {
-    {'&', "amp"}, {'<', "lt"}, {'>', "gt"}, {'\'', "apos"}, {'"', "quot"}, {'\n', "#10"},
+const YXMLEntityTable::Pair YXMLEntityTable::SettingsPairs[SettingsPairCount] = {
+    {'&', "amp"},  {'<', "lt"},   {'>', "gt"},  {'\'', "apos"},
+    {'"', "quot"}, {'\n', "#10"}, {'\t', "#9"}, {'\r', "#13"},
 };
 
 const YXMLEntityTable& YXMLEntityTable::Settings()
 {
-    static const YXMLEntityTable table(SettingsPairs, 6);
+    static const YXMLEntityTable table(SettingsPairs, SettingsPairCount);
     return table;
 }
 

@@ -29,11 +29,14 @@ public:
     YXMLEntityTable& operator=(const YXMLEntityTable&) = delete;
     ~YXMLEntityTable() { Clear(); }
 
-    // The six entities of settings documents: amp, lt, gt, apos, quot and #10
-    // for the line feed. The table holds no lookup: users that escape make their
-    // own table over these pairs.
+    // The entities of settings documents: amp, lt, gt, apos, quot, and #10, #9
+    // and #13 for the line feed, the tab and the carriage return, which a
+    // conforming reader would otherwise turn into blanks inside attribute
+    // values. The table holds no lookup: users that escape make their own table
+    // over these pairs.
     static const YXMLEntityTable& Settings();
-    static const Pair SettingsPairs[6];
+    static constexpr int32_t SettingsPairCount = 8;
+    static const Pair SettingsPairs[SettingsPairCount];
 
     // (Re)builds the lookup: every pair's character is replaced by "&" + name +
     // ";". Control characters that XML 1.0 cannot carry (below 32 other than

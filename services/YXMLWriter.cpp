@@ -119,7 +119,7 @@ void YXMLItem::WriteToStream(YStream& stream, bool compact, const YString& encod
     writer.Write("<?xml version=\"1.0\" encoding=\"");
     writer.Write(encoding);
     writer.WriteLine("\"?>");
-    YXMLEntityTable entities(YXMLEntityTable::SettingsPairs, 6);
+    YXMLEntityTable entities(YXMLEntityTable::SettingsPairs, YXMLEntityTable::SettingsPairCount);
     entities.Build();
     if (compact)
         WriteElementCompact(writer, entities, 0);

@@ -70,9 +70,9 @@ inline void ExpectEqualTrees(const YXMLItem& expected, const YXMLItem& actual,
 }
 
 // Random settings trees whose every part survives writing and reading: names
-// are XML names, values hold the escaped characters, line feeds and characters
-// from beyond the Basic Multilingual Plane, texts have single spaces inside and
-// none at their ends.
+// are XML names, values hold the escaped characters, line feeds, tabs, carriage
+// returns and characters from beyond the Basic Multilingual Plane, texts have
+// single spaces inside and none at their ends.
 class RandomTrees
 {
 public:
@@ -105,9 +105,9 @@ public:
 
     YString Value()
     {
-        static const std::u16string pool[] = {u"&",      u"<",          u">",    u"'",   u"\"",
-                                              u"\n",     u" ",          u"gain", u"0.5", u"\u00E9",
-                                              u"\u20AC", u"\U0001F600", u"  ",   u"-12"};
+        static const std::u16string pool[] = {
+            u"&",   u"<",      u">",      u"'",          u"\"", u"\n",  u" ",  u"gain",
+            u"0.5", u"\u00E9", u"\u20AC", u"\U0001F600", u"  ", u"-12", u"\t", u"\r"};
         std::u16string value;
         int pieces = Pick(6);
         for (int i = 0; i < pieces; ++i)

@@ -61,7 +61,7 @@ TEST(YXMLWriter, EscapesValuesAndTexts)
 {
     YXMLItem root("x");
     root.SetAttribute("v", Heap(u"\"'&<>\n\t\r\u00E9"));
-    EXPECT_EQ(Written(root, false), Declaration + "<x v=\"&quot;&apos;&amp;&lt;&gt;&#10;\t\r"
+    EXPECT_EQ(Written(root, false), Declaration + "<x v=\"&quot;&apos;&amp;&lt;&gt;&#10;&#9;&#13;"
                                                   "\xC3\xA9\"/>\n");
 }
 

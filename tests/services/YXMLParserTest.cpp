@@ -51,7 +51,7 @@ std::vector<std::pair<std::u16string, std::u16string>> Attributes(const YXMLItem
     return attributes;
 }
 
-TEST(YXMLEntityTable, DecodesTheSixEntities)
+TEST(YXMLEntityTable, DecodesTheSettingsEntities)
 {
     struct Case
     {
@@ -59,28 +59,24 @@ TEST(YXMLEntityTable, DecodesTheSixEntities)
         const char16_t* decoded;
     };
     const Case cases[] = {
-        {u"a &amp; b", u"a & b"},
-        {u"&lt;&gt;&apos;&quot;", u"<>'\""},
-        {u"&AMP;", u"&"},
-        {u"&amp;lt;", u"&lt;"},
-        {u"&#10;", u"\n"},
-        {u"&#13;", u"&#13;"},
-        {u"&unknown; &", u"&unknown; &"},
-        {u"&ampx", u"&"},
-        {u"&amp", u"&"},
-        {u"x&\u00C1mp;y", u"x&y"},
-        {u"no entities", u"no entities"},
+        {u"a &amp; b", u"a & b"},  {u"&lt;&gt;&apos;&quot;", u"<>'\""},
+        {u"&AMP;", u"&"},          {u"&amp;lt;", u"&lt;"},
+        {u"&#10;", u"\n"},         {u"&#13;", u"\r"},
+        {u"&#9;&#10;", u"\t\n"},   {u"&unknown; &", u"&unknown; &"},
+        {u"&ampx", u"&"},          {u"&amp", u"&"},
+        {u"x&\u00C1mp;y", u"x&y"}, {u"no entities", u"no entities"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Chars(YXMLEntityTable::Settings().Decode(Text(c.text))), c.decoded)
             << Ascii(Text(c.text));
 }
 
-TEST(YXMLEntityTable, EscapesTheSixCharactersAndDropsWhatXMLCannotCarry)
+TEST(YXMLEntityTable, EscapesTheSettingsCharactersAndDropsWhatXMLCannotCarry)
 {
-    YXMLEntityTable table(YXMLEntityTable::SettingsPairs, 6);
+    YXMLEntityTable table(YXMLEntityTable::SettingsPairs, YXMLEntityTable::SettingsPairCount);
     table.Build();
-    EXPECT_EQ(Chars(table.Escape(Text(u"\"'&<>\n\t\r"))), u"&quot;&apos;&amp;&lt;&gt;&#10;\t\r");
+    EXPECT_EQ(Chars(table.Escape(Text(u"\"'&<>\n\t\r"))),
+              u"&quot;&apos;&amp;&lt;&gt;&#10;&#9;&#13;");
     std::u16string controls = u"a\u0001b\u001Fc";
     controls += u'\0';
     controls += u"d\uFFFEe\uFFFF\u00E9\u20AC";
@@ -93,7 +89,7 @@ TEST(YXMLEntityTable, EscapesTheSixCharactersAndDropsWhatXMLCannotCarry)
     std::u16string expected = longText.substr(0, 1500) + u"&lt;" + longText.substr(1501);
     EXPECT_EQ(Chars(table.Escape(Heap(longText))), expected) << "runs longer than the staging";
 
-    YXMLEntityTable unbuilt(YXMLEntityTable::SettingsPairs, 6);
+    YXMLEntityTable unbuilt(YXMLEntityTable::SettingsPairs, YXMLEntityTable::SettingsPairCount);
     EXPECT_EQ(Chars(unbuilt.Escape(Text(u"a&b"))), u"a&amp;b");
 }
 
