@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/YStringConversion.h"
+#include "values/YValueEnum.h"
 #include "values/YValueStep.h"
 #include "values/YValueUnits.h"
 
@@ -12,6 +13,12 @@ namespace
 template <typename Value, typename T> YValue* Create(T value, T min, T max)
 {
     return new Value(typename Value::Reference(value), min, max);
+}
+
+// An enumeration value of its own, at the first member.
+template <typename T> YValue* CreateEnum()
+{
+    return new YValueEnum<T>(typename YValueEnum<T>::Reference(0));
 }
 
 struct ValueType
@@ -38,6 +45,20 @@ const ValueType ValueTypes[] = {
     {"float", [] { return Create<YValueNumber<float, double, 0, 0>>(0.0f, 0.0f, 100.0f); }},
     {"double", [] { return Create<YValueNumber<double, double, 0, 0>>(0.0, 0.0, 100.0); }},
     {"stepdouble", []() -> YValue* { return new YValueStepDouble(); }},
+    {"stdicon", CreateEnum<YStdIcon>},
+    {"stdbitmap", CreateEnum<YStdBitmap>},
+    {"stdcursor", CreateEnum<YStdCursor>},
+    {"stdfont", CreateEnum<YStdFont>},
+    {"stdcolor", CreateEnum<YStdColor>},
+    {"horizontalobjectlayout", CreateEnum<YHorizontalObjectLayout>},
+    {"verticalobjectlayout", CreateEnum<YVerticalObjectLayout>},
+    {"language", CreateEnum<YLocale::Language>},
+    {"country", CreateEnum<YLocale::Country>},
+    {"threadpriority", CreateEnum<YThread::Priority>},
+    {"controltype", CreateEnum<YControlType>},
+    {"captiontype", CreateEnum<YCaptionType>},
+    {"modalvalue", CreateEnum<YModalValue>},
+    {"checkboxstate", CreateEnum<YCheckBoxState>},
 };
 } // namespace
 

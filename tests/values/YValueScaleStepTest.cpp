@@ -224,6 +224,20 @@ TEST(YValueTypes, WordsCreateTheirValues)
         {"float", "0.0000", 0},
         {"double", "0.0000", 0},
         {"stepdouble", "0.0000", 0},
+        {"stdicon", "left", 0},
+        {"stdbitmap", "yes", 0},
+        {"stdcursor", "arrow", 0},
+        {"stdfont", "normal", 0},
+        {"stdcolor", "text", 0},
+        {"horizontalobjectlayout", "Left", 0},
+        {"verticalobjectlayout", "Top", 0},
+        {"language", "Default", 0},
+        {"country", "Default", 0},
+        {"ThreadPriority", "Idle", 0},
+        {"controltype", "empty", 0},
+        {"captiontype", "none", 0},
+        {"modalvalue", "none", 0},
+        {"checkboxstate", "off", 0},
     };
     for (const auto& c : cases)
     {
@@ -233,7 +247,7 @@ TEST(YValueTypes, WordsCreateTheirValues)
         EXPECT_NEAR(value->Get01(), c.position, 1e-12) << c.word;
         delete value;
     }
-    EXPECT_EQ(YCreateValueOfType("stdicon"), nullptr);
+    EXPECT_EQ(YCreateValueOfType("stdwidget"), nullptr);
     EXPECT_EQ(YCreateValueOfType(""), nullptr);
 
     YValue* integer = YCreateValueOfType("int16");
@@ -243,5 +257,13 @@ TEST(YValueTypes, WordsCreateTheirValues)
     integer->LoadDefinition(definition);
     EXPECT_EQ(Ascii(integer->GetText()), "32767");
     delete integer;
+
+    YValue* priority = YCreateValueOfType("threadpriority");
+    YXMLItem named;
+    named.SetAttribute("value", "high");
+    priority->LoadDefinition(named);
+    EXPECT_EQ(Ascii(priority->GetText()), "High");
+    EXPECT_EQ(priority->GetStepCount(), 7);
+    delete priority;
 }
 } // namespace
