@@ -4,15 +4,11 @@
 
 #include "values/YValueMath.h"
 
-YValueScaleSqr::YValueScaleSqr(YValue* wrapped, bool owned) : m_wrapped(wrapped), m_owned(owned)
+YValueScaleSqr::YValueScaleSqr(YValue* wrapped, bool owned) : m_wrapped(wrapped, owned)
 {
 }
 
-YValueScaleSqr::~YValueScaleSqr()
-{
-    if (m_owned)
-        delete m_wrapped;
-}
+YValueScaleSqr::~YValueScaleSqr() = default;
 
 YString YValueScaleSqr::GetText()
 {

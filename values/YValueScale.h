@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/YOwningPointer.h"
 #include "values/YValue.h"
 
 // Puts a value behind a curved normalised position: the wrapper's position p is
@@ -35,7 +36,7 @@ public:
     YContent GetStepContent(int32_t index) override;
     bool SetStep(int32_t index) override;
 
-    YValue* GetWrapped() const noexcept { return m_wrapped; }
+    YValue* GetWrapped() const noexcept { return m_wrapped.Get(); }
 
 protected:
     // The wrapped position of a wrapper position p in [0, 1], and back.
@@ -43,8 +44,7 @@ protected:
     virtual double FromWrapped(double q) const;
 
 private:
-    YValue* m_wrapped;
-    bool m_owned;
+    YOwningPointer<YValue> m_wrapped;
 };
 
 // The same with the power 1/4: the first half of the travel covers the first
