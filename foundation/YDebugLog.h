@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+
+#include "foundation/YException.h"
 #include "foundation/YString.h"
 
 // Where failures end up that no caller can be told about (host entries and thread bodies
@@ -13,3 +16,27 @@ YDebugLogHook YSetDebugLogHook(YDebugLogHook hook);
 // Reports an exception other than YException caught at such a boundary:
 // "SYSTEM EXCEPTION! " with the exception's description, followed by the boundary's name.
 void YDebugLogSystemException(const char* description, const YString& where);
+
+// Runs the body as such a boundary: a YException ends it silently, any other exception is
+// reported with YDebugLogSystemException under the boundary's name (constant text).
+// Answers whether the body ran to its end.
+template <typename Body> bool YRunGuarded(const char* where, Body&& body)
+{
+    try
+    {
+        body();
+        return true;
+    }
+    catch (const YException&)
+    {
+    }
+    catch (const std::exception& exception)
+    {
+        YDebugLogSystemException(exception.what(), YString::FromLiteral(where));
+    }
+    catch (...)
+    {
+        YDebugLogSystemException(nullptr, YString::FromLiteral(where));
+    }
+    return false;
+}

@@ -47,3 +47,14 @@ inline std::string BytesOf(const YSharedMemoryBlock& block)
     return std::string(static_cast<const char*>(block.GetData()),
                        static_cast<size_t>(block.GetSize()));
 }
+
+// The rest of a stream, read in pieces, as a string.
+inline std::string ReadRest(YStream& stream)
+{
+    std::string bytes;
+    char piece[1000];
+    int32_t got;
+    while ((got = stream.Read(piece, sizeof piece)) > 0)
+        bytes.append(piece, static_cast<size_t>(got));
+    return bytes;
+}

@@ -15,6 +15,7 @@
 #include "foundation/YException.h"
 #include "services/YFile.h"
 #include "services/YStdFileStream.h"
+#include "tests/foundation/TestStreams.h"
 #include "tests/services/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -43,16 +44,6 @@ template <typename Action> Failure FailureOf(Action action)
 void WriteText(YStream& stream, const std::string& text)
 {
     stream.Write(text.data(), static_cast<int32_t>(text.size()));
-}
-
-std::string ReadAll(YStream& stream)
-{
-    std::string text;
-    char buffer[100];
-    int32_t got;
-    while ((got = stream.Read(buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    return text;
 }
 
 TEST(YStdFileStream, OpenFailuresNameTheFile)
@@ -137,7 +128,7 @@ TEST(YStdFileStream, ReadsSeeksAndReportsTheEnd)
 
     // An empty name opens the same file again.
     stream.Open(YString(), YStdFileStream::OpenRead);
-    EXPECT_EQ(ReadAll(stream), "0123456789abcdef");
+    EXPECT_EQ(ReadRest(stream), "0123456789abcdef");
 }
 
 TEST(YStdFileStream, ChangesAFileInPlaceAndTruncates)
@@ -172,7 +163,7 @@ TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
         stream.Flush();
         EXPECT_EQ(folder.Read("presets.xml"), "old contents, longer than the new");
         stream.Seek(0, YSeekFromStart);
-        EXPECT_EQ(ReadAll(stream), "new");
+        EXPECT_EQ(ReadRest(stream), "new");
         stream.Close();
     }
     umask(savedMask);
@@ -238,14 +229,6 @@ TEST(YStdFileStream, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
 }
 
-// Records the size of every write.
-class RecordingStream : public YStream
-{
-public:
-    void Write(const void*, int32_t count) override { writes.push_back(count); }
-    std::vector<int32_t> writes;
-};
-
 TEST(YStdFileStream, CopyToStreamCopiesInBlocks)
 {
     TestFolder folder;
@@ -262,9 +245,9 @@ TEST(YStdFileStream, CopyToStreamCopiesInBlocks)
     };
     for (const Case& c : cases)
     {
-        RecordingStream target;
+        ByteStream target;
         YFile::CopyToStream(folder.YPath(c.name), target);
-        EXPECT_EQ(target.writes, c.writes) << c.name;
+        EXPECT_EQ(target.writeSizes, c.writes) << c.name;
     }
 }
 

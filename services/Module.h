@@ -1,0 +1,13 @@
+#pragma once
+
+#include "services/YWindowsModule.h"
+
+// The product's own module, the one the library creates.
+class Module : public YWindowsModule
+{
+public:
+    // Documentation texts from "DocEffects", controls that close with their
+    // focus, and the equalizer's, multiparameter and MIDI pages of the
+    // generated documentation.
+    void Initialize() override;
+};

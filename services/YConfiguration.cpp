@@ -1,0 +1,266 @@
+#include "services/YConfiguration.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YIdentifiers.h"
+#include "foundation/YStringConversion.h"
+#include "services/YFile.h"
+#include "services/YGlobalFlags.h"
+#include "services/YModule.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+// An advisory lock on "<file>.lock" for one read-modify-write of the file. The
+// lock file stays: removing it would let two writers lock different files.
+class FileLock
+{
+public:
+    explicit FileLock(const YString& file)
+    {
+        std::string name = YFile::ToSystemPath(file) + ".lock";
+        m_handle = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Without a lock file (the folder is missing) the save reports the failure.
+        if (m_handle >= 0)
+        {
+            while (flock(m_handle, LOCK_EX) != 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+    ~FileLock()
+    {
+        if (m_handle >= 0)
+            close(m_handle);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_handle = -1;
+};
+
+void Load(const YString& path, YXMLItem& tree)
+{
+    try
+    {
+        tree.LoadFromFile(path);
+    }
+    catch (const YException&)
+    {
+        tree.SetName("Configuration");
+    }
+}
+
+void Save(const YString& path, YXMLItem& tree)
+{
+    tree.SetName("Configuration");
+    tree.SaveToFile(path, false, "utf-8");
+}
+
+// Reads the file, lets the change work on the tree and writes it back, under the
+// file's lock.
+template <typename Change> void Modify(const YString& path, Change change)
+{
+    FileLock lock(path);
+    YXMLItem tree("Configuration");
+    Load(path, tree);
+    change(tree);
+    Save(path, tree);
+}
+
+// The low byte of the number an attribute value begins with: non-zero is on.
+bool ReadFlag(const YString& value)
+{
+    return static_cast<int8_t>(YStringConversion::StringToInteger(value)) != 0;
+}
+
+bool GetPluginFlag(const YString& name, const YString& absent)
+{
+    YXMLItem tree("Configuration");
+    YConfiguration::LoadPluginConfiguration(tree);
+    return ReadFlag(tree.GetAttribute(name, absent));
+}
+
+void SetPluginAttribute(const YString& name, const YString& value)
+{
+    Modify(YConfiguration::GetPluginConfigurationPath(),
+           [&](YXMLItem& tree) { tree.SetAttribute(name, value); });
+}
+
+YModule& CurrentModule()
+{
+    YGetModuleInstance();
+    return *YModuleInstance.load();
+}
+} // namespace
+
+YString YConfiguration::GetGlobalConfigurationPath()
+{
+    return YFile::CombinePath(CurrentModule().GetOwnDataPath(), "GlobalConfiguration.xml");
+}
+
+YString YConfiguration::GetPluginConfigurationPath()
+{
+    return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData), "YPluginConfiguration.xml");
+}
+
+void YConfiguration::LoadGlobalConfiguration(YXMLItem& tree)
+{
+    Load(GetGlobalConfigurationPath(), tree);
+}
+
+void YConfiguration::LoadPluginConfiguration(YXMLItem& tree)
+{
+    Load(GetPluginConfigurationPath(), tree);
+}
+
+void YConfiguration::SaveGlobalConfiguration(YXMLItem& tree)
+{
+    YString path = GetGlobalConfigurationPath();
+    FileLock lock(path);
+    Save(path, tree);
+}
+
+void YConfiguration::SavePluginConfiguration(YXMLItem& tree)
+{
+    YString path = GetPluginConfigurationPath();
+    FileLock lock(path);
+    Save(path, tree);
+}
+
+bool YConfiguration::GetSurround()
+{
+    return GetPluginFlag("Surround", "0");
+}
+
+void YConfiguration::SetSurround(bool on)
+{
+    SetPluginAttribute("Surround", on ? "1" : "0");
+}
+
+bool YConfiguration::GetConfirmationEnabled()
+{
+    return GetPluginFlag("ConfirmationEnabled", "1");
+}
+
+void YConfiguration::SetConfirmationEnabled(bool on)
+{
+    SetPluginAttribute("ConfirmationEnabled", on ? "1" : "0");
+}
+
+void YConfiguration::LoadTabletMode()
+{
+    YRunGuarded("YAudioPlugin::LoadTabletMode",
+                []
+                {
+                    YXMLItem tree("Configuration");
+                    LoadPluginConfiguration(tree);
+                    if (tree.HasAttribute("TabletMode"))
+                        YTabletMode.store(static_cast<int8_t>(
+                            YStringConversion::StringToInteger(tree.GetCachedAttribute())));
+                });
+}
+
+void YConfiguration::SetTabletMode()
+{
+    SetPluginAttribute("TabletMode", YString::FromInteger(YTabletMode.load()));
+}
+
+YString YConfiguration::DefaultSizeKey() const
+{
+    return YString::Concat("DefaultSize", m_client.GetNameWithoutSpaces());
+}
+
+YEditorSize YConfiguration::GetDefaultSize()
+{
+    YXMLItem tree("Configuration");
+    LoadGlobalConfiguration(tree);
+    YEditorSize size;
+    if (!tree.HasAttribute(DefaultSizeKey()))
+        return size;
+    YString value = tree.GetCachedAttribute();
+    YFormatScanner comma("{0},{1}", value);
+    if (comma.GetCapturedCount() >= 2)
+        comma.ReadInt32(&size.width).ReadInt32(&size.height);
+    else
+        YFormatScanner("{0};{1}", value).ReadInt32(&size.width).ReadInt32(&size.height);
+    int32_t workArea = 0;
+    if (m_client.GetWorkAreaWidth(workArea) && size.width > workArea - 31)
+        size.width = workArea - 31;
+    return size;
+}
+
+void YConfiguration::SetDefaultSize(YEditorSize size)
+{
+    YString key = DefaultSizeKey();
+    YString value =
+        YFormat("{0.6},{1.6}").ArgInteger(size.width).ArgInteger(size.height).ToString();
+    Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree) { tree.SetAttribute(key, value); });
+}
+
+void YConfiguration::SetDefaultSizeToCurrent()
+{
+    YEditorSize size;
+    if (m_client.GetEditorWindowSize(size.width, size.height))
+        SetDefaultSize(size);
+}
+
+void YConfiguration::ResetDefaultSize()
+{
+    YString key = DefaultSizeKey();
+    Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree) { tree.RemoveAttribute(key); });
+}
+
+int32_t YConfiguration::GetEditorMode()
+{
+    int32_t mode = m_client.GetOwnEditorMode();
+    YRunGuarded("YAudioPlugin::GetEditorMode",
+                [&]
+                {
+                    YXMLItem tree("Configuration");
+                    LoadGlobalConfiguration(tree);
+                    if (tree.HasAttribute("EditorMode"))
+                        mode = YParseEditorMode(tree.GetCachedAttribute());
+                });
+    return mode;
+}
+
+void YConfiguration::SetEditorMode(int32_t mode)
+{
+    YString name = YEditorModeNames.Text(mode);
+    Modify(GetGlobalConfigurationPath(),
+           [&](YXMLItem& tree) { tree.SetAttribute("EditorMode", name); });
+}
+
+bool YConfiguration::LoadDefaultSettings()
+{
+    bool loaded = false;
+    YRunGuarded("YAudioPlugin::LoadDefaultSettings",
+                [&]
+                {
+                    YXMLItem tree("Configuration");
+                    LoadGlobalConfiguration(tree);
+                    YXMLItem* stored = tree.FindSubItem("DefaultSettings");
+                    if (stored == nullptr)
+                        return;
+                    YXMLItem settings("Settings");
+                    stored->ReadTreeHex(settings, true);
+                    m_client.Store(false, settings);
+                    loaded = true;
+                });
+    return loaded;
+}
+
+void YConfiguration::SetDefaultSettingsToCurrent()
+{
+    YXMLItem settings("Settings");
+    m_client.Store(true, settings);
+    Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree)
+           { tree.GetOrAddSubItem("DefaultSettings")->WriteTreeHex(settings, true); });
+}

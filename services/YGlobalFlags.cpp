@@ -1,0 +1,4 @@
+#include "services/YGlobalFlags.h"
+
+std::atomic<int8_t> YTabletMode{0};
+std::atomic<bool> YControlCloseOnFocusLoss{false};

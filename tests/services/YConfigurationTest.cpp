@@ -1,0 +1,266 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "services/YConfiguration.h"
+#include "services/YGlobalFlags.h"
+#include "services/YModule.h"
+#include "services/YXMLItem.h"
+#include "tests/services/TestDocuments.h"
+#include "tests/services/TestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A plug-in object as the configuration sees it.
+class FakePlugin : public YConfigurationClient
+{
+public:
+    explicit FakePlugin(const char* name = "MyPlugIn") : name(YString::FromAnsi(name)) {}
+
+    YString GetNameWithoutSpaces() const override { return name; }
+    int32_t GetOwnEditorMode() const override { return ownMode; }
+    void Store(bool store, YXMLItem& tree) override
+    {
+        if (store)
+            tree.Assign(settings);
+        else
+            restored.Assign(tree);
+    }
+    bool GetEditorWindowSize(int32_t& width, int32_t& height) const override
+    {
+        width = editorWidth;
+        height = editorHeight;
+        return editorWidth > 0;
+    }
+    bool GetWorkAreaWidth(int32_t& width) const override
+    {
+        width = workArea;
+        return workArea > 0;
+    }
+
+    YString name;
+    int32_t ownMode = 2;
+    int32_t editorWidth = 0;
+    int32_t editorHeight = 0;
+    int32_t workArea = 0;
+    YXMLItem settings{"Settings"};
+    YXMLItem restored;
+};
+
+class YConfigurationTest : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        YTabletMode.store(0);
+    }
+
+    std::string Global() const
+    {
+        return folder.Path("home/.local/share/Korvanta/tests_services/GlobalConfiguration.xml");
+    }
+    std::string Plugin() const
+    {
+        return folder.Path("home/.local/share/Korvanta/YPluginConfiguration.xml");
+    }
+    void WriteFile(const std::string& path, const std::string& content)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void Configure(const std::string& path, const std::string& attributes)
+    {
+        WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration " + attributes +
+                            "/>\n");
+    }
+
+    FakePlugin plugin;
+    YConfiguration configuration{plugin};
+};
+
+TEST_F(YConfigurationTest, PathsAreTheModulesFolders)
+{
+    EXPECT_EQ(Text(YConfiguration::GetGlobalConfigurationPath()), Global());
+    EXPECT_EQ(Text(YConfiguration::GetPluginConfigurationPath()), Plugin());
+}
+
+TEST_F(YConfigurationTest, WithoutFilesEveryGetterHasItsDefault)
+{
+    YTabletMode.store(3);
+    EXPECT_FALSE(YConfiguration::GetSurround());
+    EXPECT_TRUE(YConfiguration::GetConfirmationEnabled());
+    YEditorSize size = configuration.GetDefaultSize();
+    EXPECT_EQ(size.width, 0);
+    EXPECT_EQ(size.height, 0);
+    EXPECT_EQ(configuration.GetEditorMode(), 2) << "the plug-in's own mode";
+    EXPECT_FALSE(configuration.LoadDefaultSettings());
+    YConfiguration::LoadTabletMode();
+    EXPECT_EQ(YTabletMode.load(), 3);
+
+    YXMLItem tree("other");
+    YConfiguration::LoadPluginConfiguration(tree);
+    EXPECT_EQ(Text(tree.GetName()), "Configuration");
+}
+
+TEST_F(YConfigurationTest, FlagsReadTheLowByteOfANumber)
+{
+    struct Case
+    {
+        const char* value;
+        bool on;
+    } cases[] = {{"1", true},    {"0", false},   {"-1", true}, {"on", false},
+                 {"256", false}, {"7abc", true}, {"", false}};
+    for (const Case& c : cases)
+    {
+        Configure(Plugin(), std::string("Surround=\"") + c.value + "\" ConfirmationEnabled=\"" +
+                                c.value + "\" TabletMode=\"" + c.value + "\"");
+        EXPECT_EQ(YConfiguration::GetSurround(), c.on) << c.value;
+        EXPECT_EQ(YConfiguration::GetConfirmationEnabled(), c.on) << c.value;
+        YTabletMode.store(5);
+        YConfiguration::LoadTabletMode();
+        EXPECT_EQ(YTabletMode.load() != 0, c.on) << c.value;
+    }
+}
+
+TEST_F(YConfigurationTest, SettersKeepEveryOtherItem)
+{
+    Configure(Plugin(), "FutureOption=\"x\" Surround=\"0\"");
+    YConfiguration::SetSurround(true);
+    YConfiguration::SetConfirmationEnabled(false);
+    YTabletMode.store(1);
+    YConfiguration::SetTabletMode();
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
+    EXPECT_EQ(Text(tree.GetName()), "Configuration");
+    EXPECT_EQ(Text(tree.GetAttribute("FutureOption", "")), "x");
+    EXPECT_EQ(Text(tree.GetAttribute("Surround", "")), "1");
+    EXPECT_EQ(Text(tree.GetAttribute("ConfirmationEnabled", "")), "0");
+    EXPECT_EQ(Text(tree.GetAttribute("TabletMode", "")), "1");
+    EXPECT_TRUE(YConfiguration::GetSurround());
+    EXPECT_FALSE(YConfiguration::GetConfirmationEnabled());
+}
+
+TEST_F(YConfigurationTest, DefaultSizesAreKeyedByThePluginsName)
+{
+    configuration.SetDefaultSize({800, 600});
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Global().c_str()));
+    EXPECT_EQ(Text(tree.GetAttribute("DefaultSizeMyPlugIn", "")), "800,600");
+
+    struct Case
+    {
+        const char* stored;
+        int32_t workArea;
+        int32_t width, height;
+    } cases[] = {
+        {"800;600", 0, 800, 600},   {"800,600", 0, 800, 600}, {"5000,700", 1920, 1889, 700},
+        {"5000,700", 0, 5000, 700}, {"wide", 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Configure(Global(), std::string("DefaultSizeMyPlugIn=\"") + c.stored + "\"");
+        plugin.workArea = c.workArea;
+        YEditorSize size = configuration.GetDefaultSize();
+        EXPECT_EQ(size.width, c.width) << c.stored;
+        EXPECT_EQ(size.height, c.height) << c.stored;
+    }
+    plugin.workArea = 0;
+
+    configuration.SetDefaultSizeToCurrent();
+    EXPECT_EQ(configuration.GetDefaultSize().width, 0) << "no editor, no change";
+    plugin.editorWidth = 560;
+    plugin.editorHeight = 420;
+    configuration.SetDefaultSizeToCurrent();
+    EXPECT_EQ(configuration.GetDefaultSize().width, 560);
+    EXPECT_EQ(configuration.GetDefaultSize().height, 420);
+
+    configuration.ResetDefaultSize();
+    EXPECT_EQ(configuration.GetDefaultSize().width, 0);
+    fs::remove(Global());
+    configuration.ResetDefaultSize();
+    EXPECT_TRUE(fs::exists(Global())) << "the file is written even when nothing was removed";
+}
+
+TEST_F(YConfigurationTest, EditorModesAreStoredByName)
+{
+    configuration.SetEditorMode(1);
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Global().c_str()));
+    EXPECT_EQ(Text(tree.GetAttribute("EditorMode", "")), "Knobs");
+    for (auto [stored, mode] :
+         {std::pair{"kNoBs", 1}, {"Sliders", 0}, {"BUTTONS", 2}, {"Faders", 0}, {"", 0}})
+    {
+        Configure(Global(), std::string("EditorMode=\"") + stored + "\"");
+        EXPECT_EQ(configuration.GetEditorMode(), mode) << stored;
+    }
+    WriteFile(Global(), "<?xml version=\"1.0\"?>\n<Configuration EditorMode=\"Knobs\"><broken");
+    EXPECT_EQ(configuration.GetEditorMode(), 1) << "what was read before the fault";
+}
+
+TEST_F(YConfigurationTest, DefaultSettingsTravelAsCompressedHexText)
+{
+    RandomTrees(17).Fill(plugin.settings, 3, 4);
+    configuration.SetDefaultSettingsToCurrent();
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Global().c_str()));
+    YXMLItem* stored = tree.FindSubItem("DefaultSettings");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Text(stored->GetText()).substr(0, 2), "78") << "zlib data in hex digits";
+
+    ASSERT_TRUE(configuration.LoadDefaultSettings());
+    ExpectEqualTrees(plugin.settings, plugin.restored);
+
+    Configure(Global(), "");
+    WriteFile(Global(), "<?xml version=\"1.0\"?>\n<Configuration><DefaultSettings>ZZ"
+                        "</DefaultSettings></Configuration>\n");
+    EXPECT_FALSE(configuration.LoadDefaultSettings()) << "damaged settings load nothing";
+}
+
+TEST_F(YConfigurationTest, AFailedSaveAsDefaultIsReportedAndKeepsTheFile)
+{
+    configuration.SetEditorMode(1);
+    std::string before = ReadFile(Global());
+    // The plug-in's settings cannot be written as a document.
+    plugin.settings.AddSubItem(YString());
+    EXPECT_THROW(configuration.SetDefaultSettingsToCurrent(), YException);
+    EXPECT_EQ(ReadFile(Global()), before);
+}
+
+TEST_F(YConfigurationTest, ConcurrentChangesAreAllKept)
+{
+    // Each thread stores the sizes of its own plug-ins; without the lock, two
+    // read-modify-writes that overlap lose one change.
+    constexpr int threads = 6;
+    constexpr int rounds = 15;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+    {
+        workers.emplace_back(
+            [t]
+            {
+                for (int r = 0; r < rounds; ++r)
+                {
+                    FakePlugin plugin(("P" + std::to_string(t) + "x" + std::to_string(r)).c_str());
+                    YConfiguration(plugin).SetDefaultSize({100 + t, 100 + r});
+                }
+            });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Global().c_str()));
+    EXPECT_EQ(tree.GetAttributes().Count(), threads * rounds);
+}
+} // namespace

@@ -1,0 +1,196 @@
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "foundation/YMemory.h"
+#include "services/YBuiltInResources.h"
+#include "services/YGlobalFlags.h"
+#include "services/YModule.h"
+#include "services/YStdFileStream.h"
+#include "services/YWindowsModule.h"
+#include "tests/services/TestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class YModuleTest : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        module = YModuleInstance.load();
+        ASSERT_NE(module, nullptr);
+    }
+
+    std::string Maker(const std::string& relative) const
+    {
+        return folder.Path("home/.local/share/Korvanta/" + relative);
+    }
+
+    YModule* module = nullptr;
+};
+
+std::string ProgramPath()
+{
+    char* real = realpath("/proc/self/exe", nullptr);
+    std::string path = real;
+    std::free(real);
+    return path;
+}
+
+TEST_F(YModuleTest, IsCreatedOnceAndKnowsItsLibrary)
+{
+    YGetModuleInstance();
+    EXPECT_EQ(YModuleInstance.load(), module);
+    EXPECT_EQ(Text(module->path), ProgramPath());
+    EXPECT_EQ(Text(module->name), "tests_services");
+    EXPECT_NE(module->instance, nullptr);
+    EXPECT_TRUE(module->IsInitialized());
+    EXPECT_NE(module->GetFontLibrary(), nullptr);
+    EXPECT_EQ(module->resources.GetEntries().Count(), 28) << "from the built-in block";
+    EXPECT_EQ(Text(module->docFolder), "DocEffects");
+    EXPECT_TRUE(YControlCloseOnFocusLoss.load());
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < module->serviceCount; ++i)
+        names.push_back(module->services[i].name);
+    EXPECT_EQ(names, (std::vector<std::string>{"YWindowsConfiguration", "YWindowsCreateStyle",
+                                               "YWindowsRegisterStyle"}));
+    ASSERT_GE(YDocumentationIncludeFiles.Count(), 3);
+    EXPECT_EQ(
+        Text(YDocumentationIncludeFiles[0]).substr(Text(YDocumentationIncludeFiles[0]).rfind('/')),
+        "/GENDOC_EQ.txt");
+}
+
+TEST_F(YModuleTest, DataFoldersLieInTheMakersFolderAndExist)
+{
+    EXPECT_EQ(Text(module->GetOwnDataPath()), Maker("tests_services"));
+    EXPECT_TRUE(fs::is_directory(Maker("tests_services")));
+    EXPECT_EQ(Text(YModule::GetGlobalDataPath()), Maker("Data"));
+    EXPECT_TRUE(fs::is_directory(Maker("Data")));
+    EXPECT_EQ(Text(module->GetDataPath("Presets")), Maker("Presets"));
+    EXPECT_TRUE(fs::is_directory(Maker("Presets")));
+
+    env.Set("XDG_DATA_HOME", folder.Path("data"));
+    EXPECT_EQ(Text(module->GetOwnDataPath()), folder.Path("data/Korvanta/tests_services"));
+}
+
+TEST_F(YModuleTest, DocumentationTextsComeFromTheDocumentationFolder)
+{
+    EXPECT_TRUE(module->LoadDocumentation("FPresets").IsEmpty());
+    folder.Write("home/.local/share/Korvanta/Data/DocEffects/FMultiParameter.txt",
+                 std::string("A\0B\r\nC", 6));
+    EXPECT_EQ(Text(module->LoadDocumentation("FMultiParameter")), "A\nB\nC");
+}
+
+int64_t Answer(YModule* called, YServiceCallBlock* block)
+{
+    return called != nullptr && block != nullptr ? static_cast<int64_t>(block->entries[1].value)
+                                                 : -2;
+}
+
+TEST_F(YModuleTest, NamedServicesAreFoundByExactName)
+{
+    YServiceCallBlock block;
+    EXPECT_EQ(module->CallService("YRegisterAllPlugins", &block), 0);
+    EXPECT_EQ(module->CallService("NoSuchService", &block), -1);
+    EXPECT_EQ(module->CallService("ywindowsconfiguration", &block), -1);
+    EXPECT_EQ(module->CallService("YWindowsCreateStyle", &block), 0) << "no style here";
+
+    YObject windows;
+    block.entries[0].type = YPluginRequestEntry::Value;
+    block.entries[0].value = reinterpret_cast<uint64_t>(&windows);
+    EXPECT_EQ(module->CallService("YWindowsConfiguration", &block), 0);
+    EXPECT_EQ(YWindowsInstance.load(), &windows);
+    YWindowsInstance.store(nullptr);
+
+    if (module->serviceCount < YModule::MaximumServices)
+    {
+        module->AddService("TestAnswer", &Answer);
+        block.entries[1].value = 42;
+        EXPECT_EQ(module->CallService("TestAnswer", &block), 42);
+        --module->serviceCount;
+    }
+}
+
+void* CountingAllocate(uint64_t size)
+{
+    return YAllocate(size);
+}
+
+TEST_F(YModuleTest, TheHandshakeAnswersTheModuleAndTakesTheSharedServices)
+{
+    YMemoryFunctions saved = YSharedMemoryFunctions;
+    YMemoryFunctions theirs = saved;
+    theirs.allocate = &CountingAllocate;
+    YLibraryInitializeParams params{&theirs, nullptr, "/elsewhere/Other.so"};
+    EXPECT_EQ(YLibraryDLLInitialize(&params), module);
+    EXPECT_EQ(YSharedMemoryFunctions.allocate, &CountingAllocate);
+    EXPECT_EQ(Text(module->path), ProgramPath()) << "an existing module is left as it is";
+    YSharedMemoryFunctions = saved;
+    EXPECT_EQ(YLibraryDLLInitialize(nullptr), nullptr);
+}
+
+TEST_F(YModuleTest, ADeletedModuleIsCreatedAgain)
+{
+    delete YModuleInstance.exchange(nullptr);
+    YGetModuleInstance();
+    ASSERT_NE(YModuleInstance.load(), nullptr);
+    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 28);
+    EXPECT_EQ(Text(YModuleInstance.load()->LoadDocumentation("None")), "");
+}
+
+TEST_F(YModuleTest, ALibraryOfTheFrameworkTalksThroughItsModule)
+{
+    // The library under its own name, with a resource file beside it.
+    fs::copy_file(VELLUMBRA_TEST_MODULE, folder.Path("Sidecar.so"));
+    {
+        YStdFileStream file(folder.YPath("Sidecar.yrf"),
+                            YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        module->resources.Save(file);
+        file.Close();
+    }
+    YDynamicLibrary library(folder.YPath("Sidecar.so"));
+    YServiceCallBlock block;
+    try
+    {
+        library.CallService("YWindowsCreateStyle", &block);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Text(e.GetMessage()), "Dynamic link library has not been loaded.");
+    }
+    library.Load();
+    module->DLLLoaded(library);
+    ASSERT_NE(library.module, nullptr);
+    EXPECT_NE(library.module, module) << "each library has its own module";
+    EXPECT_EQ(Text(library.module->name), "Sidecar");
+    EXPECT_EQ(Text(library.module->path), folder.Path("Sidecar.so"));
+    EXPECT_EQ(library.module->resources.GetEntries().Count(), 28) << "read from Sidecar.yrf";
+    EXPECT_EQ(Text(library.module->GetOwnDataPath()), Maker("Sidecar"));
+    EXPECT_EQ(library.CallService("YWindowsCreateStyle", &block), 0);
+    EXPECT_EQ(library.CallService("NoSuchService", &block), -1);
+
+    // A library without the handshake.
+    YDynamicLibrary zlib("libz.so.1");
+    zlib.Load();
+    module->DLLLoaded(zlib);
+    EXPECT_EQ(zlib.module, nullptr);
+    try
+    {
+        zlib.CallService("YWindowsCreateStyle", &block);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Text(e.GetMessage()), "The library does not support Korvanta service access.");
+    }
+}
+} // namespace
