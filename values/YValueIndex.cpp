@@ -48,7 +48,7 @@ bool YValueIndex::SetDefault()
     int32_t before = *m_value;
     Write(m_default);
     Validate();
-    return m_default != before;
+    return *m_value != before;
 }
 
 const YCharFilter::Interface* YValueIndex::GetCharFilter()

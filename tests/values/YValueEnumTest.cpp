@@ -82,9 +82,10 @@ TEST(YValueEnum, StoresAndRestoresTheName)
     fresh.Restore(empty);
     EXPECT_EQ(fresh.GetValue(), 5) << "an item without the attribute restores the default";
 
-    // A display-text function shows the value, but the name is what is stored.
+    // A display-text function replaces the name in every text of the value.
     mode.SetDisplayTextFunction(Announced, nullptr, 0);
     EXPECT_EQ(mode.GetDisplayText(), "announced");
+    EXPECT_EQ(mode.GetText(), "announced");
 }
 
 TEST(YValueEnum, DefinitionsNameTheDefaultAndTheValue)
@@ -129,6 +130,10 @@ TEST(YValueEnum, StepsStopAtTheEnds)
     EXPECT_EQ(range.variable, 0);
     EXPECT_FALSE(range.value.Step(-1));
     EXPECT_FALSE(range.value.SetDefault()) << "the default is where the value stands";
+    range.value.SetDefaultValue(9);
+    EXPECT_TRUE(range.value.SetDefault());
+    EXPECT_EQ(range.variable, 4) << "a default beyond the names is brought to the last";
+    EXPECT_FALSE(range.value.SetDefault()) << "and then changes nothing";
 }
 
 TEST(YValueEnum, PositionsSelectTheNearestMemberHalvesGoingUp)
