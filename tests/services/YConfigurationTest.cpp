@@ -114,6 +114,25 @@ TEST_F(YConfigurationTest, WithoutFilesEveryGetterHasItsDefault)
     EXPECT_EQ(Text(tree.GetName()), "Configuration");
 }
 
+TEST_F(YConfigurationTest, ASetterCreatesTheFileOnlyInAnExistingFolder)
+{
+    try
+    {
+        YConfiguration::SetSurround(true);
+        FAIL() << "the maker's folder does not exist yet";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetCode(), 257);
+    }
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    YConfiguration::SetSurround(true);
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
+    EXPECT_EQ(tree.GetAttributes().Count(), 1);
+    EXPECT_TRUE(YConfiguration::GetSurround());
+}
+
 TEST_F(YConfigurationTest, FlagsReadTheLowByteOfANumber)
 {
     struct Case
