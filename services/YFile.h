@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/YList.h"
 #include "foundation/YString.h"
@@ -132,6 +133,26 @@ public:
     // Copies a whole file into the stream in blocks of 4096 bytes; nothing when
     // the file does not exist.
     static void CopyToStream(YString path, YStream& stream);
+
+    // Running files and links; none waits for what it starts.
+
+    // Starts a program: the arguments, the program first, go to it as they are,
+    // without a shell. Returns 0, or the errno value of the failure.
+    using Launcher = int (*)(const std::vector<std::string>& arguments);
+    // Installs the launcher (null restores the system's) and returns the previous one.
+    static Launcher SetLauncher(Launcher launcher);
+
+    // Opens the file or address with the program the desktop associates with it
+    // ("xdg-open"); with startProgram the text itself is started as a program.
+    // Throws "Could not execute file "{0}"." followed by the system's error text.
+    static void Execute(YString text, bool startProgram = false);
+    // Opens a web address in the browser; "http://" goes in front of an address
+    // without a scheme, and only http and https addresses are opened. Failures
+    // never reach the caller.
+    static void ExecuteWWW(YString address);
+    // Opens the mail program with a "mailto:" address and, when given, a subject,
+    // both percent-encoded. Failures never reach the caller.
+    static void ExecuteMail(YString address, YString subject);
 
     // Throws the sentence (a file-system failure), translated, with "{0}" and
     // "{1}" filled by the paths, followed by one space and the system's text for

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YStream.h"
+#include "foundation/YString.h"
+
+// Starts the sockets library once for the module. Linux sockets need no start-up,
+// so there is nothing to do; the function stays for the module's start-up code.
+void YInitializeSockets();
+
+// One host: its name, its IPv4 address in network byte order (first octet in the
+// lowest byte) and a port in host byte order.
+class YNetEntity
+{
+public:
+    // Looks the name up (IPv4 only); the entity takes the first address found and
+    // the host's canonical name. Throws "Could not resolve network name "{0}"."
+    // (code 512).
+    void Resolve(const YString& hostName);
+    // Takes the address as it is; the name becomes its dotted text (no reverse
+    // lookup, which may block on a name server for a long time).
+    void SetAddress(uint32_t networkAddress);
+    // "a.b.c.d" with the octets in network order.
+    static YString ToText(uint32_t networkAddress);
+
+    int32_t valid = 0;
+    YString name;
+    uint32_t address = 0;
+    uint16_t port = 0;
+};
+
+// A stream over one TCP socket; it is also the description of the local host.
+// Every wait is bounded: Create gives the socket a time-out for each receive and
+// each send, and a receive that times out throws. A stream belongs to one thread
+// at a time.
+class YSocketStream : public YStream, public YNetEntity
+{
+public:
+    // The defaults of the time-outs, in milliseconds.
+    static constexpr int32_t DefaultConnectTimeout = 10000;
+    static constexpr int32_t DefaultIOTimeout = 30000;
+
+    YSocketStream() = default;
+    ~YSocketStream() override;
+    YSocketStream(const YSocketStream&) = delete;
+    YSocketStream& operator=(const YSocketStream&) = delete;
+
+    // Creates a new TCP socket, closing the one the stream holds first. Throws
+    // "Could not create TCP socket." (code 512).
+    void Create();
+    void Close() noexcept;
+    bool HasSocket() const noexcept { return m_socket >= 0; }
+
+    // Waits for all count bytes or the end of the connection. Returns the bytes
+    // received, or -1 when the connection ended before any; 0 for count 0. Throws
+    // "The network connection timed out." (code 512) when nothing arrives in time.
+    int32_t Read(void* buffer, int32_t count) override;
+    // Sends all bytes or throws (code 512). A peer that has closed the connection
+    // gives an exception, never a signal.
+    void Write(const void* data, int32_t count) override;
+
+    // Connect bounds the connection set-up, the I/O time-out every receive and
+    // send; both in milliseconds, at least 1. They apply to sockets created later.
+    void SetTimeouts(int32_t connectMilliseconds, int32_t ioMilliseconds) noexcept;
+    int32_t GetConnectTimeout() const noexcept { return m_connectTimeout; }
+
+    // The local host, looked up on first use; an entity without address when the
+    // system cannot tell it, which is no failure.
+    const YNetEntity& GetLocalHost();
+
+protected:
+    // "The network socket stream has not been initialized." (code 512) without a socket.
+    void EnsureOpen() const;
+    int Socket() const noexcept { return m_socket; }
+
+private:
+    int m_socket = -1;
+    int32_t m_connectTimeout = DefaultConnectTimeout;
+    int32_t m_ioTimeout = DefaultIOTimeout;
+    bool m_localHostLooked = false;
+};
+
+// A socket stream connected to a server.
+class YTCPClient : public YSocketStream
+{
+public:
+    YTCPClient() = default;
+
+    // Creates a socket, finds the host (a dotted IPv4 address is taken as it is,
+    // a name is looked up) and connects to the port.
+    void Connect(uint16_t port, const YString& host);
+    // Connects the socket to the remote entity's address and to the port (0 keeps
+    // the entity's port). Throws "Could not connect to a TCP server (host {0},
+    // port {1}, code {2})." when the server refuses or is unreachable, and
+    // "Could not connect to a TCP server in time (host {0}, port {1})." when it
+    // does not answer within the connect time-out (code 512).
+    void ConnectSocket(uint16_t port);
+
+    const YNetEntity& GetRemote() const noexcept { return m_remote; }
+
+private:
+    YNetEntity m_remote;
+};

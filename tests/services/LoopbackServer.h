@@ -1,0 +1,193 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// A TCP server on 127.0.0.1 (a port the system picks) for tests of the network
+// clients: it never leaves the machine. Each accepted connection plays the next
+// scripted exchange and records the exact bytes it received. Every wait of the
+// server is bounded, and the destructor stops it.
+class LoopbackServer
+{
+public:
+    enum Action
+    {
+        Reply,           // read the request, send the reply, close
+        CloseAtOnce,     // close right after accepting, reading nothing
+        Silent,          // read the request, then say nothing until the server stops
+        ReadUntilClosed, // record everything until the client closes
+    };
+    struct Exchange
+    {
+        Action action = Reply;
+        std::string reply;
+    };
+
+    explicit LoopbackServer(std::vector<Exchange> script) : LoopbackServer()
+    {
+        Start(std::move(script));
+    }
+    // A server that listens but plays nothing until Start.
+    LoopbackServer()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(m_listener, 8) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("loopback server: no listening socket");
+        m_port = ntohs(address.sin_port);
+    }
+    ~LoopbackServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        close(m_listener);
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    uint16_t Port() const { return m_port; }
+
+    void Start(std::vector<Exchange> script)
+    {
+        m_script = std::move(script);
+        m_thread = std::thread([this] { Run(); });
+    }
+
+    // The bytes each connection received, in the order of the connections.
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
+    // Waits (at most the time) until that many connections have been finished.
+    bool WaitForFinished(size_t count, std::chrono::milliseconds time = std::chrono::seconds(5))
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, time, [&] { return m_finished >= count; });
+    }
+
+private:
+    void Run()
+    {
+        for (size_t next = 0; next < m_script.size() && !m_stop;)
+        {
+            pollfd entry = {m_listener, POLLIN, 0};
+            if (poll(&entry, 1, 20) <= 0)
+                continue;
+            int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            Play(connection, m_script[next++]);
+            close(connection);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_finished;
+            m_changed.notify_all();
+        }
+    }
+
+    void Play(int connection, const Exchange& exchange)
+    {
+        if (exchange.action == CloseAtOnce)
+        {
+            Record("");
+            return;
+        }
+        std::string received =
+            exchange.action == ReadUntilClosed ? ReadAll(connection) : ReadRequest(connection);
+        Record(received);
+        if (exchange.action == Reply)
+            SendAll(connection, exchange.reply);
+        while (exchange.action == Silent && !m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    void Record(const std::string& bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(bytes);
+    }
+
+    // A byte, or -1 when the client closed, failed or was quiet for 5 seconds.
+    int NextByte(int connection)
+    {
+        pollfd entry = {connection, POLLIN, 0};
+        for (int waited = 0; waited < 5000 && !m_stop; waited += 20)
+        {
+            if (poll(&entry, 1, 20) > 0)
+            {
+                unsigned char byte;
+                return recv(connection, &byte, 1, 0) == 1 ? byte : -1;
+            }
+        }
+        return -1;
+    }
+
+    std::string ReadAll(int connection)
+    {
+        std::string bytes;
+        for (int c; (c = NextByte(connection)) >= 0;)
+            bytes += static_cast<char>(c);
+        return bytes;
+    }
+
+    // The header through its empty line, then as many body bytes as its
+    // Content-Length announces.
+    std::string ReadRequest(int connection)
+    {
+        std::string bytes;
+        for (int c; bytes.find("\r\n\r\n") == std::string::npos &&
+                    bytes.find("\n\n") == std::string::npos && (c = NextByte(connection)) >= 0;)
+            bytes += static_cast<char>(c);
+        size_t length = 0;
+        std::string lower = bytes;
+        for (char& c : lower)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        size_t field = lower.find("content-length:");
+        if (field != std::string::npos)
+            length = std::strtoul(bytes.c_str() + field + 15, nullptr, 10);
+        for (int c; length > 0 && (c = NextByte(connection)) >= 0; --length)
+            bytes += static_cast<char>(c);
+        return bytes;
+    }
+
+    static void SendAll(int connection, const std::string& bytes)
+    {
+        for (size_t sent = 0; sent < bytes.size();)
+        {
+            ssize_t done = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (done <= 0)
+                return;
+            sent += static_cast<size_t>(done);
+        }
+    }
+
+    std::vector<Exchange> m_script;
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_requests;
+    size_t m_finished = 0;
+    std::thread m_thread;
+};

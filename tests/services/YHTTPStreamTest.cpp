@@ -1,0 +1,315 @@
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "services/YHTTPStream.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/services/LoopbackServer.h"
+
+namespace
+{
+using Exchange = LoopbackServer::Exchange;
+
+std::string MessageOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "(no exception)";
+}
+
+// name=value pairs for a query or form.
+struct Pairs
+{
+    Pairs(std::initializer_list<std::pair<YString, YString>> pairs)
+    {
+        for (const auto& [name, value] : pairs)
+            list.Add(new YAttribute{name, value});
+    }
+    YList<YAttribute, 2> list;
+};
+
+std::string BodyOf(YHTTPStream& stream)
+{
+    std::string body;
+    char piece[7];
+    for (int32_t got; (got = stream.Read(piece, sizeof piece)) > 0;)
+        body.append(piece, static_cast<size_t>(got));
+    return body;
+}
+
+std::string Reply(const std::string& statusLine, const std::string& headers = "",
+                  const std::string& body = "")
+{
+    return statusLine + "\r\n" + headers + "\r\n" + body;
+}
+
+class HTTP : public testing::Test
+{
+protected:
+    std::string HostLine(const LoopbackServer& server)
+    {
+        return "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n";
+    }
+    YHTTPStream stream;
+};
+} // namespace
+
+TEST_F(HTTP, GetSendsEncodedQueryWithCRLFAndReadsTheBody)
+{
+    LoopbackServer server({{LoopbackServer::Reply,
+                            Reply("HTTP/1.0 200 OK", "Content-Length: 5\r\nX-a: b\r\n", "hello")}});
+    Pairs parameters{{"a", "1 2"}, {"b", "x"}, {"c", YString::FromWide(u"\u4E2D&=+%")}};
+    stream.OpenGet("127.0.0.1", "/updatecheck.php", &parameters.list, server.Port());
+    EXPECT_TRUE(stream.SendRequest(1));
+    EXPECT_EQ(server.Requests().at(0),
+              "GET /updatecheck.php?a=1%202&b=x&c=%E4%B8%AD%26%3D%2B%25 HTTP/1.0\r\n" +
+                  HostLine(server) + "Connection: Close\r\n\r\n");
+    EXPECT_EQ(stream.GetStatus(), 200);
+    EXPECT_EQ(Ascii(stream.GetReason()), "OK");
+    EXPECT_EQ(stream.GetSize(), 5);
+    EXPECT_EQ(Ascii(stream.GetHeader("x-A")), "b");
+    EXPECT_EQ(BodyOf(stream), "hello");
+}
+
+TEST_F(HTTP, PostSendsPercentEncodedFormBody)
+{
+    LoopbackServer server({{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK")}});
+    Pairs fields{{"email", "m"}, {"text", "x&y=z"}};
+    stream.OpenPost("127.0.0.1", "/submitnoteprog.php", &fields.list, server.Port());
+    EXPECT_TRUE(stream.SendRequest(1));
+    std::string body = "email=m&text=x%26y%3Dz";
+    EXPECT_EQ(server.Requests().at(0), "POST /submitnoteprog.php HTTP/1.0\r\n"
+                                       "Content-Type: application/x-www-form-urlencoded\r\n"
+                                       "Content-Length: " +
+                                           std::to_string(body.size()) + "\r\n" + HostLine(server) +
+                                           "Connection: Close\r\n\r\n" + body);
+    EXPECT_EQ(stream.GetSize(), 0);
+    EXPECT_EQ(MessageOf([&] { stream.GetHeader("Content-Length"); }),
+              "Requested HTTP header not found.");
+}
+
+TEST_F(HTTP, PostWithoutFieldsSendsNoBody)
+{
+    LoopbackServer server({{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK")}});
+    stream.OpenPost("127.0.0.1", "/a b", nullptr, server.Port());
+    EXPECT_TRUE(stream.SendRequest(1));
+    EXPECT_EQ(server.Requests().at(0), "POST /a%20b HTTP/1.0\r\n"
+                                       "Content-Type: application/x-www-form-urlencoded\r\n"
+                                       "Content-Length: 0\r\n" +
+                                           HostLine(server) + "Connection: Close\r\n\r\n");
+}
+
+TEST_F(HTTP, StatusDecidesTheResult)
+{
+    struct Case
+    {
+        std::string reply;
+        int32_t redirects;
+        bool result;
+        int32_t status;
+        std::string reason;
+    } cases[] = {
+        {Reply("HTTP/1.0 404 Not Found"), 1, false, 404, "Not Found"},
+        {Reply("HTTP/1.1 204 No Content"), 1, true, 204, "No Content"},
+        {Reply("HTTP/1.0 299"), 1, true, 299, ""},
+        {Reply("HTTP/1.0 302 Found", "Location: /x\r\n"), 0, false, 302, "Found"},
+        {Reply("HTTP/1.0 500 Server Error"), 1, false, 500, "Server Error"},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server({{LoopbackServer::Reply, c.reply}});
+        YHTTPStream http;
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        EXPECT_EQ(http.SendRequest(c.redirects), c.result) << c.reply;
+        EXPECT_EQ(http.GetStatus(), c.status) << c.reply;
+        EXPECT_EQ(Ascii(http.GetReason()), c.reason) << c.reply;
+    }
+}
+
+TEST_F(HTTP, ContentLengthNameIgnoresCaseAndLimitsTheBody)
+{
+    LoopbackServer server({{LoopbackServer::Reply,
+                            Reply("HTTP/1.0 200 OK", "content-LENGTH: 3\r\n", "abcTRAILING")}});
+    stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    ASSERT_TRUE(stream.SendRequest(1));
+    EXPECT_EQ(stream.GetSize(), 3);
+    EXPECT_EQ(BodyOf(stream), "abc");
+}
+
+TEST_F(HTTP, RedirectsWithinTheServerFollowReferenceResolution)
+{
+    struct Case
+    {
+        std::string location;
+        std::string requested;
+    } cases[] = {
+        {"other.php", "/dir/other.php"},     {"/x.php", "/x.php"},
+        {"../up.php?q=1", "/up.php?q=1"},    {"./sub/a b#part", "/dir/sub/a%20b"},
+        {"?page=2", "/dir/page.php?page=2"}, {"http://127.0.0.1:PORT/full/path", "/full/path"},
+        {"HTTP://127.0.0.1:PORT", "/"},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server;
+        std::string location = c.location;
+        if (size_t p = location.find("PORT"); p != std::string::npos)
+            location.replace(p, 4, std::to_string(server.Port()));
+        server.Start(
+            {{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found", "Location: " + location + "\r\n")},
+             {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "", "done")}});
+        YHTTPStream http;
+        Pairs parameters{{"q", "0"}};
+        http.OpenGet("127.0.0.1", "/dir/page.php", &parameters.list, server.Port());
+        EXPECT_TRUE(http.SendRequest(1)) << c.location;
+        EXPECT_EQ(BodyOf(http), "done");
+        ASSERT_EQ(server.Requests().size(), 2u);
+        EXPECT_EQ(server.Requests()[0].substr(0, 30), "GET /dir/page.php?q=0 HTTP/1.0");
+        EXPECT_EQ(server.Requests()[1], "GET " + c.requested + " HTTP/1.0\r\n" + HostLine(server) +
+                                            "Connection: Close\r\n\r\n")
+            << c.location;
+        // Only the final reply's headers remain.
+        EXPECT_EQ(MessageOf([&] { http.GetHeader("Location"); }),
+                  "Requested HTTP header not found.");
+    }
+}
+
+TEST_F(HTTP, RedirectToAnotherServerIsRefused)
+{
+    const char* locations[] = {
+        "http://localhost:PORT/x",  // another host name
+        "http://127.0.0.1:1/x",     // another port
+        "http://127.0.0.1/x",       // the default port
+        "https://127.0.0.1:PORT/x", // another scheme
+        "//localhost:PORT/x",       // another host without scheme
+        "file:///etc/passwd",
+    };
+    for (const char* given : locations)
+    {
+        LoopbackServer server;
+        std::string location = given;
+        if (size_t p = location.find("PORT"); p != std::string::npos)
+            location.replace(p, 4, std::to_string(server.Port()));
+        server.Start(
+            {{LoopbackServer::Reply, Reply("HTTP/1.0 301 Moved", "Location: " + location + "\r\n")},
+             {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK")}});
+        YHTTPStream http;
+        Pairs fields{{"secret", "s"}};
+        http.OpenPost("127.0.0.1", "/", &fields.list, server.Port());
+        EXPECT_EQ(MessageOf([&] { http.SendRequest(1); }),
+                  "The server redirected the request to another server.")
+            << location;
+        EXPECT_EQ(server.Requests().size(), 1u) << location;
+    }
+}
+
+TEST_F(HTTP, SeeOtherTurnsAPostIntoAGetWithoutBody)
+{
+    struct Case
+    {
+        int status;
+        std::string second;
+    } cases[] = {
+        {303, "GET /next HTTP/1.0\r\n"},
+        {307, "POST /next HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Content-Length: 3\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server(
+            {{LoopbackServer::Reply,
+              Reply("HTTP/1.0 " + std::to_string(c.status) + " Other", "Location: /next\r\n")},
+             {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK")}});
+        YHTTPStream http;
+        Pairs fields{{"a", "b"}};
+        http.OpenPost("127.0.0.1", "/first", &fields.list, server.Port());
+        EXPECT_TRUE(http.SendRequest(2));
+        std::string body = c.status == 303 ? "" : "a=b";
+        EXPECT_EQ(server.Requests().at(1),
+                  c.second + HostLine(server) + "Connection: Close\r\n\r\n" + body);
+    }
+}
+
+TEST_F(HTTP, BrokenRepliesThrowClearMessages)
+{
+    std::string longLine(YHTTPStream::MaxHeaderLine + 1, 'v');
+    std::string manyLines;
+    for (int i = 0; i <= YHTTPStream::MaxHeaderLines; ++i)
+        manyLines += "X-" + std::to_string(i) + ": 1\r\n";
+    struct Case
+    {
+        Exchange exchange;
+        std::string message;
+    } cases[] = {
+        {{LoopbackServer::CloseAtOnce, ""}, "Invalid HTTP reply header."},
+        {{LoopbackServer::Reply, ""}, "Invalid HTTP reply header."},
+        {{LoopbackServer::Reply, "HTTP/1.0\r\n\r\n"}, "Invalid HTTP reply header line."},
+        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n"}, "YHTTPStream reading HTTP reply header."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "NoColon\r\n")},
+         "YHTTPStream invalid HTTP reply header line."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found")}, "Requested HTTP header not found."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "X: " + longLine + "\r\n")},
+         "The HTTP reply header is too large."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", manyLines)},
+         "The HTTP reply header is too large."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: -1\r\n")},
+         "Invalid HTTP content length."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 12abc\r\n")},
+         "Invalid HTTP content length."},
+        {{LoopbackServer::Reply,
+          Reply("HTTP/1.0 200 OK", "Content-Length: 99999999999999999999999\r\n")},
+         "Invalid HTTP content length."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 17\r\n")},
+         "Invalid HTTP content length."},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server({c.exchange});
+        YHTTPStream http;
+        http.SetMaxBodySize(16);
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        EXPECT_EQ(MessageOf([&] { http.SendRequest(1); }), c.message)
+            << c.exchange.reply.substr(0, 60);
+    }
+}
+
+TEST_F(HTTP, BodyWithoutLengthStopsAtTheLimit)
+{
+    LoopbackServer server(
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "", std::string(40, 'b'))}});
+    stream.SetMaxBodySize(16);
+    stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    ASSERT_TRUE(stream.SendRequest(1));
+    EXPECT_EQ(MessageOf([&] { BodyOf(stream); }), "The HTTP reply is too large.");
+}
+
+TEST_F(HTTP, SilentServerTimesOut)
+{
+    LoopbackServer server({{LoopbackServer::Silent, ""}});
+    stream.SetTimeouts(1000, 200);
+    stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MessageOf([&] { stream.SendRequest(1); }), "The network connection timed out.");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(HTTP, NoServerIsContactedWithoutAHost)
+{
+    EXPECT_EQ(MessageOf([&] { stream.OpenGet("", "/updatecheck.php", nullptr, 80); }),
+              "No server has been set for this service.");
+    EXPECT_FALSE(stream.HasSocket());
+    for (const char* host : {"h\r\nX-Injected: 1", "h:81", "user@h", "h/x", "h x"})
+    {
+        EXPECT_EQ(MessageOf([&] { stream.OpenPost(YString::FromAnsi(host), "/", nullptr, 80); }),
+                  "Invalid server name \"" + std::string(host) + "\".");
+        EXPECT_FALSE(stream.HasSocket());
+    }
+}
