@@ -7,6 +7,7 @@
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YSortedList.h"
+#include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "services/YURL.h"
 

@@ -1,30 +1,16 @@
 #include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "foundation/YException.h"
 #include "services/YHTTPStream.h"
-#include "tests/foundation/TestStrings.h"
 #include "tests/services/LoopbackServer.h"
+#include "tests/services/TestDocuments.h"
 
 namespace
 {
 using Exchange = LoopbackServer::Exchange;
-
-std::string MessageOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const YException& e)
-    {
-        return Ascii(e.GetMessage());
-    }
-    return "(no exception)";
-}
 
 // name=value pairs for a query or form.
 struct Pairs
