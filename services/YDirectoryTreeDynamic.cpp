@@ -1,0 +1,179 @@
+#include "services/YDirectoryTreeDynamic.h"
+
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "foundation/YIdentifiers.h"
+#include "foundation/YStringList.h"
+#include "services/YFile.h"
+#include "services/YFileFinder.h"
+#include "services/YStdFileStream.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+// A regular file whose first bytes are the PNG signature.
+bool IsPNGFile(const YString& path)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    int file = open(YFile::ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return false;
+    struct stat status;
+    unsigned char start[8] = {};
+    bool png = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+               read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
+               std::memcmp(start, signature, sizeof start) == 0;
+    close(file);
+    return png;
+}
+
+// The size of a regular file, or -1 for anything else.
+int64_t RegularFileSize(const YString& path)
+{
+    struct stat status;
+    if (stat(YFile::ToSystemPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+} // namespace
+
+YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& rootPath, bool icons)
+    : name(rootPath), fullPath(rootPath), options(icons ? IconsOption : 0)
+{
+}
+
+YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& parentPath, bool icons,
+                                             const YString& name, uint8_t kind, bool files)
+    : name(name), kind(kind),
+      options(static_cast<uint8_t>((icons ? IconsOption : 0) | (files ? FilesOption : 0)))
+{
+    if (!icons)
+        return;
+    YString folder = YFile::CombinePath(parentPath, name);
+    iconPath = FindIconFile(folder);
+    LoadFolderSettings(folder);
+}
+
+YDirectoryTreeDynamic::~YDirectoryTreeDynamic()
+{
+    children.DeleteAll();
+    if (payloadKind == OwnedPayload)
+        delete payload;
+    payloadKind = 0;
+    payload = nullptr;
+}
+
+void YDirectoryTreeDynamic::LoadFolderSettings(const YString& folder)
+{
+    try
+    {
+        if (!YFile::IsAccessibleDirectory(folder))
+            return;
+        YString settings = YFile::CombinePath(folder, SettingsFileName);
+        int64_t size = RegularFileSize(settings);
+        if (size < 0 || size > MaxSettingsFileSize)
+            return;
+        YStdFileStream stream(settings, YStdFileStream::OpenRead);
+        YXMLItem root;
+        root.ReadFromStream(stream);
+        if (root.HasAttribute("font"))
+            font = YParseStdFont(root.GetCachedAttribute());
+    }
+    catch (const YException&)
+    {
+        // A folder's settings are a nicety: an unreadable or malformed file
+        // leaves the defaults and is not worth a message.
+    }
+    catch (const std::exception& e)
+    {
+        YDebugLogSystemException(e.what(), "Load directory settings");
+    }
+    catch (...)
+    {
+        YDebugLogSystemException(nullptr, "Load directory settings");
+    }
+}
+
+bool YDirectoryTreeDynamic::IsEmpty()
+{
+    if (state & ChildrenLoaded)
+        return children.IsEmpty();
+    if (state & EmptinessKnown)
+        return (state & Empty) != 0;
+    YFileFinder finder;
+    try
+    {
+        finder.Begin(YDirectoryTreeItem::GetPath(*this), true, false, nullptr);
+    }
+    catch (const YException&)
+    {
+        // A folder that cannot be read keeps its expander.
+        state = static_cast<uint8_t>((state | EmptinessKnown) & ~Empty);
+        return false;
+    }
+    YFileFinder::Entry entry;
+    bool empty = !finder.Next(entry);
+    state = static_cast<uint8_t>((state | EmptinessKnown) & ~Empty);
+    if (empty)
+        state |= Empty;
+    return empty;
+}
+
+void YDirectoryTreeDynamic::LoadChildren()
+{
+    YString folder = YDirectoryTreeItem::GetPath(*this);
+    YStringList names;
+    try
+    {
+        YFile::GetFileList(true, false, folder, folder, false, names, nullptr);
+    }
+    catch (const YException&)
+    {
+        return;
+    }
+    for (const YString& childName : names)
+    {
+        auto* child = new YDirectoryTreeDynamic(folder, (options & IconsOption) != 0, childName, 0,
+                                                (options & FilesOption) != 0);
+        child->parent = this;
+        child->depth = depth + 1;
+        if (!children.IsEmpty())
+        {
+            child->previous = children[children.Count() - 1];
+            child->previous->next = child;
+        }
+        children.Add(child);
+    }
+}
+
+YString YDirectoryTreeDynamic::FindIconFile(const YString& folder)
+{
+    if (!YFile::IsDirectory(folder) || !YFile::IsAccessibleDirectory(folder))
+        return YString();
+    for (YString level = folder; !level.IsEmpty(); level = YFile::GetDirectory(level))
+    {
+        YString icon = YFile::CombinePath(level, IconFileName);
+        if (IsPNGFile(icon))
+            return icon;
+    }
+    return YString();
+}
+
+YString YDirectoryTreeItem::GetPath(const YDirectoryTreeDynamic& node)
+{
+    std::vector<const YDirectoryTreeDynamic*> chain;
+    const YDirectoryTreeDynamic* root = &node;
+    for (; root->parent != nullptr; root = root->parent)
+        chain.push_back(root);
+    YString path = root->fullPath;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        path = YFile::CombinePath(path, (*it)->name);
+    return path;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YList.h"
+#include "foundation/YObject.h"
+#include "foundation/YString.h"
+
+// A node of the folder tree behind the directory tree control. A node stands
+// for one folder; its sub-folder nodes are made only when the control asks for
+// them, and whether a folder has sub-folders at all is found with one
+// enumeration step and remembered. The control reaches the fields directly and
+// calls the operations while it holds its window tree's lock; the model takes
+// no lock of its own. Changes of the file system after a node has answered are
+// not seen.
+class YDirectoryTreeDynamic
+{
+public:
+    // Bits of state.
+    static constexpr uint8_t ChildrenLoaded = 1; // set by the control after LoadChildren
+    static constexpr uint8_t EmptinessKnown = 2;
+    static constexpr uint8_t Empty = 4;
+    // Bits of options.
+    static constexpr uint8_t FilesOption = 1; // never set by this model
+    static constexpr uint8_t IconsOption = 2; // icons and folder settings are read
+    // Item flags of a new node; the control owns their meaning.
+    static constexpr int32_t InitialItemFlags = 36;
+    static constexpr int32_t OpenFlag = 16;
+    // Payload kind of a payload the node owns.
+    static constexpr int32_t OwnedPayload = 2;
+    // The folder settings file of a node's folder, and the icon of a folder and
+    // the folders below it.
+    static constexpr char SettingsFileName[] = ".dirsettings";
+    static constexpr char IconFileName[] = ".directoryicon";
+    // Larger folder settings files are ignored: a browsed folder is outside data.
+    static constexpr int64_t MaxSettingsFileSize = 65536;
+
+    // The root node: its name and full path are the root path; the empty path
+    // makes the computer the root, whose children are the roots of the system.
+    YDirectoryTreeDynamic(const YString& rootPath, bool icons);
+    // A child node of the folder at parentPath; LoadChildren links it.
+    YDirectoryTreeDynamic(const YString& parentPath, bool icons, const YString& name, uint8_t kind,
+                          bool files);
+    ~YDirectoryTreeDynamic();
+    YDirectoryTreeDynamic(const YDirectoryTreeDynamic&) = delete;
+    YDirectoryTreeDynamic& operator=(const YDirectoryTreeDynamic&) = delete;
+
+    // Whether the folder has no sub-folders. A folder that cannot be listed is
+    // taken as not empty, so that the user can try to open it.
+    bool IsEmpty();
+    // Creates the child nodes, one per sub-folder, sorted by name ignoring case
+    // and accents; a folder that cannot be listed gets none. The control sets
+    // ChildrenLoaded afterwards.
+    void LoadChildren();
+
+    // The icon image of a folder: the folder's own IconFileName, else the
+    // nearest ancestor's; empty when none is found or the path is no folder
+    // that can be listed. Only files that start as PNG images count.
+    static YString FindIconFile(const YString& folder);
+
+    YString name;
+    uint8_t kind = 0;
+    int32_t payloadKind = 0;
+    YObject* payload = nullptr;
+    int32_t itemFlags = InitialItemFlags;
+    YDirectoryTreeDynamic* parent = nullptr;
+    YDirectoryTreeDynamic* next = nullptr;
+    YDirectoryTreeDynamic* previous = nullptr;
+    int32_t depth = 0;
+    uint8_t state = 0;
+    YList<YDirectoryTreeDynamic, 2> children;
+    YString fullPath;
+    uint8_t options = 0;
+    // The icon image file of the folder (its own or the nearest ancestor's), or
+    // empty; the control turns it into a bitmap.
+    YString iconPath;
+    // -1 for the control's default font, else a standard font number.
+    int32_t font = -1;
+
+private:
+    void LoadFolderSettings(const YString& folder);
+};
+
+// The folder of a directory tree node.
+struct YDirectoryTreeItem
+{
+    // The root's full path joined with the names from the root's child down to
+    // the node.
+    static YString GetPath(const YDirectoryTreeDynamic& node);
+};

@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "services/YDirectoryTreeDynamic.h"
+#include "tests/services/TestFolder.h"
+#include "tests/services/TrackedObject.h"
+
+namespace
+{
+using Node = YDirectoryTreeDynamic;
+
+const std::string s_png("\x89PNG\r\n\x1A\n", 8);
+
+std::vector<std::string> ChildNames(const Node& node)
+{
+    std::vector<std::string> names;
+    for (const Node* child : node.children)
+        names.push_back(Text(child->name));
+    return names;
+}
+
+void MakeFolders(const TestFolder& folder, std::initializer_list<const char*> paths)
+{
+    for (const char* path : paths)
+        std::filesystem::create_directories(folder.Path(path));
+}
+} // namespace
+
+TEST(YDirectoryTreeDynamic, ChildrenAreSortedLinkedAndKnowTheirPaths)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"beta", "Alpha/inner", "gamma"});
+    folder.Write("file.txt", "x");
+    Node root(folder.YPath(), false);
+    root.LoadChildren();
+    ASSERT_EQ(ChildNames(root), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+    const auto& c = root.children;
+    EXPECT_EQ(c[0]->previous, nullptr);
+    EXPECT_EQ(c[0]->next, c[1]);
+    EXPECT_EQ(c[1]->previous, c[0]);
+    EXPECT_EQ(c[2]->next, nullptr);
+    for (const Node* child : c)
+    {
+        EXPECT_EQ(child->parent, &root);
+        EXPECT_EQ(child->depth, 1);
+        EXPECT_EQ(child->itemFlags, Node::InitialItemFlags);
+        EXPECT_EQ(Text(child->fullPath), "");
+    }
+    c[0]->LoadChildren();
+    ASSERT_EQ(ChildNames(*c[0]), std::vector<std::string>{"inner"});
+    EXPECT_EQ(c[0]->children[0]->depth, 2);
+    EXPECT_EQ(Text(YDirectoryTreeItem::GetPath(*c[0]->children[0])), folder.Path("Alpha/inner"));
+    EXPECT_EQ(Text(YDirectoryTreeItem::GetPath(root)), folder.Path());
+}
+
+TEST(YDirectoryTreeDynamic, EmptinessIsProbedOnceAndRemembered)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"onlyfiles", "hidden/.sub"});
+    folder.Write("onlyfiles/a.txt", "x");
+    Node filesOnly(folder.YPath("onlyfiles"), false);
+    EXPECT_TRUE(filesOnly.IsEmpty());
+    EXPECT_EQ(filesOnly.state, Node::EmptinessKnown | Node::Empty);
+    // Folders made after the answer are not seen.
+    MakeFolders(folder, {"onlyfiles/later"});
+    EXPECT_TRUE(filesOnly.IsEmpty());
+
+    Node hidden(folder.YPath("hidden"), false);
+    EXPECT_FALSE(hidden.IsEmpty());
+    EXPECT_EQ(hidden.state, Node::EmptinessKnown);
+}
+
+TEST(YDirectoryTreeDynamic, UnreadableFolderKeepsItsExpanderAndLoadsNothing)
+{
+    TestFolder folder;
+    Node missing(folder.YPath("missing"), false);
+    EXPECT_FALSE(missing.IsEmpty());
+    EXPECT_EQ(missing.state, Node::EmptinessKnown);
+    missing.LoadChildren();
+    EXPECT_TRUE(missing.children.IsEmpty());
+    missing.state |= Node::ChildrenLoaded;
+    EXPECT_TRUE(missing.IsEmpty());
+}
+
+TEST(YDirectoryTreeDynamic, ComputerRootListsTheSystemRoots)
+{
+    Node computer("", false);
+    EXPECT_FALSE(computer.IsEmpty());
+    computer.LoadChildren();
+    std::vector<std::string> names = ChildNames(computer);
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(std::find(names.begin(), names.end(), "/"), names.end());
+    for (const Node* child : computer.children)
+        EXPECT_EQ(YDirectoryTreeItem::GetPath(*child), child->name);
+}
+
+TEST(YDirectoryTreeDynamic, FolderSettingsGiveTheFont)
+{
+    struct Case
+    {
+        const char* settings; // null: no file
+        bool icons;
+        int32_t font;
+    } cases[] = {
+        {"<folder font=\"bold\"/>", true, 1},
+        {"<?xml version=\"1.0\"?>\n<x FONT=\"Bold\" other=\"1\"><y font=\"small\"/></x>", true, 1},
+        {"<folder font=\"huge\"/>", true, 0},
+        {"<folder/>", true, -1},
+        {"this is not XML <", true, -1},
+        {"<folder font=\"bold\">", true, -1},
+        {nullptr, true, -1},
+        {"<folder font=\"bold\"/>", false, -1},
+    };
+    for (const Case& c : cases)
+    {
+        TestFolder folder;
+        MakeFolders(folder, {"Music"});
+        if (c.settings != nullptr)
+            folder.Write("Music/.dirsettings", c.settings);
+        Node root(folder.YPath(), c.icons);
+        root.LoadChildren();
+        ASSERT_EQ(root.children.Count(), 1);
+        EXPECT_EQ(root.children[0]->font, c.font) << (c.settings ? c.settings : "(none)");
+        EXPECT_EQ(root.children[0]->options, c.icons ? Node::IconsOption : 0);
+    }
+}
+
+TEST(YDirectoryTreeDynamic, OversizedFolderSettingsAreIgnored)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"Big"});
+    folder.Write("Big/.dirsettings", "<folder font=\"bold\" pad=\"" +
+                                         std::string(Node::MaxSettingsFileSize, 'x') + "\"/>");
+    Node root(folder.YPath(), true);
+    root.LoadChildren();
+    EXPECT_EQ(root.children[0]->font, -1);
+}
+
+TEST(YDirectoryTreeDynamic, FolderIconComesFromTheNearestAncestor)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"Music/Live/Old", "Music/Broken", "Other"});
+    folder.Write("Music/.directoryicon", s_png + "rest");
+    folder.Write("Music/Broken/.directoryicon", "not an image");
+    Node root(folder.YPath(), true);
+    root.LoadChildren();
+    ASSERT_EQ(ChildNames(root), (std::vector<std::string>{"Music", "Other"}));
+    Node& music = *root.children[0];
+    music.LoadChildren();
+    std::string icon = folder.Path("Music/.directoryicon");
+    EXPECT_EQ(Text(music.iconPath), icon);
+    EXPECT_EQ(Text(music.children[0]->iconPath), icon); // Broken falls back
+    EXPECT_EQ(Text(music.children[1]->iconPath), icon); // Live
+    EXPECT_EQ(Text(root.children[1]->iconPath), "");
+
+    Node plain(folder.YPath(), false);
+    plain.LoadChildren();
+    EXPECT_EQ(Text(plain.children[0]->iconPath), "");
+}
+
+TEST(YDirectoryTreeDynamic, OwnedPayloadDiesWithTheNode)
+{
+    int deaths = 0;
+    {
+        Node owner("", false);
+        owner.payloadKind = Node::OwnedPayload;
+        owner.payload = new TrackedObject(&deaths);
+        Node borrower("", false);
+        TrackedObject kept(&deaths);
+        borrower.payload = &kept;
+    }
+    EXPECT_EQ(deaths, 2); // the owned one and, at the end of its scope, the kept one
+}
