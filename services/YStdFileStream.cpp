@@ -175,9 +175,7 @@ void YStdFileStream::Close()
     if (!written)
     {
         unlink(temporaryName.c_str());
-        m_failed = true;
-        ThrowNamed("Error writing to file \"{0}\". Probably disk full.", m_fileName,
-                   YException::StreamError);
+        ThrowWriteError();
     }
     std::string path = YFile::ToSystemPath(m_fileName);
     if (std::rename(temporaryName.c_str(), path.c_str()) != 0)
