@@ -5,7 +5,6 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/YException.h"
@@ -28,12 +27,6 @@ namespace
                    "already existing.",
                    name, YException::OpenError);
     ThrowNamed("File \"{0}\" could not be open. Make sure it exists.", name, YException::OpenError);
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::string FolderOf(const std::string& path)
@@ -137,12 +130,12 @@ void YStdFileStream::Open(const YString& fileName, int32_t flags)
     FILE* handle = nullptr;
     if (create)
     {
-        if (!IsFolder(path))
+        if (!YFile::IsDirectory(m_fileName))
             handle = CreateTemporaryFile(path, m_temporaryName);
     }
     else if ((flags & OpenWrite) != 0)
         handle = std::fopen(path.c_str(), "r+be");
-    else if ((flags & OpenRead) != 0 && !IsFolder(path))
+    else if ((flags & OpenRead) != 0 && !YFile::IsDirectory(m_fileName))
         handle = std::fopen(path.c_str(), "rbe");
     if (handle == nullptr)
         ThrowOpenError(m_fileName, (flags & OpenCreate) != 0);
