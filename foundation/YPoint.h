@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class YString;
+
 // A position in pixels.
 struct YPoint
 {
@@ -10,3 +12,6 @@ struct YPoint
 
     friend bool operator==(const YPoint&, const YPoint&) = default;
 };
+
+// "12,34" or "12;34" as a point; fields that cannot be read stay 0.
+YPoint YParsePoint(const YString& text);

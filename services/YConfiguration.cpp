@@ -8,6 +8,7 @@
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YIdentifiers.h"
+#include "foundation/YPoint.h"
 #include "foundation/YStringConversion.h"
 #include "services/YFile.h"
 #include "services/YGlobalFlags.h"
@@ -184,12 +185,9 @@ YEditorSize YConfiguration::GetDefaultSize()
     YEditorSize size;
     if (!tree.HasAttribute(DefaultSizeKey()))
         return size;
-    YString value = tree.GetCachedAttribute();
-    YFormatScanner comma("{0},{1}", value);
-    if (comma.GetCapturedCount() >= 2)
-        comma.ReadInt32(&size.width).ReadInt32(&size.height);
-    else
-        YFormatScanner("{0};{1}", value).ReadInt32(&size.width).ReadInt32(&size.height);
+    YPoint stored = YParsePoint(tree.GetCachedAttribute());
+    size.width = stored.x;
+    size.height = stored.y;
     int32_t workArea = 0;
     if (m_client.GetWorkAreaWidth(workArea) && size.width > workArea - 31)
         size.width = workArea - 31;

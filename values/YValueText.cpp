@@ -160,13 +160,6 @@ bool ParseVolumeSquared(const YString& text, double& value)
     value = std::sqrt(amplitude);
     return true;
 }
-
-bool ReadPoint(const char* format, const YString& text, YPoint& point)
-{
-    YFormatScanner scan(YString::FromLiteral(format), text);
-    scan.ReadInt32(&point.x).ReadInt32(&point.y);
-    return scan.GetCapturedCount() == 2;
-}
 } // namespace
 
 YString YFormatPercents(double fraction)
@@ -485,12 +478,4 @@ YString YParameterValueToText(YParameterTextOwner& owner, double position)
         ~Depth() { --depth; }
     } depth(owner.textDepth);
     return owner.plugin->GetParameterValueNameFrom01(owner.parameterIndex, position);
-}
-
-YPoint YParsePoint(const YString& text)
-{
-    YPoint point;
-    if (!ReadPoint("{0},{1}", text, point))
-        ReadPoint("{0};{1}", text, point);
-    return point;
 }

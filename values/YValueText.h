@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "foundation/YPoint.h"
 #include "foundation/YString.h"
 
 class YObject;
@@ -119,6 +118,3 @@ struct YParameterTextOwner
 // The parameter's text at the position; percents when the request came back
 // into the same owner (or the owner names no plug-in).
 YString YParameterValueToText(YParameterTextOwner& owner, double position);
-
-// "12,34" or "12;34" as a point; fields that cannot be read stay 0.
-YPoint YParsePoint(const YString& text);
