@@ -123,12 +123,10 @@ void YResourceTable::Load(YStream& source)
     int32_t dataSize;
     ReadHeader(source, descriptionSize, dataSize);
     {
-        uint8_t* description = ReadExactly(source, descriptionSize);
+        // The stream takes over the bytes read: no second copy of the description.
         YMemoryStream text;
-        text.Write(description, descriptionSize);
-        if (description != nullptr)
-            YFree(description);
-        text.Seek(0, YSeekFromStart);
+        text.SetSharedBuffer(
+            YSharedMemoryBlock::Adopt(ReadExactly(source, descriptionSize), descriptionSize));
         ReadCompressed(text);
     }
     m_dataArea = ReadExactly(source, dataSize);
