@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/YCharFilter.h"
-
 YValueIndex::YValueIndex(const Reference& reference, int32_t count)
     : m_count(std::max(count, 0)), m_local(reference.initial),
       m_value(reference.variable != nullptr ? reference.variable : &m_local)
@@ -51,11 +49,6 @@ bool YValueIndex::SetDefault()
     return *m_value != before;
 }
 
-const YCharFilter::Interface* YValueIndex::GetCharFilter()
-{
-    return YValue::GetCharFilter();
-}
-
 YString YValueIndex::FormatDisplayText()
 {
     return TextOf(*m_value);
@@ -80,10 +73,7 @@ bool YValueIndex::StepScaled(int32_t steps, int32_t)
 
 bool YValueIndex::Step(int32_t steps)
 {
-    int32_t before = *m_value;
-    m_assigned = true;
-    *m_value = Clamped(static_cast<int64_t>(before) + steps);
-    return *m_value != before;
+    return Write(Clamped(static_cast<int64_t>(*m_value) + steps));
 }
 
 double YValueIndex::Get01()

@@ -16,7 +16,6 @@ public:
     using Reference = YValueReference<int32_t>;
 
     bool SetDefault() override;
-    const YCharFilter::Interface* GetCharFilter() override;
     YString FormatDisplayText() override;
     YContent GetDisplayContentAt(double position) override;
     void Validate() override;
