@@ -1,7 +1,6 @@
 #include "services/YDirectoryTreeDynamic.h"
 
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,33 +71,23 @@ YDirectoryTreeDynamic::~YDirectoryTreeDynamic()
 
 void YDirectoryTreeDynamic::LoadFolderSettings(const YString& folder)
 {
-    try
-    {
-        if (!YFile::IsAccessibleDirectory(folder))
-            return;
-        YString settings = YFile::CombinePath(folder, SettingsFileName);
-        int64_t size = RegularFileSize(settings);
-        if (size < 0 || size > MaxSettingsFileSize)
-            return;
-        YStdFileStream stream(settings, YStdFileStream::OpenRead);
-        YXMLItem root;
-        root.ReadFromStream(stream);
-        if (root.HasAttribute("font"))
-            font = YParseStdFont(root.GetCachedAttribute());
-    }
-    catch (const YException&)
-    {
-        // A folder's settings are a nicety: an unreadable or malformed file
-        // leaves the defaults and is not worth a message.
-    }
-    catch (const std::exception& e)
-    {
-        YDebugLogSystemException(e.what(), "Load directory settings");
-    }
-    catch (...)
-    {
-        YDebugLogSystemException(nullptr, "Load directory settings");
-    }
+    // A folder's settings are a nicety: an unreadable or malformed file leaves
+    // the defaults and is not worth a message.
+    YRunGuarded("Load directory settings",
+                [&]
+                {
+                    if (!YFile::IsAccessibleDirectory(folder))
+                        return;
+                    YString settings = YFile::CombinePath(folder, SettingsFileName);
+                    int64_t size = RegularFileSize(settings);
+                    if (size < 0 || size > MaxSettingsFileSize)
+                        return;
+                    YStdFileStream stream(settings, YStdFileStream::OpenRead);
+                    YXMLItem root;
+                    root.ReadFromStream(stream);
+                    if (root.HasAttribute("font"))
+                        font = YParseStdFont(root.GetCachedAttribute());
+                });
 }
 
 bool YDirectoryTreeDynamic::IsEmpty()

@@ -31,26 +31,6 @@ int SpawnDetached(const std::vector<std::string>& arguments)
 }
 
 YFile::Launcher s_launcher = SpawnDetached;
-
-// Runs a link operation; its failures end here, as the callers expect.
-template <typename Body> void Guarded(const char* where, Body body)
-{
-    try
-    {
-        body();
-    }
-    catch (const YException&)
-    {
-    }
-    catch (const std::exception& e)
-    {
-        YDebugLogSystemException(e.what(), YString::FromLiteral(where));
-    }
-    catch (...)
-    {
-        YDebugLogSystemException(nullptr, YString::FromLiteral(where));
-    }
-}
 } // namespace
 
 YFile::Launcher YFile::SetLauncher(Launcher launcher)
@@ -84,33 +64,35 @@ void YFile::Execute(YString text, bool startProgram)
 
 void YFile::ExecuteWWW(YString address)
 {
-    Guarded("YFile::ExecuteWWW",
-            [&]
-            {
-                if (address.IsEmpty())
-                    return;
-                if (address.FindNoCase(":", 0) < 0)
-                    address = YString::ConcatLiteral("http://", address);
-                // Only web pages: another scheme or a path could start anything.
-                if (address.FindNoCase("http://", 0) != 0 && address.FindNoCase("https://", 0) != 0)
-                    throw YException(YTranslate("Only web addresses can be opened."));
-                Execute(address);
-            });
+    // A link operation's failures end here, as the callers expect.
+    YRunGuarded("YFile::ExecuteWWW",
+                [&]
+                {
+                    if (address.IsEmpty())
+                        return;
+                    if (address.FindNoCase(":", 0) < 0)
+                        address = YString::ConcatLiteral("http://", address);
+                    // Only web pages: another scheme or a path could start anything.
+                    if (address.FindNoCase("http://", 0) != 0 &&
+                        address.FindNoCase("https://", 0) != 0)
+                        throw YException(YTranslate("Only web addresses can be opened."));
+                    Execute(address);
+                });
 }
 
 void YFile::ExecuteMail(YString address, YString subject)
 {
-    Guarded("YFile::ExecuteMail",
-            [&]
-            {
-                // RFC 6068: "@" stays in the address, everything that could start
-                // another field is encoded.
-                YString text = YString::ConcatLiteral("mailto:", YURLEncode(address, "@"));
-                if (!subject.IsEmpty())
+    YRunGuarded("YFile::ExecuteMail",
+                [&]
                 {
-                    text.Append("?subject=");
-                    text.Append(YURLEncode(subject));
-                }
-                Execute(text);
-            });
+                    // RFC 6068: "@" stays in the address, everything that could start
+                    // another field is encoded.
+                    YString text = YString::ConcatLiteral("mailto:", YURLEncode(address, "@"));
+                    if (!subject.IsEmpty())
+                    {
+                        text.Append("?subject=");
+                        text.Append(YURLEncode(subject));
+                    }
+                    Execute(text);
+                });
 }
