@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <sched.h>
 #include <sys/resource.h>
@@ -118,46 +117,38 @@ void YThread::Procedure(YThread* thread, std::shared_ptr<Handle> handle)
 
 int32_t YThread::Run()
 {
-    try
-    {
-        if (IsStopRequested())
-            return 0;
-        int32_t result;
-        try
-        {
-            result = Thread();
-            m_result = result;
-        }
-        catch (const YException&)
-        {
-            result = -1;
-        }
-        OnThreadEnd();
-        if (m_endProcessor != nullptr)
-        {
-            YOnThreadNotifyParams record;
-            record.sender = this;
-            m_endEvent.Post(m_endProcessor, record);
-            m_endProcessor->NotifyPosted();
-        }
-        if (m_autoDelete)
-            delete this;
-        return result;
-    }
-    catch (const YException&)
-    {
-        return -1;
-    }
-    catch (const std::exception& exception)
-    {
-        YDebugLogSystemException(exception.what(), "YThreadProc");
-        return -1;
-    }
-    catch (...)
-    {
-        YDebugLogSystemException(nullptr, "YThreadProc");
-        return -1;
-    }
+    int32_t result = -1;
+    YRunGuarded("YThreadProc",
+                [&]
+                {
+                    if (IsStopRequested())
+                    {
+                        result = 0;
+                        return;
+                    }
+                    int32_t ran;
+                    try
+                    {
+                        ran = Thread();
+                        m_result = ran;
+                    }
+                    catch (const YException&)
+                    {
+                        ran = -1;
+                    }
+                    OnThreadEnd();
+                    if (m_endProcessor != nullptr)
+                    {
+                        YOnThreadNotifyParams record;
+                        record.sender = this;
+                        m_endEvent.Post(m_endProcessor, record);
+                        m_endProcessor->NotifyPosted();
+                    }
+                    if (m_autoDelete)
+                        delete this;
+                    result = ran;
+                });
+    return result;
 }
 
 void YThread::OnThreadEnd()
