@@ -150,8 +150,7 @@ bool YHTTPStream::SendRequest(int32_t maximumRedirects)
     }
     request.Append(YFormat("Host: {0}:{1}\r\n").Arg(m_host).ArgUnsigned(m_port).ToString());
     request.Append("Connection: Close\r\n\r\n");
-    YSharedMemoryBlock bytes = request.ToUTF8Buffer(false);
-    Write(bytes.GetData(), bytes.GetSize());
+    WriteText(request);
     if (m_body.GetSize() > 0)
     {
         m_body.Seek(0, YSeekFromStart);
