@@ -94,6 +94,8 @@ public:
     // A copy in which a to z become A to Z.
     YString ToUpper() const;
 
+    // The first index at or after start (0 when below) that holds c, or -1.
+    int32_t FindChar(char16_t c, int32_t start) const;
     // The last index at or before position that holds c, or -1.
     int32_t FindLastChar(char16_t c, int32_t position) const;
     // A hash that ignores ASCII case; it only picks buckets of in-memory tables.

@@ -13,6 +13,16 @@ char16_t LowerAscii(char16_t c)
 }
 } // namespace
 
+int32_t YString::FindChar(char16_t c, int32_t start) const
+{
+    for (int32_t i = std::max(start, 0); i < m_length; ++i)
+    {
+        if (CharAt(i) == c)
+            return i;
+    }
+    return -1;
+}
+
 int32_t YString::FindNoCase(const YString& needle, int32_t start) const
 {
     start = std::max(start, 0);

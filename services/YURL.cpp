@@ -41,16 +41,6 @@ template <typename Escape> YString PercentEncode(const YString& text, Escape esc
     return YString::FromAnsi(out.c_str());
 }
 
-int32_t FindChar(const YString& text, char16_t c, int32_t start = 0)
-{
-    for (int32_t i = start; i < text.Length(); ++i)
-    {
-        if (text.CharAt(i) == c)
-            return i;
-    }
-    return -1;
-}
-
 // The path with its "." and ".." segments resolved (RFC 3986, 5.2.4).
 std::u16string RemoveDotSegments(std::u16string input)
 {
@@ -100,7 +90,7 @@ void YSplitURL(const YString& url, YString& host, YString& path, uint16_t& port)
     int32_t scheme = rest.FindNoCase("://", 0);
     if (scheme >= 0)
         rest = rest.Mid(scheme + 3, rest.Length());
-    int32_t slash = FindChar(rest, u'/');
+    int32_t slash = rest.FindChar(u'/', 0);
     if (slash >= 0)
     {
         host = rest.Mid(0, slash);
@@ -112,7 +102,7 @@ void YSplitURL(const YString& url, YString& host, YString& path, uint16_t& port)
         path = "/";
     }
     port = 80;
-    int32_t colon = FindChar(host, u':');
+    int32_t colon = host.FindChar(u':', 0);
     if (colon >= 0)
     {
         // An optional "-" and decimal digits, modulo 65536.

@@ -99,16 +99,6 @@ bool RepeatsName(const YXMLItem::AttributeList& attributes, int32_t index)
     }
     return false;
 }
-
-int32_t FindSpace(const YString& text, int32_t from)
-{
-    for (int32_t i = from; i < text.Length(); ++i)
-    {
-        if (text.CharAt(i) == u' ')
-            return i;
-    }
-    return -1;
-}
 } // namespace
 
 void YXMLItem::WriteToStream(YStream& stream, bool compact, const YString& encoding) const
@@ -166,7 +156,8 @@ void YXMLItem::WriteElementIndented(YTextWriter& writer, const YXMLEntityTable& 
         while (start < length)
         {
             writer.Write(Tabs(level + 1));
-            int32_t space = start + WrapColumn < length ? FindSpace(text, start + WrapColumn) : -1;
+            int32_t space =
+                start + WrapColumn < length ? text.FindChar(u' ', start + WrapColumn) : -1;
             if (space < 0)
             {
                 writer.WriteLine(start == 0 ? text : text.Mid(start, length - start));

@@ -129,6 +129,28 @@ TEST(YStringCompare, CompareNoCaseTakesPositionsInBothForms)
 
 // --- Search and replace ----------------------------------------------------
 
+TEST(YStringSearch, FindCharLooksFromTheStartOn)
+{
+    const struct
+    {
+        const char* text;
+        char16_t c;
+        int32_t start;
+        int32_t expected;
+    } cases[] = {
+        {"a/b/c", u'/', 0, 1},  {"a/b/c", u'/', 1, 1},  {"a/b/c", u'/', 2, 3},
+        {"a/b/c", u'/', 4, -1}, {"a/b/c", u'/', -5, 1}, {"a/b/c", u'/', 99, -1},
+        {"", u'/', 0, -1},      {"abc", u'A', 0, -1},
+    };
+    for (const auto& c : cases)
+    {
+        YString literal = YString::FromLiteral(c.text);
+        YString heap = Heap(Chars(literal));
+        EXPECT_EQ(literal.FindChar(c.c, c.start), c.expected) << c.text << " " << c.start;
+        EXPECT_EQ(heap.FindChar(c.c, c.start), c.expected) << c.text << " " << c.start;
+    }
+}
+
 TEST(YStringSearch, FindNoCaseIgnoresAsciiCaseOnly)
 {
     YString text = "Hello World";
