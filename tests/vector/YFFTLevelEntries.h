@@ -31,8 +31,21 @@ inline const YFFTLevelEntries YFFTEntriesOfLevel[5] = {
 // The largest order a level runs on its own records; larger ones run on level-0 records.
 inline int YFFTLastOwnOrder(int level)
 {
-    static const int last[5] = {27, 17, 18, 18, 6};
+    static const int last[5] = {27, 17, 18, 18, 18};
     return last[level];
+}
+
+// Calls body(level) for the levels 1 to 4 (the vector kernels) that the processor has.
+template <typename Body> void YFFTForEachVectorLevel(Body&& body)
+{
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level >= 1)
+            {
+                body(level);
+            }
+        });
 }
 
 // Calls body(level) for the levels 1 to 3 (the quad-split kernels) that the processor has.

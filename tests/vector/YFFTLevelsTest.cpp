@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
 
 } // namespace
 
-// Orders 0 to 6 run each level's own kernels, and so do the medium orders at levels 1 to 3; the
+// Orders 0 to 6 run each level's own kernels, and so do the medium orders at levels 1 to 4; the
 // other orders run the level-0 transform behind the level's entries. Every order and flag gives
 // the transform, and in place equals out of place from misaligned buffers to the bit.
 TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)

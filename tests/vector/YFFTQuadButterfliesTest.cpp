@@ -1,15 +1,13 @@
 // The quad-split butterfly passes and fused kernels of levels 1 to 3 on their own, with the
 // tables of each level's set-up, against the complex DFT and against each other.
 #include "vector/fft/YFFTQuadButterflies.h"
+#include "tests/vector/YFFTKernelTestSupport.h"
 #include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
-#include "vector/fft/YFFTRealSetup.h"
-#include "vector/fft/YFFTTables.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace yfft_test;
@@ -24,8 +22,6 @@ struct QuadKernels
 {
     ButterfliesFn butterflies[2]; // forward, inverse
     FusedFn fused[2];
-    decltype(&YFFTRealGetSize_Sse3) getSize;
-    decltype(&YFFTRealInit_Sse3) init;
     int lastFusedM;
     int lastPassesM;
 };
@@ -34,122 +30,17 @@ const QuadKernels Kernels[4] = {
     {},
     {{YFFTFwdButterflies_Sse3, YFFTInvButterflies_Sse3},
      {YFFTFwdFused_Sse3, YFFTInvFused_Sse3},
-     YFFTRealGetSize_Sse3,
-     YFFTRealInit_Sse3,
      15,
      16},
     {{YFFTFwdButterflies_Ssse3, YFFTInvButterflies_Ssse3},
      {YFFTFwdFused_Ssse3, YFFTInvFused_Ssse3},
-     YFFTRealGetSize_Ssse3,
-     YFFTRealInit_Ssse3,
      16,
      17},
     {{YFFTFwdButterflies_Sse41, YFFTInvButterflies_Sse41},
      {YFFTFwdFused_Sse41, YFFTInvFused_Sse41},
-     YFFTRealGetSize_Sse41,
-     YFFTRealInit_Sse41,
      16,
      17},
 };
-
-// A level's record of the real order m + 1, whose tables serve the complex order m.
-class LevelSpec
-{
-public:
-    LevelSpec(int level, int m)
-    {
-        int specSize = 0;
-        int initSize = 0;
-        int workSize = 0;
-        EXPECT_EQ(Kernels[level].getSize(m + 1, 8, 0, &specSize, &initSize, &workSize), YVecOk);
-        block_.resize(specSize);
-        init_.resize(initSize);
-        EXPECT_EQ(Kernels[level].init(&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
-    }
-    const float* Twiddles() const { return spec_->butterflyTable; }
-    const int32_t* BitReverse() const { return spec_->bitReverseTable; }
-
-private:
-    std::vector<uint8_t> block_;
-    std::vector<uint8_t> init_;
-    YFFTRealSpec* spec_ = nullptr;
-};
-
-// A 32-byte aligned float buffer with a given byte offset; room on both sides stays untouched.
-class Floats
-{
-public:
-    Floats(int64_t count, unsigned offset, uint8_t fill = 0xA5)
-        : storage_(4 * count + 128, fill), fill_(fill)
-    {
-        data_ = reinterpret_cast<float*>(YFFTAlignUp32(storage_.data()) + 32 + offset);
-        count_ = count;
-    }
-    float* Data() { return data_; }
-    void Assign(const std::vector<float>& values) { std::memcpy(data_, values.data(), 4 * count_); }
-    std::vector<float> Values() const { return std::vector<float>(data_, data_ + count_); }
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(data_); }
-
-    // Whether every byte before the buffer and from byte `from` of it on still holds the fill.
-    testing::AssertionResult UntouchedFrom(size_t from) const
-    {
-        const size_t start = reinterpret_cast<const uint8_t*>(data_) - storage_.data();
-        for (size_t i = 0; i < storage_.size(); ++i)
-        {
-            if ((i < start || i >= start + from) && storage_[i] != fill_)
-            {
-                return testing::AssertionFailure() << "byte " << i - start << " written";
-            }
-        }
-        return testing::AssertionSuccess();
-    }
-
-private:
-    std::vector<uint8_t> storage_;
-    uint8_t fill_;
-    float* data_;
-    int64_t count_;
-};
-
-std::vector<float> BitReversed(const std::vector<float>& x, int m)
-{
-    std::vector<float> y(x.size());
-    for (int64_t p = 0; p < (int64_t(1) << m); ++p)
-    {
-        const int64_t q = YFFTReverseBits(p, m);
-        y[2 * p] = x[2 * q];
-        y[2 * p + 1] = x[2 * q + 1];
-    }
-    return y;
-}
-
-std::vector<float> Conjugated(std::vector<float> x)
-{
-    for (size_t i = 1; i < x.size(); i += 2)
-    {
-        x[i] = -x[i];
-    }
-    return x;
-}
-
-std::vector<float> Interleaved(const std::vector<float>& blocks)
-{
-    std::vector<float> y(blocks.size());
-    for (size_t b = 0; b < blocks.size(); b += 8)
-    {
-        for (int l = 0; l < 4; ++l)
-        {
-            y[b + 2 * l] = blocks[b + l];
-            y[b + 2 * l + 1] = blocks[b + 4 + l];
-        }
-    }
-    return y;
-}
-
-testing::AssertionResult SameBits(const std::vector<float>& a, const std::vector<float>& b)
-{
-    return YVecSameBytes(a.data(), b.data(), 4 * a.size());
-}
 
 // The passes on a bit-reversed copy of x, data and work at the given offsets.
 std::vector<float> RunButterflies(int level, bool inverse, const LevelSpec& spec,
@@ -198,8 +89,8 @@ TEST(YFFTQuadButterflies, GiveTheDftAtEverySizeAndTheFusedKernelTheSameBits)
                     const ErrorStats e = Compare(passes.data(), want);
                     EXPECT_LE(e.relativeL2, 1e-6);
                     EXPECT_LE(e.maxOverRms, 1e-5);
-                    EXPECT_TRUE(SameBits(Interleaved(RunButterflies(level, inverse, spec, x, m, 0)),
-                                         passes));
+                    EXPECT_TRUE(SameBits(
+                        Interleaved(RunButterflies(level, inverse, spec, x, m, 0), 4), passes));
                     if (m <= Kernels[level].lastFusedM)
                     {
                         EXPECT_TRUE(SameBits(RunFused(level, inverse, spec, x, m), passes));

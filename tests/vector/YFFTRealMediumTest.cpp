@@ -1,6 +1,7 @@
-// The real FFT of the medium orders at levels 1 to 3 (the fused kernel, and for the last medium
-// order the bit reversal with the butterfly passes) through the level entries, against FFTW in
-// double precision, against the level-0 transform and against each other.
+// The real FFT of the medium orders at levels 1 to 4 (the fused kernel of levels 1 to 3 or the
+// medium-order kernel of level 4, and for the last medium order the bit reversal with the
+// butterfly passes) through the level entries, against FFTW in double precision, against the
+// level-0 transform and against each other.
 #include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 
@@ -73,7 +74,7 @@ TEST(YFFTRealMedium, MatchesFftwAndLevel0AtEveryOrderAndFlag)
         const std::vector<float> level0Inverse = Transformed(0, true, level0, packed);
         const std::vector<double> forward0(level0Forward.begin(), level0Forward.end());
         const std::vector<double> inverse0(level0Inverse.begin(), level0Inverse.end());
-        YFFTForEachQuadLevel(
+        YFFTForEachVectorLevel(
             [&](int level)
             {
                 for (int flag : {1, 2, 4, 8})
@@ -109,7 +110,7 @@ TEST(YFFTRealMedium, MatchesFftwAndLevel0AtEveryOrderAndFlag)
 // order of each level.
 TEST(YFFTRealMedium, ExactSpectraOfImpulseAlternationAndConstant)
 {
-    YFFTForEachQuadLevel(
+    YFFTForEachVectorLevel(
         [](int level)
         {
             for (int order = FirstMediumOrder; order <= YFFTLastOwnOrder(level); ++order)
@@ -148,7 +149,7 @@ TEST(YFFTRealMedium, ExactSpectraOfImpulseAlternationAndConstant)
 // a bit; a work buffer of the reported size is enough from any offset.
 TEST(YFFTRealMedium, PlacementAndAlignmentNeverChangeBits)
 {
-    YFFTForEachQuadLevel(
+    YFFTForEachVectorLevel(
         [](int level)
         {
             const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
@@ -224,7 +225,7 @@ TEST(YFFTRealMedium, LevelsAgreeToTheBitWhereTheirPlansAgree)
 // One record serves eight threads at once, each with its own work buffer or none.
 TEST(YFFTRealMedium, ThreadsShareOneRecord)
 {
-    YFFTForEachQuadLevel(
+    YFFTForEachVectorLevel(
         [](int level)
         {
             const int order = 13;

@@ -665,30 +665,30 @@ TEST_F(YFFTMemoryTest, TransformsAllocateOnlyWhenTheSpecNeedsWorkAndFailCleanly)
     EXPECT_EQ(size, 0);
     std::vector<float> data(512, 1.0f);
     const int before = CountingHooks::allocations;
-    EXPECT_EQ(YFFTRealForward(data.data(), spec, nullptr), YVecOk);
-    EXPECT_EQ(YFFTRealInverse(data.data(), spec, nullptr), YVecOk);
+    EXPECT_EQ(YFFTRealForward_Sse2(data.data(), spec, nullptr), YVecOk);
+    EXPECT_EQ(YFFTRealInverse_Sse2(data.data(), spec, nullptr), YVecOk);
     EXPECT_EQ(CountingHooks::allocations, before);
     YFFTRealFree(spec);
 
     ASSERT_EQ(YFFTRealInitAlloc_Sse2(&spec, 14, 8, 0), YVecOk);
     std::vector<float> x(1 << 14, 0.25f);
     const int released = CountingHooks::releases;
-    EXPECT_EQ(YFFTRealForward(x.data(), spec, nullptr), YVecOk);
+    EXPECT_EQ(YFFTRealForward_Sse2(x.data(), spec, nullptr), YVecOk);
     EXPECT_EQ(CountingHooks::releases, released + 1);
     const std::vector<float> snapshot = x;
     CountingHooks::failFrom = CountingHooks::allocations;
-    EXPECT_EQ(YFFTRealForward(x.data(), spec, nullptr), YVecErrNoMemory);
-    EXPECT_EQ(YFFTRealInverse(x.data(), spec, nullptr), YVecErrNoMemory);
+    EXPECT_EQ(YFFTRealForward_Sse2(x.data(), spec, nullptr), YVecErrNoMemory);
+    EXPECT_EQ(YFFTRealInverse_Sse2(x.data(), spec, nullptr), YVecErrNoMemory);
     EXPECT_EQ(x, snapshot) << "a failed transform wrote its data";
     CountingHooks::failFrom = -1;
     YFFTRealFree(spec);
 }
 
-// At levels 1 to 3 every medium order needs work: a missing buffer costs one allocation per call,
+// At levels 1 to 4 every medium order needs work: a missing buffer costs one allocation per call,
 // and a failed one leaves the data as it was.
-TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To3AllocateTheirWorkPerCallAndFailCleanly)
+TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To4AllocateTheirWorkPerCallAndFailCleanly)
 {
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= 4; ++level)
     {
         if (!YVecLevelSupported(level))
         {
@@ -737,8 +737,9 @@ TEST(YFFTRealEntries, StatusesOfTheTransformsAndTheOtherEntries)
     EXPECT_EQ(YFFTRealInverse(nullptr, spec, nullptr), YVecErrNullPointer);
     EXPECT_EQ(YFFTRealGetBufferSize(nullptr, &size), YVecErrNullPointer);
     EXPECT_EQ(YFFTRealGetBufferSize(spec, nullptr), YVecErrNullPointer);
-    EXPECT_EQ(YFFTRealForwardOutOfPlace_Sse2(data.data(), nullptr, spec, nullptr),
-              YVecErrNullPointer);
+    EXPECT_EQ(
+        YFFTEntriesOfLevel[spec->level].forwardOutOfPlace(data.data(), nullptr, spec, nullptr),
+        YVecErrNullPointer);
 
     spec->id = 5;
     EXPECT_EQ(YFFTRealForward(nullptr, spec, nullptr), YVecErrWrongContext);

@@ -12,6 +12,7 @@
 #include "vector/fft/YFFTRealSplit.h"
 #include "vector/fft/YFFTRealTransform.h"
 #include "vector/fft/YFFTSmallKernels.h"
+#include "vector/fft/YFFTSplit8Butterflies.h"
 #include "vector/fft/YFFTTables.h"
 
 namespace YVEC_NS
@@ -191,17 +192,11 @@ constexpr int LastMediumOrder = 11;
 constexpr int LastOwnOrder = 27;
 #else
 constexpr int LastDirectOrder = 4;
-#if YVEC_LEVEL == 4
-// The larger orders of level 4 run the level-0 transform on a level-0 record until the kernels
-// of this level exist for them.
-constexpr int LastOwnOrder = 6;
-#else
-// Levels 1 to 3 run the fused kernel up to this order and the bit reversal with the butterfly
-// passes for the next; the large orders run the level-0 transform on a level-0 record until the
-// kernels of these levels exist for them.
+// Levels 1 to 3 run the fused kernel up to this order and level 4 its medium-order kernel, all
+// of them the bit reversal with the butterfly passes for the next; the large orders run the
+// level-0 transform on a level-0 record until the kernels of these levels exist for them.
 constexpr int LastFusedOrder = YVEC_LEVEL == 1 ? 16 : 17;
 constexpr int LastOwnOrder = LastFusedOrder + 1;
-#endif
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
@@ -226,6 +221,37 @@ static inline void SplitInverse(const float* src, float* dst, int points, const 
     YVEC_ENTRY(YFFTRealSplitInverse)(src, dst, points, -1, table);
 #endif
 }
+
+#if YVEC_LEVEL != 0
+// The medium-order kernel and the butterfly passes of the level: four lanes wide at levels 1 to
+// 3, eight at level 4.
+template <bool Inv>
+static inline void Medium(const float* src, float* dst, int points, const YFFTRealSpec* spec,
+                          std::uint8_t* work)
+{
+#if YVEC_LEVEL == 4
+    (Inv ? YFFTInvMediumOrder_Avx : YFFTFwdMediumOrder_Avx)(src, dst, points, spec->butterflyTable,
+                                                            spec->bitReverseTable,
+                                                            reinterpret_cast<float*>(work));
+#else
+    (Inv ? YVEC_ENTRY(YFFTInvFused) : YVEC_ENTRY(YFFTFwdFused))(
+        src, dst, points, spec->butterflyTable, spec->bitReverseTable, work);
+#endif
+}
+
+template <bool Inv>
+static inline void Butterflies(float* data, int points, const YFFTRealSpec* spec,
+                               std::uint8_t* work)
+{
+#if YVEC_LEVEL == 4
+    (Inv ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(data, points, spec->butterflyTable,
+                                                            reinterpret_cast<float*>(work), 1);
+#else
+    (Inv ? YVEC_ENTRY(YFFTInvButterflies)
+         : YVEC_ENTRY(YFFTFwdButterflies))(data, points, spec->butterflyTable, work, 1);
+#endif
+}
+#endif
 
 // A record of another level is refused, except the level-0 records that this level's InitAlloc
 // makes for the orders it hands to level 0.
@@ -291,14 +317,12 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
     {
         YFFTFwdLarge_Sse2(spec, src, dst, m, area.buffer);
     }
-#elif YVEC_LEVEL <= 3
+#else
     else
     {
-        const float* twiddles = spec->butterflyTable;
         if (order <= LastFusedOrder)
         {
-            const int32_t* table = spec->bitReverseTable;
-            YVEC_ENTRY(YFFTFwdFused)(src, dst, points, twiddles, table, area.buffer);
+            Medium<false>(src, dst, points, spec, area.buffer);
         }
         else
         {
@@ -307,7 +331,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
                 YVEC_ENTRY(YVecCopy)(src, dst, 2 * points);
             }
             YVEC_ENTRY(YFFTBitReverseInPlace)(dst, points, spec->bitReverseTable);
-            YVEC_ENTRY(YFFTFwdButterflies)(dst, points, twiddles, area.buffer, 1);
+            Butterflies<false>(dst, points, spec, area.buffer);
         }
         if (scaled)
         {
@@ -374,19 +398,17 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     {
         YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.buffer);
     }
-#elif YVEC_LEVEL <= 3
+#else
     else
     {
-        const float* twiddles = spec->butterflyTable;
         if (order <= LastFusedOrder)
         {
-            const int32_t* table = spec->bitReverseTable;
-            YVEC_ENTRY(YFFTInvFused)(dst, dst, points, twiddles, table, area.buffer);
+            Medium<true>(dst, dst, points, spec, area.buffer);
         }
         else
         {
             YVEC_ENTRY(YFFTBitReverseInPlace)(dst, points, spec->bitReverseTable);
-            YVEC_ENTRY(YFFTInvButterflies)(dst, points, twiddles, area.buffer, 1);
+            Butterflies<true>(dst, points, spec, area.buffer);
         }
         if (scaled)
         {

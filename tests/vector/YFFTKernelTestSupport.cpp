@@ -1,0 +1,100 @@
+#include "tests/vector/YFFTKernelTestSupport.h"
+
+#include "tests/vector/YVecTestHarness.h"
+#include "vector/fft/YFFTRealSetup.h"
+#include "vector/fft/YFFTTables.h"
+
+#include <cstring>
+
+namespace yfft_test
+{
+
+LevelSpec::LevelSpec(int level, int m)
+{
+    using GetSize = decltype(&YFFTRealGetSize_Sse2);
+    using Init = decltype(&YFFTRealInit_Sse2);
+    static const GetSize getSize[5] = {YFFTRealGetSize_Sse2, YFFTRealGetSize_Sse3,
+                                       YFFTRealGetSize_Ssse3, YFFTRealGetSize_Sse41,
+                                       YFFTRealGetSize_Avx};
+    static const Init init[5] = {YFFTRealInit_Sse2, YFFTRealInit_Sse3, YFFTRealInit_Ssse3,
+                                 YFFTRealInit_Sse41, YFFTRealInit_Avx};
+    int specSize = 0;
+    int initSize = 0;
+    int workSize = 0;
+    EXPECT_EQ(getSize[level](m + 1, 8, 0, &specSize, &initSize, &workSize), YVecOk);
+    block_.resize(specSize);
+    init_.resize(initSize);
+    EXPECT_EQ(init[level](&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
+}
+
+Floats::Floats(int64_t count, unsigned offset, uint8_t fill)
+    : storage_(4 * count + 128, fill), fill_(fill)
+{
+    data_ = reinterpret_cast<float*>(YFFTAlignUp32(storage_.data()) + 32 + offset);
+    count_ = count;
+}
+
+void Floats::Assign(const std::vector<float>& values)
+{
+    std::memcpy(data_, values.data(), 4 * count_);
+}
+
+testing::AssertionResult Floats::UntouchedFrom(size_t from) const
+{
+    const size_t start = reinterpret_cast<const uint8_t*>(data_) - storage_.data();
+    for (size_t i = 0; i < storage_.size(); ++i)
+    {
+        if ((i < start || i >= start + from) && storage_[i] != fill_)
+        {
+            return testing::AssertionFailure()
+                   << "byte " << static_cast<int64_t>(i - start) << " written";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+std::vector<float> BitReversed(const std::vector<float>& x, int m)
+{
+    std::vector<float> y(x.size());
+    for (int64_t p = 0; p < (int64_t(1) << m); ++p)
+    {
+        const int64_t q = YFFTReverseBits(p, m);
+        y[2 * p] = x[2 * q];
+        y[2 * p + 1] = x[2 * q + 1];
+    }
+    return y;
+}
+
+std::vector<float> Conjugated(std::vector<float> x)
+{
+    for (size_t i = 1; i < x.size(); i += 2)
+    {
+        x[i] = -x[i];
+    }
+    return x;
+}
+
+std::vector<float> Interleaved(const std::vector<float>& blocks, int width)
+{
+    std::vector<float> y(blocks.size());
+    for (size_t b = 0; b < blocks.size(); b += 2 * width)
+    {
+        for (int l = 0; l < width; ++l)
+        {
+            y[b + 2 * l] = blocks[b + l];
+            y[b + 2 * l + 1] = blocks[b + width + l];
+        }
+    }
+    return y;
+}
+
+testing::AssertionResult SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+    {
+        return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    }
+    return YVecSameBytes(a.data(), b.data(), 4 * a.size());
+}
+
+} // namespace yfft_test

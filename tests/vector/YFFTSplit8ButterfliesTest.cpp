@@ -1,0 +1,234 @@
+// The eight-lane butterfly passes and medium-order kernels of level 4 on their own, with the
+// level-4 tables, against the complex DFT and against each other.
+#include "vector/fft/YFFTSplit8Butterflies.h"
+#include "tests/vector/YFFTKernelTestSupport.h"
+#include "tests/vector/YFFTReference.h"
+#include "tests/vector/YVecTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace yfft_test;
+
+namespace
+{
+
+constexpr int LastMediumM = 16;
+constexpr int LastPassesM = 17;
+
+// Runs body at level 4 when the processor has it.
+template <typename Body> void AtLevel4(Body&& body)
+{
+    YVecForEachLevel(
+        [&](int level)
+        {
+            if (level == 4)
+            {
+                body();
+            }
+        });
+}
+
+// The passes on a bit-reversed copy of x, data at the given offset from a 32-byte boundary.
+std::vector<float> RunButterflies(bool inverse, const LevelSpec& spec, const std::vector<float>& x,
+                                  int m, int mode, unsigned offset = 0)
+{
+    const int points = 1 << m;
+    Floats data(2 * points, offset);
+    Floats work(2 * points, 0);
+    data.Assign(BitReversed(x, m));
+    (inverse ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(data.Data(), points,
+                                                                spec.Twiddles(), work.Data(), mode);
+    return data.Values();
+}
+
+std::vector<float> RunMedium(bool inverse, const LevelSpec& spec, const std::vector<float>& x,
+                             int m, unsigned offset = 0)
+{
+    const int points = 1 << m;
+    Floats data(2 * points, offset);
+    Floats work(2 * points, 0);
+    data.Assign(x);
+    (inverse ? YFFTInvMediumOrder_Avx : YFFTFwdMediumOrder_Avx)(
+        data.Data(), data.Data(), points, spec.Twiddles(), spec.BitReverse(), work.Data());
+    return data.Values();
+}
+
+} // namespace
+
+// Both kernels give the DFT at every size in both directions; the medium kernel gives exactly the
+// bits of the permutation followed by the passes, and the split-4 output interleaves to exactly
+// the interleaved one (any mode but 1 asks for it).
+TEST(YFFTSplit8Butterflies, GiveTheDftAtEverySizeAndTheMediumKernelTheSameBits)
+{
+    AtLevel4(
+        []
+        {
+            for (int m = 6; m <= LastPassesM; ++m)
+            {
+                const LevelSpec spec(4, m);
+                const std::vector<float> x = RandomFloats(int64_t(2) << m, 100 + m);
+                for (bool inverse : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << "m " << m << " inverse " << inverse);
+                    const std::vector<double> want = ReferenceComplex(x.data(), m, inverse);
+                    const std::vector<float> passes = RunButterflies(inverse, spec, x, m, 1);
+                    const ErrorStats e = Compare(passes.data(), want);
+                    EXPECT_LE(e.relativeL2, 1e-6);
+                    EXPECT_LE(e.maxOverRms, 1e-5);
+                    for (int mode : {0, 2, -1})
+                    {
+                        EXPECT_TRUE(SameBits(
+                            Interleaved(RunButterflies(inverse, spec, x, m, mode), 4), passes));
+                    }
+                    if (m <= LastMediumM)
+                    {
+                        EXPECT_TRUE(SameBits(RunMedium(inverse, spec, x, m), passes));
+                    }
+                }
+            }
+        });
+}
+
+// No alignment of data, source, destination or work changes a bit. The passes run in place on
+// 32-byte aligned data and keep off the work buffer, and otherwise write no more than 8 N bytes
+// of it; the medium kernel writes its destination only, leaves a separate source untouched, and
+// ignores what the work buffer held.
+TEST(YFFTSplit8Butterflies, AlignmentPlacementAndWorkContentsNeverChangeBits)
+{
+    AtLevel4(
+        []
+        {
+            for (int m : {6, 7, 8, 11, 14, LastMediumM, LastPassesM})
+            {
+                const int points = 1 << m;
+                const LevelSpec spec(4, m);
+                const std::vector<float> x = RandomFloats(2 * points, 200 + m);
+                for (bool inverse : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << "m " << m << " inverse " << inverse);
+                    const std::vector<float> want = RunButterflies(inverse, spec, x, m, 1);
+                    for (unsigned offset = 0; offset < 32; offset += 4)
+                    {
+                        SCOPED_TRACE(offset);
+                        for (int mode : {1, 0})
+                        {
+                            Floats data(2 * points, offset);
+                            Floats work(2 * points + 8, 0, 0x3C);
+                            data.Assign(BitReversed(x, m));
+                            (inverse ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(
+                                data.Data(), points, spec.Twiddles(), work.Data(), mode);
+                            EXPECT_TRUE(SameBits(
+                                mode == 1 ? data.Values() : Interleaved(data.Values(), 4), want));
+                            EXPECT_TRUE(work.UntouchedFrom(offset == 0 ? 0 : 8 * points));
+                        }
+
+                        if (m > LastMediumM)
+                        {
+                            continue;
+                        }
+                        Floats src(2 * points, offset);
+                        Floats dst(2 * points, (offset + 8) % 32);
+                        Floats garbage(2 * points, 0, static_cast<uint8_t>(0x11 * offset));
+                        src.Assign(x);
+                        (inverse ? YFFTInvMediumOrder_Avx : YFFTFwdMediumOrder_Avx)(
+                            src.Data(), dst.Data(), points, spec.Twiddles(), spec.BitReverse(),
+                            garbage.Data());
+                        EXPECT_TRUE(SameBits(dst.Values(), want));
+                        EXPECT_TRUE(SameBits(src.Values(), x)) << "source written";
+                        EXPECT_TRUE(dst.UntouchedFrom(8 * points));
+                        EXPECT_TRUE(SameBits(RunMedium(inverse, spec, x, m, offset), want));
+                    }
+                }
+            }
+        });
+}
+
+// The inverse is the conjugated forward of the conjugated input: equal values, where only the
+// sign of an exact zero may differ, at every size and for both kernels.
+TEST(YFFTSplit8Butterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
+{
+    AtLevel4(
+        []
+        {
+            for (int m = 6; m <= LastPassesM; ++m)
+            {
+                SCOPED_TRACE(m);
+                const LevelSpec spec(4, m);
+                // Small integers make many exact zeros appear along the way.
+                std::vector<float> x = RandomFloats(int64_t(2) << m, 400 + m);
+                for (size_t i = 0; i < x.size(); i += 3)
+                {
+                    x[i] = static_cast<float>(static_cast<int>(x[i] * 4.0f));
+                }
+                EXPECT_EQ(RunButterflies(true, spec, x, m, 1),
+                          Conjugated(RunButterflies(false, spec, Conjugated(x), m, 1)));
+                if (m <= LastMediumM)
+                {
+                    EXPECT_EQ(RunMedium(true, spec, x, m),
+                              Conjugated(RunMedium(false, spec, Conjugated(x), m)));
+                }
+            }
+        });
+}
+
+// Exact spectra: an impulse at point 0 gives its value in every bin, a constant N times it in
+// bin 0 and +0.0 in both parts of every other bin, and an impulse at point 1 turns the expected
+// way in each direction.
+TEST(YFFTSplit8Butterflies, ExactSpectraAndTheDirectionOfRotation)
+{
+    AtLevel4(
+        []
+        {
+            for (int m = 6; m <= LastMediumM; ++m)
+            {
+                SCOPED_TRACE(m);
+                const int64_t points = int64_t(1) << m;
+                const LevelSpec spec(4, m);
+                for (bool inverse : {false, true})
+                {
+                    std::vector<float> impulse(2 * points, 0.0f);
+                    impulse[0] = 0.75f;
+                    impulse[1] = -1.5f;
+                    const std::vector<float> flat = RunMedium(inverse, spec, impulse, m);
+                    for (int64_t k = 0; k < points; ++k)
+                    {
+                        ASSERT_EQ(flat[2 * k], 0.75f) << k;
+                        ASSERT_EQ(flat[2 * k + 1], -1.5f) << k;
+                    }
+
+                    std::vector<float> constant(2 * points);
+                    for (int64_t p = 0; p < points; ++p)
+                    {
+                        constant[2 * p] = 0.5f;
+                        constant[2 * p + 1] = -0.25f;
+                    }
+                    std::vector<float> want(2 * points, 0.0f);
+                    want[0] = 0.5f * static_cast<float>(points);
+                    want[1] = -0.25f * static_cast<float>(points);
+                    EXPECT_TRUE(SameBits(RunMedium(inverse, spec, constant, m), want));
+
+                    std::vector<float> shifted(2 * points, 0.0f);
+                    shifted[2] = 1.0f;
+                    const std::vector<float> turn = RunMedium(inverse, spec, shifted, m);
+                    for (int64_t k : {int64_t(1), points / 8, points / 3})
+                    {
+                        const double phase = 2 * M_PI * static_cast<double>(k) / points;
+                        EXPECT_NEAR(turn[2 * k], std::cos(phase), 1e-6) << k;
+                        EXPECT_NEAR(turn[2 * k + 1], (inverse ? 1 : -1) * std::sin(phase), 1e-6)
+                            << k;
+                    }
+                    // Where the last pass is radix 8, bin N/8 is its eighth-circle rotation of
+                    // residue 1 alone, with the rotation constant one unit above sqrt(1/2).
+                    if (m % 3 == 1)
+                    {
+                        const float h = 0.70710683f;
+                        EXPECT_EQ(turn[points / 4], h);
+                        EXPECT_EQ(turn[points / 4 + 1], inverse ? h : -h);
+                    }
+                }
+            }
+        });
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Level-4 butterfly passes of the complex FFT of n = 2^m points, eight lanes wide. A first
+// radix-4 pass without twiddles leaves the split-4 layout (32-byte blocks: the real parts of four
+// consecutive points, then their imaginary parts); a radix-4 pass with the twiddles of the
+// 16-point circle turns it into the split-8 layout (64-byte blocks of eight points); radix-8 and
+// radix-4 passes follow, and the last pass writes the result. The twiddles are the level-4
+// pass-block table of the spec for n points. Every complex product and every sum is rounded as
+// written, so no result depends on the alignment of any buffer. The inverse kernels apply every
+// twiddle conjugated and every rotation by i the other way; their result is the conjugate of the
+// forward result for the conjugated input, up to the sign of exact zeros.
+
+// The DFT of n points (64 .. 65536) in natural order at src into dst, interleaved. The first pass
+// gathers the points in bit-reversed order through the spec's direct bit-reverse table; every
+// pass but the last runs in work (32-byte aligned, 8 n bytes, overlapping neither src nor dst),
+// and only the last writes dst. src may equal dst and is not written otherwise. The result is
+// bit for bit that of the bit-reversal permutation followed by the butterflies below.
+void YFFTFwdMediumOrder_Avx(const float* src, float* dst, int points, const float* twiddles,
+                            const int* bitReverse, float* work);
+void YFFTInvMediumOrder_Avx(const float* src, float* dst, int points, const float* twiddles,
+                            const int* bitReverse, float* work);
+
+// The same passes over n points (n >= 64) that already stand in bit-reversed order, leaving the
+// unscaled DFT in natural order in data: interleaved for outputMode 1, in the split-4 layout for
+// any other value. They run in data when it is 32-byte aligned and otherwise in work (32-byte
+// aligned, 8 n bytes), which is then untouched.
+void YFFTFwdButterflies_Avx(float* data, int points, const float* twiddles, float* work,
+                            int outputMode);
+void YFFTInvButterflies_Avx(float* data, int points, const float* twiddles, float* work,
+                            int outputMode);
