@@ -4,6 +4,7 @@
 #include "vector/fft/YFFTRealSetup.h"
 #include "vector/fft/YFFTTables.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace yfft_test
@@ -95,6 +96,43 @@ testing::AssertionResult SameBits(const std::vector<float>& a, const std::vector
         return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
     }
     return YVecSameBytes(a.data(), b.data(), 4 * a.size());
+}
+
+std::vector<float> CheckExactComplexSpectra(int m, bool inverse, const ComplexTransform& transform)
+{
+    const int64_t points = int64_t(1) << m;
+    std::vector<float> impulse(2 * points, 0.0f);
+    impulse[0] = 0.75f;
+    impulse[1] = -1.5f;
+    const std::vector<float> flat = transform(impulse);
+    int64_t wrong = 0;
+    for (int64_t k = 0; k < points; ++k)
+    {
+        wrong += flat[2 * k] != 0.75f || flat[2 * k + 1] != -1.5f;
+    }
+    EXPECT_EQ(wrong, 0) << "bins that differ from the impulse";
+
+    std::vector<float> constant(2 * points);
+    for (int64_t p = 0; p < points; ++p)
+    {
+        constant[2 * p] = 0.5f;
+        constant[2 * p + 1] = -0.25f;
+    }
+    std::vector<float> want(2 * points, 0.0f);
+    want[0] = 0.5f * static_cast<float>(points);
+    want[1] = -0.25f * static_cast<float>(points);
+    EXPECT_TRUE(SameBits(transform(constant), want));
+
+    std::vector<float> shifted(2 * points, 0.0f);
+    shifted[2] = 1.0f;
+    const std::vector<float> turn = transform(shifted);
+    for (int64_t k : {int64_t(1), points / 8, points / 3})
+    {
+        const double phase = 2 * M_PI * static_cast<double>(k) / static_cast<double>(points);
+        EXPECT_NEAR(turn[2 * k], std::cos(phase), 1e-6) << k;
+        EXPECT_NEAR(turn[2 * k + 1], (inverse ? 1 : -1) * std::sin(phase), 1e-6) << k;
+    }
+    return turn;
 }
 
 } // namespace yfft_test

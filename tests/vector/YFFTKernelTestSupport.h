@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace yfft_test
@@ -59,5 +60,12 @@ std::vector<float> Conjugated(std::vector<float> x);
 std::vector<float> Interleaved(const std::vector<float>& blocks, int width);
 
 testing::AssertionResult SameBits(const std::vector<float>& a, const std::vector<float>& b);
+
+// Exact spectra of a complex transform of 2^m points: an impulse at point 0 gives its value in
+// every bin, a constant N times it in bin 0 and +0.0 in both parts of every other bin (the
+// inverse too, where a conjugated forward would leave -0.0), and an impulse at point 1 turns by
+// e^(-+2 pi i k / N) in bin k (the sign of the direction). Returns the transform of that impulse.
+using ComplexTransform = std::function<std::vector<float>(const std::vector<float>&)>;
+std::vector<float> CheckExactComplexSpectra(int m, bool inverse, const ComplexTransform& transform);
 
 } // namespace yfft_test

@@ -6,6 +6,9 @@
 #include "vector/YFFTReal.h"
 #include "vector/fft/YFFTRealTransform.h"
 
+#include <cstdint>
+#include <vector>
+
 struct YFFTLevelEntries
 {
     decltype(&YFFTRealInitAlloc_Sse2) initAlloc;
@@ -28,10 +31,43 @@ inline const YFFTLevelEntries YFFTEntriesOfLevel[5] = {
      YFFTRealInverseOutOfPlace_Avx},
 };
 
-// The largest order a level runs on its own records; larger ones run on level-0 records.
-inline int YFFTLastOwnOrder(int level)
+// A record made by a level's InitAlloc, with a work buffer of the reported size.
+class YFFTLevelRecord
 {
-    static const int last[5] = {27, 17, 18, 18, 18};
+public:
+    YFFTLevelRecord(int level, int order, int flag)
+    {
+        EXPECT_EQ(YFFTEntriesOfLevel[level].initAlloc(&spec_, order, flag, 0), YVecOk);
+        int size = 0;
+        EXPECT_EQ(YFFTRealGetBufferSize(spec_, &size), YVecOk);
+        work_.resize(size);
+    }
+    ~YFFTLevelRecord() { YFFTRealFree(spec_); }
+    YFFTLevelRecord(const YFFTLevelRecord&) = delete;
+    YFFTLevelRecord& operator=(const YFFTLevelRecord&) = delete;
+
+    const YFFTRealSpec* Spec() const { return spec_; }
+    std::uint8_t* Work() { return work_.empty() ? nullptr : work_.data(); }
+    int WorkBytes() const { return static_cast<int>(work_.size()); }
+
+private:
+    YFFTRealSpec* spec_ = nullptr;
+    std::vector<std::uint8_t> work_;
+};
+
+// x transformed in place by the level's entry.
+inline std::vector<float> YFFTTransformed(int level, bool inverse, YFFTLevelRecord& r,
+                                          std::vector<float> x)
+{
+    const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+    EXPECT_EQ((inverse ? e.inverse : e.forward)(x.data(), r.Spec(), r.Work()), YVecOk);
+    return x;
+}
+
+// The last order a level transforms without the large-order decomposition.
+inline int YFFTLastMediumOrder(int level)
+{
+    static const int last[5] = {11, 17, 18, 18, 18};
     return last[level];
 }
 

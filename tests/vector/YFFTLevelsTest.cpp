@@ -29,10 +29,10 @@ std::vector<std::uint8_t> Bytes(const float* p, std::size_t n)
 
 } // namespace
 
-// Orders 0 to 6 run each level's own kernels, and so do the medium orders at levels 1 to 4; the
-// other orders run the level-0 transform behind the level's entries. Every order and flag gives
-// the transform, and in place equals out of place from misaligned buffers to the bit.
-TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
+// Every level makes its own records and runs its own kernels at the small and medium orders: every
+// order and flag gives the transform, and in place equals out of place from misaligned buffers to
+// the bit.
+TEST(YFFTRealLevels, EveryLevelTransformsTheSmallAndMediumOrdersOnItsOwnRecords)
 {
     YVecForEachLevel(
         [&](int level)
@@ -49,7 +49,7 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
                     SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
                     YFFTRealSpec* spec = nullptr;
                     ASSERT_EQ(e.initAlloc(&spec, order, flag, 0), YVecOk);
-                    EXPECT_EQ(spec->level, order <= YFFTLastOwnOrder(level) ? level : 0);
+                    EXPECT_EQ(spec->level, level);
                     std::vector<float> y = x;
                     ASSERT_EQ(e.forward(y.data(), spec, nullptr), YVecOk);
                     EXPECT_LE(Compare(y.data(), spectrum, ScaleFactor(order, flag, 1)).relativeL2,
@@ -82,8 +82,7 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallOrdersAndHandsOnTheRest)
         });
 }
 
-// A level's transforms refuse a record laid out by another level, except the level-0 records of
-// the orders the level hands on.
+// A level's transforms refuse a record laid out by another level.
 TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
 {
     const int level0Orders[] = {6, 9, 19};
@@ -104,10 +103,8 @@ TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
             for (int i = 0; i < 3; ++i)
             {
                 SCOPED_TRACE(level0Orders[i]);
-                const YVecStatus want =
-                    level0Orders[i] > YFFTLastOwnOrder(level) ? YVecOk : YVecErrWrongContext;
-                EXPECT_EQ(e.forward(data.data(), level0Records[i], nullptr), want);
-                EXPECT_EQ(e.inverse(data.data(), level0Records[i], nullptr), want);
+                EXPECT_EQ(e.forward(data.data(), level0Records[i], nullptr), YVecErrWrongContext);
+                EXPECT_EQ(e.inverse(data.data(), level0Records[i], nullptr), YVecErrWrongContext);
             }
             YFFTRealSpec* own = nullptr;
             ASSERT_EQ(e.initAlloc(&own, 5, 8, 0), YVecOk);

@@ -222,9 +222,7 @@ TEST(YFFTQuadButterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
         });
 }
 
-// Exact spectra: an impulse at point 0 gives its value in every bin, a constant N times it in
-// bin 0 and +0.0 in both parts of every other bin (the inverse too, where a conjugated forward
-// would leave -0.0), and an impulse at point 1 turns the expected way in each direction.
+// Exact spectra and the direction of rotation of the fused kernels.
 TEST(YFFTQuadButterflies, ExactSpectraAndTheDirectionOfRotation)
 {
     YFFTForEachQuadLevel(
@@ -233,36 +231,12 @@ TEST(YFFTQuadButterflies, ExactSpectraAndTheDirectionOfRotation)
             for (int m : {6, 9, 12, Kernels[level].lastFusedM})
             {
                 SCOPED_TRACE(m);
-                const int64_t points = int64_t(1) << m;
                 const LevelSpec spec(level, m);
                 for (bool inverse : {false, true})
                 {
-                    std::vector<float> impulse(2 * points, 0.0f);
-                    impulse[0] = 0.75f;
-                    impulse[1] = -1.5f;
-                    const std::vector<float> flat = RunFused(level, inverse, spec, impulse, m);
-                    for (int64_t k = 0; k < points; ++k)
-                    {
-                        ASSERT_EQ(flat[2 * k], 0.75f) << k;
-                        ASSERT_EQ(flat[2 * k + 1], -1.5f) << k;
-                    }
-
-                    std::vector<float> constant(2 * points);
-                    for (int64_t p = 0; p < points; ++p)
-                    {
-                        constant[2 * p] = 0.5f;
-                        constant[2 * p + 1] = -0.25f;
-                    }
-                    std::vector<float> want(2 * points, 0.0f);
-                    want[0] = 0.5f * static_cast<float>(points);
-                    want[1] = -0.25f * static_cast<float>(points);
-                    EXPECT_TRUE(SameBits(RunFused(level, inverse, spec, constant, m), want));
-
-                    std::vector<float> shifted(2 * points, 0.0f);
-                    shifted[2] = 1.0f;
-                    const std::vector<float> turn = RunFused(level, inverse, spec, shifted, m);
-                    EXPECT_NEAR(turn[2], std::cos(2 * M_PI / points), 1e-6);
-                    EXPECT_NEAR(turn[3], (inverse ? 1 : -1) * std::sin(2 * M_PI / points), 1e-6);
+                    CheckExactComplexSpectra(m, inverse,
+                                             [&](const std::vector<float>& x)
+                                             { return RunFused(level, inverse, spec, x, m); });
                 }
             }
         });

@@ -696,7 +696,7 @@ TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To4AllocateTheirWorkPerCallAndFailCl
         }
         SCOPED_TRACE(level);
         const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
-        for (int order : {9, YFFTLastOwnOrder(level)})
+        for (int order : {9, YFFTLastMediumOrder(level)})
         {
             YFFTRealSpec* spec = nullptr;
             ASSERT_EQ(e.initAlloc(&spec, order, 1, 0), YVecOk);

@@ -174,9 +174,8 @@ TEST(YFFTSplit8Butterflies, InverseIsTheConjugatedForwardOfTheConjugatedInput)
         });
 }
 
-// Exact spectra: an impulse at point 0 gives its value in every bin, a constant N times it in
-// bin 0 and +0.0 in both parts of every other bin, and an impulse at point 1 turns the expected
-// way in each direction.
+// Exact spectra and the direction of rotation of the medium-order kernels; where the last pass
+// is radix 8 its rotation constant shows.
 TEST(YFFTSplit8Butterflies, ExactSpectraAndTheDirectionOfRotation)
 {
     AtLevel4(
@@ -189,37 +188,10 @@ TEST(YFFTSplit8Butterflies, ExactSpectraAndTheDirectionOfRotation)
                 const LevelSpec spec(4, m);
                 for (bool inverse : {false, true})
                 {
-                    std::vector<float> impulse(2 * points, 0.0f);
-                    impulse[0] = 0.75f;
-                    impulse[1] = -1.5f;
-                    const std::vector<float> flat = RunMedium(inverse, spec, impulse, m);
-                    for (int64_t k = 0; k < points; ++k)
-                    {
-                        ASSERT_EQ(flat[2 * k], 0.75f) << k;
-                        ASSERT_EQ(flat[2 * k + 1], -1.5f) << k;
-                    }
-
-                    std::vector<float> constant(2 * points);
-                    for (int64_t p = 0; p < points; ++p)
-                    {
-                        constant[2 * p] = 0.5f;
-                        constant[2 * p + 1] = -0.25f;
-                    }
-                    std::vector<float> want(2 * points, 0.0f);
-                    want[0] = 0.5f * static_cast<float>(points);
-                    want[1] = -0.25f * static_cast<float>(points);
-                    EXPECT_TRUE(SameBits(RunMedium(inverse, spec, constant, m), want));
-
-                    std::vector<float> shifted(2 * points, 0.0f);
-                    shifted[2] = 1.0f;
-                    const std::vector<float> turn = RunMedium(inverse, spec, shifted, m);
-                    for (int64_t k : {int64_t(1), points / 8, points / 3})
-                    {
-                        const double phase = 2 * M_PI * static_cast<double>(k) / points;
-                        EXPECT_NEAR(turn[2 * k], std::cos(phase), 1e-6) << k;
-                        EXPECT_NEAR(turn[2 * k + 1], (inverse ? 1 : -1) * std::sin(phase), 1e-6)
-                            << k;
-                    }
+                    const std::vector<float> turn =
+                        CheckExactComplexSpectra(m, inverse,
+                                                 [&](const std::vector<float>& x)
+                                                 { return RunMedium(inverse, spec, x, m); });
                     // Where the last pass is radix 8, bin N/8 is its eighth-circle rotation of
                     // residue 1 alone, with the rotation constant one unit above sqrt(1/2).
                     if (m % 3 == 1)

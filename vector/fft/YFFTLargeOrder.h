@@ -27,3 +27,46 @@ void YFFTInvLargeOrderBlock_Sse2(const YFFTRealSpec* spec, float* data, int m, i
 void YFFTTwiddlePass_Sse2(float* data, int total, int sub, const float* table, int mode, int chunk);
 void YFFTInvTwiddlePass_Sse2(float* data, int total, int sub, const float* table, int mode,
                              int chunk);
+
+// Levels 1 to 4: the complex FFT of 2^m points for the large half orders (m >= 17 at level 1,
+// m >= 18 at levels 2 to 4). The whole array is bit-reversed (src is copied to dst first when
+// they differ), from m = 20 at level 1 and m = 19 at levels 2 to 4 tile by tile: 64 x 64-point
+// tiles are exchanged with their partner tiles through the work buffer. It is then seen as 2^k
+// rows of 2^(m-k) points; each row is transformed by the level's butterflies into the split-4
+// layout and scaled when the spec asks for it (or split again, one level down), and the columns
+// are combined in blocks gathered into the work buffer by radix-8 and radix-4 passes whose
+// twiddles fold in those between rows and columns. The result is interleaved in natural order
+// in dst. work is 32-byte aligned and holds the spec's workSize.
+void YFFTFwdLarge_Sse3(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                       uint8_t* work);
+void YFFTFwdLarge_Ssse3(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                        uint8_t* work);
+void YFFTFwdLarge_Sse41(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                        uint8_t* work);
+void YFFTFwdLargeOrder_Avx(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                           uint8_t* work);
+void YFFTInvLargeOrder_Sse3(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                            uint8_t* work);
+void YFFTInvLargeOrder_Ssse3(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                             uint8_t* work);
+void YFFTInvLargeOrder_Sse41(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                             uint8_t* work);
+void YFFTInvLargeOrder_Avx(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                           uint8_t* work);
+
+// One block of 2^m points that already stands in bit-reversed order, transformed in place with
+// the column twiddles of the given recursion depth (1 or more); the result stays in the split-4
+// layout for the columns of the depth above.
+void YFFTFwdLargeStep_Sse3(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work);
+void YFFTFwdLargeStep_Ssse3(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work);
+void YFFTFwdLargeStep_Sse41(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_t* work);
+void YFFTFwdLargeOrderBlock_Avx(const YFFTRealSpec* spec, float* data, int m, int depth,
+                                uint8_t* work);
+void YFFTInvLargeOrderBlock_Sse3(const YFFTRealSpec* spec, float* data, int m, int depth,
+                                 uint8_t* work);
+void YFFTInvLargeOrderBlock_Ssse3(const YFFTRealSpec* spec, float* data, int m, int depth,
+                                  uint8_t* work);
+void YFFTInvLargeOrderBlock_Sse41(const YFFTRealSpec* spec, float* data, int m, int depth,
+                                  uint8_t* work);
+void YFFTInvLargeOrderBlock_Avx(const YFFTRealSpec* spec, float* data, int m, int depth,
+                                uint8_t* work);

@@ -12,9 +12,7 @@
 // (YFFTRealGetBufferSize reports enough); a null work makes the call allocate its own when the
 // spec needs one. Statuses: -8 null spec, src or dst; -17 a spec that is not a live record of
 // this level (checked before src and dst); -9 the work buffer could not be allocated (dst is
-// then untouched). Levels 1 to 4 run their own kernels up to order 6 and the medium orders (up to
-// 17 at level 1, 18 at levels 2 to 4); they hand the larger orders, whose records their InitAlloc
-// makes at level 0, to the level-0 drivers.
+// then untouched).
 #define Y_FFT_TRANSFORMS(suffix)                                                                   \
     YVecStatus YFFTRealForwardOutOfPlace_##suffix(const float* src, float* dst,                    \
                                                   const YFFTRealSpec* spec, std::uint8_t* work);   \

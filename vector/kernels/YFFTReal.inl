@@ -189,14 +189,13 @@ namespace
 #if YVEC_LEVEL == 0
 constexpr int LastDirectOrder = 5;
 constexpr int LastMediumOrder = 11;
-constexpr int LastOwnOrder = 27;
 #else
 constexpr int LastDirectOrder = 4;
 // Levels 1 to 3 run the fused kernel up to this order and level 4 its medium-order kernel, all
-// of them the bit reversal with the butterfly passes for the next; the large orders run the
-// level-0 transform on a level-0 record until the kernels of these levels exist for them.
+// of them the bit reversal with the butterfly passes for the next and the large-order transform
+// above.
 constexpr int LastFusedOrder = YVEC_LEVEL == 1 ? 16 : 17;
-constexpr int LastOwnOrder = LastFusedOrder + 1;
+constexpr int LastMediumOrder = LastFusedOrder + 1;
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
@@ -223,6 +222,16 @@ static inline void SplitInverse(const float* src, float* dst, int points, const 
 }
 
 #if YVEC_LEVEL != 0
+static inline void ForwardLarge(const YFFTRealSpec* spec, const float* src, float* dst, int m,
+                                std::uint8_t* work)
+{
+#if YVEC_LEVEL == 4
+    YFFTFwdLargeOrder_Avx(spec, src, dst, m, work);
+#else
+    YVEC_ENTRY(YFFTFwdLarge)(spec, src, dst, m, work);
+#endif
+}
+
 // The medium-order kernel and the butterfly passes of the level: four lanes wide at levels 1 to
 // 3, eight at level 4.
 template <bool Inv>
@@ -253,13 +262,6 @@ static inline void Butterflies(float* data, int points, const YFFTRealSpec* spec
 }
 #endif
 
-// A record of another level is refused, except the level-0 records that this level's InitAlloc
-// makes for the orders it hands to level 0.
-static inline bool RunsAtLevel0(const YFFTRealSpec* spec)
-{
-    return YVEC_LEVEL != 0 && spec->level == 0 && spec->order > LastOwnOrder;
-}
-
 } // namespace
 } // namespace YVEC_NS
 
@@ -268,10 +270,6 @@ using namespace YVEC_NS;
 YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
                                                  const YFFTRealSpec* spec, std::uint8_t* work)
 {
-    if (spec != nullptr && spec->id == YFFTRealSpecId && RunsAtLevel0(spec))
-    {
-        return YFFTRealForwardOutOfPlace_Sse2(src, dst, spec, work);
-    }
     const YVecStatus status = Check(src, dst, spec);
     if (status != YVecOk)
     {
@@ -318,7 +316,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
         YFFTFwdLarge_Sse2(spec, src, dst, m, area.buffer);
     }
 #else
-    else
+    else if (order <= LastMediumOrder)
     {
         if (order <= LastFusedOrder)
         {
@@ -338,6 +336,10 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
             YVEC_ENTRY(YVecMulConstInPlace)(spec->scale, dst, 2 * points);
         }
     }
+    else
+    {
+        ForwardLarge(spec, src, dst, m, area.buffer);
+    }
 #endif
     area.Release();
     const float a = dst[0];
@@ -351,10 +353,6 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
 YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
                                                  const YFFTRealSpec* spec, std::uint8_t* work)
 {
-    if (spec != nullptr && spec->id == YFFTRealSpecId && RunsAtLevel0(spec))
-    {
-        return YFFTRealInverseOutOfPlace_Sse2(src, dst, spec, work);
-    }
     const YVecStatus status = Check(src, dst, spec);
     if (status != YVecOk)
     {
@@ -399,7 +397,7 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
         YFFTInvLargeOrder_Sse2(spec, dst, dst, m, area.buffer);
     }
 #else
-    else
+    else if (order <= LastMediumOrder)
     {
         if (order <= LastFusedOrder)
         {
@@ -415,6 +413,10 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
             YVEC_ENTRY(YVecMulConstInPlace)(spec->scale, dst, 2 * points);
         }
     }
+    else
+    {
+        YVEC_ENTRY(YFFTInvLargeOrder)(spec, dst, dst, m, area.buffer);
+    }
 #endif
     area.Release();
     return YVecOk;
@@ -422,10 +424,6 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
 
 YVecStatus YVEC_ENTRY(YFFTRealInitAlloc)(YFFTRealSpec** out, int order, int flag, int hint)
 {
-    if (YVEC_LEVEL != 0 && order > LastOwnOrder)
-    {
-        return YFFTRealInitAlloc_Sse2(out, order, flag, hint);
-    }
     return InitAlloc(YVEC_ENTRY(YFFTRealGetSize), YVEC_ENTRY(YFFTRealInit), out, order, flag, hint);
 }
 
