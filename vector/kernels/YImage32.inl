@@ -5,71 +5,12 @@
 // and the fill row (SSE3) and the area copy of levels 2 to 4 (SSSE3).
 
 #include "vector/YImage32.h"
+#include "vector/kernels/YVecBytes.h"
 
 #include <immintrin.h>
 
 namespace YVEC_NS
 {
-
-using Byte = std::uint8_t;
-
-static inline std::uintptr_t Mod16(const void* p)
-{
-    return reinterpret_cast<std::uintptr_t>(p) & 15;
-}
-
-// Scalar pieces go through memcpy so that any alignment is allowed.
-static inline std::uint16_t Load2(const Byte* p)
-{
-    std::uint16_t v;
-    __builtin_memcpy(&v, p, 2);
-    return v;
-}
-static inline std::uint32_t Load4(const Byte* p)
-{
-    std::uint32_t v;
-    __builtin_memcpy(&v, p, 4);
-    return v;
-}
-static inline std::uint64_t Load8(const Byte* p)
-{
-    std::uint64_t v;
-    __builtin_memcpy(&v, p, 8);
-    return v;
-}
-static inline void Store2(Byte* p, std::uint16_t v)
-{
-    __builtin_memcpy(p, &v, 2);
-}
-static inline void Store4(Byte* p, std::uint32_t v)
-{
-    __builtin_memcpy(p, &v, 4);
-}
-static inline void Store8(Byte* p, std::uint64_t v)
-{
-    __builtin_memcpy(p, &v, 8);
-}
-
-static inline __m128i LoadA(const Byte* p)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-}
-static inline __m128i LoadU(const Byte* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-static inline void StoreA(Byte* p, __m128i v)
-{
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-}
-static inline void StoreU(Byte* p, __m128i v)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-static inline void StoreNT(Byte* p, __m128i v)
-{
-    _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
-}
 
 static inline YVecStatus CheckArea(const void* first, const void* second, YImageSize size)
 {
@@ -345,62 +286,6 @@ static void CopyTail(const Byte* s, Byte* d, std::uint64_t n)
     }
 }
 
-// Both pointers 16-byte aligned, the destination 1 to 160 bytes ahead of the
-// source in their 4-KB page offsets: copying from the end avoids the false
-// dependency of loads on the stores just made.
-static void CopyBackwards(const Byte* s, Byte* d, std::uint64_t n)
-{
-    const Byte* se = s + n;
-    Byte* de = d + n;
-    if (n & 1)
-    {
-        se -= 1;
-        de -= 1;
-        *de = *se;
-    }
-    if (n & 2)
-    {
-        se -= 2;
-        de -= 2;
-        Store2(de, Load2(se));
-    }
-    if (n & 4)
-    {
-        se -= 4;
-        de -= 4;
-        Store4(de, Load4(se));
-    }
-    if (n & 8)
-    {
-        se -= 8;
-        de -= 8;
-        Store8(de, Load8(se));
-    }
-    if (n & 16)
-    {
-        se -= 16;
-        de -= 16;
-        StoreA(de, LoadA(se));
-    }
-    if (n & 32)
-    {
-        se -= 32;
-        de -= 32;
-        StoreA(de + 16, LoadA(se + 16));
-        StoreA(de, LoadA(se));
-    }
-    while (de > d)
-    {
-        se -= 64;
-        de -= 64;
-        const __m128i a = LoadA(se + 48), b = LoadA(se + 32), c = LoadA(se + 16), e = LoadA(se);
-        StoreA(de + 48, a);
-        StoreA(de + 32, b);
-        StoreA(de + 16, c);
-        StoreA(de, e);
-    }
-}
-
 // Source O bytes past a 16-byte boundary (O = 4, 8 or 12), destination
 // aligned: 64 bytes from five aligned loads joined pairwise. Keeping 16 bytes
 // in reserve keeps the last aligned load inside the row.
@@ -441,6 +326,9 @@ static void CopyRow(const Byte* s, Byte* d, std::uint64_t n)
                                  std::int64_t(reinterpret_cast<std::uintptr_t>(d) & 4095);
         if (gap >= 3936 || (gap >= -160 && gap < 0))
         {
+            // The destination 1 to 160 bytes ahead of the source in their
+            // 4-KB page offsets: copying from the end avoids the false
+            // dependency of loads on the stores just made.
             CopyBackwards(s, d, n);
             return;
         }
@@ -490,32 +378,11 @@ static void CopyRow(const Byte* s, Byte* d, std::uint64_t n)
 // The caller fences after the last row.
 static void CopyRowStreaming(const Byte* s, Byte* d, std::uint64_t n)
 {
-    constexpr std::uint64_t Block = 262144;
-    constexpr std::uint64_t Line = 64;
     for (; n && Mod16(d); --n)
     {
         *d++ = *s++;
     }
-    for (; n >= Block; n -= Block, s += Block, d += Block)
-    {
-        for (std::uint64_t off = 0; off < Block; off += Line)
-        {
-            (void)*static_cast<const volatile Byte*>(s + off);
-        }
-        for (std::uint64_t off = 0; off < Block; off += 16)
-        {
-            StoreNT(d + off, LoadU(s + off));
-        }
-    }
-    for (std::int64_t off = std::int64_t(n) - std::int64_t(Line); off >= 0;
-         off -= std::int64_t(Line))
-    {
-        (void)*static_cast<const volatile Byte*>(s + off);
-    }
-    for (; n >= 16; n -= 16, s += 16, d += 16)
-    {
-        StoreNT(d, LoadU(s));
-    }
+    CopyStreamingBlocks<64>(s, d, n);
     for (; n; --n)
     {
         *d++ = *s++;

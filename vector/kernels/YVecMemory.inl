@@ -5,67 +5,12 @@
 
 #include "vector/YVecMemory.h"
 #include "vector/YVecStreaming.h"
+#include "vector/kernels/YVecBytes.h"
 
 #include <immintrin.h>
 
 namespace YVEC_NS
 {
-
-using Byte = unsigned char;
-
-static inline std::uintptr_t Mod16(const void* p)
-{
-    return reinterpret_cast<std::uintptr_t>(p) & 15;
-}
-
-// Scalar pieces go through memcpy so that any alignment is allowed.
-static inline std::uint16_t Load2(const Byte* p)
-{
-    std::uint16_t v;
-    __builtin_memcpy(&v, p, 2);
-    return v;
-}
-static inline std::uint32_t Load4(const Byte* p)
-{
-    std::uint32_t v;
-    __builtin_memcpy(&v, p, 4);
-    return v;
-}
-static inline std::uint64_t Load8(const Byte* p)
-{
-    std::uint64_t v;
-    __builtin_memcpy(&v, p, 8);
-    return v;
-}
-static inline void Store2(Byte* p, std::uint16_t v)
-{
-    __builtin_memcpy(p, &v, 2);
-}
-static inline void Store4(Byte* p, std::uint32_t v)
-{
-    __builtin_memcpy(p, &v, 4);
-}
-static inline void Store8(Byte* p, std::uint64_t v)
-{
-    __builtin_memcpy(p, &v, 8);
-}
-
-static inline __m128i LoadA(const Byte* p)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-}
-static inline __m128i LoadU(const Byte* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-static inline void StoreA(Byte* p, __m128i v)
-{
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-}
-static inline void StoreU(Byte* p, __m128i v)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
 
 #if YVEC_LEVEL == 0
 
@@ -464,54 +409,7 @@ static void CopyAligned(const Byte* s, Byte* d, std::uint64_t n)
         CopySmall(s, d, n);
         return;
     }
-    Byte* de = d + n;
-    const Byte* se = s + n;
-    if (n & 1)
-    {
-        de -= 1;
-        se -= 1;
-        *de = *se;
-    }
-    if (n & 2)
-    {
-        de -= 2;
-        se -= 2;
-        Store2(de, Load2(se));
-    }
-    if (n & 4)
-    {
-        de -= 4;
-        se -= 4;
-        Store4(de, Load4(se));
-    }
-    if (n & 8)
-    {
-        de -= 8;
-        se -= 8;
-        Store8(de, Load8(se));
-    }
-    if (n & 16)
-    {
-        de -= 16;
-        se -= 16;
-        StoreA(de, LoadA(se));
-    }
-    if (n & 32)
-    {
-        de -= 32;
-        se -= 32;
-        StoreA(de + 16, LoadA(se + 16));
-        StoreA(de, LoadA(se));
-    }
-    while (de > d)
-    {
-        de -= 64;
-        se -= 64;
-        StoreA(de + 48, LoadA(se + 48));
-        StoreA(de + 32, LoadA(se + 32));
-        StoreA(de + 16, LoadA(se + 16));
-        StoreA(de, LoadA(se));
-    }
+    CopyBackwards(s, d, n);
 }
 
 #endif
@@ -520,27 +418,7 @@ static void CopyAligned(const Byte* s, Byte* d, std::uint64_t n)
 // of each 256-KB block, then write it with streaming stores.
 static void CopyStreaming(const Byte* s, Byte* d, std::uint64_t n)
 {
-    constexpr std::uint64_t Block = 262144;
-    for (; n >= Block; n -= Block, d += Block, s += Block)
-    {
-        for (std::uint64_t off = 0; off < Block; off += StreamTouchStep)
-        {
-            (void)*static_cast<const volatile Byte*>(s + off);
-        }
-        for (std::uint64_t off = 0; off < Block; off += 16)
-        {
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + off), LoadU(s + off));
-        }
-    }
-    for (std::int64_t off = std::int64_t(n) - std::int64_t(StreamTouchStep); off >= 0;
-         off -= std::int64_t(StreamTouchStep))
-    {
-        (void)*static_cast<const volatile Byte*>(s + off);
-    }
-    for (; n >= 16; n -= 16, d += 16, s += 16)
-    {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d), LoadU(s));
-    }
+    CopyStreamingBlocks<StreamTouchStep>(s, d, n);
     _mm_sfence();
     CopySmall(s, d, n);
 }
