@@ -6,6 +6,7 @@
 // estimate cannot handle (zero, subnormal, NaN).
 
 #include "vector/YVecComplexMagnitude.h"
+#include "vector/kernels/YVecFloatEnvironment.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
@@ -327,10 +328,7 @@ void YVecComplexMagnitudeInt32ScaledKernel(const int32_t* src, int32_t* dst, int
                                            int scaleFactor)
 {
     // The conversion rounds by the control word: to nearest for this call.
-    const unsigned csr = _mm_getcsr();
-    const bool nearest = (csr & 0x6000u) == 0;
-    if (!nearest)
-        _mm_setcsr(csr & ~0x6000u);
+    const unsigned csr = YVecEnterControl(YVecRoundingBits);
     const __m128d scale = _mm_set1_pd(YPowerOfTwo(-scaleFactor));
     const __m128d limit = _mm_set1_pd(2147483647.0);
     for (int i = 0; i < len; i += 2)
@@ -344,8 +342,7 @@ void YVecComplexMagnitudeInt32ScaledKernel(const int32_t* src, int32_t* dst, int
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvtpd_epi32(v));
         __builtin_memcpy(dst + i, out, sizeof(int32_t) * n);
     }
-    if (!nearest)
-        _mm_setcsr(csr);
+    YVecLeaveControl(csr, YVecRoundingBits);
 }
 
 #endif

@@ -2,6 +2,7 @@
 // vector/YVecDotProductCompanions.h), built once, at the base level.
 
 #include "vector/YVecDotProductCompanions.h"
+#include "vector/kernels/YVecFloatEnvironment.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
@@ -69,13 +70,10 @@ std::int32_t YSaturate(double v)
 
 void YStoreScaled(const double* sums, int count, const double* scale, std::int32_t* result)
 {
-    const unsigned saved = _mm_getcsr();
-    if (saved & 0x6000u)
-        _mm_setcsr(saved & ~0x6000u);
+    const unsigned saved = YVecEnterControl(YVecRoundingBits);
     for (int k = 0; k < count; ++k)
         result[k] = YSaturate(sums[k] * *scale);
-    if (saved & 0x6000u)
-        _mm_setcsr(saved);
+    YVecLeaveControl(saved, YVecRoundingBits);
 }
 
 // Exact sum of 16-bit products, eight per step.

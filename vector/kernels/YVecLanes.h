@@ -3,8 +3,8 @@
 // Four-lane helpers of the elementary-function kernels. Static functions
 // only: the level units include this file after vector/YVecLevelUnit.h.
 
-#include "vector/YVecFloatEnvironment.h"
 #include "vector/YVecStatus.h"
+#include "vector/kernels/YVecFloatEnvironment.h"
 
 #include <immintrin.h>
 
@@ -94,7 +94,7 @@ static inline YVecStatus RunInBlocks(const float* src, float* dst, std::int32_t 
     {
         return refused;
     }
-    const unsigned saved = YVecEnterNearestRounding();
+    const unsigned saved = YVecEnterControl(YVecRoundingAndDenormalBits);
     YVecStatus status = YVecOk;
     const std::int32_t whole = len - len % Block;
     std::int32_t i = 0;
@@ -130,7 +130,7 @@ static inline YVecStatus RunInBlocks(const float* src, float* dst, std::int32_t 
     {
         StoreBits(dst + i, Element(BitsAt(src + i), status));
     }
-    YVecLeaveNearestRounding(saved);
+    YVecLeaveControl(saved, YVecRoundingAndDenormalBits);
     return status;
 }
 

@@ -31,12 +31,11 @@ constexpr std::uint32_t NegativeResult = 0x7FFC0000;
 static inline __m128 LnLanes(__m128i bits, __m128i bias, __m128 nearOne)
 {
     const __m128 e = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(bits, 23), bias));
-    const __m128 m = _mm_castsi128_ps(
-        _mm_or_si128(_mm_and_si128(bits, SplatBits(0x007FFFFF)), SplatBits(One)));
+    const __m128 m =
+        _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bits, SplatBits(0x007FFFFF)), SplatBits(One)));
     // The top seven mantissa bits rounded to six, a half upwards: 0 to 64.
     const __m128i j = _mm_srli_epi32(
-        _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(bits, 16), SplatBits(0x7F)), SplatBits(1)),
-        1);
+        _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(bits, 16), SplatBits(0x7F)), SplatBits(1)), 1);
     alignas(16) std::int32_t row[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(row), j);
     __m128 a = _mm_load_ps(reinterpret_cast<const float*>(YVecLnTable[row[0]]));
@@ -110,7 +109,7 @@ YVecStatus YVEC_ENTRY(YVecLn)(const float* src, float* dst, std::int32_t len)
     {
         return refused;
     }
-    const unsigned saved = YVecEnterNearestRounding();
+    const unsigned saved = YVecEnterControl(YVecRoundingAndDenormalBits);
     YVecStatus status = YVecOk;
     std::int32_t i = 0;
     while (len - i >= 8)
@@ -136,6 +135,6 @@ YVecStatus YVEC_ENTRY(YVecLn)(const float* src, float* dst, std::int32_t len)
     {
         StoreBits(dst + i, LnElement(BitsAt(src + i), status));
     }
-    YVecLeaveNearestRounding(saved);
+    YVecLeaveControl(saved, YVecRoundingAndDenormalBits);
     return status;
 }
