@@ -20,19 +20,4 @@ YVEC_DECLARE(YVecAbsInPlace, (float* srcDst, std::int32_t len));
     void YVecAbsInt16Kernel(const std::int16_t* src, std::int16_t* dst, int len);                  \
     void YVecAbsInt32Kernel(const std::int32_t* src, std::int32_t* dst, int len)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_ABS_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_ABS_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_ABS_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_ABS_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_ABS_COMPANIONS);

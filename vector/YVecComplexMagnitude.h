@@ -30,19 +30,4 @@ YVEC_DECLARE(YVecComplexMagnitude, (const float* src, float* dst, std::int32_t l
     void YVecComplexMagnitudeInt32ScaledKernel(const std::int32_t* src, std::int32_t* dst,         \
                                                int len, int scaleFactor)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_MAGNITUDE_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_MAGNITUDE_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_MAGNITUDE_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_MAGNITUDE_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_MAGNITUDE_COMPANIONS);

@@ -17,19 +17,4 @@ YVEC_DECLARE(YVecComplexMul, (const float* src1, const float* src2, float* dst, 
 #define YVEC_DECLARE_COMPLEX_MUL_COMPANIONS()                                                      \
     void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_COMPLEX_MUL_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_COMPLEX_MUL_COMPANIONS);

@@ -18,19 +18,7 @@ YVEC_DECLARE(YVecComplexPhase, (const float* src, float* dst, std::int32_t len))
 // The same for real and imaginary parts in separate arrays, with the kernel
 // of levels 1-4; one copy per level, reached by no primitive. Writes nothing
 // for len below 1; dst must not overlap re or im.
-namespace yvec::lvl1
-{
-void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
-}
-namespace yvec::lvl2
-{
-void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
-}
-namespace yvec::lvl3
-{
-void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
-}
-namespace yvec::lvl4
-{
-void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len);
-}
+#define YVEC_DECLARE_PHASE_COMPANIONS()                                                            \
+    void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len)
+
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_PHASE_COMPANIONS);

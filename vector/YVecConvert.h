@@ -66,19 +66,4 @@ inline constexpr YVecRoundMode YVecRoundNear = 1;
     void YVecConvertFloatToHalfKernel(const float* src, std::uint16_t* dst, int len,               \
                                       YVecRoundMode mode)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_CONVERT_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_CONVERT_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_CONVERT_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_CONVERT_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_CONVERT_COMPANIONS);

@@ -64,3 +64,26 @@ YVecStatus YVecInitDispatch();
 // The common case: one entry per level.
 #define YVEC_DISPATCH(name, params, args)                                                          \
     YVEC_DISPATCH_TABLE(name, params, args, YVEC_ENTRIES(name))
+
+// Declares kernels that levels 1 to 4 hold one copy each of, in each level's
+// namespace; `declarations` is a macro that lists them:
+//   #define YVEC_DECLARE_FOO_COMPANIONS() void YVecFooKernel(const float* src, int len)
+//   YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_FOO_COMPANIONS);
+#define YVEC_DECLARE_LEVELS_1_TO_4(declarations)                                                   \
+    namespace yvec::lvl1                                                                           \
+    {                                                                                              \
+    declarations();                                                                                \
+    }                                                                                              \
+    namespace yvec::lvl2                                                                           \
+    {                                                                                              \
+    declarations();                                                                                \
+    }                                                                                              \
+    namespace yvec::lvl3                                                                           \
+    {                                                                                              \
+    declarations();                                                                                \
+    }                                                                                              \
+    namespace yvec::lvl4                                                                           \
+    {                                                                                              \
+    declarations();                                                                                \
+    }                                                                                              \
+    static_assert(true, "")

@@ -7,6 +7,8 @@
 // least 1. Integer results are exact; the double searches fold accumulator
 // first, as the float kernels of levels 1-4 do.
 
+#include "vector/YVecDispatch.h"
+
 #include <cstdint>
 
 #define YVEC_DECLARE_EXTREME_COMPANIONS()                                                          \
@@ -32,19 +34,4 @@
     /* Aligned block that holds value: the offset of its first occurrence. */                      \
     int YVecFindValueInt16Kernel(const std::int16_t* block, std::int16_t value)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_EXTREME_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_EXTREME_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_EXTREME_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_EXTREME_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_EXTREME_COMPANIONS);

@@ -45,19 +45,4 @@ YVecStatus YVecWindowBlackmanAlpha_Avx(float* srcDst, std::int32_t len, float al
     void YVecHannComplexPairsKernel(const float* srcFirst, const float* srcLast, float* dstFirst,  \
                                     float* dstLast, int len, const double* h, const double* d)
 
-namespace yvec::lvl1
-{
-YVEC_DECLARE_WINDOW_COMPANIONS();
-}
-namespace yvec::lvl2
-{
-YVEC_DECLARE_WINDOW_COMPANIONS();
-}
-namespace yvec::lvl3
-{
-YVEC_DECLARE_WINDOW_COMPANIONS();
-}
-namespace yvec::lvl4
-{
-YVEC_DECLARE_WINDOW_COMPANIONS();
-}
+YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_WINDOW_COMPANIONS);
