@@ -39,9 +39,9 @@ testing::AssertionResult SameSums(const std::vector<std::uint8_t>& expected,
         std::uint32_t e, g;
         std::memcpy(&e, expected.data() + 4 * i, 4);
         std::memcpy(&g, got.Data() + 4 * i, 4);
-        if (e != g && !(twoNaNs[i] && std::isnan(YFloat(g))))
-            return testing::AssertionFailure()
-                   << "element " << i << " is " << YFloat(g) << ", expected " << YFloat(e);
+        if (e != g && !(twoNaNs[i] && std::isnan(YVecFloatOf(g))))
+            return testing::AssertionFailure() << "element " << i << " is " << YVecFloatOf(g)
+                                               << ", expected " << YVecFloatOf(e);
     }
     return testing::AssertionSuccess();
 }
@@ -64,7 +64,8 @@ TEST(YVecAddProduct, MatchesTheScalarRuleAtEveryLevel)
                     std::vector<bool> twoNaNs(len);
                     for (int i = 0; i < len; ++i)
                     {
-                        const float x = YFloat(a[i]), y = YFloat(b[i]), z = YFloat(d[i]);
+                        const float x = YVecFloatOf(a[i]), y = YVecFloatOf(b[i]),
+                                    z = YVecFloatOf(d[i]);
                         twoNaNs[i] = std::isnan(x) + std::isnan(y) + std::isnan(z) >= 2 ||
                                      (std::isnan(z) && std::isnan(x * y));
                     }

@@ -66,7 +66,7 @@ TEST(YVecComplexMagnitude, LevelZeroIsExactAndTheFastLevelsAreClose)
                             const float want = Exact(pairs[2 * i], pairs[2 * i + 1]);
                             if (level == 0)
                             {
-                                ASSERT_EQ(YBits(want), YBits(got[i])) << "i " << i;
+                                ASSERT_EQ(YVecBitsOf(want), YVecBitsOf(got[i])) << "i " << i;
                             }
                             else
                             {
@@ -111,7 +111,7 @@ TEST(YVecComplexMagnitude, SpecialValues)
                     pairs[0] = c.re;
                     pairs[1] = c.im;
                     const std::vector<float> got = Magnitudes(level, pairs, 0, dstOffset);
-                    EXPECT_EQ(YBits(c.want), YBits(got[0])) << c.re << ", " << c.im;
+                    EXPECT_EQ(YVecBitsOf(c.want), YVecBitsOf(got[0])) << c.re << ", " << c.im;
                     EXPECT_NEAR(std::sqrt(2.0), got[1], 4e-7 * std::sqrt(2.0));
                 }
                 for (float nan : {kNaN, -kNaN})
@@ -251,7 +251,7 @@ TEST(YVecMagnitudeCompanions, FloatAndDoubleKernelsMatchTheExactRoot)
                                 {
                                     const float want = Exact(re[i], im[i]);
                                     ASSERT_NEAR(want, split[i], 4e-7 * want) << "i " << i;
-                                    ASSERT_EQ(YBits(split[i]), YBits(swapped[i]));
+                                    ASSERT_EQ(YVecBitsOf(split[i]), YVecBitsOf(swapped[i]));
                                     const double dwant =
                                         std::sqrt(dre[i] * dre[i] + dim[i] * dim[i]);
                                     ASSERT_EQ(dwant, cd[i]);
@@ -272,7 +272,7 @@ TEST(YVecMagnitudeCompanions, SplitFloatSpecialSums)
                         {
                             std::vector<float> out(re.size());
                             k.split(re.data(), im.data(), out.data(), int(re.size()));
-                            EXPECT_EQ(0u, YBits(out[0]));
+                            EXPECT_EQ(0u, YVecBitsOf(out[0]));
                             EXPECT_TRUE(std::isnan(out[1]));
                             // A subnormal sum takes its exact root.
                             EXPECT_EQ(std::sqrt(1e-20f * 1e-20f + 1e-21f * 1e-21f), out[2]);

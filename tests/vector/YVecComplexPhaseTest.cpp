@@ -54,7 +54,7 @@ TEST(YVecComplexPhase, LevelZeroIsAtan2AndTheKernelIsClose)
                             std::atan2(double(pairs[2 * i + 1]), double(pairs[2 * i]));
                         if (level == 0)
                         {
-                            ASSERT_EQ(YBits(float(exact)), YBits(got[i]));
+                            ASSERT_EQ(YVecBitsOf(float(exact)), YVecBitsOf(got[i]));
                         }
                         else
                         {
@@ -89,35 +89,35 @@ TEST(YVecComplexPhase, SpecialValuesFollowTheKernelsTable)
         std::uint32_t want;
     };
     const Case cases[] = {
-        {1, 0, YBits(0.0f)},
-        {5, -0.0f, YBits(-0.0f)},
-        {-1, 0, YBits(kPi)},
-        {-1, -0.0f, YBits(-kPi)},
-        {0, 1, YBits(kHalfPi)},
-        {0, -1, YBits(-kHalfPi)},
+        {1, 0, YVecBitsOf(0.0f)},
+        {5, -0.0f, YVecBitsOf(-0.0f)},
+        {-1, 0, YVecBitsOf(kPi)},
+        {-1, -0.0f, YVecBitsOf(-kPi)},
+        {0, 1, YVecBitsOf(kHalfPi)},
+        {0, -1, YVecBitsOf(-kHalfPi)},
         {0, 0, 0},
         {-0.0f, 0, 0},
         {0, -0.0f, 0},
         {-0.0f, -0.0f, 0},
         {kInf, -1, 0},
         {kInf, -0.0f, 0},
-        {-kInf, -1, YBits(-kPi)},
-        {-kInf, 0, YBits(kPi)},
-        {kInf, kInf, YBits(kQuarterPi)},
-        {kInf, -kInf, YBits(-kQuarterPi)},
-        {-kInf, -kInf, YBits(-kThreeQuarterPi)},
-        {-kInf, kInf, YBits(kThreeQuarterPi)},
-        {2, -kInf, YBits(-kHalfPi)},
-        {-0.0f, -kInf, YBits(-kHalfPi)},
-        {0, kInf, YBits(kHalfPi)},
+        {-kInf, -1, YVecBitsOf(-kPi)},
+        {-kInf, 0, YVecBitsOf(kPi)},
+        {kInf, kInf, YVecBitsOf(kQuarterPi)},
+        {kInf, -kInf, YVecBitsOf(-kQuarterPi)},
+        {-kInf, -kInf, YVecBitsOf(-kThreeQuarterPi)},
+        {-kInf, kInf, YVecBitsOf(kThreeQuarterPi)},
+        {2, -kInf, YVecBitsOf(-kHalfPi)},
+        {-0.0f, -kInf, YVecBitsOf(-kHalfPi)},
+        {0, kInf, YVecBitsOf(kHalfPi)},
         // NaN results keep the payload with the sign cleared; the real
         // part's NaN wins when both are NaN.
-        {YFloat(qnan), 1, qnan},
-        {1, YFloat(negQnan), 0x7FC54321},
-        {YFloat(negQnan), YFloat(qnan), 0x7FC54321},
-        {0, YFloat(snan), snan},
-        {kInf, YFloat(negQnan), 0x7FC54321},
-        {YFloat(snan), kInf, snan},
+        {YVecFloatOf(qnan), 1, qnan},
+        {1, YVecFloatOf(negQnan), 0x7FC54321},
+        {YVecFloatOf(negQnan), YVecFloatOf(qnan), 0x7FC54321},
+        {0, YVecFloatOf(snan), snan},
+        {kInf, YVecFloatOf(negQnan), 0x7FC54321},
+        {YVecFloatOf(snan), kInf, snan},
     };
     for (const Case& c : cases)
         YVecForEachLevel(
@@ -128,12 +128,12 @@ TEST(YVecComplexPhase, SpecialValuesFollowTheKernelsTable)
                 // Alone, and in a group with ordinary pairs and with other
                 // special ones.
                 const std::vector<float> alone = Phases(level, {c.re, c.im}, 0, 0);
-                EXPECT_EQ(c.want, YBits(alone[0])) << c.re << ", " << c.im;
+                EXPECT_EQ(c.want, YVecBitsOf(alone[0])) << c.re << ", " << c.im;
                 const std::vector<float> mixed =
                     Phases(level, {3, 4, c.re, c.im, 0, 2, kInf, 1, -2, 1e37f}, 4, 8);
-                EXPECT_EQ(c.want, YBits(mixed[1])) << c.re << ", " << c.im;
-                EXPECT_EQ(YBits(kHalfPi), YBits(mixed[2]));
-                EXPECT_EQ(0u, YBits(mixed[3]));
+                EXPECT_EQ(c.want, YVecBitsOf(mixed[1])) << c.re << ", " << c.im;
+                EXPECT_EQ(YVecBitsOf(kHalfPi), YVecBitsOf(mixed[2]));
+                EXPECT_EQ(0u, YVecBitsOf(mixed[3]));
                 EXPECT_NEAR(std::atan2(4.0, 3.0), mixed[0], 1e-6);
             });
 }
@@ -150,10 +150,10 @@ TEST(YVecComplexPhase, HugeAndTinyRealParts)
             EXPECT_NEAR(std::atan2(1e-3, -5.0), huge[2], 1e-6);
             // Subnormal real parts and quotients beyond the float range get the
             // exact phase.
-            const float sub = YFloat(0x00000123);
+            const float sub = YVecFloatOf(0x00000123);
             const std::vector<float> tiny = Phases(level, {sub, 1, -sub, -1, 1e-30f, 1e30f}, 0, 0);
-            EXPECT_EQ(YBits(float(std::atan2(1.0, double(sub)))), YBits(tiny[0]));
-            EXPECT_EQ(YBits(float(std::atan2(-1.0, -double(sub)))), YBits(tiny[1]));
+            EXPECT_EQ(YVecBitsOf(float(std::atan2(1.0, double(sub)))), YVecBitsOf(tiny[0]));
+            EXPECT_EQ(YVecBitsOf(float(std::atan2(-1.0, -double(sub)))), YVecBitsOf(tiny[1]));
             EXPECT_NEAR(kHalfPi, tiny[2], 1e-6);
         });
 }

@@ -192,7 +192,7 @@ TEST(YVecDotProduct, EachLevelSumsInItsOrderForEveryAlignment)
                         float result = 0;
                         ASSERT_EQ(YVecOk, entry(a.As<float>(), b.As<float>(), len, &result));
                         const float want = DotOrder(a.As<float>(), b.As<float>(), len).Level(level);
-                        EXPECT_EQ(YBits(want), YBits(result))
+                        EXPECT_EQ(YVecBitsOf(want), YVecBitsOf(result))
                             << "len " << len << " offsets " << offset1 << ", " << offset2;
                     });
             }
@@ -216,8 +216,8 @@ TEST(YVecDotProduct, SameArrayTwiceGivesTheSumOfSquaresInTheLevelOrder)
                 {
                     float result = 0;
                     ASSERT_EQ(YVecOk, entry(a.As<float>(), a.As<float>(), len, &result));
-                    EXPECT_EQ(YBits(DotOrder(a.As<float>(), a.As<float>(), len).Level(level)),
-                              YBits(result));
+                    EXPECT_EQ(YVecBitsOf(DotOrder(a.As<float>(), a.As<float>(), len).Level(level)),
+                              YVecBitsOf(result));
                     EXPECT_NEAR(exact, result, exact * 1e-5);
                 });
         }
@@ -301,7 +301,7 @@ TEST(YVecDotProduct, ShortSumsAndSpecialProducts)
                              }
                              else
                              {
-                                 EXPECT_EQ(YBits(want), YBits(result)) << "len " << len;
+                                 EXPECT_EQ(YVecBitsOf(want), YVecBitsOf(result)) << "len " << len;
                              }
                          });
     }

@@ -21,20 +21,6 @@ std::string Hex(std::uint32_t bits)
 
 } // namespace
 
-float YVecFloatOf(std::uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-std::uint32_t YVecBitsOf(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
-
 YVecUnaryResult YVecRunUnary(YVecUnaryFunction* entry, const std::vector<std::uint32_t>& input)
 {
     YVecUnaryResult result{std::vector<std::uint32_t>(input.size(), 0xDEADBEEF), 0};

@@ -12,9 +12,6 @@
 using YVecUnaryFunction = YVecStatus(const float* src, float* dst, std::int32_t len);
 using YVecUnaryEntries = YVecEntryList<YVecUnaryFunction>;
 
-float YVecFloatOf(std::uint32_t bits);
-std::uint32_t YVecBitsOf(float value);
-
 // The results (as bit patterns) of one call on a copy of the input.
 struct YVecUnaryResult
 {

@@ -48,18 +48,12 @@ struct YVecAllowedBits
     bool Allows(std::uint64_t bits) const { return bits == first || bits == second; }
 };
 
+// The bit pattern of an element of any other type, widened to 64 bits.
 template <typename T> std::uint64_t YVecBitsOf(T value)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof value);
     return bits;
-}
-
-inline float YVecFloatOf(std::uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
 }
 
 // Compares count output elements of type D in out with the reference, and names the first

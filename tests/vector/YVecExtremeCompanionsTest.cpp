@@ -192,7 +192,7 @@ TEST(YVecExtremeCompanions, MinInPlaceKeepsTheDestinationOnTiesAndNaN)
             const auto a = YVecRandomFloatBits(len, rng), b = YVecRandomFloatBits(len, rng);
             std::vector<std::uint32_t> expected(len);
             for (int i = 0; i < len; ++i)
-                expected[i] = YFloat(a[i]) < YFloat(b[i]) ? a[i] : b[i];
+                expected[i] = YVecFloatOf(a[i]) < YVecFloatOf(b[i]) ? a[i] : b[i];
             YVecGuardedBuffer src(4 * len, 8);
             src.Assign(a.data(), 4 * len);
             YForEachKernelLevel(kCompanions,

@@ -120,7 +120,7 @@ TEST(YVecExtremes, SignedZerosAndNaNFollowTheOrderOfEachLevel)
         std::vector<float> values;
         std::uint32_t level0, levels1to4; // the bits of max, min and both of min-max
     };
-    const std::uint32_t nan = YBits(kNaN);
+    const std::uint32_t nan = YVecBitsOf(kNaN);
     const Case cases[] = {
         {{0.0f, -0.0f}, 0x00000000u, 0x80000000u},
         {{-0.0f, 0.0f}, 0x80000000u, 0x00000000u},
@@ -141,10 +141,10 @@ TEST(YVecExtremes, SignedZerosAndNaNFollowTheOrderOfEachLevel)
                 ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), 2, &lo, &hi));
                 ASSERT_EQ(YVecOk, max[level](block.As<float>(), 2, &m));
                 ASSERT_EQ(YVecOk, min[level](block.As<float>(), 2, &n));
-                EXPECT_EQ(want, YBits(lo));
-                EXPECT_EQ(want, YBits(hi));
-                EXPECT_EQ(want, YBits(m));
-                EXPECT_EQ(want, YBits(n));
+                EXPECT_EQ(want, YVecBitsOf(lo));
+                EXPECT_EQ(want, YVecBitsOf(hi));
+                EXPECT_EQ(want, YVecBitsOf(m));
+                EXPECT_EQ(want, YVecBitsOf(n));
             });
     }
 }
@@ -265,8 +265,8 @@ TEST(YVecExtremes, LevelsOneToFourAgreeOnAnyData)
                     ASSERT_EQ(YVecOk, max[level](block.As<float>(), len, &r[0]));
                     ASSERT_EQ(YVecOk, min[level](block.As<float>(), len, &r[1]));
                     ASSERT_EQ(YVecOk, minMax[level](block.As<float>(), len, &r[2], &r[3]));
-                    const std::vector<std::uint32_t> got = {YBits(r[0]), YBits(r[1]), YBits(r[2]),
-                                                            YBits(r[3])};
+                    const std::vector<std::uint32_t> got = {YVecBitsOf(r[0]), YVecBitsOf(r[1]),
+                                                            YVecBitsOf(r[2]), YVecBitsOf(r[3])};
                     if (first.empty())
                         first = got;
                     EXPECT_EQ(first, got);
@@ -304,7 +304,7 @@ TEST(YVecExtremes, MaxInPlaceMatchesTheElementRuleAtEveryLevel)
                 const std::vector<std::uint32_t> b = YVecRandomFloatBits(len, rng);
                 std::vector<std::uint32_t> expected(len);
                 for (int i = 0; i < len; ++i)
-                    expected[i] = YFloat(a[i]) > YFloat(b[i]) ? a[i] : b[i];
+                    expected[i] = YVecFloatOf(a[i]) > YVecFloatOf(b[i]) ? a[i] : b[i];
                 YVecGuardedBuffer src(4 * len, srcOffset);
                 src.Assign(a.data(), 4 * len);
                 YVecForEachLevel(entries,

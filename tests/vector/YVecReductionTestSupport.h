@@ -10,20 +10,6 @@
 #include <random>
 #include <vector>
 
-inline std::uint32_t YBits(float v)
-{
-    std::uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
-
-inline float YFloat(std::uint32_t u)
-{
-    float v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
 // A guarded block holding the given floats at an offset modulo 16.
 inline YVecGuardedBuffer YFloatBlock(const std::vector<float>& values, unsigned offset)
 {

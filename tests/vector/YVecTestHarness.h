@@ -34,6 +34,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -55,6 +56,21 @@ public:
 private:
     unsigned saved_;
 };
+
+// A float's bit pattern, and the float of a bit pattern.
+inline std::uint32_t YVecBitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline float YVecFloatOf(std::uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // The five entry functions of a primitive, indexed by level.
 template <typename Fn> using YVecEntryList = std::array<Fn*, YVecLevelCount>;

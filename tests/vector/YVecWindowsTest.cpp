@@ -79,8 +79,8 @@ TEST(YVecWindows, WeightsFollowTheFormulaAtEveryLevel)
                             level == 0 ? std::ldexp(1.0, -23) * want + 1e-15 : single;
                         ASSERT_NEAR(want, got[n], tolerance) << "n " << n;
                     }
-                    EXPECT_EQ(0u, YBits(got[0]));
-                    EXPECT_EQ(0u, YBits(got[len - 1]));
+                    EXPECT_EQ(0u, YVecBitsOf(got[0]));
+                    EXPECT_EQ(0u, YVecBitsOf(got[len - 1]));
                     if (len % 2 == 1)
                     {
                         EXPECT_EQ(1.0f, got[len / 2]);
@@ -104,7 +104,7 @@ TEST(YVecWindows, PairsShareTheirWeightAndLevelsOneToFourAgree)
             for (int n = 0; n < len / 2; ++n)
                 v[len - 1 - n] = v[n];
             if (len % 2 == 1)
-                v[len / 2] = YFloat(0x7FA5A5A5); // a signalling NaN stays as it is
+                v[len / 2] = YVecFloatOf(0x7FA5A5A5); // a signalling NaN stays as it is
             std::vector<float> first;
             YVecForEachLevel(
                 [&](int level)
@@ -113,10 +113,11 @@ TEST(YVecWindows, PairsShareTheirWeightAndLevelsOneToFourAgree)
                     {
                         const std::vector<float> got = Apply(w.entries[level], v, offset);
                         for (int n = 0; n < len / 2; ++n)
-                            ASSERT_EQ(YBits(got[n]), YBits(got[len - 1 - n])) << w.name << " " << n;
+                            ASSERT_EQ(YVecBitsOf(got[n]), YVecBitsOf(got[len - 1 - n]))
+                                << w.name << " " << n;
                         if (len % 2 == 1)
                         {
-                            EXPECT_EQ(0x7FA5A5A5u, YBits(got[len / 2]));
+                            EXPECT_EQ(0x7FA5A5A5u, YVecBitsOf(got[len / 2]));
                         }
                         if (level == 0)
                             continue;
@@ -149,9 +150,9 @@ TEST(YVecWindows, ShortLengths)
                 EXPECT_EQ(YVecErrNullPointer, w.entries[level](nullptr, 0));
                 // 3 stores +0 in both ends, whatever they held.
                 const std::vector<float> three = Apply(w.entries[level], {nan, -7.0f, -inf}, 1);
-                EXPECT_EQ(0u, YBits(three[0]));
+                EXPECT_EQ(0u, YVecBitsOf(three[0]));
                 EXPECT_EQ(-7.0f, three[1]);
-                EXPECT_EQ(0u, YBits(three[2]));
+                EXPECT_EQ(0u, YVecBitsOf(three[2]));
             });
 }
 
@@ -204,8 +205,8 @@ TEST(YVecWindows, EndElementsAreMultipliedByZero)
                 const bool stored = window == 0 && level == 0;
                 const std::vector<float> neg =
                     Apply(kWindows[window].entries[level], {-2, 1, 1, -3}, 0);
-                EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[0])) << kWindows[window].name;
-                EXPECT_EQ(stored ? 0u : 0x80000000u, YBits(neg[3]));
+                EXPECT_EQ(stored ? 0u : 0x80000000u, YVecBitsOf(neg[0])) << kWindows[window].name;
+                EXPECT_EQ(stored ? 0u : 0x80000000u, YVecBitsOf(neg[3]));
                 const std::vector<float> odd =
                     Apply(kWindows[window].entries[level], {inf, 1, 1, 1, 1, 1, -inf}, 4);
                 EXPECT_EQ(stored, !std::isnan(odd[0])) << kWindows[window].name;
