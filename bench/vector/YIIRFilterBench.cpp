@@ -1,6 +1,7 @@
 // Section-samples per second of the IIR filters at every processor level,
 // beside a plain transposed-direct-form-II loop in double.
 
+#include "bench/vector/YVecBenchLevels.h"
 #include "vector/iir/YIIRFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ namespace
 struct LevelOps
 {
     const char* name;
-    bool (*available)();
+    int level;
     int (*floatInit)(YIIRState**, const float*, int, const float*);
     int (*floatFilter)(const float*, float*, int, YIIRState*);
     int (*floatFree)(YIIRState*);
@@ -26,21 +27,16 @@ struct LevelOps
 };
 
 const LevelOps kLevels[] = {
-    {"Sse2", [] { return true; }, YIIRFloatInitAllocBiquad_Sse2, YIIRFloatFilter_Sse2,
-     YIIRFloatFree_Sse2, YIIRDoubleInitAllocBiquad_Sse2, YIIRDoubleFilter_Sse2,
-     YIIRDoubleFree_Sse2},
-    {"Sse3", [] { return __builtin_cpu_supports("sse3") != 0; }, YIIRFloatInitAllocBiquad_Sse3,
-     YIIRFloatFilter_Sse3, YIIRFloatFree_Sse2, YIIRDoubleInitAllocBiquad_Sse3,
-     YIIRDoubleFilter_Sse3, YIIRDoubleFree_Sse2},
-    {"Ssse3", [] { return __builtin_cpu_supports("ssse3") != 0; }, YIIRFloatInitAllocBiquad_Ssse3,
-     YIIRFloatFilter_Ssse3, YIIRFloatFree_Sse2, YIIRDoubleInitAllocBiquad_Ssse3,
-     YIIRDoubleFilter_Ssse3, YIIRDoubleFree_Sse2},
-    {"Sse41", [] { return __builtin_cpu_supports("sse4.1") != 0; }, YIIRFloatInitAllocBiquad_Sse41,
-     YIIRFloatFilter_Sse41, YIIRFloatFree_Sse2, YIIRDoubleInitAllocBiquad_Sse41,
-     YIIRDoubleFilter_Sse41, YIIRDoubleFree_Sse2},
-    {"Avx", [] { return __builtin_cpu_supports("avx") != 0; }, YIIRFloatInitAllocBiquad_Avx,
-     YIIRFloatFilter_Avx, YIIRFloatFree_Avx, YIIRDoubleInitAllocBiquad_Avx, YIIRDoubleFilter_Avx,
-     YIIRDoubleFree_Avx},
+    {"Sse2", 0, YIIRFloatInitAllocBiquad_Sse2, YIIRFloatFilter_Sse2, YIIRFloatFree_Sse2,
+     YIIRDoubleInitAllocBiquad_Sse2, YIIRDoubleFilter_Sse2, YIIRDoubleFree_Sse2},
+    {"Sse3", 1, YIIRFloatInitAllocBiquad_Sse3, YIIRFloatFilter_Sse3, YIIRFloatFree_Sse2,
+     YIIRDoubleInitAllocBiquad_Sse3, YIIRDoubleFilter_Sse3, YIIRDoubleFree_Sse2},
+    {"Ssse3", 2, YIIRFloatInitAllocBiquad_Ssse3, YIIRFloatFilter_Ssse3, YIIRFloatFree_Sse2,
+     YIIRDoubleInitAllocBiquad_Ssse3, YIIRDoubleFilter_Ssse3, YIIRDoubleFree_Sse2},
+    {"Sse41", 3, YIIRFloatInitAllocBiquad_Sse41, YIIRFloatFilter_Sse41, YIIRFloatFree_Sse2,
+     YIIRDoubleInitAllocBiquad_Sse41, YIIRDoubleFilter_Sse41, YIIRDoubleFree_Sse2},
+    {"Avx", 4, YIIRFloatInitAllocBiquad_Avx, YIIRFloatFilter_Avx, YIIRFloatFree_Avx,
+     YIIRDoubleInitAllocBiquad_Avx, YIIRDoubleFilter_Avx, YIIRDoubleFree_Avx},
 };
 
 constexpr int kBlock = 1024;
@@ -83,9 +79,8 @@ void Report(benchmark::State& state, int sections, int len)
 template <typename T>
 void Filter(benchmark::State& state, const LevelOps& ops, int sections, int len)
 {
-    if (!ops.available())
+    if (!YVecBenchLevelRuns(state, ops.level))
     {
-        state.SkipWithError("level not supported by this processor");
         return;
     }
     const std::vector<double> design = Taps(sections);

@@ -1,6 +1,7 @@
 // Copy and fill against the C library's memcpy and memset, through the
 // dispatch stubs (level -1 below) and at each level's entry.
 
+#include "bench/vector/YVecBenchLevels.h"
 #include "vector/YVecMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -14,35 +15,6 @@ namespace
 YVecStatus (*const copies[])(const float*, float*, std::int32_t) = YVEC_ENTRIES(YVecCopy);
 YVecStatus (*const sets[])(float, float*, std::int32_t) = YVEC_ENTRIES(YVecSet);
 YVecStatus (*const zeros[])(float*, std::int32_t) = YVEC_ENTRIES(YVecZero);
-
-bool Supported(int level)
-{
-    __builtin_cpu_init();
-    switch (level)
-    {
-    case 1:
-        return __builtin_cpu_supports("sse3");
-    case 2:
-        return __builtin_cpu_supports("ssse3");
-    case 3:
-        return __builtin_cpu_supports("sse4.1");
-    case 4:
-        return __builtin_cpu_supports("avx");
-    default:
-        return true;
-    }
-}
-
-// False (and the benchmark skipped) when the processor lacks the level.
-bool Runs(benchmark::State& state, int level)
-{
-    if (!Supported(level))
-    {
-        state.SkipWithError("the processor lacks this level");
-        return false;
-    }
-    return true;
-}
 
 void SetBytes(benchmark::State& state, std::int32_t len)
 {
@@ -66,7 +38,7 @@ template <int Level> void BM_YVecCopy(benchmark::State& state)
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> src(len, 1.0f), dst(len);
     const auto copy = Level < 0 ? YVecCopy : copies[Level < 0 ? 0 : Level];
-    if (!Runs(state, Level))
+    if (!YVecBenchLevelRuns(state, Level))
     {
         return;
     }
@@ -95,7 +67,7 @@ template <int Level> void BM_YVecZero(benchmark::State& state)
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
     const auto zero = Level < 0 ? YVecZero : zeros[Level < 0 ? 0 : Level];
-    if (!Runs(state, Level))
+    if (!YVecBenchLevelRuns(state, Level))
     {
         return;
     }
@@ -112,7 +84,7 @@ template <int Level> void BM_YVecSet(benchmark::State& state)
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
     const auto set = Level < 0 ? YVecSet : sets[Level < 0 ? 0 : Level];
-    if (!Runs(state, Level))
+    if (!YVecBenchLevelRuns(state, Level))
     {
         return;
     }
