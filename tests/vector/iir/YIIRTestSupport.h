@@ -246,12 +246,4 @@ inline std::string LevelName(int level)
     return "level " + std::to_string(level);
 }
 
-// 32-bit float state bits, so that tests can compare bytes.
-inline uint32_t Bits(float v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    return u;
-}
-
 } // namespace yiirtest
