@@ -29,14 +29,8 @@ void YFFTRealSplitInverse_Sse41(const float* src, float* dst, int points, int di
 void YFFTRealPreProcess_Avx(const float* src, float* dst, int points, int direction,
                             const float* table);
 
-// The same kernels under the names of the level-4 post- and pre-processing family.
-inline constexpr auto& YFFTRealPostProcess_Sse2 = YFFTRealSplitForward_Sse2;
-inline constexpr auto& YFFTRealPostProcess_Sse3 = YFFTRealSplitForward_Sse3;
-inline constexpr auto& YFFTRealPostProcess_Ssse3 = YFFTRealSplitForward_Ssse3;
-inline constexpr auto& YFFTRealPostProcess_Sse41 = YFFTRealSplitForward_Sse41;
+// Levels 0 and 4 under the names of the other levels, so that a driver calls
+// YVEC_ENTRY(YFFTRealSplitForward) and YVEC_ENTRY(YFFTRealSplitInverse) at every level.
 inline constexpr auto& YFFTRealSplitForward_Avx = YFFTRealPostProcess_Avx;
 inline constexpr auto& YFFTRealSplitInverse_Sse2 = YFFTRealPreProcess_Sse2;
-inline constexpr auto& YFFTRealPreProcess_Sse3 = YFFTRealSplitInverse_Sse3;
-inline constexpr auto& YFFTRealPreProcess_Ssse3 = YFFTRealSplitInverse_Ssse3;
-inline constexpr auto& YFFTRealPreProcess_Sse41 = YFFTRealSplitInverse_Sse41;
 inline constexpr auto& YFFTRealSplitInverse_Avx = YFFTRealPreProcess_Avx;

@@ -129,16 +129,10 @@ static inline void StorePoint(float* data, int64_t p, std::uint64_t v)
 } // namespace
 } // namespace YVEC_NS
 
-#if YVEC_LEVEL == 4
-#define Y_BIT_REVERSE YFFTBitReverseInPlace_Avx
-#else
-#define Y_BIT_REVERSE YVEC_ENTRY(YFFTBitReverseInPlace)
-#endif
-
 // The points are four rows of n/4; point (r, b, l) = r n/4 + 4 b + l maps onto
 // (rev2(l), rev(b), rev2(r)). Group b (block b of every row, 16 points) and its partner group
 // are read whole and written transposed with both indices reversed.
-void Y_BIT_REVERSE(float* data, int points, const int32_t* table)
+void YVEC_ENTRY(YFFTBitReverseInPlace)(float* data, int points, const int32_t* table)
 {
     static const int rev2[4] = {0, 2, 1, 3};
     const int64_t quarter = points / 4;
@@ -169,8 +163,6 @@ void Y_BIT_REVERSE(float* data, int points, const int32_t* table)
         }
     }
 }
-
-#undef Y_BIT_REVERSE
 
 // A block of 2^b points bit-reversed in place by a swap list for b bits; fewer than four points
 // are left alone.

@@ -199,28 +199,6 @@ constexpr int LastMediumOrder = LastFusedOrder + 1;
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
-static inline void SplitForward(float* data, int points, const float* table)
-{
-#if YVEC_LEVEL == 0
-    YFFTRealSplitForward_Sse2(data, points, 1, table);
-#elif YVEC_LEVEL == 4
-    YFFTRealPostProcess_Avx(data, points, 1, table);
-#else
-    YVEC_ENTRY(YFFTRealSplitForward)(data, points, 1, table);
-#endif
-}
-
-static inline void SplitInverse(const float* src, float* dst, int points, const float* table)
-{
-#if YVEC_LEVEL == 0
-    YFFTRealPreProcess_Sse2(src, dst, points, -1, table);
-#elif YVEC_LEVEL == 4
-    YFFTRealPreProcess_Avx(src, dst, points, -1, table);
-#else
-    YVEC_ENTRY(YFFTRealSplitInverse)(src, dst, points, -1, table);
-#endif
-}
-
 #if YVEC_LEVEL != 0
 static inline void ForwardLarge(const YFFTRealSpec* spec, const float* src, float* dst, int m,
                                 std::uint8_t* work)
@@ -346,7 +324,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
     const float b = dst[1];
     dst[0] = b + a;
     dst[1] = a - b;
-    SplitForward(dst, points, spec->splitForwardTable);
+    YVEC_ENTRY(YFFTRealSplitForward)(dst, points, 1, spec->splitForwardTable);
     return YVecOk;
 }
 
@@ -377,7 +355,7 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     const float x1 = src[1];
     dst[0] = x0 + x1;
     dst[1] = x0 - x1;
-    SplitInverse(src, dst, points, spec->splitInverseTable);
+    YVEC_ENTRY(YFFTRealSplitInverse)(src, dst, points, -1, spec->splitInverseTable);
     if (order <= LastComplexDirectOrder)
     {
         scaled ? kernels.complexScaled[m](dst, dst, spec->scale) : kernels.complex[m](dst, dst);
