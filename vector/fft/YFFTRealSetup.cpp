@@ -9,21 +9,6 @@
 namespace
 {
 
-// Orders whose transforms use no table, and the first large order, per level.
-int LastTablelessOrder(int level)
-{
-    return level == YFFTLevelSse2 ? 5 : 4;
-}
-
-int FirstLargeOrder(int level)
-{
-    if (level == YFFTLevelSse2)
-    {
-        return 12;
-    }
-    return level == YFFTLevelSse3 ? 18 : 19;
-}
-
 bool ValidFlag(int flag)
 {
     return flag == 1 || flag == 2 || flag == 4 || flag == 8;
@@ -38,7 +23,7 @@ struct Sizes
 
 Sizes SizesOf(int level, int order)
 {
-    if (order <= LastTablelessOrder(level))
+    if (order <= YFFTLastDirectOrder(level))
     {
         return {168, 0, 0};
     }
@@ -48,7 +33,7 @@ Sizes SizesOf(int level, int order)
     int64_t tables = 0;
     int64_t scratch = 0;
     int64_t work = 0;
-    if (order >= FirstLargeOrder(level))
+    if (order >= YFFTFirstLargeOrder(level))
     {
         YFFTRealGetLargeSizes(level, m, &tables, &scratch, &work);
     }
@@ -177,7 +162,7 @@ YVecStatus Init(int level, YFFTRealSpec** out, int order, int flag, int hint, ui
     }
     SetScale(spec, flag);
 
-    if (order > LastTablelessOrder(level))
+    if (order > YFFTLastDirectOrder(level))
     {
         const float* sine = YFFTSineTable10;
         int sineOrder = 10;
@@ -191,7 +176,7 @@ YVecStatus Init(int level, YFFTRealSpec** out, int order, int flag, int hint, ui
         }
         const int m = order - 1;
         uint8_t* end = YFFTAlignUp32(reinterpret_cast<uint8_t*>(spec) + sizeof(YFFTRealSpec));
-        if (order >= FirstLargeOrder(level))
+        if (order >= YFFTFirstLargeOrder(level))
         {
             spec->bitReverseTable = reinterpret_cast<int32_t*>(end);
             float* tables = reinterpret_cast<float*>(end + YFFTUp32((int64_t(1) << m) + 4));

@@ -178,15 +178,6 @@ uint8_t* BuildSplitTable(int order, const float* sine, int sineOrder, bool inver
     return After(out, 8 * quarter);
 }
 
-int BaseBound(int level)
-{
-    if (level == YFFTLevelSse2)
-    {
-        return 10;
-    }
-    return level == YFFTLevelSse3 ? 16 : 17;
-}
-
 // The level-0 inner part of 2^11 or 2^12 points: 1024-point runs combined by radix-2 stages with
 // the quarter-circle twiddles of its own length.
 uint8_t* BuildRunTables0(YFFTRealSpec* spec, int r, const float* sine, int sineOrder, float* out)
@@ -207,7 +198,7 @@ uint8_t* BuildDecomposition(int level, YFFTRealSpec* spec, int m, const float* s
     const int r = m - s;
     const int64_t points = int64_t(1) << m;
     uint8_t* end = nullptr;
-    if (r <= BaseBound(level))
+    if (r <= YFFTLastLeafOrder(level))
     {
         spec->butterflyTable = out;
         end = BuildButterflyTable(level, r, sine, sineOrder, out);
@@ -475,7 +466,7 @@ void YFFTRealGetLargeSizes(int level, int m, int64_t* tableBytes, int64_t* scrat
     }
     const int r = m - s;
     const int64_t inner = int64_t(1) << r;
-    if (r <= BaseBound(level))
+    if (r <= YFFTLastLeafOrder(level))
     {
         *tableBytes = YFFTUp32(8 * inner + 8);
         *scratchBytes = 0;
@@ -511,7 +502,7 @@ uint8_t* YFFTRealBuildLargeTables(int level, YFFTRealSpec* spec, int m, const fl
             return BuildRunTables0(spec, m, sine, sineOrder, out);
         }
     }
-    else if (m < (level == YFFTLevelSse3 ? 20 : 19))
+    else if (m < YFFTFirstTiledOrder(level))
     {
         YFFTRealBuildBitReverseIndex_Sse3(m, spec->bitReverseTable);
     }

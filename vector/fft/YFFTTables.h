@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "vector/fft/YFFTRealSpec.h"
 
-struct YFFTRealSpec;
+#include <cstdint>
 
 // Table builders of the real FFT set-up. Each writes into memory given to it and returns the next
 // 32-byte boundary after what it wrote; none allocates or checks its arguments. Every twiddle is
@@ -45,6 +45,33 @@ uint8_t* YFFTRealBuildButterflyTable_Sse2(int m, const float* sine, int sineOrde
 uint8_t* YFFTRealBuildButterflyTable_Sse3(int m, const float* sine, int sineOrder, float* out);
 uint8_t* YFFTRealBuildButterflyTable_Ssse3(int m, const float* sine, int sineOrder, float* out);
 uint8_t* YFFTRealBuildButterflyTable_Avx(int m, const float* sine, int sineOrder, float* out);
+
+// The order limits of each level's transform paths: the set-up builds the tables of the path that
+// the same level's transform takes, so both read the limits from here.
+// Real orders up to this one run a direct kernel and need no table.
+static constexpr int YFFTLastDirectOrder(int level)
+{
+    return level == YFFTLevelSse2 ? 5 : 4;
+}
+
+// From this real order on the transform runs the large-order decomposition.
+static constexpr int YFFTFirstLargeOrder(int level)
+{
+    return level == YFFTLevelSse2 ? 12 : level == YFFTLevelSse3 ? 18 : 19;
+}
+
+// Rows of the decomposition of up to 2^m points with m this half order are transformed by the
+// level's butterfly passes; larger rows are split again.
+static constexpr int YFFTLastLeafOrder(int level)
+{
+    return level == YFFTLevelSse2 ? 10 : level == YFFTLevelSse3 ? 16 : 17;
+}
+
+// From this half order on, levels 1 to 4 bit-reverse the large orders tile by tile.
+static constexpr int YFFTFirstTiledOrder(int level)
+{
+    return level == YFFTLevelSse3 ? 20 : 19;
+}
 
 // The radices of the passes after the first four-point pass of a level's butterfly plan for 2^m
 // points; returns the number of passes.

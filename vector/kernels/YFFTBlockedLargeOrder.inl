@@ -17,10 +17,6 @@ namespace YVEC_NS
 namespace
 {
 
-// Rows up to this order are transformed by the butterflies, larger ones are split again.
-constexpr int LastLeafOrder = YVEC_LEVEL == 1 ? 16 : 17;
-// From this order on the bit reversal goes tile by tile.
-constexpr int FirstTiledOrder = YVEC_LEVEL == 1 ? 20 : 19;
 constexpr int TileBits = 6;
 constexpr int TilePoints = 1 << (2 * TileBits);
 
@@ -106,7 +102,7 @@ static void Decompose(const YFFTRealSpec* spec, float* data, int m, int depth, s
     for (int r = 0; r < rows; ++r)
     {
         float* row = data + 2 * int64_t(r) * rowPoints;
-        if (rowOrder > LastLeafOrder)
+        if (rowOrder > YFFTLastLeafOrder(YVEC_LEVEL))
         {
             Decompose<Inv>(spec, row, rowOrder, depth + 1, work);
         }
@@ -147,7 +143,7 @@ static void Large(const YFFTRealSpec* spec, const float* src, float* dst, int m,
     {
         YVEC_ENTRY(YVecCopy)(src, dst, 2 * points);
     }
-    if (m < FirstTiledOrder)
+    if (m < YFFTFirstTiledOrder(YVEC_LEVEL))
     {
         YVEC_ENTRY(YFFTBitReverseInPlace)(dst, points, spec->bitReverseTable);
     }

@@ -99,7 +99,7 @@ static void Step(const YFFTRealSpec* spec, float* data, int m, int depth, uint8_
     for (long long r = 0; r < rows; ++r)
     {
         float* row = data + 2 * r * rowPoints;
-        if (m1 <= 10)
+        if (m1 <= YFFTLastLeafOrder(YFFTLevelSse2))
         {
             Passes<Inv>(row, rowPoints, spec->butterflyTable);
             ScaleLeaf<Inv>(spec, row, 2 * rowPoints);

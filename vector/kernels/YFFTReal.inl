@@ -186,16 +186,12 @@ namespace YVEC_NS
 namespace
 {
 
-#if YVEC_LEVEL == 0
-constexpr int LastDirectOrder = 5;
-constexpr int LastMediumOrder = 11;
-#else
-constexpr int LastDirectOrder = 4;
+constexpr int LastDirectOrder = YFFTLastDirectOrder(YVEC_LEVEL);
+constexpr int LastMediumOrder = YFFTFirstLargeOrder(YVEC_LEVEL) - 1;
+#if YVEC_LEVEL != 0
 // Levels 1 to 3 run the fused kernel up to this order and level 4 its medium-order kernel, all
-// of them the bit reversal with the butterfly passes for the next and the large-order transform
-// above.
-constexpr int LastFusedOrder = YVEC_LEVEL == 1 ? 16 : 17;
-constexpr int LastMediumOrder = LastFusedOrder + 1;
+// of them the bit reversal with the butterfly passes for the last medium order.
+constexpr int LastFusedOrder = LastMediumOrder - 1;
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
