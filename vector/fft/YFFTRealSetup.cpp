@@ -107,21 +107,7 @@ uint8_t* BuildMediumTables(int level, YFFTRealSpec* spec, int m, const float* si
                        ? YFFTRealBuildSwapList(m, spec->bitReverseTable)
                        : YFFTRealBuildBitReverseIndex_Sse3(m, spec->bitReverseTable);
     spec->butterflyTable = reinterpret_cast<float*>(end);
-    switch (level)
-    {
-    case YFFTLevelSse2:
-        end = YFFTRealBuildButterflyTable_Sse2(m, sine, sineOrder, spec->butterflyTable);
-        break;
-    case YFFTLevelSse3:
-        end = YFFTRealBuildButterflyTable_Sse3(m, sine, sineOrder, spec->butterflyTable);
-        break;
-    case YFFTLevelAvx:
-        end = YFFTRealBuildButterflyTable_Avx(m, sine, sineOrder, spec->butterflyTable);
-        break;
-    default:
-        end = YFFTRealBuildButterflyTable_Ssse3(m, sine, sineOrder, spec->butterflyTable);
-        break;
-    }
+    end = YFFTRealBuildButterflyTable(level, m, sine, sineOrder, spec->butterflyTable);
     spec->workSize = level == YFFTLevelSse2 ? 0 : 8 << m;
     return end;
 }

@@ -69,15 +69,6 @@ uint8_t* BuildPassBlockTable(int level, int m, const float* sine, int sineOrder,
     return After(out, 8 * (int64_t(1) << m));
 }
 
-uint8_t* BuildButterflyTable(int level, int m, const float* sine, int sineOrder, float* out)
-{
-    if (level == YFFTLevelSse2)
-    {
-        return YFFTRealBuildButterflyTable_Sse2(m, sine, sineOrder, out);
-    }
-    return BuildPassBlockTable(level, m, sine, sineOrder, out);
-}
-
 // Level 0: W_M^(rev_s(j) c) for each group of four columns c and row j, four pairs side by side.
 // The rows are formed in natural order in the scratch and put into bit-reversed order by the
 // level's own permutation.
@@ -201,7 +192,7 @@ uint8_t* BuildDecomposition(int level, YFFTRealSpec* spec, int m, const float* s
     if (r <= YFFTLastLeafOrder(level))
     {
         spec->butterflyTable = out;
-        end = BuildButterflyTable(level, r, sine, sineOrder, out);
+        end = YFFTRealBuildButterflyTable(level, r, sine, sineOrder, out);
         spec->workSize = level == YFFTLevelSse2 ? 0 : 8 << r;
     }
     else if (YFFTRealLargeSplit(level, r, nullptr) != 0)
@@ -380,19 +371,13 @@ uint8_t* YFFTRealBuildButterflyTable_Sse2(int m, const float* sine, int sineOrde
     return After(out, 24 * (quarter + 1));
 }
 
-uint8_t* YFFTRealBuildButterflyTable_Sse3(int m, const float* sine, int sineOrder, float* out)
+uint8_t* YFFTRealBuildButterflyTable(int level, int m, const float* sine, int sineOrder, float* out)
 {
-    return BuildPassBlockTable(YFFTLevelSse3, m, sine, sineOrder, out);
-}
-
-uint8_t* YFFTRealBuildButterflyTable_Ssse3(int m, const float* sine, int sineOrder, float* out)
-{
-    return BuildPassBlockTable(YFFTLevelSsse3, m, sine, sineOrder, out);
-}
-
-uint8_t* YFFTRealBuildButterflyTable_Avx(int m, const float* sine, int sineOrder, float* out)
-{
-    return BuildPassBlockTable(YFFTLevelAvx, m, sine, sineOrder, out);
+    if (level == YFFTLevelSse2)
+    {
+        return YFFTRealBuildButterflyTable_Sse2(m, sine, sineOrder, out);
+    }
+    return BuildPassBlockTable(level, m, sine, sineOrder, out);
 }
 
 int YFFTButterflyPlan(int level, int m, int* radices)

@@ -39,12 +39,12 @@ uint8_t* YFFTRealBuildBitReverseIndex_Sse3(int m, int32_t* table);
 uint8_t* YFFTBuildBitReverseTable_Sse3(int m, int shift, int32_t* table);
 uint8_t* YFFTBuildPairSwapTable_Sse3(int u, int32_t* table);
 
-// Butterfly twiddles of the complex transform of 2^m points: level 0 as records of
-// W^k, W^2k, W^3k; levels 1 to 4 as pass blocks in each level's radix plan.
+// Butterfly twiddles of the complex transform of 2^m points in the level's layout: level 0 as
+// records of W^k, W^2k, W^3k (the _Sse2 form, which the level-0 decomposition also builds for its
+// columns); levels 1 to 4 as pass blocks in each level's radix plan.
+uint8_t* YFFTRealBuildButterflyTable(int level, int m, const float* sine, int sineOrder,
+                                     float* out);
 uint8_t* YFFTRealBuildButterflyTable_Sse2(int m, const float* sine, int sineOrder, float* out);
-uint8_t* YFFTRealBuildButterflyTable_Sse3(int m, const float* sine, int sineOrder, float* out);
-uint8_t* YFFTRealBuildButterflyTable_Ssse3(int m, const float* sine, int sineOrder, float* out);
-uint8_t* YFFTRealBuildButterflyTable_Avx(int m, const float* sine, int sineOrder, float* out);
 
 // The order limits of each level's transform paths: the set-up builds the tables of the path that
 // the same level's transform takes, so both read the limits from here.
