@@ -3,6 +3,7 @@
 #if YVEC_LEVEL >= 1
 
 #include "vector/fft/YFFTLargeOrderPasses.h"
+#include "vector/kernels/YFFTQuadMath.h"
 
 #include <cstdint>
 #include <immintrin.h>
@@ -11,69 +12,6 @@ namespace YVEC_NS
 {
 namespace
 {
-
-// Four points of a split-4 run: real parts, imaginary parts.
-struct Run
-{
-    __m128 re;
-    __m128 im;
-};
-
-inline Run LoadRun(const float* p)
-{
-    return {_mm_load_ps(p), _mm_load_ps(p + 4)};
-}
-
-inline void StoreRun(float* p, Run v)
-{
-    _mm_store_ps(p, v.re);
-    _mm_store_ps(p + 4, v.im);
-}
-
-inline Run Add(Run a, Run b)
-{
-    return {_mm_add_ps(a.re, b.re), _mm_add_ps(a.im, b.im)};
-}
-
-inline Run Sub(Run a, Run b)
-{
-    return {_mm_sub_ps(a.re, b.re), _mm_sub_ps(a.im, b.im)};
-}
-
-// a - i b forward, a + i b inverse.
-template <bool Inv> inline Run AddRot(Run a, Run b)
-{
-    if constexpr (Inv)
-    {
-        return {_mm_sub_ps(a.re, b.im), _mm_add_ps(a.im, b.re)};
-    }
-    else
-    {
-        return {_mm_add_ps(a.re, b.im), _mm_sub_ps(a.im, b.re)};
-    }
-}
-
-template <bool Inv> inline Run SubRot(Run a, Run b)
-{
-    return AddRot<!Inv>(a, b);
-}
-
-// x T forward, x conj(T) inverse, with T the table pair at t (four real, four imaginary parts).
-template <bool Inv> inline Run Twist(Run x, const float* t)
-{
-    const __m128 tr = _mm_load_ps(t);
-    const __m128 ti = _mm_load_ps(t + 4);
-    if constexpr (Inv)
-    {
-        return {_mm_add_ps(_mm_mul_ps(x.re, tr), _mm_mul_ps(x.im, ti)),
-                _mm_sub_ps(_mm_mul_ps(x.im, tr), _mm_mul_ps(x.re, ti))};
-    }
-    else
-    {
-        return {_mm_sub_ps(_mm_mul_ps(x.re, tr), _mm_mul_ps(x.im, ti)),
-                _mm_add_ps(_mm_mul_ps(x.im, tr), _mm_mul_ps(x.re, ti))};
-    }
-}
 
 template <bool Inv>
 void Radix4Pass(const float* src, float* dst, int span, int groups, const float* twiddles)
@@ -84,18 +22,18 @@ void Radix4Pass(const float* src, float* dst, int span, int groups, const float*
         const float* w = twiddles;
         for (int64_t j = 8 * g * span; j < 8 * g * span + step; j += 8, w += 24)
         {
-            const Run x0 = LoadRun(src + j);
-            const Run b = Twist<Inv>(LoadRun(src + j + step), w + 8);
-            const Run c = Twist<Inv>(LoadRun(src + j + 2 * step), w);
-            const Run d = Twist<Inv>(LoadRun(src + j + 3 * step), w + 16);
-            const Run sa = Add(x0, b);
-            const Run sb = Sub(x0, b);
-            const Run sc = Add(c, d);
-            const Run sd = Sub(c, d);
-            StoreRun(dst + j, Add(sa, sc));
-            StoreRun(dst + j + step, AddRot<Inv>(sb, sd));
-            StoreRun(dst + j + 2 * step, Sub(sa, sc));
-            StoreRun(dst + j + 3 * step, SubRot<Inv>(sb, sd));
+            const Quad x0 = LoadQuad(src + j);
+            const Quad b = Twist<Inv>(LoadQuad(src + j + step), w + 8);
+            const Quad c = Twist<Inv>(LoadQuad(src + j + 2 * step), w);
+            const Quad d = Twist<Inv>(LoadQuad(src + j + 3 * step), w + 16);
+            const Quad sa = Add(x0, b);
+            const Quad sb = Sub(x0, b);
+            const Quad sc = Add(c, d);
+            const Quad sd = Sub(c, d);
+            StoreQuad(dst + j, Add(sa, sc));
+            StoreQuad(dst + j + step, AddRot<Inv>(sb, sd));
+            StoreQuad(dst + j + 2 * step, Sub(sa, sc));
+            StoreQuad(dst + j + 3 * step, SubRot<Inv>(sb, sd));
         }
     }
 }
@@ -112,31 +50,31 @@ template <bool Inv> void Radix8Pass(float* data, int span, int groups, const flo
         {
             float* x = data + j;
             // By residue: position p holds residue rev3(p).
-            const Run a0 = LoadRun(x);
-            const Run a1 = Twist<Inv>(LoadRun(x + 4 * step), w);
-            const Run a2 = Twist<Inv>(LoadRun(x + 2 * step), w + 8);
-            const Run a3 = Twist<Inv>(LoadRun(x + 6 * step), w + 16);
-            const Run a4 = Twist<Inv>(LoadRun(x + step), w + 24);
-            const Run a5 = Twist<Inv>(LoadRun(x + 5 * step), w + 32);
-            const Run a6 = Twist<Inv>(LoadRun(x + 3 * step), w + 40);
-            const Run a7 = Twist<Inv>(LoadRun(x + 7 * step), w + 48);
-            const Run p = Add(a0, a4);
-            const Run b = Sub(a0, a4);
-            const Run q = Add(a2, a6);
-            const Run d = Sub(a2, a6);
-            const Run u = Add(a1, a5);
-            const Run e = Sub(a1, a5);
-            const Run v = Add(a3, a7);
-            const Run f = Sub(a3, a7);
-            const Run pq = Add(p, q);
-            const Run uv = Add(u, v);
-            const Run bd1 = AddRot<Inv>(b, d);
-            const Run bd3 = SubRot<Inv>(b, d);
-            const Run g1 = AddRot<Inv>(e, f);
-            const Run g3 = SubRot<Inv>(e, f);
+            const Quad a0 = LoadQuad(x);
+            const Quad a1 = Twist<Inv>(LoadQuad(x + 4 * step), w);
+            const Quad a2 = Twist<Inv>(LoadQuad(x + 2 * step), w + 8);
+            const Quad a3 = Twist<Inv>(LoadQuad(x + 6 * step), w + 16);
+            const Quad a4 = Twist<Inv>(LoadQuad(x + step), w + 24);
+            const Quad a5 = Twist<Inv>(LoadQuad(x + 5 * step), w + 32);
+            const Quad a6 = Twist<Inv>(LoadQuad(x + 3 * step), w + 40);
+            const Quad a7 = Twist<Inv>(LoadQuad(x + 7 * step), w + 48);
+            const Quad p = Add(a0, a4);
+            const Quad b = Sub(a0, a4);
+            const Quad q = Add(a2, a6);
+            const Quad d = Sub(a2, a6);
+            const Quad u = Add(a1, a5);
+            const Quad e = Sub(a1, a5);
+            const Quad v = Add(a3, a7);
+            const Quad f = Sub(a3, a7);
+            const Quad pq = Add(p, q);
+            const Quad uv = Add(u, v);
+            const Quad bd1 = AddRot<Inv>(b, d);
+            const Quad bd3 = SubRot<Inv>(b, d);
+            const Quad g1 = AddRot<Inv>(e, f);
+            const Quad g3 = SubRot<Inv>(e, f);
             // The eighth-circle rotations of g1 and g3, each as sums scaled by +-h.
-            Run w1;
-            Run w3;
+            Quad w1;
+            Quad w3;
             if constexpr (Inv)
             {
                 w1 = {_mm_mul_ps(h, _mm_sub_ps(g1.re, g1.im)),
@@ -151,14 +89,14 @@ template <bool Inv> void Radix8Pass(float* data, int span, int groups, const flo
                 w3 = {_mm_mul_ps(minusH, _mm_sub_ps(g3.re, g3.im)),
                       _mm_mul_ps(minusH, _mm_add_ps(g3.re, g3.im))};
             }
-            StoreRun(x, Add(pq, uv));
-            StoreRun(x + step, Add(bd1, w1));
-            StoreRun(x + 2 * step, AddRot<Inv>(Sub(p, q), Sub(u, v)));
-            StoreRun(x + 3 * step, Add(bd3, w3));
-            StoreRun(x + 4 * step, Sub(pq, uv));
-            StoreRun(x + 5 * step, Sub(bd1, w1));
-            StoreRun(x + 6 * step, SubRot<Inv>(Sub(p, q), Sub(u, v)));
-            StoreRun(x + 7 * step, Sub(bd3, w3));
+            StoreQuad(x, Add(pq, uv));
+            StoreQuad(x + step, Add(bd1, w1));
+            StoreQuad(x + 2 * step, AddRot<Inv>(Sub(p, q), Sub(u, v)));
+            StoreQuad(x + 3 * step, Add(bd3, w3));
+            StoreQuad(x + 4 * step, Sub(pq, uv));
+            StoreQuad(x + 5 * step, Sub(bd1, w1));
+            StoreQuad(x + 6 * step, SubRot<Inv>(Sub(p, q), Sub(u, v)));
+            StoreQuad(x + 7 * step, Sub(bd3, w3));
         }
     }
 }

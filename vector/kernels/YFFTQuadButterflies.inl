@@ -4,6 +4,7 @@
 
 #include "vector/fft/YFFTQuadButterflies.h"
 #include "vector/fft/YFFTTables.h"
+#include "vector/kernels/YFFTQuadMath.h"
 
 #include <immintrin.h>
 
@@ -11,65 +12,6 @@ namespace YVEC_NS
 {
 namespace
 {
-
-// Four points: their real parts and their imaginary parts.
-struct Quad
-{
-    __m128 re;
-    __m128 im;
-};
-
-inline Quad Add(Quad a, Quad b)
-{
-    return {_mm_add_ps(a.re, b.re), _mm_add_ps(a.im, b.im)};
-}
-
-inline Quad Sub(Quad a, Quad b)
-{
-    return {_mm_sub_ps(a.re, b.re), _mm_sub_ps(a.im, b.im)};
-}
-
-// a + (-i) b forward, a + i b inverse.
-template <bool Inv> inline Quad AddRot(Quad a, Quad b)
-{
-    if constexpr (Inv)
-    {
-        return {_mm_sub_ps(a.re, b.im), _mm_add_ps(a.im, b.re)};
-    }
-    else
-    {
-        return {_mm_add_ps(a.re, b.im), _mm_sub_ps(a.im, b.re)};
-    }
-}
-
-// a - (-i) b forward, a - i b inverse.
-template <bool Inv> inline Quad SubRot(Quad a, Quad b)
-{
-    return AddRot<!Inv>(a, b);
-}
-
-// x times the table twiddle at w (four cosines, then four negated sines); the inverse takes the
-// conjugate of the twiddle.
-template <bool Inv> inline Quad Twist(Quad x, const float* w)
-{
-    const __m128 c = _mm_load_ps(w);
-    const __m128 s = _mm_load_ps(w + 4);
-    if constexpr (Inv)
-    {
-        return {_mm_add_ps(_mm_mul_ps(x.re, c), _mm_mul_ps(x.im, s)),
-                _mm_sub_ps(_mm_mul_ps(x.im, c), _mm_mul_ps(x.re, s))};
-    }
-    else
-    {
-        return {_mm_sub_ps(_mm_mul_ps(x.re, c), _mm_mul_ps(x.im, s)),
-                _mm_add_ps(_mm_mul_ps(x.re, s), _mm_mul_ps(x.im, c))};
-    }
-}
-
-inline Quad LoadBlock(const float* p)
-{
-    return {_mm_load_ps(p), _mm_load_ps(p + 4)};
-}
 
 // Where a pass puts its results: back into the aligned working area, into the destination in
 // the quad-split layout, or into the destination as interleaved points.
@@ -84,8 +26,7 @@ template <Output Out> inline void StoreBlock(float* p, Quad q)
 {
     if constexpr (Out == Output::Area)
     {
-        _mm_store_ps(p, q.re);
-        _mm_store_ps(p + 4, q.im);
+        StoreQuad(p, q);
     }
     else if constexpr (Out == Output::Blocks)
     {
@@ -116,10 +57,10 @@ template <bool Inv, Output Out>
 inline void Radix4(const float* in, float* out, long long span, const float* w)
 {
     const long long step = 2 * span;
-    const Quad a0 = LoadBlock(in);
-    const Quad t1 = Twist<Inv>(LoadBlock(in + step), Power(w, 2));
-    const Quad t2 = Twist<Inv>(LoadBlock(in + 2 * step), Power(w, 1));
-    const Quad t3 = Twist<Inv>(LoadBlock(in + 3 * step), Power(w, 3));
+    const Quad a0 = LoadQuad(in);
+    const Quad t1 = Twist<Inv>(LoadQuad(in + step), Power(w, 2));
+    const Quad t2 = Twist<Inv>(LoadQuad(in + 2 * step), Power(w, 1));
+    const Quad t3 = Twist<Inv>(LoadQuad(in + 3 * step), Power(w, 3));
     const Quad s01 = Add(a0, t1);
     const Quad d01 = Sub(a0, t1);
     const Quad s23 = Add(t2, t3);
@@ -137,10 +78,10 @@ template <bool Inv, Output Out>
 inline void Radix8(const float* in, float* out, long long span, const float* w)
 {
     const long long step = 2 * span;
-    const Quad b0 = LoadBlock(in);
-    const Quad b1 = Twist<Inv>(LoadBlock(in + step), Power(w, 4));
-    const Quad b2 = Twist<Inv>(LoadBlock(in + 2 * step), Power(w, 2));
-    const Quad b3 = Twist<Inv>(LoadBlock(in + 3 * step), Power(w, 6));
+    const Quad b0 = LoadQuad(in);
+    const Quad b1 = Twist<Inv>(LoadQuad(in + step), Power(w, 4));
+    const Quad b2 = Twist<Inv>(LoadQuad(in + 2 * step), Power(w, 2));
+    const Quad b3 = Twist<Inv>(LoadQuad(in + 3 * step), Power(w, 6));
     const Quad s01 = Add(b0, b1);
     const Quad d01 = Sub(b0, b1);
     const Quad s23 = Add(b2, b3);
@@ -150,10 +91,10 @@ inline void Radix8(const float* in, float* out, long long span, const float* w)
     const Quad y1 = AddRot<Inv>(d01, d23);
     const Quad y3 = SubRot<Inv>(d01, d23);
 
-    const Quad b4 = Twist<Inv>(LoadBlock(in + 4 * step), Power(w, 1));
-    const Quad b5 = Twist<Inv>(LoadBlock(in + 5 * step), Power(w, 5));
-    const Quad b6 = Twist<Inv>(LoadBlock(in + 6 * step), Power(w, 3));
-    const Quad b7 = Twist<Inv>(LoadBlock(in + 7 * step), Power(w, 7));
+    const Quad b4 = Twist<Inv>(LoadQuad(in + 4 * step), Power(w, 1));
+    const Quad b5 = Twist<Inv>(LoadQuad(in + 5 * step), Power(w, 5));
+    const Quad b6 = Twist<Inv>(LoadQuad(in + 6 * step), Power(w, 3));
+    const Quad b7 = Twist<Inv>(LoadQuad(in + 7 * step), Power(w, 7));
     const Quad s45 = Add(b4, b5);
     const Quad d45 = Sub(b4, b5);
     const Quad s67 = Add(b6, b7);

@@ -2,6 +2,7 @@
 #include "vector/fft/YFFTRealSplit.h"
 
 #include "vector/fft/YFFTComplexMath.h"
+#include "vector/kernels/YFFTQuadMath.h"
 
 #include <immintrin.h>
 
@@ -59,12 +60,6 @@ namespace
 {
 
 // Four bins k = k0 .. k0 + 3 as real and imaginary parts, read in 8-byte pieces.
-struct Quad
-{
-    __m128 re;
-    __m128 im;
-};
-
 Quad LoadAscending(const float* p)
 {
     const __m128 lo = _mm_loadu_ps(p);
