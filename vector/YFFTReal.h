@@ -10,9 +10,9 @@
 //   outside 0 .. 27, -16 a bad flag, -9 out of memory; out is written on success only.
 // YFFTRealGetBufferSize reports the bytes of work buffer a transform needs (0 when none); callers
 //   keep one buffer of that size per thread, so that transforms never allocate.
-// YFFTRealForward, YFFTRealInverse: -8 null spec or data, -17 a spec that is not live, -9 when
+// YFFTRealForward, YFFTRealInverse: -8 null spec or data, -17 a record that is not live, -9 when
 //   work is null and the transform needs a buffer that cannot be allocated (data is untouched).
-//   One spec may serve any number of threads at once, each with its own work buffer (or none).
+//   One record may serve any number of threads at once, each with its own work buffer (or none).
 // YFFTRealFree releases a record made by YFFTRealInitAlloc: -8 null, -17 not live.
 
 #include "vector/YVecDispatch.h"

@@ -6,7 +6,7 @@
 // bytes, block j holding the real parts of points 4j .. 4j + 3 and then their imaginary parts.
 // A four-point pass without twiddles writes that layout; radix-4 and radix-8 passes in the
 // level's radix plan follow, four consecutive k per vector, and the last pass writes the result.
-// The twiddles are the spec's pass-block table of the same level and size. Levels 2 and 3 run
+// The twiddles are the record's pass-block table of the same level and size. Levels 2 and 3 run
 // one plan and give the same bits; level 1 agrees with them where the plans agree (2^6, 2^11,
 // 2^14 and 2^16 points) and to float accuracy elsewhere. No result depends on the alignment of
 // any buffer. The inverse kernels apply every twiddle conjugated and every fixed rotation the
@@ -33,7 +33,7 @@ void YFFTInvButterflies_Sse41(float* data, std::uint64_t points, const float* tw
 
 // The DFT of points in natural order at src into dst, interleaved (2^6 .. 2^15 points at level
 // 1, up to 2^16 at levels 2 and 3): the first pass gathers the points in bit-reversed order
-// through the spec's direct bit-reverse table and does the four-point transforms into work
+// through the record's direct bit-reverse table and does the four-point transforms into work
 // (16-byte aligned, 8 * points bytes, overlapping neither src nor dst); the later passes run in
 // work and only the last writes dst. src may equal dst and is not written otherwise. The result
 // is bit for bit that of the bit-reversal permutation followed by the butterfly passes above.

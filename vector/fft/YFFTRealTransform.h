@@ -10,7 +10,7 @@
 // when they differ src is not written and dst gets exactly the in-place result (the two must not
 // overlap otherwise). work is used from its first 32-byte boundary and needs workSize + 31 bytes
 // (YFFTRealGetBufferSize reports enough); a null work makes the call allocate its own when the
-// spec needs one. Statuses: -8 null spec, src or dst; -17 a spec that is not a live record of
+// record needs one. Statuses: -8 null spec, src or dst; -17 when spec is not a live record of
 // this level (checked before src and dst); -9 the work buffer could not be allocated (dst is
 // then untouched).
 #define Y_FFT_TRANSFORMS(suffix)                                                                   \

@@ -5,13 +5,13 @@
 // consecutive points, then their imaginary parts); a radix-4 pass with the twiddles of the
 // 16-point circle turns it into the split-8 layout (64-byte blocks of eight points); radix-8 and
 // radix-4 passes follow, and the last pass writes the result. The twiddles are the level-4
-// pass-block table of the spec for n points. Every complex product and every sum is rounded as
+// pass-block table of the record for n points. Every complex product and every sum is rounded as
 // written, so no result depends on the alignment of any buffer. The inverse kernels apply every
 // twiddle conjugated and every rotation by i the other way; their result is the conjugate of the
 // forward result for the conjugated input, up to the sign of exact zeros.
 
 // The DFT of n points (64 .. 65536) in natural order at src into dst, interleaved. The first pass
-// gathers the points in bit-reversed order through the spec's direct bit-reverse table; every
+// gathers the points in bit-reversed order through the record's direct bit-reverse table; every
 // pass but the last runs in work (32-byte aligned, 8 n bytes, overlapping neither src nor dst),
 // and only the last writes dst. src may equal dst and is not written otherwise. The result is
 // bit for bit that of the bit-reversal permutation followed by the butterflies below.

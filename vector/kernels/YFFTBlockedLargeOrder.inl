@@ -21,7 +21,7 @@ constexpr int TileBits = 6;
 constexpr int TilePoints = 1 << (2 * TileBits);
 
 // A row of points in bit-reversed order transformed into the split-4 layout, and scaled when the
-// spec asks for it while the row is in cache.
+// record asks for it while the row is in cache.
 template <bool Inv>
 static void Leaf(const YFFTRealSpec* spec, float* row, int points, std::uint8_t* work)
 {

@@ -105,7 +105,7 @@ static inline YVecStatus Check(const float* src, const float* dst, const YFFTRea
 }
 
 // The work area of one call: the caller's buffer from its first 32-byte boundary, or a block of
-// the spec's work size allocated for the call and released by Release.
+// the record's work size allocated for the call and released by Release.
 struct WorkArea
 {
     std::uint8_t* buffer = nullptr;
