@@ -2,6 +2,7 @@
 // defining cases, and the same bits at every level.
 #include "vector/fft/YFFTLargeOrderPasses.h"
 #include "tests/vector/YFFTKernelTestSupport.h"
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/fft/YFFTTables.h"
@@ -48,19 +49,6 @@ const Passes LevelPasses[5] = {
      YFFTGatherBlocks_Avx,
      YFFTScatterBlocks_Avx},
 };
-
-// Calls body(level) for the levels 1 to 4 that the processor has.
-template <typename Body> void ForEachPassLevel(Body&& body)
-{
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level >= 1)
-            {
-                body(level);
-            }
-        });
-}
 
 // Twiddle blocks of one pass that are all 1 + 0i: r - 1 pairs of four ones and four zeros.
 std::vector<float> UnitTwiddles(int radix, int span)
@@ -111,7 +99,7 @@ std::vector<float> RunPass(int level, int radix, bool inverse, const std::vector
 TEST(YFFTLargeOrderPasses, UnitTwiddlesGiveTheRootsOfUnity)
 {
     const float h = 0.70710683f;
-    ForEachPassLevel(
+    YFFTForEachVectorLevel(
         [&](int level)
         {
             for (bool inverse : {false, true})
@@ -156,7 +144,7 @@ TEST(YFFTLargeOrderPasses, UnitTwiddlesGiveTheRootsOfUnity)
 // over the residues, in every group and for each lane; the twiddle blocks restart per group.
 TEST(YFFTLargeOrderPasses, PassesAreTwiddledDftsOverTheResidues)
 {
-    ForEachPassLevel(
+    YFFTForEachVectorLevel(
         [](int level)
         {
             for (int radix : {4, 8})
@@ -227,7 +215,7 @@ TEST(YFFTLargeOrderPasses, EveryLevelGivesTheSameBits)
         {
             SCOPED_TRACE(testing::Message() << "radix " << radix << " inverse " << inverse);
             std::vector<float> first;
-            ForEachPassLevel(
+            YFFTForEachVectorLevel(
                 [&](int level)
                 {
                     const std::vector<float> out =
@@ -252,7 +240,7 @@ TEST(YFFTLargeOrderPasses, ScatterInterleavesOrCopies)
         numbered[i] = static_cast<float>(i);
     }
     const std::vector<float> interleaved = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
-    ForEachPassLevel(
+    YFFTForEachVectorLevel(
         [&](int level)
         {
             Floats src(16, 0);
@@ -280,7 +268,7 @@ TEST(YFFTLargeOrderPasses, GatherAndScatterMoveRowsOfBlocks)
     const int rows = 5;
     const int cols = 16;
     const std::vector<float> matrix = RandomFloats(2 * stride * rows, 90);
-    ForEachPassLevel(
+    YFFTForEachVectorLevel(
         [&](int level)
         {
             for (unsigned offset : {0u, 4u, 8u, 16u, 24u})

@@ -71,28 +71,27 @@ inline int YFFTLastMediumOrder(int level)
     return last[level];
 }
 
-// Calls body(level) for the levels 1 to 4 (the vector kernels) that the processor has.
-template <typename Body> void YFFTForEachVectorLevel(Body&& body)
+// Calls body(level) for the levels first .. last that the processor has.
+template <typename Body> void YFFTForEachLevelIn(int first, int last, Body&& body)
 {
     YVecForEachLevel(
         [&](int level)
         {
-            if (level >= 1)
+            if (level >= first && level <= last)
             {
                 body(level);
             }
         });
 }
 
+// Calls body(level) for the levels 1 to 4 (the vector kernels) that the processor has.
+template <typename Body> void YFFTForEachVectorLevel(Body&& body)
+{
+    YFFTForEachLevelIn(1, 4, body);
+}
+
 // Calls body(level) for the levels 1 to 3 (the quad-split kernels) that the processor has.
 template <typename Body> void YFFTForEachQuadLevel(Body&& body)
 {
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level >= 1 && level <= 3)
-            {
-                body(level);
-            }
-        });
+    YFFTForEachLevelIn(1, 3, body);
 }

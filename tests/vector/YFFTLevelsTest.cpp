@@ -92,13 +92,9 @@ TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
         ASSERT_EQ(YFFTRealInitAlloc_Sse2(&level0Records[i], level0Orders[i], 8, 0), YVecOk);
     }
     std::vector<float> data(1 << 19, 1.0f);
-    YVecForEachLevel(
+    YFFTForEachVectorLevel(
         [&](int level)
         {
-            if (level == 0)
-            {
-                return;
-            }
             const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
             for (int i = 0; i < 3; ++i)
             {
@@ -184,13 +180,9 @@ TEST(YFFTSmallKernelsLevels, RealKernelsOfEveryLevelGiveTheLevel0Bits)
     const std::vector<float> x = RandomFloats(32, 99);
     std::vector<float> want(32);
     YFFTRealDirect5_Sse2(x.data(), want.data());
-    YVecForEachLevel(
+    YFFTForEachQuadLevel(
         [&](int level)
         {
-            if (level == 0 || level == 4)
-            {
-                return;
-            }
             std::vector<float> y(32);
             YFFTSmallKernelTable[level].real[5](x.data(), y.data());
             EXPECT_EQ(y, want);
@@ -207,13 +199,9 @@ TEST(YFFTSmallKernelsLevels, ComplexDirectKernelsOfLevels1To3)
         const std::vector<float> x = RandomFloats(2 * n, 800 + order);
         const std::vector<double> want = ReferenceComplex(x.data(), order, false);
         std::vector<std::uint8_t> level1;
-        YVecForEachLevel(
+        YFFTForEachQuadLevel(
             [&](int level)
             {
-                if (level == 0 || level == 4)
-                {
-                    return;
-                }
                 SCOPED_TRACE(order);
                 const YFFTSmallKernels& t = YFFTSmallKernelTable[level];
                 std::vector<float> y = x;
@@ -308,13 +296,9 @@ TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
         YFFTRealSplitForward_Sse2(wantForward.data(), points, 1, pairs.data());
         YFFTRealBuildSplitInverseTable_Sse2(order, YFFTSineTable10, 10, pairs.data());
         YFFTRealPreProcess_Sse2(x.data(), wantInverse.data(), points, -1, pairs.data());
-        YVecForEachLevel(
+        YFFTForEachVectorLevel(
             [&](int level)
             {
-                if (level == 0)
-                {
-                    return;
-                }
                 SCOPED_TRACE(order);
                 std::vector<float> table(n / 2 + 8);
                 float* aligned = reinterpret_cast<float*>(YFFTAlignUp32(table.data()));
@@ -385,13 +369,9 @@ TEST(YFFTBitReverseLevels, GroupExchangeIsTheBitReversalAtAnyAlignment)
         std::vector<std::int32_t> table(n / 4 + 8);
         YFFTRealBuildBitReverseIndex_Sse3(m, table.data());
         const std::vector<float> numbered = Numbered(n);
-        YVecForEachLevel(
+        YFFTForEachVectorLevel(
             [&](int level)
             {
-                if (level == 0)
-                {
-                    return;
-                }
                 SCOPED_TRACE(m);
                 YVecGuardedBuffer data(8 * n, m % 2 == 0 ? 4 : 0);
                 data.Assign(numbered.data(), 8 * n);
@@ -412,13 +392,9 @@ TEST(YFFTBitReverseLevels, PairSwapReversesTwelveBitsOfATile)
     YFFTBuildPairSwapTable_Sse3(12, pairs.data());
     const std::vector<float> numbered = Numbered(4096);
     const std::int32_t zeros[2] = {0, 0};
-    YVecForEachLevel(
+    YFFTForEachVectorLevel(
         [&](int level)
         {
-            if (level == 0)
-            {
-                return;
-            }
             std::vector<float> tile = numbered;
             PairSwaps[level](tile.data(), 4096, pairs.data());
             EXPECT_TRUE(IsBitReversed(tile.data(), 12));

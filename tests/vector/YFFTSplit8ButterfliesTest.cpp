@@ -2,6 +2,7 @@
 // level-4 tables, against the complex DFT and against each other.
 #include "vector/fft/YFFTSplit8Butterflies.h"
 #include "tests/vector/YFFTKernelTestSupport.h"
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
 
@@ -21,14 +22,7 @@ constexpr int LastPassesM = 17;
 // Runs body at level 4 when the processor has it.
 template <typename Body> void AtLevel4(Body&& body)
 {
-    YVecForEachLevel(
-        [&](int level)
-        {
-            if (level == 4)
-            {
-                body();
-            }
-        });
+    YFFTForEachLevelIn(4, 4, [&](int) { body(); });
 }
 
 // The passes on a bit-reversed copy of x, data at the given offset from a 32-byte boundary.
