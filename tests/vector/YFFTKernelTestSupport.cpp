@@ -54,6 +54,30 @@ testing::AssertionResult Floats::UntouchedFrom(size_t from) const
     return testing::AssertionSuccess();
 }
 
+std::vector<float> Numbered(int points)
+{
+    std::vector<float> data(2 * points);
+    for (int p = 0; p < points; ++p)
+    {
+        data[2 * p] = static_cast<float>(p);
+        data[2 * p + 1] = static_cast<float>(-p);
+    }
+    return data;
+}
+
+testing::AssertionResult IsBitReversed(const float* data, int m)
+{
+    for (int64_t p = 0; p < (int64_t(1) << m); ++p)
+    {
+        const float want = static_cast<float>(YFFTReverseBits(p, m));
+        if (data[2 * p] != want || data[2 * p + 1] != -want)
+        {
+            return testing::AssertionFailure() << "point " << p << " holds " << data[2 * p];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 std::vector<float> BitReversed(const std::vector<float>& x, int m)
 {
     std::vector<float> y(x.size());

@@ -50,6 +50,12 @@ private:
     int64_t count_;
 };
 
+// 2^m complex points, point p holding its index as (p, -p), so that a permutation shows directly.
+std::vector<float> Numbered(int points);
+
+// Whether the 2^m numbered points at data stand in bit-reversed order.
+testing::AssertionResult IsBitReversed(const float* data, int m);
+
 // The 2^m interleaved points of x in bit-reversed order.
 std::vector<float> BitReversed(const std::vector<float>& x, int m);
 

@@ -1,5 +1,6 @@
 // The FFT kernels on their own: permutations, butterfly passes and the small-order kernels, against
 // a plain DFT in long double.
+#include "tests/vector/YFFTKernelTestSupport.h"
 #include "tests/vector/YFFTReference.h"
 #include "vector/fft/YFFTBitReverse.h"
 #include "vector/fft/YFFTButterflies.h"
@@ -18,33 +19,11 @@ using namespace yfft_test;
 namespace
 {
 
-// Point p of 2^m complex points holds its index as (p, -p), so a permutation shows directly.
-std::vector<float> Numbered(int points)
-{
-    std::vector<float> data(2 * points);
-    for (int p = 0; p < points; ++p)
-    {
-        data[2 * p] = static_cast<float>(p);
-        data[2 * p + 1] = static_cast<float>(-p);
-    }
-    return data;
-}
-
 std::vector<std::int32_t> SwapList(int m)
 {
     std::vector<std::int32_t> table((1 << (m - 2)) + 1 + 8);
     YFFTRealBuildSwapList(m, table.data());
     return table;
-}
-
-void ExpectBitReversed(const std::vector<float>& data, int m)
-{
-    for (int p = 0; p < (1 << m); ++p)
-    {
-        const float want = static_cast<float>(YFFTReverseBits(p, m));
-        ASSERT_EQ(data[2 * p], want) << "point " << p;
-        ASSERT_EQ(data[2 * p + 1], -want) << "point " << p;
-    }
 }
 
 } // namespace
@@ -64,7 +43,7 @@ TEST(YFFTBitReverseLevel0, SwapsExactlyTheBitReversedPairs)
         const std::vector<std::int32_t> table = SwapList(m);
         std::vector<float> data = Numbered(n);
         YFFTBitReverseInPlace_Sse2(data.data(), n, table.data());
-        ExpectBitReversed(data, m);
+        EXPECT_TRUE(IsBitReversed(data.data(), m));
         std::vector<float> copy(2 * n, 7.0f);
         const std::vector<float> source = Numbered(n);
         YFFTBitReverseCopy_Sse2(source.data(), copy.data(), n, table.data());
@@ -92,7 +71,7 @@ TEST(YFFTBitReverseLevel0, ReadsTheSwapListByCount)
         table.resize(quarter + 1);
         std::vector<float> data = Numbered(n);
         YFFTBitReverseInPlace_Sse2(data.data(), n, table.data());
-        ExpectBitReversed(data, m);
+        EXPECT_TRUE(IsBitReversed(data.data(), m));
     }
 }
 

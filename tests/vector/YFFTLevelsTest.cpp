@@ -1,5 +1,6 @@
 // The real FFT at every processor level: the small-order kernels of each level, its four-bin
 // splits and its entries, against the references and against each other.
+#include "tests/vector/YFFTKernelTestSupport.h"
 #include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YFFTReference.h"
 #include "tests/vector/YVecTestHarness.h"
@@ -333,31 +334,6 @@ const Permutation BitReversals[5] = {nullptr, YFFTBitReverseInPlace_Sse3,
                                      YFFTBitReverseInPlace_Avx};
 const Permutation PairSwaps[5] = {nullptr, YFFTPairSwap_Sse3, YFFTPairSwap_Ssse3,
                                   YFFTPairSwap_Sse41, YFFTPairSwap_Avx};
-
-// Point p holds (p, -p).
-std::vector<float> Numbered(int points)
-{
-    std::vector<float> data(2 * points);
-    for (int p = 0; p < points; ++p)
-    {
-        data[2 * p] = static_cast<float>(p);
-        data[2 * p + 1] = static_cast<float>(-p);
-    }
-    return data;
-}
-
-testing::AssertionResult IsBitReversed(const float* data, int m)
-{
-    for (int p = 0; p < (1 << m); ++p)
-    {
-        const float want = static_cast<float>(YFFTReverseBits(p, m));
-        if (data[2 * p] != want || data[2 * p + 1] != -want)
-        {
-            return testing::AssertionFailure() << "point " << p << " holds " << data[2 * p];
-        }
-    }
-    return testing::AssertionSuccess();
-}
 
 } // namespace
 
