@@ -1,7 +1,7 @@
 #include "tests/vector/YFFTKernelTestSupport.h"
 
+#include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YVecTestHarness.h"
-#include "vector/fft/YFFTRealSetup.h"
 #include "vector/fft/YFFTTables.h"
 
 #include <cmath>
@@ -12,20 +12,14 @@ namespace yfft_test
 
 LevelSpec::LevelSpec(int level, int m)
 {
-    using GetSize = decltype(&YFFTRealGetSize_Sse2);
-    using Init = decltype(&YFFTRealInit_Sse2);
-    static const GetSize getSize[5] = {YFFTRealGetSize_Sse2, YFFTRealGetSize_Sse3,
-                                       YFFTRealGetSize_Ssse3, YFFTRealGetSize_Sse41,
-                                       YFFTRealGetSize_Avx};
-    static const Init init[5] = {YFFTRealInit_Sse2, YFFTRealInit_Sse3, YFFTRealInit_Ssse3,
-                                 YFFTRealInit_Sse41, YFFTRealInit_Avx};
+    const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
     int specSize = 0;
     int initSize = 0;
     int workSize = 0;
-    EXPECT_EQ(getSize[level](m + 1, 8, 0, &specSize, &initSize, &workSize), YVecOk);
+    EXPECT_EQ(e.getSize(m + 1, 8, 0, &specSize, &initSize, &workSize), YVecOk);
     block_.resize(specSize);
     init_.resize(initSize);
-    EXPECT_EQ(init[level](&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
+    EXPECT_EQ(e.init(&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
 }
 
 Floats::Floats(int64_t count, unsigned offset, uint8_t fill)

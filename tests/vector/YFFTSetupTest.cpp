@@ -19,14 +19,6 @@
 namespace
 {
 
-using GetSizeFn = YVecStatus (*)(int, int, int, int*, int*, int*);
-using InitFn = YVecStatus (*)(YFFTRealSpec**, int, int, int, std::uint8_t*, std::uint8_t*);
-
-const GetSizeFn GetSizes[5] = {YFFTRealGetSize_Sse2, YFFTRealGetSize_Sse3, YFFTRealGetSize_Ssse3,
-                               YFFTRealGetSize_Sse41, YFFTRealGetSize_Avx};
-const InitFn Inits[5] = {YFFTRealInit_Sse2, YFFTRealInit_Sse3, YFFTRealInit_Ssse3,
-                         YFFTRealInit_Sse41, YFFTRealInit_Avx};
-
 struct Sizes
 {
     int spec;
@@ -38,7 +30,7 @@ struct Sizes
 Sizes SizesAt(int level, int order)
 {
     Sizes s{-1, -1, -1};
-    EXPECT_EQ(GetSizes[level](order, 8, 0, &s.spec, &s.init, &s.work), YVecOk);
+    EXPECT_EQ(YFFTEntriesOfLevel[level].getSize(order, 8, 0, &s.spec, &s.init, &s.work), YVecOk);
     return s;
 }
 
@@ -53,12 +45,13 @@ struct BuiltSpec
 
     BuiltSpec(int level, int order, int flag = 8, unsigned offset = 0)
     {
-        EXPECT_EQ(GetSizes[level](order, flag, 0, &sizes.spec, &sizes.init, &sizes.work), YVecOk);
+        const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+        EXPECT_EQ(e.getSize(order, flag, 0, &sizes.spec, &sizes.init, &sizes.work), YVecOk);
         block.assign(sizes.spec + 64, 0);
         init.assign(sizes.init + 64, 0);
         std::uint8_t* start = YFFTAlignUp32(block.data()) + offset;
-        EXPECT_EQ(Inits[level](&spec, order, flag, 0, start,
-                               sizes.init > 0 ? YFFTAlignUp32(init.data()) + offset : nullptr),
+        EXPECT_EQ(e.init(&spec, order, flag, 0, start,
+                         sizes.init > 0 ? YFFTAlignUp32(init.data()) + offset : nullptr),
                   YVecOk);
         end = start + sizes.spec;
     }
@@ -181,13 +174,14 @@ TEST(YFFTRealSetup, SizeQueryChecksInItsOrder)
     for (int level = 0; level < 5; ++level)
     {
         SCOPED_TRACE(level);
-        EXPECT_EQ(GetSizes[level](31, 1, 0, nullptr, nullptr, nullptr), YVecErrBadFFTOrder);
-        EXPECT_EQ(GetSizes[level](-1, 1, 0, nullptr, nullptr, nullptr), YVecErrBadFFTOrder);
-        EXPECT_EQ(GetSizes[level](10, 3, 0, &a, nullptr, &c), YVecErrNullPointer);
-        EXPECT_EQ(GetSizes[level](10, 3, 0, &a, &b, &c), YVecErrBadFFTFlag);
-        EXPECT_EQ(GetSizes[level](28, 1, 0, &a, &b, &c), YVecErrBadFFTOrder);
-        EXPECT_EQ(GetSizes[level](30, 1, 0, &a, &b, &c), YVecErrBadFFTOrder);
-        EXPECT_EQ(GetSizes[level](27, 1, 0, &a, &b, &c), YVecOk);
+        const auto getSize = YFFTEntriesOfLevel[level].getSize;
+        EXPECT_EQ(getSize(31, 1, 0, nullptr, nullptr, nullptr), YVecErrBadFFTOrder);
+        EXPECT_EQ(getSize(-1, 1, 0, nullptr, nullptr, nullptr), YVecErrBadFFTOrder);
+        EXPECT_EQ(getSize(10, 3, 0, &a, nullptr, &c), YVecErrNullPointer);
+        EXPECT_EQ(getSize(10, 3, 0, &a, &b, &c), YVecErrBadFFTFlag);
+        EXPECT_EQ(getSize(28, 1, 0, &a, &b, &c), YVecErrBadFFTOrder);
+        EXPECT_EQ(getSize(30, 1, 0, &a, &b, &c), YVecErrBadFFTOrder);
+        EXPECT_EQ(getSize(27, 1, 0, &a, &b, &c), YVecOk);
     }
 }
 
@@ -196,32 +190,33 @@ TEST(YFFTRealSetup, InitialiserChecksBeforeWritingAndNeverLeavesAValidLookingRec
     for (int level = 0; level < 5; ++level)
     {
         SCOPED_TRACE(level);
+        const auto init = YFFTEntriesOfLevel[level].init;
         BuiltSpec old(level, 11);
         YFFTRealSpec* const oldSpec = old.spec;
         std::uint8_t* block = YFFTAlignUp32(old.block.data());
         std::vector<std::uint8_t> before(old.block);
         YFFTRealSpec* out = nullptr;
 
-        EXPECT_EQ(Inits[level](nullptr, 11, 1, 0, block, old.init.data()), YVecErrNullPointer);
-        EXPECT_EQ(Inits[level](&out, 28, 1, 0, block, old.init.data()), YVecErrBadFFTOrder);
-        EXPECT_EQ(Inits[level](&out, -1, 1, 0, block, old.init.data()), YVecErrBadFFTOrder);
-        EXPECT_EQ(Inits[level](&out, 11, 1, 0, nullptr, old.init.data()), YVecErrNullPointer);
+        EXPECT_EQ(init(nullptr, 11, 1, 0, block, old.init.data()), YVecErrNullPointer);
+        EXPECT_EQ(init(&out, 28, 1, 0, block, old.init.data()), YVecErrBadFFTOrder);
+        EXPECT_EQ(init(&out, -1, 1, 0, block, old.init.data()), YVecErrBadFFTOrder);
+        EXPECT_EQ(init(&out, 11, 1, 0, nullptr, old.init.data()), YVecErrNullPointer);
         EXPECT_EQ(old.block, before) << "a refused argument wrote the block";
 
         // A refused flag or a missing set-up buffer leaves a record with id 0, out unwritten.
-        EXPECT_EQ(Inits[level](&out, 11, 3, 5, block, old.init.data()), YVecErrBadFFTFlag);
+        EXPECT_EQ(init(&out, 11, 3, 5, block, old.init.data()), YVecErrBadFFTFlag);
         EXPECT_EQ(oldSpec->id, 0u);
         EXPECT_EQ(oldSpec->order, 11);
         EXPECT_EQ(oldSpec->hint, 5);
         EXPECT_EQ(out, nullptr);
-        ASSERT_EQ(Inits[level](&out, 11, 1, 0, block, old.init.data()), YVecOk);
-        EXPECT_EQ(Inits[level](&out, 11, 1, 0, block, nullptr), YVecErrNullPointer);
+        ASSERT_EQ(init(&out, 11, 1, 0, block, old.init.data()), YVecOk);
+        EXPECT_EQ(init(&out, 11, 1, 0, block, nullptr), YVecErrNullPointer);
         EXPECT_EQ(oldSpec->id, 0u);
         EXPECT_EQ(oldSpec->bitReverseTable, nullptr);
 
         // Orders up to 10 never touch the set-up buffer.
         out = nullptr;
-        EXPECT_EQ(Inits[level](&out, 10, 1, 0, block, nullptr), YVecOk);
+        EXPECT_EQ(init(&out, 10, 1, 0, block, nullptr), YVecOk);
         EXPECT_EQ(out, oldSpec);
     }
 }
@@ -297,8 +292,9 @@ TEST(YFFTRealSetup, TablesFitTheirRoomAtEveryLevelAndOrder)
             std::vector<std::uint8_t> block(b.sizes.spec + 64, 0);
             std::vector<std::uint8_t> init(b.sizes.init + 64, 0);
             YFFTRealSpec* hinted = nullptr;
-            ASSERT_EQ(Inits[level](&hinted, order, 8, 12345, YFFTAlignUp32(block.data()) + 8,
-                                   YFFTAlignUp32(init.data()) + 8),
+            ASSERT_EQ(YFFTEntriesOfLevel[level].init(&hinted, order, 8, 12345,
+                                                     YFFTAlignUp32(block.data()) + 8,
+                                                     YFFTAlignUp32(init.data()) + 8),
                       YVecOk);
             hinted->hint = 0;
             const std::uint8_t* a = reinterpret_cast<const std::uint8_t*>(s);
