@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -33,14 +35,22 @@ std::vector<double> Level0(bool wanted, bool inverse, int order, const std::vect
 
 } // namespace
 
-void YFFTCheckVectorLevelsAtOrder(int order, std::initializer_list<int> flags, bool againstLevel0)
+bool YFFTLongTestsEnabled()
+{
+    const char* value = std::getenv("VELLUMBRA_LONG_TESTS");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void YFFTCheckLevelsAtOrder(int first, int last, int order, std::initializer_list<int> flags,
+                            bool againstLevel0)
 {
     const int64_t n = int64_t(1) << order;
     {
         const std::vector<float> x = RandomFloats(n, 4000 + order);
         const std::vector<double> spectrum = ReferenceForward(x.data(), order);
         const std::vector<double> forward0 = Level0(againstLevel0, false, order, x);
-        YFFTForEachVectorLevel(
+        YFFTForEachLevelIn(
+            first, last,
             [&](int level)
             {
                 for (int flag : flags)
@@ -67,7 +77,8 @@ void YFFTCheckVectorLevelsAtOrder(int order, std::initializer_list<int> flags, b
     const std::vector<float> packed = RandomFloats(n, 5000 + order);
     const std::vector<double> signal = ReferenceInverse(packed.data(), order);
     const std::vector<double> inverse0 = Level0(againstLevel0, true, order, packed);
-    YFFTForEachVectorLevel(
+    YFFTForEachLevelIn(
+        first, last,
         [&](int level)
         {
             for (int flag : flags)
@@ -91,7 +102,7 @@ void YFFTCheckExactSpectra(int level, int order)
 {
     SCOPED_TRACE(testing::Message() << "order " << order);
     const int64_t n = int64_t(1) << order;
-    for (int flag : {1, 4, 8})
+    for (int flag : {1, 2, 4, 8})
     {
         YFFTLevelRecord r(level, order, flag);
         const float f = static_cast<float>(ScaleFactor(order, flag, 1));

@@ -3,15 +3,20 @@
 // The checks of the real FFT that the level tests share, one order at a time.
 #include <initializer_list>
 
-// At every vector level (1 to 4) the processor has, with each flag: the forward transform of
-// random samples, the round trip and the inverse transform of a random packed spectrum at the
-// order agree with FFTW in double precision within float accuracy, and with the level-0
-// transform when asked. The forward and the inverse half run one after the other, so that the
-// largest orders keep only one reference in memory.
-void YFFTCheckVectorLevelsAtOrder(int order, std::initializer_list<int> flags, bool againstLevel0);
+// Whether VELLUMBRA_LONG_TESTS=1 asks for the runs that take gigabytes and minutes.
+bool YFFTLongTestsEnabled();
+
+// At every level from first to last that the processor has, with each flag: the forward
+// transform of random samples, the round trip and the inverse transform of a random packed
+// spectrum at the order agree with the reference in double precision (FFTW, or a plain DFT for
+// small orders) within float accuracy, and with the level-0 transform when asked. The forward
+// and the inverse half run one after the other, so that the largest orders keep only one
+// reference in memory.
+void YFFTCheckLevelsAtOrder(int first, int last, int order, std::initializer_list<int> flags,
+                            bool againstLevel0);
 
 // An impulse, the alternating signal and a constant give their forward spectra exactly at the
-// level and order, with the flags 1, 4 and 8.
+// level and order, with every flag.
 void YFFTCheckExactSpectra(int level, int order);
 
 // Out of place equals in place to the bit and leaves the source alone; no alignment of source,

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using namespace yfft_test;
@@ -32,12 +30,6 @@ int FirstTiledOrder(int level)
     return level == 1 ? 21 : 20;
 }
 
-bool LongTestsEnabled()
-{
-    const char* value = std::getenv("VELLUMBRA_LONG_TESTS");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 } // namespace
 
 // Every large order of the normal runs and every flag, forward, inverse and round trip, agrees
@@ -46,7 +38,7 @@ TEST(YFFTRealLarge, MatchesFftwAndLevel0AtTheLargeOrders)
 {
     for (int order = FirstCheckedOrder; order <= LastCheckedOrder; ++order)
     {
-        YFFTCheckVectorLevelsAtOrder(order, {1, 2, 4, 8}, true);
+        YFFTCheckLevelsAtOrder(1, 4, order, {1, 2, 4, 8}, true);
     }
 }
 
@@ -54,14 +46,14 @@ TEST(YFFTRealLarge, MatchesFftwAndLevel0AtTheLargeOrders)
 // flag per order. Orders 26 (level 1) and 27 split their rows once more.
 TEST(YFFTRealLarge, LongMatchesFftwAtTheLargestOrders)
 {
-    if (!LongTestsEnabled())
+    if (!YFFTLongTestsEnabled())
     {
         GTEST_SKIP() << "set VELLUMBRA_LONG_TESTS=1 to run orders 23 to 27";
     }
     const int flags[] = {1, 2, 4, 8};
     for (int order = LastCheckedOrder + 1; order <= 27; ++order)
     {
-        YFFTCheckVectorLevelsAtOrder(order, {flags[(order + 1) % 4]}, false);
+        YFFTCheckLevelsAtOrder(1, 4, order, {flags[(order + 1) % 4]}, false);
     }
 }
 

@@ -28,7 +28,7 @@ TEST(YFFTRealMedium, MatchesFftwAndLevel0AtEveryOrderAndFlag)
 {
     for (int order = FirstMediumOrder; order <= LastCheckedOrder; ++order)
     {
-        YFFTCheckVectorLevelsAtOrder(order, {1, 2, 4, 8}, true);
+        YFFTCheckLevelsAtOrder(1, 4, order, {1, 2, 4, 8}, true);
     }
 }
 

@@ -1,5 +1,6 @@
 // The real-FFT set-up: sizes, statuses, the record and its tables at every level, and the
 // entry functions' handling of memory and bad arguments.
+#include "tests/vector/YFFTLevelChecks.h"
 #include "tests/vector/YFFTLevelEntries.h"
 #include "tests/vector/YVecTestHarness.h"
 #include "vector/YFFTReal.h"
@@ -787,8 +788,7 @@ TEST(YFFTRealEntries, ReportedWorkSizeIsEnoughFromAnyOffset)
 // order 17 is plain). The records are near a gigabyte, so this runs with VELLUMBRA_LONG_TESTS=1.
 TEST(YFFTRealTables, LongLargestOrdersOfLevels1And2)
 {
-    const char* value = std::getenv("VELLUMBRA_LONG_TESTS");
-    if (value == nullptr || std::strcmp(value, "1") != 0)
+    if (!YFFTLongTestsEnabled())
     {
         GTEST_SKIP() << "set VELLUMBRA_LONG_TESTS=1 to build the order-26 records";
     }
