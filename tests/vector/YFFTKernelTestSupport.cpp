@@ -5,7 +5,6 @@
 #include "vector/fft/YFFTTables.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace yfft_test
 {
@@ -20,32 +19,6 @@ LevelSpec::LevelSpec(int level, int m)
     block_.resize(specSize);
     init_.resize(initSize);
     EXPECT_EQ(e.init(&spec_, m + 1, 8, 0, block_.data(), init_.data()), YVecOk);
-}
-
-Floats::Floats(int64_t count, unsigned offset, uint8_t fill)
-    : storage_(4 * count + 128, fill), fill_(fill)
-{
-    data_ = reinterpret_cast<float*>(YFFTAlignUp32(storage_.data()) + 32 + offset);
-    count_ = count;
-}
-
-void Floats::Assign(const std::vector<float>& values)
-{
-    std::memcpy(data_, values.data(), 4 * count_);
-}
-
-testing::AssertionResult Floats::UntouchedFrom(size_t from) const
-{
-    const size_t start = reinterpret_cast<const uint8_t*>(data_) - storage_.data();
-    for (size_t i = 0; i < storage_.size(); ++i)
-    {
-        if ((i < start || i >= start + from) && storage_[i] != fill_)
-        {
-            return testing::AssertionFailure()
-                   << "byte " << static_cast<int64_t>(i - start) << " written";
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 std::vector<float> Numbered(int points)

@@ -1,8 +1,7 @@
 #pragma once
 
-// Helpers of the FFT kernel tests: a level's record made in plain memory, float buffers at a
-// chosen offset from a 32-byte boundary with a fill around them, and the permutations and
-// comparisons the kernel tests share.
+// Helpers of the FFT kernel tests: a level's record made in plain memory, and the permutations
+// and comparisons the kernel tests share (guarded buffers come from the vector test harness).
 #include "vector/fft/YFFTRealSpec.h"
 
 #include <gtest/gtest.h>
@@ -27,27 +26,6 @@ private:
     std::vector<uint8_t> block_;
     std::vector<uint8_t> init_;
     YFFTRealSpec* spec_ = nullptr;
-};
-
-// count floats at the given byte offset from a 32-byte boundary; the bytes around them keep the
-// fill, and so do the buffer's own bytes until written.
-class Floats
-{
-public:
-    Floats(int64_t count, unsigned offset, uint8_t fill = 0xA5);
-    float* Data() { return data_; }
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(data_); }
-    void Assign(const std::vector<float>& values);
-    std::vector<float> Values() const { return std::vector<float>(data_, data_ + count_); }
-
-    // Whether every byte before the buffer and from byte `from` of it on still holds the fill.
-    testing::AssertionResult UntouchedFrom(size_t from) const;
-
-private:
-    std::vector<uint8_t> storage_;
-    uint8_t fill_;
-    float* data_;
-    int64_t count_;
 };
 
 // 2^m complex points, point p holding its index as (p, -p), so that a permutation shows directly.

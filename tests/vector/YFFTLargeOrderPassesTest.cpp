@@ -82,13 +82,12 @@ void SetPoint(std::vector<float>& area, int p, std::complex<float> v)
 std::vector<float> RunPass(int level, int radix, bool inverse, const std::vector<float>& area,
                            const std::vector<float>& twiddles, int span, int groups)
 {
-    Floats data(static_cast<int64_t>(area.size()), 0);
-    Floats w(static_cast<int64_t>(twiddles.size()), 0);
-    data.Assign(area);
-    w.Assign(twiddles);
+    YVecGuardedBuffer data = YFloatBlock(area, 0);
+    YVecGuardedBuffer w = YFloatBlock(twiddles, 0);
     const Passes& p = LevelPasses[level];
-    (radix == 4 ? p.radix4 : p.radix8)[inverse](data.Data(), data.Data(), span, groups, w.Data());
-    return data.Values();
+    (radix == 4 ? p.radix4 : p.radix8)[inverse](data.As<float>(), data.As<float>(), span, groups,
+                                                w.As<float>());
+    return YFloatsOf(data);
 }
 
 } // namespace
@@ -243,17 +242,16 @@ TEST(YFFTLargeOrderPasses, ScatterInterleavesOrCopies)
     YFFTForEachVectorLevel(
         [&](int level)
         {
-            Floats src(16, 0);
-            src.Assign(numbered);
+            YVecGuardedBuffer src = YFloatBlock(numbered, 0);
             for (unsigned offset : {0u, 8u, 16u})
             {
                 for (int mode : {1, 0, 2})
                 {
-                    Floats dst(16, offset);
-                    LevelPasses[level].scatter(dst.Data(), src.Data(), 8, 1, 8, mode);
-                    EXPECT_EQ(dst.Values(), mode == 1 ? interleaved : numbered)
+                    YVecGuardedBuffer dst(64, offset);
+                    LevelPasses[level].scatter(dst.As<float>(), src.As<float>(), 8, 1, 8, mode);
+                    EXPECT_EQ(YFloatsOf(dst), mode == 1 ? interleaved : numbered)
                         << "mode " << mode << " offset " << offset;
-                    EXPECT_TRUE(dst.UntouchedFrom(64));
+                    EXPECT_TRUE(dst.CheckGuards());
                 }
             }
         });
@@ -274,11 +272,11 @@ TEST(YFFTLargeOrderPasses, GatherAndScatterMoveRowsOfBlocks)
             for (unsigned offset : {0u, 4u, 8u, 16u, 24u})
             {
                 SCOPED_TRACE(offset);
-                Floats rowsIn(2 * stride * rows, offset);
-                rowsIn.Assign(matrix);
-                Floats block(2 * rows * cols, 0);
-                LevelPasses[level].gather(rowsIn.Data() + 6, block.Data(), stride, rows, cols);
-                const std::vector<float> gathered = block.Values();
+                YVecGuardedBuffer rowsIn = YFloatBlock(matrix, offset);
+                YVecGuardedBuffer block(8 * rows * cols, 0);
+                LevelPasses[level].gather(rowsIn.As<float>() + 6, block.As<float>(), stride, rows,
+                                          cols);
+                const std::vector<float> gathered = YFloatsOf(block);
                 for (int t = 0; t < rows; ++t)
                 {
                     for (int c = 0; c < 2 * cols; ++c)
@@ -286,11 +284,12 @@ TEST(YFFTLargeOrderPasses, GatherAndScatterMoveRowsOfBlocks)
                         ASSERT_EQ(gathered[2 * cols * t + c], matrix[2 * stride * t + 6 + c]);
                     }
                 }
-                Floats rowsOut(2 * stride * rows, offset, 0x5A);
-                LevelPasses[level].scatter(rowsOut.Data() + 6, block.Data(), stride, rows, cols, 0);
-                const std::vector<float> out = rowsOut.Values();
+                YVecGuardedBuffer rowsOut(8 * stride * rows, offset);
+                LevelPasses[level].scatter(rowsOut.As<float>() + 6, block.As<float>(), stride, rows,
+                                           cols, 0);
+                const std::vector<float> out = YFloatsOf(rowsOut);
                 std::vector<float> fill(1);
-                std::memset(fill.data(), 0x5A, 4);
+                std::memset(fill.data(), YVecGuardedBuffer::Poison, 4);
                 for (int t = 0; t < rows; ++t)
                 {
                     for (int c = 0; c < 2 * stride; ++c)

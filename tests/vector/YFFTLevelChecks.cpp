@@ -140,18 +140,17 @@ void YFFTCheckPlacement(int level, int order)
         for (unsigned offset = 0; offset < 32; offset += 4)
         {
             SCOPED_TRACE(offset);
-            Floats src(n, offset);
-            Floats dst(n, (offset + 8) % 32);
-            Floats work((r.WorkBytes() + 3) / 4, offset);
-            src.Assign(x);
-            ASSERT_EQ(outOfPlace(src.Data(), dst.Data(), r.Spec(), work.Bytes()), YVecOk);
-            EXPECT_TRUE(SameBits(dst.Values(), want));
-            EXPECT_TRUE(SameBits(src.Values(), x)) << "source written";
-            ASSERT_EQ(outOfPlace(src.Data(), src.Data(), r.Spec(), nullptr), YVecOk);
-            EXPECT_TRUE(SameBits(src.Values(), want));
-            EXPECT_TRUE(src.UntouchedFrom(4 * n));
-            EXPECT_TRUE(dst.UntouchedFrom(4 * n));
-            EXPECT_TRUE(work.UntouchedFrom(r.WorkBytes()));
+            YVecGuardedBuffer src = YFloatBlock(x, offset);
+            YVecGuardedBuffer dst(4 * n, (offset + 8) % 32);
+            YVecGuardedBuffer work(r.WorkBytes(), offset);
+            ASSERT_EQ(outOfPlace(src.As<float>(), dst.As<float>(), r.Spec(), work.Data()), YVecOk);
+            EXPECT_TRUE(SameBits(YFloatsOf(dst), want));
+            EXPECT_TRUE(SameBits(YFloatsOf(src), x)) << "source written";
+            ASSERT_EQ(outOfPlace(src.As<float>(), src.As<float>(), r.Spec(), nullptr), YVecOk);
+            EXPECT_TRUE(SameBits(YFloatsOf(src), want));
+            EXPECT_TRUE(src.CheckGuards());
+            EXPECT_TRUE(dst.CheckGuards());
+            EXPECT_TRUE(work.CheckGuards());
         }
     }
 }

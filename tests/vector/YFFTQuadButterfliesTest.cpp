@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace yfft_test;
@@ -48,23 +49,22 @@ std::vector<float> RunButterflies(int level, bool inverse, const LevelSpec& spec
                                   unsigned offset = 0)
 {
     const int64_t points = int64_t(1) << m;
-    Floats data(2 * points, offset);
-    Floats work(2 * points, 0);
-    data.Assign(BitReversed(x, m));
-    Kernels[level].butterflies[inverse](data.Data(), points, spec.Twiddles(), work.Bytes(), layout);
-    return data.Values();
+    YVecGuardedBuffer data = YFloatBlock(BitReversed(x, m), offset);
+    YVecGuardedBuffer work(8 * points, 0);
+    Kernels[level].butterflies[inverse](data.As<float>(), points, spec.Twiddles(), work.Data(),
+                                        layout);
+    return YFloatsOf(data);
 }
 
 std::vector<float> RunFused(int level, bool inverse, const LevelSpec& spec,
                             const std::vector<float>& x, int m, unsigned offset = 0)
 {
     const int64_t points = int64_t(1) << m;
-    Floats data(2 * points, offset);
-    Floats work(2 * points, 0);
-    data.Assign(x);
-    Kernels[level].fused[inverse](data.Data(), data.Data(), points, spec.Twiddles(),
-                                  spec.BitReverse(), work.Bytes());
-    return data.Values();
+    YVecGuardedBuffer data = YFloatBlock(x, offset);
+    YVecGuardedBuffer work(8 * points, 0);
+    Kernels[level].fused[inverse](data.As<float>(), data.As<float>(), points, spec.Twiddles(),
+                                  spec.BitReverse(), work.Data());
+    return YFloatsOf(data);
 }
 
 } // namespace
@@ -120,23 +120,22 @@ TEST(YFFTQuadButterflies, AlignmentPlacementAndWorkContentsNeverChangeBits)
                     for (unsigned offset = 0; offset < 16; offset += 4)
                     {
                         SCOPED_TRACE(offset);
-                        Floats data(2 * points, offset);
-                        Floats work(2 * points + 8, 0, 0x3C);
-                        data.Assign(BitReversed(x, m));
-                        Kernels[level].butterflies[inverse](data.Data(), points, spec.Twiddles(),
-                                                            work.Bytes(), 1);
-                        EXPECT_TRUE(SameBits(data.Values(), want));
-                        EXPECT_TRUE(work.UntouchedFrom(offset == 0 ? 0 : 8 * points));
+                        YVecGuardedBuffer data = YFloatBlock(BitReversed(x, m), offset);
+                        YVecGuardedBuffer work(8 * points + 32, 0);
+                        Kernels[level].butterflies[inverse](data.As<float>(), points,
+                                                            spec.Twiddles(), work.Data(), 1);
+                        EXPECT_TRUE(SameBits(YFloatsOf(data), want));
+                        EXPECT_TRUE(work.CheckUnwrittenFrom(offset == 0 ? 0 : 8 * points));
 
-                        Floats src(2 * points, offset);
-                        Floats dst(2 * points, (offset + 8) % 16);
-                        Floats garbage(2 * points, 0, static_cast<uint8_t>(0x11 * offset));
-                        src.Assign(x);
-                        Kernels[level].fused[inverse](src.Data(), dst.Data(), points,
+                        YVecGuardedBuffer src = YFloatBlock(x, offset);
+                        YVecGuardedBuffer dst(8 * points, (offset + 8) % 16);
+                        YVecGuardedBuffer garbage(8 * points, 0);
+                        std::memset(garbage.Data(), 0x11 * offset, 8 * points);
+                        Kernels[level].fused[inverse](src.As<float>(), dst.As<float>(), points,
                                                       spec.Twiddles(), spec.BitReverse(),
-                                                      garbage.Bytes());
-                        EXPECT_TRUE(SameBits(dst.Values(), want));
-                        EXPECT_TRUE(SameBits(src.Values(), x)) << "source written";
+                                                      garbage.Data());
+                        EXPECT_TRUE(SameBits(YFloatsOf(dst), want));
+                        EXPECT_TRUE(SameBits(YFloatsOf(src), x)) << "source written";
                     }
                 }
             }

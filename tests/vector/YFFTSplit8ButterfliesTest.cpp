@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace yfft_test;
@@ -30,24 +31,23 @@ std::vector<float> RunButterflies(bool inverse, const LevelSpec& spec, const std
                                   int m, int mode, unsigned offset = 0)
 {
     const int points = 1 << m;
-    Floats data(2 * points, offset);
-    Floats work(2 * points, 0);
-    data.Assign(BitReversed(x, m));
-    (inverse ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(data.Data(), points,
-                                                                spec.Twiddles(), work.Data(), mode);
-    return data.Values();
+    YVecGuardedBuffer data = YFloatBlock(BitReversed(x, m), offset);
+    YVecGuardedBuffer work(8 * points, 0);
+    (inverse ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(
+        data.As<float>(), points, spec.Twiddles(), work.As<float>(), mode);
+    return YFloatsOf(data);
 }
 
 std::vector<float> RunMedium(bool inverse, const LevelSpec& spec, const std::vector<float>& x,
                              int m, unsigned offset = 0)
 {
     const int points = 1 << m;
-    Floats data(2 * points, offset);
-    Floats work(2 * points, 0);
-    data.Assign(x);
-    (inverse ? YFFTInvMediumOrder_Avx : YFFTFwdMediumOrder_Avx)(
-        data.Data(), data.Data(), points, spec.Twiddles(), spec.BitReverse(), work.Data());
-    return data.Values();
+    YVecGuardedBuffer data = YFloatBlock(x, offset);
+    YVecGuardedBuffer work(8 * points, 0);
+    (inverse ? YFFTInvMediumOrder_Avx
+             : YFFTFwdMediumOrder_Avx)(data.As<float>(), data.As<float>(), points, spec.Twiddles(),
+                                       spec.BitReverse(), work.As<float>());
+    return YFloatsOf(data);
 }
 
 } // namespace
@@ -109,30 +109,30 @@ TEST(YFFTSplit8Butterflies, AlignmentPlacementAndWorkContentsNeverChangeBits)
                         SCOPED_TRACE(offset);
                         for (int mode : {1, 0})
                         {
-                            Floats data(2 * points, offset);
-                            Floats work(2 * points + 8, 0, 0x3C);
-                            data.Assign(BitReversed(x, m));
+                            YVecGuardedBuffer data = YFloatBlock(BitReversed(x, m), offset);
+                            YVecGuardedBuffer work(8 * points + 32, 0);
                             (inverse ? YFFTInvButterflies_Avx : YFFTFwdButterflies_Avx)(
-                                data.Data(), points, spec.Twiddles(), work.Data(), mode);
-                            EXPECT_TRUE(SameBits(
-                                mode == 1 ? data.Values() : Interleaved(data.Values(), 4), want));
-                            EXPECT_TRUE(work.UntouchedFrom(offset == 0 ? 0 : 8 * points));
+                                data.As<float>(), points, spec.Twiddles(), work.As<float>(), mode);
+                            EXPECT_TRUE(SameBits(mode == 1 ? YFloatsOf(data)
+                                                           : Interleaved(YFloatsOf(data), 4),
+                                                 want));
+                            EXPECT_TRUE(work.CheckUnwrittenFrom(offset == 0 ? 0 : 8 * points));
                         }
 
                         if (m > LastMediumM)
                         {
                             continue;
                         }
-                        Floats src(2 * points, offset);
-                        Floats dst(2 * points, (offset + 8) % 32);
-                        Floats garbage(2 * points, 0, static_cast<uint8_t>(0x11 * offset));
-                        src.Assign(x);
+                        YVecGuardedBuffer src = YFloatBlock(x, offset);
+                        YVecGuardedBuffer dst(8 * points, (offset + 8) % 32);
+                        YVecGuardedBuffer garbage(8 * points, 0);
+                        std::memset(garbage.Data(), 0x11 * offset, 8 * points);
                         (inverse ? YFFTInvMediumOrder_Avx : YFFTFwdMediumOrder_Avx)(
-                            src.Data(), dst.Data(), points, spec.Twiddles(), spec.BitReverse(),
-                            garbage.Data());
-                        EXPECT_TRUE(SameBits(dst.Values(), want));
-                        EXPECT_TRUE(SameBits(src.Values(), x)) << "source written";
-                        EXPECT_TRUE(dst.UntouchedFrom(8 * points));
+                            src.As<float>(), dst.As<float>(), points, spec.Twiddles(),
+                            spec.BitReverse(), garbage.As<float>());
+                        EXPECT_TRUE(SameBits(YFloatsOf(dst), want));
+                        EXPECT_TRUE(SameBits(YFloatsOf(src), x)) << "source written";
+                        EXPECT_TRUE(dst.CheckGuards());
                         EXPECT_TRUE(SameBits(RunMedium(inverse, spec, x, m, offset), want));
                     }
                 }

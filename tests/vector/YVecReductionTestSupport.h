@@ -6,25 +6,8 @@
 #include "tests/vector/YVecTestHarness.h"
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
-
-// A guarded block holding the given floats at an offset modulo 16.
-inline YVecGuardedBuffer YFloatBlock(const std::vector<float>& values, unsigned offset)
-{
-    YVecGuardedBuffer block(values.size() * sizeof(float), offset);
-    block.Assign(values.data(), values.size() * sizeof(float));
-    return block;
-}
-
-// The floats of a block, read byte-wise since it may be misaligned.
-inline std::vector<float> YFloatsOf(const YVecGuardedBuffer& block)
-{
-    std::vector<float> values(block.Size() / sizeof(float));
-    std::memcpy(values.data(), block.Data(), values.size() * sizeof(float));
-    return values;
-}
 
 // n finite values in +-range with no zero among them, so that the order of
 // comparisons cannot show through signed zeros.

@@ -44,12 +44,12 @@ YVecScopedMxcsr::~YVecScopedMxcsr()
     _mm_setcsr(saved_);
 }
 
-YVecGuardedBuffer::YVecGuardedBuffer(std::size_t bytes, unsigned offsetMod16)
-    : storage_(bytes + 2 * GuardBytes + 64 + 16), size_(bytes)
+YVecGuardedBuffer::YVecGuardedBuffer(std::size_t bytes, unsigned offset)
+    : storage_(bytes + 2 * GuardBytes + 64 + 64), size_(bytes)
 {
     const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
     const std::uintptr_t aligned = (base + GuardBytes + 63) & ~std::uintptr_t(63);
-    data_ = storage_.data() + (aligned - base) + (offsetMod16 % 16);
+    data_ = storage_.data() + (aligned - base) + (offset % 64);
     for (std::size_t i = 0; i < GuardBytes; ++i)
     {
         data_[-std::ptrdiff_t(GuardBytes) + std::ptrdiff_t(i)] = Canary(i);
@@ -87,6 +87,18 @@ testing::AssertionResult YVecGuardedBuffer::CheckGuards() const
         }
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult YVecGuardedBuffer::CheckUnwrittenFrom(std::size_t from) const
+{
+    for (std::size_t i = from; i < size_; ++i)
+    {
+        if (data_[i] != Poison)
+        {
+            return testing::AssertionFailure() << "byte " << i << " of the block was written";
+        }
+    }
+    return CheckGuards();
 }
 
 std::vector<std::uint32_t> YVecSpecialFloatBits()

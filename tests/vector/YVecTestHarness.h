@@ -99,8 +99,9 @@ void YVecForEachLevel(const YVecEntryList<Fn>& entries, Body&& body)
     YVecForEachLevel([&](int level) { body(level, entries[level]); });
 }
 
-// A block of bytes placed at a chosen offset modulo 16 (from a 64-byte
-// boundary) with canary bytes on both sides. The block starts filled with a
+// A block of bytes placed at a chosen offset from a 64-byte boundary (0 to 63;
+// the offset modulo 16 for the 16-byte kernels, modulo 32 for the 32-byte
+// ones) with canary bytes on both sides. The block starts filled with a
 // poison pattern, so bytes a kernel forgot to write show up as well.
 class YVecGuardedBuffer
 {
@@ -108,7 +109,7 @@ public:
     static constexpr std::size_t GuardBytes = 64;
     static constexpr std::uint8_t Poison = 0xEE;
 
-    YVecGuardedBuffer(std::size_t bytes, unsigned offsetMod16);
+    YVecGuardedBuffer(std::size_t bytes, unsigned offset);
 
     std::uint8_t* Data() { return data_; }
     const std::uint8_t* Data() const { return data_; }
@@ -121,6 +122,9 @@ public:
 
     // Success when no canary byte on either side changed.
     testing::AssertionResult CheckGuards() const;
+    // Success when, besides, the block still holds the poison from byte
+    // `from` on (a kernel wrote only its first bytes).
+    testing::AssertionResult CheckUnwrittenFrom(std::size_t from) const;
 
 private:
     static std::uint8_t Canary(std::size_t i);
@@ -129,6 +133,22 @@ private:
     std::uint8_t* data_;
     std::size_t size_;
 };
+
+// A guarded block holding the given floats at the given offset.
+inline YVecGuardedBuffer YFloatBlock(const std::vector<float>& values, unsigned offset)
+{
+    YVecGuardedBuffer block(values.size() * sizeof(float), offset);
+    block.Assign(values.data(), values.size() * sizeof(float));
+    return block;
+}
+
+// The floats of a block, read byte-wise since it may be misaligned.
+inline std::vector<float> YFloatsOf(const YVecGuardedBuffer& block)
+{
+    std::vector<float> values(block.Size() / sizeof(float));
+    std::memcpy(values.data(), block.Data(), values.size() * sizeof(float));
+    return values;
+}
 
 // Bit patterns that the kernels must carry or treat exactly: +-0, +-inf,
 // quiet and signalling NaNs with payloads, subnormals, the largest and
