@@ -4,6 +4,7 @@
 // unscaled transforms would overflow), so both pay the same copy. After the runs a table of median
 // times and the ratio ours / FFTW is reported as the counter "ratio" of our rows (FFTW's median
 // time per call is measured the same way before each of our runs).
+#include "bench/vector/YVecBenchLevels.h"
 #include "vector/YFFTReal.h"
 
 #include <benchmark/benchmark.h>
@@ -115,10 +116,8 @@ void Ours(benchmark::State& state, bool inverse)
 {
     const int order = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
-    // Each level adds to the one below, so every level up to the processor's own runs here.
-    if (level > YVecLevel)
+    if (!YVecBenchLevelRuns(state, level))
     {
-        state.SkipWithError("the processor lacks this level");
         return;
     }
     const int n = 1 << order;
