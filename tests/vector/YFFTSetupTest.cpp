@@ -722,6 +722,28 @@ TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To4AllocateTheirWorkPerCallAndFailCl
     }
 }
 
+// A transform that is given a work buffer of the reported size never allocates, at every level
+// and path: the medium orders, the large orders and, at levels 1 to 4, the tiled bit reversal.
+TEST_F(YFFTMemoryTest, TransformsWithASuppliedWorkBufferNeverAllocate)
+{
+    YVecForEachLevel(
+        [](int level)
+        {
+            const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+            const int lastMedium = YFFTLastMediumOrder(level);
+            for (int order : {lastMedium, lastMedium + 1, level == 1 ? 21 : 20})
+            {
+                SCOPED_TRACE(order);
+                YFFTLevelRecord r(level, order, 4);
+                std::vector<float> x(std::size_t(1) << order, 0.25f);
+                const int allocations = CountingHooks::allocations;
+                EXPECT_EQ(e.forward(x.data(), r.Spec(), r.Work()), YVecOk);
+                EXPECT_EQ(e.inverse(x.data(), r.Spec(), r.Work()), YVecOk);
+                EXPECT_EQ(CountingHooks::allocations, allocations);
+            }
+        });
+}
+
 TEST(YFFTRealEntries, StatusesOfTheTransformsAndTheOtherEntries)
 {
     YFFTRealSpec* spec = nullptr;
