@@ -493,7 +493,7 @@ uint8_t* YFFTRealBuildLargeTables(int level, YFFTRealSpec* spec, int m, const fl
     }
     else
     {
-        YFFTBuildBitReverseTable_Sse3(m, 6, spec->bitReverseTable);
+        YFFTBuildBitReverseTable_Sse3(m, YFFTTileBits, spec->bitReverseTable);
     }
     return BuildDecomposition(level, spec, m, sine, sineOrder, 0, out, scratch);
 }

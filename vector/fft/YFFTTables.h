@@ -67,11 +67,14 @@ static constexpr int YFFTLastLeafOrder(int level)
     return level == YFFTLevelSse2 ? 10 : level == YFFTLevelSse3 ? 16 : 17;
 }
 
-// From this half order on, levels 1 to 4 bit-reverse the large orders tile by tile.
+// From this half order on, levels 1 to 4 bit-reverse the large orders tile by tile, in tiles of
+// 2^YFFTTileBits x 2^YFFTTileBits points.
 static constexpr int YFFTFirstTiledOrder(int level)
 {
     return level == YFFTLevelSse3 ? 20 : 19;
 }
+
+static constexpr int YFFTTileBits = 6;
 
 // The radices of the passes after the first four-point pass of a level's butterfly plan for 2^m
 // points; returns the number of passes.

@@ -17,8 +17,7 @@ namespace YVEC_NS
 namespace
 {
 
-constexpr int TileBits = 6;
-constexpr int TilePoints = 1 << (2 * TileBits);
+constexpr int TilePoints = 1 << (2 * YFFTTileBits);
 
 // A row of points in bit-reversed order transformed into the split-4 layout, and scaled when the
 // record asks for it while the row is in cache.
@@ -44,12 +43,12 @@ static void Leaf(const YFFTRealSpec* spec, float* row, int points, std::uint8_t*
 static void TiledBitReverse(float* data, int m, const int32_t* table, std::uint8_t* work)
 {
     const int64_t points = int64_t(1) << m;
-    const int stride = static_cast<int>(points >> TileBits);
+    const int stride = static_cast<int>(points >> YFFTTileBits);
     const int64_t tiles = points / TilePoints;
     const int32_t* pairs = table + tiles;
     float* first = reinterpret_cast<float*>(work);
     float* second = first + 2 * TilePoints;
-    constexpr int side = 1 << TileBits;
+    constexpr int side = 1 << YFFTTileBits;
     for (int64_t i = 0; i < tiles; ++i)
     {
         const int64_t p = side * i;
