@@ -49,6 +49,12 @@ void YFFTRealInvScaled32_Sse2(const float* src, float* dst, float factor);
 void YFFTComplexInv32_Sse2(const float* src, float* dst);
 void YFFTComplexInvScaled32_Sse2(const float* src, float* dst, float factor);
 
+// The one- and two-point transforms are their own inverses up to scaling.
+inline constexpr auto& YFFTRealOrder0 = YFFTRealDirect0_Sse2;
+inline constexpr auto& YFFTRealOrder1 = YFFTRealDirect1_Sse2;
+inline constexpr auto& YFFTRealOrder0Scaled = YFFTRealDirectScaled0_Sse2;
+inline constexpr auto& YFFTRealOrder1Scaled = YFFTRealDirectScaled1_Sse2;
+
 // A table of the kernels of one level and direction: the real transforms of orders 0 to 5 and
 // the half-size complex transforms of orders 0 to 5, each unscaled and scaled. A slot that no
 // driver selects may be null.
