@@ -115,7 +115,9 @@ void YFFTRealDirectScaled2_Ssse3(const float* src, float* dst, float factor);
 void YFFTRealInv4_Sse3(const float* src, float* dst);
 void YFFTRealInv4_Ssse3(const float* src, float* dst);
 void YFFTRealInvScaled4_Sse3(const float* src, float* dst, float factor);
-void YFFTRealInvScaled4_Sse41(const float* src, float* dst, float factor);
+void YFFTRealInvScaled4_Ssse3(const float* src, float* dst, float factor);
+// The shared kernel of levels 2 and 3, built for level 2.
+inline constexpr auto& YFFTRealInvScaled4_Sse41 = YFFTRealInvScaled4_Ssse3;
 
 void YFFTReal1_Avx(const float* src, float* dst);
 void YFFTReal2_Avx(const float* src, float* dst);

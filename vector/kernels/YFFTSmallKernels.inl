@@ -222,8 +222,10 @@ Y_REAL_FORWARD(YFFTRealDirect5, 5)
 Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled3, 3)
 Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled4, 4)
 Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled5, 5)
-// The scaled 4-point inverse of level 3 serves level 2 too.
-#if YVEC_LEVEL != 2
+// One scaled 4-point inverse serves levels 2 and 3. It is compiled with the level-2 flags so
+// that a processor without SSE4.1 never meets an instruction it lacks; level 3 reaches it
+// under its own name (YFFTRealInvScaled4_Sse41, vector/fft/YFFTSmallKernels.h).
+#if YVEC_LEVEL != 3
 Y_REAL_INVERSE_SCALED(YFFTRealInvScaled4, 4)
 #endif
 
