@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/YString.h"
+
+// What a fuzz target checks beyond "no crash". A failed check aborts, so that
+// libFuzzer and the replay driver both keep the input that broke it.
+#define Y_FUZZ_CHECK(condition)                                                                    \
+    ((condition) ? static_cast<void>(0) : YFuzzFail(#condition, __FILE__, __LINE__, nullptr))
+// The same with a text that shows the values involved.
+#define Y_FUZZ_CHECK_TEXT(condition, text)                                                         \
+    ((condition) ? static_cast<void>(0) : YFuzzFail(#condition, __FILE__, __LINE__, (text)))
+
+[[noreturn]] inline void YFuzzFail(const char* condition, const char* file, int line,
+                                   const char* text)
+{
+    fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, condition);
+    if (text != nullptr)
+        fprintf(stderr, "%s\n", text);
+    abort();
+}
+
+// A text for a failure report: printable ASCII as it is, other units as \uXXXX.
+inline std::string YFuzzShow(const YString& text)
+{
+    std::string shown;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        char16_t c = text.CharAt(i);
+        if (c >= 32 && c < 127 && c != u'\\')
+            shown += static_cast<char>(c);
+        else
+        {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+// Reads the leading bytes of an input as choices for the target (which reader,
+// which options) and leaves the rest as the data.
+class YFuzzInput
+{
+public:
+    YFuzzInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    // The next byte, 0 when the input is used up.
+    uint8_t TakeByte()
+    {
+        if (m_size == 0)
+            return 0;
+        --m_size;
+        return *m_data++;
+    }
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+    // The rest, at most the largest count of a stream operation.
+    int32_t Count() const { return m_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(m_size); }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
