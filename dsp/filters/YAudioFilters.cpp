@@ -1,0 +1,191 @@
+#include "dsp/filters/YAudioFilters.h"
+
+#include <cmath>
+
+#include "foundation/YException.h"
+#include "foundation/YTranslate.h"
+
+namespace YAudioFilters
+{
+
+namespace
+{
+
+constexpr double TwoPi = 6.283185307179586;
+constexpr double AllPass6B1 = -0.999999999999999;
+
+// A coefficient with the denormal offset: added in double for double sections, and for
+// float sections to the value narrowed to float, in single precision.
+template <typename T> T WithOffset(double value)
+{
+    return static_cast<T>(value) + static_cast<T>(DenormalOffset);
+}
+
+template <> double WithOffset<double>(double value)
+{
+    return value + static_cast<double>(DenormalOffset);
+}
+
+void IncrementChangeCount(int32_t& count)
+{
+    // Wraps instead of overflowing; holders only compare counts for equality.
+    count = static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
+}
+
+} // namespace
+
+template <typename T>
+void Filter<T>::LimitDesign(double& filterFrequency, double& filterSampleRate, double& filterQ)
+{
+    if (!(filterSampleRate > 0.0) || !std::isfinite(filterSampleRate))
+    {
+        filterSampleRate = FallbackSampleRate;
+    }
+    const double lowest = MinimumFrequencyRatio * filterSampleRate;
+    const double highest = MaximumFrequencyRatio * filterSampleRate;
+    // Written so that NaN takes the lower limit.
+    if (!(filterFrequency >= lowest))
+    {
+        filterFrequency = lowest;
+    }
+    else if (filterFrequency > highest)
+    {
+        filterFrequency = highest;
+    }
+    if (!(filterQ >= MinimumQ))
+    {
+        filterQ = MinimumQ;
+    }
+}
+
+template <typename T>
+void Filter<T>::Setup(int32_t filterType, double gainDb, double filterFrequency,
+                      double filterSampleRate, double filterQ)
+{
+    LimitDesign(filterFrequency, filterSampleRate, filterQ);
+    type = filterType;
+    frequency = static_cast<T>(filterFrequency);
+    sampleRate = static_cast<T>(filterSampleRate);
+    q = static_cast<T>(filterQ);
+    const double w = filterFrequency * TwoPi / filterSampleRate;
+
+    // The first-order types are one-pole designs, not bilinear ones; they leave cos w,
+    // alpha and the gain as they were.
+    if (filterType == FilterType::LowPass6 || filterType == FilterType::HighPass6 ||
+        filterType == FilterType::AllPass6)
+    {
+        IncrementChangeCount(changeCount);
+        const double p = std::exp(-w);
+        b2 = 0;
+        c2 = 0;
+        c1 = WithOffset<T>(p);
+        if (filterType == FilterType::LowPass6)
+        {
+            b0 = WithOffset<T>(1.0 - p);
+            b1 = 0;
+        }
+        else if (filterType == FilterType::HighPass6)
+        {
+            const double h = (1.0 + p) * 0.5;
+            b0 = WithOffset<T>(h);
+            b1 = WithOffset<T>(-h);
+        }
+        else
+        {
+            b0 = WithOffset<T>(p);
+            b1 = static_cast<T>(AllPass6B1);
+        }
+        return;
+    }
+
+    cosW = std::cos(w);
+    gain = static_cast<T>(gainDb);
+    alpha = std::sin(w) / (2.0 * filterQ);
+    ComputeCoefficients(std::pow(10.0, gainDb * 0.5 * 0.05));
+}
+
+template <typename T> void Filter<T>::ComputeCoefficients(double a)
+{
+    IncrementChangeCount(changeCount);
+    const double c = cosW;
+    const double al = alpha;
+    const double s = 2.0 * std::sqrt(a) * al;
+    double nb0, nb1, nb2, na0, na1, na2;
+    switch (type)
+    {
+    case FilterType::Peak:
+        nb0 = 1.0 + al * a;
+        nb1 = -2.0 * c;
+        nb2 = 1.0 - al * a;
+        na0 = 1.0 + al / a;
+        na1 = -2.0 * c;
+        na2 = 1.0 - al / a;
+        break;
+    case FilterType::LowShelf:
+        nb0 = a * ((a + 1.0) - (a - 1.0) * c + s);
+        nb1 = 2.0 * a * ((a - 1.0) - (a + 1.0) * c);
+        nb2 = a * ((a + 1.0) - (a - 1.0) * c - s);
+        na0 = (a + 1.0) + (a - 1.0) * c + s;
+        na1 = -2.0 * ((a - 1.0) + (a + 1.0) * c);
+        na2 = (a + 1.0) + (a - 1.0) * c - s;
+        break;
+    case FilterType::HighShelf:
+        nb0 = a * ((a + 1.0) + (a - 1.0) * c + s);
+        nb1 = -2.0 * a * ((a - 1.0) + (a + 1.0) * c);
+        nb2 = a * ((a + 1.0) + (a - 1.0) * c - s);
+        na0 = (a + 1.0) - (a - 1.0) * c + s;
+        na1 = 2.0 * ((a - 1.0) - (a + 1.0) * c);
+        na2 = (a + 1.0) - (a - 1.0) * c - s;
+        break;
+    case FilterType::LowPass:
+    case FilterType::HighPass:
+    case FilterType::BandPass:
+    case FilterType::Notch:
+    case FilterType::AllPass:
+        na0 = 1.0 + al;
+        na1 = -2.0 * c;
+        na2 = 1.0 - al;
+        switch (type)
+        {
+        case FilterType::LowPass:
+            nb0 = (1.0 - c) / 2.0;
+            nb1 = 1.0 - c;
+            nb2 = (1.0 - c) / 2.0;
+            break;
+        case FilterType::HighPass:
+            nb0 = (1.0 + c) / 2.0;
+            nb1 = -(1.0 + c);
+            nb2 = (1.0 + c) / 2.0;
+            break;
+        case FilterType::BandPass:
+            nb0 = al;
+            nb1 = 0.0;
+            nb2 = -al;
+            break;
+        case FilterType::Notch:
+            nb0 = 1.0;
+            nb1 = -2.0 * c;
+            nb2 = 1.0;
+            break;
+        default:
+            nb0 = 1.0 - al;
+            nb1 = -2.0 * c;
+            nb2 = 1.0 + al;
+            break;
+        }
+        break;
+    default:
+        throw YException(YTranslate("Invalid filter type."), 2);
+    }
+    const double g = 1.0 / na0;
+    b0 = WithOffset<T>(g * nb0);
+    b1 = WithOffset<T>(g * nb1);
+    b2 = WithOffset<T>(g * nb2);
+    c1 = WithOffset<T>(-(g * na1));
+    c2 = WithOffset<T>(-(g * na2));
+}
+
+template struct Filter<double>;
+template struct Filter<float>;
+
+} // namespace YAudioFilters
