@@ -219,10 +219,9 @@ TEST(YFilterSectionListProcess, EqualsALongDoubleCascadeInAndOutOfPlace)
                 what += inPlace ? ", in place" : ", out of place";
                 YFilterSectionState states[10];
                 ReferenceCascade reference(SectionsOf(list));
-                uint32_t seed = 7;
                 for (int len : run.blocks)
                 {
-                    const std::vector<float> in = Noise(len, seed++);
+                    const std::vector<float> in = Noise(len);
                     std::vector<float> out = inPlace ? in : std::vector<float>(len, 99.0f);
                     list.Process(states, inPlace ? out.data() : in.data(), out.data(), len);
                     ExpectClose(reference.Run(in), out, what);
@@ -239,7 +238,7 @@ TEST(YFilterSectionListProcess, PathsKeepTheirOwnDelayLines)
     ReferenceCascade leftReference(SectionsOf(list)), rightReference(SectionsOf(list));
     for (uint32_t block = 0; block < 3; ++block)
     {
-        std::vector<float> l = Noise(300, 100 + block), r = Noise(300, 200 + block);
+        std::vector<float> l = Noise(300), r = Noise(300);
         const std::vector<float> lIn = l, rIn = r;
         list.Process(left, l.data(), l.data(), 300);
         list.Process(right, r.data(), r.data(), 300);
@@ -253,7 +252,7 @@ TEST(YFilterSectionListProcess, RedesignBetweenBlocksKeepsTheDelayLine)
     List10 list = TwoSections();
     YFilterSectionState states[2];
     ReferenceCascade reference(SectionsOf(list));
-    const std::vector<float> first = Noise(500, 1), second = Noise(500, 2), third = Noise(500, 3);
+    const std::vector<float> first = Noise(500), second = Noise(500), third = Noise(500);
     std::vector<float> out(500);
     list.Process(states, first.data(), out.data(), 500);
     ExpectClose(reference.Run(first), out, "before the change");
@@ -278,7 +277,7 @@ TEST(YFilterSectionListProcess, NoSectionsCopiesTheSource)
 {
     const List10 list;
     YFilterSectionState states[1];
-    const std::vector<float> in = Noise(37, 5);
+    const std::vector<float> in = Noise(37);
     std::vector<float> out(37, 99.0f);
     list.Process(states, in.data(), out.data(), 37);
     EXPECT_EQ(0, std::memcmp(in.data(), out.data(), in.size() * sizeof(float)));
@@ -286,7 +285,7 @@ TEST(YFilterSectionListProcess, NoSectionsCopiesTheSource)
 
 TEST(YFilterSectionListProcess, SectionWithoutStatePassesItsInputOn)
 {
-    const std::vector<float> in = Noise(200, 9);
+    const std::vector<float> in = Noise(200);
     {
         // One section whose state cannot be created: dst gets the source.
         List10 list;
@@ -322,7 +321,7 @@ TEST(YFilterSectionListPrepare, ProcessThenOnlyFilters)
     ASSERT_NE(nullptr, states[0].doubleState);
     ASSERT_NE(nullptr, states[1].doubleState);
     ReferenceCascade reference(SectionsOf(list));
-    std::vector<float> in = Noise(256, 4), out(256);
+    std::vector<float> in = Noise(256), out(256);
     {
         AllocationWatch watch;
         list.Process(states, in.data(), out.data(), 256);
@@ -335,7 +334,7 @@ TEST(YFilterSectionListPrepare, ProcessThenOnlyFilters)
     list.Prepare(states);
     EXPECT_EQ(list.sections[1].changeCount, states[1].doubleChangeCount);
     reference.SetSections(SectionsOf(list));
-    in = Noise(256, 5);
+    in = Noise(256);
     {
         AllocationWatch watch;
         list.Process(states, in.data(), out.data(), 256);
@@ -381,7 +380,7 @@ TEST(YFilterSectionState, ResetFreesTheStatesAndKeepsTheCounts)
 {
     const List10 list = TwoSections();
     YFilterSectionState states[2];
-    std::vector<float> in = Noise(64, 3), out(64);
+    std::vector<float> in = Noise(64), out(64);
     list.Process(states, in.data(), out.data(), 64);
     ASSERT_NE(nullptr, states[0].doubleState);
     states[0].reserved[2] = 5;
@@ -396,7 +395,7 @@ TEST(YFilterSectionState, ResetFreesTheStatesAndKeepsTheCounts)
     ReferenceCascade running({list.sections[1]});
     running.Run(fresh.Run(in)); // the second section's memory of the first block
     ReferenceCascade restart({list.sections[0]});
-    const std::vector<float> next = Noise(64, 4);
+    const std::vector<float> next = Noise(64);
     list.Process(states, next.data(), out.data(), 64);
     ExpectClose(running.Run(restart.Run(next)), out, "after reset");
 }

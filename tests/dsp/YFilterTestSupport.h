@@ -6,6 +6,7 @@
 // added).
 
 #include "dsp/filters/YAudioFilters.h"
+#include "tests/vector/YVecTestHarness.h"
 
 #include <array>
 #include <cmath>
@@ -86,15 +87,14 @@ private:
     std::vector<std::array<long double, 2>> delay_;
 };
 
-// n samples of white noise in [-1, 1] from a fixed seed.
-inline std::vector<float> Noise(size_t n, uint32_t seed)
+// n samples of white noise in [-1, 1] from the harness's fixed-seed generator.
+inline std::vector<float> Noise(size_t n)
 {
-    std::mt19937 rng(seed);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     std::vector<float> v(n);
     for (float& x : v)
     {
-        x = dist(rng);
+        x = dist(YVecTestRandom());
     }
     return v;
 }

@@ -31,7 +31,7 @@ const Aliasing kAliasings[] = {
 TEST(YMidSide, ConversionsFollowTheirFormulasForEveryAliasing)
 {
     const int len = 203;
-    const std::vector<float> x = ydsptest::Noise(len, 11), y = ydsptest::Noise(len, 12);
+    const std::vector<float> x = ydsptest::Noise(len), y = ydsptest::Noise(len);
     for (bool hasSse : {true, false})
     {
         YProcessorFlagScope flag(hasSse);
@@ -76,7 +76,7 @@ TEST(YMidSide, RoundTripGivesTheInputBack)
     EXPECT_EQ(0.5f, right[0]);
 
     const int len = 1000;
-    const std::vector<float> l = ydsptest::Noise(len, 1), r = ydsptest::Noise(len, 2);
+    const std::vector<float> l = ydsptest::Noise(len), r = ydsptest::Noise(len);
     std::vector<float> mid(len), side(len), l2(len), r2(len);
     YStereoToMidSide(mid.data(), side.data(), l.data(), r.data(), len);
     YMidSideToStereo(l2.data(), r2.data(), mid.data(), side.data(), len);

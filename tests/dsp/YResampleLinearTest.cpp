@@ -50,7 +50,7 @@ TEST(YVecResampleLinearInPlace, StretchesAndSqueezesLikeAnOutOfPlaceResampler)
     for (const Case& c : cases)
     {
         const int size = std::max({c.from, c.to, 1});
-        const std::vector<float> in = ydsptest::Noise(size, 17);
+        const std::vector<float> in = ydsptest::Noise(size);
         const std::vector<float> expected = Resampled(in, c.from, c.to);
         YVecGuardedBuffer buffer = YFloatBlock(in, 0);
         YVecResampleLinearInPlace(buffer.As<float>(), c.from, c.to);
