@@ -143,7 +143,7 @@ TEST(YFilterSectionListButterworth, OrdersMatchTheButterworthMagnitude)
                     const double w = std::pow(std::tan(M_PI * f / c.fs) / t0, 4 * k);
                     const double expected = highPass ? w / (1.0 + w) : 1.0 / (1.0 + w);
                     // The Q values are rounded to 10 decimals.
-                    EXPECT_NEAR(expected, power, 2e-9) << "at " << f << " Hz";
+                    EXPECT_NEAR(expected, power, 1e-9) << "at " << f << " Hz";
                 }
             }
         }
