@@ -203,8 +203,10 @@ bool Platform::DestroyWindow(WindowHandle window)
         { return handle && std::find(subtree.begin(), subtree.end(), handle) != subtree.end(); };
         if (inside(m_state->focus))
         {
-            lostFocus = m_state->focus;
+            if (m_state->focusAnnounced)
+                lostFocus = m_state->focus;
             m_state->focus = WindowHandle();
+            m_state->focusAnnounced = false;
             m_backend->FocusChanged(WindowHandle());
         }
         if (inside(m_state->capture))

@@ -313,6 +313,7 @@ WindowHandle Platform::SetFocus(WindowHandle window)
 void Platform::ChangeFocus(WindowHandle focus, bool fromBackend)
 {
     WindowHandle previous;
+    bool announced;
     {
         Locked locked(m_state->lock);
         const Window* found = FindOwn(focus);
@@ -321,20 +322,22 @@ void Platform::ChangeFocus(WindowHandle focus, bool fromBackend)
         previous = m_state->focus;
         if (previous == focus)
             return;
+        announced = m_state->focusAnnounced;
         m_state->focus = focus;
+        m_state->focusAnnounced = false;
         if (!fromBackend)
             m_backend->FocusChanged(focus);
     }
-    if (previous)
+    if (previous && announced)
         SendMessage(previous, WM_KILLFOCUS, focus.ToParam(), 0);
     {
         // The window that lost the focus may have passed it on already.
         Locked locked(m_state->lock);
-        if (m_state->focus != focus)
+        if (m_state->focus != focus || !focus)
             return;
+        m_state->focusAnnounced = true;
     }
-    if (focus)
-        SendMessage(focus, WM_SETFOCUS, previous.ToParam(), 0);
+    SendMessage(focus, WM_SETFOCUS, previous.ToParam(), 0);
 }
 
 WindowHandle Platform::GetFocus() const

@@ -120,6 +120,9 @@ struct Platform::State
 
     WindowHandle capture;
     WindowHandle focus;
+    // The focus window has been sent WM_SETFOCUS; a window that never heard of its focus
+    // hears nothing of losing it.
+    bool focusAnnounced = false;
     WindowHandle foreground;
     WindowHandle trackedLeave;
     // The own window the pointer was last reported over.
