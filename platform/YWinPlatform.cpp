@@ -19,6 +19,12 @@ Platform::Platform(std::unique_ptr<Backend> backend)
     if (m_backend == nullptr)
         throw YException(YTranslate("A window platform needs a backend."));
     m_backend->Attach(*this);
+    // A backend with a system clipboard serves the framework's clipboard while it lives.
+    if (YClipboard::Backend* clipboard = m_backend->GetClipboard())
+    {
+        YClipboard::SetBackend(clipboard);
+        m_clipboardInstalled = true;
+    }
 }
 
 Platform::~Platform()
@@ -38,6 +44,8 @@ Platform::~Platform()
             m_backend->DestroyCursor(cursor);
         m_state->windows.clear();
     }
+    if (m_clipboardInstalled)
+        YClipboard::SetBackend(nullptr);
     m_backend->Detach();
 }
 

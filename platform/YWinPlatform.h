@@ -30,6 +30,8 @@ namespace ywin
 class Platform
 {
 public:
+    // Takes the backend; when it has a system clipboard, the framework's clipboard uses it
+    // until the platform is destroyed.
     explicit Platform(std::unique_ptr<Backend> backend);
     ~Platform();
     Platform(const Platform&) = delete;
@@ -271,6 +273,7 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<State> m_state;
+    bool m_clipboardInstalled = false;
 };
 
 } // namespace ywin

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/YWinBackendChoice.h"
+#include "platform/YWinPlatform.h"
 #include "platform/headless/YWinHeadlessBackend.h"
+#include "tests/platform/MinimalBackend.h"
 
 using namespace ywin;
 
@@ -13,29 +15,10 @@ namespace
 int g_opened = 0;
 bool g_displayOpens = false;
 
-// A display backend in name only: the choice looks at nothing else.
-class FakeDisplay final : public Backend
-{
-public:
-    void Attach(Platform&) override {}
-    const char* GetName() const override { return "display"; }
-    uint32_t GetTickCount() override { return 0; }
-    std::vector<Monitor> GetMonitors() override { return {}; }
-    bool CreateNativeWindow(WindowHandle, const NativeWindowState&) override { return true; }
-    void DestroyNativeWindow(WindowHandle) override {}
-    void UpdateNativeWindow(WindowHandle, const NativeWindowState&, uint32_t) override {}
-    bool AttachForeignWindow(WindowHandle, uint64_t, Rect&) override { return false; }
-    void Present(WindowHandle, const Rect&, const PixelView&) override {}
-    bool CreateCursor(CursorHandle, const CursorImage&) override { return true; }
-    void DestroyCursor(CursorHandle) override {}
-    void ShowCursor(CursorHandle) override {}
-    bool WarpPointer(YPoint) override { return true; }
-};
-
 std::unique_ptr<Backend> OpenFakeDisplay()
 {
     ++g_opened;
-    return g_displayOpens ? std::make_unique<FakeDisplay>() : nullptr;
+    return g_displayOpens ? std::make_unique<MinimalBackend>("display") : nullptr;
 }
 
 } // namespace
@@ -65,4 +48,42 @@ TEST(BackendChoiceTest, TheDisplayUnlessTheSettingSaysHeadlessOrItDoesNotOpen)
         EXPECT_STREQ(backend->GetName(), test.chosen);
         EXPECT_EQ(g_opened, test.opened);
     }
+}
+
+namespace
+{
+
+class RecordingClipboard final : public YClipboard::Backend
+{
+public:
+    void SetData(int32_t format, const void* data, int32_t size) override
+    {
+        lastFormat = format;
+        lastSize = size;
+        (void)data;
+    }
+    YSharedMemoryBlock GetData(int32_t) override { return YSharedMemoryBlock(); }
+
+    int32_t lastFormat = 0;
+    int32_t lastSize = 0;
+};
+
+} // namespace
+
+TEST(BackendClipboardTest, ABackendsClipboardServesWhileItsPlatformLives)
+{
+    RecordingClipboard system;
+    const int32_t format = YClipboard::RegisterFormat("KorvantaColor");
+    const uint8_t bytes[] = {1, 2, 3};
+    {
+        Platform platform(std::make_unique<MinimalBackend>("display", &system));
+        YClipboard::SetData(format, YSharedMemoryBlock::Borrow(bytes, 3));
+        EXPECT_EQ(system.lastFormat, format);
+        EXPECT_EQ(system.lastSize, 3);
+    }
+    YClipboard::SetData(format, YSharedMemoryBlock::Borrow(bytes, 2));
+    EXPECT_EQ(system.lastSize, 3) << "the in-process store is back";
+    YSharedMemoryBlock block;
+    YClipboard::GetData(format, block);
+    EXPECT_EQ(block.GetSize(), 2);
 }

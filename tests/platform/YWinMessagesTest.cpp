@@ -7,6 +7,7 @@
 #include "foundation/YMessageLoopCounter.h"
 #include "foundation/YSynchronizationObject.h"
 #include "tests/foundation/ConcurrencySupport.h"
+#include "tests/platform/MinimalBackend.h"
 #include "tests/platform/PlatformFixture.h"
 
 using namespace ywin;
@@ -339,26 +340,6 @@ TEST_F(MessagesTest, ALostDisplayEndsEveryGetAndWakesABlockedOne)
 namespace
 {
 
-// A display-like backend on the real clock: the only one in these tests whose blocked get
-// waits for a timer by time.
-class RealClockBackend final : public Backend
-{
-public:
-    void Attach(Platform&) override {}
-    const char* GetName() const override { return "real clock"; }
-    uint32_t GetTickCount() override { return YGetTickCount(); }
-    std::vector<Monitor> GetMonitors() override { return {}; }
-    bool CreateNativeWindow(WindowHandle, const NativeWindowState&) override { return true; }
-    void DestroyNativeWindow(WindowHandle) override {}
-    void UpdateNativeWindow(WindowHandle, const NativeWindowState&, uint32_t) override {}
-    bool AttachForeignWindow(WindowHandle, uint64_t, Rect&) override { return false; }
-    void Present(WindowHandle, const Rect&, const PixelView&) override {}
-    bool CreateCursor(CursorHandle, const CursorImage&) override { return true; }
-    void DestroyCursor(CursorHandle) override {}
-    void ShowCursor(CursorHandle) override {}
-    bool WarpPointer(YPoint) override { return true; }
-};
-
 intptr_t Ignore(Platform& platform, WindowHandle window, uint32_t message, uintptr_t wParam,
                 intptr_t lParam)
 {
@@ -369,7 +350,8 @@ intptr_t Ignore(Platform& platform, WindowHandle window, uint32_t message, uintp
 
 TEST(RealClockMessagesTest, ABlockedGetWakesForItsTimer)
 {
-    Platform platform(std::make_unique<RealClockBackend>());
+    // Unlike the headless one it has no virtual clock: the wait is by time.
+    Platform platform(std::make_unique<MinimalBackend>());
     platform.RegisterClass("Test", 0, &Ignore);
     const WindowHandle window = platform.CreateWindow(0, "Test", "", WS_POPUP, 0, 0, 10, 10);
     platform.SetTimer(window, 1, 20);
