@@ -293,52 +293,42 @@ Platform::Window* Platform::FindOwn(WindowHandle window) const
 
 bool Platform::IsWindow(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    return Find(window) != nullptr;
+    return Read(window, true, false, [](const Window&) { return true; });
 }
 
 bool Platform::IsForeignWindow(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    return found != nullptr && found->IsForeign();
+    return Read(window, true, false, [](const Window& found) { return found.IsForeign(); });
 }
 
 ThreadId Platform::GetWindowThread(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    return found != nullptr ? found->thread : 0;
+    return Read(window, true, ThreadId{0}, [](const Window& found) { return found.thread; });
 }
 
 WindowProcedure Platform::GetWindowProcedure(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->windowClass->procedure : nullptr;
+    return Read(window, false, WindowProcedure{nullptr},
+                [](const Window& found) { return found.windowClass->procedure; });
 }
 
 YString Platform::GetClassName(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->windowClass->name : YString();
+    return Read(window, false, YString(),
+                [](const Window& found) { return found.windowClass->name; });
 }
 
 uint32_t Platform::GetClassStyle(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->windowClass->style : 0;
+    return Read(window, false, uint32_t{0},
+                [](const Window& found) { return found.windowClass->style; });
 }
 
 // --- Attributes ---
 
 intptr_t Platform::GetUserData(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->userData : 0;
+    return Read(window, false, intptr_t{0}, [](const Window& found) { return found.userData; });
 }
 
 bool Platform::SetUserData(WindowHandle window, intptr_t data)
@@ -353,9 +343,7 @@ bool Platform::SetUserData(WindowHandle window, intptr_t data)
 
 YString Platform::GetWindowText(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->title : YString();
+    return Read(window, false, YString(), [](const Window& found) { return found.title; });
 }
 
 bool Platform::SetWindowText(WindowHandle window, const YString& text)
@@ -371,78 +359,65 @@ bool Platform::SetWindowText(WindowHandle window, const YString& text)
 
 uint32_t Platform::GetStyle(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    if (found == nullptr)
-        return 0;
-    return found->style | (found->visible ? WS_VISIBLE : 0);
+    return Read(window, false, uint32_t{0}, [](const Window& found)
+                { return found.style | (found.visible ? WS_VISIBLE : 0); });
 }
 
 uint32_t Platform::GetExStyle(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr ? found->exStyle : 0;
+    return Read(window, false, uint32_t{0}, [](const Window& found) { return found.exStyle; });
 }
 
 bool Platform::SetStyle(WindowHandle window, uint32_t style)
 {
-    StyleChange change;
-    {
-        Locked locked(m_state->lock);
-        const Window* found = FindOwn(window);
-        if (found == nullptr)
-            return false;
-        change.oldStyle = found->style | (found->visible ? WS_VISIBLE : 0);
-        // Visibility is shown and hidden through ShowWindow only.
-        change.newStyle = (style & ~WS_VISIBLE) | (found->visible ? WS_VISIBLE : 0);
-        if (change.newStyle == change.oldStyle)
-            return true;
-    }
-    SendMessage(window, WM_STYLECHANGING, static_cast<uintptr_t>(GWL_STYLE),
-                reinterpret_cast<intptr_t>(&change));
-    {
-        Locked locked(m_state->lock);
-        Window* found = FindOwn(window);
-        if (found == nullptr)
-            return false;
-        found->style = change.newStyle & ~WS_VISIBLE;
-        m_backend->UpdateNativeWindow(window, Describe(*found), ChangeStyle);
-    }
-    SendMessage(window, WM_STYLECHANGED, static_cast<uintptr_t>(GWL_STYLE),
-                reinterpret_cast<intptr_t>(&change));
-    return true;
+    return ReplaceStyle(window, GWL_STYLE, style);
 }
 
 bool Platform::SetExStyle(WindowHandle window, uint32_t exStyle)
 {
+    return ReplaceStyle(window, GWL_EXSTYLE, exStyle);
+}
+
+bool Platform::ReplaceStyle(WindowHandle window, intptr_t which, uint32_t value)
+{
+    const bool extended = which == GWL_EXSTYLE;
     StyleChange change;
     {
         Locked locked(m_state->lock);
         const Window* found = FindOwn(window);
         if (found == nullptr)
             return false;
-        change.oldStyle = found->exStyle;
-        change.newStyle = exStyle;
+        const uint32_t visible = found->visible ? WS_VISIBLE : 0;
+        change.oldStyle = extended ? found->exStyle : found->style | visible;
+        // Visibility is shown and hidden through ShowWindow only.
+        change.newStyle = extended ? value : (value & ~WS_VISIBLE) | visible;
         if (change.newStyle == change.oldStyle)
             return true;
     }
-    SendMessage(window, WM_STYLECHANGING, static_cast<uintptr_t>(GWL_EXSTYLE),
+    SendMessage(window, WM_STYLECHANGING, static_cast<uintptr_t>(which),
                 reinterpret_cast<intptr_t>(&change));
     {
         Locked locked(m_state->lock);
         Window* found = FindOwn(window);
         if (found == nullptr)
             return false;
-        const bool topmostChanged = ((found->exStyle ^ change.newStyle) & WS_EX_TOPMOST) != 0;
-        found->exStyle = change.newStyle;
-        if (topmostChanged)
-            BringToTop(*found);
-        m_backend->UpdateNativeWindow(window, Describe(*found),
-                                      ChangeStyle | ChangeAcceptFiles |
-                                          (topmostChanged ? ChangeStacking : 0));
+        uint32_t changes = ChangeStyle;
+        if (extended)
+        {
+            const bool topmostChanged = ((found->exStyle ^ change.newStyle) & WS_EX_TOPMOST) != 0;
+            found->exStyle = change.newStyle;
+            changes |= ChangeAcceptFiles;
+            if (topmostChanged)
+            {
+                BringToTop(*found);
+                changes |= ChangeStacking;
+            }
+        }
+        else
+            found->style = change.newStyle & ~WS_VISIBLE;
+        m_backend->UpdateNativeWindow(window, Describe(*found), changes);
     }
-    SendMessage(window, WM_STYLECHANGED, static_cast<uintptr_t>(GWL_EXSTYLE),
+    SendMessage(window, WM_STYLECHANGED, static_cast<uintptr_t>(which),
                 reinterpret_cast<intptr_t>(&change));
     return true;
 }
@@ -484,9 +459,7 @@ WindowHandle Platform::SetParent(WindowHandle window, WindowHandle parent)
 
 WindowHandle Platform::GetParent(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    return found != nullptr ? found->parent : WindowHandle();
+    return Read(window, true, WindowHandle(), [](const Window& found) { return found.parent; });
 }
 
 bool Platform::SetOwner(WindowHandle window, WindowHandle owner)
@@ -507,9 +480,7 @@ bool Platform::SetOwner(WindowHandle window, WindowHandle owner)
 
 WindowHandle Platform::GetOwner(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    return found != nullptr ? found->owner : WindowHandle();
+    return Read(window, true, WindowHandle(), [](const Window& found) { return found.owner; });
 }
 
 // --- Visibility ---
@@ -524,16 +495,12 @@ bool Platform::IsShown(const Window& window) const
 
 bool Platform::IsWindowVisible(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    return found != nullptr && IsShown(*found);
+    return Read(window, true, false, [this](const Window& found) { return IsShown(found); });
 }
 
 bool Platform::IsIconic(WindowHandle window) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = FindOwn(window);
-    return found != nullptr && found->iconic;
+    return Read(window, false, false, [](const Window& found) { return found.iconic; });
 }
 
 bool Platform::ShowWindow(WindowHandle window, int32_t command)
@@ -723,45 +690,45 @@ bool Platform::ApplyGeometry(WindowHandle window, YPoint position, int32_t width
 
 bool Platform::GetWindowRect(WindowHandle window, Rect& rectangle) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    if (found == nullptr)
-        return false;
-    const YPoint origin = ScreenOrigin(*found);
-    rectangle = Rect::FromSize(origin.x, origin.y, found->width, found->height);
-    return true;
+    return Read(window, true, false,
+                [&](const Window& found)
+                {
+                    const YPoint origin = ScreenOrigin(found);
+                    rectangle = Rect::FromSize(origin.x, origin.y, found.width, found.height);
+                    return true;
+                });
 }
 
 bool Platform::GetClientRect(WindowHandle window, Rect& rectangle) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    if (found == nullptr)
-        return false;
-    rectangle = found->ClientRect();
-    return true;
+    return Read(window, true, false,
+                [&](const Window& found)
+                {
+                    rectangle = found.ClientRect();
+                    return true;
+                });
 }
 
 bool Platform::ScreenToClient(WindowHandle window, YPoint& point) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    if (found == nullptr)
-        return false;
-    const YPoint origin = ScreenOrigin(*found);
-    point = YPoint{point.x - origin.x, point.y - origin.y};
-    return true;
+    return Read(window, true, false,
+                [&](const Window& found)
+                {
+                    const YPoint origin = ScreenOrigin(found);
+                    point = YPoint{point.x - origin.x, point.y - origin.y};
+                    return true;
+                });
 }
 
 bool Platform::ClientToScreen(WindowHandle window, YPoint& point) const
 {
-    Locked locked(m_state->lock);
-    const Window* found = Find(window);
-    if (found == nullptr)
-        return false;
-    const YPoint origin = ScreenOrigin(*found);
-    point = YPoint{point.x + origin.x, point.y + origin.y};
-    return true;
+    return Read(window, true, false,
+                [&](const Window& found)
+                {
+                    const YPoint origin = ScreenOrigin(found);
+                    point = YPoint{point.x + origin.x, point.y + origin.y};
+                    return true;
+                });
 }
 
 // --- Stacking and hit testing ---

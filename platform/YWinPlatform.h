@@ -239,6 +239,11 @@ private:
     struct Window;
     struct Queue;
 
+    // What the reader makes of the window under the lock; none for an unknown window, and
+    // for a foreign one unless foreignToo.
+    template <typename Result, typename Reader>
+    Result Read(WindowHandle window, bool foreignToo, Result none, Reader reader) const;
+
     // All of them with m_state's lock held.
     Window* Find(WindowHandle window) const;
     Window* FindOwn(WindowHandle window) const;
@@ -259,6 +264,7 @@ private:
     void CollectSubtree(WindowHandle window, std::vector<WindowHandle>& subtree) const;
 
     // Without the lock: these send messages.
+    bool ReplaceStyle(WindowHandle window, intptr_t which, uint32_t value);
     bool ApplyGeometry(WindowHandle window, YPoint position, int32_t width, int32_t height,
                        uint32_t flags, bool fromBackend);
     void ChangeFocus(WindowHandle focus, bool fromBackend);

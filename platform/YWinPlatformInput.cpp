@@ -16,43 +16,22 @@ namespace ywin
 namespace
 {
 
-uint32_t DownMessage(Button button)
+// The messages and the key of each button; up and double-click messages follow the down
+// message.
+struct ButtonCodes
 {
-    switch (button)
-    {
-    case Button::Left:
-        return WM_LBUTTONDOWN;
-    case Button::Right:
-        return WM_RBUTTONDOWN;
-    case Button::Middle:
-        return WM_MBUTTONDOWN;
-    }
-    return WM_LBUTTONDOWN;
-}
+    uint32_t down;
+    uint32_t key;
+};
+constexpr ButtonCodes Codes[] = {
+    {WM_LBUTTONDOWN, VK_LBUTTON}, // Button::Left
+    {WM_RBUTTONDOWN, VK_RBUTTON}, // Button::Right
+    {WM_MBUTTONDOWN, VK_MBUTTON}, // Button::Middle
+};
 
-// The up and double-click messages follow the down message of each button.
-uint32_t UpMessage(Button button)
+const ButtonCodes& CodesOf(Button button)
 {
-    return DownMessage(button) + 1;
-}
-
-uint32_t DoubleClickMessage(Button button)
-{
-    return DownMessage(button) + 2;
-}
-
-uint32_t ButtonKey(Button button)
-{
-    switch (button)
-    {
-    case Button::Left:
-        return VK_LBUTTON;
-    case Button::Right:
-        return VK_RBUTTON;
-    case Button::Middle:
-        return VK_MBUTTON;
-    }
-    return VK_LBUTTON;
+    return Codes[static_cast<size_t>(button)];
 }
 
 } // namespace
@@ -121,7 +100,7 @@ void Platform::InputPointer(YPoint screen, WindowHandle over)
 void Platform::InputButton(Button button, bool down, WindowHandle over)
 {
     Locked locked(m_state->lock);
-    m_state->keys[ButtonKey(button)] = down;
+    m_state->keys[CodesOf(button).key] = down;
     const WindowHandle target = MouseTarget(over);
     if (!target)
     {
@@ -131,7 +110,7 @@ void Platform::InputButton(Button button, bool down, WindowHandle over)
     }
     const Window& window = *Find(target);
     const YPoint screen = m_state->cursor;
-    uint32_t message = UpMessage(button);
+    uint32_t message = CodesOf(button).down + 1;
     if (down)
     {
         LastClick& last = m_state->lastClick;
@@ -144,13 +123,13 @@ void Platform::InputButton(Button button, bool down, WindowHandle over)
             std::abs(int64_t{screen.y} - last.screen.y) <= DOUBLE_CLICK_DISTANCE;
         if (doubleClick)
         {
-            message = DoubleClickMessage(button);
+            message = CodesOf(button).down + 2;
             // A third press starts a new pair.
             last.valid = false;
         }
         else
         {
-            message = DownMessage(button);
+            message = CodesOf(button).down;
             last = LastClick{true, button, target, now, screen};
         }
     }

@@ -136,4 +136,12 @@ struct Platform::State
 // Holds the platform's lock for a scope.
 using Locked = YSynchronizerLocker;
 
+template <typename Result, typename Reader>
+Result Platform::Read(WindowHandle window, bool foreignToo, Result none, Reader reader) const
+{
+    Locked locked(m_state->lock);
+    const Window* found = foreignToo ? Find(window) : FindOwn(window);
+    return found != nullptr ? static_cast<Result>(reader(*found)) : none;
+}
+
 } // namespace ywin
