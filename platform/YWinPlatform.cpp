@@ -474,7 +474,9 @@ bool Platform::SetOwner(WindowHandle window, WindowHandle owner)
     if (owner && Find(owner) == nullptr)
         return false;
     found->owner = owner;
-    m_backend->UpdateNativeWindow(window, Describe(*found), ChangeOwner);
+    if (owner && !found->parent)
+        BringToTop(*found);
+    m_backend->UpdateNativeWindow(window, Describe(*found), ChangeOwner | ChangeStacking);
     return true;
 }
 
@@ -749,6 +751,13 @@ void Platform::BringToTop(Window& window)
         }
     }
     stacking.insert(stacking.begin() + static_cast<std::ptrdiff_t>(index), window.handle.id);
+    // Owned windows stay above their owner (owners form no cycle).
+    std::vector<Window*> owned;
+    for (const auto& [id, other] : m_state->windows)
+        if (other->owner == window.handle && !other->parent && !other->destroying)
+            owned.push_back(other.get());
+    for (Window* ownedWindow : owned)
+        BringToTop(*ownedWindow);
 }
 
 bool Platform::HitTest(WindowHandle parent, YPoint screen, WindowHandle& hit) const

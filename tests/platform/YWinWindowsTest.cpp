@@ -378,3 +378,18 @@ TEST_F(WindowsTest, AShapeTakesPixelsOutOfTheWindow)
     platform->SetWindowShape(shaped, nullptr, 0, 0, 0, 0);
     EXPECT_EQ(platform->WindowFromPoint({1, 0}), shaped);
 }
+
+TEST_F(WindowsTest, OwnedWindowsStayAboveTheirOwner)
+{
+    const WindowHandle owner = CreateShown(0, 0, 100, 100);
+    const WindowHandle dialog = CreateShown(50, 50, 100, 100);
+    const WindowHandle nested = CreateShown(60, 60, 10, 10);
+    ASSERT_TRUE(platform->SetOwner(dialog, owner));
+    ASSERT_TRUE(platform->SetOwner(nested, dialog));
+    EXPECT_FALSE(platform->SetOwner(owner, nested)) << "no cycle of owners";
+    platform->SetForegroundWindow(owner);
+    EXPECT_EQ(platform->GetForegroundWindow(), owner);
+    EXPECT_EQ(platform->WindowFromPoint({55, 55}), dialog);
+    EXPECT_EQ(platform->WindowFromPoint({65, 65}), nested);
+    EXPECT_EQ(platform->WindowFromPoint({10, 10}), owner);
+}
