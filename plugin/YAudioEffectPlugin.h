@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/YPlugin.h"
+#include "plugin/YProcessingContext.h"
+
+// An effect that processes audio: it answers requests 100 to 107 and passes the others on to
+// YPlugin::Dispatch. The effect itself defines the processing operations.
+class YAudioEffectPlugin : public YPlugin
+{
+public:
+    YAudioEffectPlugin() = default;
+
+    int64_t Dispatch(int64_t request, YPluginRequestBlock* block) override;
+
+    // Stores the format; answers 0.
+    virtual int32_t SetProcessingFormat(int32_t channels, double sampleRate);
+    // A notice from the GUI part of the effect adapter's processing set-up.
+    virtual void HandleRequest107();
+    // Inputs and outputs are arrays of channel buffers.
+    virtual void Process(const YProcessingContext* context, float** inputs, float** outputs,
+                         int32_t count) = 0;
+    // Per-block work outside the audio processing.
+    virtual void ProcessUpdate() = 0;
+    virtual int32_t HandleRequest102();
+    virtual int32_t GetLatency() = 0; // in samples
+    virtual int32_t GetTailSize() = 0; // in samples
+    // A block of that many samples that the host does not process.
+    virtual void HandleRequest104(uint32_t count) = 0;
+
+    int32_t channelCount = 0;
+    double sampleRate = 0;
+    YObject* editorDisplay = nullptr; // null while no editor is open
+};

@@ -1,0 +1,31 @@
+#include "plugin/YPluginEditorHook.h"
+
+#include <atomic>
+
+#include "services/YWindowsModule.h"
+
+namespace
+{
+
+std::atomic<YPluginEditorHook*> g_hook{nullptr};
+
+} // namespace
+
+YPluginEditorHook* YSetPluginEditorHook(YPluginEditorHook* hook)
+{
+    return g_hook.exchange(hook);
+}
+
+YPluginEditorHook* YGetPluginEditorHook()
+{
+    if (YWindowsInstance.load() == nullptr)
+        return nullptr;
+    return g_hook.load();
+}
+
+void YInvalidateDisplay(YObject* display)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook != nullptr && display != nullptr)
+        hook->InvalidateDisplay(display);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+class YObject;
+
+// The one way by which the plug-in layer calls into the GUI. The GUI installs its
+// implementation once its window system exists; until then, and whenever no window system
+// exists, every call below does nothing. Plug-in code calls the free functions, never the
+// hook itself, so that each call is guarded in one place.
+class YPluginEditorHook
+{
+public:
+    virtual ~YPluginEditorHook() = default;
+
+    // Marks the whole area of a display control for repainting: its control invalidator's
+    // pending rectangle becomes the whole control (the collapsed size when the control is
+    // collapsed), and the invalidator thread repaints it on its next pass.
+    virtual void InvalidateDisplay(YObject* display) = 0;
+};
+
+// Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
+// alive until it is removed.
+YPluginEditorHook* YSetPluginEditorHook(YPluginEditorHook* hook);
+
+// The installed hook while a window system exists, else null.
+YPluginEditorHook* YGetPluginEditorHook();
+
+// Marks a display control for repainting; nothing for a null display or without a window
+// system.
+void YInvalidateDisplay(YObject* display);

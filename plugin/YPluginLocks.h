@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include "foundation/YSynchronizer.h"
+
+// The locks of the plug-in layer and the one order in which they are taken.
+//
+// Per plug-in instance there are three locks. Whoever takes more than one takes them in the
+// order below and releases them in reverse:
+//   1. the set-up lock: processing set-up, loading settings, random settings and changes of
+//      the upsampling factor; the processing entry only tries it, and a block that meets a
+//      running set-up comes out silent;
+//   2. the editor lock: editor operations;
+//   3. the processing lock: held for a whole block; the effect's own lock points at it.
+// The process-wide plug-in lock comes after all three: code that holds an instance's
+// processing lock may take it, code that holds it never waits for an instance lock.
+
+// The process-wide plug-in lock: guards the multiparameters and their targets.
+YLock& YGlobalPluginLock();
+
+struct YPluginInstanceLocks
+{
+    enum Order
+    {
+        SetUp = 0,
+        Editor = 1,
+        Processing = 2,
+    };
+
+    YPluginInstanceLocks() = default;
+    YPluginInstanceLocks(const YPluginInstanceLocks&) = delete;
+    YPluginInstanceLocks& operator=(const YPluginInstanceLocks&) = delete;
+
+    YLock& Get(Order order) noexcept { return locks[order]; }
+    YLock& SetUpLock() noexcept { return locks[SetUp]; }
+    YLock& EditorLock() noexcept { return locks[Editor]; }
+    YLock& ProcessingLock() noexcept { return locks[Processing]; }
+
+    YLock locks[3];
+};
+
+// Holds the locks of one instance from the first up to a last one, taken in order and
+// released in reverse; by default all three, as processing set-up needs them. A lock that
+// is not taken throws "Could not acquire mutex." and leaves none held.
+class YPluginInstanceLocker
+{
+public:
+    explicit YPluginInstanceLocker(YPluginInstanceLocks& locks,
+                                   YPluginInstanceLocks::Order first = YPluginInstanceLocks::SetUp,
+                                   YPluginInstanceLocks::Order last =
+                                       YPluginInstanceLocks::Processing);
+    YPluginInstanceLocker(const YPluginInstanceLocker&) = delete;
+    YPluginInstanceLocker& operator=(const YPluginInstanceLocker&) = delete;
+
+private:
+    // Array elements are destroyed last to first: the locks go in reverse order.
+    std::optional<YSynchronizerLocker> m_held[3];
+};

@@ -1,0 +1,65 @@
+#include "plugin/YPluginParameterRecord.h"
+
+#include <cstring>
+
+#include "plugin/YPluginPresetManager.h"
+
+YPluginParameterRecord::YPluginParameterRecord()
+{
+    std::memset(valueBytes, 0, sizeof valueBytes);
+}
+
+YPluginParameterRecord::YPluginParameterRecord(const YPluginParameterRecord& other)
+{
+    CopyFields(other);
+}
+
+YPluginParameterRecord& YPluginParameterRecord::operator=(const YPluginParameterRecord& other)
+{
+    if (this != &other)
+    {
+        ReleasePresetManager();
+        CopyFields(other);
+    }
+    return *this;
+}
+
+YPluginParameterRecord::~YPluginParameterRecord()
+{
+    ReleasePresetManager();
+}
+
+void YPluginParameterRecord::CopyFields(const YPluginParameterRecord& other)
+{
+    flags = other.flags;
+    type = other.type;
+    name = other.name;
+    key = other.key;
+    help = other.help;
+    secondCaption = other.secondCaption;
+    firstCaption = other.firstCaption;
+    values.Assign(other.values);
+    reserved112 = other.reserved112;
+    textCallback = other.textCallback;
+    format = other.format;
+    sortKey = other.sortKey;
+    std::memcpy(valueBytes, other.valueBytes, sizeof valueBytes);
+    presetManager = other.presetManager;
+    ownsPresetManager = 0;
+    reserved220 = other.reserved220;
+    for (int i = 0; i < 3; ++i)
+    {
+        columns[i] = other.columns[i];
+        moves[i] = other.moves[i];
+        reserved272[i] = other.reserved272[i];
+    }
+    moveMark = other.moveMark;
+    text = other.text;
+}
+
+void YPluginParameterRecord::ReleasePresetManager() noexcept
+{
+    if (ownsPresetManager != 0)
+        delete presetManager;
+    presetManager = nullptr;
+}

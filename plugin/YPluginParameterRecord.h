@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/YList.h"
+#include "foundation/YString.h"
+
+class YPluginPresetManager;
+
+// Parameter types of a record.
+enum class YPluginParameterType : uint32_t
+{
+    None = 0,
+    Float = 1,
+    Integer = 2,
+    Enumeration = 3,
+    OnOff = 4,
+    GroupSwitch = 5,
+    Unhandled = 6,
+    Text = 7,
+};
+
+// Value parts of a record, one per type; they share the same 56 bytes.
+struct YPluginFloatValue
+{
+    // How a stored position maps to the value: 0 linear, 1 square, 2 fourth power.
+    static constexpr uint32_t Linear = 0;
+    static constexpr uint32_t Square = 1;
+    static constexpr uint32_t FourthPower = 2;
+
+    double minimum;
+    double maximum;
+    double defaultValue;
+    double value;
+    double interpolationValue;
+    double committedValue;
+    uint32_t scale;
+};
+
+struct YPluginIntegerValue
+{
+    int32_t minimum;
+    int32_t maximum;
+    int32_t defaultValue;
+    int32_t value;
+    int32_t interpolationValue;
+};
+
+struct YPluginEnumerationValue
+{
+    const char* const* items; // 8-bit item names; a null entry reads as empty
+    int32_t itemCount;
+    int32_t defaultIndex;
+    int32_t valueIndex;
+    uint8_t loadedByName;
+    uint8_t secondByte;
+};
+
+struct YPluginOnOffValue
+{
+    int8_t defaultValue;
+    int8_t value; // non-zero is on
+};
+
+struct YPluginGroupSwitchValue
+{
+    int8_t* target; // the group's on/off byte, owned by the effect
+    int8_t defaultValue;
+};
+
+// One parameter of an effect, read and written by both sides of the effect interface through
+// raw pointers: 296 bytes, laid out byte for byte.
+struct YPluginParameterRecord
+{
+    // Flag bits.
+    static constexpr uint32_t Exposed = 1u << 0; // an automation parameter of the plug-in host
+    static constexpr uint32_t Interpolated = 1u << 3;
+    static constexpr uint32_t Interpolating = 1u << 4;
+    static constexpr uint32_t NeedsProcessingUpdate = 1u << 5;
+    static constexpr uint32_t Randomizable = 1u << 6;
+    static constexpr uint32_t EndsGroupName = 1u << 11;
+    static constexpr uint32_t RoundRandomValues = 1u << 14;
+    static constexpr uint32_t OutputGain = 1u << 17;
+    static constexpr uint32_t ConstructedFlags =
+        Exposed | NeedsProcessingUpdate | Randomizable | (1u << 8) | (1u << 10) | (1u << 18);
+
+    // (output text, record, input text): an empty input asks for the display text of the
+    // current value; another one is parsed and stored.
+    using TextCallback = void (*)(YString& output, YPluginParameterRecord* record,
+                                  const YString& input);
+
+    YPluginParameterRecord();
+    // Field by field. The copy refers to the original's preset manager but does not own it,
+    // so that the manager is deleted once.
+    YPluginParameterRecord(const YPluginParameterRecord& other);
+    YPluginParameterRecord& operator=(const YPluginParameterRecord& other);
+    ~YPluginParameterRecord();
+
+    YPluginParameterType GetType() const noexcept { return type; }
+    bool HasFlag(uint32_t bit) const noexcept { return (flags & bit) != 0; }
+
+    uint32_t flags = ConstructedFlags;
+    YPluginParameterType type = YPluginParameterType::None;
+    YString name; // shown to the user
+    YString key;  // the settings name
+    YString help; // with mark-up
+    YString secondCaption;
+    YString firstCaption; // joined as first " - " second on the host side
+    YList<uint64_t> values;
+    uint64_t reserved112 = 0;
+    TextCallback textCallback = nullptr;
+    YString format; // with numbered placeholders, may be empty
+    uint64_t sortKey = 0;
+    union
+    {
+        YPluginFloatValue floating;
+        YPluginIntegerValue integer;
+        YPluginEnumerationValue enumeration;
+        YPluginOnOffValue onOff;
+        YPluginGroupSwitchValue groupSwitch;
+        uint8_t valueBytes[56];
+    };
+    YPluginPresetManager* presetManager = nullptr;
+    uint32_t ownsPresetManager = 1;
+    uint32_t reserved220 = 0;
+    // Per editor mode (sliders, knobs, buttons): grid columns begun at this record and by how
+    // many places the parameter panel moves it.
+    int32_t columns[3] = {};
+    int32_t moves[3] = {};
+    uint8_t moveMark = 0;
+    YString text; // the value of a text record
+    uint64_t reserved272[3] = {};
+
+private:
+    void CopyFields(const YPluginParameterRecord& other);
+    void ReleasePresetManager() noexcept;
+};
+
+static_assert(sizeof(YString) == 16 && sizeof(YList<uint64_t>) == 24,
+              "records embed texts and list headers of these sizes");
+static_assert(sizeof(YPluginParameterRecord) == 296);
+static_assert(offsetof(YPluginParameterRecord, type) == 4);
+static_assert(offsetof(YPluginParameterRecord, name) == 8);
+static_assert(offsetof(YPluginParameterRecord, key) == 24);
+static_assert(offsetof(YPluginParameterRecord, help) == 40);
+static_assert(offsetof(YPluginParameterRecord, secondCaption) == 56);
+static_assert(offsetof(YPluginParameterRecord, firstCaption) == 72);
+static_assert(offsetof(YPluginParameterRecord, values) == 88);
+static_assert(offsetof(YPluginParameterRecord, reserved112) == 112);
+static_assert(offsetof(YPluginParameterRecord, textCallback) == 120);
+static_assert(offsetof(YPluginParameterRecord, format) == 128);
+static_assert(offsetof(YPluginParameterRecord, sortKey) == 144);
+static_assert(offsetof(YPluginParameterRecord, floating) == 152);
+static_assert(offsetof(YPluginParameterRecord, presetManager) == 208);
+static_assert(offsetof(YPluginParameterRecord, ownsPresetManager) == 216);
+static_assert(offsetof(YPluginParameterRecord, columns) == 224);
+static_assert(offsetof(YPluginParameterRecord, moves) == 236);
+static_assert(offsetof(YPluginParameterRecord, moveMark) == 248);
+static_assert(offsetof(YPluginParameterRecord, text) == 256);
+static_assert(offsetof(YPluginParameterRecord, reserved272) == 272);
+static_assert(offsetof(YPluginFloatValue, scale) == 200 - 152);
+static_assert(offsetof(YPluginEnumerationValue, itemCount) == 160 - 152);
+static_assert(offsetof(YPluginEnumerationValue, loadedByName) == 172 - 152);
+static_assert(offsetof(YPluginIntegerValue, interpolationValue) == 168 - 152);
+static_assert(offsetof(YPluginGroupSwitchValue, defaultValue) == 160 - 152);
