@@ -196,6 +196,17 @@ TEST_F(InterfaceFunction, RequestZeroGivesTheEffectItsHost)
     EXPECT_EQ(effect->host.interfaceFunction, &HostCallback);
 }
 
+TEST_F(InterfaceFunction, APendingProcessingUpdateRunsOnce)
+{
+    effect->UpdateProcessingIfPending();
+    effect->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending |
+                                 YPluginParameterBlock::LeavesGainReduction;
+    effect->UpdateProcessingIfPending();
+    effect->UpdateProcessingIfPending();
+    EXPECT_EQ(effect->log, std::vector<std::string>{"UpdateProcessing"});
+    EXPECT_EQ(effect->parameters.flags1, YPluginParameterBlock::LeavesGainReduction);
+}
+
 TEST_F(InterfaceFunction, ANullBlockCountsAsAnEmptyOne)
 {
     EXPECT_EQ(function(instance, 4, nullptr), 0);
