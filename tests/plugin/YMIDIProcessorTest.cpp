@@ -160,6 +160,8 @@ TEST(MIDIProcessor, DecodesRawChannelMessages)
         {"pitch bend highest", {}, {0xE7, 127, 127}, true, {Typed("PitchBend", 7, 0, 1.0)}},
         {"pitch bend, least significant byte first", {}, {0xE0, 1, 0}, true,
          {Typed("PitchBend", 0, 0, 1 / 8191.5 - 1)}},
+        {"pitch bend, stray high bits of its data bytes", {}, {0xE0, 0xFF, 0xFF}, true,
+         {Typed("PitchBend", 0, 0, 1.0)}},
         {"timing clock", {}, {0xF8, 0, 0}, false, {}},
         {"system exclusive start", {}, {0xF0, 0x7E, 0x7F}, false, {}},
         {"a data byte", {}, {0x3C, 0x40, 0}, false, {}},

@@ -105,6 +105,10 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
          floatValue},
         {"partial beyond the top", Float(0, 1, 1, 0), 0.9,
          [](Sequence& s) { return std::clamp(1 + (s.NextUnit() * 1.8 - 0.9), 0.0, 1.0); }, floatValue},
+        {"partial in an empty range", Float(2, 2, 2, 1), 0.5, [](Sequence& s) { s.Next(); return 2.0; },
+         floatValue},
+        {"partial from below the range", Float(0, 1, -5, 1), 0.0, [](Sequence& s) { s.Next(); return 0.0; },
+         floatValue},
         {"rounded", rounded, 1.0, [](Sequence& s) { return RoundHalfUp(10 * s.NextUnit()); },
          floatValue},
         {"integer full", Integer(-5, 5, 0), 1.0,
@@ -189,6 +193,8 @@ TEST(Randomize, DrawsForTheRecordsInOrderAndForTheGroupsOnlyWhenFull)
     YPluginParameterRecord records[3] = {Float(0, 1, 0, 0), OnOff(0), Float(0, 1, 0, 0)};
     records[1].flags &= ~YPluginParameterRecord::Randomizable;
     YPluginParameterGroup groups[4];
+    groups[1].randomDivisor = 0; // selects nothing rather than dividing by zero
+    groups[2].randomDivisor = 3;
     effect.parameters.records = records;
     effect.parameters.recordCount = 3;
     effect.parameters.groups = groups;
