@@ -24,7 +24,7 @@ public:
     // Per-block work outside the audio processing.
     virtual void ProcessUpdate() = 0;
     virtual int32_t HandleRequest102();
-    virtual int32_t GetLatency() = 0; // in samples
+    virtual int32_t GetLatency() = 0;  // in samples
     virtual int32_t GetTailSize() = 0; // in samples
     // A block of that many samples that the host does not process.
     virtual void HandleRequest104(uint32_t count) = 0;

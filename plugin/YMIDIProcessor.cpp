@@ -70,8 +70,8 @@ void YMIDIProcessor::ProcessAllNotesOff(int32_t offset, double time)
 
 void YMIDIProcessor::ProcessMonoModeOn(int32_t offset, double time, uint8_t channel)
 {
-    PassOn(channel, [&](YMIDIProcessor& listener)
-           { listener.ProcessMonoModeOn(offset, time, channel); });
+    PassOn(channel,
+           [&](YMIDIProcessor& listener) { listener.ProcessMonoModeOn(offset, time, channel); });
     ProcessAllNotesOff(offset, time);
 }
 
@@ -92,8 +92,8 @@ void YMIDIProcessor::ProcessProgramChange(int32_t offset, double time, uint8_t c
 void YMIDIProcessor::ProcessVolume(int32_t offset, double time, uint8_t channel, double value)
 {
     volume = value;
-    PassOn(channel, [&](YMIDIProcessor& listener)
-           { listener.ProcessVolume(offset, time, channel, value); });
+    PassOn(channel,
+           [&](YMIDIProcessor& listener) { listener.ProcessVolume(offset, time, channel, value); });
 }
 
 void YMIDIProcessor::ProcessPan(int32_t offset, double time, uint8_t channel, double value)
@@ -168,57 +168,56 @@ bool YMIDIProcessor::ProcessMIDIEvent(int32_t offset, const uint8_t* message)
     if (message == nullptr)
         return false;
     bool handled = false;
-    YRunGuarded(
-        "YMIDIProcessor::ProcessMIDIEvent",
-        [&]
-        {
-            if (offset > 0)
-                --offset;
-            uint8_t channel = message[0] & 0x0F;
-            double time = position + offset * tempo / (sampleRate * 60);
-            switch (message[0] & 0xF0)
-            {
-            case 0x80:
-            case 0x90:
-            {
-                YMIDINoteEvent event;
-                event.offset = offset;
-                event.time = time;
-                event.channel = channel;
-                event.note = message[1] & 0x7F;
-                int v = message[2] & 0x7F;
-                event.velocity = (v != 0 ? v - 1 : 0) / 127.0;
-                event.on = (message[0] & 0xF0) == 0x90 && message[2] != 0;
-                ProcessNotePerform(event);
-                handled = true;
-                break;
-            }
-            case 0xA0:
-                ProcessAftertouch(offset, time, channel, message[1], DataValue(message[2]));
-                handled = true;
-                break;
-            case 0xB0:
-                handled =
-                    ProcessMIDIController(offset, time, channel, message[1], DataValue(message[2]));
-                break;
-            case 0xC0:
-                ProcessProgramChange(offset, time, channel, message[1]);
-                break;
-            case 0xD0:
-                ProcessAftertouch(offset, time, channel, NoNote, DataValue(message[1]));
-                handled = true;
-                break;
-            case 0xE0:
-            {
-                int raw = (message[2] & 0x7F) * 128 + (message[1] & 0x7F);
-                ProcessPitchBend(offset, time, channel, raw / 8191.5 - 1);
-                handled = true;
-                break;
-            }
-            default:
-                break;
-            }
-        });
+    YRunGuarded("YMIDIProcessor::ProcessMIDIEvent",
+                [&]
+                {
+                    if (offset > 0)
+                        --offset;
+                    uint8_t channel = message[0] & 0x0F;
+                    double time = position + offset * tempo / (sampleRate * 60);
+                    switch (message[0] & 0xF0)
+                    {
+                    case 0x80:
+                    case 0x90:
+                    {
+                        YMIDINoteEvent event;
+                        event.offset = offset;
+                        event.time = time;
+                        event.channel = channel;
+                        event.note = message[1] & 0x7F;
+                        int v = message[2] & 0x7F;
+                        event.velocity = (v != 0 ? v - 1 : 0) / 127.0;
+                        event.on = (message[0] & 0xF0) == 0x90 && message[2] != 0;
+                        ProcessNotePerform(event);
+                        handled = true;
+                        break;
+                    }
+                    case 0xA0:
+                        ProcessAftertouch(offset, time, channel, message[1], DataValue(message[2]));
+                        handled = true;
+                        break;
+                    case 0xB0:
+                        handled = ProcessMIDIController(offset, time, channel, message[1],
+                                                        DataValue(message[2]));
+                        break;
+                    case 0xC0:
+                        ProcessProgramChange(offset, time, channel, message[1]);
+                        break;
+                    case 0xD0:
+                        ProcessAftertouch(offset, time, channel, NoNote, DataValue(message[1]));
+                        handled = true;
+                        break;
+                    case 0xE0:
+                    {
+                        int raw = (message[2] & 0x7F) * 128 + (message[1] & 0x7F);
+                        ProcessPitchBend(offset, time, channel, raw / 8191.5 - 1);
+                        handled = true;
+                        break;
+                    }
+                    default:
+                        break;
+                    }
+                });
     return handled;
 }
 

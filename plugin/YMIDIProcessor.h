@@ -7,8 +7,8 @@
 // A note event as decoded from MIDI or handed over by a host already decoded.
 struct YMIDINoteEvent
 {
-    int32_t offset = 0; // sample offset inside the current block
-    double time = 0;    // musical position in quarter notes
+    int32_t offset = 0;  // sample offset inside the current block
+    double time = 0;     // musical position in quarter notes
     uint8_t channel = 0; // 0 to 15 for MIDI messages, 16 only for decoded events
     uint8_t note = 0;
     double velocity = 0; // 0 to 1
@@ -27,12 +27,12 @@ struct YMIDIState
     static constexpr int ChannelRows = 17;
     static constexpr int Notes = 128;
 
-    double volume = 0.5;   // controller 7, 0 to 1
-    double pan = 0;        // controller 10, -1 to +1
-    double pitchBend = 0;  // -1 to +1
-    double tempo = 120;    // beats per minute
-    double position = 0;   // quarter notes, at the first sample of the current block
-    double barStart = 0;   // quarter notes
+    double volume = 0.5;  // controller 7, 0 to 1
+    double pan = 0;       // controller 10, -1 to +1
+    double pitchBend = 0; // -1 to +1
+    double tempo = 120;   // beats per minute
+    double position = 0;  // quarter notes, at the first sample of the current block
+    double barStart = 0;  // quarter notes
     int32_t numerator = 4;
     int32_t denominator = 4;
     double sampleRate = 44100;

@@ -490,7 +490,8 @@ void YPlugin::LoadParameter(YXMLItem& node, YPluginParameterRecord& record, bool
         break;
     }
     case YPluginParameterType::OnOff:
-        record.onOff.value = static_cast<int8_t>(ReadInteger(node, name, record.onOff.defaultValue));
+        record.onOff.value =
+            static_cast<int8_t>(ReadInteger(node, name, record.onOff.defaultValue));
         break;
     case YPluginParameterType::GroupSwitch:
         if (record.groupSwitch.target != nullptr)

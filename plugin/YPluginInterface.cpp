@@ -5,8 +5,8 @@
 #include "foundation/YDebugLog.h"
 #include "plugin/YPlugin.h"
 
-int64_t YRunPluginInterface(const char* functionName, YPluginEffectFactory factory,
-                            void* instance, int64_t request, YPluginRequestBlock* block)
+int64_t YRunPluginInterface(const char* functionName, YPluginEffectFactory factory, void* instance,
+                            int64_t request, YPluginRequestBlock* block)
 {
     int64_t answer = -1;
     YRunGuarded(functionName,

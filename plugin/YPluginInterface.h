@@ -14,5 +14,5 @@ using YPluginEffectFactory = YPlugin* (*)();
 // other request goes to the instance's Dispatch. Every exception is caught (a YException
 // silently, any other reported under the function's name) and answers -1, the answer of an
 // unknown request; so does a failed creation. A null block counts as an empty one.
-int64_t YRunPluginInterface(const char* functionName, YPluginEffectFactory factory,
-                            void* instance, int64_t request, YPluginRequestBlock* block);
+int64_t YRunPluginInterface(const char* functionName, YPluginEffectFactory factory, void* instance,
+                            int64_t request, YPluginRequestBlock* block);

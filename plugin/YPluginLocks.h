@@ -46,10 +46,10 @@ struct YPluginInstanceLocks
 class YPluginInstanceLocker
 {
 public:
-    explicit YPluginInstanceLocker(YPluginInstanceLocks& locks,
-                                   YPluginInstanceLocks::Order first = YPluginInstanceLocks::SetUp,
-                                   YPluginInstanceLocks::Order last =
-                                       YPluginInstanceLocks::Processing);
+    explicit YPluginInstanceLocker(
+        YPluginInstanceLocks& locks,
+        YPluginInstanceLocks::Order first = YPluginInstanceLocks::SetUp,
+        YPluginInstanceLocks::Order last = YPluginInstanceLocks::Processing);
     YPluginInstanceLocker(const YPluginInstanceLocker&) = delete;
     YPluginInstanceLocker& operator=(const YPluginInstanceLocker&) = delete;
 

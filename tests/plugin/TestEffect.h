@@ -31,7 +31,10 @@ public:
         Log("CommitParameterValues");
         YAudioEffectPlugin::CommitParameterValues();
     }
-    void ParameterChanged(int32_t index) override { Log("ParameterChanged " + std::to_string(index)); }
+    void ParameterChanged(int32_t index) override
+    {
+        Log("ParameterChanged " + std::to_string(index));
+    }
     void UpdateProcessing() override { Log("UpdateProcessing"); }
     void CreateEditorContents(void* place) override { Log("CreateEditorContents " + Hex(place)); }
     void DestroyEditorContents(void* place) override { Log("DestroyEditorContents " + Hex(place)); }
@@ -88,10 +91,7 @@ public:
         Log("HandleRequest104 " + std::to_string(count));
     }
 
-    static std::string Hex(const void* p)
-    {
-        return std::to_string(reinterpret_cast<uintptr_t>(p));
-    }
+    static std::string Hex(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
     void Log(const std::string& entry)
     {
         if (throwOn == entry.substr(0, entry.find(' ')))
@@ -121,11 +121,14 @@ public:
 inline bool TestEffect::LockHeldElsewhere()
 {
     bool held = false;
-    std::thread([&] {
-        held = lock->Acquire(0) != 0;
-        if (!held)
-            lock->Release();
-    }).join();
+    std::thread(
+        [&]
+        {
+            held = lock->Acquire(0) != 0;
+            if (!held)
+                lock->Release();
+        })
+        .join();
     return held;
 }
 

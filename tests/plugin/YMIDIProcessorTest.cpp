@@ -71,7 +71,8 @@ public:
         calls.push_back(Typed("Aftertouch", channel, note, value));
         YMIDIProcessor::ProcessAftertouch(offset, time, channel, note, value);
     }
-    void ProcessProgramChange(int32_t offset, double time, uint8_t channel, uint8_t program) override
+    void ProcessProgramChange(int32_t offset, double time, uint8_t channel,
+                              uint8_t program) override
     {
         calls.push_back(Typed("ProgramChange", channel, program, 0));
         YMIDIProcessor::ProcessProgramChange(offset, time, channel, program);
@@ -134,33 +135,70 @@ TEST(MIDIProcessor, DecodesRawChannelMessages)
     };
     const std::vector<Case> cases = {
         {"note on", {}, {0x90, 60, 100}, true, {Note(0, 60, 99 / 127.0, true, 1, 1)}},
-        {"note on, channel 16", {}, {0x9F, 0x7F, 127}, true, {Note(15, 127, 126 / 127.0, true, 1, 1)}},
+        {"note on, channel 16",
+         {},
+         {0x9F, 0x7F, 127},
+         true,
+         {Note(15, 127, 126 / 127.0, true, 1, 1)}},
         {"note on, velocity 1", {}, {0x95, 64, 1}, true, {Note(5, 64, 0, true, 1, 1)}},
-        {"note on, velocity 0 is a note-off", {{0x90, 60, 100}}, {0x90, 60, 0}, true,
+        {"note on, velocity 0 is a note-off",
+         {{0x90, 60, 100}},
+         {0x90, 60, 0},
+         true,
          {Note(0, 60, 0, false, 0, 0)}},
-        {"note off", {{0x92, 61, 100}}, {0x82, 61, 127}, true, {Note(2, 61, 126 / 127.0, false, 0, 0)}},
+        {"note off",
+         {{0x92, 61, 100}},
+         {0x82, 61, 127},
+         true,
+         {Note(2, 61, 126 / 127.0, false, 0, 0)}},
         {"note off of a note not held", {}, {0x80, 60, 64}, true, {}},
         {"polyphonic key pressure", {}, {0xA3, 64, 127}, true, {Typed("Aftertouch", 3, 64, 1.0)}},
-        {"volume", {}, {0xB0, 7, 127}, true,
+        {"volume",
+         {},
+         {0xB0, 7, 127},
+         true,
          {Typed("Controller", 0, 7, 1.0), Typed("Volume", 0, 0, 1.0)}},
-        {"pan left", {}, {0xB2, 10, 0}, true, {Typed("Controller", 2, 10, 0.0), Typed("Pan", 2, 0, -1.0)}},
-        {"pan right", {}, {0xB2, 10, 127}, true,
+        {"pan left",
+         {},
+         {0xB2, 10, 0},
+         true,
+         {Typed("Controller", 2, 10, 0.0), Typed("Pan", 2, 0, -1.0)}},
+        {"pan right",
+         {},
+         {0xB2, 10, 127},
+         true,
          {Typed("Controller", 2, 10, 1.0), Typed("Pan", 2, 0, 1.0)}},
         {"modulation wheel", {}, {0xB1, 1, 64}, false, {Typed("Controller", 1, 1, 64 / 127.0)}},
-        {"all notes off", {{0x90, 60, 100}, {0x91, 62, 100}}, {0xB5, 123, 0}, true,
-         {Typed("Controller", 5, 123, 0), Typed("AllNotesOff", 0, 0, 0), Note(0, 60, 0, false, 0, 0),
-          Note(1, 62, 0, false, 0, 0)}},
-        {"mono mode on", {{0x90, 60, 100}}, {0xB0, 126, 1}, true,
+        {"all notes off",
+         {{0x90, 60, 100}, {0x91, 62, 100}},
+         {0xB5, 123, 0},
+         true,
+         {Typed("Controller", 5, 123, 0), Typed("AllNotesOff", 0, 0, 0),
+          Note(0, 60, 0, false, 0, 0), Note(1, 62, 0, false, 0, 0)}},
+        {"mono mode on",
+         {{0x90, 60, 100}},
+         {0xB0, 126, 1},
+         true,
          {Typed("Controller", 0, 126, 1 / 127.0), Typed("MonoModeOn", 0, 0, 0),
           Typed("AllNotesOff", 0, 0, 0), Note(0, 60, 0, false, 0, 0)}},
         {"program change", {}, {0xC4, 5, 0}, false, {Typed("ProgramChange", 4, 5, 0)}},
         {"channel pressure", {}, {0xD1, 100, 0}, true, {Typed("Aftertouch", 1, 255, 100 / 127.0)}},
         {"pitch bend lowest", {}, {0xE0, 0, 0}, true, {Typed("PitchBend", 0, 0, -1.0)}},
-        {"pitch bend centre", {}, {0xE0, 0, 64}, true, {Typed("PitchBend", 0, 0, 8192 / 8191.5 - 1)}},
+        {"pitch bend centre",
+         {},
+         {0xE0, 0, 64},
+         true,
+         {Typed("PitchBend", 0, 0, 8192 / 8191.5 - 1)}},
         {"pitch bend highest", {}, {0xE7, 127, 127}, true, {Typed("PitchBend", 7, 0, 1.0)}},
-        {"pitch bend, least significant byte first", {}, {0xE0, 1, 0}, true,
+        {"pitch bend, least significant byte first",
+         {},
+         {0xE0, 1, 0},
+         true,
          {Typed("PitchBend", 0, 0, 1 / 8191.5 - 1)}},
-        {"pitch bend, stray high bits of its data bytes", {}, {0xE0, 0xFF, 0xFF}, true,
+        {"pitch bend, stray high bits of its data bytes",
+         {},
+         {0xE0, 0xFF, 0xFF},
+         true,
          {Typed("PitchBend", 0, 0, 1.0)}},
         {"timing clock", {}, {0xF8, 0, 0}, false, {}},
         {"system exclusive start", {}, {0xF0, 0x7E, 0x7F}, false, {}},
@@ -222,8 +260,8 @@ TEST(MIDIProcessor, TheSustainPedalHoldsNoteOffsUntilItGoesUp)
 
     midi.calls.clear();
     EXPECT_TRUE(midi.Send({0xB0, 64, 0}));
-    EXPECT_EQ(midi.calls,
-              (std::vector<Call>{Typed("Controller", 0, 64, 0), Note(0, 60, 0, false, 0, 0, false)}));
+    EXPECT_EQ(midi.calls, (std::vector<Call>{Typed("Controller", 0, 64, 0),
+                                             Note(0, 60, 0, false, 0, 0, false)}));
     EXPECT_EQ(midi.heldCounts[0][60], 0u);
     EXPECT_EQ(midi.sustainedCounts[0][60], 0u);
     EXPECT_EQ(midi.channelHeldCounts[0], 0u);
@@ -299,10 +337,10 @@ TEST(MIDIProcessor, ListenersTakeOnlyTheirChannelsButEveryAllNotesOff)
     midi.Send({0xC0, 3, 0});
     midi.Send({0xC1, 3, 0});
     midi.Send({0xB0, 123, 0});
-    EXPECT_EQ(listener.calls, (std::vector<Call>{Note(1, 60, 99 / 127.0, true, 1, 1),
-                                                 Typed("ProgramChange", 1, 3, 0),
-                                                 Typed("AllNotesOff", 0, 0, 0),
-                                                 Note(1, 60, 0, false, 0, 0)}))
+    EXPECT_EQ(
+        listener.calls,
+        (std::vector<Call>{Note(1, 60, 99 / 127.0, true, 1, 1), Typed("ProgramChange", 1, 3, 0),
+                           Typed("AllNotesOff", 0, 0, 0), Note(1, 60, 0, false, 0, 0)}))
         << "the sender's release of its channel 1 note reaches it too";
     EXPECT_EQ(disabled.calls, (std::vector<Call>{Typed("AllNotesOff", 0, 0, 0)}));
     enabled = 1;
@@ -331,10 +369,8 @@ TEST(MIDIProcessor, GeneratesNoteMessagesWithinTheirByteRanges)
         std::array<uint8_t, 4> bytes;
     };
     const std::vector<Case> cases = {
-        {3, 60, 1.0, true, {0x93, 60, 127, 1}},
-        {0, 60, 0.5, false, {0x80, 60, 63, 1}},
-        {15, 0, 0.0, true, {0x9F, 0, 0, 1}},
-        {18, 200, 2.0, true, {0x92, 72, 127, 1}},
+        {3, 60, 1.0, true, {0x93, 60, 127, 1}}, {0, 60, 0.5, false, {0x80, 60, 63, 1}},
+        {15, 0, 0.0, true, {0x9F, 0, 0, 1}},    {18, 200, 2.0, true, {0x92, 72, 127, 1}},
         {1, 64, -0.5, false, {0x81, 64, 0, 1}},
     };
     for (const Case& c : cases)

@@ -42,7 +42,7 @@ TEST(PluginHostRequests, AnswerAsTheHostTableSays)
         int64_t answer;
     };
     const std::vector<Case> withoutHandlers = {
-        {0, 5, -1}, {1, 0, 0}, {2, 0, 0}, {3, 7, 0}, {4, 0, 0}, {5, 0, 0},
+        {0, 5, -1}, {1, 0, 0}, {2, 0, 0},  {3, 7, 0},    {4, 0, 0},   {5, 0, 0},
         {6, 0, 0},  {7, 0, 0}, {8, 0, -1}, {100, 0, -1}, {-1, 0, -1},
     };
     for (const Case& c : withoutHandlers)
@@ -89,7 +89,8 @@ TEST(PluginHostRequests, TheHostsValueSlotsReleaseWhatTheyOwn)
         host.slots[5].value = {YPluginRequestEntry::Value, 0, 42};
         // A free slot's value is never touched.
         Tracked kept;
-        host.slots[7].value = {YPluginRequestEntry::OwnedObject, 0, reinterpret_cast<uint64_t>(&kept)};
+        host.slots[7].value = {YPluginRequestEntry::OwnedObject, 0,
+                               reinterpret_cast<uint64_t>(&kept)};
         EXPECT_EQ(Tracked::alive, 2);
     }
     EXPECT_EQ(Tracked::alive, 0);
@@ -210,7 +211,8 @@ TEST(LoadPlugin, ConnectsARealEffectAndDeletesItWithTheHostObject)
     YPluginHost* host = nullptr;
     {
         YPluginSystem system;
-        ASSERT_EQ(system.LoadPlugin("Equalizer", &TestEffectInterface, host), YPluginSystem::Loaded);
+        ASSERT_EQ(system.LoadPlugin("Equalizer", &TestEffectInterface, host),
+                  YPluginSystem::Loaded);
     }
     ASSERT_NE(host, nullptr);
     TestEffect* effect = TestEffect::lastCreated;

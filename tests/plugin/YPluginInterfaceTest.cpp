@@ -47,7 +47,8 @@ protected:
     {
         YPluginRequestBlock block;
         block.entries[0] = {YPluginRequestEntry::Value, 0, reinterpret_cast<uint64_t>(&hostObject)};
-        block.entries[1] = {YPluginRequestEntry::Value, 0, reinterpret_cast<uint64_t>(&HostCallback)};
+        block.entries[1] = {YPluginRequestEntry::Value, 0,
+                            reinterpret_cast<uint64_t>(&HostCallback)};
         instance = reinterpret_cast<void*>(function(nullptr, 0, &block));
         effect = TestEffect::lastCreated;
         ASSERT_EQ(instance, static_cast<YPlugin*>(effect)) << "request 0 answers the new effect";
@@ -199,8 +200,8 @@ TEST_F(InterfaceFunction, RequestZeroGivesTheEffectItsHost)
 TEST_F(InterfaceFunction, APendingProcessingUpdateRunsOnce)
 {
     effect->UpdateProcessingIfPending();
-    effect->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending |
-                                 YPluginParameterBlock::LeavesGainReduction;
+    effect->parameters.flags1 |=
+        YPluginParameterBlock::ProcessingUpdatePending | YPluginParameterBlock::LeavesGainReduction;
     effect->UpdateProcessingIfPending();
     effect->UpdateProcessingIfPending();
     EXPECT_EQ(effect->log, std::vector<std::string>{"UpdateProcessing"});
@@ -241,7 +242,12 @@ TEST_F(InterfaceFunction, DeletionTakesTheLockTheEffectWasPointedAt)
     YLock processingLock;
     effect->lock = &processingLock;
     ASSERT_EQ(processingLock.Acquire(YSynchronizer::Infinite), 0u);
-    std::thread deleter([&] { YPluginRequestBlock block; function(instance, 1, &block); });
+    std::thread deleter(
+        [&]
+        {
+            YPluginRequestBlock block;
+            function(instance, 1, &block);
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(TestEffect::alive, 1);
     processingLock.Release();

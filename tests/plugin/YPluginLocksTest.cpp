@@ -13,11 +13,14 @@ namespace
 bool FreeElsewhere(YLock& lock)
 {
     bool free = false;
-    std::thread([&] {
-        free = lock.Acquire(0) == 0;
-        if (free)
-            lock.Release();
-    }).join();
+    std::thread(
+        [&]
+        {
+            free = lock.Acquire(0) == 0;
+            if (free)
+                lock.Release();
+        })
+        .join();
     return free;
 }
 
@@ -39,10 +42,12 @@ TEST(PluginLocks, TheInstanceLocksAreTakenSetUpEditorProcessing)
     // Another thread holds the editor lock: a full locker takes the set-up lock, then waits.
     ASSERT_EQ(locks.EditorLock().Acquire(YSynchronizer::Infinite), 0u);
     std::atomic<bool> holding{false};
-    std::thread setUp([&] {
-        YPluginInstanceLocker all(locks);
-        holding = true;
-    });
+    std::thread setUp(
+        [&]
+        {
+            YPluginInstanceLocker all(locks);
+            holding = true;
+        });
     ASSERT_TRUE(WaitUntil([&] { return !FreeElsewhere(locks.SetUpLock()); }));
     EXPECT_TRUE(FreeElsewhere(locks.ProcessingLock())) << "the processing lock comes after";
     EXPECT_FALSE(holding.load());

@@ -80,7 +80,8 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
     };
     auto floatValue = [](const YPluginParameterRecord& r) { return r.floating.value; };
     auto intValue = [](const YPluginParameterRecord& r) { return double(r.integer.value); };
-    auto enumValue = [](const YPluginParameterRecord& r) { return double(r.enumeration.valueIndex); };
+    auto enumValue = [](const YPluginParameterRecord& r)
+    { return double(r.enumeration.valueIndex); };
     auto onOffValue = [](const YPluginParameterRecord& r) { return double(r.onOff.value); };
     YPluginParameterRecord rounded = Float(0, 10, 2, YPluginFloatValue::Linear);
     rounded.flags |= YPluginParameterRecord::RoundRandomValues;
@@ -88,9 +89,19 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
         {"full linear", Float(-24, 24, 0, 0), 1.0,
          [](Sequence& s) { return -24 + 48 * s.NextUnit(); }, floatValue},
         {"full square", Float(20, 20000, 0, 1), 1.0,
-         [](Sequence& s) { double u = s.NextUnit(); return 20 + 19980 * u * u; }, floatValue},
+         [](Sequence& s)
+         {
+             double u = s.NextUnit();
+             return 20 + 19980 * u * u;
+         },
+         floatValue},
         {"full fourth power", Float(0, 2, 0, 2), 1.0,
-         [](Sequence& s) { double u = s.NextUnit(); return 2 * u * u * u * u; }, floatValue},
+         [](Sequence& s)
+         {
+             double u = s.NextUnit();
+             return 2 * u * u * u * u;
+         },
+         floatValue},
         {"partial linear", Float(0, 4, 1, 0), 0.25,
          [](Sequence& s) { return 4 * std::clamp(0.25 + (s.NextUnit() * 0.5 - 0.25), 0.0, 1.0); },
          floatValue},
@@ -101,13 +112,29 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
              return 4 * t * t;
          },
          floatValue},
-        {"amount 0 keeps a float", Float(-1, 1, 0.3, 0), 0.0, [](Sequence& s) { s.Next(); return 0.3; },
+        {"amount 0 keeps a float", Float(-1, 1, 0.3, 0), 0.0,
+         [](Sequence& s)
+         {
+             s.Next();
+             return 0.3;
+         },
          floatValue},
         {"partial beyond the top", Float(0, 1, 1, 0), 0.9,
-         [](Sequence& s) { return std::clamp(1 + (s.NextUnit() * 1.8 - 0.9), 0.0, 1.0); }, floatValue},
-        {"partial in an empty range", Float(2, 2, 2, 1), 0.5, [](Sequence& s) { s.Next(); return 2.0; },
+         [](Sequence& s) { return std::clamp(1 + (s.NextUnit() * 1.8 - 0.9), 0.0, 1.0); },
          floatValue},
-        {"partial from below the range", Float(0, 1, -5, 1), 0.0, [](Sequence& s) { s.Next(); return 0.0; },
+        {"partial in an empty range", Float(2, 2, 2, 1), 0.5,
+         [](Sequence& s)
+         {
+             s.Next();
+             return 2.0;
+         },
+         floatValue},
+        {"partial from below the range", Float(0, 1, -5, 1), 0.0,
+         [](Sequence& s)
+         {
+             s.Next();
+             return 0.0;
+         },
          floatValue},
         {"rounded", rounded, 1.0, [](Sequence& s) { return RoundHalfUp(10 * s.NextUnit()); },
          floatValue},
@@ -115,7 +142,12 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
          [](Sequence& s) { return -5 + RoundHalfUp(s.NextUnit() * 10); }, intValue},
         {"integer partial", Integer(0, 100, 50), 0.1,
          [](Sequence& s) { return 50 + RoundHalfUp(s.NextUnit() * 20 - 10); }, intValue},
-        {"integer amount 0", Integer(0, 100, 50), 0.0, [](Sequence& s) { s.Next(); return 50; },
+        {"integer amount 0", Integer(0, 100, 50), 0.0,
+         [](Sequence& s)
+         {
+             s.Next();
+             return 50;
+         },
          intValue},
         {"enumeration full", Enumeration(0), 1.0,
          [](Sequence& s) { return std::trunc((s.Next() & 0x7FFF) / 32767.0 * 5); }, enumValue},
@@ -164,7 +196,8 @@ TEST(RandomizeParameter, OnlyRandomizableRecordsChangeUnlessForced)
     YPluginParameterRecord groupSwitch;
     groupSwitch.type = YPluginParameterType::GroupSwitch;
     groupSwitch.groupSwitch = {&switchByte, 0};
-    for (YPluginParameterRecord record : {Float(0, 1, 0.5, 0), Integer(0, 9, 4), OnOff(0), groupSwitch})
+    for (YPluginParameterRecord record :
+         {Float(0, 1, 0.5, 0), Integer(0, 9, 4), OnOff(0), groupSwitch})
     {
         record.flags &= ~YPluginParameterRecord::Randomizable;
         YPluginParameterRecord before = record;

@@ -125,10 +125,14 @@ TEST(LoadParameter, ReadsEachTypeWithItsFallbackAndLimits)
         std::vector<std::pair<const char*, YString>> attributes;
         std::function<void(const YPluginParameterRecord&)> check;
     };
-    auto floatValue = [](double expected)
-    { return [expected](const YPluginParameterRecord& r) { EXPECT_EQ(r.floating.value, expected); }; };
-    auto intValue = [](int32_t expected)
-    { return [expected](const YPluginParameterRecord& r) { EXPECT_EQ(r.integer.value, expected); }; };
+    auto floatValue = [](double expected) {
+        return [expected](const YPluginParameterRecord& r)
+        { EXPECT_EQ(r.floating.value, expected); };
+    };
+    auto intValue = [](int32_t expected) {
+        return [expected](const YPluginParameterRecord& r)
+        { EXPECT_EQ(r.integer.value, expected); };
+    };
     auto enumValue = [](int32_t expected, uint8_t byName)
     {
         return [expected, byName](const YPluginParameterRecord& r)
@@ -154,9 +158,7 @@ TEST(LoadParameter, ReadsEachTypeWithItsFallbackAndLimits)
         {count, {{"parametercount", "abc"}}, intValue(5)},
         {count, {{"parametercount", "-3"}}, intValue(5)},
         {count, {{"parametercount", "99"}}, intValue(10)},
-        {mode,
-         {{"parametermodeEnum", "Linear-phase"}, {"parametermode", "0"}},
-         enumValue(1, 1)},
+        {mode, {{"parametermodeEnum", "Linear-phase"}, {"parametermode", "0"}}, enumValue(1, 1)},
         {mode, {{"parametermodeEnum", "LINEAR-PHASE fft BASED"}}, enumValue(3, 1)},
         {mode, {{"parametermodeEnum", YString::FromWide(u"N\u00F3rmal")}}, enumValue(0, 1)},
         {mode, {{"parametermodeEnum", "Linear"}}, enumValue(3, 1)},
@@ -269,7 +271,8 @@ TEST(EffectSettings, AGroupRunsFromItsFirstRecordToTheNextGroupSwitch)
     effect.log.clear();
     int requests = 0;
     effect.host.instance = &requests;
-    effect.host.interfaceFunction = [](void* context, int64_t request, YPluginRequestBlock*) -> int64_t
+    effect.host.interfaceFunction = [](void* context, int64_t request,
+                                       YPluginRequestBlock*) -> int64_t
     {
         EXPECT_EQ(request, 2);
         ++*static_cast<int*>(context);
@@ -280,8 +283,8 @@ TEST(EffectSettings, AGroupRunsFromItsFirstRecordToTheNextGroupSwitch)
     EXPECT_EQ(effect.records[1].floating.value, 0.75);
     EXPECT_EQ(effect.records[2].integer.value, 0) << "the node has no order: the default";
     EXPECT_EQ(effect.records[4].floating.value, 0.75);
-    EXPECT_EQ(effect.log,
-              (std::vector<std::string>{"SettingsLoaded", "UpdateProcessing", "CommitParameterValues"}));
+    EXPECT_EQ(effect.log, (std::vector<std::string>{"SettingsLoaded", "UpdateProcessing",
+                                                    "CommitParameterValues"}));
     EXPECT_EQ(requests, 1) << "the host re-reads every value";
 }
 
