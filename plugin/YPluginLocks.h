@@ -13,6 +13,8 @@
 //      running set-up comes out silent;
 //   2. the editor lock: editor operations;
 //   3. the processing lock: held for a whole block; the effect's own lock points at it.
+// Named by their use instead, they are the first processing lock, the editor lock and the
+// block lock.
 // The process-wide plug-in lock comes after all three: code that holds an instance's
 // processing lock may take it, code that holds it never waits for an instance lock.
 
@@ -32,7 +34,6 @@ struct YPluginInstanceLocks
     YPluginInstanceLocks(const YPluginInstanceLocks&) = delete;
     YPluginInstanceLocks& operator=(const YPluginInstanceLocks&) = delete;
 
-    YLock& Get(Order order) noexcept { return locks[order]; }
     YLock& SetUpLock() noexcept { return locks[SetUp]; }
     YLock& EditorLock() noexcept { return locks[Editor]; }
     YLock& ProcessingLock() noexcept { return locks[Processing]; }
