@@ -1,17 +1,30 @@
 #include "plugin/YPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "dsp/YProcessRandomStates.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginPresetManager.h"
-#include "plugin/YPluginRandom.h"
 #include "services/YXMLItem.h"
 
 namespace
 {
 
 constexpr double FullAmountTolerance = 1e-50;
+
+// One draw of the process-wide sequence: x >> 16 of the new state. Its 15-bit result gives
+// the unit value; the on/off bit and the group choice read the draw itself.
+uint32_t Draw()
+{
+    return YProcessRandomStates::NextState() >> 16;
+}
+
+double Unit(uint32_t draw)
+{
+    return static_cast<double>(draw & 0x7FFF) / 32767.0;
+}
 
 bool IsFull(double amount)
 {
@@ -54,7 +67,7 @@ double Unshape(double t, uint32_t scale)
 
 void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
 {
-    double u = YPluginRandomUnit(YPluginRandomDraw());
+    double u = Unit(Draw());
     double range = v.maximum - v.minimum;
     double t;
     if (IsFull(amount))
@@ -76,7 +89,7 @@ void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
 
 void RandomizeInteger(YPluginIntegerValue& v, double amount)
 {
-    double u = YPluginRandomUnit(YPluginRandomDraw());
+    double u = Unit(Draw());
     double range = static_cast<double>(v.maximum) - v.minimum;
     double value;
     if (IsFull(amount))
@@ -91,14 +104,14 @@ void RandomizeInteger(YPluginIntegerValue& v, double amount)
 
 void RandomizeEnumeration(YPluginEnumerationValue& v, double amount)
 {
-    uint32_t draw = YPluginRandomDraw();
+    uint32_t draw = Draw();
     double index;
     if (IsFull(amount))
-        index = std::trunc(YPluginRandomUnit(draw) * v.itemCount);
+        index = std::trunc(Unit(draw) * v.itemCount);
     else
     {
         double d = v.itemCount * amount;
-        index = v.valueIndex + RoundHalfUp(YPluginRandomUnit(draw) * 2 * d - d);
+        index = v.valueIndex + RoundHalfUp(Unit(draw) * 2 * d - d);
     }
     double last = static_cast<double>(v.itemCount) - 1;
     v.valueIndex = static_cast<int32_t>(std::max(0.0, std::min(index, last)));
@@ -106,7 +119,7 @@ void RandomizeEnumeration(YPluginEnumerationValue& v, double amount)
 
 int8_t RandomBit()
 {
-    return static_cast<int8_t>(YPluginRandomDraw() & 1);
+    return static_cast<int8_t>(Draw() & 1);
 }
 
 YString ItemName(const YPluginEnumerationValue& v, int32_t index)
@@ -337,7 +350,7 @@ void YPlugin::RandomizeGroups()
     for (int32_t i = 0; i < parameters.groupCount; ++i)
     {
         YPluginParameterGroup& group = parameters.groups[i];
-        uint32_t draw = YPluginRandomDraw();
+        uint32_t draw = Draw();
         // A divisor of 0 selects no group rather than dividing by zero.
         if (group.randomDivisor == 0 || draw % group.randomDivisor != 0 ||
             group.kind > YPluginParameterGroup::SignalGeneratorWithHarmonics)

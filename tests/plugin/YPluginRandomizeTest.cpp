@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dsp/YProcessRandomStates.h"
 #include "plugin/YPlugin.h"
 #include "plugin/YPluginPresetManager.h"
-#include "plugin/YPluginRandomState.h"
 
 namespace
 {
@@ -25,6 +25,11 @@ struct Sequence
     }
     double NextUnit() { return (Next() & 0x7FFF) / 32767.0; }
 };
+
+void SetState(uint32_t state)
+{
+    YProcessRandomStates::SetStates(state, YProcessRandomStates::SeedState());
+}
 
 double RoundHalfUp(double v)
 {
@@ -166,10 +171,10 @@ TEST(RandomizeParameter, DrawsEachTypeAsItsRuleSays)
             YPluginParameterRecord record = c.record;
             Sequence expected{seed};
             double value = c.expected(expected);
-            YPluginRandomState() = seed;
+            SetState(seed);
             YPlugin::RandomizeParameter(record, c.amount, false);
             EXPECT_DOUBLE_EQ(c.read(record), value);
-            EXPECT_EQ(YPluginRandomState(), expected.x) << "one draw, or none";
+            EXPECT_EQ(YProcessRandomStates::State(), expected.x) << "one draw, or none";
             if (record.type == YPluginParameterType::Float)
             {
                 EXPECT_EQ(record.floating.committedValue, record.floating.value);
@@ -185,7 +190,7 @@ TEST(RandomizeParameter, AFullDrawOf32767LandsOnTheLastItem)
     {
     }
     YPluginParameterRecord record = Enumeration(0);
-    YPluginRandomState() = seed;
+    SetState(seed);
     YPlugin::RandomizeParameter(record, 1.0, false);
     EXPECT_EQ(record.enumeration.valueIndex, 4);
 }
@@ -201,9 +206,9 @@ TEST(RandomizeParameter, OnlyRandomizableRecordsChangeUnlessForced)
     {
         record.flags &= ~YPluginParameterRecord::Randomizable;
         YPluginParameterRecord before = record;
-        YPluginRandomState() = Seed;
+        SetState(Seed);
         YPlugin::RandomizeParameter(record, 1.0, false);
-        EXPECT_EQ(YPluginRandomState(), Seed) << "no draw";
+        EXPECT_EQ(YProcessRandomStates::State(), Seed) << "no draw";
         EXPECT_EQ(std::memcmp(record.valueBytes, before.valueBytes, sizeof record.valueBytes), 0);
     }
     // Forced, the draw decides: find seeds whose first draw has bit 0 set and clear.
@@ -214,7 +219,7 @@ TEST(RandomizeParameter, OnlyRandomizableRecordsChangeUnlessForced)
             ++seed;
         groupSwitch.flags &= ~YPluginParameterRecord::Randomizable;
         switchByte = static_cast<int8_t>(1 - bit);
-        YPluginRandomState() = seed;
+        SetState(seed);
         YPlugin::RandomizeParameter(groupSwitch, 0.5, true);
         EXPECT_EQ(switchByte, static_cast<int8_t>(bit));
     }
@@ -238,19 +243,19 @@ TEST(Randomize, DrawsForTheRecordsInOrderAndForTheGroupsOnlyWhenFull)
     double third = expected.NextUnit();
     for (int i = 0; i < 4; ++i)
         expected.Next();
-    YPluginRandomState() = Seed;
+    SetState(Seed);
     EXPECT_EQ(effect.Randomize(1.0), 0);
     EXPECT_DOUBLE_EQ(records[0].floating.value, first);
     EXPECT_EQ(records[1].onOff.value, 0);
     EXPECT_DOUBLE_EQ(records[2].floating.value, third);
-    EXPECT_EQ(YPluginRandomState(), expected.x) << "one draw per group";
+    EXPECT_EQ(YProcessRandomStates::State(), expected.x) << "one draw per group";
 
     Sequence partial{Seed};
     partial.Next();
     partial.Next();
-    YPluginRandomState() = Seed;
+    SetState(Seed);
     effect.Randomize(0.999);
-    EXPECT_EQ(YPluginRandomState(), partial.x) << "no group draws";
+    EXPECT_EQ(YProcessRandomStates::State(), partial.x) << "no group draws";
 }
 
 struct CountingPresets : YPluginPresetManager
