@@ -1,8 +1,13 @@
 // PNG files: whatever the bytes, the reader gives a bitmap within the size
 // limits, indexed exactly for grey and palette images, or a YException; a
-// bitmap it gives is written and read back with the same colours.
+// bitmap it gives is written and read back with the same colours. The chunks'
+// checksums are made right before reading, so that mutations reach the
+// decoder instead of failing the checksum.
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
+#include <zlib.h>
 
 #include "foundation/YException.h"
 #include "gui/images/YBitmap.h"
@@ -28,13 +33,33 @@ uint32_t BigEndian(const uint8_t* b)
 {
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
 }
+
+// Rewrites the checksum of every whole chunk after the signature.
+void MendChecksums(std::vector<uint8_t>& file)
+{
+    size_t at = 8;
+    while (at + 12 <= file.size())
+    {
+        uint64_t length = BigEndian(file.data() + at);
+        if (at + 12 + length > file.size())
+            break;
+        uint32_t crc = uint32_t(crc32(0, file.data() + at + 4, uInt(length + 4)));
+        uint8_t* field = file.data() + at + 8 + length;
+        for (int i = 0; i < 4; ++i)
+            field[i] = uint8_t(crc >> (24 - 8 * i));
+        at += 12 + size_t(length);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    std::vector<uint8_t> file(data, data + size);
+    MendChecksums(file);
+    data = file.data();
     YFuzzInput input(data, size);
     YMemoryStream stream;
-    stream.Attach(const_cast<uint8_t*>(input.Data()), input.Count());
+    stream.Attach(file.data(), input.Count());
     YBitmap bitmap;
     try
     {
