@@ -23,36 +23,32 @@ void MixIn(YColor& pixel, const YColor& mixed, uint32_t weight)
     pixel.green = uint8_t((pixel.green * (255 - weight) + mixed.green * weight) >> 8);
     pixel.red = uint8_t((pixel.red * (255 - weight) + mixed.red * weight) >> 8);
 }
+// The colour's hue (and saturation) at each pixel's value, mixed in by the
+// colour's alpha.
+void Colorize(YBitmap& bitmap, const YColor& colour, bool withSaturation)
+{
+    uint8_t hue, saturation, value;
+    colour.ToHSV(hue, saturation, value);
+    ForEachColor(bitmap,
+                 [&](YColor& pixel)
+                 {
+                     uint8_t h, s, v;
+                     pixel.ToHSV(h, s, v);
+                     YColor mixed = pixel;
+                     mixed.SetHSV(hue, withSaturation ? saturation : s, v);
+                     MixIn(pixel, mixed, colour.alpha);
+                 });
+}
 } // namespace
 
 void YBitmap::ColorizeToHue(const YColor& colour) noexcept
 {
-    uint8_t hue, saturation, value;
-    colour.ToHSV(hue, saturation, value);
-    ForEachColor(*this,
-                 [&](YColor& pixel)
-                 {
-                     uint8_t h, s, v;
-                     pixel.ToHSV(h, s, v);
-                     YColor mixed = pixel;
-                     mixed.SetHSV(hue, s, v);
-                     MixIn(pixel, mixed, colour.alpha);
-                 });
+    Colorize(*this, colour, false);
 }
 
 void YBitmap::ColorizeToHueAndSaturation(const YColor& colour) noexcept
 {
-    uint8_t hue, saturation, value;
-    colour.ToHSV(hue, saturation, value);
-    ForEachColor(*this,
-                 [&](YColor& pixel)
-                 {
-                     uint8_t h, s, v;
-                     pixel.ToHSV(h, s, v);
-                     YColor mixed = pixel;
-                     mixed.SetHSV(hue, saturation, v);
-                     MixIn(pixel, mixed, colour.alpha);
-                 });
+    Colorize(*this, colour, true);
 }
 
 void YBitmap::AdjustSaturation(int32_t offset, float factor) noexcept

@@ -24,18 +24,58 @@ void SilentWarning(png_structp, png_const_charp)
 {
 }
 
-struct PNGReader
+// The libpng structures of one reading or writing, released with it.
+struct PNGJob
 {
+    PNGJob(bool writing, YStream& stream) : writing(writing)
+    {
+        io.stream = &stream;
+        png = writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError,
+                                                SilentWarning)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError,
+                                               SilentWarning);
+        if (png == nullptr)
+            throw YException(YTranslate("Could not initialize libpng."));
+        info = png_create_info_struct(png);
+        if (info == nullptr)
+        {
+            Release();
+            throw YException(YTranslate("Could not initialize libpng info structure."));
+        }
+    }
+    PNGJob(const PNGJob&) = delete;
+    PNGJob& operator=(const PNGJob&) = delete;
+    ~PNGJob() { Release(); }
+
+    void Release() noexcept
+    {
+        png_infopp infoAddress = info != nullptr ? &info : nullptr;
+        if (writing)
+            png_destroy_write_struct(&png, infoAddress);
+        else
+            png_destroy_read_struct(&png, infoAddress, nullptr);
+    }
+
+    // After a failure: the stream's own exception, else libpng's failure.
+    [[noreturn]] void ThrowFailure() const
+    {
+        if (io.error)
+            std::rethrow_exception(io.error);
+        throw YException(YTranslate("Error loading a PNG file."));
+    }
+
+    bool writing;
     png_structp png = nullptr;
     png_infop info = nullptr;
     YPNGStreamIO io;
-    YBitmap* bitmap = nullptr;
+    YBitmap* target = nullptr;
+    const YBitmap* source = nullptr;
 };
 
 // Grey and palette images become indexed bitmaps. Transforms make every row
 // one byte per pixel: grey below 8 bits scaled to 8 (without turning tRNS into
 // alpha), palette indices unpacked, 16 bits cut to the high byte.
-void SetUpIndexed(PNGReader& r, int colourType, int depth, YColor* palette)
+void SetUpIndexed(PNGJob& r, int colourType, int depth, YColor* palette)
 {
     png_structp png = r.png;
     png_infop info = r.info;
@@ -84,7 +124,7 @@ void SetUpIndexed(PNGReader& r, int colourType, int depth, YColor* palette)
 
 // Every other image becomes B, G, R, A bytes straight into the pixel rows:
 // grey with alpha as colour, alpha 255 added where the file has none.
-void SetUpPixels(PNGReader& r, int colourType, int depth)
+void SetUpPixels(PNGJob& r, int colourType, int depth)
 {
     if (depth == 16)
         png_set_strip_16(r.png);
@@ -97,7 +137,7 @@ void SetUpPixels(PNGReader& r, int colourType, int depth)
 // The part of the reading that libpng may jump out of. It sets the jump
 // point, so it holds no object with a destructor. False on a libpng error or
 // an image it refuses.
-bool ReadImage(PNGReader& r)
+bool ReadImage(PNGJob& r)
 {
     png_structp png = r.png;
     png_infop info = r.info;
@@ -132,13 +172,13 @@ bool ReadImage(PNGReader& r)
     uint8_t* rows;
     if (indexed)
     {
-        r.bitmap->CreateIndexed(size, palette);
-        rows = r.bitmap->GetIndices();
+        r.target->CreateIndexed(size, palette);
+        rows = r.target->GetIndices();
     }
     else
     {
-        r.bitmap->Create(size);
-        rows = reinterpret_cast<uint8_t*>(r.bitmap->GetPixels());
+        r.target->Create(size);
+        rows = reinterpret_cast<uint8_t*>(r.target->GetPixels());
     }
     // Interlaced images come in passes that each add to the rows read before.
     for (int pass = 0; pass < passes; ++pass)
@@ -149,20 +189,12 @@ bool ReadImage(PNGReader& r)
     return true;
 }
 
-struct PNGWriter
-{
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    YPNGStreamIO io;
-    const YBitmap* bitmap = nullptr;
-};
-
 // The part of the writing that libpng may jump out of (no destructors).
-bool WriteImage(PNGWriter& w)
+bool WriteImage(PNGJob& w)
 {
     png_structp png = w.png;
     png_infop info = w.info;
-    const YBitmap& bitmap = *w.bitmap;
+    const YBitmap& bitmap = *w.source;
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &w.io, YPNGWriteCallback, YPNGFlushCallback);
@@ -207,63 +239,24 @@ bool WriteImage(PNGWriter& w)
     return true;
 }
 
-[[noreturn]] void ThrowPNGFailure(const YPNGStreamIO& io)
-{
-    if (io.error)
-        std::rethrow_exception(io.error);
-    throw YException(YTranslate("Error loading a PNG file."));
-}
 } // namespace
 
 void YBitmap::LoadPNG(YStream& stream)
 {
     Free();
-    PNGReader r;
-    r.io.stream = &stream;
-    r.bitmap = this;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
-    if (r.png == nullptr)
-        throw YException(YTranslate("Could not initialize libpng."));
-    r.info = png_create_info_struct(r.png);
-    if (r.info == nullptr)
-    {
-        png_destroy_read_struct(&r.png, nullptr, nullptr);
-        throw YException(YTranslate("Could not initialize libpng info structure."));
-    }
-    bool read;
-    try
-    {
-        read = ReadImage(r);
-    }
-    catch (...)
-    {
-        png_destroy_read_struct(&r.png, &r.info, nullptr);
-        throw;
-    }
+    PNGJob job(false, stream);
+    job.target = this;
     // The bytes after the image data are not read.
-    png_destroy_read_struct(&r.png, &r.info, nullptr);
-    if (!read)
-        ThrowPNGFailure(r.io);
+    if (!ReadImage(job))
+        job.ThrowFailure();
 }
 
 void YBitmap::SavePNG(YStream& stream) const
 {
     if (IsEmpty())
         throw YException(YTranslate("Empty image cannot be saved to PNG."));
-    PNGWriter w;
-    w.io.stream = &stream;
-    w.bitmap = this;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
-    if (w.png == nullptr)
-        throw YException(YTranslate("Could not initialize libpng."));
-    w.info = png_create_info_struct(w.png);
-    if (w.info == nullptr)
-    {
-        png_destroy_write_struct(&w.png, nullptr);
-        throw YException(YTranslate("Could not initialize libpng info structure."));
-    }
-    bool written = WriteImage(w);
-    png_destroy_write_struct(&w.png, &w.info);
-    if (!written)
-        ThrowPNGFailure(w.io);
+    PNGJob job(true, stream);
+    job.source = this;
+    if (!WriteImage(job))
+        job.ThrowFailure();
 }
