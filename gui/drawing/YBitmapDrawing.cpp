@@ -134,9 +134,8 @@ void* YCreateIndexedSystemBitmap(int32_t width, int32_t height, uint8_t*& bits,
     if (width < 1 || height < 1)
         return nullptr;
     uint64_t indexBytes = uint64_t(width) * uint64_t(height);
-    uint8_t* block = static_cast<uint8_t*>(YAllocate(256 * sizeof(YColor) + indexBytes));
+    uint8_t* block = static_cast<uint8_t*>(YAllocateZeroed(256 * sizeof(YColor) + indexBytes));
     std::memcpy(block, palette, 256 * sizeof(YColor));
     bits = block + 256 * sizeof(YColor);
-    std::memset(bits, 0, indexBytes);
     return block;
 }

@@ -17,10 +17,7 @@ uint64_t PixelCount(YSize size) noexcept
 
 YColor* AllocateZeroedPixels(YSize size)
 {
-    uint64_t bytes = PixelCount(size) * sizeof(YColor);
-    void* pixels = YAllocate(bytes);
-    std::memset(pixels, 0, bytes);
-    return static_cast<YColor*>(pixels);
+    return static_cast<YColor*>(YAllocateZeroed(PixelCount(size) * sizeof(YColor)));
 }
 } // namespace
 
