@@ -236,6 +236,8 @@ uint32_t SampleWeight(float position, int32_t cell) noexcept
 
 YColor& YBitmap::SampleBilinear(YColor& out, float x, float y) const noexcept
 {
+    if (m_pixels == nullptr)
+        return out = YColor();
     int32_t ix = SampleCell(x, m_width);
     int32_t iy = SampleCell(y, m_height);
     uint32_t fx = SampleWeight(x, ix);

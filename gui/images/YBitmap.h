@@ -129,11 +129,12 @@ public:
     void CopyRectangle(YRectangle& target, const YBitmap& source, YPoint sourcePoint);
     // No icons on this platform: frees the bitmap and answers false.
     bool LoadFromIcon(const void* icon) noexcept;
-    // The bilinear mix of the four pixels around (x, y) (a 32-bit bitmap that
-    // is not empty). The integer position is kept inside the bitmap, the last
-    // column and row being reached with the full weight on the far pixel;
-    // weights are 255 - f and f over 256, so every mixing step may lose one
-    // level. Alpha is mixed like the colour.
+    // The bilinear mix of the four pixels around (x, y) of a 32-bit bitmap
+    // (transparent black for an empty or indexed one: expand it first). The
+    // integer position is kept inside the bitmap, the last column and row
+    // being reached with the full weight on the far pixel; weights are
+    // 255 - f and f over 256, so every mixing step may lose one level. Alpha
+    // is mixed like the colour.
     YColor& SampleBilinear(YColor& out, float x, float y) const noexcept;
 
     // The premultiplied copy (a system bitmap's role elsewhere).

@@ -300,6 +300,11 @@ TEST(YBitmap, ResizeSamplesBilinearly)
     // Positions outside never read outside.
     one.SampleBilinear(out, 1e9f, -1e9f);
     one.SampleBilinear(out, std::numeric_limits<float>::quiet_NaN(), 3.0f);
+    YBitmap indexedSource;
+    YColor palette[256];
+    palette[0] = YColor{1, 2, 3, 4};
+    indexedSource.CreateIndexed(YSize{2, 2}, palette);
+    EXPECT_TRUE(SameColor(indexedSource.SampleBilinear(out, 0.5f, 0.5f), YColor{}));
 
     // 0 by 0 keeps the picture; other sizes below 1 empty it.
     YBitmap kept;
