@@ -13,10 +13,10 @@ struct YRectangle
     int32_t right = -1;
     int32_t bottom = -1;
 
-    // Widths and heights of 64 bits: the extremes of 32-bit edges do not overflow.
-    int64_t Width() const noexcept { return int64_t(right) - left + 1; }
-    int64_t Height() const noexcept { return int64_t(bottom) - top + 1; }
     bool IsEmpty() const noexcept { return right < left || bottom < top; }
+    // 0 for an empty rectangle.
+    int32_t Width() const noexcept { return IsEmpty() ? 0 : right - left + 1; }
+    int32_t Height() const noexcept { return IsEmpty() ? 0 : bottom - top + 1; }
     bool Contains(int32_t x, int32_t y) const noexcept
     {
         return x >= left && x <= right && y >= top && y <= bottom;
