@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const YException&)
     {
         // Whatever was read stays a consistent bitmap.
-        Y_FUZZ_CHECK(bitmap.IsEmpty() || int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <=
-                                             (int64_t(1) << 26));
+        Y_FUZZ_CHECK(bitmap.IsEmpty() ||
+                     int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <= (int64_t(1) << 26));
         return 0;
     }
     if (bitmap.IsEmpty())
