@@ -22,6 +22,14 @@ void* YAllocate(uint64_t size)
     return pointer;
 }
 
+void* YAllocateZeroed(uint64_t size)
+{
+    void* pointer = std::calloc(size > 0 ? size : 1, 1);
+    if (pointer == nullptr)
+        ThrowOutOfMemory();
+    return pointer;
+}
+
 void YFree(void* pointer)
 {
     if (pointer == nullptr)

@@ -5,6 +5,9 @@
 // The memory functions of the framework. Allocation failures throw
 // "Out of memory."; they never return null for a size above 0.
 void* YAllocate(uint64_t size);
+// The same with every byte 0; large blocks come zeroed from the system
+// without being written.
+void* YAllocateZeroed(uint64_t size);
 // Returns memory to the allocator; a null pointer throws "NULL cannot be released.".
 void YFree(void* pointer);
 // Size 0 frees the pointer (when not null) and returns null; a null pointer

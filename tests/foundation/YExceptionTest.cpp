@@ -73,6 +73,23 @@ TEST(YException, OutOfMemoryIsReported)
     {
         EXPECT_EQ(e.GetMessage(), "Out of memory.");
     }
+    EXPECT_THROW(YAllocateZeroed(~uint64_t{0} >> 1), YException);
+}
+
+TEST(YMemory, ZeroedBlocksHoldZeros)
+{
+    for (uint64_t size : {uint64_t{0}, uint64_t{5}, uint64_t{1} << 24})
+    {
+        auto* p = static_cast<uint8_t*>(YAllocateZeroed(size));
+        ASSERT_NE(p, nullptr);
+        for (uint64_t i = 0; i < size; i += 4093)
+            ASSERT_EQ(p[i], 0) << i;
+        if (size > 0)
+        {
+            EXPECT_EQ(p[size - 1], 0);
+        }
+        YFree(p);
+    }
 }
 
 TEST(YMemory, ReallocateCases)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YObject.h"
+#include "foundation/YPoint.h"
+#include "foundation/YSize.h"
+#include "foundation/YString.h"
+
+class YBitmap;
+
+// The base of every control and window, as far as the bitmap and image code
+// needs it so far: a name, a parent (null for a top-level window), and where
+// the control lies in its top-level window's picture. The window system and
+// the control layer complete the class; the two abstract operations become
+// theirs.
+class YControl : public YObject
+{
+public:
+    YControl(YControl* parent, const YString& name) : m_parent(parent), m_name(name) {}
+    YControl(const YControl&) = delete;
+    YControl& operator=(const YControl&) = delete;
+    ~YControl() override = default;
+
+    YControl* GetParent() const noexcept { return m_parent; }
+    const YString& GetName() const noexcept { return m_name; }
+
+    // The control's top-left corner in its top-level window.
+    virtual YPoint GetPositionInWindow() const = 0;
+    // The size the control shows at now.
+    virtual YSize GetCurrentSize() const = 0;
+
+    // The names of the control and of its named ancestors, from the top-level
+    // window down, joined by "_"; each name cut to its first maxNameLength
+    // characters unless that is negative ("Main_Bands_Gain").
+    YString GetPathName(int32_t maxNameLength) const;
+
+    // Saves the control's area of its rendered top-level window as a PNG file
+    // in the folder and returns the file's name (without the folder); empty,
+    // with nothing written, when the rendered bitmap is empty. The name is
+    // the path name without "/", cut so that the folder and it stay within
+    // 250 characters, then ".png"; a name that is taken is never overwritten,
+    // the next of base + "0" ... base + "999" being used instead (only the
+    // last of these is replaced when all exist). Throws "Empty image cannot
+    // be saved to PNG." for a control of no size, and the file stream's
+    // messages.
+    YString SaveImagePNG(const YBitmap& rendered, const YString& folder) const;
+
+private:
+    YControl* m_parent;
+    YString m_name;
+};

@@ -1,0 +1,348 @@
+#include "gui/images/YBitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/YException.h"
+#include "foundation/YMemory.h"
+#include "gui/images/YAlphaMask.h"
+#include "vector/YImage32.h"
+
+namespace
+{
+uint64_t PixelCount(YSize size) noexcept
+{
+    return uint64_t(size.width) * uint64_t(size.height);
+}
+
+YColor* AllocateZeroedPixels(YSize size)
+{
+    return static_cast<YColor*>(YAllocateZeroed(PixelCount(size) * sizeof(YColor)));
+}
+} // namespace
+
+YBitmap::YBitmap(YSize size, bool withSystemBitmap)
+{
+    Create(size, withSystemBitmap);
+}
+
+YBitmap::~YBitmap()
+{
+    Free();
+}
+
+void YBitmap::ResetFields() noexcept
+{
+    m_width = 0;
+    m_height = 0;
+    m_indexed = false;
+    m_pixels = nullptr;
+    m_palette = nullptr;
+    m_indices = nullptr;
+    m_premultiplied = nullptr;
+    m_clip = YRectangle();
+}
+
+void YBitmap::Free() noexcept
+{
+    ReleaseSystemBitmap();
+    // An indexed bitmap's block starts with its palette.
+    void* block = m_indexed ? static_cast<void*>(m_palette) : static_cast<void*>(m_pixels);
+    if (block != nullptr)
+        YFree(block);
+    ResetFields();
+}
+
+void YBitmap::Create(YSize size, bool)
+{
+    if (size.width == m_width && size.height == m_height && !m_indexed)
+        return;
+    Free();
+    if (size.width < 1 || size.height < 1)
+        return;
+    m_pixels = AllocateZeroedPixels(size);
+    m_width = size.width;
+    m_height = size.height;
+    ClipToWhole();
+}
+
+void YBitmap::CreateIndexed(YSize size, const YColor* palette)
+{
+    if (size.width == m_width && size.height == m_height && m_indexed)
+        return;
+    Free();
+    if (size.width < 1 || size.height < 1)
+        return;
+    uint8_t* bits = nullptr;
+    void* block = YCreateIndexedSystemBitmap(size.width, size.height, bits, palette);
+    if (block == nullptr)
+        throw YException(YTranslate("Could not create system bitmap with direct access."));
+    m_palette = static_cast<YColor*>(block);
+    m_indices = bits;
+    m_indexed = true;
+    m_width = size.width;
+    m_height = size.height;
+    ClipToWhole();
+}
+
+void YBitmap::SetClipRectangle(const YRectangle& r) noexcept
+{
+    m_clip = YRectangle{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, m_width - 1),
+                        std::min(r.bottom, m_height - 1)};
+}
+
+void YBitmap::CopyFrom(const YBitmap& source)
+{
+    if (&source == this)
+        return;
+    Free();
+    if (source.IsEmpty())
+        return;
+    YSize size{source.m_width, source.m_height};
+    if (source.m_indexed)
+    {
+        CreateIndexed(size, source.m_palette);
+        std::memcpy(m_indices, source.m_indices, PixelCount(size));
+    }
+    else
+    {
+        Create(size);
+        std::memcpy(m_pixels, source.m_pixels, PixelCount(size) * sizeof(YColor));
+    }
+}
+
+void YBitmap::ExpandFrom(const YBitmap& source)
+{
+    if (!source.m_indexed)
+    {
+        CopyFrom(source);
+        return;
+    }
+    // The source may be this bitmap: expand into a new one first.
+    YBitmap expanded(YSize{source.m_width, source.m_height});
+    uint64_t count = PixelCount(YSize{source.m_width, source.m_height});
+    for (uint64_t i = 0; i < count; ++i)
+        expanded.m_pixels[i] = source.m_palette[source.m_indices[i]];
+    Free();
+    m_pixels = expanded.m_pixels;
+    m_width = expanded.m_width;
+    m_height = expanded.m_height;
+    ClipToWhole();
+    expanded.ResetFields();
+}
+
+void YBitmap::CopyTo(YAlphaMask& mask) const
+{
+    mask.SetSize(m_width, m_height);
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        for (int32_t x = 0; x < m_width; ++x)
+            mask.SetCoverage(x, y, GetColor(x, y).alpha);
+    }
+}
+
+void YBitmap::CopyRectangle(YRectangle& r, const YBitmap& source, YPoint sourcePoint)
+{
+    if (m_indexed)
+        return;
+    if (source.m_indexed)
+    {
+        YBitmap expanded;
+        expanded.ExpandFrom(source);
+        CopyRectangle(r, expanded, sourcePoint);
+        return;
+    }
+    // The clipping of the renderer's BitBlt kernels, step by step.
+    int32_t sx = sourcePoint.x;
+    int32_t sy = sourcePoint.y;
+    if (r.IsEmpty())
+        return;
+    if (r.left < m_clip.left)
+    {
+        sx += m_clip.left - r.left;
+        r.left = m_clip.left;
+    }
+    if (r.top < m_clip.top)
+    {
+        sy += m_clip.top - r.top;
+        r.top = m_clip.top;
+    }
+    if (sx < 0)
+    {
+        r.left -= sx;
+        sx = 0;
+    }
+    if (sy < 0)
+    {
+        r.top -= sy;
+        sy = 0;
+    }
+    r.right = std::min(r.right, m_clip.right);
+    r.bottom = std::min(r.bottom, m_clip.bottom);
+    if (int64_t(r.right) - r.left + sx >= source.m_width)
+        r.right = int32_t(int64_t(source.m_width) - sx + r.left - 1);
+    if (int64_t(r.bottom) - r.top + sy >= source.m_height)
+        r.bottom = int32_t(int64_t(source.m_height) - sy + r.top - 1);
+    if (r.IsEmpty())
+        return;
+
+    int32_t width = r.right - r.left + 1;
+    int32_t height = r.bottom - r.top + 1;
+    const YColor* from = source.m_pixels + int64_t(sy) * source.m_width + sx;
+    YColor* to = m_pixels + int64_t(r.top) * m_width + r.left;
+    if (&source == this)
+    {
+        // Overlapping rows: move them in the order that reads each row
+        // before it is overwritten.
+        bool down = to > from;
+        for (int32_t i = 0; i < height; ++i)
+        {
+            int32_t row = down ? height - 1 - i : i;
+            std::memmove(to + int64_t(row) * m_width, from + int64_t(row) * m_width,
+                         size_t(width) * sizeof(YColor));
+        }
+        return;
+    }
+    YImageCopy32(reinterpret_cast<const uint8_t*>(from), source.m_width * 4,
+                 reinterpret_cast<uint8_t*>(to), m_width * 4, YImageSize{width, height});
+}
+
+bool YBitmap::LoadFromIcon(const void*) noexcept
+{
+    Free();
+    return false;
+}
+
+namespace
+{
+// The left (upper) cell of a sampling position: inside the bitmap whatever
+// the position, so that no pixel outside it is ever read; on the last column
+// it is the one before, with the full weight on the far pixel.
+int32_t SampleCell(float position, int32_t size) noexcept
+{
+    int32_t i = position >= 0.0f ? (position < float(size) ? int32_t(position) : size) : 0;
+    return size >= 2 ? std::min(i, size - 2) : 0;
+}
+
+// The weight 0 to 255 of the far pixel.
+uint32_t SampleWeight(float position, int32_t cell) noexcept
+{
+    float f = (position - float(cell)) * 255.0f;
+    if (!(f > 0.0f))
+        return 0;
+    return f < 255.0f ? uint32_t(f) : 255;
+}
+} // namespace
+
+YColor& YBitmap::SampleBilinear(YColor& out, float x, float y) const noexcept
+{
+    if (m_pixels == nullptr)
+        return out = YColor();
+    int32_t ix = SampleCell(x, m_width);
+    int32_t iy = SampleCell(y, m_height);
+    uint32_t fx = SampleWeight(x, ix);
+    uint32_t fy = SampleWeight(y, iy);
+    const uint8_t* p00 = reinterpret_cast<const uint8_t*>(m_pixels + int64_t(iy) * m_width + ix);
+    const uint8_t* p01 = m_height >= 2 ? p00 + int64_t(m_width) * 4 : p00;
+    uint8_t* result = reinterpret_cast<uint8_t*>(&out);
+    for (int k = 0; k < 4; ++k)
+    {
+        uint32_t upper = p00[k];
+        if (m_width >= 2)
+            upper = (upper * (255 - fx) + p00[4 + k] * fx) >> 8;
+        // A single row mixes its own unmixed pixel in the vertical step.
+        uint32_t lower = p00[k];
+        if (m_height >= 2)
+        {
+            lower = p01[k];
+            if (m_width >= 2)
+                lower = (lower * (255 - fx) + p01[4 + k] * fx) >> 8;
+        }
+        result[k] = uint8_t((upper * (255 - fy) + lower * fy) >> 8);
+    }
+    return out;
+}
+
+void YBitmap::Resize(YSize size)
+{
+    if (size.width == m_width && size.height == m_height)
+        return;
+    YBitmap resized;
+    if (size.width == 0 && size.height == 0)
+    {
+        resized.CopyFrom(*this);
+    }
+    else
+    {
+        resized.Create(size);
+        if (!resized.IsEmpty() && !IsEmpty())
+        {
+            YBitmap expanded;
+            const YBitmap* source = this;
+            if (m_indexed)
+            {
+                expanded.ExpandFrom(*this);
+                source = &expanded;
+            }
+            // The whole source onto the whole target: the first target column
+            // samples at 0 and the last at width - 1 (rows alike).
+            float dx = size.width > 1 ? float(m_width - 1) / float(size.width - 1) : 0.0f;
+            float dy = size.height > 1 ? float(m_height - 1) / float(size.height - 1) : 0.0f;
+            YColor* to = resized.m_pixels;
+            for (int32_t y = 0; y < size.height; ++y)
+            {
+                float sy = float(y) * dy;
+                for (int32_t x = 0; x < size.width; ++x)
+                    source->SampleBilinear(*to++, float(x) * dx, sy);
+            }
+        }
+    }
+    Free();
+    m_pixels = resized.m_pixels;
+    m_palette = resized.m_palette;
+    m_indices = resized.m_indices;
+    m_indexed = resized.m_indexed;
+    m_width = resized.m_width;
+    m_height = resized.m_height;
+    m_clip = resized.m_clip;
+    resized.ResetFields();
+}
+
+void YBitmap::CreateSystemBitmap()
+{
+}
+
+void YBitmap::CreateSystemBitmapWithAlpha() noexcept
+{
+    ReleaseSystemBitmap();
+    if (IsEmpty())
+        return;
+    YColor* copy = nullptr;
+    try
+    {
+        copy = static_cast<YColor*>(YAllocate(PixelCount(YSize{m_width, m_height}) * 4));
+    }
+    catch (const YException&)
+    {
+        return;
+    }
+    YColor* to = copy;
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        for (int32_t x = 0; x < m_width; ++x)
+        {
+            YColor c = GetColor(x, y);
+            uint32_t a = c.alpha;
+            *to++ = YColor{uint8_t((c.blue * a) >> 8), uint8_t((c.green * a) >> 8),
+                           uint8_t((c.red * a) >> 8), c.alpha};
+        }
+    }
+    m_premultiplied = copy;
+}
+
+void YBitmap::ReleaseSystemBitmap() noexcept
+{
+    if (m_premultiplied != nullptr)
+        YFree(m_premultiplied);
+    m_premultiplied = nullptr;
+}

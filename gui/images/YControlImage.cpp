@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "foundation/YRectangle.h"
+#include "gui/controls/YControl.h"
+#include "gui/images/YBitmap.h"
+#include "services/YFile.h"
+#include "services/YMemoryStream.h"
+#include "services/YStdFileStream.h"
+
+namespace
+{
+// The control's name shown on a page is at most this many characters a part.
+constexpr int32_t NamePartLength = 56;
+constexpr int32_t PathLength = 250;
+constexpr int32_t LastNumber = 999;
+
+enum class Claim
+{
+    Made,   // the file is new and ours
+    Taken,  // a file of that name exists
+    Failed, // the system refused for another reason
+};
+
+// Creates the file only if no file of that name exists, so that two writers
+// never pick the same name.
+Claim ClaimFile(const YString& path)
+{
+    int handle =
+        ::open(YFile::ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0)
+    {
+        ::close(handle);
+        return Claim::Made;
+    }
+    return errno == EEXIST ? Claim::Taken : Claim::Failed;
+}
+} // namespace
+
+YString YControl::SaveImagePNG(const YBitmap& rendered, const YString& folder) const
+{
+    if (rendered.IsEmpty())
+        return YString();
+
+    // The control's area of the rendered window, pixels and alphas unchanged;
+    // what lies outside the rendered bitmap stays transparent.
+    YSize size = GetCurrentSize();
+    YBitmap picture(size);
+    YRectangle area{0, 0, size.width - 1, size.height - 1};
+    picture.CopyRectangle(area, rendered, GetPositionInWindow());
+
+    // Encoded before a name is taken, so that a failure leaves no file.
+    YMemoryStream encoded;
+    picture.SavePNG(encoded);
+
+    YString base = GetPathName(NamePartLength);
+    base.ReplaceChar(u'/', YString());
+    int32_t limit = std::max(0, PathLength - folder.Length());
+    if (base.Length() > limit)
+        base = base.Mid(0, limit);
+
+    YString name;
+    bool claimed = false;
+    for (int32_t number = -1; number <= LastNumber && !claimed; ++number)
+    {
+        name = number < 0
+                   ? YString::Concat(base, ".png")
+                   : YString::Concat(YString::Concat(base, YString::FromInteger(number)), ".png");
+        Claim claim = ClaimFile(YFile::CombinePath(folder, name));
+        claimed = claim == Claim::Made;
+        // The file stream reports what the system refused.
+        if (claim == Claim::Failed)
+            break;
+    }
+
+    YString path = YFile::CombinePath(folder, name);
+    try
+    {
+        YStdFileStream file(path, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        YSharedMemoryBlock data = encoded.GetSharedBuffer();
+        file.Write(data.GetData(), int32_t(encoded.GetSize()));
+        file.Close();
+    }
+    catch (...)
+    {
+        if (claimed)
+            ::unlink(YFile::ToSystemPath(path).c_str());
+        throw;
+    }
+    return name;
+}

@@ -1,0 +1,101 @@
+// PNG files: whatever the bytes, the reader gives a bitmap within the size
+// limits, indexed exactly for grey and palette images, or a YException; a
+// bitmap it gives is written and read back with the same colours. The chunks'
+// checksums are made right before reading, so that mutations reach the
+// decoder instead of failing the checksum.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include <zlib.h>
+
+#include "foundation/YException.h"
+#include "gui/images/YBitmap.h"
+#include "services/YMemoryStream.h"
+#include "tests/fuzz/support/YFuzzCheck.h"
+
+namespace
+{
+void CheckShape(const YBitmap& bitmap)
+{
+    if (bitmap.IsEmpty())
+    {
+        Y_FUZZ_CHECK(bitmap.GetWidth() == 0 && bitmap.GetHeight() == 0);
+        return;
+    }
+    Y_FUZZ_CHECK(bitmap.GetWidth() <= 16384 && bitmap.GetHeight() <= 16384);
+    Y_FUZZ_CHECK(int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <= (int64_t(1) << 26));
+    Y_FUZZ_CHECK(bitmap.GetClipRectangle() ==
+                 (YRectangle{0, 0, bitmap.GetWidth() - 1, bitmap.GetHeight() - 1}));
+}
+
+uint32_t BigEndian(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+// Rewrites the checksum of every whole chunk after the signature.
+void MendChecksums(std::vector<uint8_t>& file)
+{
+    size_t at = 8;
+    while (at + 12 <= file.size())
+    {
+        uint64_t length = BigEndian(file.data() + at);
+        if (at + 12 + length > file.size())
+            break;
+        uint32_t crc = uint32_t(crc32(0, file.data() + at + 4, uInt(length + 4)));
+        uint8_t* field = file.data() + at + 8 + length;
+        for (int i = 0; i < 4; ++i)
+            field[i] = uint8_t(crc >> (24 - 8 * i));
+        at += 12 + size_t(length);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> file(data, data + size);
+    MendChecksums(file);
+    data = file.data();
+    YFuzzInput input(data, size);
+    YMemoryStream stream;
+    stream.Attach(file.data(), input.Count());
+    YBitmap bitmap;
+    try
+    {
+        bitmap.LoadPNG(stream);
+    }
+    catch (const YException&)
+    {
+        CheckShape(bitmap);
+        return 0;
+    }
+    CheckShape(bitmap);
+    Y_FUZZ_CHECK(!bitmap.IsEmpty());
+    // The header is the first chunk: size at 16, colour type at 25.
+    Y_FUZZ_CHECK(size >= 26);
+    Y_FUZZ_CHECK(uint32_t(bitmap.GetWidth()) == BigEndian(data + 16));
+    Y_FUZZ_CHECK(uint32_t(bitmap.GetHeight()) == BigEndian(data + 20));
+    Y_FUZZ_CHECK(bitmap.IsIndexed() == (data[25] == 0 || data[25] == 3));
+
+    if (int64_t(bitmap.GetWidth()) * bitmap.GetHeight() > 4096)
+        return 0;
+    YMemoryStream saved;
+    bitmap.SavePNG(saved);
+    saved.Seek(0, YSeekFromStart);
+    YBitmap back;
+    back.LoadPNG(saved);
+    Y_FUZZ_CHECK(back.GetWidth() == bitmap.GetWidth() && back.GetHeight() == bitmap.GetHeight());
+    Y_FUZZ_CHECK(back.IsIndexed() == bitmap.IsIndexed());
+    for (int32_t y = 0; y < bitmap.GetHeight(); ++y)
+    {
+        for (int32_t x = 0; x < bitmap.GetWidth(); ++x)
+        {
+            YColor a = bitmap.GetColor(x, y);
+            YColor b = back.GetColor(x, y);
+            Y_FUZZ_CHECK(a.blue == b.blue && a.green == b.green && a.red == b.red &&
+                         a.alpha == b.alpha);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "gui/controls/YControl.h"
+#include "gui/images/YBitmap.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PNGReference.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+class TestControl : public YControl
+{
+public:
+    TestControl(YControl* parent, const char* name, YPoint position = {}, YSize size = {})
+        : YControl(parent, YString::FromAnsi(name)), m_position(position), m_size(size)
+    {
+    }
+    YPoint GetPositionInWindow() const override { return m_position; }
+    YSize GetCurrentSize() const override { return m_size; }
+
+private:
+    YPoint m_position;
+    YSize m_size;
+};
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(YControl, PathNamesJoinTheNamedAncestors)
+{
+    TestControl window(nullptr, "Main");
+    TestControl unnamed(&window, "");
+    TestControl gain(&unnamed, "Gain");
+    TestControl band(&window, "Band/1");
+    TestControl bandGain(&band, "Gain");
+    const struct
+    {
+        const YControl* control;
+        int32_t limit;
+        const char* path;
+    } cases[] = {
+        {&gain, 3, "Mai_Gai"},
+        {&gain, -1, "Main_Gain"},
+        {&gain, 0, ""},
+        {&window, -1, "Main"},
+        {&bandGain, -1, "Main_Band/1_Gain"},
+        {&unnamed, 2, "Ma"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ascii(c.control->GetPathName(c.limit)), c.path);
+}
+
+class ControlImages : public testing::Test
+{
+protected:
+    ControlImages() : window(nullptr, "Main"), band(&window, "Band/1")
+    {
+        Paint(rendered, 50, 40,
+              [](int x, int y) {
+                  return YColor{uint8_t(x), uint8_t(y), 99, uint8_t(x + y)};
+              });
+    }
+
+    TestFolder folder;
+    TestControl window;
+    TestControl band;
+    YBitmap rendered;
+};
+
+TEST_F(ControlImages, TheControlsAreaGoesIntoTheFile)
+{
+    TestControl gain(&band, "Gain", YPoint{45, 36}, YSize{8, 6});
+    YString name = gain.SaveImagePNG(rendered, folder.YPath());
+    EXPECT_EQ(Ascii(name), "Main_Band1_Gain.png");
+    SimpleImage image = ReadWithLibpng(ReadFile(folder.Path("Main_Band1_Gain.png")));
+    ASSERT_TRUE(image.ok) << image.message;
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 6);
+    // Only the part inside the rendered bitmap is copied; the rest is clear.
+    for (int y = 0; y < 6; ++y)
+    {
+        for (int x = 0; x < 8; ++x)
+        {
+            YColor expected{};
+            if (45 + x < 50 && 36 + y < 40)
+                expected = rendered.GetColor(45 + x, 36 + y);
+            EXPECT_TRUE(SameColor(image.pixels[size_t(y * 8 + x)], expected)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(ControlImages, NamesThatAreTakenAreNeverOverwritten)
+{
+    TestControl gain(nullptr, "Gain", YPoint{1, 1}, YSize{3, 3});
+    folder.Write("Gain.png", "someone else's");
+    EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, folder.YPath())), "Gain0.png");
+    EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, folder.YPath())), "Gain1.png");
+    EXPECT_EQ(folder.Read("Gain.png"), "someone else's");
+    EXPECT_TRUE(ReadWithLibpng(ReadFile(folder.Path("Gain1.png"))).ok);
+
+    // When every number is taken the last one is replaced.
+    for (int i = 2; i <= 999; ++i)
+        folder.Write("Gain" + std::to_string(i) + ".png", "taken");
+    EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, folder.YPath())), "Gain999.png");
+    EXPECT_TRUE(ReadWithLibpng(ReadFile(folder.Path("Gain999.png"))).ok);
+    EXPECT_EQ(folder.Read("Gain998.png"), "taken");
+}
+
+TEST_F(ControlImages, LongFoldersShortenTheName)
+{
+    TestControl gain(&band, "Gain", YPoint{0, 0}, YSize{2, 2});
+    for (size_t length : {245u, 250u, 260u})
+    {
+        SCOPED_TRACE(length);
+        std::string sub = std::string(length - folder.Path().size() - 1, 'f');
+        std::filesystem::create_directories(folder.Path(sub));
+        YString path = folder.YPath(sub);
+        ASSERT_EQ(size_t(path.Length()), length);
+        std::string expected = length == 245 ? "Main_.png" : ".png";
+        EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, path)), expected);
+        EXPECT_TRUE(folder.Has(sub + "/" + expected));
+    }
+}
+
+TEST_F(ControlImages, NothingIsWrittenForNothingToShow)
+{
+    TestControl gain(&band, "Gain", YPoint{0, 0}, YSize{4, 4});
+    YBitmap empty;
+    EXPECT_TRUE(gain.SaveImagePNG(empty, folder.YPath()).IsEmpty());
+
+    TestControl flat(&band, "Flat", YPoint{0, 0}, YSize{4, 0});
+    EXPECT_YEXCEPTION(flat.SaveImagePNG(rendered, folder.YPath()),
+                      "Empty image cannot be saved to PNG.", 0);
+
+    EXPECT_THROW(gain.SaveImagePNG(rendered, folder.YPath("missing")), YException);
+    EXPECT_TRUE(folder.Names().empty());
+}
+} // namespace

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "gui/images/YBitmap.h"
+#include "services/YBuiltInResources.h"
+#include "services/YResourceTable.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace
+{
+struct TGAHeader
+{
+    uint8_t idLength = 0;
+    uint8_t mapType = 0;
+    uint8_t imageType = 2;
+    uint16_t mapFirst = 0;
+    uint16_t mapLength = 0;
+    uint8_t mapEntryBits = 0;
+    uint16_t width = 2;
+    uint16_t height = 2;
+    uint8_t depth = 24;
+    uint8_t descriptor = 0;
+};
+
+// The 18 header bytes, then the body.
+Bytes TGA(const TGAHeader& h, const Bytes& body)
+{
+    const uint8_t header[18] = {h.idLength,
+                                h.mapType,
+                                h.imageType,
+                                uint8_t(h.mapFirst),
+                                uint8_t(h.mapFirst >> 8),
+                                uint8_t(h.mapLength),
+                                uint8_t(h.mapLength >> 8),
+                                h.mapEntryBits,
+                                0,
+                                0,
+                                0,
+                                0,
+                                uint8_t(h.width),
+                                uint8_t(h.width >> 8),
+                                uint8_t(h.height),
+                                uint8_t(h.height >> 8),
+                                h.depth,
+                                h.descriptor};
+    Bytes file(header, header + 18);
+    for (uint8_t b : body)
+        file.push_back(b);
+    return file;
+}
+
+std::vector<YColor> PixelsOf(const YBitmap& bitmap)
+{
+    std::vector<YColor> pixels;
+    for (int y = 0; y < bitmap.GetHeight(); ++y)
+    {
+        for (int x = 0; x < bitmap.GetWidth(); ++x)
+            pixels.push_back(bitmap.GetColor(x, y));
+    }
+    return pixels;
+}
+
+void ExpectPixels(const YBitmap& bitmap, const std::vector<YColor>& expected)
+{
+    std::vector<YColor> pixels = PixelsOf(bitmap);
+    ASSERT_EQ(pixels.size(), expected.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_TRUE(SameColor(pixels[i], expected[i]))
+            << "pixel " << i << ": " << Describe(pixels[i]) << " instead of "
+            << Describe(expected[i]);
+}
+
+const YColor P1{1, 2, 3, 255}, P2{4, 5, 6, 255}, P3{7, 8, 9, 255}, P4{10, 11, 12, 255};
+
+TEST(YTGAImage, PixelsOfEveryKindAndOrder)
+{
+    TGAHeader bottomUp;
+    TGAHeader topDown;
+    topDown.descriptor = 32;
+    TGAHeader rle32;
+    rle32.imageType = 10;
+    rle32.depth = 32;
+    rle32.descriptor = 32;
+    TGAHeader sixteen;
+    sixteen.width = 2;
+    sixteen.height = 1;
+    sixteen.depth = 16;
+    TGAHeader grey = sixteen;
+    grey.imageType = 3;
+    grey.depth = 8;
+    grey.width = 1;
+    TGAHeader withId = topDown;
+    withId.idLength = 200;
+    withId.width = 1;
+    withId.height = 1;
+    TGAHeader mapped;
+    mapped.mapType = 1;
+    mapped.imageType = 1;
+    mapped.mapFirst = 5; // not used: the map fills entries 0 on
+    mapped.mapLength = 3;
+    mapped.mapEntryBits = 24;
+    mapped.width = 3;
+    mapped.height = 1;
+    mapped.depth = 8;
+    TGAHeader mappedRle = mapped;
+    mappedRle.imageType = 9;
+    mappedRle.mapEntryBits = 32;
+    mappedRle.width = 4;
+    TGAHeader oddDepth = topDown;
+    oddDepth.depth = 12;
+    Bytes id(200, 0xAB);
+    for (uint8_t b : {1, 2, 3})
+        id.push_back(b);
+
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool indexed;
+        std::vector<YColor> pixels;
+    } cases[] = {
+        // The bottom row comes first unless the descriptor's bit 5 is set.
+        {"bottom-up",
+         TGA(bottomUp, {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}),
+         false,
+         {P1, P2, P3, P4}},
+        {"top-down",
+         TGA(topDown, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         false,
+         {P1, P2, P3, P4}},
+        {"run of four",
+         TGA(rle32, {0x83, 1, 2, 3, 4}),
+         false,
+         {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}},
+        {"raw packet of four",
+         TGA(rle32, {0x03, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}),
+         false,
+         {P1, P2, P3, P4}},
+        {"a run stops at the last pixel",
+         TGA(rle32, {0x01, 1, 2, 3, 255, 4, 5, 6, 255, 0xFF, 9, 9, 9, 9}),
+         false,
+         {P1, P2, {9, 9, 9, 9}, {9, 9, 9, 9}}},
+        {"16 bits",
+         TGA(sixteen, {0x1F, 0x80, 0x00, 0x7C}),
+         false,
+         {{248, 0, 0, 128}, {0, 0, 248, 0}}},
+        {"grey", TGA(grey, {100}), false, {{100, 100, 100, 255}}},
+        {"image id skipped", TGA(withId, id), false, {P1}},
+        {"colour map from entry 0",
+         TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 0, 1}),
+         true,
+         {P3, P1, P2}},
+        {"colour map with runs",
+         TGA(mappedRle, {1, 2, 3, 40, 4, 5, 6, 50, 7, 8, 9, 60, 0x81, 2, 0x01, 0, 1}),
+         true,
+         {{7, 8, 9, 60}, {7, 8, 9, 60}, {1, 2, 3, 40}, {4, 5, 6, 50}}},
+        // Indices the map does not reach, and index data that ends early, stay 0.
+        {"short index data", TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), true, {P2, P1, P1}},
+        {"another depth reads no pixels",
+         TGA(oddDepth, {1, 2, 3}),
+         false,
+         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BytesStream stream(c.file);
+        YBitmap bitmap;
+        ASSERT_NO_THROW(bitmap.LoadTGA(stream));
+        EXPECT_EQ(bitmap.IsIndexed(), c.indexed);
+        EXPECT_EQ(bitmap.GetClipRectangle(),
+                  (YRectangle{0, 0, bitmap.GetWidth() - 1, bitmap.GetHeight() - 1}));
+        ExpectPixels(bitmap, c.pixels);
+    }
+}
+
+TEST(YTGAImage, BadHeadersAndShortData)
+{
+    TGAHeader longMap;
+    longMap.mapType = 1;
+    longMap.mapLength = 257;
+    longMap.mapEntryBits = 24;
+    TGAHeader narrowMap = longMap;
+    narrowMap.mapLength = 2;
+    narrowMap.mapEntryBits = 16;
+    TGAHeader huge;
+    huge.width = 8193;
+    huge.height = 8193;
+    TGAHeader plain;
+    TGAHeader rle = plain;
+    rle.imageType = 10;
+    TGAHeader mapped = narrowMap;
+    mapped.mapEntryBits = 24;
+    Bytes header = TGA(plain, {});
+    header.pop_back();
+
+    const char* invalid = "Invalid file contents. ";
+    const char* shortRead = "Could not read required data from stream.";
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::string message;
+    } cases[] = {
+        {"17 bytes", header, std::string(invalid) + "No TGA header present."},
+        {"map of 257 entries", TGA(longMap, {}), std::string(invalid) + "Invalid TGA header."},
+        {"16-bit map entries", TGA(narrowMap, {}), std::string(invalid) + "Invalid TGA header."},
+        {"too many pixels", TGA(huge, {}), std::string(invalid) + "TGA image is too large."},
+        {"pixels end early", TGA(plain, {1, 2, 3, 4, 5}), shortRead},
+        {"run without its pixel", TGA(rle, {0x83, 1}), shortRead},
+        {"no packet header", TGA(rle, {0x80, 1, 2, 3}), shortRead},
+        {"map ends early", TGA(mapped, {1, 2, 3, 4}), shortRead},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BytesStream stream(c.file);
+        YBitmap bitmap;
+        EXPECT_YEXCEPTION(bitmap.LoadTGA(stream), c.message, 256);
+    }
+
+    // A short pixel block keeps the size and the pixels read so far.
+    BytesStream stream(TGA(plain, {1, 2, 3, 4, 5, 6, 7}));
+    YBitmap bitmap;
+    EXPECT_THROW(bitmap.LoadTGA(stream), YException);
+    EXPECT_EQ(bitmap.GetWidth(), 2);
+    EXPECT_TRUE(SameColor(bitmap.GetColor(0, 0), {1, 2, 3, 255}));
+    EXPECT_TRUE(SameColor(bitmap.GetColor(1, 0), {4, 5, 6, 255}));
+
+    // A width of 0 is an empty image, not an error.
+    TGAHeader empty;
+    empty.width = 0;
+    BytesStream emptyStream(TGA(empty, {}));
+    bitmap.LoadTGA(emptyStream);
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_EQ(bitmap.GetClipRectangle(), YRectangle());
+}
+
+TEST(YTGAImage, ResourcesPlainAndCompressed)
+{
+    TGAHeader topDown;
+    topDown.descriptor = 32;
+    Bytes file = TGA(topDown, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    uLongf packedSize = compressBound(uLong(file.size()));
+    Bytes packed(packedSize);
+    ASSERT_EQ(compress(packed.data(), &packedSize, file.data(), uLong(file.size())), Z_OK);
+    packed.resize(packedSize);
+
+    for (bool compressed : {false, true})
+    {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        Bytes& stored = compressed ? packed : file;
+        YResource resource;
+        resource.data.Attach(stored.data(), int32_t(stored.size()));
+        resource.compressed = compressed ? 1 : 0;
+        // A reader that used the entry before leaves it anywhere.
+        resource.data.Seek(5, YSeekFromStart);
+        YBitmap bitmap;
+        bitmap.LoadTGAFromResource(resource);
+        ExpectPixels(bitmap, {P1, P2, P3, P4});
+    }
+}
+
+TEST(YTGAImage, BuiltInImagesLoadInTheirOrientation)
+{
+    YMemoryStream block;
+    block.Attach(const_cast<void*>(YBuiltInResources.data), YBuiltInResources.size);
+    YResourceTable table;
+    table.LoadFromMemory(block);
+    int images = 0;
+    for (YResource* resource : table.GetEntries())
+    {
+        // The built-in images are uncompressed 32-bit files: the pixels are
+        // the bytes after the header, rows in the order bit 5 of the
+        // descriptor tells.
+        YStream& reader = resource->GetReader();
+        uint8_t header[18];
+        if (reader.Read(header, 18) != 18 || header[2] != 2 || header[16] != 32)
+            continue;
+        int width = header[12] | header[13] << 8;
+        int height = header[14] | header[15] << 8;
+        bool topFirst = (header[17] & 32) != 0;
+        std::vector<uint8_t> body(size_t(width * height * 4));
+        ASSERT_EQ(reader.Read(body.data(), int32_t(body.size())), int32_t(body.size()));
+
+        SCOPED_TRACE(Ascii(resource->id));
+        YBitmap bitmap;
+        bitmap.LoadTGAFromResource(*resource);
+        ASSERT_EQ(bitmap.GetWidth(), width);
+        ASSERT_EQ(bitmap.GetHeight(), height);
+        for (int y = 0; y < height; ++y)
+        {
+            const uint8_t* row = body.data() + size_t((topFirst ? y : height - 1 - y) * width * 4);
+            for (int x = 0; x < width; ++x)
+            {
+                const uint8_t* b = row + x * 4;
+                ASSERT_TRUE(SameColor(bitmap.GetColor(x, y), YColor{b[0], b[1], b[2], b[3]}))
+                    << x << ", " << y;
+            }
+        }
+        WriteArtefact(bitmap, "tga-" + Ascii(resource->id) + ".png");
+        ++images;
+    }
+    EXPECT_GT(images, 0);
+}
+} // namespace
