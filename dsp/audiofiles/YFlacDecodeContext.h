@@ -1,0 +1,48 @@
+#pragma once
+
+#include <FLAC/stream_decoder.h>
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "services/YMemoryStream.h"
+
+class YStream;
+
+// The client record of the FLAC callbacks for one load: the source, the decoded
+// samples of each channel (32-bit, brought to the 32-bit range), the stream
+// information, and what went wrong inside the callbacks. Nothing may leave a
+// callback by exception, since libFLAC's C frames lie between it and the
+// loader: a failure is kept here and raised again once the decoder is gone.
+struct YFlacDecodeContext
+{
+    YStream* source = nullptr;
+    YMemoryStream channelStreams[8];
+    uint32_t totalSamples = 0;
+    int32_t sampleRate = 0;
+    int32_t channelCount = 0;
+    int32_t bitsPerSample = 0;
+    int32_t sampleMultiplier = 0;
+    bool haveStreamInfo = false;
+    // Frames kept per channel.
+    int64_t frames = 0;
+    // Frames the decoder reported lost.
+    int32_t lostFrames = 0;
+    // A frame that does not fit the stream information or the frame cap.
+    bool refused = false;
+    std::exception_ptr failure;
+    std::vector<int32_t> scaled;
+};
+
+FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder* decoder, FLAC__byte buffer[],
+                                        size_t* bytes, void* client);
+FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder* decoder, FLAC__uint64 offset, void* client);
+FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder* decoder, FLAC__uint64* offset, void* client);
+FLAC__StreamDecoderLengthStatus YFlacLength(const FLAC__StreamDecoder* decoder, FLAC__uint64* length,
+                                            void* client);
+FLAC__bool YFlacEof(const FLAC__StreamDecoder* decoder, void* client);
+FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder* decoder, const FLAC__Frame* frame,
+                                          const FLAC__int32* const buffer[], void* client);
+void YFlacMetadata(const FLAC__StreamDecoder* decoder, const FLAC__StreamMetadata* block, void* client);
+void YFlacError(const FLAC__StreamDecoder* decoder, FLAC__StreamDecoderErrorStatus status, void* client);
