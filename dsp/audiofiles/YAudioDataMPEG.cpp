@@ -16,6 +16,9 @@ constexpr uint32_t PackHeaderId = 0x000001BA;
 constexpr uint32_t RiffId = 0x52494646; // "RIFF"
 constexpr uint32_t InfoId = 0x494E464F; // "INFO"
 constexpr int32_t SyncScan = 1024;
+// The frame sync is 11 bits: MPEG-2.5 streams (8 to 12 kHz) start with 0xFFE0
+// to 0xFFE7, the others with 0xFFF0 and more.
+constexpr uint8_t SyncSecondByte = 0xE0;
 constexpr int32_t DecodePiece = 1 << 18;
 
 uint32_t LoadBE32(const uint8_t* p) noexcept
@@ -107,12 +110,13 @@ void YAudioData::LoadMPEG(YStream& stream)
             size += 10;
         adapter.Seek(position + 10 + size);
     }
-    else if (start[0] != 0xFF || start[1] < 0xF0)
+    else if (start[0] != 0xFF || start[1] < SyncSecondByte)
     {
         uint8_t bytes[SyncScan + 2];
         int32_t n = adapter.Peek(bytes, SyncScan + 2);
         int32_t skip = 0;
-        while (skip < SyncScan && skip + 1 < n && !(bytes[skip] == 0xFF && bytes[skip + 1] >= 0xF0 && bytes[skip + 1] != 0xFF))
+        while (skip < SyncScan && skip + 1 < n &&
+               !(bytes[skip] == 0xFF && bytes[skip + 1] >= SyncSecondByte && bytes[skip + 1] != 0xFF))
             ++skip;
         if (skip + 1 >= n)
             skip = std::max(n, 0);

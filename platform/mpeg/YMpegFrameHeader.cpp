@@ -68,8 +68,45 @@ int32_t YMpegFrameHeader::BitRateForLength(int32_t length) const noexcept
 bool YMpegFrameHeader::IsSameStream(const YMpegFrameHeader& other) const noexcept
 {
     return version == other.version && layer == other.layer && frequency == other.frequency &&
-           (bitRateIndex == 0) == (other.bitRateIndex == 0);
+           channels == other.channels && (bitRateIndex == 0) == (other.bitRateIndex == 0);
 }
+
+namespace
+{
+// The length of the frame at pos when the next frame of the same stream starts
+// right behind it; 0 otherwise. A free-format frame is as long as the one
+// before it (freeLength, without its padding) or, for the first, found by
+// searching. Sets ends when the bytes end before a following header could be
+// checked.
+int32_t FollowedLength(const uint8_t* bytes, size_t size, size_t pos, const YMpegFrameHeader& header,
+                       int32_t freeLength, YMpegFrameHeader& next, bool& ends) noexcept
+{
+    ends = false;
+    int32_t length = header.FrameLength();
+    if (length == 0 && freeLength > 0)
+        length = freeLength + header.padding * (header.layer == 1 ? 4 : 1);
+    if (length > 0)
+    {
+        if (pos + static_cast<size_t>(length) + 4 > size)
+        {
+            ends = true;
+            return 0;
+        }
+        return next.Parse(bytes + pos + length) && header.IsSameStream(next) ? length : 0;
+    }
+    for (int32_t d = MinFreeFrame; d <= MaxFreeFrame; ++d)
+    {
+        if (pos + static_cast<size_t>(d) + 4 > size)
+        {
+            ends = true;
+            return 0;
+        }
+        if (next.Parse(bytes + pos + d) && header.IsSameStream(next))
+            return d;
+    }
+    return 0;
+}
+} // namespace
 
 int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLength,
                            YMpegFrameHeader& header) noexcept
@@ -80,27 +117,20 @@ int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLengt
         if (!first.Parse(bytes + i))
             continue;
         YMpegFrameHeader second;
-        int32_t length = first.FrameLength();
-        if (length > 0)
-        {
-            if (i + static_cast<size_t>(length) + 4 <= size && second.Parse(bytes + i + length) &&
-                first.IsSameStream(second))
-            {
-                header = first;
-                return static_cast<int32_t>(i);
-            }
+        bool ends = false;
+        int32_t length = FollowedLength(bytes, size, i, first, 0, second, ends);
+        if (length == 0)
             continue;
-        }
-        // Free format: the frame ends where the next header of the stream starts.
-        for (int32_t d = MinFreeFrame; d <= MaxFreeFrame && i + static_cast<size_t>(d) + 4 <= size; ++d)
-        {
-            if (second.Parse(bytes + i + d) && first.IsSameStream(second))
-            {
-                header = first;
-                header.bitRate = first.BitRateForLength(d);
-                return static_cast<int32_t>(i);
-            }
-        }
+        int32_t unpadded = length - first.padding * (first.layer == 1 ? 4 : 1);
+        // A third frame is asked for too where the bytes go on that far: chance
+        // patterns in PCM and other data make pairs of headers now and then.
+        YMpegFrameHeader third;
+        if (FollowedLength(bytes, size, i + static_cast<size_t>(length), second, unpadded, third, ends) == 0 && !ends)
+            continue;
+        header = first;
+        if (first.bitRate == 0)
+            header.bitRate = first.BitRateForLength(length);
+        return static_cast<int32_t>(i);
     }
     return -1;
 }

@@ -184,13 +184,26 @@ Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t 
     return bytes;
 }
 
-Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps)
+std::vector<int16_t> Sine16(int32_t frames, int32_t channels, double rate)
+{
+    std::vector<int32_t> wide = SineSamples(frames, channels, 16, rate);
+    return std::vector<int16_t>(wide.begin(), wide.end());
+}
+
+Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps, Mp3Rate mode)
 {
     lame_t lame = lame_init();
     lame_set_num_channels(lame, channels);
     lame_set_in_samplerate(lame, rate);
     lame_set_out_samplerate(lame, rate);
     lame_set_brate(lame, kbps);
+    if (mode == Mp3Rate::Variable)
+    {
+        lame_set_VBR(lame, vbr_default);
+        lame_set_VBR_quality(lame, 4.0f);
+    }
+    if (mode == Mp3Rate::FreeFormat)
+        lame_set_free_format(lame, 1);
     lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
     lame_set_quality(lame, 7);
     lame_set_bWriteVbrTag(lame, 0);

@@ -55,8 +55,18 @@ Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate, const s
 // libFLAC's encoder: samples hold values of the given depth.
 Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate);
 
-// LAME: interleaved 16-bit samples, constant bit rate (kbit/s).
-Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps);
+// LAME: interleaved 16-bit samples at a constant bit rate (kbit/s), a variable
+// one, or in free format at that rate.
+enum class Mp3Rate
+{
+    Constant,
+    Variable,
+    FreeFormat,
+};
+Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps,
+                Mp3Rate mode = Mp3Rate::Constant);
+// A sine of the given length as 16-bit samples.
+std::vector<int16_t> Sine16(int32_t frames, int32_t channels, double rate);
 
 // The bare libmpg123 decode of the bytes (feed mode, 16-bit output at the
 // stream's own rate and channels, no gapless trimming).
