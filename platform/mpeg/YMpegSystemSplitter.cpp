@@ -185,7 +185,8 @@ int32_t YMpegSystemSplitter::Read(void* buffer, int32_t count)
         return 0;
     FillPayload(static_cast<size_t>(count));
     size_t n = std::min(Pending(), static_cast<size_t>(count));
-    std::memcpy(buffer, m_payload.data() + m_payloadPosition, n);
+    if (n > 0)
+        std::memcpy(buffer, m_payload.data() + m_payloadPosition, n);
     m_payloadPosition += n;
     m_position += static_cast<int64_t>(n);
     return static_cast<int32_t>(n);
@@ -197,7 +198,8 @@ int32_t YMpegSystemSplitter::Peek(void* buffer, int32_t count)
         return 0;
     FillPayload(static_cast<size_t>(count));
     size_t n = std::min(Pending(), static_cast<size_t>(count));
-    std::memcpy(buffer, m_payload.data() + m_payloadPosition, n);
+    if (n > 0)
+        std::memcpy(buffer, m_payload.data() + m_payloadPosition, n);
     return static_cast<int32_t>(n);
 }
 

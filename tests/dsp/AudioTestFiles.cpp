@@ -111,7 +111,8 @@ SF_VIRTUAL_IO VirtualIo()
         VirtualFile& file = File(user);
         sf_count_t n = std::max<sf_count_t>(
             0, std::min<sf_count_t>(count, static_cast<sf_count_t>(file.data.size()) - file.position));
-        std::memcpy(buffer, file.data.data() + file.position, static_cast<size_t>(n));
+        if (n > 0)
+            std::memcpy(buffer, file.data.data() + file.position, static_cast<size_t>(n));
         file.position += n;
         return n;
     };

@@ -25,7 +25,8 @@ public:
     int32_t Peek(void* buffer, int32_t count) override
     {
         size_t n = std::min(static_cast<size_t>(std::max(count, 0)), m_bytes.size() - m_position);
-        std::memcpy(buffer, m_bytes.data() + m_position, n);
+        if (n > 0)
+            std::memcpy(buffer, m_bytes.data() + m_position, n);
         return static_cast<int32_t>(n);
     }
     int64_t Seek(int64_t position) override
