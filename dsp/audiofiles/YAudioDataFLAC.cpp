@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "dsp/audiofiles/YAudioData.h"
+#include "dsp/audiofiles/YAudioSampleConversion.h"
 #include "dsp/audiofiles/YFlacDecodeContext.h"
 #include "foundation/YException.h"
-#include "vector/YVecArithmetic.h"
-#include "vector/YVecConvert.h"
 
 namespace
 {
@@ -43,13 +42,16 @@ void YAudioData::LoadFLAC(YStream& stream)
     m_bitsPerSample = context.bitsPerSample;
     Create(context.channelCount, context.sampleRate, static_cast<int32_t>(context.channelStreams[0].GetSize() / 4),
            false);
+    // Every depth is brought to the 32-bit range, then scaled by the 32-bit
+    // factor: both are one multiplication, exact for the power of two.
+    float factor = 4.6566134e-10f * static_cast<float>(context.sampleMultiplier);
     for (int32_t c = 0; c < context.channelCount; ++c)
     {
         YMemoryStream& channel = context.channelStreams[c];
         int32_t n = static_cast<int32_t>(channel.GetSize() / 4);
         channel.Seek(0, YSeekFromStart);
         const auto* samples = reinterpret_cast<const int32_t*>(channel.GetCurrentData());
-        YVecConvertInt32ToFloat(samples, m_samples[c], n);
-        YVecMulConstInPlace(4.6566134e-10f, m_samples[c], n);
+        if (n > 0)
+            YConvertInt32ToFloatScaled(m_samples[c], samples, n, factor);
     }
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "dsp/audiofiles/YAudioData.h"
@@ -20,6 +21,8 @@ constexpr int32_t SyncScan = 1024;
 // to 0xFFE7, the others with 0xFFF0 and more.
 constexpr uint8_t SyncSecondByte = 0xE0;
 constexpr int32_t DecodePiece = 1 << 18;
+// More decoded bytes than any MPEG audio stream makes of one byte.
+constexpr int64_t MaxExpansion = 64;
 
 uint32_t LoadBE32(const uint8_t* p) noexcept
 {
@@ -132,21 +135,34 @@ void YAudioData::LoadMPEG(YStream& stream)
         YThrowInvalidFileContents("Error decompressing MPEG stream.");
     m_bitsPerSample = 16;
     m_sampleRate = frequency;
-    // The whole stream is decoded, however long it is and whatever its bit rate.
+    // The whole stream is decoded, however long it is and whatever its bit rate:
+    // the header's bit rate only sizes the first buffer, which grows as needed.
     int32_t channels = stereo != 0 ? 2 : 1;
     int64_t maxBytes = static_cast<int64_t>(MaxFrames) * 2 * channels;
-    std::vector<uint8_t> pcm;
+    int64_t streamBytes = YRemainingAudioBytes(stream);
+    int64_t estimate = streamBytes * 8 / info.bitRate * frequency * 2 * channels + 4 * DecodePiece;
+    int64_t capacity = std::min({estimate, streamBytes * MaxExpansion + DecodePiece, maxBytes});
+    std::unique_ptr<uint8_t[]> pcm(new uint8_t[static_cast<size_t>(capacity)]);
+    int64_t size = 0;
     for (;;)
     {
-        size_t have = pcm.size();
-        pcm.resize(have + DecodePiece);
-        int32_t got = decoder.Read(pcm.data() + have, DecodePiece);
-        pcm.resize(have + static_cast<size_t>(got));
-        if (static_cast<int64_t>(pcm.size()) > maxBytes)
+        if (capacity - size < DecodePiece)
+        {
+            if (capacity >= maxBytes)
+                YThrowInvalidFileContents("Error decompressing MPEG stream.");
+            int64_t grown = std::min(capacity * 2, maxBytes + DecodePiece);
+            std::unique_ptr<uint8_t[]> larger(new uint8_t[static_cast<size_t>(grown)]);
+            std::memcpy(larger.get(), pcm.get(), static_cast<size_t>(size));
+            pcm = std::move(larger);
+            capacity = grown;
+        }
+        int32_t got = decoder.Read(pcm.get() + size, DecodePiece);
+        size += got;
+        if (size > maxBytes)
             YThrowInvalidFileContents("Error decompressing MPEG stream.");
         if (got < DecodePiece)
             break;
     }
     decoder.Close();
-    SetFromInterleaved(pcm.data(), static_cast<int64_t>(pcm.size()), 16, channels, true);
+    SetFromInterleaved(pcm.get(), size, 16, channels, true);
 }

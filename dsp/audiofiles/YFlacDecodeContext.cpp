@@ -18,6 +18,18 @@ YFlacDecodeContext& Context(void* client)
 // audio data can take.
 constexpr int64_t MaxFlacFrames =
     std::min<int64_t>(YAudioData::MaxFrames, std::numeric_limits<int32_t>::max() / 4);
+
+// Room for the length the stream information announces, as far as the file's
+// size makes it plausible (a frame of 2 bytes a sample per channel or more),
+// so that the channel streams do not grow by copying.
+void Reserve(YFlacDecodeContext& context)
+{
+    int64_t announced = context.totalSamples;
+    int64_t plausible = context.source->GetSize() / 2;
+    int64_t frames = std::min({announced, plausible, MaxFlacFrames});
+    for (int32_t c = 0; c < context.channelCount && frames > 0; ++c)
+        context.channelStreams[c].Reserve(static_cast<int32_t>(frames * 4));
+}
 } // namespace
 
 FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes,
@@ -139,20 +151,13 @@ FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder*, const FLAC
     }
     try
     {
+        // The samples are kept as decoded, each block in one piece; the sample
+        // multiplier, a power of two, is applied exactly in the conversion.
         int32_t count = static_cast<int32_t>(header.blocksize);
-        uint32_t multiplier = static_cast<uint32_t>(context.sampleMultiplier);
+        if (context.frames == 0)
+            Reserve(context);
         for (int32_t c = 0; c < channels; ++c)
-        {
-            const FLAC__int32* samples = buffer[c];
-            if (multiplier != 1)
-            {
-                context.scaled.resize(static_cast<size_t>(count));
-                for (int32_t i = 0; i < count; ++i)
-                    context.scaled[i] = static_cast<int32_t>(static_cast<uint32_t>(samples[i]) * multiplier);
-                samples = context.scaled.data();
-            }
-            context.channelStreams[c].Write(samples, count * 4);
-        }
+            context.channelStreams[c].Write(buffer[c], count * 4);
         context.frames += count;
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     }

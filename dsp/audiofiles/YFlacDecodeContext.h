@@ -4,14 +4,13 @@
 
 #include <cstdint>
 #include <exception>
-#include <vector>
 
 #include "services/YMemoryStream.h"
 
 class YStream;
 
 // The client record of the FLAC callbacks for one load: the source, the decoded
-// samples of each channel (32-bit, brought to the 32-bit range), the stream
+// samples of each channel (32-bit, as decoded), the stream
 // information, and what went wrong inside the callbacks. Nothing may leave a
 // callback by exception, since libFLAC's C frames lie between it and the
 // loader: a failure is kept here and raised again once the decoder is gone.
@@ -32,7 +31,6 @@ struct YFlacDecodeContext
     // A frame that does not fit the stream information or the frame cap.
     bool refused = false;
     std::exception_ptr failure;
-    std::vector<int32_t> scaled;
 };
 
 FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder* decoder, FLAC__byte buffer[],
