@@ -24,7 +24,8 @@ constexpr int32_t Seconds = 60;
 
 const Bytes& WavFile()
 {
-    static const Bytes file = [] {
+    static const Bytes file = []
+    {
         std::vector<int32_t> values = SineSamples(Rate * 10, 2, 16, Rate);
         for (int32_t& v : values)
             v = static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
@@ -35,7 +36,8 @@ const Bytes& WavFile()
 
 const Bytes& YafFile()
 {
-    static const Bytes file = [] {
+    static const Bytes file = []
+    {
         const int32_t frames = Rate * 10;
         ByteWriter w;
         w.Text("YAF1").Fill(32, 0).LE32(Rate).LE32(2).LE32(frames).LE32(0x3F800000).Fill(8, 0);
@@ -62,7 +64,8 @@ const Bytes& FlacFile()
 
 const Bytes& Mp3File()
 {
-    static const Bytes file = EncodeMp3(std::vector<int16_t>(Minute().begin(), Minute().end()), 2, Rate, 192);
+    static const Bytes file =
+        EncodeMp3(std::vector<int16_t>(Minute().begin(), Minute().end()), 2, Rate, 192);
     return file;
 }
 
@@ -80,12 +83,14 @@ template <typename Load> void LoadFromMemory(benchmark::State& state, const Byte
 
 void BM_LoadWAV(benchmark::State& state)
 {
-    LoadFromMemory(state, WavFile(), [](YAudioData& audio, YStream& stream) { audio.LoadWAV(stream); });
+    LoadFromMemory(state, WavFile(),
+                   [](YAudioData& audio, YStream& stream) { audio.LoadWAV(stream); });
 }
 
 void BM_LoadYAF(benchmark::State& state)
 {
-    LoadFromMemory(state, YafFile(), [](YAudioData& audio, YStream& stream) { audio.LoadYAF(stream); });
+    LoadFromMemory(state, YafFile(),
+                   [](YAudioData& audio, YStream& stream) { audio.LoadYAF(stream); });
 }
 
 // libFLAC's stream decoder from memory into preallocated int32 channels.
@@ -100,16 +105,19 @@ struct BareFlac
 void DecodeFlacBare(BareFlac& bare)
 {
     FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
-    auto read = [](const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client) {
+    auto read = [](const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client)
+    {
         auto& b = *static_cast<BareFlac*>(client);
         size_t n = std::min(*bytes, b.file->size() - b.position);
         std::memcpy(buffer, b.file->data() + b.position, n);
         b.position += n;
         *bytes = n;
-        return n == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+        return n == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                      : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
     };
-    auto write = [](const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const buffer[],
-                    void* client) {
+    auto write = [](const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                    const FLAC__int32* const buffer[], void* client)
+    {
         auto& b = *static_cast<BareFlac*>(client);
         for (int c = 0; c < 2; ++c)
             std::memcpy(b.channels[c].data() + b.frames, buffer[c], frame->header.blocksize * 4);
@@ -117,7 +125,8 @@ void DecodeFlacBare(BareFlac& bare)
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     };
     auto error = [](const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {};
-    FLAC__stream_decoder_init_stream(decoder, read, nullptr, nullptr, nullptr, nullptr, write, nullptr, error, &bare);
+    FLAC__stream_decoder_init_stream(decoder, read, nullptr, nullptr, nullptr, nullptr, write,
+                                     nullptr, error, &bare);
     FLAC__stream_decoder_process_until_end_of_stream(decoder);
     FLAC__stream_decoder_delete(decoder);
 }
@@ -175,7 +184,8 @@ void BM_LoadFLAC(benchmark::State& state)
         channel.resize(Minute().size());
     AgainstBare(
         state, FlacFile(),
-        [&] {
+        [&]
+        {
             bare.position = 0;
             bare.frames = 0;
             DecodeFlacBare(bare);

@@ -96,7 +96,8 @@ void YAudioData::SetSize(int32_t channels, int32_t length)
     m_channels = channels;
     for (int32_t c = 0; c < channels; ++c)
     {
-        auto* buffer = static_cast<float*>(YAllocate((static_cast<uint64_t>(length) + 2) * sizeof(float)));
+        auto* buffer =
+            static_cast<float*>(YAllocate((static_cast<uint64_t>(length) + 2) * sizeof(float)));
         buffer[0] = 0.0f;
         buffer[length + 1] = 0.0f;
         m_allocations[c] = buffer;
@@ -133,11 +134,13 @@ YAudioData& YAudioData::operator=(const YAudioData& source)
     SetSize(source.m_channels, source.m_length);
     for (int32_t c = 0; c < m_channels; ++c)
         if (m_length > 0 && source.m_samples[c] != nullptr)
-            std::memcpy(m_samples[c], source.m_samples[c], static_cast<size_t>(m_length) * sizeof(float));
+            std::memcpy(m_samples[c], source.m_samples[c],
+                        static_cast<size_t>(m_length) * sizeof(float));
     return *this;
 }
 
-void YAudioData::Borrow(float* const* channels, int32_t channelCount, int32_t length, double sampleRate)
+void YAudioData::Borrow(float* const* channels, int32_t channelCount, int32_t length,
+                        double sampleRate)
 {
     if (channelCount < 0 || channelCount > MaxChannels || length < 0 || length > MaxFrames)
         ThrowInvalidSize();
@@ -175,7 +178,8 @@ void YAudioData::SetFromInterleaved(const uint8_t* bytes, int64_t byteCount, int
     }
     if (bitsPerSample == 32 && !isFloat && mono)
     {
-        YConvertInt32ToFloatScaled(m_samples[0], reinterpret_cast<const int32_t*>(bytes), length, Factor32Mono);
+        YConvertInt32ToFloatScaled(m_samples[0], reinterpret_cast<const int32_t*>(bytes), length,
+                                   Factor32Mono);
         return;
     }
     if (bitsPerSample == 32 && isFloat && mono)
@@ -185,7 +189,8 @@ void YAudioData::SetFromInterleaved(const uint8_t* bytes, int64_t byteCount, int
     }
     if (bitsPerSample == 32 && isFloat && channels == 2)
     {
-        YDeinterleaveStereo32(reinterpret_cast<uint32_t*>(m_samples[0]), reinterpret_cast<uint32_t*>(m_samples[1]),
+        YDeinterleaveStereo32(reinterpret_cast<uint32_t*>(m_samples[0]),
+                              reinterpret_cast<uint32_t*>(m_samples[1]),
                               reinterpret_cast<const uint32_t*>(bytes), 2 * length);
         return;
     }
@@ -271,8 +276,9 @@ void YAudioData::LoadFromFile(const YString& path)
     }
     else
     {
-        static constexpr PathReader Fallback[] = {&YAudioData::LoadWAV, &YAudioData::LoadAIFF, &YAudioData::LoadYAF,
-                                                  &YAudioData::LoadFLAC, &YAudioData::LoadMPEG};
+        static constexpr PathReader Fallback[] = {&YAudioData::LoadWAV, &YAudioData::LoadAIFF,
+                                                  &YAudioData::LoadYAF, &YAudioData::LoadFLAC,
+                                                  &YAudioData::LoadMPEG};
         bool loaded = false;
         for (PathReader attempt : Fallback)
         {

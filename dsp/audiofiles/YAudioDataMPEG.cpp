@@ -108,7 +108,8 @@ void YAudioData::LoadMPEG(YStream& stream)
         // header and the footer.
         uint8_t tag[10] = {};
         adapter.Read(tag, 10);
-        int64_t size = (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
+        int64_t size =
+            (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
         if ((tag[5] & 0x10) != 0)
             size += 10;
         adapter.Seek(position + 10 + size);
@@ -118,8 +119,9 @@ void YAudioData::LoadMPEG(YStream& stream)
         uint8_t bytes[SyncScan + 2];
         int32_t n = adapter.Peek(bytes, SyncScan + 2);
         int32_t skip = 0;
-        while (skip < SyncScan && skip + 1 < n &&
-               !(bytes[skip] == 0xFF && bytes[skip + 1] >= SyncSecondByte && bytes[skip + 1] != 0xFF))
+        while (
+            skip < SyncScan && skip + 1 < n &&
+            !(bytes[skip] == 0xFF && bytes[skip + 1] >= SyncSecondByte && bytes[skip + 1] != 0xFF))
             ++skip;
         if (skip + 1 >= n)
             skip = std::max(n, 0);

@@ -23,8 +23,8 @@ void YAudioData::LoadYAF(YStream& stream)
     int32_t rate = LoadLE32(header + 36);
     int32_t channels = LoadLE32(header + 40);
     int32_t frames = LoadLE32(header + 44);
-    if (std::memcmp(header, "YAF1", 4) != 0 || channels < 1 || channels > MaxChannels || frames < 1 ||
-        frames > MaxFrames || rate < 1)
+    if (std::memcmp(header, "YAF1", 4) != 0 || channels < 1 || channels > MaxChannels ||
+        frames < 1 || frames > MaxFrames || rate < 1)
         YThrowInvalidFileContents("Invalid YAF header.");
     float scale;
     std::memcpy(&scale, header + 48, sizeof scale);

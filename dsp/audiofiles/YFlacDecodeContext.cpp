@@ -32,18 +32,20 @@ void Reserve(YFlacDecodeContext& context)
 }
 } // namespace
 
-FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes,
-                                        void* client)
+FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder*, FLAC__byte buffer[],
+                                        size_t* bytes, void* client)
 {
     YFlacDecodeContext& context = Context(client);
     if (*bytes == 0)
         return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
     try
     {
-        int32_t want = static_cast<int32_t>(std::min<size_t>(*bytes, std::numeric_limits<int32_t>::max()));
+        int32_t want =
+            static_cast<int32_t>(std::min<size_t>(*bytes, std::numeric_limits<int32_t>::max()));
         int32_t got = context.source->Read(buffer, want);
         *bytes = static_cast<size_t>(std::max(got, 0));
-        return got <= 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+        return got <= 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                        : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
     }
     catch (...)
     {
@@ -53,7 +55,8 @@ FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder*, FLAC__byte b
     }
 }
 
-FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder*, FLAC__uint64 offset, void* client)
+FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder*, FLAC__uint64 offset,
+                                        void* client)
 {
     YFlacDecodeContext& context = Context(client);
     try
@@ -73,7 +76,8 @@ FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder*, FLAC__uint64
     }
 }
 
-FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder*, FLAC__uint64* offset, void* client)
+FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder*, FLAC__uint64* offset,
+                                        void* client)
 {
     YFlacDecodeContext& context = Context(client);
     try
@@ -88,7 +92,8 @@ FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder*, FLAC__uint64
     }
 }
 
-FLAC__StreamDecoderLengthStatus YFlacLength(const FLAC__StreamDecoder*, FLAC__uint64* length, void* client)
+FLAC__StreamDecoderLengthStatus YFlacLength(const FLAC__StreamDecoder*, FLAC__uint64* length,
+                                            void* client)
 {
     YFlacDecodeContext& context = Context(client);
     try

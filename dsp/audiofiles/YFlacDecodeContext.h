@@ -35,12 +35,17 @@ struct YFlacDecodeContext
 
 FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder* decoder, FLAC__byte buffer[],
                                         size_t* bytes, void* client);
-FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder* decoder, FLAC__uint64 offset, void* client);
-FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder* decoder, FLAC__uint64* offset, void* client);
-FLAC__StreamDecoderLengthStatus YFlacLength(const FLAC__StreamDecoder* decoder, FLAC__uint64* length,
-                                            void* client);
+FLAC__StreamDecoderSeekStatus YFlacSeek(const FLAC__StreamDecoder* decoder, FLAC__uint64 offset,
+                                        void* client);
+FLAC__StreamDecoderTellStatus YFlacTell(const FLAC__StreamDecoder* decoder, FLAC__uint64* offset,
+                                        void* client);
+FLAC__StreamDecoderLengthStatus YFlacLength(const FLAC__StreamDecoder* decoder,
+                                            FLAC__uint64* length, void* client);
 FLAC__bool YFlacEof(const FLAC__StreamDecoder* decoder, void* client);
-FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder* decoder, const FLAC__Frame* frame,
+FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder* decoder,
+                                          const FLAC__Frame* frame,
                                           const FLAC__int32* const buffer[], void* client);
-void YFlacMetadata(const FLAC__StreamDecoder* decoder, const FLAC__StreamMetadata* block, void* client);
-void YFlacError(const FLAC__StreamDecoder* decoder, FLAC__StreamDecoderErrorStatus status, void* client);
+void YFlacMetadata(const FLAC__StreamDecoder* decoder, const FLAC__StreamMetadata* block,
+                   void* client);
+void YFlacError(const FLAC__StreamDecoder* decoder, FLAC__StreamDecoderErrorStatus status,
+                void* client);

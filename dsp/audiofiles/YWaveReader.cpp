@@ -108,7 +108,8 @@ void YWaveReader::ReadFormat()
     YCheckAudioSampleRate(m_sampleRate);
     // The depths the conversion knows, checked here: a depth below 8 would make
     // the frame size 0.
-    if (m_bitsPerSample != 8 && m_bitsPerSample != 16 && m_bitsPerSample != 24 && m_bitsPerSample != 32)
+    if (m_bitsPerSample != 8 && m_bitsPerSample != 16 && m_bitsPerSample != 24 &&
+        m_bitsPerSample != 32)
         throw YException("Invalid source bitrate.");
     if (m_isFloat && m_bitsPerSample != 32)
         YThrowInvalidFileContents("Invalid WAVe file format tag contents.");
@@ -148,7 +149,8 @@ void YWaveReader::ReadSamples(YAudioData& audio)
         int64_t framesLeft = toRead / 8;
         for (int64_t done = 0; done < framesLeft;)
         {
-            int32_t frames = static_cast<int32_t>(std::min<int64_t>(framesLeft - done, BlockFrames));
+            int32_t frames =
+                static_cast<int32_t>(std::min<int64_t>(framesLeft - done, BlockFrames));
             if (m_stream->Read(block, frames * 8) != frames * 8)
                 YThrowInvalidFileContents("Could not load WAV samples.");
             YDeinterleaveStereo32(left + done, right + done, block, 2 * frames);
@@ -175,7 +177,8 @@ void YAudioData::LoadWAV(YStream& stream)
     // Allocation follows the bytes the file holds, not what its header claims.
     if (reader.GetDataLength() > YRemainingAudioBytes(stream))
         YThrowInvalidFileContents("Could not load WAV samples.");
-    int64_t frames = reader.GetDataLength() / (static_cast<int64_t>(reader.GetBitsPerSample() / 8) * reader.GetChannelCount());
+    int64_t frames = reader.GetDataLength() / (static_cast<int64_t>(reader.GetBitsPerSample() / 8) *
+                                               reader.GetChannelCount());
     if (frames > MaxFrames)
         YThrowInvalidFileContents("Invalid data chunk length.");
     Create(reader.GetChannelCount(), reader.GetSampleRate(), static_cast<int32_t>(frames), false);

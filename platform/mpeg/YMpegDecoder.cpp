@@ -33,7 +33,8 @@ int32_t YMpegDecoder::QueryHeader(binfile& source, YMpegStreamInfo& info)
     std::vector<uint8_t> bytes(SyncSearch + 2 * MaxFrame + 4);
     int32_t size = source.Peek(bytes.data(), static_cast<int32_t>(bytes.size()));
     YMpegFrameHeader header;
-    if (size <= 0 || YMpegFindFrameSync(bytes.data(), static_cast<size_t>(size), SyncSearch, header) < 0)
+    if (size <= 0 ||
+        YMpegFindFrameSync(bytes.data(), static_cast<size_t>(size), SyncSearch, header) < 0)
         return 0;
     info.layer = header.layer;
     info.version = header.version;

@@ -78,8 +78,9 @@ namespace
 // before it (freeLength, without its padding) or, for the first, found by
 // searching. Sets ends when the bytes end before a following header could be
 // checked.
-int32_t FollowedLength(const uint8_t* bytes, size_t size, size_t pos, const YMpegFrameHeader& header,
-                       int32_t freeLength, YMpegFrameHeader& next, bool& ends) noexcept
+int32_t FollowedLength(const uint8_t* bytes, size_t size, size_t pos,
+                       const YMpegFrameHeader& header, int32_t freeLength, YMpegFrameHeader& next,
+                       bool& ends) noexcept
 {
     ends = false;
     int32_t length = header.FrameLength();
@@ -125,7 +126,9 @@ int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLengt
         // A third frame is asked for too where the bytes go on that far: chance
         // patterns in PCM and other data make pairs of headers now and then.
         YMpegFrameHeader third;
-        if (FollowedLength(bytes, size, i + static_cast<size_t>(length), second, unpadded, third, ends) == 0 && !ends)
+        if (FollowedLength(bytes, size, i + static_cast<size_t>(length), second, unpadded, third,
+                           ends) == 0 &&
+            !ends)
             continue;
         header = first;
         if (first.bitRate == 0)

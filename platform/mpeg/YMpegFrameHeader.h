@@ -7,8 +7,8 @@
 // MPEG-2.5, layers I to III).
 struct YMpegFrameHeader
 {
-    int32_t version = 0;   // 10 for MPEG-1, 20 for MPEG-2, 25 for MPEG-2.5
-    int32_t layer = 0;     // 1 to 3
+    int32_t version = 0; // 10 for MPEG-1, 20 for MPEG-2, 25 for MPEG-2.5
+    int32_t layer = 0;   // 1 to 3
     int32_t bitRateIndex = 0;
     int32_t bitRate = 0;   // bits per second; 0 for a free-format stream
     int32_t frequency = 0; // Hz
@@ -28,7 +28,8 @@ struct YMpegFrameHeader
 
 // Where the first frame starts that is followed at once by a second frame of
 // the same stream, and that by a third unless the bytes end first, searching
-// the first searchLength offsets of the bytes; -1 when there is none. The header of that frame goes to header, with the bit
-// rate of a free-format stream measured from the distance of the two headers.
+// the first searchLength offsets of the bytes; -1 when there is none. The header of that frame goes
+// to header, with the bit rate of a free-format stream measured from the distance of the two
+// headers.
 int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLength,
                            YMpegFrameHeader& header) noexcept;

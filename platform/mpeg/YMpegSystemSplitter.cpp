@@ -85,7 +85,8 @@ bool YMpegSystemSplitter::Ensure(size_t n)
             return false;
         if (m_inputPosition > 0)
         {
-            m_input.erase(m_input.begin(), m_input.begin() + static_cast<ptrdiff_t>(m_inputPosition));
+            m_input.erase(m_input.begin(),
+                          m_input.begin() + static_cast<ptrdiff_t>(m_inputPosition));
             m_inputPosition = 0;
         }
         size_t have = m_input.size();
@@ -128,7 +129,8 @@ void YMpegSystemSplitter::TakePacket(const uint8_t* body, size_t length)
         return;
     if (m_payloadPosition > 0)
     {
-        m_payload.erase(m_payload.begin(), m_payload.begin() + static_cast<ptrdiff_t>(m_payloadPosition));
+        m_payload.erase(m_payload.begin(),
+                        m_payload.begin() + static_cast<ptrdiff_t>(m_payloadPosition));
         m_payloadPosition = 0;
     }
     m_payload.insert(m_payload.end(), body + offset, body + length);
@@ -181,15 +183,10 @@ void YMpegSystemSplitter::FillPayload(size_t count)
 
 int32_t YMpegSystemSplitter::Read(void* buffer, int32_t count)
 {
-    if (count <= 0)
-        return 0;
-    FillPayload(static_cast<size_t>(count));
-    size_t n = std::min(Pending(), static_cast<size_t>(count));
-    if (n > 0)
-        std::memcpy(buffer, m_payload.data() + m_payloadPosition, n);
-    m_payloadPosition += n;
-    m_position += static_cast<int64_t>(n);
-    return static_cast<int32_t>(n);
+    int32_t n = Peek(buffer, count);
+    m_payloadPosition += static_cast<size_t>(n);
+    m_position += n;
+    return n;
 }
 
 int32_t YMpegSystemSplitter::Peek(void* buffer, int32_t count)
@@ -208,7 +205,8 @@ int64_t YMpegSystemSplitter::Seek(int64_t position)
     uint8_t scratch[4096];
     while (m_position < position)
     {
-        int32_t want = static_cast<int32_t>(std::min<int64_t>(position - m_position, sizeof scratch));
+        int32_t want =
+            static_cast<int32_t>(std::min<int64_t>(position - m_position, sizeof scratch));
         if (Read(scratch, want) <= 0)
             break;
     }

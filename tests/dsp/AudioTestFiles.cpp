@@ -83,6 +83,14 @@ std::vector<int32_t> SineSamples(int32_t frames, int32_t channels, int32_t bits,
     return samples;
 }
 
+std::vector<int32_t> ToTopBits(const std::vector<int32_t>& values, int32_t bits)
+{
+    std::vector<int32_t> out(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        out[i] = static_cast<int32_t>(static_cast<uint32_t>(values[i]) << (32 - bits));
+    return out;
+}
+
 namespace
 {
 struct VirtualFile
@@ -99,24 +107,30 @@ VirtualFile& File(void* user)
 SF_VIRTUAL_IO VirtualIo()
 {
     SF_VIRTUAL_IO io{};
-    io.get_filelen = [](void* user) -> sf_count_t { return static_cast<sf_count_t>(File(user).data.size()); };
-    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+    io.get_filelen = [](void* user) -> sf_count_t
+    { return static_cast<sf_count_t>(File(user).data.size()); };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t
+    {
         VirtualFile& file = File(user);
-        sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position
-                                                                       : static_cast<sf_count_t>(file.data.size());
+        sf_count_t base = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? file.position
+                                               : static_cast<sf_count_t>(file.data.size());
         file.position = base + offset;
         return file.position;
     };
-    io.read = [](void* buffer, sf_count_t count, void* user) -> sf_count_t {
+    io.read = [](void* buffer, sf_count_t count, void* user) -> sf_count_t
+    {
         VirtualFile& file = File(user);
         sf_count_t n = std::max<sf_count_t>(
-            0, std::min<sf_count_t>(count, static_cast<sf_count_t>(file.data.size()) - file.position));
+            0,
+            std::min<sf_count_t>(count, static_cast<sf_count_t>(file.data.size()) - file.position));
         if (n > 0)
             std::memcpy(buffer, file.data.data() + file.position, static_cast<size_t>(n));
         file.position += n;
         return n;
     };
-    io.write = [](const void* buffer, sf_count_t count, void* user) -> sf_count_t {
+    io.write = [](const void* buffer, sf_count_t count, void* user) -> sf_count_t
+    {
         VirtualFile& file = File(user);
         if (file.data.size() < static_cast<size_t>(file.position + count))
             file.data.resize(static_cast<size_t>(file.position + count));
@@ -128,7 +142,8 @@ SF_VIRTUAL_IO VirtualIo()
     return io;
 }
 
-template <typename Write> Bytes WriteSndfile(int format, int32_t channels, int32_t rate, Write write)
+template <typename Write>
+Bytes WriteSndfile(int format, int32_t channels, int32_t rate, Write write)
 {
     VirtualFile file;
     SF_VIRTUAL_IO io = VirtualIo();
@@ -145,18 +160,22 @@ template <typename Write> Bytes WriteSndfile(int format, int32_t channels, int32
 }
 } // namespace
 
-Bytes WriteWithSndfile(int format, int32_t channels, int32_t rate, const std::vector<int32_t>& samples)
+Bytes WriteWithSndfile(int format, int32_t channels, int32_t rate,
+                       const std::vector<int32_t>& samples)
 {
-    return WriteSndfile(format, channels, rate, [&](SNDFILE* sf) {
-        sf_write_int(sf, samples.data(), static_cast<sf_count_t>(samples.size()));
-    });
+    return WriteSndfile(
+        format, channels, rate,
+        [&](SNDFILE* sf)
+        { sf_write_int(sf, samples.data(), static_cast<sf_count_t>(samples.size())); });
 }
 
-Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate, const std::vector<float>& samples)
+Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate,
+                             const std::vector<float>& samples)
 {
-    return WriteSndfile(format, channels, rate, [&](SNDFILE* sf) {
-        sf_write_float(sf, samples.data(), static_cast<sf_count_t>(samples.size()));
-    });
+    return WriteSndfile(
+        format, channels, rate,
+        [&](SNDFILE* sf)
+        { sf_write_float(sf, samples.data(), static_cast<sf_count_t>(samples.size())); });
 }
 
 Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate)
@@ -167,10 +186,12 @@ Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t 
     FLAC__stream_encoder_set_sample_rate(encoder, static_cast<uint32_t>(rate));
     FLAC__stream_encoder_set_streamable_subset(encoder, false);
     FLAC__stream_encoder_set_compression_level(encoder, 5);
-    FLAC__stream_encoder_set_total_samples_estimate(encoder, samples.size() / static_cast<size_t>(channels));
+    FLAC__stream_encoder_set_total_samples_estimate(encoder,
+                                                    samples.size() / static_cast<size_t>(channels));
     Bytes bytes;
-    auto write = [](const FLAC__StreamEncoder*, const FLAC__byte buffer[], size_t count, uint32_t, uint32_t,
-                    void* client) {
+    auto write = [](const FLAC__StreamEncoder*, const FLAC__byte buffer[], size_t count, uint32_t,
+                    uint32_t, void* client)
+    {
         auto& out = *static_cast<Bytes*>(client);
         out.insert(out.end(), buffer, buffer + count);
         return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
@@ -178,8 +199,9 @@ Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t 
     if (FLAC__stream_encoder_init_stream(encoder, write, nullptr, nullptr, nullptr, &bytes) !=
         FLAC__STREAM_ENCODER_INIT_STATUS_OK)
         throw std::runtime_error("libFLAC encoder init failed");
-    FLAC__stream_encoder_process_interleaved(encoder, samples.data(),
-                                             static_cast<uint32_t>(samples.size() / static_cast<size_t>(channels)));
+    FLAC__stream_encoder_process_interleaved(
+        encoder, samples.data(),
+        static_cast<uint32_t>(samples.size() / static_cast<size_t>(channels)));
     FLAC__stream_encoder_finish(encoder);
     FLAC__stream_encoder_delete(encoder);
     return bytes;
@@ -191,7 +213,8 @@ std::vector<int16_t> Sine16(int32_t frames, int32_t channels, double rate)
     return std::vector<int16_t>(wide.begin(), wide.end());
 }
 
-Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps, Mp3Rate mode)
+Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t rate, int32_t kbps,
+                Mp3Rate mode)
 {
     lame_t lame = lame_init();
     lame_set_num_channels(lame, channels);
@@ -217,8 +240,8 @@ Bytes EncodeMp3(const std::vector<int16_t>& samples, int32_t channels, int32_t r
         n = lame_encode_buffer(lame, samples.data(), samples.data(), frames, bytes.data(),
                                static_cast<int>(bytes.size()));
     else
-        n = lame_encode_buffer_interleaved(lame, const_cast<short*>(samples.data()), frames, bytes.data(),
-                                           static_cast<int>(bytes.size()));
+        n = lame_encode_buffer_interleaved(lame, const_cast<short*>(samples.data()), frames,
+                                           bytes.data(), static_cast<int>(bytes.size()));
     if (n < 0)
         throw std::runtime_error("LAME encoding failed");
     int tail = lame_encode_flush(lame, bytes.data() + n, static_cast<int>(bytes.size()) - n);
@@ -246,7 +269,8 @@ DecodedMp3 DecodeMp3Bare(const Bytes& bytes)
     {
         size_t done = 0;
         int status = mpg123_read(handle, piece.data(), piece.size() * 2, &done);
-        result.samples.insert(result.samples.end(), piece.begin(), piece.begin() + static_cast<ptrdiff_t>(done / 2));
+        result.samples.insert(result.samples.end(), piece.begin(),
+                              piece.begin() + static_cast<ptrdiff_t>(done / 2));
         if (status == MPG123_NEW_FORMAT)
         {
             long rate = 0;

@@ -46,11 +46,17 @@ private:
 // each channel), full scale for the depth.
 std::vector<int32_t> SineSamples(int32_t frames, int32_t channels, int32_t bits, double rate);
 
+// The values of a depth moved to the top bits, as libsndfile's int32 samples
+// carry them.
+std::vector<int32_t> ToTopBits(const std::vector<int32_t>& values, int32_t bits);
+
 // libsndfile's output for interleaved int32 samples (the top bits count, as
 // libsndfile takes them) in the given major and minor format.
-Bytes WriteWithSndfile(int format, int32_t channels, int32_t rate, const std::vector<int32_t>& samples);
+Bytes WriteWithSndfile(int format, int32_t channels, int32_t rate,
+                       const std::vector<int32_t>& samples);
 // The same for float samples.
-Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate, const std::vector<float>& samples);
+Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate,
+                             const std::vector<float>& samples);
 
 // libFLAC's encoder: samples hold values of the given depth.
 Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate);
@@ -99,4 +105,5 @@ template <typename Call> Failure FailureOf(Call call)
     }
     return {"no exception", -1};
 }
+
 } // namespace audiotest

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/AudioTestChecks.h"
 
 using namespace audiotest;
 
@@ -13,7 +13,12 @@ namespace
 {
 Bytes Form(const char* type, const Bytes& chunks)
 {
-    return ByteWriter().Text("FORM").BE32(static_cast<uint32_t>(chunks.size() + 4)).Text(type).Append(chunks).bytes;
+    return ByteWriter()
+        .Text("FORM")
+        .BE32(static_cast<uint32_t>(chunks.size() + 4))
+        .Text(type)
+        .Append(chunks)
+        .bytes;
 }
 
 // The 80-bit extended number: x86's long double, reversed into big-endian order.
@@ -30,7 +35,12 @@ Bytes Extended(long double value)
 Bytes Comm(int channels, int bits, const Bytes& rate, uint32_t size = 18)
 {
     ByteWriter w;
-    w.Text("COMM").BE32(size).BE16(static_cast<uint32_t>(channels)).BE32(12345).BE16(static_cast<uint32_t>(bits)).Append(rate);
+    w.Text("COMM")
+        .BE32(size)
+        .BE16(static_cast<uint32_t>(channels))
+        .BE32(12345)
+        .BE16(static_cast<uint32_t>(bits))
+        .Append(rate);
     if (size > 18 && size < 64)
         w.Fill(size - 18 + (size & 1), 0);
     return w.bytes;
@@ -44,7 +54,8 @@ Bytes Comm(int channels, int bits, long double rate = 44100.0L)
 Bytes Ssnd(const Bytes& samples, uint32_t offset = 0, int64_t size = -1)
 {
     ByteWriter w;
-    uint32_t length = size < 0 ? static_cast<uint32_t>(samples.size() + offset + 8) : static_cast<uint32_t>(size);
+    uint32_t length =
+        size < 0 ? static_cast<uint32_t>(samples.size() + offset + 8) : static_cast<uint32_t>(size);
     w.Text("SSND").BE32(length).BE32(offset).BE32(0).Fill(offset, 0x55).Append(samples);
     return w.bytes;
 }
@@ -68,7 +79,10 @@ TEST(YAudioDataAIFF, LoadsLibsndfileFilesOfEveryDepthAndChannelCount)
         int subformat;
         int32_t bits;
     };
-    const Depth depths[] = {{SF_FORMAT_PCM_S8, 8}, {SF_FORMAT_PCM_16, 16}, {SF_FORMAT_PCM_24, 24}, {SF_FORMAT_PCM_32, 32}};
+    const Depth depths[] = {{SF_FORMAT_PCM_S8, 8},
+                            {SF_FORMAT_PCM_16, 16},
+                            {SF_FORMAT_PCM_24, 24},
+                            {SF_FORMAT_PCM_32, 32}};
     for (const Depth& depth : depths)
         for (int32_t channels : {1, 2, 5, 8})
         {
@@ -77,10 +91,8 @@ TEST(YAudioDataAIFF, LoadsLibsndfileFilesOfEveryDepthAndChannelCount)
             // chunk never makes a frame of its own.
             const int32_t frames = 524;
             std::vector<int32_t> values = SineSamples(frames, channels, depth.bits, 22050.0);
-            std::vector<int32_t> written(values.size());
-            for (size_t i = 0; i < values.size(); ++i)
-                written[i] = static_cast<int32_t>(static_cast<uint32_t>(values[i]) << (32 - depth.bits));
-            Bytes file = WriteWithSndfile(SF_FORMAT_AIFF | depth.subformat, channels, 22050, written);
+            Bytes file = WriteWithSndfile(SF_FORMAT_AIFF | depth.subformat, channels, 22050,
+                                          ToTopBits(values, depth.bits));
             ByteStream stream(file);
             YAudioData audio;
             audio.LoadAIFF(stream);
@@ -90,21 +102,15 @@ TEST(YAudioDataAIFF, LoadsLibsndfileFilesOfEveryDepthAndChannelCount)
             EXPECT_EQ(audio.GetBitsPerSample(), depth.bits);
             EXPECT_FALSE(audio.IsFloat());
             // Signed samples over the positive full scale: 8-bit silence is 0.
-            double full = std::ldexp(1.0, depth.bits - 1) - 1.0;
-            for (int32_t f = 0; f < frames; ++f)
-                for (int32_t c = 0; c < channels; ++c)
-                {
-                    double expected = values[static_cast<size_t>(f * channels + c)] / full;
-                    ASSERT_NEAR(audio.GetChannel(c)[f], expected, 2.5e-7 * std::fabs(expected) + 1e-12)
-                        << "frame " << f << " channel " << c;
-                }
+            ExpectScaledSamples(audio, values, std::ldexp(1.0, depth.bits - 1) - 1.0);
         }
 }
 
 TEST(YAudioDataAIFF, RatesRoundToTheNearestInteger)
 {
     const std::pair<long double, double> rates[] = {
-        {44100.0L, 44100.0}, {22050.5L, 22051.0}, {22050.49L, 22050.0}, {8000.0L, 8000.0}, {1.0L, 1.0}, {2147483647.0L, 2147483647.0}};
+        {44100.0L, 44100.0}, {22050.5L, 22051.0}, {22050.49L, 22050.0},
+        {8000.0L, 8000.0},   {1.0L, 1.0},         {2147483647.0L, 2147483647.0}};
     for (const auto& [rate, expected] : rates)
     {
         SCOPED_TRACE(static_cast<double>(rate));
@@ -128,10 +134,14 @@ TEST(YAudioDataAIFF, WalksChunksAndSkipsTheSampleOffset)
         {"plain", Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples)}))},
         {"odd text chunk before COMM", Form("AIFF", Cat({name, Comm(2, 16), Ssnd(FourSamples)}))},
         {"odd text chunk before SSND", Form("AIFF", Cat({Comm(2, 16), name, Ssnd(FourSamples)}))},
-        {"longer odd COMM", Form("AIFF", Cat({Comm(2, 16, Extended(44100.0L), 23), Ssnd(FourSamples)}))},
+        {"longer odd COMM",
+         Form("AIFF", Cat({Comm(2, 16, Extended(44100.0L), 23), Ssnd(FourSamples)}))},
         {"sample offset", Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples, 7)}))},
-        {"trailing partial frame", Form("AIFF", Cat({Comm(2, 16), Ssnd(Cat({FourSamples, Bytes{1, 2}}))}))},
-        {"chunks after SSND", Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples), ByteWriter().Text("APPL").BE32(0xFFFFFFFF).bytes}))},
+        {"trailing partial frame",
+         Form("AIFF", Cat({Comm(2, 16), Ssnd(Cat({FourSamples, Bytes{1, 2}}))}))},
+        {"chunks after SSND",
+         Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples),
+                           ByteWriter().Text("APPL").BE32(0xFFFFFFFF).bytes}))},
     };
     for (const Case& c : cases)
     {
@@ -154,45 +164,51 @@ TEST(YAudioDataAIFF, RefusesMalformedFilesWithTheirMessages)
     const std::string readError = "Could not read required data from stream.";
     Bytes infinite = {0x7F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0};
     Bytes denormal = {0x00, 0x00, 0x40, 0, 0, 0, 0, 0, 0, 0};
-    struct Case
-    {
-        const char* name;
-        Bytes file;
-        std::string message;
-        int32_t code;
-    };
-    const Case cases[] = {
-        {"empty", {}, readError, 256},
-        {"short header", ByteWriter().Text("FORM").BE32(4).bytes, readError, 256},
-        {"not FORM", ByteWriter().Text("RIFF").BE32(4).Text("AIFF").bytes, prefix + "The stream is not an AIFF standard file.", 256},
-        {"AIFF-C", Form("AIFC", Cat({Comm(2, 16), Ssnd(FourSamples)})), prefix + "The stream is not an AIFF standard file.", 256},
-        {"no SSND", Form("AIFF", Comm(2, 16)), readError, 256},
-        {"short COMM", Form("AIFF", ByteWriter().Text("COMM").BE32(18).BE16(2).bytes), readError, 256},
-        {"COMM below 18 bytes", Form("AIFF", Cat({Comm(2, 16, Extended(44100.0L), 10), Ssnd(FourSamples)})), readError, 256},
-        {"no channels", Form("AIFF", Cat({Comm(0, 16), Ssnd(FourSamples)})), prefix + "Invalid channel count.", 256},
-        {"negative channels", Form("AIFF", Cat({Comm(0xFFFF, 16), Ssnd(FourSamples)})), prefix + "Invalid channel count.", 256},
-        {"nine channels", Form("AIFF", Cat({Comm(9, 8), Ssnd(FourSamples)})), prefix + "Invalid channel count.", 256},
-        {"12-bit samples", Form("AIFF", Cat({Comm(1, 12), Ssnd(FourSamples)})), "Invalid source bitrate.", 0},
-        {"infinite rate", Form("AIFF", Cat({Comm(2, 16, infinite), Ssnd(FourSamples)})), prefix + "Invalid sample rate.", 256},
-        {"zero rate", Form("AIFF", Cat({Comm(2, 16, 0.0L), Ssnd(FourSamples)})), prefix + "Invalid sample rate.", 256},
-        {"denormal rate", Form("AIFF", Cat({Comm(2, 16, denormal), Ssnd(FourSamples)})), prefix + "Invalid sample rate.", 256},
-        {"negative rate", Form("AIFF", Cat({Comm(2, 16, -44100.0L), Ssnd(FourSamples)})), prefix + "Invalid sample rate.", 256},
-        {"rate of 2^31", Form("AIFF", Cat({Comm(2, 16, 2147483648.0L), Ssnd(FourSamples)})), prefix + "Invalid sample rate.", 256},
-        {"SSND before COMM", Form("AIFF", Cat({Ssnd(FourSamples), Comm(2, 16)})), prefix + "No format chunk found.", 256},
-        {"SSND longer than the file", Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples, 0, 4000)})), prefix + "Could not load AIFF samples.", 256},
-        {"SSND of 4 GB", Form("AIFF", Cat({Comm(1, 8), Ssnd(FourSamples, 0, 0xFFFFFFFFu)})), prefix + "Could not load AIFF samples.", 256},
-        {"chunk past the end", Form("AIFF", Cat({Comm(2, 16), ByteWriter().Text("APPL").BE32(0xFFFFFFF0u).bytes, Ssnd(FourSamples)})), readError, 256},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ByteStream stream(c.file);
-        YAudioData audio;
-        Failure failure = FailureOf([&] { audio.LoadAIFF(stream); });
-        EXPECT_EQ(failure.message, c.message);
-        EXPECT_EQ(failure.code, c.code);
-        EXPECT_EQ(audio.GetLength(), 0);
-    }
+    ExpectRefusals(
+        {
+            {"empty", {}, readError, 256},
+            {"short header", ByteWriter().Text("FORM").BE32(4).bytes, readError, 256},
+            {"not FORM", ByteWriter().Text("RIFF").BE32(4).Text("AIFF").bytes,
+             prefix + "The stream is not an AIFF standard file.", 256},
+            {"AIFF-C", Form("AIFC", Cat({Comm(2, 16), Ssnd(FourSamples)})),
+             prefix + "The stream is not an AIFF standard file.", 256},
+            {"no SSND", Form("AIFF", Comm(2, 16)), readError, 256},
+            {"short COMM", Form("AIFF", ByteWriter().Text("COMM").BE32(18).BE16(2).bytes),
+             readError, 256},
+            {"COMM below 18 bytes",
+             Form("AIFF", Cat({Comm(2, 16, Extended(44100.0L), 10), Ssnd(FourSamples)})), readError,
+             256},
+            {"no channels", Form("AIFF", Cat({Comm(0, 16), Ssnd(FourSamples)})),
+             prefix + "Invalid channel count.", 256},
+            {"negative channels", Form("AIFF", Cat({Comm(0xFFFF, 16), Ssnd(FourSamples)})),
+             prefix + "Invalid channel count.", 256},
+            {"nine channels", Form("AIFF", Cat({Comm(9, 8), Ssnd(FourSamples)})),
+             prefix + "Invalid channel count.", 256},
+            {"12-bit samples", Form("AIFF", Cat({Comm(1, 12), Ssnd(FourSamples)})),
+             "Invalid source bitrate.", 0},
+            {"infinite rate", Form("AIFF", Cat({Comm(2, 16, infinite), Ssnd(FourSamples)})),
+             prefix + "Invalid sample rate.", 256},
+            {"zero rate", Form("AIFF", Cat({Comm(2, 16, 0.0L), Ssnd(FourSamples)})),
+             prefix + "Invalid sample rate.", 256},
+            {"denormal rate", Form("AIFF", Cat({Comm(2, 16, denormal), Ssnd(FourSamples)})),
+             prefix + "Invalid sample rate.", 256},
+            {"negative rate", Form("AIFF", Cat({Comm(2, 16, -44100.0L), Ssnd(FourSamples)})),
+             prefix + "Invalid sample rate.", 256},
+            {"rate of 2^31", Form("AIFF", Cat({Comm(2, 16, 2147483648.0L), Ssnd(FourSamples)})),
+             prefix + "Invalid sample rate.", 256},
+            {"SSND before COMM", Form("AIFF", Cat({Ssnd(FourSamples), Comm(2, 16)})),
+             prefix + "No format chunk found.", 256},
+            {"SSND longer than the file",
+             Form("AIFF", Cat({Comm(2, 16), Ssnd(FourSamples, 0, 4000)})),
+             prefix + "Could not load AIFF samples.", 256},
+            {"SSND of 4 GB", Form("AIFF", Cat({Comm(1, 8), Ssnd(FourSamples, 0, 0xFFFFFFFFu)})),
+             prefix + "Could not load AIFF samples.", 256},
+            {"chunk past the end",
+             Form("AIFF", Cat({Comm(2, 16), ByteWriter().Text("APPL").BE32(0xFFFFFFF0u).bytes,
+                               Ssnd(FourSamples)})),
+             readError, 256},
+        },
+        [](YAudioData& audio, YStream& stream) { audio.LoadAIFF(stream); });
 }
 
 TEST(YAudioDataAIFF, SampleChunkBeforeCommIsRefusedAfterAnEarlierLoadToo)
@@ -206,13 +222,15 @@ TEST(YAudioDataAIFF, SampleChunkBeforeCommIsRefusedAfterAnEarlierLoadToo)
     ASSERT_EQ(audio.GetLength(), 2);
     Bytes bad = Form("AIFF", Ssnd(FourSamples));
     ByteStream second(bad);
-    EXPECT_EQ(FailureOf([&] { audio.LoadAIFF(second); }).message, "Invalid file contents. No format chunk found.");
+    EXPECT_EQ(FailureOf([&] { audio.LoadAIFF(second); }).message,
+              "Invalid file contents. No format chunk found.");
     EXPECT_EQ(audio.GetLength(), 0);
 }
 
 TEST(YAudioDataAIFF, OffsetBeyondTheChunkGivesNoSamples)
 {
-    Bytes file = Form("AIFF", Cat({Comm(2, 16), ByteWriter().Text("SSND").BE32(8).BE32(100).BE32(0).bytes}));
+    Bytes file =
+        Form("AIFF", Cat({Comm(2, 16), ByteWriter().Text("SSND").BE32(8).BE32(100).BE32(0).bytes}));
     ByteStream stream(file);
     YAudioData audio;
     audio.LoadAIFF(stream);

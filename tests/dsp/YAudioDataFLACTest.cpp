@@ -4,7 +4,7 @@
 
 #include "dsp/audiofiles/YAudioData.h"
 #include "foundation/YException.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/AudioTestChecks.h"
 
 using namespace audiotest;
 
@@ -15,9 +15,11 @@ constexpr size_t StreamInfo = 8;
 
 void SetTotalSamples(Bytes& file, uint64_t total)
 {
-    file[StreamInfo + 13] = static_cast<uint8_t>((file[StreamInfo + 13] & 0xF0) | ((total >> 32) & 0x0F));
+    file[StreamInfo + 13] =
+        static_cast<uint8_t>((file[StreamInfo + 13] & 0xF0) | ((total >> 32) & 0x0F));
     for (int i = 0; i < 4; ++i)
-        file[StreamInfo + 14 + static_cast<size_t>(i)] = static_cast<uint8_t>(total >> (24 - 8 * i));
+        file[StreamInfo + 14 + static_cast<size_t>(i)] =
+            static_cast<uint8_t>(total >> (24 - 8 * i));
 }
 
 void SetChannels(Bytes& file, int channels)
@@ -79,14 +81,7 @@ TEST(YAudioDataFLAC, DecodesEveryDepthAndChannelCountToFullScale)
             EXPECT_EQ(audio.GetSampleRate(), 11025.0);
             EXPECT_EQ(audio.GetBitsPerSample(), bits);
             // Every depth reaches full scale: s / 2^(bits - 1).
-            double full = std::ldexp(1.0, bits - 1);
-            for (int32_t f = 0; f < frames; ++f)
-                for (int32_t c = 0; c < channels; ++c)
-                {
-                    double expected = values[static_cast<size_t>(f * channels + c)] / full;
-                    ASSERT_NEAR(audio.GetChannel(c)[f], expected, 2.5e-7 * std::fabs(expected) + 1e-12)
-                        << "frame " << f << " channel " << c;
-                }
+            ExpectScaledSamples(audio, values, std::ldexp(1.0, bits - 1));
         }
 }
 

@@ -14,35 +14,40 @@ std::string Text(const Bytes& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<int32_t> Shifted(const std::vector<int32_t>& values, int32_t bits)
-{
-    std::vector<int32_t> out(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        out[i] = static_cast<int32_t>(static_cast<uint32_t>(values[i]) << (32 - bits));
-    return out;
-}
 } // namespace
 
 TEST(YAudioDataLoadFromFile, PicksTheReaderByExtensionOrTriesThemAll)
 {
     TestFolder folder;
     const std::vector<int32_t> values = SineSamples(1000, 2, 16, 44100.0);
-    const Bytes wav = WriteWithSndfile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, Shifted(values, 16));
-    const Bytes aiff = WriteWithSndfile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, Shifted(values, 16));
+    const Bytes wav =
+        WriteWithSndfile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, ToTopBits(values, 16));
+    const Bytes aiff =
+        WriteWithSndfile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, ToTopBits(values, 16));
     Bytes aifc = aiff;
     std::memcpy(aifc.data() + 8, "AIFC", 4);
     const Bytes flac = EncodeFlac(values, 2, 16, 44100);
     const Bytes mp3 = EncodeMp3(Sine16(22050, 1, 22050), 1, 22050, 32);
     const int32_t mp3Frames = static_cast<int32_t>(DecodeMp3Bare(mp3).samples.size());
     ByteWriter yaf;
-    yaf.Text("YAF1").Fill(32, 0).LE32(48000).LE32(1).LE32(3).LE32(0x3F800000).Fill(8, 0).LE32(1).LE32(2).LE32(3);
+    yaf.Text("YAF1")
+        .Fill(32, 0)
+        .LE32(48000)
+        .LE32(1)
+        .LE32(3)
+        .LE32(0x3F800000)
+        .Fill(8, 0)
+        .LE32(1)
+        .LE32(2)
+        .LE32(3);
     // MPEG data in a RIFF file: the WAV reader refuses its format tag.
     ByteWriter mpegWav;
     mpegWav.Text("RIFF").LE32(static_cast<uint32_t>(mp3.size() + 36)).Text("WAVE");
     mpegWav.Text("fmt ").LE32(16).LE16(0x55).LE16(1).LE32(22050).LE32(4000).LE16(1).LE16(0);
     mpegWav.Text("data").LE32(static_cast<uint32_t>(mp3.size())).Append(mp3);
     ByteWriter emptyAiff;
-    emptyAiff.Text("FORM").BE32(46).Text("AIFF").Append(Bytes(aiff.begin() + 12, aiff.begin() + 38));
+    emptyAiff.Text("FORM").BE32(46).Text("AIFF").Append(
+        Bytes(aiff.begin() + 12, aiff.begin() + 38));
     emptyAiff.Text("SSND").BE32(8).BE32(0).BE32(0);
     Bytes noise(5000);
     for (size_t i = 0; i < noise.size(); ++i)
@@ -52,8 +57,8 @@ TEST(YAudioDataLoadFromFile, PicksTheReaderByExtensionOrTriesThemAll)
     {
         const char* name;
         Bytes content;
-        int32_t frames;          // expected length, or 0 for a failure
-        std::string message;     // with {path} for the file's path
+        int32_t frames;      // expected length, or 0 for a failure
+        std::string message; // with {path} for the file's path
     };
     const std::string prefix = "Invalid file contents. ";
     const Case cases[] = {
@@ -102,7 +107,8 @@ TEST(YAudioDataLoadFromFile, MissingFilesReportTheReadersOrTheUnknownFormat)
     TestFolder folder;
     YAudioData audio;
     Failure known = FailureOf([&] { audio.LoadFromFile(folder.YPath("gone.flac")); });
-    EXPECT_EQ(known.message, "File \"" + Utf8(folder.YPath("gone.flac")) + "\" could not be open. Make sure it exists.");
+    EXPECT_EQ(known.message, "File \"" + Utf8(folder.YPath("gone.flac")) +
+                                 "\" could not be open. Make sure it exists.");
     EXPECT_EQ(known.code, 257);
     Failure unknown = FailureOf([&] { audio.LoadFromFile(folder.YPath("gone.xyz")); });
     EXPECT_EQ(unknown.message, "Unknown audio format " + Utf8(folder.YPath("gone.xyz")) + ".");

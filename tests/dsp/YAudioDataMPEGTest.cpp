@@ -4,7 +4,7 @@
 #include <random>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/AudioTestChecks.h"
 
 using namespace audiotest;
 
@@ -26,8 +26,12 @@ Bytes Id3(const Bytes& mp3, bool footer, bool highBits)
     uint8_t flags = footer ? 0x10 : 0x00;
     uint8_t mark = highBits ? 0x80 : 0x00;
     ByteWriter w;
-    auto sizeBytes = [&](ByteWriter& out) {
-        out.U8(((size >> 21) & 0x7F) | mark).U8(((size >> 14) & 0x7F) | mark).U8(((size >> 7) & 0x7F) | mark).U8((size & 0x7F) | mark);
+    auto sizeBytes = [&](ByteWriter& out)
+    {
+        out.U8(((size >> 21) & 0x7F) | mark)
+            .U8(((size >> 14) & 0x7F) | mark)
+            .U8(((size >> 7) & 0x7F) | mark)
+            .U8((size & 0x7F) | mark);
     };
     w.Text("ID3").U8(4).U8(0).U8(flags);
     sizeBytes(w);
@@ -45,13 +49,19 @@ Bytes Id3(const Bytes& mp3, bool footer, bool highBits)
 Bytes RiffMp3(const Bytes& mp3)
 {
     ByteWriter chunks;
-    chunks.Text("fmt ").LE32(30).LE16(0x55).LE16(2).LE32(44100).LE32(16000).LE16(1).LE16(0).Fill(14, 0);
+    chunks.Text("fmt ").LE32(30).LE16(0x55).LE16(2).LE32(44100).LE32(16000).LE16(1).LE16(0).Fill(14,
+                                                                                                 0);
     chunks.Text("LIST").LE32(17).Fill(17, 'l').U8(0);
     chunks.Text("data").LE32(static_cast<uint32_t>(mp3.size())).Append(mp3);
     if (mp3.size() % 2 != 0)
         chunks.U8(0);
     chunks.Text("id3 ").LE32(4).Fill(4, 0xFF);
-    return ByteWriter().Text("RIFF").LE32(static_cast<uint32_t>(chunks.bytes.size() + 4)).Text("WAVE").Append(chunks.bytes).bytes;
+    return ByteWriter()
+        .Text("RIFF")
+        .LE32(static_cast<uint32_t>(chunks.bytes.size() + 4))
+        .Text("WAVE")
+        .Append(chunks.bytes)
+        .bytes;
 }
 
 // An MPEG-1 system stream or an MPEG-2 program stream carrying the frames as
@@ -59,16 +69,27 @@ Bytes RiffMp3(const Bytes& mp3)
 Bytes ProgramStream(const Bytes& mp3, bool mpeg2)
 {
     ByteWriter w;
-    auto pack = [&] {
+    auto pack = [&]
+    {
         w.BE32(0x000001BA);
         if (mpeg2)
-            w.U8(0x44).U8(0).U8(4).U8(0).U8(4).U8(1).U8(0x01).U8(0x89).U8(0xC3).U8(0xF8 | 2).U8(0xFF).U8(0xFF);
+            w.U8(0x44)
+                .U8(0)
+                .U8(4)
+                .U8(0)
+                .U8(4)
+                .U8(1)
+                .U8(0x01)
+                .U8(0x89)
+                .U8(0xC3)
+                .U8(0xF8 | 2)
+                .U8(0xFF)
+                .U8(0xFF);
         else
             w.U8(0x21).U8(0).U8(1).U8(0).U8(1).U8(0x80).U8(0).U8(1);
     };
-    auto packet = [&](uint8_t id, const Bytes& body) {
-        w.BE32(0x00000100u | id).BE16(static_cast<uint32_t>(body.size())).Append(body);
-    };
+    auto packet = [&](uint8_t id, const Bytes& body)
+    { w.BE32(0x00000100u | id).BE16(static_cast<uint32_t>(body.size())).Append(body); };
     pack();
     packet(0xBB, Bytes(9, 0x80));
     size_t piece = 1500;
@@ -100,16 +121,10 @@ void ExpectSameAsBareDecode(YAudioData& audio, const DecodedMp3& reference)
 {
     ASSERT_GT(reference.samples.size(), 0u);
     ASSERT_EQ(audio.GetChannelCount(), reference.channels);
-    ASSERT_EQ(static_cast<size_t>(audio.GetLength()) * static_cast<size_t>(reference.channels), reference.samples.size());
     EXPECT_EQ(audio.GetSampleRate(), reference.rate);
     EXPECT_EQ(audio.GetBitsPerSample(), 16);
-    for (int32_t f = 0; f < audio.GetLength(); ++f)
-        for (int32_t c = 0; c < reference.channels; ++c)
-        {
-            double expected = reference.samples[static_cast<size_t>(f * reference.channels + c)] / 32767.0;
-            ASSERT_NEAR(audio.GetChannel(c)[f], expected, 2.5e-7 * std::fabs(expected) + 1e-12)
-                << "frame " << f << " channel " << c;
-        }
+    ExpectScaledSamples(
+        audio, std::vector<int32_t>(reference.samples.begin(), reference.samples.end()), 32767.0);
 }
 
 struct Source
@@ -134,8 +149,8 @@ TEST(YAudioDataMPEG, DecodesEveryContainerLikeTheBareDecoder)
     for (const Source& source : sources)
     {
         SCOPED_TRACE(source.name);
-        Bytes mp3 = EncodeMp3(Sine16(source.rate * 3 / 2, source.channels, source.rate), source.channels, source.rate,
-                              source.kbps, source.mode);
+        Bytes mp3 = EncodeMp3(Sine16(source.rate * 3 / 2, source.channels, source.rate),
+                              source.channels, source.rate, source.kbps, source.mode);
         DecodedMp3 reference = DecodeMp3Bare(mp3);
         ASSERT_EQ(reference.rate, source.rate);
         // Some garbage, with a false frame sync in it, before the first frame.
@@ -199,47 +214,66 @@ TEST(YAudioDataMPEG, RefusesWhatHoldsNoMpegAudio)
     // A second of 16-bit stereo PCM: two tones and a little noise, full of
     // 0xFF 0xEx and 0xFF 0xFx byte pairs wherever the signal is slightly negative.
     ByteWriter pcm;
-    pcm.Text("RIFF").LE32(36 + 176400).Text("WAVE").Text("fmt ").LE32(16).LE16(1).LE16(2).LE32(44100).LE32(176400).LE16(4).LE16(16);
+    pcm.Text("RIFF")
+        .LE32(36 + 176400)
+        .Text("WAVE")
+        .Text("fmt ")
+        .LE32(16)
+        .LE16(1)
+        .LE16(2)
+        .LE32(44100)
+        .LE32(176400)
+        .LE16(4)
+        .LE16(16);
     pcm.Text("data").LE32(176400);
     for (int i = 0; i < 88200; ++i)
     {
         double t = i / 2 / 44100.0;
-        double value = 6000.0 * std::sin(2 * M_PI * 440.0 * t) + 3000.0 * std::sin(2 * M_PI * 1234.5 * t) +
+        double value = 6000.0 * std::sin(2 * M_PI * 440.0 * t) +
+                       3000.0 * std::sin(2 * M_PI * 1234.5 * t) +
                        static_cast<double>(random() % 200) - 100.0;
         pcm.LE16(static_cast<uint32_t>(static_cast<int32_t>(std::lround(value))));
     }
     // One valid header (MPEG-1 layer III, 128 kbit/s, 44.1 kHz) and no second.
     Bytes lonely = ByteWriter().U8(0xFF).U8(0xFB).U8(0x90).U8(0x64).Fill(3000, 0).bytes;
     Bytes mp3 = EncodeMp3(Sine16(8000, 1, 16000), 1, 16000, 32);
-    Bytes onlyVideo = ByteWriter().BE32(0x000001BA).U8(0x21).Fill(7, 1).BE32(0x000001E0).BE16(4).Fill(4, 0).BE32(0x000001B9).bytes;
-    struct Case
-    {
-        const char* name;
-        Bytes file;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"empty", {}, prefix + "Error initializing MPEG decoder."},
-        {"noise", noise, prefix + "Error initializing MPEG decoder."},
-        {"PCM in RIFF", pcm.bytes, prefix + "Error initializing MPEG decoder."},
-        {"one frame header alone", lonely, prefix + "Error initializing MPEG decoder."},
-        {"system stream without audio", onlyVideo, prefix + "Error initializing MPEG decoder."},
-        {"broken pack header", ByteWriter().BE32(0x000001BA).Fill(20, 0).bytes, prefix + "MPEG stream header error."},
-        {"RIFF without data", ByteWriter().Text("RIFF").LE32(20).Text("WAVE").Text("LIST").LE32(2).Fill(2, 0).bytes,
-         prefix + "Invalid MPEG header in WAVe file."},
-        {"RIFF chunk length read as negative", Cat({ByteWriter().Text("RIFF").LE32(20).Text("WAVE").Text("LIST").LE32(0x80000000u).bytes, mp3}),
-         prefix + "Invalid MPEG header in WAVe file."},
-        {"INFO length read as negative", Cat({ByteWriter().Text("INFO").BE32(0xFFFFFFF0u).bytes, mp3}),
-         prefix + "Invalid MPEG header in WAVe file."},
-        {"INFO truncated", ByteWriter().Text("INFO").Text("IN").bytes, prefix + "Invalid MPEG header in WAVe file."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ByteStream stream(c.file);
-        YAudioData audio;
-        Failure failure = FailureOf([&] { audio.LoadMPEG(stream); });
-        EXPECT_EQ(failure.message, c.message);
-        EXPECT_EQ(failure.code, 256);
-    }
+    Bytes onlyVideo = ByteWriter()
+                          .BE32(0x000001BA)
+                          .U8(0x21)
+                          .Fill(7, 1)
+                          .BE32(0x000001E0)
+                          .BE16(4)
+                          .Fill(4, 0)
+                          .BE32(0x000001B9)
+                          .bytes;
+    ExpectRefusals(
+        {
+            {"empty", {}, prefix + "Error initializing MPEG decoder.", 256},
+            {"noise", noise, prefix + "Error initializing MPEG decoder.", 256},
+            {"PCM in RIFF", pcm.bytes, prefix + "Error initializing MPEG decoder.", 256},
+            {"one frame header alone", lonely, prefix + "Error initializing MPEG decoder.", 256},
+            {"system stream without audio", onlyVideo, prefix + "Error initializing MPEG decoder.",
+             256},
+            {"broken pack header", ByteWriter().BE32(0x000001BA).Fill(20, 0).bytes,
+             prefix + "MPEG stream header error.", 256},
+            {"RIFF without data",
+             ByteWriter().Text("RIFF").LE32(20).Text("WAVE").Text("LIST").LE32(2).Fill(2, 0).bytes,
+             prefix + "Invalid MPEG header in WAVe file.", 256},
+            {"RIFF chunk length read as negative",
+             Cat({ByteWriter()
+                      .Text("RIFF")
+                      .LE32(20)
+                      .Text("WAVE")
+                      .Text("LIST")
+                      .LE32(0x80000000u)
+                      .bytes,
+                  mp3}),
+             prefix + "Invalid MPEG header in WAVe file.", 256},
+            {"INFO length read as negative",
+             Cat({ByteWriter().Text("INFO").BE32(0xFFFFFFF0u).bytes, mp3}),
+             prefix + "Invalid MPEG header in WAVe file.", 256},
+            {"INFO truncated", ByteWriter().Text("INFO").Text("IN").bytes,
+             prefix + "Invalid MPEG header in WAVe file.", 256},
+        },
+        [](YAudioData& audio, YStream& stream) { audio.LoadMPEG(stream); });
 }

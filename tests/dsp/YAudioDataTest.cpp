@@ -63,21 +63,31 @@ TEST(YAudioData, IntegerSamplesConvertOverTheirPositiveFullScale)
         {"16-bit stereo", 16, 2, {0x01, 0x00, 0xFE, 0xFF}, {1.0 / 32767, -2.0 / 32767}},
         {"24-bit top", 24, 1, {0xFF, 0xFF, 0x7F}, {1.0}},
         {"24-bit bottom is sign-extended", 24, 1, {0x00, 0x00, 0x80}, {-8388608.0 / 8388607}},
-        {"24-bit three channels", 24, 3, {1, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0x40}, {1.0 / 8388607, -1.0 / 8388607, 4194304.0 / 8388607}},
+        {"24-bit three channels",
+         24,
+         3,
+         {1, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0x40},
+         {1.0 / 8388607, -1.0 / 8388607, 4194304.0 / 8388607}},
         {"32-bit mono", 32, 1, {0x00, 0x00, 0x00, 0xC0}, {-1073741824.0 / 2147483647}},
-        {"32-bit stereo", 32, 2, {0, 0, 0, 0x40, 0xFF, 0xFF, 0xFF, 0xFF}, {1073741824.0 / 2147483647, -1.0 / 2147483647}},
+        {"32-bit stereo",
+         32,
+         2,
+         {0, 0, 0, 0x40, 0xFF, 0xFF, 0xFF, 0xFF},
+         {1073741824.0 / 2147483647, -1.0 / 2147483647}},
     };
     for (const ConversionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         YAudioData audio;
-        audio.SetFromInterleaved(c.bytes.data(), static_cast<int64_t>(c.bytes.size()), c.bits, c.channels, false);
+        audio.SetFromInterleaved(c.bytes.data(), static_cast<int64_t>(c.bytes.size()), c.bits,
+                                 c.channels, false);
         ASSERT_EQ(audio.GetChannelCount(), c.channels);
         ASSERT_EQ(audio.GetLength(), 1);
         for (int32_t ch = 0; ch < c.channels; ++ch)
         {
             double expected = c.expected[static_cast<size_t>(ch)];
-            EXPECT_NEAR(Sample(audio, ch, 0), expected, std::fabs(expected) * 2.5e-7) << "channel " << ch;
+            EXPECT_NEAR(Sample(audio, ch, 0), expected, std::fabs(expected) * 2.5e-7)
+                << "channel " << ch;
             if (expected == 0.0)
             {
                 EXPECT_EQ(Bits(Sample(audio, ch, 0)), 0u);
@@ -105,19 +115,22 @@ TEST(YAudioData, ThirtyTwoBitFactorsDifferBetweenOneAndSeveralChannels)
 
 TEST(YAudioData, FloatSamplesAreCopiedBitForBit)
 {
-    const std::vector<uint32_t> patterns = {0x80000000u, 0x7FC01234u, 0x7F800001u, 0x3F800000u, 0x00000001u, 0xC2F60000u};
+    const std::vector<uint32_t> patterns = {0x80000000u, 0x7FC01234u, 0x7F800001u,
+                                            0x3F800000u, 0x00000001u, 0xC2F60000u};
     for (int32_t channels : {1, 2, 3})
     {
         SCOPED_TRACE(channels);
         Bytes bytes(patterns.size() * 4);
         std::memcpy(bytes.data(), patterns.data(), bytes.size());
         YAudioData audio;
-        audio.SetFromInterleaved(bytes.data(), static_cast<int64_t>(bytes.size()), 32, channels, true);
+        audio.SetFromInterleaved(bytes.data(), static_cast<int64_t>(bytes.size()), 32, channels,
+                                 true);
         int32_t frames = static_cast<int32_t>(patterns.size()) / channels;
         ASSERT_EQ(audio.GetLength(), frames);
         for (int32_t f = 0; f < frames; ++f)
             for (int32_t c = 0; c < channels; ++c)
-                EXPECT_EQ(Bits(Sample(audio, c, f)), patterns[static_cast<size_t>(f * channels + c)]);
+                EXPECT_EQ(Bits(Sample(audio, c, f)),
+                          patterns[static_cast<size_t>(f * channels + c)]);
     }
 }
 
@@ -144,7 +157,8 @@ TEST(YAudioData, UnknownDepthChangesNothing)
     float* before = audio.GetChannel(0);
     for (int32_t bits : {0, 4, 12, 20, 64})
     {
-        Failure failure = FailureOf([&] { audio.SetFromInterleaved(bytes.data(), 4, bits, 1, false); });
+        Failure failure =
+            FailureOf([&] { audio.SetFromInterleaved(bytes.data(), 4, bits, 1, false); });
         EXPECT_EQ(failure.message, "Invalid source bitrate.");
         EXPECT_EQ(failure.code, 0);
     }
@@ -159,11 +173,13 @@ TEST(YAudioData, ChannelCountsBeyondTheEightSlotsAreRefused)
     for (int32_t channels : {0, -1, 9, 1000})
     {
         SCOPED_TRACE(channels);
-        EXPECT_EQ(FailureOf([&] { audio.SetFromInterleaved(bytes.data(), 64, 8, channels, false); }).message,
+        EXPECT_EQ(FailureOf([&] { audio.SetFromInterleaved(bytes.data(), 64, 8, channels, false); })
+                      .message,
                   "Invalid audio data size.");
     }
     EXPECT_EQ(FailureOf([&] { audio.SetSize(9, 4); }).message, "Invalid audio data size.");
-    EXPECT_EQ(FailureOf([&] { audio.SetSize(1, YAudioData::MaxFrames + 1); }).message, "Invalid audio data size.");
+    EXPECT_EQ(FailureOf([&] { audio.SetSize(1, YAudioData::MaxFrames + 1); }).message,
+              "Invalid audio data size.");
     EXPECT_EQ(FailureOf([&] { audio.SetSize(1, -1); }).message, "Invalid audio data size.");
 }
 
@@ -221,7 +237,8 @@ TEST(YAudioData, CopyOfBorrowedBuffersOwnsItsOwn)
 
 TEST(YAudioData, SwapSampleBytesReversesWholeSamplesOnly)
 {
-    Bytes two = {1, 2, 3, 4, 5}, three = {1, 2, 3, 4, 5, 6, 7}, four = {1, 2, 3, 4, 5}, one = {1, 2};
+    Bytes two = {1, 2, 3, 4, 5}, three = {1, 2, 3, 4, 5, 6, 7}, four = {1, 2, 3, 4, 5},
+          one = {1, 2};
     YSwapSampleBytes(two.data(), 5, 2);
     YSwapSampleBytes(three.data(), 7, 3);
     YSwapSampleBytes(four.data(), 5, 4);
@@ -236,7 +253,8 @@ TEST(YAudioData, ExtendedNumbersMatchTheProcessorsLongDouble)
 {
     // x86's long double is the 80-bit extended format itself: its bytes,
     // reversed, are what AIFF stores.
-    for (long double value : {44100.0L, 22050.5L, 8000.0L, 1.0L, 0.0L, -48000.0L, 3.0e-5L, 1.0e300L, 96000.25L})
+    for (long double value :
+         {44100.0L, 22050.5L, 8000.0L, 1.0L, 0.0L, -48000.0L, 3.0e-5L, 1.0e300L, 96000.25L})
     {
         SCOPED_TRACE(static_cast<double>(value));
         uint8_t little[16] = {};

@@ -13,14 +13,18 @@ namespace
 Bytes Header(const char* magic, int32_t rate, int32_t channels, int32_t frames, float scale)
 {
     ByteWriter w;
-    w.Text(magic).Fill(32, 0xAB).LE32(static_cast<uint32_t>(rate)).LE32(static_cast<uint32_t>(channels));
+    w.Text(magic)
+        .Fill(32, 0xAB)
+        .LE32(static_cast<uint32_t>(rate))
+        .LE32(static_cast<uint32_t>(channels));
     uint32_t scaleBits;
     std::memcpy(&scaleBits, &scale, 4);
     w.LE32(static_cast<uint32_t>(frames)).LE32(scaleBits).Fill(8, 0xCD);
     return w.bytes;
 }
 
-Bytes YafFile(int32_t rate, int32_t channels, float scale, const std::vector<std::vector<int32_t>>& planes)
+Bytes YafFile(int32_t rate, int32_t channels, float scale,
+              const std::vector<std::vector<int32_t>>& planes)
 {
     ByteWriter w;
     w.Append(Header("YAF1", rate, channels, static_cast<int32_t>(planes[0].size()), scale));
@@ -55,9 +59,11 @@ TEST(YAudioDataYAF, PlanarSamplesScaleByTheHeaderScale)
             for (int32_t c = 0; c < channels; ++c)
                 for (int32_t f = 0; f < 5; ++f)
                 {
-                    double expected = static_cast<double>(planes[static_cast<size_t>(c)][static_cast<size_t>(f)]) * scale /
-                                      2147483647.0;
-                    EXPECT_EQ(audio.GetChannel(c)[f], static_cast<float>(expected)) << "channel " << c << " frame " << f;
+                    double expected = static_cast<double>(
+                                          planes[static_cast<size_t>(c)][static_cast<size_t>(f)]) *
+                                      scale / 2147483647.0;
+                    EXPECT_EQ(audio.GetChannel(c)[f], static_cast<float>(expected))
+                        << "channel " << c << " frame " << f;
                 }
             EXPECT_EQ(audio.GetChannel(0)[0], scale);
         }
@@ -82,11 +88,14 @@ TEST(YAudioDataYAF, RefusesMalformedFilesAndLeavesTheAudioDataCleared)
         {"nine channels", Header("YAF1", 44100, 9, 1, 1.0f), "Invalid YAF header."},
         {"no frames", Header("YAF1", 44100, 1, 0, 1.0f), "Invalid YAF header."},
         {"negative frames", Header("YAF1", 44100, 1, -5, 1.0f), "Invalid YAF header."},
-        {"frames beyond the cap", Header("YAF1", 44100, 1, std::numeric_limits<int32_t>::max(), 1.0f), "Invalid YAF header."},
+        {"frames beyond the cap",
+         Header("YAF1", 44100, 1, std::numeric_limits<int32_t>::max(), 1.0f),
+         "Invalid YAF header."},
         {"rate 0", Header("YAF1", 0, 1, 1, 1.0f), "Invalid YAF header."},
         {"header only", Header("YAF1", 44100, 1, 1, 1.0f), "Could not load samples."},
         // Announces 8 GB of samples: refused before anything is allocated.
-        {"huge sample area", Header("YAF1", 44100, 8, YAudioData::MaxFrames / 8 * 8, 1.0f), "Could not load samples."},
+        {"huge sample area", Header("YAF1", 44100, 8, YAudioData::MaxFrames / 8 * 8, 1.0f),
+         "Could not load samples."},
         {"short sample area", shortArea, "Could not load samples."},
     };
     for (const Case& c : cases)

@@ -6,9 +6,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzAudioReader(
         data, size, 2048,
-        [](YAudioData& audio, YStream& stream) {
+        [](YAudioData& audio, YStream& stream)
+        {
             audio.LoadFLAC(stream);
-            return 1.0f;
+            // Full scale from below: -2^31 times the factor just above 2^-31.
+            return 1.0000002f;
         },
         11000.0, 9999999.0);
 }

@@ -16,7 +16,8 @@
 // reader's range) is a finding. The load returns the largest magnitude its
 // samples may have, or 0 when any value is possible.
 template <typename Load>
-int FuzzAudioReader(const uint8_t* data, size_t size, size_t maxSize, Load load, double minRate, double maxRate)
+int FuzzAudioReader(const uint8_t* data, size_t size, size_t maxSize, Load load, double minRate,
+                    double maxRate)
 {
     if (size > maxSize)
         return 0;
@@ -35,7 +36,8 @@ int FuzzAudioReader(const uint8_t* data, size_t size, size_t maxSize, Load load,
     }
     int32_t channels = audio.GetChannelCount();
     int32_t length = audio.GetLength();
-    if (channels < 0 || channels > YAudioData::MaxChannels || length < 0 || length > YAudioData::MaxFrames)
+    if (channels < 0 || channels > YAudioData::MaxChannels || length < 0 ||
+        length > YAudioData::MaxFrames)
         std::abort();
     if (length > 0 && !(audio.GetSampleRate() >= minRate && audio.GetSampleRate() <= maxRate))
         std::abort();

@@ -5,9 +5,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzAudioReader(
         data, size, 1 << 16,
-        [](YAudioData& audio, YStream& stream) {
+        [](YAudioData& audio, YStream& stream)
+        {
             audio.LoadMPEG(stream);
-            return 32768.0f / 32767.0f;
+            return 1.00004f; // -32768 / 32767
         },
         8000.0, 48000.0);
 }

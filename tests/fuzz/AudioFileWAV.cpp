@@ -5,7 +5,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzAudioReader(
         data, size, 1 << 16,
-        [](YAudioData& audio, YStream& stream) {
+        [](YAudioData& audio, YStream& stream)
+        {
             audio.LoadWAV(stream);
             return audio.IsFloat() ? 0.0f : 1.0079f;
         },

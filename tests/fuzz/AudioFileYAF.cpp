@@ -5,7 +5,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzAudioReader(
         data, size, 1 << 16,
-        [](YAudioData& audio, YStream& stream) {
+        [](YAudioData& audio, YStream& stream)
+        {
             audio.LoadYAF(stream);
             return 0.0f;
         },

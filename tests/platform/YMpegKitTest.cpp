@@ -31,7 +31,8 @@ public:
     }
     int64_t Seek(int64_t position) override
     {
-        m_position = static_cast<size_t>(std::clamp<int64_t>(position, 0, static_cast<int64_t>(m_bytes.size())));
+        m_position = static_cast<size_t>(
+            std::clamp<int64_t>(position, 0, static_cast<int64_t>(m_bytes.size())));
         return static_cast<int64_t>(m_position);
     }
     int64_t GetLength() override { return static_cast<int64_t>(m_bytes.size()); }
@@ -95,7 +96,8 @@ TEST(YMpegFrameHeader, ReadsThePublishedHeaderFields)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << std::hex << int{c.bytes[1]} << " " << int{c.bytes[2]} << " " << int{c.bytes[3]});
+        SCOPED_TRACE(testing::Message() << std::hex << int{c.bytes[1]} << " " << int{c.bytes[2]}
+                                        << " " << int{c.bytes[3]});
         YMpegFrameHeader header;
         ASSERT_TRUE(header.Parse(c.bytes.data()));
         EXPECT_EQ(header.version, c.version);
@@ -121,7 +123,8 @@ TEST(YMpegFrameHeader, RefusesReservedAndForbiddenFields)
     for (const Bytes& bytes : cases)
     {
         YMpegFrameHeader header;
-        EXPECT_FALSE(header.Parse(bytes.data())) << std::hex << int{bytes[1]} << " " << int{bytes[2]} << " " << int{bytes[3]};
+        EXPECT_FALSE(header.Parse(bytes.data()))
+            << std::hex << int{bytes[1]} << " " << int{bytes[2]} << " " << int{bytes[3]};
     }
 }
 
@@ -274,7 +277,7 @@ TEST(YMpegSystemSplitter, KeepsThePayloadOfTheFirstAudioStreamOnly)
         s.Pack(false);
         s.Packet(0xC0, {0x0F}, {});
         s.Raw({0, 0, 1, 0xC0, 0, 3, 0x55, 1, 2}); // a header of no known form
-        s.Raw({0, 0, 1, 0xC0, 0, 1, 0xFF});      // stuffing only
+        s.Raw({0, 0, 1, 0xC0, 0, 1, 0xFF});       // stuffing only
         cases.push_back({"packets without payload", s});
     }
     for (Case& c : cases)
@@ -297,7 +300,8 @@ TEST(YMpegSystemSplitter, KeepsThePayloadOfTheFirstAudioStreamOnly)
 
 TEST(YMpegSystemSplitter, OpensOnlyOnAPackHeader)
 {
-    const Bytes cases[] = {{}, {0, 0, 1}, {0, 0, 1, 0xBB, 0, 0}, {0, 0, 1, 0xBA, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    const Bytes cases[] = {
+        {}, {0, 0, 1}, {0, 0, 1, 0xBB, 0, 0}, {0, 0, 1, 0xBA, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
     for (const Bytes& bytes : cases)
     {
         MemorySource source(bytes);
