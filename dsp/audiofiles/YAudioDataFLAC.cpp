@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "dsp/audiofiles/YAudioSampleConversion.h"
 #include "dsp/audiofiles/YFlacDecodeContext.h"
 #include "foundation/YException.h"
+#include "foundation/YMemory.h"
 
 namespace
 {
@@ -43,18 +43,20 @@ void YAudioData::LoadFLAC(YStream& stream)
         context.channelCount < 1 || context.channelCount > 8)
         throw YException("Could not load flac file.");
     m_bitsPerSample = context.bitsPerSample;
-    Create(context.channelCount, context.sampleRate,
-           static_cast<int32_t>(context.channelStreams[0].GetSize() / 4), false);
-    // Every depth is brought to the 32-bit range, then scaled by the 32-bit
-    // factor: both are one multiplication, exact for the power of two.
-    float factor = 4.6566134e-10f * static_cast<float>(context.sampleMultiplier);
+    // The decoded channels become the audio data's own buffers.
+    Clear();
+    int32_t length = static_cast<int32_t>(context.frames);
     for (int32_t c = 0; c < context.channelCount; ++c)
     {
-        YMemoryStream& channel = context.channelStreams[c];
-        int32_t n = static_cast<int32_t>(channel.GetSize() / 4);
-        channel.Seek(0, YSeekFromStart);
-        const auto* samples = reinterpret_cast<const int32_t*>(channel.GetCurrentData());
-        if (n > 0)
-            YConvertInt32ToFloatScaled(m_samples[c], samples, n, factor);
+        auto* buffer = static_cast<float*>(
+            YReallocate(context.channels[c], (static_cast<uint64_t>(length) + 2) * sizeof(float)));
+        context.channels[c] = nullptr;
+        buffer[length + 1] = 0.0f;
+        m_allocations[c] = buffer;
+        m_samples[c] = buffer + 1;
     }
+    m_channels = context.channelCount;
+    m_length = length;
+    m_allocatedLength = length;
+    m_sampleRate = context.sampleRate;
 }

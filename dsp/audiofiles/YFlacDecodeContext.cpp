@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "dsp/audiofiles/YAudioData.h"
+#include "dsp/audiofiles/YAudioSampleConversion.h"
 #include "foundation/YException.h"
+#include "foundation/YMemory.h"
 #include "foundation/YStream.h"
 
 namespace
@@ -14,23 +16,39 @@ YFlacDecodeContext& Context(void* client)
     return *static_cast<YFlacDecodeContext*>(client);
 }
 
-// The frames one channel stream can hold (it counts bytes in 32 bits) and the
-// audio data can take.
-constexpr int64_t MaxFlacFrames =
-    std::min<int64_t>(YAudioData::MaxFrames, std::numeric_limits<int32_t>::max() / 4);
+constexpr int64_t MaxFlacFrames = YAudioData::MaxFrames;
 
-// Room for the length the stream information announces, as far as the file's
-// size makes it plausible (a frame of 2 bytes a sample per channel or more),
-// so that the channel streams do not grow by copying.
-void Reserve(YFlacDecodeContext& context)
+// The single-precision factor of the 32-bit integer rule.
+constexpr float Factor32 = 4.6566134e-10f;
+
+// Makes room for frames samples per channel. The first size is the length
+// the stream information announces, as far as the file's size makes it
+// plausible (2 bytes a frame or more), so that the buffers rarely move.
+void Grow(YFlacDecodeContext& context, int64_t frames)
 {
-    int64_t announced = context.totalSamples;
-    int64_t plausible = context.source->GetSize() / 2;
-    int64_t frames = std::min({announced, plausible, MaxFlacFrames});
-    for (int32_t c = 0; c < context.channelCount && frames > 0; ++c)
-        context.channelStreams[c].Reserve(static_cast<int32_t>(frames * 4));
+    if (frames <= context.capacity)
+        return;
+    int64_t capacity = context.capacity * 2;
+    if (context.capacity == 0)
+        capacity = std::min<int64_t>(context.totalSamples, context.source->GetSize() / 2);
+    capacity = std::min(std::max(capacity, frames), MaxFlacFrames);
+    for (int32_t c = 0; c < context.channelCount; ++c)
+    {
+        auto* buffer = static_cast<float*>(
+            YReallocate(context.channels[c], static_cast<uint64_t>(capacity + 2) * sizeof(float)));
+        buffer[0] = 0.0f;
+        context.channels[c] = buffer;
+    }
+    context.capacity = capacity;
 }
 } // namespace
+
+YFlacDecodeContext::~YFlacDecodeContext()
+{
+    for (float* buffer : channels)
+        if (buffer != nullptr)
+            YFree(buffer);
+}
 
 FLAC__StreamDecoderReadStatus YFlacRead(const FLAC__StreamDecoder*, FLAC__byte buffer[],
                                         size_t* bytes, void* client)
@@ -156,13 +174,14 @@ FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder*, const FLAC
     }
     try
     {
-        // The samples are kept as decoded, each block in one piece; the sample
-        // multiplier, a power of two, is applied exactly in the conversion.
+        // Scaling by the multiplier, a power of two, is exact: it is folded
+        // into the factor.
         int32_t count = static_cast<int32_t>(header.blocksize);
-        if (context.frames == 0)
-            Reserve(context);
+        Grow(context, context.frames + count);
+        float factor = Factor32 * static_cast<float>(context.sampleMultiplier);
         for (int32_t c = 0; c < channels; ++c)
-            context.channelStreams[c].Write(buffer[c], count * 4);
+            YConvertInt32ToFloatScaled(context.channels[c] + 1 + context.frames, buffer[c], count,
+                                       factor);
         context.frames += count;
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     }

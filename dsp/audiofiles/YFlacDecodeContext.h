@@ -5,23 +5,34 @@
 #include <cstdint>
 #include <exception>
 
-#include "services/YMemoryStream.h"
-
 class YStream;
 
 // The client record of the FLAC callbacks for one load: the source, the decoded
-// samples of each channel (32-bit, as decoded), the stream
-// information, and what went wrong inside the callbacks. Nothing may leave a
-// callback by exception, since libFLAC's C frames lie between it and the
-// loader: a failure is kept here and raised again once the decoder is gone.
+// channels, the stream information, and what went wrong inside the callbacks.
+// Nothing may leave a callback by exception, since libFLAC's C frames lie
+// between it and the loader: a failure is kept here and raised again once the
+// decoder is gone.
+//
+// Each block is converted as it arrives into float channel buffers laid out as
+// the audio data keeps them (a guard, the samples, a guard), which the loader
+// then takes over: the decoded audio is held once, not as integers and floats.
 struct YFlacDecodeContext
 {
+    YFlacDecodeContext() = default;
+    YFlacDecodeContext(const YFlacDecodeContext&) = delete;
+    YFlacDecodeContext& operator=(const YFlacDecodeContext&) = delete;
+    ~YFlacDecodeContext();
+
     YStream* source = nullptr;
-    YMemoryStream channelStreams[8];
+    // Allocations of capacity + 2 floats; the samples start at index 1.
+    float* channels[8] = {};
+    int64_t capacity = 0;
     uint32_t totalSamples = 0;
     int32_t sampleRate = 0;
     int32_t channelCount = 0;
     int32_t bitsPerSample = 0;
+    // 2^(32 - bits) for 4 to 31 bits, else 1: every depth is brought to the
+    // 32-bit range before the 32-bit factor.
     int32_t sampleMultiplier = 0;
     bool haveStreamInfo = false;
     // Frames kept per channel.
