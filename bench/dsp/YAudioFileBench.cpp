@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 
 using namespace audiotest;
 

@@ -1,4 +1,4 @@
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 
 #include <FLAC/stream_encoder.h>
 #include <lame/lame.h>

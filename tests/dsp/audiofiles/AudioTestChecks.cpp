@@ -1,4 +1,4 @@
-#include "tests/dsp/AudioTestChecks.h"
+#include "tests/dsp/audiofiles/AudioTestChecks.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tests/fuzz/AudioFileFuzz.h"
+#include "tests/fuzz/support/YAudioFileFuzz.h"
 
 // Constant subframes decode a few bytes into 65535 samples per channel, so the
 // inputs stay small enough that every decode fits the fuzzer's memory.

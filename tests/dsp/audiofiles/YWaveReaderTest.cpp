@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestChecks.h"
+#include "tests/dsp/audiofiles/AudioTestChecks.h"
 #include "tests/services/TestFolder.h"
 
 using namespace audiotest;

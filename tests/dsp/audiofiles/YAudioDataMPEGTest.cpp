@@ -4,7 +4,7 @@
 #include <random>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestChecks.h"
+#include "tests/dsp/audiofiles/AudioTestChecks.h"
 
 using namespace audiotest;
 

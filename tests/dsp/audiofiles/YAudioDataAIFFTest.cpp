@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestChecks.h"
+#include "tests/dsp/audiofiles/AudioTestChecks.h"
 
 using namespace audiotest;
 

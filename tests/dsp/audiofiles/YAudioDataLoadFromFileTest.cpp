@@ -2,7 +2,7 @@
 #include <sndfile.h>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 #include "tests/services/TestFolder.h"
 
 using namespace audiotest;

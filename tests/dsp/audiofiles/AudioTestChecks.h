@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 
 // The checks the audio file tests share.
 namespace audiotest

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "dsp/audiofiles/YAudioData.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 
 using namespace audiotest;
 

@@ -4,7 +4,7 @@
 
 #include "dsp/audiofiles/YAudioData.h"
 #include "foundation/YException.h"
-#include "tests/dsp/AudioTestChecks.h"
+#include "tests/dsp/audiofiles/AudioTestChecks.h"
 
 using namespace audiotest;
 

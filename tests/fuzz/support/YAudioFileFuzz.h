@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "dsp/audiofiles/YAudioData.h"
 #include "foundation/YException.h"
 #include "services/YMemoryStream.h"
+#include "tests/fuzz/support/YFuzzCheck.h"
 
 // The body of the audio file readers' fuzz targets: the reader either refuses
 // the bytes with a YException or fills the audio data with something a caller

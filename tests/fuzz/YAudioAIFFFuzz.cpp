@@ -1,4 +1,4 @@
-#include "tests/fuzz/AudioFileFuzz.h"
+#include "tests/fuzz/support/YAudioFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/audiofiles/YAudioSampleConversion.h"
-#include "tests/dsp/AudioTestFiles.h"
+#include "tests/dsp/audiofiles/AudioTestFiles.h"
 
 using namespace audiotest;
 
