@@ -122,14 +122,18 @@ int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLengt
         int32_t length = FollowedLength(bytes, size, i, first, 0, second, ends);
         if (length == 0)
             continue;
-        int32_t unpadded = length - first.padding * (first.layer == 1 ? 4 : 1);
-        // A third frame is asked for too where the bytes go on that far: chance
-        // patterns in PCM and other data make pairs of headers now and then.
-        YMpegFrameHeader third;
-        if (FollowedLength(bytes, size, i + static_cast<size_t>(length), second, unpadded, third,
-                           ends) == 0 &&
-            !ends)
-            continue;
+        // A free-format frame's end is found by searching, which a chance
+        // pattern satisfies now and then: the frame after it must then start
+        // at the same distance, unless the bytes end first.
+        if (first.bitRate == 0)
+        {
+            int32_t unpadded = length - first.padding * (first.layer == 1 ? 4 : 1);
+            YMpegFrameHeader third;
+            if (FollowedLength(bytes, size, i + static_cast<size_t>(length), second, unpadded,
+                               third, ends) == 0 &&
+                !ends)
+                continue;
+        }
         header = first;
         if (first.bitRate == 0)
             header.bitRate = first.BitRateForLength(length);

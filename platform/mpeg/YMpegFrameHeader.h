@@ -27,8 +27,9 @@ struct YMpegFrameHeader
 };
 
 // Where the first frame starts that is followed at once by a second frame of
-// the same stream, and that by a third unless the bytes end first, searching
-// the first searchLength offsets of the bytes; -1 when there is none. The header of that frame goes
+// the same stream (in free format by a third at the same distance too, unless
+// the bytes end first), searching the first searchLength offsets of the bytes;
+// -1 when there is none. The header of that frame goes
 // to header, with the bit rate of a free-format stream measured from the distance of the two
 // headers.
 int32_t YMpegFindFrameSync(const uint8_t* bytes, size_t size, size_t searchLength,

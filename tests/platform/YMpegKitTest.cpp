@@ -150,10 +150,11 @@ TEST(YMpegFrameHeader, SyncNeedsFramesThatFollowEachOther)
         {"after a false header", {lead, a, a, a}, 7},
         {"two frames, then the end", {a, a}, 0},
         {"a single frame", {a, junk}, -1},
-        {"two frames, then junk", {a, a, junk}, -1},
+        {"two frames, then junk", {a, a, junk}, 0},
         {"a frame of another rate follows", {a, otherRate, a}, -1},
         {"a mono frame follows a stereo one", {a, mono, a}, -1},
         {"free format", {free, freePadded, free, free}, 0},
+        {"free format, two frames, then the end", {free, free}, 0},
         {"free format, third frame elsewhere", {free, free, Bytes(40, 0), free, junk}, -1},
     };
     for (const Case& c : cases)
