@@ -146,6 +146,8 @@ TEST(YSignalWindow, KnownCoefficients)
          {g, std::exp(-0.5 * std::pow(3 / 1.6, 2)), std::exp(-0.5 * std::pow(2 / 1.6, 2)),
           std::exp(-0.5 * std::pow(1 / 1.6, 2)), 1.0, std::exp(-0.5 * std::pow(1 / 1.6, 2)),
           std::exp(-0.5 * std::pow(2 / 1.6, 2)), std::exp(-0.5 * std::pow(3 / 1.6, 2)), g}},
+        {"Hamming 1", YSignalWindowHamming, 1, 170, {1.0}},
+        {"Gauss 1", YSignalWindowGauss, 1, 170, {1.0}},
         {"Kaiser 19.9 dB is flat", YSignalWindowKaiser, 6, 19.9, {1, 1, 1, 1, 1, 1}},
         {"Kaiser 170 dB starts at 1/I0(beta)", YSignalWindowKaiser, 4, 170,
          {1 / i0, std::cyl_bessel_i(0.0, 17.77526 * std::sqrt(0.75)) / i0, 1.0,
@@ -210,6 +212,9 @@ TEST(YSignalWindow, TableSizeFollowsTheLength)
         {{1000, 1024}, {0, 0}},
         {{5, 8}, {-3, 0}},
     };
+    YSignalWindow huge;
+    EXPECT_THROW(huge.Generate((1 << 30) + 1, YSignalWindowRectangular, false), YException);
+    EXPECT_EQ(huge.Capacity(), 0);
     for (const auto& steps : sequences)
     {
         YSignalWindow window;
@@ -266,6 +271,17 @@ TEST(YSignalWindow, UnknownTypeThrowsAfterStoringTypeAndLength)
         EXPECT_EQ(window.Capacity(), 64);
         EXPECT_EQ(window.Sum(), 0.0f);
         EXPECT_EQ(window.SumOfSquares(), squares);
+    }
+}
+
+// Settings store the type by name, so the members must keep the name table's numbering.
+TEST(YSignalWindow, TypesAreNumberedAsTheirStoredNames)
+{
+    for (const WindowCase& c : WindowCases())
+    {
+        const YString name = YString::FromAnsi(c.name.c_str());
+        EXPECT_TRUE(YGetEnumText<YSignalWindowType>(c.type) == name) << c.name;
+        EXPECT_EQ(YEnumNames<YSignalWindowType>::Parse(name), c.type);
     }
 }
 
