@@ -56,8 +56,7 @@ public:
         // Complementary Hann, as the processor's.
         for (int32_t i = Size / 2; i < Size; ++i)
         {
-            window_[i] =
-                float(0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * i / (Size - 1))));
+            window_[i] = float(0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * i / (Size - 1))));
             window_[i - Size / 2] = 1.0f - window_[i];
         }
         float sum = 0.0f;

@@ -67,7 +67,9 @@ void YAudioFFTProcessor::Reset()
     YVecZero(m_outputBuffer, 2 * LargestFFTSize);
 }
 
-void YAudioFFTProcessor::ProcessSpectrum(int32_t, float*) {}
+void YAudioFFTProcessor::ProcessSpectrum(int32_t, float*)
+{
+}
 
 void YAudioFFTProcessor::SetFFTSize(int32_t size)
 {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-YAudioFFTReader::YAudioFFTReader() : YAudioFFTReader(LargestFFTSize) {}
+YAudioFFTReader::YAudioFFTReader() : YAudioFFTReader(LargestFFTSize)
+{
+}
 
 YAudioFFTReader::YAudioFFTReader(int32_t fftSizeLimit)
     : m_fftSizeLimit(std::clamp(fftSizeLimit, int32_t{2}, LargestFFTSize))
@@ -46,7 +48,9 @@ void YAudioFFTReader::UpdateWindow()
     m_effectiveOverlap = static_cast<double>(m_overlapLength) / n;
 }
 
-void YAudioFFTReader::ProcessSpectrum(int32_t, float*) {}
+void YAudioFFTReader::ProcessSpectrum(int32_t, float*)
+{
+}
 
 void YAudioFFTReader::Process(const float* input, int32_t count)
 {

@@ -289,8 +289,8 @@ void YPitchDetectorFFT::SetPitch(double frequency)
         return;
     }
     const double current = std::log10(m_pitch);
-    const double wanted = std::clamp(std::log10(frequency), current - m_maxStep,
-                                     current + m_maxStep);
+    const double wanted =
+        std::clamp(std::log10(frequency), current - m_maxStep, current + m_maxStep);
     m_pitch = std::pow(10.0, wanted);
 }
 

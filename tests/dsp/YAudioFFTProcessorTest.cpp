@@ -195,18 +195,12 @@ TEST(YAudioFFTProcessor, SettersRefuseSizesTheBuffersCannotServe)
         int32_t wantOverlap;
     };
     const std::vector<Case> cases = {
-        {"largest", 32768, 16, 32768, 16},
-        {"smallest", 2, 2, 2, 2},
-        {"one block per FFT", 64, 1, 64, 1},
-        {"above the buffers", 65536, 8, 1024, 8},
-        {"not a power of two", 1000, 8, 1024, 8},
-        {"zero", 0, 8, 1024, 8},
-        {"negative", -1024, 8, 1024, 8},
-        {"one", 1, 1, 1024, 1},
-        {"overlap zero", 1024, 0, 1024, 8},
-        {"overlap negative", 1024, -4, 1024, 8},
-        {"overlap above N", 1024, 2048, 1024, 8},
-        {"size below overlap", 4, 8, 1024, 8},
+        {"largest", 32768, 16, 32768, 16},        {"smallest", 2, 2, 2, 2},
+        {"one block per FFT", 64, 1, 64, 1},      {"above the buffers", 65536, 8, 1024, 8},
+        {"not a power of two", 1000, 8, 1024, 8}, {"zero", 0, 8, 1024, 8},
+        {"negative", -1024, 8, 1024, 8},          {"one", 1, 1, 1024, 1},
+        {"overlap zero", 1024, 0, 1024, 8},       {"overlap negative", 1024, -4, 1024, 8},
+        {"overlap above N", 1024, 2048, 1024, 8}, {"size below overlap", 4, 8, 1024, 8},
     };
     for (const Case& c : cases)
     {

@@ -46,8 +46,8 @@ TEST(YAudioFFTReader, HandsOverTheWindowedSpectrumOfEveryBlock)
         double overlap;
         int32_t hop;
     };
-    for (const Case& c : {Case{256, 0.0, 256}, Case{256, 0.25, 192}, Case{1024, 0.5, 512},
-                          Case{64, 0.999, 1}})
+    for (const Case& c :
+         {Case{256, 0.0, 256}, Case{256, 0.25, 192}, Case{1024, 0.5, 512}, Case{64, 0.999, 1}})
     {
         SCOPED_TRACE("N=" + std::to_string(c.size) + " overlap " + std::to_string(c.overlap));
         auto reader = std::make_unique<RecordingReader>();

@@ -110,9 +110,9 @@ TEST(YAudioOverlapAdd, UnchangedBlocksComeOutDelayed)
     {
         for (bool inPlace : {false, true})
         {
-            SCOPED_TRACE(c.flags.name + " L1=" + std::to_string(c.pre) + " L2=" +
-                         std::to_string(c.post) + " blocks " + std::to_string(c.lo) + ".." +
-                         std::to_string(c.hi) + (inPlace ? " in place" : ""));
+            SCOPED_TRACE(c.flags.name + " L1=" + std::to_string(c.pre) +
+                         " L2=" + std::to_string(c.post) + " blocks " + std::to_string(c.lo) +
+                         ".." + std::to_string(c.hi) + (inPlace ? " in place" : ""));
             HookedOverlapAdd p;
             Configure(p, c.flags, c.pre, c.post);
             const std::vector<float> in = ydsptest::Noise(2000);
@@ -151,15 +151,15 @@ TEST(YAudioOverlapAdd, FirHookEqualsDirectConvolution)
         size_t delay;
     };
     const std::vector<Case> cases = {
-        {AllClear, 7, 5, 8, 12},     // overlap-save
-        {AllClear, 31, 0, 32, 31},   // overlap-save, no post part
-        {AllSet, 3, 15, 16, 3},      // overlap-add
-        {AllSet, 0, 15, 16, 0},      // overlap-add, no pre part
+        {AllClear, 7, 5, 8, 12},   // overlap-save
+        {AllClear, 31, 0, 32, 31}, // overlap-save, no post part
+        {AllSet, 3, 15, 16, 3},    // overlap-add
+        {AllSet, 0, 15, 16, 0},    // overlap-add, no pre part
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.flags.name + " L1=" + std::to_string(c.pre) + " L2=" +
-                     std::to_string(c.post) + " taps " + std::to_string(c.taps));
+        SCOPED_TRACE(c.flags.name + " L1=" + std::to_string(c.pre) +
+                     " L2=" + std::to_string(c.post) + " taps " + std::to_string(c.taps));
         const std::vector<float> noise = ydsptest::Noise(c.taps);
         const std::vector<double> h(noise.begin(), noise.end());
         HookedOverlapAdd p;

@@ -149,8 +149,8 @@ TEST(YPitchDetectorFFT, QuietOrOutOfRangeBlocksLeaveThePitchAlone)
         auto d = MakeDetector(44100);
         d->SetLevelThreshold(c.threshold);
         d->SetMaximumFrequency(c.maximum);
-        EXPECT_NEAR(Detect(*d, yspectraltest::Sine(c.frequency, 44100, c.amplitude, 44100)),
-                    c.want, 0.05);
+        EXPECT_NEAR(Detect(*d, yspectraltest::Sine(c.frequency, 44100, c.amplitude, 44100)), c.want,
+                    0.05);
     }
 }
 

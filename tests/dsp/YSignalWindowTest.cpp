@@ -41,8 +41,7 @@ std::vector<WindowCase> WindowCases()
          [](long double n, long double N) { return 0.5L * (1 - std::cos(2 * Pi * n / (N - 1))); },
          1e-6},
         {YSignalWindowBlackman, "Blackman",
-         [](long double n, long double N)
-         {
+         [](long double n, long double N) {
              return 0.42L - 0.5L * std::cos(2 * Pi * n / (N - 1)) +
                     0.08L * std::cos(4 * Pi * n / (N - 1));
          },
@@ -142,14 +141,20 @@ TEST(YSignalWindow, KnownCoefficients)
     const std::vector<Known> cases = {
         {"Hamming 5", YSignalWindowHamming, 5, 170, {0.07672, 0.53836, 1.0, 0.53836, 0.07672}},
         {"Lanczos 3", YSignalWindowLanczos, 3, 170, {s1, 1.0, s1}},
-        {"Gauss 9", YSignalWindowGauss, 9, 170,
+        {"Gauss 9",
+         YSignalWindowGauss,
+         9,
+         170,
          {g, std::exp(-0.5 * std::pow(3 / 1.6, 2)), std::exp(-0.5 * std::pow(2 / 1.6, 2)),
           std::exp(-0.5 * std::pow(1 / 1.6, 2)), 1.0, std::exp(-0.5 * std::pow(1 / 1.6, 2)),
           std::exp(-0.5 * std::pow(2 / 1.6, 2)), std::exp(-0.5 * std::pow(3 / 1.6, 2)), g}},
         {"Hamming 1", YSignalWindowHamming, 1, 170, {1.0}},
         {"Gauss 1", YSignalWindowGauss, 1, 170, {1.0}},
         {"Kaiser 19.9 dB is flat", YSignalWindowKaiser, 6, 19.9, {1, 1, 1, 1, 1, 1}},
-        {"Kaiser 170 dB starts at 1/I0(beta)", YSignalWindowKaiser, 4, 170,
+        {"Kaiser 170 dB starts at 1/I0(beta)",
+         YSignalWindowKaiser,
+         4,
+         170,
          {1 / i0, std::cyl_bessel_i(0.0, 17.77526 * std::sqrt(0.75)) / i0, 1.0,
           std::cyl_bessel_i(0.0, 17.77526 * std::sqrt(0.75)) / i0}},
     };
