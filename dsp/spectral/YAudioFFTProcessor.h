@@ -20,7 +20,7 @@ protected:
 // calls. With an unchanged spectrum and Overlap a power of two of at least 2 the output is
 // the input delayed by N (the shifted windows add up to Overlap / 2).
 //
-// The buffers are members (about 640 KB): keep the object on the heap. Set-up (the
+// The buffers are members (about 530 KB): keep the object on the heap. Set-up (the
 // constructor and UpdateWindow) allocates the window and the transform; Process allocates
 // only when the owner changed FFTSize without calling UpdateWindow.
 class YAudioFFTProcessor : public YAudioFFTProcessorBase
