@@ -1,0 +1,171 @@
+#include "dsp/spectral/YAudioFFTProcessor.h"
+
+#include "dsp/filters/YSseKernels.h"
+#include "vector/YVecArithmetic.h"
+#include "vector/YVecMemory.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+
+// Added to every spectrum value so that no bin is exactly zero.
+constexpr float DenormalOffset = 1.0e-15f;
+
+bool Overlaps(const float* a, const float* b, int32_t count)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(a);
+    const auto second = reinterpret_cast<std::uintptr_t>(b);
+    const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(float);
+    return first < second + bytes && second < first + bytes;
+}
+
+} // namespace
+
+YAudioFFTProcessor::YAudioFFTProcessor()
+{
+    m_fft.scaledInverse = false;
+    SetUp();
+    YAudioFFTProcessor::Reset();
+}
+
+YAudioFFTProcessor::~YAudioFFTProcessor() = default;
+
+bool YAudioFFTProcessor::IsSetUp() const noexcept
+{
+    return m_window.RequestedLength() == m_fftSize && m_fft.size == m_fftSize;
+}
+
+void YAudioFFTProcessor::SetUp()
+{
+    if (m_window.RequestedLength() != m_fftSize || m_window.Type() != YSignalWindowHann)
+    {
+        m_window.Generate(m_fftSize, YSignalWindowHann, true);
+    }
+    m_fft.Setup(m_fftSize);
+}
+
+void YAudioFFTProcessor::UpdateWindow()
+{
+    if (IsSetUp())
+    {
+        return;
+    }
+    SetUp();
+    Reset();
+}
+
+void YAudioFFTProcessor::Reset()
+{
+    // The cleared input buffer already holds the N - H samples that precede the stream, so
+    // the first block comes after one hop and the first samples of the stream pass through
+    // as many blocks as every later sample (instead of fading in over N - H samples).
+    m_inputFill = m_fftSize - m_fftSize / m_overlap;
+    m_outputPosition = m_inputFill;
+    YVecZero(m_inputBuffer, LargestFFTSize);
+    YVecZero(m_outputBuffer, 2 * LargestFFTSize);
+}
+
+void YAudioFFTProcessor::ProcessSpectrum(int32_t, float*)
+{
+}
+
+void YAudioFFTProcessor::SetFFTSize(int32_t size)
+{
+    if (size >= 2 && size <= LargestFFTSize && (size & (size - 1)) == 0 && size >= m_overlap)
+    {
+        m_fftSize = size;
+    }
+}
+
+void YAudioFFTProcessor::SetOverlap(int32_t overlap)
+{
+    if (overlap < 1 || overlap > m_fftSize || overlap == m_overlap)
+    {
+        return;
+    }
+    m_overlap = overlap;
+    Reset();
+}
+
+void YAudioFFTProcessor::Process(float* output, const float* input, int32_t count)
+{
+    if (!IsSetUp())
+    {
+        // The owner changed FFTSize without UpdateWindow: the window and the buffers no
+        // longer fit the size.
+        YAudioFFTProcessor::UpdateWindow();
+    }
+    const float s = m_synthesisWindow ? m_window.SumOfSquares() : m_window.Sum();
+    m_fft.factor = 1.0f / (static_cast<float>(m_overlap) * s);
+    if (count <= 0)
+    {
+        return;
+    }
+    if (!Overlaps(output, input, count))
+    {
+        Run(output, input, count);
+        return;
+    }
+    // Each piece is read completely before its outputs are written, and the outputs of a
+    // piece land at or before the piece's own input.
+    while (count > 0)
+    {
+        const int32_t piece = std::min(count, InputCopyLength);
+        YVecCopy(input, m_inputCopy, piece);
+        Run(output, m_inputCopy, piece);
+        input += piece;
+        output += piece;
+        count -= piece;
+    }
+}
+
+void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
+{
+    const int32_t n = m_fftSize;
+    const int32_t hop = n / m_overlap;
+    const int32_t overlap = n - hop;
+    const float* const window = m_window.Coefficients();
+    int32_t inLeft = count;
+    int32_t outLeft = count;
+    while (inLeft > 0)
+    {
+        const int32_t take = std::min(n - m_inputFill, inLeft);
+        YVecCopy(input, m_inputBuffer + m_inputFill, take);
+        m_inputFill += take;
+        inLeft -= take;
+        input += take;
+        if (m_inputFill < n)
+        {
+            break;
+        }
+
+        YMultiplyElements(m_workBuffer, m_inputBuffer, window, n);
+        m_fft.Forward(m_workBuffer);
+        YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
+        ProcessSpectrum(n, m_workBuffer);
+        m_fft.InverseScaled(m_workBuffer);
+        if (m_synthesisWindow)
+        {
+            YMultiplyElements(m_workBuffer, m_workBuffer, window, n);
+        }
+        YVecAddInPlace(m_workBuffer, m_outputBuffer + n, n);
+
+        const int32_t emit = std::min(hop, outLeft);
+        YVecCopy(m_outputBuffer + m_outputPosition, output, emit);
+        output += emit;
+        outLeft -= emit;
+        m_outputPosition += emit - hop;
+
+        YVecMove(m_outputBuffer + hop, m_outputBuffer, overlap + n);
+        YVecZero(m_outputBuffer + n + overlap, hop);
+        YVecMove(m_inputBuffer + hop, m_inputBuffer, overlap);
+        m_inputFill = overlap;
+    }
+    if (outLeft > 0)
+    {
+        YVecCopy(m_outputBuffer + m_outputPosition, output, outLeft);
+        m_outputPosition += outLeft;
+    }
+}

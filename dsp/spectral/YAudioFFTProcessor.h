@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/spectral/YRealFFT.h"
+#include "dsp/spectral/YSignalWindow.h"
+#include "foundation/YObject.h"
+
+// The root of the FFT block processors; it adds no operation of its own.
+class YAudioFFTProcessorBase : public YObject
+{
+protected:
+    YAudioFFTProcessorBase() = default;
+};
+
+// Weighted overlap-add of one channel: the input is cut into blocks of N = FFTSize samples
+// every H = N / Overlap samples, each block is multiplied by a complementary Hann window and
+// transformed, ProcessSpectrum may change its spectrum, and the inverse transforms are added
+// up into an output that lags the input by exactly N samples, whatever the sizes of the
+// calls. With an unchanged spectrum and Overlap a power of two of at least 2 the output is
+// the input delayed by N (the shifted windows add up to Overlap / 2).
+//
+// The buffers are members (about 530 KB): keep the object on the heap. Set-up (the
+// constructor and UpdateWindow) allocates the window and the transform; Process allocates
+// only when the owner changed FFTSize without calling UpdateWindow.
+class YAudioFFTProcessor : public YAudioFFTProcessorBase
+{
+public:
+    static constexpr int32_t LargestFFTSize = 32768;
+
+    // N 1024, Overlap 8, no synthesis window; the window and transform are set up and the
+    // stream is silent.
+    YAudioFFTProcessor();
+    ~YAudioFFTProcessor() override;
+    YAudioFFTProcessor(const YAudioFFTProcessor&) = delete;
+    YAudioFFTProcessor& operator=(const YAudioFFTProcessor&) = delete;
+
+    // After a change of FFTSize: regenerates the window, sets the transform up for the new
+    // size and calls Reset. Does nothing, Reset included, when both already match.
+    virtual void UpdateWindow();
+    // Returns the stream to silence: the next N outputs are zero, and the next block is
+    // due after one hop.
+    virtual void Reset();
+    // Called once per block with N and the packed spectrum (unscaled forward transform,
+    // 1e-15 added to every value); an override changes it in place.
+    virtual void ProcessSpectrum(int32_t size, float* spectrum);
+
+    // Consumes count input samples and writes count output samples. The output may be the
+    // input buffer itself (or start before it): the input is then copied aside in pieces
+    // before any output is written, since within a call an output sample can be due up to
+    // H - 1 samples before the input sample at its index has been read.
+    void Process(float* output, const float* input, int32_t count);
+
+    int32_t FFTSize() const noexcept { return m_fftSize; }
+    // A power of two from 2 to 32768 and not below Overlap; anything else is ignored. Call
+    // UpdateWindow afterwards (Process does it for an owner that forgets).
+    void SetFFTSize(int32_t size);
+    int32_t Overlap() const noexcept { return m_overlap; }
+    // Blocks per FFT length, 1 to FFTSize; anything else is ignored. A change resets the
+    // stream, whose accumulated blocks were laid out at the old hop.
+    void SetOverlap(int32_t overlap);
+    bool SynthesisWindow() const noexcept { return m_synthesisWindow; }
+    // Also windows each block after the inverse transform; the normalisation then uses the
+    // window's sum of squares instead of its sum.
+    void SetSynthesisWindow(bool on) noexcept { m_synthesisWindow = on; }
+
+    int32_t OutputPosition() const noexcept { return m_outputPosition; }
+    int32_t InputFill() const noexcept { return m_inputFill; }
+    const YSignalWindow& Window() const noexcept { return m_window; }
+    const YRealFFT& FFT() const noexcept { return m_fft; }
+
+private:
+    static constexpr int32_t InputCopyLength = 4096;
+
+    bool IsSetUp() const noexcept;
+    void SetUp();
+    void Run(float* output, const float* input, int32_t count);
+
+    int32_t m_outputPosition = 0;
+    int32_t m_inputFill = 0;
+    int32_t m_fftSize = 1024;
+    YRealFFT m_fft;
+    int32_t m_overlap = 8;
+    YSignalWindow m_window;
+    bool m_synthesisWindow = false;
+    alignas(32) float m_inputBuffer[LargestFFTSize];
+    alignas(32) float m_outputBuffer[2 * LargestFFTSize];
+    alignas(32) float m_workBuffer[LargestFFTSize];
+    // The input of an in-place call, one piece at a time.
+    alignas(32) float m_inputCopy[InputCopyLength];
+};

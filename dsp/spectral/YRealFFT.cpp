@@ -1,0 +1,78 @@
+#include "dsp/spectral/YRealFFT.h"
+
+#include "dsp/YVecStatusCheck.h"
+#include "dsp/filters/YSseKernels.h"
+#include "vector/YVecAlignedMemory.h"
+
+#include <algorithm>
+#include <cmath>
+
+YRealFFT::~YRealFFT()
+{
+    Free();
+}
+
+void YRealFFT::Free()
+{
+    if (spec != nullptr)
+    {
+        YFFTRealFree(spec);
+        spec = nullptr;
+    }
+    YVecAlignedFree(work);
+    work = nullptr;
+    size = 0;
+}
+
+void YRealFFT::Setup(int32_t n)
+{
+    if (n == size && spec != nullptr)
+    {
+        return;
+    }
+    Free();
+    if (n < 1 || (n & (n - 1)) != 0)
+    {
+        YCheckVecStatus(YVecErrBadFFTOrder);
+    }
+    int32_t newOrder = 0;
+    while ((int32_t{1} << newOrder) < n)
+    {
+        ++newOrder;
+    }
+    // Flag 2 divides the inverse by n; 8 leaves both directions unscaled.
+    YCheckVecStatus(YFFTRealInitAlloc(&spec, newOrder, scaledInverse ? 2 : 8, 1));
+    int bytes = 0;
+    const YVecStatus status = YFFTRealGetBufferSize(spec, &bytes);
+    // At least one aligned block, so that a transform is never handed null and allocates.
+    work = status < 0 ? nullptr : static_cast<uint8_t*>(YVecAlignedAlloc(std::max(bytes, 32)));
+    if (work == nullptr)
+    {
+        YFFTRealFree(spec);
+        spec = nullptr;
+        YCheckVecStatus(status < 0 ? status : YVecErrNoMemory);
+    }
+    order = newOrder;
+    size = n;
+}
+
+void YRealFFT::Forward(float* data) const
+{
+    if (size > 0)
+    {
+        YFFTRealForward(data, spec, work);
+    }
+}
+
+void YRealFFT::InverseScaled(float* data) const
+{
+    if (size < 1)
+    {
+        return;
+    }
+    YFFTRealInverse(data, spec, work);
+    if (std::abs(factor - 1.0f) >= 1e-20f)
+    {
+        YMultiplyByConstant(data, data, size, factor);
+    }
+}

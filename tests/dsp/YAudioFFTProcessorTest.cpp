@@ -1,0 +1,295 @@
+#include "dsp/spectral/YAudioFFTProcessor.h"
+
+#include "tests/dsp/YFilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Multiplies the spectrum by a gain and counts the blocks.
+class ScalingProcessor : public YAudioFFTProcessor
+{
+public:
+    float gain = 1.0f;
+    int blocks = 0;
+    void ProcessSpectrum(int32_t size, float* spectrum) override
+    {
+        ++blocks;
+        for (int32_t i = 0; i < size; ++i)
+        {
+            spectrum[i] *= gain;
+        }
+    }
+};
+
+std::unique_ptr<ScalingProcessor> MakeProcessor(int32_t size, int32_t overlap)
+{
+    auto p = std::make_unique<ScalingProcessor>();
+    p->SetFFTSize(size);
+    p->SetOverlap(overlap);
+    p->UpdateWindow();
+    p->Reset();
+    return p;
+}
+
+// Runs the signal through in calls of random sizes lo..hi; in place writes the output over a
+// copy of the input. Checks after every call that the read and write positions agree.
+std::vector<float> RunInCalls(YAudioFFTProcessor& p, const std::vector<float>& in, int lo, int hi,
+                              bool inPlace, unsigned seed)
+{
+    std::mt19937 engine(seed);
+    std::uniform_int_distribution<int> size(lo, hi);
+    std::vector<float> out(in.size());
+    std::vector<float> buffer(in);
+    size_t t = 0;
+    while (t < in.size())
+    {
+        const int count = std::min<int>(size(engine), int(in.size() - t));
+        if (inPlace)
+        {
+            p.Process(buffer.data() + t, buffer.data() + t, count);
+        }
+        else
+        {
+            p.Process(out.data() + t, in.data() + t, count);
+        }
+        EXPECT_EQ(p.OutputPosition(), p.InputFill());
+        t += count;
+    }
+    return inPlace ? buffer : out;
+}
+
+// output[t] = gain x input[t - delay], and zeros before the delay.
+void ExpectDelayed(const std::vector<float>& in, const std::vector<float>& out, size_t delay,
+                   double gain, double tolerance)
+{
+    ASSERT_EQ(in.size(), out.size());
+    for (size_t t = 0; t < out.size(); ++t)
+    {
+        const double want = t < delay ? 0.0 : gain * in[t - delay];
+        ASSERT_NEAR(out[t], want, tolerance) << "t=" << t;
+    }
+}
+
+struct StreamCase
+{
+    int32_t size;
+    int32_t overlap;
+    int lo, hi; // call sizes
+    bool inPlace;
+    float gain;
+};
+
+std::string Name(const StreamCase& c)
+{
+    return "N=" + std::to_string(c.size) + " overlap " + std::to_string(c.overlap) + " calls " +
+           std::to_string(c.lo) + ".." + std::to_string(c.hi) + (c.inPlace ? " in place" : "") +
+           " gain " + std::to_string(c.gain);
+}
+
+// With the spectrum scaled by g the output is g times the input delayed by exactly N, for any
+// pattern of call sizes, in place or not.
+TEST(YAudioFFTProcessor, ScaledSpectrumGivesTheScaledInputDelayedByN)
+{
+    std::vector<StreamCase> cases;
+    for (int32_t overlap : {2, 4, 8, 16})
+    {
+        cases.push_back({32, overlap, 1, 50, false, 1.0f});
+        cases.push_back({32, overlap, 1, 50, true, 1.0f});
+        cases.push_back({1024, overlap, 1, 50, false, 1.0f});
+    }
+    cases.push_back({1024, 8, 1, 50, false, 0.5f});
+    cases.push_back({256, 4, 1, 50, true, -2.0f});
+    // Calls longer than a block, and longer than the piece an in-place call is copied in.
+    cases.push_back({1024, 16, 2000, 9000, false, 1.0f});
+    cases.push_back({1024, 16, 2000, 9000, true, 1.0f});
+    cases.push_back({32768, 16, 100, 5000, true, 1.0f});
+    unsigned seed = 1;
+    for (const StreamCase& c : cases)
+    {
+        SCOPED_TRACE(Name(c));
+        auto p = MakeProcessor(c.size, c.overlap);
+        p->gain = c.gain;
+        const std::vector<float> in = ydsptest::Noise(5 * c.size + 333);
+        const std::vector<float> out = RunInCalls(*p, in, c.lo, c.hi, c.inPlace, seed++);
+        ExpectDelayed(in, out, c.size, c.gain, 2e-5 * std::abs(c.gain));
+    }
+}
+
+TEST(YAudioFFTProcessor, InPlaceCallsGiveTheSameSamplesAsSeparateBuffers)
+{
+    const std::vector<float> in = ydsptest::Noise(20000);
+    auto apart = MakeProcessor(512, 8);
+    auto inPlace = MakeProcessor(512, 8);
+    const std::vector<float> a = RunInCalls(*apart, in, 1, 7000, false, 7);
+    const std::vector<float> b = RunInCalls(*inPlace, in, 1, 7000, true, 7);
+    EXPECT_EQ(a, b);
+}
+
+// An output that starts inside the input, before its read position, is still correct.
+TEST(YAudioFFTProcessor, OutputStartingBeforeTheInputInTheSameBuffer)
+{
+    const std::vector<float> in = ydsptest::Noise(12000);
+    auto p = MakeProcessor(256, 4);
+    std::vector<float> buffer(in.size() + 10);
+    std::copy(in.begin(), in.end(), buffer.begin() + 10);
+    // Calls that start within a hop, where outputs run ahead of the input.
+    std::mt19937 engine(5);
+    std::uniform_int_distribution<int> size(1, 300);
+    for (size_t t = 0; t < in.size();)
+    {
+        const int count = std::min<int>(size(engine), int(in.size() - t));
+        p->Process(buffer.data() + t, buffer.data() + 10 + t, count);
+        t += count;
+    }
+    ExpectDelayed(in, std::vector<float>(buffer.begin(), buffer.begin() + in.size()), 256, 1.0,
+                  2e-5);
+}
+
+// The stream starts with N - H zeros in the input block, so that its first samples pass
+// through Overlap blocks like every other sample: a block is due after every hop.
+TEST(YAudioFFTProcessor, OneLongCallProcessesABlockPerHop)
+{
+    for (int32_t overlap : {1, 2, 8, 16})
+    {
+        SCOPED_TRACE(overlap);
+        auto p = MakeProcessor(64, overlap);
+        const std::vector<float> in = ydsptest::Noise(10 * 64);
+        std::vector<float> out(in.size());
+        p->Process(out.data(), in.data(), int32_t(in.size()));
+        EXPECT_EQ(p->blocks, 10 * overlap);
+    }
+}
+
+TEST(YAudioFFTProcessor, SynthesisWindowNormalisesBySumOfSquares)
+{
+    // The complementary Hann window squared adds up to a constant for Overlap 4 or more only
+    // up to the difference between the N - 1 and the N divisor, about 1 / N.
+    for (int32_t overlap : {4, 8, 16})
+    {
+        SCOPED_TRACE(overlap);
+        auto p = MakeProcessor(1024, overlap);
+        p->SetSynthesisWindow(true);
+        const std::vector<float> in = ydsptest::Noise(6000);
+        const std::vector<float> out = RunInCalls(*p, in, 1, 600, false, 3);
+        ExpectDelayed(in, out, 1024, 1.0, 5e-3);
+    }
+}
+
+TEST(YAudioFFTProcessor, SettersRefuseSizesTheBuffersCannotServe)
+{
+    struct Case
+    {
+        std::string name;
+        int32_t size;
+        int32_t overlap;
+        int32_t wantSize;
+        int32_t wantOverlap;
+    };
+    const std::vector<Case> cases = {
+        {"largest", 32768, 16, 32768, 16},        {"smallest", 2, 2, 2, 2},
+        {"one block per FFT", 64, 1, 64, 1},      {"above the buffers", 65536, 8, 1024, 8},
+        {"not a power of two", 1000, 8, 1024, 8}, {"zero", 0, 8, 1024, 8},
+        {"negative", -1024, 8, 1024, 8},          {"one", 1, 1, 1024, 1},
+        {"overlap zero", 1024, 0, 1024, 8},       {"overlap negative", 1024, -4, 1024, 8},
+        {"overlap above N", 1024, 2048, 1024, 8}, {"size below overlap", 4, 8, 1024, 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto p = std::make_unique<YAudioFFTProcessor>();
+        // Overlap must stay within 1..N, so the order of the two calls matters; try both.
+        p->SetOverlap(c.overlap);
+        p->SetFFTSize(c.size);
+        p->SetOverlap(c.overlap);
+        EXPECT_EQ(p->FFTSize(), c.wantSize);
+        EXPECT_EQ(p->Overlap(), c.wantOverlap);
+        // Whatever was refused, the processor stays usable with a delay of its N.
+        const std::vector<float> in = ydsptest::Noise(3 * p->FFTSize() + 100);
+        std::vector<float> out(in.size());
+        p->Process(out.data(), in.data(), int32_t(in.size()));
+        EXPECT_EQ(p->Window().Length(), p->FFTSize());
+        if (p->Overlap() >= 2)
+        {
+            ExpectDelayed(in, out, p->FFTSize(), 1.0, 2e-5);
+        }
+    }
+}
+
+// An owner that changes FFTSize without UpdateWindow gets a regenerated window and a stream
+// restarted at the new size instead of reads past the window.
+TEST(YAudioFFTProcessor, ProcessCatchesUpOnAMissedUpdateWindow)
+{
+    auto p = MakeProcessor(1024, 8);
+    const std::vector<float> first = ydsptest::Noise(3000);
+    std::vector<float> out(first.size());
+    p->Process(out.data(), first.data(), int32_t(first.size()));
+
+    p->SetFFTSize(64);
+    const std::vector<float> second = ydsptest::Noise(1000);
+    out.assign(second.size(), 0.0f);
+    p->Process(out.data(), second.data(), int32_t(second.size()));
+    EXPECT_EQ(p->Window().RequestedLength(), 64);
+    EXPECT_EQ(p->FFT().size, 64);
+    ExpectDelayed(second, out, 64, 1.0, 2e-5);
+}
+
+TEST(YAudioFFTProcessor, UpdateWindowClearsTheStreamOnlyWhenTheSizeChanged)
+{
+    const std::vector<float> in = ydsptest::Noise(400);
+    auto p = MakeProcessor(128, 4);
+    std::vector<float> out(in.size());
+    p->Process(out.data(), in.data(), 300);
+    const int32_t fill = p->InputFill();
+    p->UpdateWindow();
+    EXPECT_EQ(p->InputFill(), fill);
+    p->Process(out.data() + 300, in.data() + 300, 100);
+    ExpectDelayed(in, out, 128, 1.0, 2e-5);
+
+    p->SetFFTSize(64);
+    p->UpdateWindow();
+    EXPECT_EQ(p->InputFill(), 64 - 64 / 4);
+    EXPECT_EQ(p->Window().Length(), 64);
+    std::vector<float> after(200);
+    p->Process(after.data(), in.data(), 200);
+    ExpectDelayed(std::vector<float>(in.begin(), in.begin() + 200), after, 64, 1.0, 2e-5);
+}
+
+TEST(YAudioFFTProcessor, AChangeOfOverlapRestartsTheStream)
+{
+    const std::vector<float> in = ydsptest::Noise(1000);
+    auto p = MakeProcessor(128, 4);
+    std::vector<float> out(in.size());
+    p->Process(out.data(), in.data(), 333);
+    p->SetOverlap(16);
+    EXPECT_EQ(p->InputFill(), 128 - 128 / 16);
+    std::vector<float> after(in.size());
+    p->Process(after.data(), in.data(), int32_t(in.size()));
+    ExpectDelayed(in, after, 128, 1.0, 2e-5);
+}
+
+TEST(YAudioFFTProcessor, EmptyCallsChangeNothing)
+{
+    const std::vector<float> in = ydsptest::Noise(700);
+    auto p = MakeProcessor(128, 8);
+    std::vector<float> out(in.size());
+    p->Process(out.data(), in.data(), 250);
+    const int32_t fill = p->InputFill();
+    for (int32_t count : {0, -5})
+    {
+        p->Process(out.data(), in.data(), count);
+        EXPECT_EQ(p->InputFill(), fill);
+    }
+    p->Process(out.data() + 250, in.data() + 250, 450);
+    ExpectDelayed(in, out, 128, 1.0, 2e-5);
+}
+
+} // namespace
