@@ -21,6 +21,13 @@ void YThrowStreamReadError()
                      YException::StreamError);
 }
 
+void YThrowInvalidFileContents(const char* sentence)
+{
+    throw YException(YString::Concat(YTranslate("Invalid file contents. "),
+                                     YTranslate(YString::FromLiteral(sentence))),
+                     YException::StreamError);
+}
+
 YStream* YStream::GetSubStream()
 {
     YThrowNotImplemented("return substream");

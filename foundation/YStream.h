@@ -74,6 +74,9 @@ void YCopyStream(YStream& source, YStream& target);
 // "Could not read required data from stream." (code 256): the failure of readers of
 // fixed-size data after a short read.
 [[noreturn]] void YThrowStreamReadError();
+// The refusal of a document's or file's contents: "Invalid file contents. "
+// followed by the reader's sentence, both translated, code 256.
+[[noreturn]] void YThrowInvalidFileContents(const char* sentence);
 
 // "Service "{0}" is not implemented." (code 1) for the named service.
 [[noreturn]] void YThrowNotImplemented(const char* service);

@@ -9,13 +9,6 @@
 #include "foundation/YTranslate.h"
 #include "services/YXMLEntityTable.h"
 
-void YThrowInvalidFileContents(const char* sentence)
-{
-    throw YException(YString::Concat(YTranslate("Invalid file contents. "),
-                                     YTranslate(YString::FromLiteral(sentence))),
-                     YException::StreamError);
-}
-
 // The source.
 
 void YMLSource::SetClasses()

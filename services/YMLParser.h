@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YList.h"
+#include "foundation/YStream.h"
 #include "foundation/YString.h"
 #include "services/YXMLItem.h"
 
@@ -68,9 +69,8 @@ private:
     YString ReadNormalised(char16_t delimiter, bool required);
 };
 
-// Throws "Invalid file contents. " followed by the sentence (both translated),
-// code 256: the failure of every syntax error of settings documents.
-[[noreturn]] void YThrowInvalidFileContents(const char* sentence);
+// Every syntax error of settings documents is refused with
+// YThrowInvalidFileContents (foundation/YStream.h).
 
 // The lenient markup engine: elements, attributes, closing tags, processing
 // instructions (the encoding of the XML declaration switches the reader's codec),

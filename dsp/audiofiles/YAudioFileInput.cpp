@@ -8,13 +8,6 @@
 #include "foundation/YStream.h"
 #include "foundation/YTranslate.h"
 
-void YThrowInvalidFileContents(const char* sentence)
-{
-    throw YException(YString::Concat(YTranslate("Invalid file contents. "),
-                                     YTranslate(YString::FromLiteral(sentence))),
-                     YException::StreamError);
-}
-
 void YCheckAudioChannels(int32_t channels)
 {
     if (channels < 1 || channels > YAudioData::MaxChannels)

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-class YStream;
+#include "foundation/YStream.h"
 
 // What every audio file reader shares: its refusals, the checks of a header's
 // numbers and the reads of sample areas that may pass 2 GB.
 
-// The refusal of a file's contents: "Invalid file contents. " followed by the
-// reader's sentence, both translated, code 256.
-[[noreturn]] void YThrowInvalidFileContents(const char* sentence);
+// Contents are refused with YThrowInvalidFileContents (foundation/YStream.h).
 
 // The checks made on a header's numbers before anything is allocated or divided
 // by them: 1 to 8 channels ("Invalid channel count.") and a finite rate of 1 to

@@ -110,12 +110,6 @@ uint32_t ReadWord(YStream& stream, int32_t bytes)
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-[[noreturn]] void ThrowInvalidMask(const char* reason)
-{
-    YString message = YString::Concat(YTranslate("Invalid file contents. "),
-                                      YTranslate(YString::FromLiteral(reason)));
-    throw YException(message, YException::StreamError);
-}
 } // namespace
 
 void YAlphaMask::Load(YStream& stream)
@@ -130,7 +124,7 @@ void YAlphaMask::Load(YStream& stream)
     if (width > MaximumFileSide || height > MaximumFileSide)
     {
         SetSize(0, 0);
-        ThrowInvalidMask("Alpha mask is too large.");
+        YThrowInvalidFileContents("Alpha mask is too large.");
     }
     SetSize(int32_t(width), int32_t(height));
 
@@ -144,10 +138,10 @@ void YAlphaMask::Load(YStream& stream)
         else if (state == 1)
             stream.Read(tile.MakeBlock(), YAlphaMaskTile::BlockBytes);
         else
-            ThrowInvalidMask("Invalid sector state.");
+            YThrowInvalidFileContents("Invalid sector state.");
     }
     if (ReadWord(stream, 4) != 0x4B53414Du)
-        ThrowInvalidMask("No alpha mask terminator found.");
+        YThrowInvalidFileContents("No alpha mask terminator found.");
 }
 
 void YAlphaMask::LoadFromMemory(const void* data, int32_t size)

@@ -3,7 +3,6 @@
 
 #include "foundation/YException.h"
 #include "foundation/YStream.h"
-#include "foundation/YTranslate.h"
 #include "gui/images/YBitmap.h"
 #include "services/YResourceTable.h"
 
@@ -11,13 +10,6 @@ namespace
 {
 // The most pixels an image may have, checked before its storage is made.
 constexpr uint64_t MaximumPixels = uint64_t(1) << 26;
-
-[[noreturn]] void ThrowInvalidTGA(const char* reason)
-{
-    YString message = YString::Concat(YTranslate("Invalid file contents. "),
-                                      YTranslate(YString::FromLiteral(reason)));
-    throw YException(message, YException::StreamError);
-}
 
 void ReadRequired(YStream& stream, void* buffer, int32_t count)
 {
@@ -99,7 +91,7 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
     Free();
     uint8_t header[18];
     if (stream.Read(header, sizeof header) != int32_t(sizeof header))
-        ThrowInvalidTGA("No TGA header present.");
+        YThrowInvalidFileContents("No TGA header present.");
     int32_t idLength = header[0];
     bool colourMapped = header[1] != 0;
     bool runLength = (header[2] & 8) != 0;
@@ -112,12 +104,12 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
 
     stream.Seek(idLength, YSeekFromCurrent);
     if (colourMapped && (mapLength > 256 || mapEntryBits < 24))
-        ThrowInvalidTGA("Invalid TGA header.");
+        YThrowInvalidFileContents("Invalid TGA header.");
     if (width < 1 || height < 1)
         return;
     uint64_t total = uint64_t(width) * uint64_t(height);
     if (total > MaximumPixels)
-        ThrowInvalidTGA("TGA image is too large.");
+        YThrowInvalidFileContents("TGA image is too large.");
     YSize size{width, height};
 
     if (!colourMapped)
