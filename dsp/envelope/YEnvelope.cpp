@@ -14,7 +14,7 @@ int32_t YEnvelopeRepetitionCount(double c) noexcept
 {
     double v = 64.0 * c * c;
     if (v >= 64.0)
-        return 64; // curvatures beyond 1 from editors and adapters
+        return 64;                 // curvatures beyond 1 from editors and adapters
     int64_t n = YEnvelopeRound(v); // NaN gives 0, so 1
     return n < 1 ? 1 : static_cast<int32_t>(n);
 }
@@ -25,10 +25,8 @@ const YEnvelope::PointTypeInfo YEnvelope::PointTypes[PointTypeCount] = {
     {"Very slow, very high curvature freedom.", UsesCurvatureY | HandleOnCurve},
     {"Normal speed, curvature adjustable in both axes.", UsesCurvatureX | UsesCurvatureY},
     {"Double curved shape.", UsesCurvatureY | HandleOnCurve},
-    {"Fast, no curvature, provides smooth connection between neighboring segments.",
-     HandleOnCurve},
-    {"Fast, no curvature, provides smooth connection between neighboring segments.",
-     HandleOnCurve},
+    {"Fast, no curvature, provides smooth connection between neighboring segments.", HandleOnCurve},
+    {"Fast, no curvature, provides smooth connection between neighboring segments.", HandleOnCurve},
     {"Stairs-like image, curvature controls number of stairs.", UsesCurvatureY},
     {"Pulses, curvature controls number of pulses.", UsesCurvatureY},
     {"Saw, curvature controls number of saw teeth.", UsesCurvatureY},

@@ -195,9 +195,8 @@ void SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, int
             corner = NewKind<YEnvelopeComputer::ItemBezier, YEnvelopeComputer::ItemBezierSSE>(
                 Vertex{a, ya}, Vertex{a + t, ya + t * da}, Vertex{b, yb});
     }
-    if (corner == nullptr &&
-        (point.SmoothingType == YEnvelope::SmoothingMode1 ||
-         point.SmoothingType == YEnvelope::SmoothingMode2))
+    if (corner == nullptr && (point.SmoothingType == YEnvelope::SmoothingMode1 ||
+                              point.SmoothingType == YEnvelope::SmoothingMode2))
         corner = NewCubic(Vertex{a, ya}, da, Vertex{b, yb}, db);
     if (corner != nullptr)
         InsertAt(segments, i + 1, corner);

@@ -155,13 +155,13 @@ void YPolyRenderBezier(const YBezierBlock& p, float* out, double x, double step,
         RenderFourPerPass(BezierCurve{p}, out, x, step, count);
 }
 
-void YSseQuadraticDouble(const YQuadraticBlock& p, double* out, const double* x,
-                         const double* step, int32_t count)
+void YSseQuadraticDouble(const YQuadraticBlock& p, double* out, const double* x, const double* step,
+                         int32_t count)
 {
     YEnvelopeRenderEach(Polynomial<YQuadraticBlock>{p}, out, *x, *step, count);
 }
-void YSseQuadraticFloat(const YQuadraticBlock& p, float* out, const double* x,
-                        const double* step, int32_t count)
+void YSseQuadraticFloat(const YQuadraticBlock& p, float* out, const double* x, const double* step,
+                        int32_t count)
 {
     YEnvelopeRenderEach(Polynomial<YQuadraticBlock>{p}, out, *x, *step, count);
 }

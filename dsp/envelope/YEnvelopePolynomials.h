@@ -96,16 +96,15 @@ void YPolyRenderFourthOrder(const YFourthOrderBlock& p, double* out, double x, d
                             int32_t count);
 void YPolyRenderFourthOrder(const YFourthOrderBlock& p, float* out, double x, double step,
                             int32_t count);
-void YPolyRenderBezier(const YBezierBlock& p, double* out, double x, double step,
-                       int32_t count);
+void YPolyRenderBezier(const YBezierBlock& p, double* out, double x, double step, int32_t count);
 void YPolyRenderBezier(const YBezierBlock& p, float* out, double x, double step, int32_t count);
 
 // The family of the SSE segment kinds: the same values, one position per loop pass, the
 // start and step passed by address. The Bezier form is the LinearInX 0 case.
-void YSseQuadraticDouble(const YQuadraticBlock& p, double* out, const double* x,
-                         const double* step, int32_t count);
-void YSseQuadraticFloat(const YQuadraticBlock& p, float* out, const double* x,
-                        const double* step, int32_t count);
+void YSseQuadraticDouble(const YQuadraticBlock& p, double* out, const double* x, const double* step,
+                         int32_t count);
+void YSseQuadraticFloat(const YQuadraticBlock& p, float* out, const double* x, const double* step,
+                        int32_t count);
 void YSseCubicDouble(const YCubicBlock& p, double* out, const double* x, const double* step,
                      int32_t count);
 void YSseCubicFloat(const YCubicBlock& p, float* out, const double* x, const double* step,

@@ -70,13 +70,29 @@ void PeriodicEnds(const YEnvelopeComputer::Vertex& p1, const YEnvelopeComputer::
     }
 }
 
+// A wave whose phase runs from 0 at X1 to phases at X2.
+YEnvelopeWaveBlock Wave(const YEnvelopeComputer::Vertex& p1, const YEnvelopeComputer::Vertex& p2,
+                        double c, double phases)
+{
+    YEnvelopeWaveBlock wave;
+    wave.StartX = p1.X;
+    PeriodicEnds(p1, p2, c, wave.From, wave.To);
+    wave.Range = wave.To - wave.From;
+    wave.Rate = phases / (p2.X - p1.X);
+    return wave;
+}
+
 } // namespace
 
 // Base.
 
-void YEnvelopeComputer::Item::RenderFloat(float*, double, double, int32_t) const {}
+void YEnvelopeComputer::Item::RenderFloat(float*, double, double, int32_t) const
+{
+}
 
-void YEnvelopeComputer::Item::RenderDouble(double*, double, double, int32_t) const {}
+void YEnvelopeComputer::Item::RenderDouble(double*, double, double, int32_t) const
+{
+}
 
 double YEnvelopeComputer::Item::Value(double) const
 {
@@ -95,15 +111,13 @@ double YEnvelopeComputer::Item::SlopeRight(double x) const
 
 // Constant.
 
-void YEnvelopeComputer::ItemConstant::RenderFloat(float* out, double, double,
-                                                  int32_t count) const
+void YEnvelopeComputer::ItemConstant::RenderFloat(float* out, double, double, int32_t count) const
 {
     if (count > 0)
         Fill(out, Level, count);
 }
 
-void YEnvelopeComputer::ItemConstant::RenderDouble(double* out, double, double,
-                                                   int32_t count) const
+void YEnvelopeComputer::ItemConstant::RenderDouble(double* out, double, double, int32_t count) const
 {
     if (count > 0)
         Fill(out, Level, count);
@@ -145,8 +159,7 @@ YEnvelopeComputer::ItemQuadratic::ItemQuadratic(const Vertex& p1, const Vertex& 
 }
 
 template <typename Out>
-void YEnvelopeComputer::ItemQuadratic::Render(Out* out, double x, double step,
-                                              int32_t count) const
+void YEnvelopeComputer::ItemQuadratic::Render(Out* out, double x, double step, int32_t count) const
 {
     YPolyRenderQuadratic(*this, out, x, step, count);
 }
@@ -256,25 +269,18 @@ void YEnvelopeComputer::ItemDouble::Render(Out* out, double x, double step, int3
 
 YEnvelopeComputer::ItemExponencial::ItemExponencial(const Vertex& p1, const Vertex& p2,
                                                     double c) noexcept
-    : Item(p2.X), NegStartX(-p1.X), InvWidth(1 / (p2.X - p1.X)), StartY(p1.Y),
-      Height(p2.Y - p1.Y), Exponent(std::exp(3 * c)), InvExponent(1 / Exponent)
+    : Item(p2.X), NegStartX(-p1.X), InvWidth(1 / (p2.X - p1.X)), StartY(p1.Y), Height(p2.Y - p1.Y),
+      Exponent(std::exp(3 * c)), InvExponent(1 / Exponent)
 {
 }
 
-double YEnvelopeComputer::ItemExponencial::Shape(double x) const
+double YEnvelopeComputer::ItemExponencial::Value(double x) const
 {
     double t = (x + NegStartX) * InvWidth;
     double w = 1 - std::pow(t, Exponent);
     if (w < 0)
         w = 0;
     return StartY + Height * (1 - std::pow(w, InvExponent));
-}
-
-template <typename Out>
-void YEnvelopeComputer::ItemExponencial::Render(Out* out, double x, double step,
-                                                int32_t count) const
-{
-    YEnvelopeRenderEach([this](double v) { return Shape(v); }, out, x, step, count);
 }
 
 // Bezier.
@@ -308,8 +314,7 @@ void YEnvelopeComputer::ItemBezier::Render(Out* out, double x, double step, int3
 }
 
 template <typename Out>
-void YEnvelopeComputer::ItemBezierSSE::Render(Out* out, double x, double step,
-                                              int32_t count) const
+void YEnvelopeComputer::ItemBezierSSE::Render(Out* out, double x, double step, int32_t count) const
 {
     if (LinearInX != 0)
     {
@@ -386,45 +391,27 @@ void YEnvelopeComputer::ItemPulses::Render(Out* out, double x, double step, int3
 // Saw.
 
 YEnvelopeComputer::ItemSaw::ItemSaw(const Vertex& p1, const Vertex& p2, double c) noexcept
-    : Item(p2.X), StartX(p1.X)
+    : Item(p2.X), YEnvelopeWaveBlock(Wave(p1, p2, c, YEnvelopeRepetitionCount(c)))
 {
-    PeriodicEnds(p1, p2, c, From, To);
-    Range = To - From;
-    Rate = YEnvelopeRepetitionCount(c) / (p2.X - p1.X);
 }
 
-double YEnvelopeComputer::ItemSaw::Shape(double x) const
+double YEnvelopeComputer::ItemSaw::Value(double x) const
 {
     return From + Range * std::fmod((x - StartX) * Rate, 1.0);
-}
-
-template <typename Out>
-void YEnvelopeComputer::ItemSaw::Render(Out* out, double x, double step, int32_t count) const
-{
-    YEnvelopeRenderEach([this](double v) { return Shape(v); }, out, x, step, count);
 }
 
 // Triangles.
 
 YEnvelopeComputer::ItemTriangles::ItemTriangles(const Vertex& p1, const Vertex& p2,
                                                 double c) noexcept
-    : Item(p2.X), StartX(p1.X)
+    : Item(p2.X), YEnvelopeWaveBlock(Wave(p1, p2, c, 2.0 * YEnvelopeRepetitionCount(c) - 1))
 {
-    PeriodicEnds(p1, p2, c, From, To);
-    Range = To - From;
-    Rate = (2.0 * YEnvelopeRepetitionCount(c) - 1) / (p2.X - p1.X);
 }
 
-double YEnvelopeComputer::ItemTriangles::Shape(double x) const
+double YEnvelopeComputer::ItemTriangles::Value(double x) const
 {
     double u = std::fmod((x - StartX) * Rate, 2.0) - 1;
     return From + Range * (1 - std::fabs(u));
-}
-
-template <typename Out>
-void YEnvelopeComputer::ItemTriangles::Render(Out* out, double x, double step, int32_t count) const
-{
-    YEnvelopeRenderEach([this](double v) { return Shape(v); }, out, x, step, count);
 }
 
 // Sines.
@@ -441,26 +428,20 @@ YEnvelopeComputer::ItemSines::ItemSines(const Vertex& p1, const Vertex& p2, doub
         (2 * std::numbers::pi * YEnvelopeRepetitionCount(c) - std::numbers::pi) / (p2.X - p1.X);
 }
 
-double YEnvelopeComputer::ItemSines::Shape(double x) const
+double YEnvelopeComputer::ItemSines::Value(double x) const
 {
     return Middle + Amplitude * std::sin((x - StartX) * AngularRate - std::numbers::pi / 2);
 }
 
-template <typename Out>
-void YEnvelopeComputer::ItemSines::Render(Out* out, double x, double step, int32_t count) const
-{
-    YEnvelopeRenderEach([this](double v) { return Shape(v); }, out, x, step, count);
-}
-
 // The float and double renders of every kind that has a template Render<Out>.
 #define Y_DEFINE_RENDERS(Kind)                                                                     \
-    void YEnvelopeComputer::Kind::RenderFloat(float* out, double x, double step,                    \
-                                              int32_t count) const                                 \
+    void YEnvelopeComputer::Kind::RenderFloat(float* out, double x, double step, int32_t count)    \
+        const                                                                                      \
     {                                                                                              \
         Render(out, x, step, count);                                                               \
     }                                                                                              \
-    void YEnvelopeComputer::Kind::RenderDouble(double* out, double x, double step,                  \
-                                               int32_t count) const                                \
+    void YEnvelopeComputer::Kind::RenderDouble(double* out, double x, double step, int32_t count)  \
+        const                                                                                      \
     {                                                                                              \
         Render(out, x, step, count);                                                               \
     }
@@ -470,11 +451,25 @@ Y_DEFINE_RENDERS(ItemQuadratic)
 Y_DEFINE_RENDERS(ItemCubic)
 Y_DEFINE_RENDERS(ItemFourthOrder)
 Y_DEFINE_RENDERS(ItemDouble)
-Y_DEFINE_RENDERS(ItemExponencial)
 Y_DEFINE_RENDERS(ItemBezier)
 Y_DEFINE_RENDERS(ItemBezierSSE)
 Y_DEFINE_RENDERS(ItemStairs)
 Y_DEFINE_RENDERS(ItemPulses)
-Y_DEFINE_RENDERS(ItemSaw)
-Y_DEFINE_RENDERS(ItemTriangles)
-Y_DEFINE_RENDERS(ItemSines)
+
+// The kinds that evaluate their formula at every position.
+#define Y_DEFINE_RENDERS_EACH(Kind)                                                                \
+    void YEnvelopeComputer::Kind::RenderFloat(float* out, double x, double step, int32_t count)    \
+        const                                                                                      \
+    {                                                                                              \
+        YEnvelopeRenderEach([this](double v) { return Kind::Value(v); }, out, x, step, count);     \
+    }                                                                                              \
+    void YEnvelopeComputer::Kind::RenderDouble(double* out, double x, double step, int32_t count)  \
+        const                                                                                      \
+    {                                                                                              \
+        YEnvelopeRenderEach([this](double v) { return Kind::Value(v); }, out, x, step, count);     \
+    }
+
+Y_DEFINE_RENDERS_EACH(ItemExponencial)
+Y_DEFINE_RENDERS_EACH(ItemSaw)
+Y_DEFINE_RENDERS_EACH(ItemTriangles)
+Y_DEFINE_RENDERS_EACH(ItemSines)

@@ -34,7 +34,7 @@ protected:
     Item& operator=(const Item&) = default;
 };
 
-// Both render overrides of a kind; they run its template Render<Out>.
+// Both render overrides of a kind.
 #define Y_ENVELOPE_ITEM_RENDERS                                                                    \
     void RenderFloat(float* out, double x, double step, int32_t count) const override;             \
     void RenderDouble(double* out, double x, double step, int32_t count) const override;
@@ -206,11 +206,7 @@ public:
     ItemExponencial(const Vertex& p1, const Vertex& p2, double c) noexcept;
     Item* Clone() const override { return new ItemExponencial(*this); }
     Y_ENVELOPE_ITEM_RENDERS
-    double Value(double x) const override { return Shape(x); }
-
-private:
-    double Shape(double x) const;
-    template <typename Out> void Render(Out* out, double x, double step, int32_t count) const;
+    double Value(double x) const override;
 };
 
 // A quadratic Bezier curve; (P1, P2, cx, cy) puts the control point at
@@ -285,44 +281,35 @@ private:
     template <typename Out> void Render(Out* out, double x, double step, int32_t count) const;
 };
 
-// n teeth, each rising from From toward To (a negative curvature swaps the ends).
-class YEnvelopeComputer::ItemSaw : public Item
+// The fields of the saw and the triangles: the ends From and To (swapped for a negative
+// curvature), Range = To - From, and the phase's Rate per unit of x from StartX.
+struct YEnvelopeWaveBlock
 {
-public:
     double StartX = 0;
     double From = 0;
     double To = 0;
     double Range = 0;
     double Rate = 0;
+};
 
+// n teeth, each rising from From toward To.
+class YEnvelopeComputer::ItemSaw : public Item, public YEnvelopeWaveBlock
+{
+public:
     ItemSaw(const Vertex& p1, const Vertex& p2, double c) noexcept;
     Item* Clone() const override { return new ItemSaw(*this); }
     Y_ENVELOPE_ITEM_RENDERS
-    double Value(double x) const override { return Shape(x); }
-
-private:
-    double Shape(double x) const;
-    template <typename Out> void Render(Out* out, double x, double step, int32_t count) const;
+    double Value(double x) const override;
 };
 
 // n rises and n - 1 falls between From and To, ending at To.
-class YEnvelopeComputer::ItemTriangles : public Item
+class YEnvelopeComputer::ItemTriangles : public Item, public YEnvelopeWaveBlock
 {
 public:
-    double StartX = 0;
-    double From = 0;
-    double To = 0;
-    double Range = 0;
-    double Rate = 0;
-
     ItemTriangles(const Vertex& p1, const Vertex& p2, double c) noexcept;
     Item* Clone() const override { return new ItemTriangles(*this); }
     Y_ENVELOPE_ITEM_RENDERS
-    double Value(double x) const override { return Shape(x); }
-
-private:
-    double Shape(double x) const;
-    template <typename Out> void Render(Out* out, double x, double step, int32_t count) const;
+    double Value(double x) const override;
 };
 
 // n - 1/2 cycles of a sine from From to To.
@@ -337,11 +324,7 @@ public:
     ItemSines(const Vertex& p1, const Vertex& p2, double c) noexcept;
     Item* Clone() const override { return new ItemSines(*this); }
     Y_ENVELOPE_ITEM_RENDERS
-    double Value(double x) const override { return Shape(x); }
-
-private:
-    double Shape(double x) const;
-    template <typename Out> void Render(Out* out, double x, double step, int32_t count) const;
+    double Value(double x) const override;
 };
 
 #undef Y_ENVELOPE_ITEM_RENDERS

@@ -54,7 +54,8 @@ void YEnvelope::Point::Serialize(const YXMLArchive& archive)
         archive.Item->SetAttribute("Type", YEnvelopePointTypeNames.Text(Type));
     archive.Item->SetIntAttribute("Flags", Flags);
     if (SmoothingType != SmoothingMode1)
-        archive.Item->SetAttribute("SmoothingType", YEnvelopeSmoothingTypeNames.Text(SmoothingType));
+        archive.Item->SetAttribute("SmoothingType",
+                                   YEnvelopeSmoothingTypeNames.Text(SmoothingType));
     archive.WriteDoubleOrRemove("SmoothX1", SmoothX1, 0);
     if ((Flags & LockSides) != 0)
         SmoothX2 = SmoothX1;

@@ -34,25 +34,6 @@ void Set(YADSR& adsr, const Stages& s, double timeScale)
     adsr.Sustain = s.sustain;
 }
 
-class Locks final : public YSynchronizer
-{
-public:
-    explicit Locks(bool grant) : grant_(grant) {}
-    uint32_t Acquire(uint32_t timeout) override
-    {
-        ++acquired;
-        lastTimeout = timeout;
-        return grant_ ? 0 : 1;
-    }
-    void Release() override { ++released; }
-    int acquired = 0;
-    int released = 0;
-    uint32_t lastTimeout = 0;
-
-private:
-    bool grant_;
-};
-
 } // namespace
 
 TEST(YADSR, StandardCurvePointsAndStageEnds)
@@ -160,8 +141,17 @@ TEST(YADSR, CompiledCurveFollowsTheStages)
         double x, y;
     };
     // Straight stages without shapes or smoothing.
-    for (Sample s : {Sample{-1, 0}, {0.1, 0}, {0.5, 0.5}, {0.75, 1}, {0.9, 1}, {1.25, 0.7},
-                     {1.5, 0.4}, {1.52, 0.4}, {2.05, 0.2}, {2.55, 0}, {9, 0}})
+    for (Sample s : {Sample{-1, 0},
+                     {0.1, 0},
+                     {0.5, 0.5},
+                     {0.75, 1},
+                     {0.9, 1},
+                     {1.25, 0.7},
+                     {1.5, 0.4},
+                     {1.52, 0.4},
+                     {2.05, 0.2},
+                     {2.55, 0},
+                     {9, 0}})
     {
         computer.Rewind(s.x);
         EXPECT_NEAR(s.y, computer.Evaluate(s.x), 1e-12) << s.x;
@@ -191,8 +181,7 @@ TEST(YADSR, CustomCurvesStretchOverTheStages)
     adsr.Delay = 3; // not used in custom mode
     adsr.CustomEnvelope.MinY = -0.5;
     adsr.CustomEnvelope.SnapToGridX = 1;
-    YSetTestPoints(adsr.CustomEnvelope,
-                   {{.x = 0, .y = 0}, {.x = 0.5, .y = 1}, {.x = 1, .y = 0.4}});
+    YSetTestPoints(adsr.CustomEnvelope, {{.x = 0, .y = 0}, {.x = 0.5, .y = 1}, {.x = 1, .y = 0.4}});
     YSetTestPoints(adsr.CustomReleaseEnvelope, {{.x = 0, .y = 1}, {.x = 1, .y = 0}});
     adsr.Update();
 
@@ -246,7 +235,7 @@ TEST(YADSR, CustomReleaseIsNormalisedOntoItsScaledRange)
 
 TEST(YADSR, UpdateHoldsTheLockAndChangesNothingWithoutIt)
 {
-    Locks granted(true);
+    YCountingLock granted(true);
     YADSR adsr;
     adsr.Lock = &granted;
     Set(adsr, {0, 1, 0, 1, 1, 0.5}, 1);
@@ -255,7 +244,7 @@ TEST(YADSR, UpdateHoldsTheLockAndChangesNothingWithoutIt)
     EXPECT_EQ(1, granted.released);
     EXPECT_EQ(YSynchronizer::Infinite, granted.lastTimeout);
 
-    Locks refused(false);
+    YCountingLock refused(false);
     adsr.Lock = &refused;
     adsr.Attack = 5;
     EXPECT_EQ("Could not acquire mutex.", MessageOf([&] { adsr.Update(); }));
@@ -277,10 +266,9 @@ TEST(YADSR, UpdateHoldsTheLockAndChangesNothingWithoutIt)
 TEST(YADSR, ValuesByParameterIndex)
 {
     YADSR adsr;
-    double* fields[YADSR::ValueCount] = {&adsr.Delay,     &adsr.Attack,      &adsr.Hold,
-                                         &adsr.Decay,     &adsr.Release,     &adsr.Sustain,
-                                         &adsr.Smoothing, &adsr.AttackShape, &adsr.DecayShape,
-                                         &adsr.ReleaseShape};
+    double* fields[YADSR::ValueCount] = {
+        &adsr.Delay,   &adsr.Attack,    &adsr.Hold,        &adsr.Decay,      &adsr.Release,
+        &adsr.Sustain, &adsr.Smoothing, &adsr.AttackShape, &adsr.DecayShape, &adsr.ReleaseShape};
     for (int32_t i = 0; i < YADSR::ValueCount; ++i)
         EXPECT_EQ(fields[i], &adsr.ValueAt(i)) << i;
 }

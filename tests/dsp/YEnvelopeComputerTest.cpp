@@ -12,6 +12,7 @@
 #include "dsp/envelope/YEnvelopeSegments.h"
 #include "foundation/YException.h"
 #include "tests/dsp/YEnvelopeTestSupport.h"
+#include "tests/dsp/YProcessorFlagScope.h"
 
 using C = YEnvelopeComputer;
 
@@ -114,7 +115,7 @@ TEST(YEnvelopeComputer, EachTypeBuildsItsSegmentKind)
     };
     for (bool sse : {false, true})
     {
-        YSse2FlagScope scope(sse);
+        YProcessorFlagScope scope(sse, YProcessorHasSSE2);
         for (const Case& c : cases)
         {
             YEnvelope envelope;
@@ -151,9 +152,8 @@ TEST(YEnvelopeComputer, CloseOrRepeatedPositionsHoldTheLeftValue)
 TEST(YEnvelopeComputer, StairsBetweenPoints)
 {
     YEnvelope envelope;
-    YSetTestPoints(envelope,
-                   {{.x = 0, .y = 0.2, .type = YEnvelope::Stairs, .curvatureY = 0.25},
-                    {.x = 1, .y = 1}});
+    YSetTestPoints(envelope, {{.x = 0, .y = 0.2, .type = YEnvelope::Stairs, .curvatureY = 0.25},
+                              {.x = 1, .y = 1}});
     C computer;
     computer.Compile(envelope);
     for (int k = 0; k < 4; ++k)
@@ -164,7 +164,7 @@ TEST(YEnvelopeComputer, StairsBetweenPoints)
 TEST(YEnvelopeComputer, SmoothStretchesTakeTheirSlopes)
 {
     // "Smooth 2": 0 at a valley and at the envelope's ends, the mean chord slope at a peak.
-    YSse2FlagScope scope(false); // the plain cubic's slopes are exact
+    YProcessorFlagScope scope(false, YProcessorHasSSE2); // the plain cubic's slopes are exact
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0, .y = 1},
                               {.x = 1, .y = 0, .type = YEnvelope::Smooth2},
@@ -221,12 +221,11 @@ TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
         {"cubic", 0, 0.5, 1, 1, 0.15, 0.6, typeid(C::ItemCubic)},
         {"locked sides", lock, 0.5, 0.9, 1, 0.15, 0.4, typeid(C::ItemCubic)},
         {"proportional", proportional, 1, 1, 0, 0.1, 0.3, typeid(C::ItemBezier)},
-        {"proportional, locked", proportional | lock, 0.5, 0, 1, 0.15, 0.25,
-         typeid(C::ItemCubic)},
+        {"proportional, locked", proportional | lock, 0.5, 0, 1, 0.15, 0.25, typeid(C::ItemCubic)},
         // Factors beyond 1 are taken as 1, so the piece stays between the mid points.
         {"factors beyond 1", 0, 7, 30, 1, 0.1, 0.6, typeid(C::ItemCubic)},
     };
-    YSse2FlagScope scope(false);
+    YProcessorFlagScope scope(false, YProcessorHasSSE2);
     for (const Case& c : cases)
     {
         YEnvelope envelope;
@@ -264,7 +263,7 @@ TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
 
 TEST(YEnvelopeComputer, CornerSmoothingSkipsFlatCornersAndFallsBackOnParallelTangents)
 {
-    YSse2FlagScope scope(false);
+    YProcessorFlagScope scope(false, YProcessorHasSSE2);
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0, .y = 0.5},
                               {.x = 0.5, .y = 0.5, .smooth1 = 0.5, .smooth2 = 0.5},
@@ -275,9 +274,9 @@ TEST(YEnvelopeComputer, CornerSmoothingSkipsFlatCornersAndFallsBackOnParallelTan
 
     // On a straight line the tangents at a and b are parallel: the cubic stands in for the
     // Bezier, and the line stays a line.
-    YSetTestPoints(envelope, {{.x = 0, .y = 0},
-                              {.x = 0.5, .y = 0.5, .smooth1 = 0.5, .smooth2 = 0.5},
-                              {.x = 1, .y = 1}});
+    YSetTestPoints(
+        envelope,
+        {{.x = 0, .y = 0}, {.x = 0.5, .y = 0.5, .smooth1 = 0.5, .smooth2 = 0.5}, {.x = 1, .y = 1}});
     computer.Compile(envelope);
     ASSERT_EQ(5, computer.GetSegments().Count());
     EXPECT_EQ(std::type_index(typeid(C::ItemCubic)), KindOf(computer, 2));
@@ -318,7 +317,7 @@ TEST(YEnvelopeComputer, RendersAgreeWithEvaluateAcrossZeroWidthHolds)
                               {.x = 1, .y = 0}});
     for (bool sse : {false, true})
     {
-        YSse2FlagScope scope(sse);
+        YProcessorFlagScope scope(sse, YProcessorHasSSE2);
         C computer;
         computer.Compile(envelope);
         const double start = -0.25;
@@ -385,21 +384,29 @@ TEST(YEnvelopeComputer, PlainAndSseKindsGiveTheSameCurve)
     YSetTestPoints(envelope,
                    {{.x = 0, .y = 0, .type = YEnvelope::Mode1, .curvatureY = 0.6},
                     {.x = 0.2, .y = 0.8, .curvatureY = -0.5, .smooth1 = 0.5, .smooth2 = 0.3},
-                    {.x = 0.5, .y = 0.1, .type = YEnvelope::Free1, .curvatureY = 0.7,
-                     .curvatureX = -0.4, .smooth1 = 0.6, .smooth2 = 0.6},
-                    {.x = 0.7, .y = 0.9, .type = YEnvelope::Smooth1, .smooth1 = 0.3,
+                    {.x = 0.5,
+                     .y = 0.1,
+                     .type = YEnvelope::Free1,
+                     .curvatureY = 0.7,
+                     .curvatureX = -0.4,
+                     .smooth1 = 0.6,
+                     .smooth2 = 0.6},
+                    {.x = 0.7,
+                     .y = 0.9,
+                     .type = YEnvelope::Smooth1,
+                     .smooth1 = 0.3,
                      .smoothingType = YEnvelope::SmoothingMode2},
                     {.x = 1, .y = 0.3}});
     std::vector<float> plain(200);
     std::vector<float> sse(200);
     {
-        YSse2FlagScope scope(false);
+        YProcessorFlagScope scope(false, YProcessorHasSSE2);
         C computer;
         computer.Compile(envelope);
         computer.RenderFloat(plain.data(), -0.1, 0.006, 200);
     }
     {
-        YSse2FlagScope scope(true);
+        YProcessorFlagScope scope(true, YProcessorHasSSE2);
         C computer;
         computer.Compile(envelope);
         computer.RenderFloat(sse.data(), -0.1, 0.006, 200);
@@ -485,8 +492,9 @@ TEST(YEnvelopeComputer, RunCountsStayInRangeForTinyStepsAndBackwardEnds)
 
     // Points out of order give segment ends that run backwards; every render still
     // writes exactly its count.
-    YSetTestPoints(envelope, {{.x = 0.8, .y = 0}, {.x = 0.2, .y = 1}, {.x = 0.5, .y = 0.3},
-                              {.x = 0.1, .y = 0.9}});
+    YSetTestPoints(
+        envelope,
+        {{.x = 0.8, .y = 0}, {.x = 0.2, .y = 1}, {.x = 0.5, .y = 0.3}, {.x = 0.1, .y = 0.9}});
     C computer;
     computer.Compile(envelope);
     for (double step : {0.01, -0.01, 0.0})

@@ -204,7 +204,7 @@ TEST(YEnvelopeSegments, BezierFollowsItsParametricCurve)
         double cx, cy;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, 0.6, -0.6},  {{0, 0}, {1, 1}, -1, 1},     {{0, 0}, {1, 1}, 1, -1},
+        {{0, 0}, {1, 1}, 0.6, -0.6},     {{0, 0}, {1, 1}, -1, 1},       {{0, 0}, {1, 1}, 1, -1},
         {{0.2, 1}, {0.7, 0}, -0.3, 0.9}, {{-2, 5}, {6, -1}, 0.95, 0.1}, {{3, 1}, {4, 1}, 0.4, 0.4},
     };
     for (const Case& c : cases)
@@ -259,7 +259,7 @@ TEST(YEnvelopeSegments, HermiteCubicHasTheRequestedEndSlopes)
         double s1, s2;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, 0, 0},       {{0, 0}, {1, 1}, 3, -2},   {{0.25, 0.8}, {0.5, 0.2}, -7, 4},
+        {{0, 0}, {1, 1}, 0, 0},       {{0, 0}, {1, 1}, 3, -2}, {{0.25, 0.8}, {0.5, 0.2}, -7, 4},
         {{-4, 1}, {10, 3}, 0.1, 0.5}, {{2, 5}, {3, 5}, 1, 1},
     };
     for (const Case& c : cases)

@@ -51,23 +51,6 @@ double TwelveDigits(double value)
     return std::strtod(text, nullptr);
 }
 
-class Locks final : public YSynchronizer
-{
-public:
-    explicit Locks(bool grant) : grant_(grant) {}
-    uint32_t Acquire(uint32_t) override
-    {
-        ++acquired;
-        return grant_ ? 0 : 1;
-    }
-    void Release() override { ++released; }
-    int acquired = 0;
-    int released = 0;
-
-private:
-    bool grant_;
-};
-
 class Editor final : public YEnvelopePresetBase
 {
 public:
@@ -138,15 +121,24 @@ TEST(YEnvelopeSettings, WritingAPointOmitsDefaults)
     const Case cases[] = {
         {"defaults with clear flags",
          {},
-         {{"x", "(none)"}, {"y", "(none)"}, {"Type", "(none)"}, {"Flags", "0"},
-          {"SmoothingType", "(none)"}, {"SmoothX1", "(none)"}, {"SmoothX2", "(none)"}}},
-        {"Mode 3 with curvature", {.type = 2, .curvatureY = 0.5}, {{"Type", "(none)"}, {"c", "0.5"}}},
+         {{"x", "(none)"},
+          {"y", "(none)"},
+          {"Type", "(none)"},
+          {"Flags", "0"},
+          {"SmoothingType", "(none)"},
+          {"SmoothX1", "(none)"},
+          {"SmoothX2", "(none)"}}},
+        {"Mode 3 with curvature",
+         {.type = 2, .curvatureY = 0.5},
+         {{"Type", "(none)"}, {"c", "0.5"}}},
         {"Mode 3 without curvature", {.type = 2}, {{"Type", "Mode 3"}, {"c", "(none)"}}},
         {"Mode 2 with curvature", {.type = 1, .curvatureY = -0.25}, {{"Type", "Mode 2"}}},
         {"twelve digits", {.x = 1.0 / 3, .y = 1e-5}, {{"x", "0.333333333333"}, {"y", "1e-05"}}},
-        {"smoothing", {.smooth1 = 0.25, .smooth2 = 0.5, .flags = 8, .smoothingType = 1},
+        {"smoothing",
+         {.smooth1 = 0.25, .smooth2 = 0.5, .flags = 8, .smoothingType = 1},
          {{"SmoothX1", "0.25"}, {"SmoothX2", "0.5"}, {"Flags", "8"}, {"SmoothingType", "Mode 2"}}},
-        {"locked sides", {.smooth1 = 0.25, .smooth2 = 0.5, .flags = 4 | 32 | 128},
+        {"locked sides",
+         {.smooth1 = 0.25, .smooth2 = 0.5, .flags = 4 | 32 | 128},
          {{"SmoothX1", "0.25"}, {"SmoothX2", "(none)"}, {"Flags", "164"}}},
         {"sines", {.type = 11, .curvatureX = 0.125}, {{"Type", "Sines"}, {"cx", "0.125"}}},
     };
@@ -312,7 +304,8 @@ TEST(YEnvelopeSettings, RoundTripHoldsTwelveSignificantDigits)
 
 TEST(YEnvelopeSettings, SerializePointsAppendsWithoutTheClearFlag)
 {
-    std::unique_ptr<YXMLItem> item(Parse(R"(<E><Knot x="0.5"/><Point x="0.1"/><KNOT x="0.7"/></E>)"));
+    std::unique_ptr<YXMLItem> item(
+        Parse(R"(<E><Knot x="0.5"/><Point x="0.1"/><KNOT x="0.7"/></E>)"));
     YEnvelope envelope;
     envelope.AddEndPoints(0, 0);
     YEnvelope::SerializePoints(YXMLArchive{0, item.get()}, envelope.Points, "knot", false);
@@ -323,7 +316,7 @@ TEST(YEnvelopeSettings, SerializePointsAppendsWithoutTheClearFlag)
 
 TEST(YEnvelopeSettings, PresetHoldsRangesUnderLowerCaseNames)
 {
-    Locks lock(true);
+    YCountingLock lock(true);
     Editor editor;
     editor.lock = &lock;
     editor.envelope.MinX = 0;
@@ -361,7 +354,7 @@ TEST(YEnvelopeSettings, PresetHoldsRangesUnderLowerCaseNames)
 
 TEST(YEnvelopeSettings, PresetWritesNothingWithoutTheLock)
 {
-    Locks lock(false);
+    YCountingLock lock(false);
     Editor editor;
     editor.lock = &lock;
     editor.envelope.AddEndPoints(0, 1);

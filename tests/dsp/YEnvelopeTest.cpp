@@ -118,8 +118,10 @@ TEST(YEnvelope, SortPutsPointsFixedInBothAxesFirstAtOneX)
 TEST(YEnvelope, SortKeepsTheOrderOfEqualPoints)
 {
     YEnvelope envelope;
-    SetPoints(envelope, {{.x = 0.9, .y = 0}, {.x = 0.4, .y = 1, .flags = FX},
-                         {.x = 0.4, .y = 2, .flags = FX}, {.x = 0.1, .y = 3, .flags = FX}});
+    SetPoints(envelope, {{.x = 0.9, .y = 0},
+                         {.x = 0.4, .y = 1, .flags = FX},
+                         {.x = 0.4, .y = 2, .flags = FX},
+                         {.x = 0.1, .y = 3, .flags = FX}});
     envelope.SortPoints();
     std::vector<double> ys;
     for (const YEnvelope::Point* point : envelope.Points)
@@ -259,8 +261,16 @@ TEST(YEnvelope, RepetitionCountRoundsAndStaysInRange)
         int32_t n;
     };
     const Case cases[] = {
-        {0, 1},    {0.1, 1},  {0.2, 3},  {-0.25, 4}, {0.5, 16}, {1, 64}, {-1, 64},
-        {3, 64},   {-7, 64},  {1e200, 64},
+        {0, 1},
+        {0.1, 1},
+        {0.2, 3},
+        {-0.25, 4},
+        {0.5, 16},
+        {1, 64},
+        {-1, 64},
+        {3, 64},
+        {-7, 64},
+        {1e200, 64},
         {std::numeric_limits<double>::quiet_NaN(), 1},
         {std::numeric_limits<double>::infinity(), 64},
     };

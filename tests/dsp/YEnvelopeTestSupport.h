@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dsp/envelope/YEnvelope.h"
-#include "dsp/filters/YProcessorFeatures.h"
+#include "foundation/YSynchronizer.h"
 
 // A point of a test envelope; fields not named keep the defaults of a new point, except
 // the flags, which start clear so that LockSides does not hide SmoothX2.
@@ -49,19 +49,22 @@ inline std::vector<double> YPointXs(const YEnvelope& envelope)
     return xs;
 }
 
-// Sets YProcessorHasSSE2 for its lifetime, so that a test can compile the plain segment
-// kinds or the SSE ones.
-class YSse2FlagScope
+// A lock that grants or refuses every Acquire and counts the calls.
+class YCountingLock final : public YSynchronizer
 {
 public:
-    explicit YSse2FlagScope(bool hasSse2) : saved_(YProcessorHasSSE2)
+    explicit YCountingLock(bool grant) : grant_(grant) {}
+    uint32_t Acquire(uint32_t timeout) override
     {
-        YProcessorHasSSE2 = hasSse2;
+        ++acquired;
+        lastTimeout = timeout;
+        return grant_ ? 0 : 1;
     }
-    ~YSse2FlagScope() { YProcessorHasSSE2 = saved_; }
-    YSse2FlagScope(const YSse2FlagScope&) = delete;
-    YSse2FlagScope& operator=(const YSse2FlagScope&) = delete;
+    void Release() override { ++released; }
+    int acquired = 0;
+    int released = 0;
+    uint32_t lastTimeout = 0;
 
 private:
-    bool saved_;
+    bool grant_;
 };
