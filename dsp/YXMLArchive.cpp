@@ -31,13 +31,6 @@ uint8_t YXMLArchive::ReadByte(const YString& name, uint8_t defaultValue) const
     return static_cast<uint8_t>(value & 0xFF);
 }
 
-YString YXMLArchive::ReadText(const YString& name, const YString& defaultValue) const
-{
-    if (!Item->HasAttribute(name))
-        return defaultValue;
-    return Item->GetCachedAttribute();
-}
-
 void YXMLArchive::WriteDouble(const YString& name, double value) const
 {
     Item->SetAttribute(name, YString::FromDouble(value, 12));

@@ -24,8 +24,6 @@ struct YXMLArchive
     int32_t ReadInt32(const YString& name, int32_t defaultValue) const;
     // The low 8 bits of the attribute's signed decimal value; missing gives the default.
     uint8_t ReadByte(const YString& name, uint8_t defaultValue) const;
-    // The attribute's text; missing gives the default.
-    YString ReadText(const YString& name, const YString& defaultValue) const;
 
     // The value in general notation with 12 significant digits.
     void WriteDouble(const YString& name, double value) const;
