@@ -299,17 +299,40 @@ public:
         if (this != &other)
         {
             Clear(false);
-            this->CopyFrom(other,
-                           [](T* element) -> T*
-                           {
-                               if (element == nullptr)
-                                   return nullptr;
-                               if constexpr (requires { element->Clone(); })
-                                   return element->Clone();
-                               else
-                                   return new T(*element);
-                           });
+            this->CopyFrom(other, CopyOf);
         }
         return *this;
+    }
+
+    // Appends fresh copies of the other list's elements, in their order; the
+    // list may be its own source.
+    YList& AppendCopies(const YList& other)
+    {
+        const int32_t count = other.Count();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            T* copy = CopyOf(other[i]);
+            try
+            {
+                this->Add(copy);
+            }
+            catch (...)
+            {
+                delete copy;
+                throw;
+            }
+        }
+        return *this;
+    }
+
+private:
+    static T* CopyOf(T* element)
+    {
+        if (element == nullptr)
+            return nullptr;
+        if constexpr (requires { element->Clone(); })
+            return element->Clone();
+        else
+            return new T(*element);
     }
 };

@@ -2,18 +2,21 @@
 
 #include "dsp/filters/YProcessorFeatures.h"
 
-// Sets YProcessorHasSSE for its lifetime, so that a test can run the plain-loop paths.
+// Sets a processor feature flag (YProcessorHasSSE unless named) for its lifetime, so that a
+// test can run the plain-loop paths.
 class YProcessorFlagScope
 {
 public:
-    explicit YProcessorFlagScope(bool hasSse) : saved_(YProcessorHasSSE)
+    explicit YProcessorFlagScope(bool value, bool& flag = YProcessorHasSSE)
+        : flag_(flag), saved_(flag)
     {
-        YProcessorHasSSE = hasSse;
+        flag_ = value;
     }
-    ~YProcessorFlagScope() { YProcessorHasSSE = saved_; }
+    ~YProcessorFlagScope() { flag_ = saved_; }
     YProcessorFlagScope(const YProcessorFlagScope&) = delete;
     YProcessorFlagScope& operator=(const YProcessorFlagScope&) = delete;
 
 private:
+    bool& flag_;
     bool saved_;
 };
