@@ -6,6 +6,8 @@
 #include "foundation/YException.h"
 #include "foundation/YMemory.h"
 #include "gui/images/YAlphaMask.h"
+#include "gui/kernels/YBitBltKernels.h"
+#include "gui/kernels/YStretchKernels.h"
 #include "vector/YImage32.h"
 
 namespace
@@ -40,6 +42,8 @@ void YBitmap::ResetFields() noexcept
     m_palette = nullptr;
     m_indices = nullptr;
     m_premultiplied = nullptr;
+    delete m_expanded;
+    m_expanded = nullptr;
     m_clip = YRectangle();
 }
 
@@ -152,43 +156,13 @@ void YBitmap::CopyRectangle(YRectangle& r, const YBitmap& source, YPoint sourceP
         CopyRectangle(r, expanded, sourcePoint);
         return;
     }
-    // The clipping of the renderer's BitBlt kernels, step by step.
-    int32_t sx = sourcePoint.x;
-    int32_t sy = sourcePoint.y;
-    if (r.IsEmpty())
+    // The clipping of the renderer's BitBlt kernels.
+    if (!YClipBitBlt(r, sourcePoint, m_clip, source.m_width, source.m_height))
         return;
-    if (r.left < m_clip.left)
-    {
-        sx += m_clip.left - r.left;
-        r.left = m_clip.left;
-    }
-    if (r.top < m_clip.top)
-    {
-        sy += m_clip.top - r.top;
-        r.top = m_clip.top;
-    }
-    if (sx < 0)
-    {
-        r.left -= sx;
-        sx = 0;
-    }
-    if (sy < 0)
-    {
-        r.top -= sy;
-        sy = 0;
-    }
-    r.right = std::min(r.right, m_clip.right);
-    r.bottom = std::min(r.bottom, m_clip.bottom);
-    if (int64_t(r.right) - r.left + sx >= source.m_width)
-        r.right = int32_t(int64_t(source.m_width) - sx + r.left - 1);
-    if (int64_t(r.bottom) - r.top + sy >= source.m_height)
-        r.bottom = int32_t(int64_t(source.m_height) - sy + r.top - 1);
-    if (r.IsEmpty())
-        return;
-
     int32_t width = r.right - r.left + 1;
     int32_t height = r.bottom - r.top + 1;
-    const YColor* from = source.m_pixels + int64_t(sy) * source.m_width + sx;
+    const YColor* from =
+        source.m_pixels + int64_t(sourcePoint.y) * source.m_width + sourcePoint.x;
     YColor* to = m_pixels + int64_t(r.top) * m_width + r.left;
     if (&source == this)
     {
@@ -227,10 +201,12 @@ int32_t SampleCell(float position, int32_t size) noexcept
 // The weight 0 to 255 of the far pixel.
 uint32_t SampleWeight(float position, int32_t cell) noexcept
 {
-    float f = (position - float(cell)) * 255.0f;
+    // The difference is exact in single precision and the product in double,
+    // so the weight is the truncated exact value.
+    double f = double(position - float(cell)) * 255.0;
     if (!(f > 0.0f))
         return 0;
-    return f < 255.0f ? uint32_t(f) : 255;
+    return f < 255.0 ? uint32_t(f) : 255;
 }
 } // namespace
 
@@ -284,17 +260,13 @@ void YBitmap::Resize(YSize size)
                 expanded.ExpandFrom(*this);
                 source = &expanded;
             }
-            // The whole source onto the whole target: the first target column
-            // samples at 0 and the last at width - 1 (rows alike).
-            float dx = size.width > 1 ? float(m_width - 1) / float(size.width - 1) : 0.0f;
-            float dy = size.height > 1 ? float(m_height - 1) / float(size.height - 1) : 0.0f;
-            YColor* to = resized.m_pixels;
-            for (int32_t y = 0; y < size.height; ++y)
-            {
-                float sy = float(y) * dy;
-                for (int32_t x = 0; x < size.width; ++x)
-                    source->SampleBilinear(*to++, float(x) * dx, sy);
-            }
+            // The whole source onto the whole target by the stretching Copy
+            // kernel at alpha 255: the first target column samples at 0 and
+            // the last at width - 1 (rows alike).
+            YRectangle all{0, 0, size.width - 1, size.height - 1};
+            YPixelKernel<YDrawOperation::StretchBlt, YColorOp::Copy>::Draw(
+                resized, all, *source, 0.0f, 0.0f, float(m_width - 1), float(m_height - 1),
+                YColor{0, 0, 0, 255});
         }
     }
     Free();
@@ -345,4 +317,23 @@ void YBitmap::ReleaseSystemBitmap() noexcept
     if (m_premultiplied != nullptr)
         YFree(m_premultiplied);
     m_premultiplied = nullptr;
+    delete m_expanded;
+    m_expanded = nullptr;
+}
+
+void YBitmap::CreateExpandedCopy()
+{
+    if (!m_indexed || m_expanded != nullptr)
+        return;
+    YBitmap* expanded = new YBitmap;
+    try
+    {
+        expanded->ExpandFrom(*this);
+    }
+    catch (...)
+    {
+        delete expanded;
+        throw;
+    }
+    m_expanded = expanded;
 }
