@@ -69,9 +69,11 @@ Axis ScaledAxis(int64_t first, int64_t last, float s1, float s2, int32_t clipFir
         last = clipLast;
     }
     // An end anywhere past the last pixel shortens the target, also one
-    // between size - 1 and size, so no sample lies beyond the last pixel.
+    // between size - 1 and size, so no sample lies beyond the last pixel. It
+    // only shortens: with a step of 0, or a start moved past the source by
+    // the clip, the new end could lie beyond the clip and the given rectangle.
     if (s2 > float(size - 1))
-        last = std::min<int64_t>(first + Truncate((float(size - 1) - axis.start) * inverse), clipLast);
+        last = std::min(last, first + Truncate((float(size - 1) - axis.start) * inverse));
     axis.first = first;
     axis.last = last;
     return axis;
