@@ -52,33 +52,32 @@ void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, YPoint so
                 });
 }
 
-void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source,
-                                  YRectangle from, uint8_t alpha, YColorOp op)
+void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRectangle from,
+                                  uint8_t alpha, YColorOp op)
 {
-    YRunGuarded("YDrawerToYBitmap::StretchBlt",
-                [&]
-                {
-                    if (m_bitmap == nullptr || source == nullptr)
-                        return;
-                    // Copy between two system bitmaps would be the system's
-                    // stretch, Alphablend onto one its blend; never here.
-                    if (op == YColorOp::Copy && m_bitmap->HasSystemBitmap() &&
-                        source->HasSystemBitmap())
-                        return;
-                    if (!PrepareBitmap(source) || SystemBlends(op))
-                        return;
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    YDrawWithColorOp<YDrawOperation::StretchBlt>(
-                        op, *target, destination, KernelSource(*source), float(from.left),
-                        float(from.top), float(from.right), float(from.bottom),
-                        TransferColour(alpha));
-                });
+    YRunGuarded(
+        "YDrawerToYBitmap::StretchBlt",
+        [&]
+        {
+            if (m_bitmap == nullptr || source == nullptr)
+                return;
+            // Copy between two system bitmaps would be the system's
+            // stretch, Alphablend onto one its blend; never here.
+            if (op == YColorOp::Copy && m_bitmap->HasSystemBitmap() && source->HasSystemBitmap())
+                return;
+            if (!PrepareBitmap(source) || SystemBlends(op))
+                return;
+            YBitmap* target = KernelTarget();
+            if (target == nullptr)
+                return;
+            YDrawWithColorOp<YDrawOperation::StretchBlt>(
+                op, *target, destination, KernelSource(*source), float(from.left), float(from.top),
+                float(from.right), float(from.bottom), TransferColour(alpha));
+        });
 }
 
-void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source,
-                                   YRectangle from, uint8_t alpha, YColorOp op)
+void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source, YRectangle from,
+                                   uint8_t alpha, YColorOp op)
 {
     YRunGuarded("YDrawerToYBitmap::StretchBltH",
                 [&]
@@ -93,13 +92,13 @@ void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source,
                     if (target == nullptr)
                         return;
                     YDrawWithColorOp<YDrawOperation::StretchBltH>(
-                        op, *target, destination, KernelSource(*source), float(from.left),
-                        from.top, float(from.right), from.bottom, TransferColour(alpha));
+                        op, *target, destination, KernelSource(*source), float(from.left), from.top,
+                        float(from.right), from.bottom, TransferColour(alpha));
                 });
 }
 
-void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source,
-                                   YRectangle from, uint8_t alpha, YColorOp op)
+void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source, YRectangle from,
+                                   uint8_t alpha, YColorOp op)
 {
     YRunGuarded("YDrawerToYBitmap::StretchBltV",
                 [&]
@@ -112,7 +111,7 @@ void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source,
                     if (target == nullptr)
                         return;
                     YDrawWithColorOp<YDrawOperation::StretchBltV>(
-                        op, *target, destination, KernelSource(*source), from.left,
-                        float(from.top), from.right, float(from.bottom), TransferColour(alpha));
+                        op, *target, destination, KernelSource(*source), from.left, float(from.top),
+                        from.right, float(from.bottom), TransferColour(alpha));
                 });
 }

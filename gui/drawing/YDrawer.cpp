@@ -134,8 +134,8 @@ void YDrawer::AlignedBitBlt(YRectangle, YBitmap*, YRectangle, YImageAlignment, u
 {
 }
 
-void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text,
-                             uint8_t flags, const YColor& colour, YColorOp op)
+void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, uint8_t flags,
+                             const YColor& colour, YColorOp op)
 {
     if (m_target == nullptr)
         return;

@@ -50,23 +50,23 @@ public:
     // Queries and the style's resources.
 
     // Own size, or the target's size minus the origin when it is 0.
-    virtual int32_t GetWidth() const;  // 1
-    virtual int32_t GetHeight() const; // 2
+    virtual int32_t GetWidth() const;             // 1
+    virtual int32_t GetHeight() const;            // 2
     virtual YBitmap* GetIcon(int32_t id) const;   // 3
     virtual YBitmap* GetBitmap(int32_t id) const; // 4
     // Id -1 stands for the control's own font.
-    virtual YFont* GetFont(int32_t id) const;   // 5
-    virtual YColor GetColor(int32_t id) const;  // 6
-    virtual int32_t GetSize(int32_t id) const;  // 7
+    virtual YFont* GetFont(int32_t id) const;  // 5
+    virtual YColor GetColor(int32_t id) const; // 6
+    virtual int32_t GetSize(int32_t id) const; // 7
     // The alpha for pictures of the control in its state.
-    virtual int32_t GetStateAlpha() const;      // 8
+    virtual int32_t GetStateAlpha() const;       // 8
     virtual int32_t ScaleX(int32_t value) const; // 9
     virtual int32_t ScaleY(int32_t value) const; // 10
     virtual YDrawState GetState() const;         // 11
     virtual void SetState(YDrawState state);     // 12
     // The target's clip in this drawer's coordinates.
-    virtual YRectangle GetClipRectangle() const;                  // 13
-    virtual void SetClipRectangle(const YRectangle& rectangle);   // 14
+    virtual YRectangle GetClipRectangle() const;                // 13
+    virtual void SetClipRectangle(const YRectangle& rectangle); // 14
 
     // Bitmap transfers.
 
@@ -74,8 +74,8 @@ public:
     virtual void PatBlt(YRectangle destination, YBitmap* pattern, YRectangle patternRectangle,
                         uint8_t alpha, YColorOp op); // 15
     // The source area whose left-top pixel is sourcePoint, at the same size.
-    virtual void BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint,
-                        uint8_t alpha, YColorOp op); // 16
+    virtual void BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint, uint8_t alpha,
+                        YColorOp op); // 16
     virtual void AlphaMask(YRectangle destination, YAlphaMask* mask, YPoint maskPoint,
                            const YColor& colour, YColorOp op); // 17
     // The source rectangle scaled onto the destination.
@@ -87,36 +87,35 @@ public:
     // Scaled downwards, its columns repeated across.
     virtual void StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                              uint8_t alpha, YColorOp op); // 20
-    virtual void AlignedBitBlt(YRectangle destination, YBitmap* source,
-                               YRectangle sourceRectangle, YImageAlignment alignment,
-                               uint8_t alpha, YColorOp op); // 21
+    virtual void AlignedBitBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
+                               YImageAlignment alignment, uint8_t alpha, YColorOp op); // 21
 
     // Text, lines and shapes.
 
     virtual void AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text,
-                                uint8_t flags, const YColor& colour, YColorOp op); // 22
-    virtual void MoveTo(const YPoint& point);                                         // 23
-    virtual void LineTo(const YPoint& point, const YColor& colour, YColorOp op);      // 24
-    virtual void MoveToF(const YPointF& point);                                       // 25
-    virtual void LineToF(const YPointF& point, const YColor& colour, YColorOp op);    // 26
-    virtual void Rectangle(YRectangle rectangle, const YColor& colour, YColorOp op);      // 27
-    virtual void FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp op);  // 28
+                                uint8_t flags, const YColor& colour, YColorOp op);       // 22
+    virtual void MoveTo(const YPoint& point);                                            // 23
+    virtual void LineTo(const YPoint& point, const YColor& colour, YColorOp op);         // 24
+    virtual void MoveToF(const YPointF& point);                                          // 25
+    virtual void LineToF(const YPointF& point, const YColor& colour, YColorOp op);       // 26
+    virtual void Rectangle(YRectangle rectangle, const YColor& colour, YColorOp op);     // 27
+    virtual void FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp op); // 28
     virtual void FillRectangleGradient(YRectangle rectangle, const YColor& first,
                                        const YColor& last, int32_t direction,
                                        YColorOp op); // 29
     virtual void RoundRectangle(YRectangle rectangle, int32_t radius, const YColor& colour,
                                 YColorOp op); // 30
     virtual void FillRoundRectangle(YRectangle rectangle, int32_t radius, const YColor& colour,
-                                    YColorOp op); // 31
+                                    YColorOp op);                                              // 31
     virtual void Circle(YPoint centre, int32_t radius, const YColor& colour, YColorOp op);     // 32
     virtual void FillCircle(YPoint centre, int32_t radius, const YColor& colour, YColorOp op); // 33
-    virtual void PolyLine(const YList<YPoint>& points, const YColor& colour, YColorOp op);    // 34
-    virtual void FillPolygon(const YList<YPoint>& points, const YColor& colour, YColorOp op); // 35
+    virtual void PolyLine(const YList<YPoint>& points, const YColor& colour, YColorOp op);     // 34
+    virtual void FillPolygon(const YList<YPoint>& points, const YColor& colour, YColorOp op);  // 35
 
     // Single pixels.
 
-    virtual YColor GetPixel(const YPoint& point) const;                 // 36
-    virtual void SetPixel(const YPoint& point, const YColor& colour);   // 37
+    virtual YColor GetPixel(const YPoint& point) const;               // 36
+    virtual void SetPixel(const YPoint& point, const YColor& colour); // 37
 
     // The offset drawer's fields; a drawer starts with all of them 0.
 

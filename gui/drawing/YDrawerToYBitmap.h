@@ -53,8 +53,8 @@ public:
     // plays no part); every other mode goes through its kernel.
     void BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint, uint8_t alpha,
                 YColorOp op) override;
-    void AlphaMask(YRectangle destination, YAlphaMask* mask, YPoint maskPoint,
-                   const YColor& colour, YColorOp op) override;
+    void AlphaMask(YRectangle destination, YAlphaMask* mask, YPoint maskPoint, const YColor& colour,
+                   YColorOp op) override;
     // The stretches sample bilinearly in every mode, Copy included.
     void StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                     uint8_t alpha, YColorOp op) override;

@@ -40,8 +40,7 @@ public:
     }
     YColor GetColor(int32_t id) const override
     {
-        return m_style != nullptr ? m_style->GetColor(id, m_control, m_state)
-                                  : Base::GetColor(id);
+        return m_style != nullptr ? m_style->GetColor(id, m_control, m_state) : Base::GetColor(id);
     }
     int32_t GetSize(int32_t id) const override
     {

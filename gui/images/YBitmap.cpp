@@ -161,8 +161,7 @@ void YBitmap::CopyRectangle(YRectangle& r, const YBitmap& source, YPoint sourceP
         return;
     int32_t width = r.right - r.left + 1;
     int32_t height = r.bottom - r.top + 1;
-    const YColor* from =
-        source.m_pixels + int64_t(sourcePoint.y) * source.m_width + sourcePoint.x;
+    const YColor* from = source.m_pixels + int64_t(sourcePoint.y) * source.m_width + sourcePoint.x;
     YColor* to = m_pixels + int64_t(r.top) * m_width + r.left;
     if (&source == this)
     {

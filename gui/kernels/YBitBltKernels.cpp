@@ -58,8 +58,8 @@ bool YClipBitBlt(YRectangle& r, YPoint& sourcePoint, const YRectangle& clip, int
 
 template <YColorOp Mode>
 void YPixelKernel<YDrawOperation::BitBlt, Mode>::Draw(YBitmap& target, YRectangle& r,
-                                                       const YBitmap& source, YPoint sourcePoint,
-                                                       const YColor& colour) noexcept
+                                                      const YBitmap& source, YPoint sourcePoint,
+                                                      const YColor& colour) noexcept
 {
     if (target.GetPixels() == nullptr || source.GetPixels() == nullptr ||
         !YClipBitBlt(r, sourcePoint, target.GetClipRectangle(), source.GetWidth(),
@@ -67,7 +67,8 @@ void YPixelKernel<YDrawOperation::BitBlt, Mode>::Draw(YBitmap& target, YRectangl
         return;
     const uint32_t alpha = colour.alpha;
     const int32_t width = r.right - r.left + 1;
-    const YColor* from = source.GetPixels() + int64_t(sourcePoint.y) * source.GetWidth() + sourcePoint.x;
+    const YColor* from =
+        source.GetPixels() + int64_t(sourcePoint.y) * source.GetWidth() + sourcePoint.x;
     YColor* to = target.GetPixels() + int64_t(r.top) * target.GetWidth() + r.left;
     for (int32_t y = r.top; y <= r.bottom; ++y)
     {

@@ -15,8 +15,8 @@
 //     YApplyColorOp<Mode> (YBlendPixel.h), or in YBlendPixel<Mode> /
 //     YBlendSourcePixel<Mode>; the mode is a constant there, so the loop
 //     holds no test of it. Then instantiate all sixteen modes:
-//         #define Y_KERNEL(Mode) template struct YPixelKernel<YDrawOperation::Circle, YColorOp::Mode>;
-//         Y_FOR_EACH_COLOR_OP(Y_KERNEL)
+//         #define Y_KERNEL(Mode) template struct YPixelKernel<YDrawOperation::Circle,
+//         YColorOp::Mode>; Y_FOR_EACH_COLOR_OP(Y_KERNEL)
 //  4. The drawer's primitive calls YDrawWithColorOp<YDrawOperation::Circle>(op, ...)
 //     with its target and copies of its geometry.
 //

@@ -214,8 +214,9 @@ YColor Sample(const Picture& p, float x, float y)
     // Weights kept to 0..255, so a position beyond the last pixel samples it.
     int64_t fx = std::clamp<int64_t>(int64_t(std::trunc((double(x) - double(ix)) * 255.0)), 0, 255);
     int64_t fy = std::clamp<int64_t>(int64_t(std::trunc((double(y) - double(iy)) * 255.0)), 0, 255);
-    auto bytes = [](const YColor& c)
-    { return std::vector<int64_t>{c.blue, c.green, c.red, c.alpha}; };
+    auto bytes = [](const YColor& c) {
+        return std::vector<int64_t>{c.blue, c.green, c.red, c.alpha};
+    };
     std::vector<int64_t> p00 = bytes(p.At(ix, iy));
     std::vector<int64_t> r0 = p00, r1 = p00;
     if (p.width >= 2)

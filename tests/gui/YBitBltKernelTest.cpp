@@ -17,7 +17,9 @@ void BitBlt(Op mode, YBitmap& target, YRectangle& r, const YBitmap& source, YPoi
 void Numbered(YBitmap& source, int32_t width, int32_t height)
 {
     Paint(source, width, height,
-          [](int x, int y) { return YColor{uint8_t(x), uint8_t(y), 100, uint8_t(200 - x)}; });
+          [](int x, int y) {
+              return YColor{uint8_t(x), uint8_t(y), 100, uint8_t(200 - x)};
+          });
 }
 
 TEST(YBitBltKernels, ClipTheRectangleAndMoveTheSourceWithIt)
@@ -35,28 +37,73 @@ TEST(YBitBltKernels, ClipTheRectangleAndMoveTheSourceWithIt)
         YPoint drawnFrom; // the source pixel at the drawn rectangle's corner
     } cases[] = {
         {"inside", {0, 0, 19, 11}, {2, 1, 4, 3}, {8, 10}, {1, 2}, {2, 1, 4, 3}, {1, 2}},
-        {"source point (-3, 0): columns 3 to 9 from source 0 to 6", {0, 0, 19, 11},
-         {0, 0, 9, 9}, {8, 10}, {-3, 0}, {3, 0, 9, 9}, {0, 0}},
-        {"source point (-3, 0) at column 10 starts at 13", {0, 0, 19, 11}, {10, 0, 19, 3},
-         {20, 10}, {-3, 0}, {13, 0, 19, 3}, {0, 0}},
-        {"a 20-wide source from x 15 gives columns 0 to 4", {0, 0, 19, 11}, {0, 0, 9, 0},
-         {20, 10}, {15, 0}, {0, 0, 4, 0}, {15, 0}},
-        {"taller than the source stops at its last row", {0, 0, 19, 11}, {0, 0, 1, 11},
-         {8, 10}, {0, 7}, {0, 0, 1, 2}, {0, 7}},
-        {"left of and above the clip takes the source further on", {4, 2, 15, 9},
-         {0, 0, 7, 5}, {8, 10}, {0, 0}, {4, 2, 7, 5}, {4, 2}},
+        {"source point (-3, 0): columns 3 to 9 from source 0 to 6",
+         {0, 0, 19, 11},
+         {0, 0, 9, 9},
+         {8, 10},
+         {-3, 0},
+         {3, 0, 9, 9},
+         {0, 0}},
+        {"source point (-3, 0) at column 10 starts at 13",
+         {0, 0, 19, 11},
+         {10, 0, 19, 3},
+         {20, 10},
+         {-3, 0},
+         {13, 0, 19, 3},
+         {0, 0}},
+        {"a 20-wide source from x 15 gives columns 0 to 4",
+         {0, 0, 19, 11},
+         {0, 0, 9, 0},
+         {20, 10},
+         {15, 0},
+         {0, 0, 4, 0},
+         {15, 0}},
+        {"taller than the source stops at its last row",
+         {0, 0, 19, 11},
+         {0, 0, 1, 11},
+         {8, 10},
+         {0, 7},
+         {0, 0, 1, 2},
+         {0, 7}},
+        {"left of and above the clip takes the source further on",
+         {4, 2, 15, 9},
+         {0, 0, 7, 5},
+         {8, 10},
+         {0, 0},
+         {4, 2, 7, 5},
+         {4, 2}},
         {"one pixel", {0, 0, 19, 11}, {5, 5, 5, 5}, {8, 10}, {7, 9}, {5, 5, 5, 5}, {7, 9}},
-        {"source point at the source's width", {0, 0, 19, 11}, {0, 0, 5, 5}, {8, 10}, {8, 0},
-         {}, {}},
-        {"source point beyond the source's height", {0, 0, 19, 11}, {0, 0, 5, 5}, {8, 10},
-         {0, 12}, {}, {}},
+        {"source point at the source's width",
+         {0, 0, 19, 11},
+         {0, 0, 5, 5},
+         {8, 10},
+         {8, 0},
+         {},
+         {}},
+        {"source point beyond the source's height",
+         {0, 0, 19, 11},
+         {0, 0, 5, 5},
+         {8, 10},
+         {0, 12},
+         {},
+         {}},
         {"inverted rectangle", {0, 0, 19, 11}, {5, 0, 4, 3}, {8, 10}, {0, 0}, {}, {}},
         {"wholly outside the clip", {0, 0, 9, 9}, {12, 0, 19, 3}, {8, 10}, {0, 0}, {}, {}},
         {"empty clip", {5, 5, 4, 4}, {0, 0, 19, 11}, {8, 10}, {0, 0}, {}, {}},
-        {"far-away rectangle", {0, 0, 19, 11}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
-         {8, 10}, {INT32_MAX, 0}, {}, {}},
-        {"far-away source point", {0, 0, 19, 11}, {0, 0, 19, 11}, {8, 10}, {INT32_MIN, INT32_MIN},
-         {}, {}},
+        {"far-away rectangle",
+         {0, 0, 19, 11},
+         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+         {8, 10},
+         {INT32_MAX, 0},
+         {},
+         {}},
+        {"far-away source point",
+         {0, 0, 19, 11},
+         {0, 0, 19, 11},
+         {8, 10},
+         {INT32_MIN, INT32_MIN},
+         {},
+         {}},
     };
     for (const auto& c : cases)
     {
@@ -104,7 +151,8 @@ TEST(YBitBltKernels, EveryModeMatchesTheReference)
             YRectangle r{draws.Int(-10, w + 4), draws.Int(-10, h + 4), 0, 0};
             r.right = r.left + draws.Int(-2, 30);
             r.bottom = r.top + draws.Int(-2, 30);
-            YPoint from{draws.Int(-10, source.GetWidth() + 2), draws.Int(-10, source.GetHeight() + 2)};
+            YPoint from{draws.Int(-10, source.GetWidth() + 2),
+                        draws.Int(-10, source.GetHeight() + 2)};
             uint8_t alpha = draws.EdgyByte();
 
             Model::Picture expected = Model::Of(target);

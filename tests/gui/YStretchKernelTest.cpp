@@ -59,18 +59,36 @@ TEST(YBilinearSample, FollowsTheStatedSteps)
         YColor expected;
     } cases[] = {
         {"1 x 1: only the vertical step", &one, 0.0f, 0.0f, {99, 0, 254, 0}},
-        {"an opaque pixel at its own position passes two steps", &square, 0.0f, 0.0f,
+        {"an opaque pixel at its own position passes two steps",
+         &square,
+         0.0f,
+         0.0f,
          {0, 0, 0, 253}},
-        {"the far corner by full far weights", &square, 1.0f, 1.0f,
+        {"the far corner by full far weights",
+         &square,
+         1.0f,
+         1.0f,
          {uint8_t(Step(Step(150))), uint8_t(Step(Step(150))), uint8_t(Step(Step(150))), 253}},
-        {"halfway: f = 127", &square, 0.5f, 0.0f,
+        {"halfway: f = 127",
+         &square,
+         0.5f,
+         0.0f,
          {uint8_t(Step((100 * 127) >> 8)), uint8_t(Step((100 * 127) >> 8)),
           uint8_t(Step((100 * 127) >> 8)), 253}},
-        {"the last column at 9.0 is cell 8 with f = 255", &row, 9.0f, 0.0f,
+        {"the last column at 9.0 is cell 8 with f = 255",
+         &row,
+         9.0f,
+         0.0f,
          {uint8_t(Step(Step(180))), uint8_t(Step(Step(180))), uint8_t(Step(Step(180))), 253}},
-        {"a position past the last column samples it", &row, 9.6f, 0.0f,
+        {"a position past the last column samples it",
+         &row,
+         9.6f,
+         0.0f,
          {uint8_t(Step(Step(180))), uint8_t(Step(Step(180))), uint8_t(Step(Step(180))), 253}},
-        {"a single row mixes its unmixed pixel vertically", &row, 4.5f, 0.5f,
+        {"a single row mixes its unmixed pixel vertically",
+         &row,
+         4.5f,
+         0.5f,
          {uint8_t((((80 * 128 + 100 * 127) >> 8) * 128 + 80 * 127) >> 8),
           uint8_t((((80 * 128 + 100 * 127) >> 8) * 128 + 80 * 127) >> 8),
           uint8_t((((80 * 128 + 100 * 127) >> 8) * 128 + 80 * 127) >> 8),
@@ -232,9 +250,9 @@ TEST(YStretchKernels, EndsBetweenTheLastPixelAndTheEdgeAreShortened)
         YBitmap across(YSize{20, 20});
         StretchBlt(mode, across, YRectangle{0, 0, 19, 19}, ramp, 0.0f, 0.0f, 9.5f, 9.5f);
         // dx = 0.5: column 18 samples at 9.0, 19 is left alone.
-        EXPECT_TRUE(SameColor(across.GetColor(18, 18),
-                              Model::BlendSource(int(mode), YColor{},
-                                                 Model::Sample(model, 9.0f, 9.0f), 255)));
+        EXPECT_TRUE(SameColor(
+            across.GetColor(18, 18),
+            Model::BlendSource(int(mode), YColor{}, Model::Sample(model, 9.0f, 9.0f), 255)));
         EXPECT_TRUE(SameColor(across.GetColor(19, 5), YColor{}));
         EXPECT_TRUE(SameColor(across.GetColor(5, 19), YColor{}));
 
