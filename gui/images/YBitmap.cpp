@@ -6,6 +6,7 @@
 #include "foundation/YException.h"
 #include "foundation/YMemory.h"
 #include "gui/images/YAlphaMask.h"
+#include "gui/images/YBilinearSample.h"
 #include "gui/kernels/YBitBltKernels.h"
 #include "gui/kernels/YStretchKernels.h"
 #include "vector/YImage32.h"
@@ -186,56 +187,12 @@ bool YBitmap::LoadFromIcon(const void*) noexcept
     return false;
 }
 
-namespace
-{
-// The left (upper) cell of a sampling position: inside the bitmap whatever
-// the position, so that no pixel outside it is ever read; on the last column
-// it is the one before, with the full weight on the far pixel.
-int32_t SampleCell(float position, int32_t size) noexcept
-{
-    int32_t i = position >= 0.0f ? (position < float(size) ? int32_t(position) : size) : 0;
-    return size >= 2 ? std::min(i, size - 2) : 0;
-}
-
-// The weight 0 to 255 of the far pixel.
-uint32_t SampleWeight(float position, int32_t cell) noexcept
-{
-    // The difference is exact in single precision and the product in double,
-    // so the weight is the truncated exact value.
-    double f = double(position - float(cell)) * 255.0;
-    if (!(f > 0.0f))
-        return 0;
-    return f < 255.0 ? uint32_t(f) : 255;
-}
-} // namespace
-
 YColor& YBitmap::SampleBilinear(YColor& out, float x, float y) const noexcept
 {
     if (m_pixels == nullptr)
         return out = YColor();
-    int32_t ix = SampleCell(x, m_width);
-    int32_t iy = SampleCell(y, m_height);
-    uint32_t fx = SampleWeight(x, ix);
-    uint32_t fy = SampleWeight(y, iy);
-    const uint8_t* p00 = reinterpret_cast<const uint8_t*>(m_pixels + int64_t(iy) * m_width + ix);
-    const uint8_t* p01 = m_height >= 2 ? p00 + int64_t(m_width) * 4 : p00;
-    uint8_t* result = reinterpret_cast<uint8_t*>(&out);
-    for (int k = 0; k < 4; ++k)
-    {
-        uint32_t upper = p00[k];
-        if (m_width >= 2)
-            upper = (upper * (255 - fx) + p00[4 + k] * fx) >> 8;
-        // A single row mixes its own unmixed pixel in the vertical step.
-        uint32_t lower = p00[k];
-        if (m_height >= 2)
-        {
-            lower = p01[k];
-            if (m_width >= 2)
-                lower = (lower * (255 - fx) + p01[4 + k] * fx) >> 8;
-        }
-        result[k] = uint8_t((upper * (255 - fy) + lower * fy) >> 8);
-    }
-    return out;
+    return out = YSampleBilinear(m_pixels, m_width, YSampleAxisAt(x, m_width),
+                                 YSampleAxisAt(y, m_height));
 }
 
 void YBitmap::Resize(YSize size)

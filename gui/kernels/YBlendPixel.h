@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/YColor.h"
+#include "gui/images/YBilinearSample.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YColorOp.h"
 
@@ -67,9 +68,10 @@ template <YColorOp Mode> inline void YApplyColorOp(YColor& t, const YColor& c, u
     using namespace YColorOpDetail;
     if constexpr (Mode == YColorOp::Alphablend)
     {
-        t.blue = Mix(c.blue, t.blue, w);
-        t.green = Mix(c.green, t.green, w);
-        t.red = Mix(c.red, t.red, w);
+        // mix(c) of all bytes at once, the alpha byte then put back.
+        uint32_t target = YColorBits(t);
+        uint32_t mixed = YMixBytes(target, YColorBits(c), w);
+        t = YColorOfBits((mixed & 0x00FFFFFF) | (target & 0xFF000000));
     }
     else if constexpr (Mode == YColorOp::Modulate)
     {

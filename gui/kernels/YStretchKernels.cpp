@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/images/YBilinearSample.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YBlendPixel.h"
 
@@ -106,16 +107,34 @@ void Stretch(YBitmap& target, YRectangle& r, const YBitmap& source, const Axis& 
     }
     r = YRectangle{int32_t(x.first), int32_t(y.first), int32_t(x.last), int32_t(y.last)};
     const uint32_t alpha = colour.alpha;
+    const YColor* pixels = source.GetPixels();
+    const int32_t width = source.GetWidth();
+    // The columns' sampling positions are the same in every row: found once
+    // into a table when the row fits it, else per pixel.
+    constexpr int64_t TableColumns = 1024;
+    YSampleAxis table[TableColumns];
+    const int64_t count = x.last - x.first + 1;
+    const bool tabled = count <= TableColumns;
+    if (tabled)
+    {
+        for (int64_t i = 0; i < count; ++i)
+            table[i] = YSampleAxisAt(x.At(x.first + i), width);
+    }
     for (int64_t row = y.first; row <= y.last; ++row)
     {
-        float sy = y.At(row);
-        YColor* to = target.GetPixels() + row * target.GetWidth();
-        for (int64_t column = x.first; column <= x.last; ++column)
+        // YBitmap::SampleBilinear, its row found once per target row. At
+        // weight 0 the far row has no part in the sum and is not read.
+        YSampleAxis sampleRow = YSampleAxisAt(y.At(row), source.GetHeight());
+        if (sampleRow.weight == 0)
+            sampleRow.mixes = false;
+        YColor* to = target.GetPixels() + row * target.GetWidth() + x.first;
+        for (int64_t i = 0; i < count; ++i)
         {
-            YColor sample;
-            source.SampleBilinear(sample, x.At(column), sy);
+            YColor sample = YSampleBilinear(
+                pixels, width, tabled ? table[i] : YSampleAxisAt(x.At(x.first + i), width),
+                sampleRow);
             sample.alpha = uint8_t(YSourceWeight(alpha, sample.alpha));
-            YApplyColorOp<Mode>(to[column], sample, sample.alpha);
+            YApplyColorOp<Mode>(to[i], sample, sample.alpha);
         }
     }
 }

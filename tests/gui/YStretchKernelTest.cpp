@@ -404,6 +404,29 @@ TEST(YStretchKernels, EveryModeOfEveryFamilyMatchesTheReference)
     }
 }
 
+TEST(YStretchKernels, RowsWiderThanTheColumnTableSampleAlike)
+{
+    // Beyond 1024 columns the positions are found per pixel instead of once.
+    Draws draws(1031);
+    YBitmap source;
+    RandomPicture(source, 40, 3, draws);
+    for (Op mode : {Op::Alphablend, Op::Copy, Op::Lighten})
+    {
+        SCOPED_TRACE(ModeName(mode));
+        for (int32_t width : {1024, 1025, 1100})
+        {
+            YBitmap target;
+            RandomPicture(target, width, 2, draws);
+            Model::Picture expected = Model::Of(target);
+            const YRectangle r{0, 0, width - 1, 1};
+            Model::StretchBlt(expected, target.GetClipRectangle(), Model::Of(source), r, 0.5f, 0.0f,
+                              38.25f, 2.0f, int(mode), 230);
+            StretchBlt(mode, target, r, source, 0.5f, 0.0f, 38.25f, 2.0f, 230);
+            EXPECT_TRUE(SamePixels(target, expected)) << width;
+        }
+    }
+}
+
 TEST(YStretchKernels, AClipMasksTheUnclippedDrawing)
 {
     // Steps of 0.5 and 2 are exact in binary, so the positions after the clip
