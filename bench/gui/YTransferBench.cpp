@@ -13,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/gui/BenchReference.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YBitmap.h"
 
@@ -38,20 +39,6 @@ pixman_image_t* Wrap(YBitmap& bitmap)
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, bitmap.GetWidth(), bitmap.GetHeight(),
                                     reinterpret_cast<uint32_t*>(bitmap.GetPixels()),
                                     bitmap.GetWidth() * 4);
-}
-
-template <typename Call> double MedianSeconds(Call&& call)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 11; ++i)
-    {
-        auto start = std::chrono::steady_clock::now();
-        call();
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + 5, times.end());
-    return times[5];
 }
 
 struct Scene

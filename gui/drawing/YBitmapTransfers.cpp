@@ -9,13 +9,6 @@
 
 namespace
 {
-// What the kernels read of a prepared source: its pixels, or the expanded
-// copy of an indexed one.
-const YBitmap& KernelSource(const YBitmap& source) noexcept
-{
-    return source.IsIndexed() ? *source.GetExpandedCopy() : source;
-}
-
 // The colour the transfer kernels get: only its alpha byte means something.
 YColor TransferColour(uint8_t alpha) noexcept
 {
@@ -23,57 +16,66 @@ YColor TransferColour(uint8_t alpha) noexcept
 }
 } // namespace
 
+template <typename Kernel>
+void YDrawerToYBitmap::Transfer(YBitmap* source, YColorOp op, Kernel&& kernel)
+{
+    if (m_bitmap == nullptr || !PrepareBitmap(source))
+        return;
+    // Alphablend onto a system bitmap would be the system's blend (in bands
+    // for the repeating stretches); never here.
+    if (SystemBlends(op))
+        return;
+    YBitmap* target = KernelTarget();
+    if (target == nullptr)
+        return;
+    // The kernels read an indexed source's expansion in its place.
+    kernel(*target, source->IsIndexed() ? *source->GetExpandedCopy() : *source);
+}
+
 void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint,
                               uint8_t alpha, YColorOp op)
 {
     YRunGuarded("YDrawerToYBitmap::BitBlt",
                 [&]
                 {
-                    if (m_bitmap == nullptr || source == nullptr)
-                        return;
-                    // The plain rectangle copy: clipped as the kernels clip,
-                    // alpha included, no preparation.
+                    // Copy is the plain rectangle copy: clipped as the kernels
+                    // clip, alpha included, nothing prepared.
                     if (op == YColorOp::Copy)
                     {
-                        m_bitmap->CopyRectangle(destination, *source, sourcePoint);
+                        if (m_bitmap != nullptr && source != nullptr)
+                            m_bitmap->CopyRectangle(destination, *source, sourcePoint);
                         return;
                     }
-                    if (!PrepareBitmap(source))
-                        return;
-                    // The system's blend would take this; never here.
-                    if (SystemBlends(op))
-                        return;
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    YDrawWithColorOp<YDrawOperation::BitBlt>(op, *target, destination,
-                                                             KernelSource(*source), sourcePoint,
-                                                             TransferColour(alpha));
+                    Transfer(source, op,
+                             [&](YBitmap& target, const YBitmap& from)
+                             {
+                                 YDrawWithColorOp<YDrawOperation::BitBlt>(op, target, destination,
+                                                                          from, sourcePoint,
+                                                                          TransferColour(alpha));
+                             });
                 });
 }
 
 void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRectangle from,
                                   uint8_t alpha, YColorOp op)
 {
-    YRunGuarded(
-        "YDrawerToYBitmap::StretchBlt",
-        [&]
-        {
-            if (m_bitmap == nullptr || source == nullptr)
-                return;
-            // Copy between two system bitmaps would be the system's
-            // stretch, Alphablend onto one its blend; never here.
-            if (op == YColorOp::Copy && m_bitmap->HasSystemBitmap() && source->HasSystemBitmap())
-                return;
-            if (!PrepareBitmap(source) || SystemBlends(op))
-                return;
-            YBitmap* target = KernelTarget();
-            if (target == nullptr)
-                return;
-            YDrawWithColorOp<YDrawOperation::StretchBlt>(
-                op, *target, destination, KernelSource(*source), float(from.left), float(from.top),
-                float(from.right), float(from.bottom), TransferColour(alpha));
-        });
+    YRunGuarded("YDrawerToYBitmap::StretchBlt",
+                [&]
+                {
+                    // Copy between two system bitmaps would be the system's
+                    // stretch; never here.
+                    if (op == YColorOp::Copy && m_bitmap != nullptr && source != nullptr &&
+                        m_bitmap->HasSystemBitmap() && source->HasSystemBitmap())
+                        return;
+                    Transfer(source, op,
+                             [&](YBitmap& target, const YBitmap& pixels)
+                             {
+                                 YDrawWithColorOp<YDrawOperation::StretchBlt>(
+                                     op, target, destination, pixels, float(from.left),
+                                     float(from.top), float(from.right), float(from.bottom),
+                                     TransferColour(alpha));
+                             });
+                });
 }
 
 void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source, YRectangle from,
@@ -82,18 +84,13 @@ void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source, YRec
     YRunGuarded("YDrawerToYBitmap::StretchBltH",
                 [&]
                 {
-                    if (m_bitmap == nullptr || source == nullptr)
-                        return;
-                    // Alphablend onto a system bitmap would be the system's
-                    // blend in bands; never here.
-                    if (!PrepareBitmap(source) || SystemBlends(op))
-                        return;
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    YDrawWithColorOp<YDrawOperation::StretchBltH>(
-                        op, *target, destination, KernelSource(*source), float(from.left), from.top,
-                        float(from.right), from.bottom, TransferColour(alpha));
+                    Transfer(source, op,
+                             [&](YBitmap& target, const YBitmap& pixels)
+                             {
+                                 YDrawWithColorOp<YDrawOperation::StretchBltH>(
+                                     op, target, destination, pixels, float(from.left), from.top,
+                                     float(from.right), from.bottom, TransferColour(alpha));
+                             });
                 });
 }
 
@@ -103,15 +100,12 @@ void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source, YRec
     YRunGuarded("YDrawerToYBitmap::StretchBltV",
                 [&]
                 {
-                    if (m_bitmap == nullptr || source == nullptr)
-                        return;
-                    if (!PrepareBitmap(source) || SystemBlends(op))
-                        return;
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    YDrawWithColorOp<YDrawOperation::StretchBltV>(
-                        op, *target, destination, KernelSource(*source), from.left, float(from.top),
-                        from.right, float(from.bottom), TransferColour(alpha));
+                    Transfer(source, op,
+                             [&](YBitmap& target, const YBitmap& pixels)
+                             {
+                                 YDrawWithColorOp<YDrawOperation::StretchBltV>(
+                                     op, target, destination, pixels, from.left, float(from.top),
+                                     from.right, float(from.bottom), TransferColour(alpha));
+                             });
                 });
 }

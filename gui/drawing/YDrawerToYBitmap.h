@@ -96,6 +96,10 @@ private:
     bool SystemBlends(YColorOp op) const noexcept;
     // The target when the kernels may draw into it (a 32-bit bitmap), else null.
     YBitmap* KernelTarget() const noexcept;
+    // The road of the transfers to their kernels: the source prepared, then
+    // kernel(target, the pixels the kernels read of the source); nothing when
+    // there is no target, source or kernel target, or the system would blend.
+    template <typename Kernel> void Transfer(YBitmap* source, YColorOp op, Kernel&& kernel);
 
     YBitmap* m_bitmap = nullptr;
     bool m_useSystemDrawing = false;
