@@ -106,7 +106,9 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
 
 // The primitives below are drawn by the pattern, mask, text, line, rectangle,
 // rounded-shape, circle and polygon code, which is not built yet; until then
-// they draw nothing.
+// they draw nothing. Each body goes inside YRunGuarded with its qualified
+// name ("YDrawerToYBitmap::FillRectangle") and reaches its kernels through
+// YDrawWithColorOp with KernelTarget().
 
 void YDrawerToYBitmap::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
 {

@@ -41,8 +41,8 @@ struct YStampColor
 // mask) go through the palette; the colour adjustments change the palette and
 // keep the indices; operations that write 32-bit pixels (CopyRectangle and
 // Smooth as targets, the stamps, contrast and brightness) leave an indexed
-// bitmap unchanged. The renderer's kernels take 32-bit bitmaps only:
-// ExpandFrom makes the 32-bit copy of an indexed source for them.
+// bitmap unchanged. The renderer's kernels take 32-bit bitmaps only: they
+// read an indexed source through its expanded copy (CreateExpandedCopy).
 //
 // There are no system bitmaps on this platform: the "with system bitmap"
 // requests make plain storage, HasSystemBitmap is always false, and the
