@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/gui/BenchReference.h"
 #include "gui/images/YBitmap.h"
 #include "services/YMemoryStream.h"
 
@@ -114,20 +115,6 @@ bool LibpngWriteLevel9(std::vector<uint8_t>& out)
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
-}
-
-template <typename Call> double MedianSeconds(Call&& call)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 11; ++i)
-    {
-        auto start = std::chrono::steady_clock::now();
-        call();
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + 5, times.end());
-    return times[5];
 }
 
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start, double reference)

@@ -24,6 +24,9 @@ public:
 
     YControl* GetParent() const noexcept { return m_parent; }
     const YString& GetName() const noexcept { return m_name; }
+    // The style font of the control's text, the drawers' font -1.
+    int32_t GetFontNumber() const noexcept { return m_fontNumber; }
+    void SetFontNumber(int32_t number) noexcept { m_fontNumber = number; }
 
     // The control's top-left corner in its top-level window.
     virtual YPoint GetPositionInWindow() const = 0;
@@ -49,4 +52,5 @@ public:
 private:
     YControl* m_parent;
     YString m_name;
+    int32_t m_fontNumber = 0;
 };

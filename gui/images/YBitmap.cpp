@@ -6,6 +6,9 @@
 #include "foundation/YException.h"
 #include "foundation/YMemory.h"
 #include "gui/images/YAlphaMask.h"
+#include "gui/images/YBilinearSample.h"
+#include "gui/kernels/YBitBltKernels.h"
+#include "gui/kernels/YStretchKernels.h"
 #include "vector/YImage32.h"
 
 namespace
@@ -40,6 +43,8 @@ void YBitmap::ResetFields() noexcept
     m_palette = nullptr;
     m_indices = nullptr;
     m_premultiplied = nullptr;
+    delete m_expanded;
+    m_expanded = nullptr;
     m_clip = YRectangle();
 }
 
@@ -152,43 +157,12 @@ void YBitmap::CopyRectangle(YRectangle& r, const YBitmap& source, YPoint sourceP
         CopyRectangle(r, expanded, sourcePoint);
         return;
     }
-    // The clipping of the renderer's BitBlt kernels, step by step.
-    int32_t sx = sourcePoint.x;
-    int32_t sy = sourcePoint.y;
-    if (r.IsEmpty())
+    // The clipping of the renderer's BitBlt kernels.
+    if (!YClipBitBlt(r, sourcePoint, m_clip, source.m_width, source.m_height))
         return;
-    if (r.left < m_clip.left)
-    {
-        sx += m_clip.left - r.left;
-        r.left = m_clip.left;
-    }
-    if (r.top < m_clip.top)
-    {
-        sy += m_clip.top - r.top;
-        r.top = m_clip.top;
-    }
-    if (sx < 0)
-    {
-        r.left -= sx;
-        sx = 0;
-    }
-    if (sy < 0)
-    {
-        r.top -= sy;
-        sy = 0;
-    }
-    r.right = std::min(r.right, m_clip.right);
-    r.bottom = std::min(r.bottom, m_clip.bottom);
-    if (int64_t(r.right) - r.left + sx >= source.m_width)
-        r.right = int32_t(int64_t(source.m_width) - sx + r.left - 1);
-    if (int64_t(r.bottom) - r.top + sy >= source.m_height)
-        r.bottom = int32_t(int64_t(source.m_height) - sy + r.top - 1);
-    if (r.IsEmpty())
-        return;
-
     int32_t width = r.right - r.left + 1;
     int32_t height = r.bottom - r.top + 1;
-    const YColor* from = source.m_pixels + int64_t(sy) * source.m_width + sx;
+    const YColor* from = source.m_pixels + int64_t(sourcePoint.y) * source.m_width + sourcePoint.x;
     YColor* to = m_pixels + int64_t(r.top) * m_width + r.left;
     if (&source == this)
     {
@@ -213,54 +187,12 @@ bool YBitmap::LoadFromIcon(const void*) noexcept
     return false;
 }
 
-namespace
-{
-// The left (upper) cell of a sampling position: inside the bitmap whatever
-// the position, so that no pixel outside it is ever read; on the last column
-// it is the one before, with the full weight on the far pixel.
-int32_t SampleCell(float position, int32_t size) noexcept
-{
-    int32_t i = position >= 0.0f ? (position < float(size) ? int32_t(position) : size) : 0;
-    return size >= 2 ? std::min(i, size - 2) : 0;
-}
-
-// The weight 0 to 255 of the far pixel.
-uint32_t SampleWeight(float position, int32_t cell) noexcept
-{
-    float f = (position - float(cell)) * 255.0f;
-    if (!(f > 0.0f))
-        return 0;
-    return f < 255.0f ? uint32_t(f) : 255;
-}
-} // namespace
-
 YColor& YBitmap::SampleBilinear(YColor& out, float x, float y) const noexcept
 {
     if (m_pixels == nullptr)
         return out = YColor();
-    int32_t ix = SampleCell(x, m_width);
-    int32_t iy = SampleCell(y, m_height);
-    uint32_t fx = SampleWeight(x, ix);
-    uint32_t fy = SampleWeight(y, iy);
-    const uint8_t* p00 = reinterpret_cast<const uint8_t*>(m_pixels + int64_t(iy) * m_width + ix);
-    const uint8_t* p01 = m_height >= 2 ? p00 + int64_t(m_width) * 4 : p00;
-    uint8_t* result = reinterpret_cast<uint8_t*>(&out);
-    for (int k = 0; k < 4; ++k)
-    {
-        uint32_t upper = p00[k];
-        if (m_width >= 2)
-            upper = (upper * (255 - fx) + p00[4 + k] * fx) >> 8;
-        // A single row mixes its own unmixed pixel in the vertical step.
-        uint32_t lower = p00[k];
-        if (m_height >= 2)
-        {
-            lower = p01[k];
-            if (m_width >= 2)
-                lower = (lower * (255 - fx) + p01[4 + k] * fx) >> 8;
-        }
-        result[k] = uint8_t((upper * (255 - fy) + lower * fy) >> 8);
-    }
-    return out;
+    return out = YSampleBilinear(m_pixels, m_width, YSampleAxisAt(x, m_width),
+                                 YSampleAxisAt(y, m_height));
 }
 
 void YBitmap::Resize(YSize size)
@@ -284,17 +216,13 @@ void YBitmap::Resize(YSize size)
                 expanded.ExpandFrom(*this);
                 source = &expanded;
             }
-            // The whole source onto the whole target: the first target column
-            // samples at 0 and the last at width - 1 (rows alike).
-            float dx = size.width > 1 ? float(m_width - 1) / float(size.width - 1) : 0.0f;
-            float dy = size.height > 1 ? float(m_height - 1) / float(size.height - 1) : 0.0f;
-            YColor* to = resized.m_pixels;
-            for (int32_t y = 0; y < size.height; ++y)
-            {
-                float sy = float(y) * dy;
-                for (int32_t x = 0; x < size.width; ++x)
-                    source->SampleBilinear(*to++, float(x) * dx, sy);
-            }
+            // The whole source onto the whole target by the stretching Copy
+            // kernel at alpha 255: the first target column samples at 0 and
+            // the last at width - 1 (rows alike).
+            YRectangle all{0, 0, size.width - 1, size.height - 1};
+            YPixelKernel<YDrawOperation::StretchBlt, YColorOp::Copy>::Draw(
+                resized, all, *source, 0.0f, 0.0f, float(m_width - 1), float(m_height - 1),
+                YColor{0, 0, 0, 255});
         }
     }
     Free();
@@ -345,4 +273,23 @@ void YBitmap::ReleaseSystemBitmap() noexcept
     if (m_premultiplied != nullptr)
         YFree(m_premultiplied);
     m_premultiplied = nullptr;
+    delete m_expanded;
+    m_expanded = nullptr;
+}
+
+void YBitmap::CreateExpandedCopy()
+{
+    if (!m_indexed || m_expanded != nullptr)
+        return;
+    YBitmap* expanded = new YBitmap;
+    try
+    {
+        expanded->ExpandFrom(*this);
+    }
+    catch (...)
+    {
+        delete expanded;
+        throw;
+    }
+    m_expanded = expanded;
 }

@@ -41,8 +41,8 @@ struct YStampColor
 // mask) go through the palette; the colour adjustments change the palette and
 // keep the indices; operations that write 32-bit pixels (CopyRectangle and
 // Smooth as targets, the stamps, contrast and brightness) leave an indexed
-// bitmap unchanged. The renderer's kernels take 32-bit bitmaps only:
-// ExpandFrom makes the 32-bit copy of an indexed source for them.
+// bitmap unchanged. The renderer's kernels take 32-bit bitmaps only: they
+// read an indexed source through its expanded copy (CreateExpandedCopy).
 //
 // There are no system bitmaps on this platform: the "with system bitmap"
 // requests make plain storage, HasSystemBitmap is always false, and the
@@ -61,7 +61,8 @@ public:
     // Storage.
 
     // Forgets the storage without freeing it: size 0 by 0, not indexed, the
-    // empty clip. For code that has moved the storage elsewhere.
+    // empty clip. For code that has moved the storage elsewhere. The expanded
+    // copy, a cache of the old storage, is deleted.
     void ResetFields() noexcept;
     // Frees the storage and the premultiplied copy; the bitmap becomes empty.
     void Free() noexcept;
@@ -74,9 +75,10 @@ public:
     // indices 0. Nothing happens when the bitmap already is an indexed bitmap
     // of that size (the palette is then not applied).
     void CreateIndexed(YSize size, const YColor* palette);
-    // Stretches the picture to the new size by bilinear sampling (each target
-    // pixel as SampleBilinear gives it, the first and last rows and columns on
-    // the source's). The result is a 32-bit bitmap (an indexed one is expanded
+    // Stretches the picture to the new size by bilinear sampling: the
+    // stretching Copy kernel from the whole of it onto the whole new size
+    // (each target pixel as SampleBilinear gives it, the first and last rows
+    // and columns on the source's). The result is a 32-bit bitmap (an indexed one is expanded
     // through its palette first). The same size does nothing; 0 by 0 keeps
     // the picture and drops the premultiplied copy; any other size below 1
     // leaves the bitmap empty.
@@ -132,9 +134,11 @@ public:
     // The bilinear mix of the four pixels around (x, y) of a 32-bit bitmap
     // (transparent black for an empty or indexed one: expand it first). The
     // integer position is kept inside the bitmap, the last column and row
-    // being reached with the full weight on the far pixel; weights are
-    // 255 - f and f over 256, so every mixing step may lose one level. Alpha
-    // is mixed like the colour.
+    // being reached with the full weight on the far pixel, and a position
+    // beyond them samples them; the far pixel's weight f is
+    // trunc((x - cell) * 255) kept to 0..255, the weights 255 - f and f are
+    // over 256, so every mixing step may lose one level. Alpha is mixed like
+    // the colour.
     YColor& SampleBilinear(YColor& out, float x, float y) const noexcept;
 
     // The premultiplied copy (a system bitmap's role elsewhere).
@@ -145,10 +149,17 @@ public:
     // becomes (c * A) >> 8, so an opaque 255 becomes 254. Never throws: when
     // memory is short the copy is simply not there.
     virtual void CreateSystemBitmapWithAlpha() noexcept;
-    // Drops the premultiplied copy (the pixels changed).
+    // Drops the premultiplied copy and the expanded copy (the pixels changed).
     virtual void ReleaseSystemBitmap() noexcept;
     // The premultiplied copy, or null.
     const YColor* GetSystemBitmapWithAlpha() const noexcept { return m_premultiplied; }
+
+    // The 32-bit copy of an indexed bitmap through its palette, which the
+    // renderer's kernels read in its place: made once by CreateExpandedCopy
+    // (nothing for a bitmap that is not indexed; "Out of memory." when short)
+    // and kept until ReleaseSystemBitmap or Free.
+    void CreateExpandedCopy();
+    const YBitmap* GetExpandedCopy() const noexcept { return m_expanded; }
 
     // Utilities.
 
@@ -221,6 +232,7 @@ private:
     YColor* m_palette = nullptr;
     uint8_t* m_indices = nullptr;
     YColor* m_premultiplied = nullptr;
+    YBitmap* m_expanded = nullptr;
     YPoint m_pen;
     YPointF m_penF;
     bool m_indexed = false;

@@ -1,0 +1,169 @@
+#include "gui/drawing/YDrawerToYBitmap.h"
+
+#include "foundation/YDebugLog.h"
+#include "gui/images/YBitmap.h"
+
+bool YDrawerToYBitmap::PrepareBitmap(YBitmap* bitmap)
+{
+    // No premultiplied copy: nothing on the kernel route reads one.
+    bool ready = false;
+    YRunGuarded("YDrawerToYBitmap::PrepareBitmap",
+                [&]
+                {
+                    if (bitmap == nullptr || bitmap->IsEmpty())
+                        return;
+                    bitmap->CreateExpandedCopy();
+                    ready = true;
+                });
+    return ready;
+}
+
+void YDrawerToYBitmap::UpdateBitmap(YBitmap* bitmap)
+{
+    YRunGuarded("YDrawerToYBitmap::UpdateBitmap",
+                [&]
+                {
+                    if (bitmap != nullptr && !bitmap->IsEmpty())
+                        bitmap->ReleaseSystemBitmap();
+                });
+}
+
+bool YDrawerToYBitmap::SystemBlends(YColorOp op) const noexcept
+{
+    return op == YColorOp::Alphablend && m_bitmap->HasSystemBitmap();
+}
+
+YBitmap* YDrawerToYBitmap::KernelTarget() const noexcept
+{
+    return m_bitmap != nullptr && !m_bitmap->IsIndexed() ? m_bitmap : nullptr;
+}
+
+int32_t YDrawerToYBitmap::GetWidth() const
+{
+    return m_bitmap != nullptr ? m_bitmap->GetWidth() : 0;
+}
+
+int32_t YDrawerToYBitmap::GetHeight() const
+{
+    return m_bitmap != nullptr ? m_bitmap->GetHeight() : 0;
+}
+
+YRectangle YDrawerToYBitmap::GetClipRectangle() const
+{
+    return m_bitmap != nullptr ? m_bitmap->GetClipRectangle() : YRectangle();
+}
+
+void YDrawerToYBitmap::SetClipRectangle(const YRectangle& rectangle)
+{
+    if (m_bitmap != nullptr)
+        m_bitmap->SetClipRectangle(rectangle);
+}
+
+void YDrawerToYBitmap::MoveTo(const YPoint& point)
+{
+    YRunGuarded("YDrawerToYBitmap::MoveTo",
+                [&]
+                {
+                    if (m_bitmap != nullptr)
+                        m_bitmap->Pen() = point;
+                });
+}
+
+void YDrawerToYBitmap::MoveToF(const YPointF& point)
+{
+    YRunGuarded("YDrawerToYBitmap::MoveToF",
+                [&]
+                {
+                    if (m_bitmap != nullptr)
+                        m_bitmap->PenF() = point;
+                });
+}
+
+YColor YDrawerToYBitmap::GetPixel(const YPoint& point) const
+{
+    YColor pixel{0, 0, 0, 255};
+    YRunGuarded("YDrawerToYBitmap::GetPixel",
+                [&]
+                {
+                    if (m_bitmap != nullptr &&
+                        m_bitmap->GetClipRectangle().Contains(point.x, point.y))
+                        pixel = m_bitmap->GetColor(point.x, point.y);
+                });
+    return pixel;
+}
+
+void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
+{
+    YRunGuarded("YDrawerToYBitmap::SetPixel",
+                [&]
+                {
+                    YBitmap* target = KernelTarget();
+                    if (target != nullptr && target->GetClipRectangle().Contains(point.x, point.y))
+                        target->GetPixels()[int64_t(point.y) * target->GetWidth() + point.x] =
+                            colour;
+                });
+}
+
+// The primitives below are drawn by the pattern, mask, text, line, rectangle,
+// rounded-shape, circle and polygon code, which is not built yet; until then
+// they draw nothing. Each body goes inside YRunGuarded with its qualified
+// name ("YDrawerToYBitmap::FillRectangle") and reaches its kernels through
+// YDrawWithColorOp with KernelTarget().
+
+void YDrawerToYBitmap::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::AlphaMask(YRectangle, YAlphaMask*, YPoint, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::AlignedTextOut(YFont*, YRectangle, const YString&, uint8_t, const YColor&,
+                                      YColorOp)
+{
+}
+
+void YDrawerToYBitmap::LineTo(const YPoint&, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::LineToF(const YPointF&, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::Rectangle(YRectangle, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::FillRectangle(YRectangle, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::FillRectangleGradient(YRectangle, const YColor&, const YColor&, int32_t,
+                                             YColorOp)
+{
+}
+
+void YDrawerToYBitmap::RoundRectangle(YRectangle, int32_t, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::FillRoundRectangle(YRectangle, int32_t, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::Circle(YPoint, int32_t, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::FillCircle(YPoint, int32_t, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::PolyLine(const YList<YPoint>&, const YColor&, YColorOp)
+{
+}
+
+void YDrawerToYBitmap::FillPolygon(const YList<YPoint>&, const YColor&, YColorOp)
+{
+}
