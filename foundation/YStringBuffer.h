@@ -4,8 +4,9 @@
 
 #include "foundation/YString.h"
 
-// Gathers single characters for a target string and appends them in runs, so that
-// building a text character by character does not grow the target each time.
+// Gathers single characters for a target string and appends them in runs of up to
+// 255, so that building a text character by character does not grow the target each
+// time. A zero unit ends the run it was gathered in: the rest of that run is dropped.
 class YStringBuffer
 {
 public:

@@ -1,5 +1,6 @@
 #include "services/YClipboard.h"
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -24,16 +25,26 @@ class InProcessBackend final : public YClipboard::Backend
 public:
     void SetData(int32_t format, const void* data, int32_t size) override
     {
+        YSharedMemoryBlock copy = YClipboard::AllocateBlock(size);
+        std::memcpy(copy.GetData(), data, static_cast<size_t>(size));
         std::lock_guard<std::mutex> guard(m_mutex);
         m_format = format;
-        m_data = YSharedMemoryBlock::Allocate(size);
-        std::memcpy(m_data.GetData(), data, static_cast<size_t>(size));
+        m_data = std::move(copy);
     }
 
     YSharedMemoryBlock GetData(int32_t format) override
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return format == m_format ? m_data : YSharedMemoryBlock();
+        YSharedMemoryBlock held;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (format != m_format || m_data.IsNull())
+                return YSharedMemoryBlock();
+            held = m_data;
+        }
+        // The reader gets its own bytes: writing into them must not change the clipboard.
+        YSharedMemoryBlock copy = YClipboard::AllocateBlock(held.GetSize());
+        std::memcpy(copy.GetData(), held.GetData(), static_cast<size_t>(held.GetSize()));
+        return copy;
     }
 
 private:
@@ -101,10 +112,54 @@ void YClipboard::SetData(int32_t format, const YSharedMemoryBlock& block)
 
 void YClipboard::GetData(int32_t format, YSharedMemoryBlock& block)
 {
-    YSharedMemoryBlock data = CurrentBackend().GetData(format);
+    Backend& backend = CurrentBackend();
+    YSharedMemoryBlock data = backend.GetData(format);
     if (data.IsNull())
-        throw YException(YTranslate("No data present in clipboard. "));
-    block = data;
+        Fail(NoDataError, backend.GetMissingText());
+    block = std::move(data);
+}
+
+YString YClipboard::GetText()
+{
+    YSharedMemoryBlock block;
+    try
+    {
+        GetData(CF_UNICODETEXT, block);
+        const auto* units = static_cast<const char16_t*>(block.GetData());
+        const int32_t capacity = block.GetSize() / 2;
+        int32_t length = 0;
+        while (length < capacity && units[length] != 0)
+            ++length;
+        return YString::FromWide(units, length);
+    }
+    catch (const YException&)
+    {
+    }
+    GetData(CF_TEXT, block);
+    // 8-bit clipboard text is Latin-1: each byte is the character of that number. The
+    // block need not hold a terminator; its size ends the text then.
+    const auto* bytes = static_cast<const unsigned char*>(block.GetData());
+    std::vector<char16_t> units;
+    for (int32_t i = 0; i < block.GetSize() && bytes[i] != 0; ++i)
+        units.push_back(bytes[i]);
+    return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
+}
+
+void YClipboard::Fail(const char* sentence, const YString& description)
+{
+    throw YException(YString::Concat(YTranslate(YString::FromLiteral(sentence)), description));
+}
+
+YSharedMemoryBlock YClipboard::AllocateBlock(int32_t size)
+{
+    try
+    {
+        return YSharedMemoryBlock::Allocate(size);
+    }
+    catch (const YException&)
+    {
+        Fail(MemoryError, YGetLastErrorText(ENOMEM));
+    }
 }
 
 void YClipboard::SetXML(int32_t format, const YXMLItem& item)
