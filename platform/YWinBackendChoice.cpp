@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/YException.h"
 #include "platform/headless/YWinHeadlessBackend.h"
+#include "platform/x11/YWinX11Backend.h"
 
 namespace ywin
 {
@@ -40,8 +42,16 @@ std::unique_ptr<Backend> CreateDefaultBackend()
 
 std::unique_ptr<Backend> OpenDisplayBackend()
 {
-    // This build has no display backend yet: every window system runs headless.
-    return nullptr;
+    try
+    {
+        return X11Backend::Open(nullptr);
+    }
+    catch (const YException& exception)
+    {
+        // The display is there but cannot show our windows: say so, then run headless.
+        YShowSystemWarning(exception.GetMessage());
+        return nullptr;
+    }
 }
 
 } // namespace ywin

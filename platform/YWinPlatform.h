@@ -223,12 +223,19 @@ public:
     bool InputDropFiles(const std::vector<std::string>& paths, WindowHandle over);
     // Native changes, applied when the window's thread next reads its queue: part of the
     // window was uncovered; the window was moved or sized from outside (rectangle in the
-    // parent's client coordinates; sends WM_SIZE and WM_MOVE); the focus went to that window
-    // or, null, to another program; the user asked the window to close (WM_CLOSE).
+    // parent's client coordinates; sends WM_SIZE and WM_MOVE; a foreign window, which hears
+    // nothing, takes its new place at once, so that input placed by it comes out right); the
+    // focus went to that window or, null, to another program; the user asked the window to
+    // close (WM_CLOSE).
     void NativeExposed(WindowHandle window, const Rect& area);
     void NativeGeometry(WindowHandle window, const Rect& rectangle);
     void NativeFocus(WindowHandle focus);
     void NativeClose(WindowHandle window);
+    // The window's host took it out of itself: the window is hidden and becomes a top-level
+    // window again. A foreign window was destroyed: the own windows in it are treated so,
+    // then its handle is forgotten.
+    void NativeParentLost(WindowHandle window);
+    void NativeForeignDestroyed(WindowHandle foreign);
     // The display is gone for good.
     void NativeFailed();
     // Wakes every blocked GetMessage (a virtual clock moved).
@@ -273,6 +280,7 @@ private:
     void DestroySubtree(WindowHandle window);
     bool RetrieveMessage(Message& message, bool remove);
     void ApplyNativeNotes();
+    void LoseParent(WindowHandle window);
     bool DrainBackend();
     int32_t TimeUntilNextTimer();
     void WaitForWork(int32_t timeout);

@@ -222,11 +222,40 @@ void Platform::NativeExposed(WindowHandle window, const Rect& area)
 void Platform::NativeGeometry(WindowHandle window, const Rect& rectangle)
 {
     Locked locked(m_state->lock);
-    const Window* found = Find(window);
+    Window* found = Find(window);
+    if (found == nullptr)
+        return;
+    if (found->IsForeign())
+    {
+        found->position = YPoint{rectangle.left, rectangle.top};
+        found->width = rectangle.Width();
+        found->height = rectangle.Height();
+        return;
+    }
+    Queue& queue = QueueOf(found->thread);
+    queue.notes.push_back(NativeNote{NativeNote::Geometry, window, rectangle});
+    Signal(queue);
+}
+
+void Platform::NativeParentLost(WindowHandle window)
+{
+    Locked locked(m_state->lock);
+    const Window* found = FindOwn(window);
     if (found == nullptr)
         return;
     Queue& queue = QueueOf(found->thread);
-    queue.notes.push_back(NativeNote{NativeNote::Geometry, window, rectangle});
+    queue.notes.push_back(NativeNote{NativeNote::ParentLost, window, Rect()});
+    Signal(queue);
+}
+
+void Platform::NativeForeignDestroyed(WindowHandle foreign)
+{
+    Locked locked(m_state->lock);
+    const Window* found = Find(foreign);
+    if (found == nullptr || !found->IsForeign())
+        return;
+    Queue& queue = QueueOf(found->thread);
+    queue.notes.push_back(NativeNote{NativeNote::ForeignDestroyed, foreign, Rect()});
     Signal(queue);
 }
 
@@ -264,13 +293,45 @@ void Platform::ApplyNativeNotes()
             note = queue.notes.front();
             queue.notes.pop_front();
         }
-        if (note.kind == NativeNote::Geometry)
+        switch (note.kind)
+        {
+        case NativeNote::Geometry:
             ApplyGeometry(note.window, YPoint{note.rectangle.left, note.rectangle.top},
                           note.rectangle.Width(), note.rectangle.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE, true);
-        else
+            break;
+        case NativeNote::Focus:
             ChangeFocus(note.window, true);
+            break;
+        case NativeNote::ParentLost:
+            LoseParent(note.window);
+            break;
+        case NativeNote::ForeignDestroyed:
+        {
+            std::vector<WindowHandle> embedded;
+            {
+                Locked locked(m_state->lock);
+                for (const auto& [id, window] : m_state->windows)
+                    if (window->parent == note.window && !window->IsForeign())
+                        embedded.push_back(window->handle);
+            }
+            for (WindowHandle window : embedded)
+                LoseParent(window);
+            // Nothing of ours is left in it (a child that could not be taken out goes too).
+            DestroyWindow(note.window);
+            break;
+        }
+        }
     }
+}
+
+void Platform::LoseParent(WindowHandle window)
+{
+    if (!GetParent(window))
+        return;
+    // Hidden first: a window whose host went away must not show up on its own.
+    ShowWindow(window, SW_HIDE);
+    SetParent(window, WindowHandle());
 }
 
 // --- Focus, capture, foreground ---

@@ -60,6 +60,8 @@ struct NativeNote
     {
         Geometry,
         Focus,
+        ParentLost,
+        ForeignDestroyed,
     };
     Kind kind = Geometry;
     WindowHandle window;

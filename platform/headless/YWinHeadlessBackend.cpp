@@ -193,7 +193,16 @@ Image HeadlessBackend::Screenshot(WindowHandle window) const
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_windows.find(window.id);
-    return it == m_windows.end() ? Image() : it->second.pixels;
+    if (it == m_windows.end())
+        return Image();
+    Image image = it->second.pixels;
+    if (const Shape* shape = it->second.shape.get())
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x)
+                if (!shape->Contains(x, y))
+                    image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                 static_cast<size_t>(x)] &= 0x00FFFFFFu;
+    return image;
 }
 
 void HeadlessBackend::SetMonitors(std::vector<Monitor> monitors)
@@ -317,6 +326,14 @@ bool HeadlessBackend::AttachForeignWindow(WindowHandle, uint64_t nativeId, Rect&
         }
     }
     return false;
+}
+
+void HeadlessBackend::SetWindowShape(WindowHandle window, const Shape* shape)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(window.id);
+    if (it != m_windows.end())
+        it->second.shape = shape != nullptr ? std::make_unique<Shape>(*shape) : nullptr;
 }
 
 void HeadlessBackend::Present(WindowHandle window, const Rect& area, const PixelView& source)

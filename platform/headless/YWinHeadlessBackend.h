@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     // reached; answers how many were dispatched.
     int32_t PumpUntilIdle(int32_t limit = 100000);
 
-    // The window's pixels as last presented; empty for an unknown window.
+    // The window's pixels as last presented, with alpha 0 outside its shape; empty for an
+    // unknown window.
     Image Screenshot(WindowHandle window) const;
 
     // The screen: one 1920 x 1080 monitor whose work area ends above a 40-pixel task bar until
@@ -85,6 +87,7 @@ public:
     void UpdateNativeWindow(WindowHandle window, const NativeWindowState& state,
                             uint32_t changes) override;
     bool AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rect& rectangle) override;
+    void SetWindowShape(WindowHandle window, const Shape* shape) override;
     void Present(WindowHandle window, const Rect& area, const PixelView& source) override;
     bool CreateCursor(CursorHandle cursor, const CursorImage& image) override;
     void DestroyCursor(CursorHandle cursor) override;
@@ -108,6 +111,7 @@ private:
     {
         NativeWindowState state;
         Image pixels;
+        std::unique_ptr<Shape> shape;
     };
 
     Platform& GetPlatform() const;

@@ -127,6 +127,93 @@ TEST_F(HeadlessBackendTest, AWindowEmbeddedInAForeignHostFollowsIt)
     EXPECT_FALSE(platform->IsWindow(editor)) << "a window goes with its host";
 }
 
+TEST_F(HeadlessBackendTest, AHostMovedFromOutsideTakesItsPlaceAtOnce)
+{
+    backend->AddForeignWindow(7, Rect{300, 200, 1099, 799}, "Host");
+    const WindowHandle host = platform->WrapForeignWindow(7);
+    const WindowHandle editor = Create(10, 20, 100, 100);
+    platform->SetParent(editor, host);
+    Take();
+    backend->MoveFromOutside(host, Rect{0, 0, 399, 299});
+    Rect rectangle;
+    platform->GetWindowRect(editor, rectangle);
+    EXPECT_EQ(rectangle, (Rect{10, 20, 109, 119})) << "no pump needed: input is placed by it";
+    platform->GetWindowRect(host, rectangle);
+    EXPECT_EQ(rectangle, (Rect{0, 0, 399, 299}));
+    Pump();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(HeadlessBackendTest, AWindowWhoseHostLetsGoIsHiddenAndOnItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        bool hostDestroyed;
+    };
+    for (const Case test : {Case{"taken out", false}, Case{"host destroyed", true}})
+    {
+        SCOPED_TRACE(test.name);
+        backend->AddForeignWindow(9, Rect{300, 200, 1099, 799}, "Host");
+        const WindowHandle host = platform->WrapForeignWindow(9);
+        const WindowHandle editor = Create(0, 0, 100, 100);
+        platform->SetParent(editor, host);
+        platform->ShowWindow(editor, SW_SHOWNORMAL);
+        platform->SetFocus(editor);
+        Pump();
+        Take();
+        if (test.hostDestroyed)
+            platform->NativeForeignDestroyed(host);
+        else
+            platform->NativeParentLost(editor);
+        EXPECT_TRUE(Take().empty()) << "applied when the window's thread reads";
+        Pump();
+        EXPECT_EQ(TakeNumbers(editor), (std::vector<uint32_t>{WM_SHOWWINDOW, WM_KILLFOCUS}));
+        ASSERT_TRUE(platform->IsWindow(editor));
+        EXPECT_FALSE(platform->GetParent(editor));
+        EXPECT_FALSE(platform->IsWindowVisible(editor)) << "it does not show up on its own";
+        EXPECT_EQ(platform->IsWindow(host), !test.hostDestroyed);
+        NativeWindowState state;
+        ASSERT_TRUE(backend->GetNativeState(editor, state));
+        EXPECT_FALSE(state.parent);
+        EXPECT_FALSE(state.visible);
+        platform->DestroyWindow(editor);
+        if (!test.hostDestroyed)
+            platform->DestroyWindow(host);
+    }
+}
+
+TEST_F(HeadlessBackendTest, TheShapeRuleShowsInTheScreenshot)
+{
+    struct Case
+    {
+        const char* name;
+        uint8_t mask[4];
+        bool inside[4];
+    };
+    // A 2 x 2 window with a 2 x 2 mask at the threshold of window shapes.
+    const Case cases[] = {
+        {"all at or above", {100, 255, 100, 200}, {true, true, true, true}},
+        {"all below", {99, 0, 1, 50}, {false, false, false, false}},
+        {"mixed", {99, 100, 255, 0}, {false, true, true, false}},
+    };
+    const uint32_t pixels[] = {0xFF102030u, 0x80405060u, 0x01708090u, 0xFFA0B0C0u};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const WindowHandle window = CreateShown(0, 0, 2, 2);
+        platform->Present(window, Rect{0, 0, 1, 1}, PixelView{pixels, 2, 2, 8});
+        ASSERT_TRUE(platform->SetWindowShape(window, test.mask, 2, 2, 2, 100));
+        const Image shot = backend->Screenshot(window);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(shot.At(i % 2, i / 2), test.inside[i] ? pixels[i] : pixels[i] & 0xFFFFFFu)
+                << "pixel " << i;
+        platform->SetWindowShape(window, nullptr, 0, 0, 0, 0);
+        EXPECT_EQ(backend->Screenshot(window).At(0, 0), pixels[0]) << "rectangular again";
+        platform->DestroyWindow(window);
+    }
+}
+
 TEST_F(HeadlessBackendTest, TitlesUnderThePointerComeFromWhicheverWindowIsThere)
 {
     backend->AddForeignWindow(1, Rect{0, 0, 999, 999}, "Host");

@@ -1,0 +1,1334 @@
+#include "platform/x11/YWinX11Backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
+
+#include "foundation/YEncoding.h"
+#include "foundation/YSynchronizationObject.h"
+#include "platform/YWinPlatform.h"
+#include "platform/x11/YWinX11Clipboard.h"
+#include "platform/x11/YWinX11Connection.h"
+#include "platform/x11/YWinX11ErrorTrap.h"
+#include "platform/x11/YWinX11Keys.h"
+#include "platform/x11/YWinX11Shape.h"
+
+namespace ywin
+{
+
+namespace
+{
+
+constexpr long WindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask |
+                              KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                              FocusChangeMask;
+constexpr unsigned int PointerGrabEvents = ButtonPressMask | ButtonReleaseMask |
+                                           PointerMotionMask | EnterWindowMask |
+                                           LeaveWindowMask;
+
+// The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode, status.
+constexpr unsigned long MotifDecorationsFlag = 2;
+
+struct NativeWindow
+{
+    ::Window xid = 0;
+    NativeWindowState state;
+    // The X window ours was put into, so that our own reparenting is told from a host's.
+    ::Window xparent = 0;
+    // Destroyed from outside (with its host): the record stays until the platform lets go.
+    bool lost = false;
+    bool viewable = false;
+    bool iconic = false;
+    // The focus was asked for before the window could take it.
+    bool wantsFocus = false;
+    // Geometry notifications older than our newest geometry request are stale.
+    unsigned long configureSerial = 0;
+    XIC inputContext = nullptr;
+    std::unique_ptr<Shape> shape;
+};
+
+YSharedMemoryBlock Latin1Of(const YString& text)
+{
+    YSharedMemoryBlock bytes = YSharedMemoryBlock::Allocate(text.Length() + 1);
+    auto* out = static_cast<char*>(bytes.GetData());
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const char16_t c = text.CharAt(i);
+        out[i] = static_cast<char>(c < 256 ? c : u'?');
+    }
+    out[text.Length()] = 0;
+    return bytes;
+}
+
+} // namespace
+
+struct X11Backend::State
+{
+    std::unique_ptr<X11Connection> connection;
+    std::unique_ptr<X11Clipboard> clipboard;
+    Platform* platform = nullptr;
+    std::map<uint64_t, NativeWindow> windows;
+    std::map<uint64_t, ::Window> foreign;
+    std::map<::Window, WindowHandle> byXid;
+    std::map<CursorHandle, Cursor> cursors;
+    CursorHandle shownCursor = 0;
+    GC gc = nullptr;
+    XIM inputMethod = nullptr;
+    bool shapes = false;
+    bool randr = false;
+
+    Display* X() const { return connection->display; }
+
+    // --- Windows ---
+
+    ::Window XParentOf(WindowHandle parent) const
+    {
+        if (!parent)
+            return connection->root;
+        const auto own = windows.find(parent.id);
+        if (own != windows.end())
+            return own->second.xid != 0 ? own->second.xid : connection->root;
+        const auto host = foreign.find(parent.id);
+        return host != foreign.end() ? host->second : connection->root;
+    }
+
+    bool IsForeignParent(WindowHandle parent) const
+    {
+        return parent && foreign.count(parent.id) != 0;
+    }
+
+    void Create(WindowHandle window, NativeWindow& native)
+    {
+        Display* display = X();
+        const NativeWindowState& state = native.state;
+        // A host's window may be gone already: the window starts at the root and moves in.
+        const bool intoHost = IsForeignParent(state.parent);
+        const ::Window parent = intoHost ? connection->root : XParentOf(state.parent);
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = WindowEvents;
+        attributes.colormap = connection->colormap;
+        attributes.border_pixel = 0;
+        attributes.background_pixmap = None; // the back buffer covers everything
+        attributes.bit_gravity = NorthWestGravity;
+        const Rect& r = state.rectangle;
+        native.xid = XCreateWindow(display, parent, r.left, r.top,
+                                   static_cast<unsigned>(std::max(r.Width(), 1)),
+                                   static_cast<unsigned>(std::max(r.Height(), 1)), 0,
+                                   connection->depth, InputOutput, connection->visual,
+                                   CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap |
+                                       CWBitGravity,
+                                   &attributes);
+        native.xparent = parent;
+        native.lost = false;
+        native.viewable = false;
+        native.iconic = false;
+        byXid[native.xid] = window;
+        if (gc == nullptr)
+        {
+            XGCValues values{};
+            values.graphics_exposures = False;
+            gc = XCreateGC(display, native.xid, GCGraphicsExposures, &values);
+        }
+
+        // What a window manager reads of a top-level window: no decorations, our position,
+        // the close request, the title, the owner, the stacking and task-bar wishes.
+        const unsigned long motif[5] = {MotifDecorationsFlag, 0, 0, 0, 0};
+        XChangeProperty(display, native.xid, connection->atoms.motifWmHints,
+                        connection->atoms.motifWmHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+        Atom protocols[] = {connection->atoms.wmDeleteWindow};
+        XSetWMProtocols(display, native.xid, protocols, 1);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display, native.xid, &hints);
+        SetSizeHints(native);
+        SetTitle(native);
+        SetOwner(native);
+        SetWindowState(native);
+
+        if (inputMethod != nullptr)
+        {
+            native.inputContext = XCreateIC(inputMethod, XNInputStyle,
+                                            XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                                            native.xid, XNFocusWindow, native.xid, nullptr);
+            long filtered = 0;
+            if (native.inputContext != nullptr &&
+                XGetICValues(native.inputContext, XNFilterEvents, &filtered, nullptr) == nullptr)
+                XSelectInput(display, native.xid, WindowEvents | filtered);
+        }
+        if (shownCursor != 0)
+            XDefineCursor(display, native.xid, cursors.at(shownCursor));
+        if (native.shape != nullptr)
+            ApplyShape(native);
+        if (intoHost)
+            Reparent(native);
+        if (state.visible)
+            Map(native);
+    }
+
+    void SetSizeHints(const NativeWindow& native)
+    {
+        XSizeHints size{};
+        size.flags = USPosition | USSize;
+        size.x = native.state.rectangle.left;
+        size.y = native.state.rectangle.top;
+        size.width = std::max(native.state.rectangle.Width(), 1);
+        size.height = std::max(native.state.rectangle.Height(), 1);
+        XSetWMNormalHints(X(), native.xid, &size);
+    }
+
+    void SetTitle(const NativeWindow& native)
+    {
+        const YSharedMemoryBlock utf8 = native.state.title.ToUTF8Buffer(false);
+        XChangeProperty(X(), native.xid, connection->atoms.netWmName, connection->atoms.utf8String,
+                        8, PropModeReplace, static_cast<const unsigned char*>(utf8.GetData()),
+                        utf8.GetSize());
+        const YSharedMemoryBlock latin1 = Latin1Of(native.state.title);
+        XChangeProperty(X(), native.xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        static_cast<const unsigned char*>(latin1.GetData()),
+                        latin1.GetSize() - 1);
+    }
+
+    void SetOwner(const NativeWindow& native)
+    {
+        const WindowHandle owner = native.state.owner;
+        const ::Window xowner = owner ? XParentOf(owner) : connection->root;
+        if (!owner || xowner == connection->root)
+            XDeleteProperty(X(), native.xid, XA_WM_TRANSIENT_FOR);
+        else
+            XSetTransientForHint(X(), native.xid, xowner);
+    }
+
+    // Topmost and tool windows: the window manager's stacking and task-bar states. Before
+    // mapping they are the property; afterwards the window manager is asked.
+    void SetWindowState(const NativeWindow& native)
+    {
+        const X11Atoms& atoms = connection->atoms;
+        const bool above = (native.state.exStyle & WS_EX_TOPMOST) != 0;
+        const bool skip = (native.state.exStyle & WS_EX_TOOLWINDOW) != 0;
+        if (!native.viewable)
+        {
+            std::vector<Atom> wanted;
+            if (above)
+                wanted.push_back(atoms.netWmStateAbove);
+            if (skip)
+                wanted.push_back(atoms.netWmStateSkipTaskbar);
+            XChangeProperty(X(), native.xid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(wanted.data()),
+                            static_cast<int>(wanted.size()));
+            return;
+        }
+        for (const auto& [atom, on] : {std::pair{atoms.netWmStateAbove, above},
+                                       std::pair{atoms.netWmStateSkipTaskbar, skip}})
+        {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = native.xid;
+            event.xclient.message_type = atoms.netWmState;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = on ? 1 : 0; // add or remove
+            event.xclient.data.l[1] = static_cast<long>(atom);
+            event.xclient.data.l[3] = 1; // asked by an application
+            XSendEvent(X(), connection->root, False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        }
+    }
+
+    // Into the host's window, or back to the root; a host may be gone, so under a trap.
+    void Reparent(NativeWindow& native)
+    {
+        const ::Window parent = XParentOf(native.state.parent);
+        const Rect& r = native.state.rectangle;
+        X11ErrorTrap trap(X());
+        XReparentWindow(X(), native.xid, parent, r.left, r.top);
+        if (trap.Finish())
+            native.xparent = parent;
+    }
+
+    void Map(NativeWindow& native)
+    {
+        if (native.state.iconic && !native.state.parent)
+        {
+            XIconifyWindow(X(), native.xid, connection->screen);
+            native.iconic = true;
+            return;
+        }
+        native.iconic = false;
+        XMapRaised(X(), native.xid);
+    }
+
+    void Unmap(NativeWindow& native)
+    {
+        // A top-level window is withdrawn, so that its window manager forgets it too.
+        if (!native.state.parent)
+            XWithdrawWindow(X(), native.xid, connection->screen);
+        else
+            XUnmapWindow(X(), native.xid);
+        native.viewable = false;
+    }
+
+    void MoveAndSize(NativeWindow& native)
+    {
+        const Rect& r = native.state.rectangle;
+        native.configureSerial = NextRequest(X());
+        XMoveResizeWindow(X(), native.xid, r.left, r.top,
+                          static_cast<unsigned>(std::max(r.Width(), 1)),
+                          static_cast<unsigned>(std::max(r.Height(), 1)));
+        if (!native.state.parent)
+            SetSizeHints(native);
+    }
+
+    void Release(NativeWindow& native)
+    {
+        if (native.inputContext != nullptr)
+            XDestroyIC(native.inputContext);
+        native.inputContext = nullptr;
+        if (native.xid != 0)
+            byXid.erase(native.xid);
+        if (native.xid != 0 && !native.lost)
+            XDestroyWindow(X(), native.xid);
+        native.xid = 0;
+    }
+
+    void ApplyShape(const NativeWindow& native)
+    {
+        if (!shapes || native.xid == 0)
+            return;
+        if (native.shape == nullptr)
+        {
+            XShapeCombineMask(X(), native.xid, ShapeBounding, 0, 0, None, ShapeSet);
+            return;
+        }
+        std::vector<XRectangle> rectangles;
+        for (const ShapeRun& run : ShapeRuns(*native.shape))
+            rectangles.push_back(XRectangle{static_cast<short>(run.left), static_cast<short>(run.y),
+                                            static_cast<unsigned short>(run.width), 1});
+        XShapeCombineRectangles(X(), native.xid, ShapeBounding, 0, 0, rectangles.data(),
+                                static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
+    }
+
+    void Focus(NativeWindow& native)
+    {
+        if (native.xid == 0 || native.lost)
+            return;
+        if (!native.viewable)
+        {
+            native.wantsFocus = true;
+            return;
+        }
+        native.wantsFocus = false;
+        X11ErrorTrap trap(X());
+        XSetInputFocus(X(), native.xid, RevertToParent, connection->lastTime);
+    }
+
+    NativeWindow* FindOwn(::Window xid, WindowHandle& handle)
+    {
+        const auto it = byXid.find(xid);
+        if (it == byXid.end())
+            return nullptr;
+        const auto own = windows.find(it->second.id);
+        if (own == windows.end())
+            return nullptr;
+        handle = it->second;
+        return &own->second;
+    }
+
+    WindowHandle FindForeign(::Window xid) const
+    {
+        const auto it = byXid.find(xid);
+        return it != byXid.end() && foreign.count(it->second.id) != 0 ? it->second : WindowHandle();
+    }
+
+    // The screen rectangle of a foreign window; false when it is gone.
+    bool ScreenRectangle(::Window xid, Rect& rectangle)
+    {
+        X11ErrorTrap trap(X());
+        XWindowAttributes attributes{};
+        const Status known = XGetWindowAttributes(X(), xid, &attributes);
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(X(), xid, connection->root, 0, 0, &x, &y, &child);
+        if (!trap.Finish() || known == 0)
+            return false;
+        rectangle = Rect::FromSize(x, y, attributes.width, attributes.height);
+        return true;
+    }
+
+    // --- Events ---
+
+    void Dispatch(XEvent& event)
+    {
+        if (clipboard != nullptr && clipboard->Handle(event))
+            return;
+        WindowHandle handle;
+        if (NativeWindow* native = FindOwn(event.xany.window, handle))
+        {
+            if (platform != nullptr)
+                DispatchOwn(event, handle, *native);
+            return;
+        }
+        const WindowHandle host = FindForeign(event.xany.window);
+        if (host && platform != nullptr)
+            DispatchForeign(event, host);
+    }
+
+    void DispatchForeign(const XEvent& event, WindowHandle host)
+    {
+        if (event.type == ConfigureNotify)
+        {
+            Rect rectangle;
+            if (ScreenRectangle(event.xconfigure.window, rectangle))
+                platform->NativeGeometry(host, rectangle);
+        }
+        else if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window)
+        {
+            byXid.erase(event.xdestroywindow.window);
+            foreign.erase(host.id);
+            platform->NativeForeignDestroyed(host);
+        }
+    }
+
+    void DispatchOwn(XEvent& event, WindowHandle handle, NativeWindow& native)
+    {
+        switch (event.type)
+        {
+        case Expose:
+            platform->NativeExposed(handle, Rect::FromSize(event.xexpose.x, event.xexpose.y,
+                                                           event.xexpose.width,
+                                                           event.xexpose.height));
+            break;
+        case ConfigureNotify:
+            Configured(event.xconfigure, handle, native);
+            break;
+        case MapNotify:
+            native.viewable = true;
+            if (native.wantsFocus)
+                Focus(native);
+            break;
+        case UnmapNotify:
+            native.viewable = false;
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == native.xid)
+            {
+                // Destroyed with the host it was in; the platform hears of the host.
+                byXid.erase(native.xid);
+                native.lost = true;
+                native.viewable = false;
+                native.inputContext = nullptr;
+            }
+            break;
+        case ReparentNotify:
+            if (event.xreparent.window == native.xid && event.xreparent.parent != native.xparent)
+            {
+                native.xparent = event.xreparent.parent;
+                // Someone other than us took the window out of its host; a window manager
+                // framing a top-level window changes nothing.
+                if (native.state.parent)
+                    platform->NativeParentLost(handle);
+            }
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == connection->atoms.wmProtocols &&
+                static_cast<Atom>(event.xclient.data.l[0]) == connection->atoms.wmDeleteWindow)
+                platform->NativeClose(handle);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            Key(event.xkey, native);
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            ButtonEvent(event.xbutton, handle, native);
+            break;
+        case MotionNotify:
+        {
+            // Only the newest position counts.
+            XEvent newer;
+            while (XCheckTypedWindowEvent(X(), native.xid, MotionNotify, &newer))
+                event = newer;
+            SyncButtons(event.xmotion.state);
+            Pointer(handle, native, event.xmotion.x, event.xmotion.y, event.xmotion.x_root,
+                    event.xmotion.y_root);
+            break;
+        }
+        case EnterNotify:
+            if (event.xcrossing.detail != NotifyInferior)
+                Pointer(handle, native, event.xcrossing.x, event.xcrossing.y,
+                        event.xcrossing.x_root, event.xcrossing.y_root);
+            break;
+        case LeaveNotify:
+            if (event.xcrossing.detail != NotifyInferior && event.xcrossing.mode == NotifyNormal)
+            {
+                YPoint screen{event.xcrossing.x, event.xcrossing.y};
+                platform->ClientToScreen(handle, screen);
+                platform->InputPointer(screen, WindowHandle());
+            }
+            break;
+        case FocusIn:
+            if (TakesFocusEvent(event.xfocus))
+            {
+                if (native.inputContext != nullptr)
+                    XSetICFocus(native.inputContext);
+                platform->NativeFocus(handle);
+            }
+            break;
+        case FocusOut:
+            if (TakesFocusEvent(event.xfocus) && event.xfocus.detail != NotifyInferior)
+            {
+                if (native.inputContext != nullptr)
+                    XUnsetICFocus(native.inputContext);
+                // When the focus goes to another window of ours, its FocusIn follows at once
+                // and names the window that lost it.
+                if (!FocusInFollows())
+                    platform->NativeFocus(WindowHandle());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    static bool TakesFocusEvent(const XFocusChangeEvent& focus)
+    {
+        return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
+               focus.detail != NotifyPointer && focus.detail != NotifyPointerRoot &&
+               focus.detail != NotifyDetailNone;
+    }
+
+    bool FocusInFollows()
+    {
+        if (XEventsQueued(X(), QueuedAfterReading) == 0)
+            return false;
+        XEvent next;
+        XPeekEvent(X(), &next);
+        WindowHandle other;
+        return next.type == FocusIn && TakesFocusEvent(next.xfocus) &&
+               FindOwn(next.xfocus.window, other) != nullptr;
+    }
+
+    void Configured(const XConfigureEvent& configure, WindowHandle handle, NativeWindow& native)
+    {
+        if (configure.window != native.xid || configure.serial < native.configureSerial)
+            return;
+        int x = configure.x;
+        int y = configure.y;
+        // A window manager's frame holds a top-level window: where it is on the screen
+        // counts. Its own notices carry screen coordinates already.
+        if (!native.state.parent && !configure.send_event && native.xparent != connection->root)
+        {
+            ::Window child = 0;
+            XTranslateCoordinates(X(), native.xid, connection->root, 0, 0, &x, &y, &child);
+        }
+        const Rect rectangle = Rect::FromSize(x, y, configure.width, configure.height);
+        // A window the platform made 0 wide is 1 wide here.
+        const Rect& known = native.state.rectangle;
+        const bool same = rectangle.left == known.left && rectangle.top == known.top &&
+                          rectangle.Width() == std::max(known.Width(), 1) &&
+                          rectangle.Height() == std::max(known.Height(), 1);
+        if (same)
+            return;
+        native.state.rectangle = rectangle;
+        platform->NativeGeometry(handle, rectangle);
+    }
+
+    // The topmost own window of a window and the foreign window it is embedded in.
+    WindowHandle HostOf(const NativeWindow& native, WindowHandle& top) const
+    {
+        const NativeWindow* walk = &native;
+        for (int depth = 0; depth < 64; ++depth)
+        {
+            const WindowHandle parent = walk->state.parent;
+            if (!parent)
+                return WindowHandle();
+            if (foreign.count(parent.id) != 0)
+                return parent;
+            const auto it = windows.find(parent.id);
+            if (it == windows.end())
+                return WindowHandle();
+            top = parent;
+            walk = &it->second;
+        }
+        return WindowHandle();
+    }
+
+    // A pointer event at (x, y) of the window and (xRoot, yRoot) of the screen. The host
+    // may have moved without a word to us (its own top-level window was dragged): the
+    // event tells where the window is, and the host's place is corrected before the input
+    // is placed by it.
+    WindowHandle Pointer(WindowHandle handle, const NativeWindow& native, int x, int y,
+                         int xRoot, int yRoot)
+    {
+        WindowHandle top = handle;
+        if (const WindowHandle host = HostOf(native, top))
+        {
+            YPoint origin{0, 0};
+            platform->ClientToScreen(handle, origin);
+            const int32_t dx = xRoot - x - origin.x;
+            const int32_t dy = yRoot - y - origin.y;
+            Rect hostRectangle;
+            if ((dx != 0 || dy != 0) && platform->GetWindowRect(host, hostRectangle))
+                platform->NativeGeometry(host, hostRectangle.Offset(dx, dy));
+        }
+        YPoint screen{x, y};
+        platform->ClientToScreen(handle, screen);
+        const Rect& r = native.state.rectangle;
+        const bool inside = x >= 0 && y >= 0 && x < std::max(r.Width(), 1) &&
+                            y < std::max(r.Height(), 1);
+        const WindowHandle over = inside ? handle : platform->WindowFromPoint(screen);
+        platform->InputPointer(screen, over);
+        return over;
+    }
+
+    // The modifiers and buttons held as the server saw them before the event: keys
+    // pressed while another program had the focus count too.
+    void SyncButtons(unsigned int state)
+    {
+        platform->InputKeyState(VK_SHIFT, (state & ShiftMask) != 0);
+        platform->InputKeyState(VK_CONTROL, (state & ControlMask) != 0);
+        platform->InputKeyState(VK_MENU, (state & Mod1Mask) != 0);
+        platform->InputKeyState(VK_LBUTTON, (state & Button1Mask) != 0);
+        platform->InputKeyState(VK_MBUTTON, (state & Button2Mask) != 0);
+        platform->InputKeyState(VK_RBUTTON, (state & Button3Mask) != 0);
+    }
+
+    void ButtonEvent(const XButtonEvent& button, WindowHandle handle, NativeWindow& native)
+    {
+        const bool down = button.type == ButtonPress;
+        SyncButtons(button.state);
+        const WindowHandle over =
+            Pointer(handle, native, button.x, button.y, button.x_root, button.y_root);
+        switch (button.button)
+        {
+        case Button1:
+            platform->InputButton(Button::Left, down, over);
+            break;
+        case Button2:
+            platform->InputButton(Button::Middle, down, over);
+            break;
+        case Button3:
+            platform->InputButton(Button::Right, down, over);
+            break;
+        case Button4:
+        case Button5:
+            if (down)
+                platform->InputWheel(button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA,
+                                     over);
+            return;
+        default:
+            return; // horizontal wheels and further buttons make no message
+        }
+        // An embedded window gets keys only when it holds the focus itself.
+        if (down)
+            Focus(native);
+    }
+
+    void Key(XKeyEvent& key, NativeWindow& native)
+    {
+        const bool down = key.type == KeyPress;
+        if (!down && RepeatFollows(key))
+            return; // auto-repeat: the press that follows is a repeated down
+        SyncButtons(key.state);
+        const KeySym unshifted = XLookupKeysym(&key, 0);
+        KeySym shifted = NoSymbol;
+        std::vector<char> text(64);
+        int length = 0;
+        bool utf8 = false;
+        if (down && native.inputContext != nullptr)
+        {
+            Status status = 0;
+            length = Xutf8LookupString(native.inputContext, &key, text.data(),
+                                       static_cast<int>(text.size()), &shifted, &status);
+            if (status == XBufferOverflow)
+            {
+                text.resize(static_cast<size_t>(length) + 1);
+                length = Xutf8LookupString(native.inputContext, &key, text.data(),
+                                           static_cast<int>(text.size()), &shifted, &status);
+            }
+            if (status != XLookupChars && status != XLookupBoth)
+                length = 0;
+            if (status != XLookupKeySym && status != XLookupBoth)
+                shifted = NoSymbol;
+            utf8 = true;
+        }
+        else
+            length = XLookupString(&key, text.data(), static_cast<int>(text.size()), &shifted,
+                                   nullptr);
+        if (shifted == NoSymbol)
+            shifted = unshifted;
+        if (const uint32_t virtualKey = VirtualKeyFromKeysyms(unshifted, shifted))
+            platform->InputKey(virtualKey, down);
+        if (!down)
+            return;
+        YString characters;
+        if (utf8)
+            characters = YEncoding::GetCodec("utf8").Decode(YSharedMemoryBlock::Borrow(
+                text.data(), std::max(length, 0)));
+        else if (length > 0)
+        {
+            // Without an input method the characters are Latin-1.
+            std::vector<char16_t> units;
+            for (int i = 0; i < length; ++i)
+                units.push_back(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
+            characters = YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
+        }
+        else if ((key.state & ControlMask) == 0)
+        {
+            const char32_t c = CharacterFromKeysym(shifted);
+            if (c >= 0x10000)
+            {
+                const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                                          static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+                characters = YString::FromWide(pair, 2);
+            }
+            else if (c != 0)
+                characters = YString::FromChar(static_cast<char16_t>(c));
+        }
+        const bool deleteKey = unshifted == XK_Delete || unshifted == XK_KP_Delete;
+        for (int32_t i = 0; i < characters.Length(); ++i)
+        {
+            const char16_t unit = characters.CharAt(i);
+            // The delete key deletes; it types nothing.
+            if (!(deleteKey && unit == 0x7F))
+                platform->InputCharacter(unit);
+        }
+    }
+
+    // The server repeats a held key as a release and a press of the same time.
+    bool RepeatFollows(const XKeyEvent& release)
+    {
+        if (XEventsQueued(X(), QueuedAfterReading) == 0)
+            return false;
+        XEvent next;
+        XPeekEvent(X(), &next);
+        return next.type == KeyPress && next.xkey.window == release.window &&
+               next.xkey.keycode == release.keycode && next.xkey.time == release.time;
+    }
+
+    YString TitleOf(::Window xid)
+    {
+        for (const auto& [property, type] :
+             {std::pair{connection->atoms.netWmName, connection->atoms.utf8String},
+              std::pair{Atom{XA_WM_NAME}, Atom{XA_STRING}}})
+        {
+            Atom actual = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(X(), xid, property, 0, 1024, False, type, &actual, &format,
+                                   &count, &after, &data) != Success)
+                continue;
+            YString title;
+            if (data != nullptr && actual == type && format == 8 && count > 0)
+            {
+                if (type == XA_STRING)
+                {
+                    std::vector<char16_t> units(data, data + count);
+                    title = YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
+                }
+                else
+                    title = YEncoding::GetCodec("utf8").Decode(
+                        YSharedMemoryBlock::Borrow(data, static_cast<int32_t>(count)));
+            }
+            if (data != nullptr)
+                XFree(data);
+            if (!title.IsEmpty())
+                return title;
+        }
+        return YString();
+    }
+};
+
+// --- Opening and closing ---
+
+X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
+    : m_state(std::make_unique<State>())
+{
+    State& state = *m_state;
+    state.connection = std::move(connection);
+    Display* display = state.X();
+    int event = 0;
+    int error = 0;
+    state.shapes = XShapeQueryExtension(display, &event, &error) != 0;
+    state.randr = XRRQueryExtension(display, &event, &error) != 0;
+    // Our own input method, without touching the process's locale modifiers.
+    state.inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    state.clipboard = std::make_unique<X11Clipboard>(*state.connection);
+    state.connection->dispatch = [this](XEvent& event) { m_state->Dispatch(event); };
+    state.connection->onBroken = [this]
+    {
+        if (m_state->platform != nullptr)
+            m_state->platform->NativeFailed();
+    };
+}
+
+std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName)
+{
+    std::unique_ptr<X11Connection> connection = X11Connection::Open(displayName);
+    if (connection == nullptr)
+        return nullptr;
+    return std::unique_ptr<X11Backend>(new X11Backend(std::move(connection)));
+}
+
+X11Backend::~X11Backend()
+{
+    State& state = *m_state;
+    state.connection->dispatch = nullptr;
+    state.connection->onBroken = nullptr;
+    state.clipboard.reset();
+    if (!state.connection->IsBroken())
+    {
+        for (auto& [id, native] : state.windows)
+            state.Release(native);
+        for (const auto& [handle, cursor] : state.cursors)
+            XFreeCursor(state.X(), cursor);
+        if (state.gc != nullptr)
+            XFreeGC(state.X(), state.gc);
+        if (state.inputMethod != nullptr)
+            XCloseIM(state.inputMethod);
+    }
+    state.windows.clear();
+    state.connection.reset();
+}
+
+unsigned long X11Backend::GetNativeId(WindowHandle window) const
+{
+    const auto own = m_state->windows.find(window.id);
+    if (own != m_state->windows.end())
+        return own->second.xid;
+    const auto host = m_state->foreign.find(window.id);
+    return host != m_state->foreign.end() ? host->second : 0;
+}
+
+unsigned long X11Backend::GetNativeCursor(CursorHandle cursor) const
+{
+    const auto it = m_state->cursors.find(cursor);
+    return it != m_state->cursors.end() ? it->second : 0;
+}
+
+void X11Backend::Attach(Platform& platform)
+{
+    m_state->platform = &platform;
+}
+
+void X11Backend::Detach()
+{
+    m_state->platform = nullptr;
+}
+
+const char* X11Backend::GetName() const
+{
+    return "x11";
+}
+
+uint32_t X11Backend::GetTickCount()
+{
+    return YGetTickCount();
+}
+
+int X11Backend::GetEventDescriptor() const
+{
+    return ConnectionNumber(m_state->X());
+}
+
+bool X11Backend::DrainEvents()
+{
+    return m_state->connection->DispatchPending();
+}
+
+// --- Screen ---
+
+std::vector<Monitor> X11Backend::GetMonitors()
+{
+    State& state = *m_state;
+    std::vector<Monitor> monitors;
+    if (state.connection->IsBroken())
+        return monitors;
+    Display* display = state.X();
+    if (state.randr)
+    {
+        int count = 0;
+        XRRMonitorInfo* found = XRRGetMonitors(display, state.connection->root, True, &count);
+        for (int i = 0; i < count; ++i)
+        {
+            Monitor monitor;
+            monitor.area = Rect::FromSize(found[i].x, found[i].y, found[i].width, found[i].height);
+            monitor.primary = found[i].primary != 0;
+            monitors.push_back(monitor);
+        }
+        if (found != nullptr)
+            XRRFreeMonitors(found);
+    }
+    if (monitors.empty())
+    {
+        Monitor screen;
+        screen.area = Rect::FromSize(0, 0, DisplayWidth(display, state.connection->screen),
+                                     DisplayHeight(display, state.connection->screen));
+        screen.primary = true;
+        monitors.push_back(screen);
+    }
+    // The window manager's work area of the current desktop, where it tells one.
+    Rect work;
+    long desktop = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, state.connection->root, state.connection->atoms.netCurrentDesktop,
+                           0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr)
+    {
+        if (format == 32 && count == 1)
+            desktop = reinterpret_cast<const long*>(data)[0];
+        XFree(data);
+    }
+    data = nullptr;
+    if (XGetWindowProperty(display, state.connection->root, state.connection->atoms.netWorkarea, 0,
+                           1024, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr)
+    {
+        const auto* values = reinterpret_cast<const long*>(data);
+        const unsigned long first = static_cast<unsigned long>(std::max(desktop, 0L)) * 4;
+        if (format == 32 && first + 4 <= count)
+            work = Rect::FromSize(static_cast<int32_t>(values[first]),
+                                  static_cast<int32_t>(values[first + 1]),
+                                  static_cast<int32_t>(values[first + 2]),
+                                  static_cast<int32_t>(values[first + 3]));
+        XFree(data);
+    }
+    for (Monitor& monitor : monitors)
+    {
+        const Rect inside = work.IsEmpty() ? Rect() : monitor.area.Intersect(work);
+        monitor.workArea = inside.IsEmpty() ? monitor.area : inside;
+    }
+    return monitors;
+}
+
+// --- Windows ---
+
+bool X11Backend::CreateNativeWindow(WindowHandle window, const NativeWindowState& state)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return false;
+    NativeWindow& native = s.windows[window.id];
+    native.state = state;
+    s.Create(window, native);
+    XFlush(s.X());
+    return native.xid != 0;
+}
+
+void X11Backend::DestroyNativeWindow(WindowHandle window)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(window.id);
+    if (it == s.windows.end())
+        return;
+    if (!s.connection->IsBroken())
+    {
+        s.Release(it->second);
+        XFlush(s.X());
+    }
+    s.windows.erase(it);
+}
+
+void X11Backend::UpdateNativeWindow(WindowHandle window, const NativeWindowState& state,
+                                    uint32_t changes)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(window.id);
+    if (it == s.windows.end() || s.connection->IsBroken())
+        return;
+    NativeWindow& native = it->second;
+    const NativeWindowState before = native.state;
+    native.state = state;
+    if (native.lost)
+    {
+        // Gone with its host: the window comes back when it is taken out of the host.
+        if ((changes & ChangeParent) != 0 && !state.parent)
+        {
+            native.xid = 0;
+            s.Create(window, native);
+            XFlush(s.X());
+        }
+        return;
+    }
+    if ((changes & ChangeParent) != 0)
+    {
+        const bool shown = native.viewable || before.visible;
+        s.Reparent(native);
+        if (shown && state.visible)
+            s.Map(native);
+    }
+    if ((changes & ChangeTitle) != 0)
+        s.SetTitle(native);
+    if ((changes & ChangeOwner) != 0)
+        s.SetOwner(native);
+    if ((changes & ChangeStyle) != 0)
+        s.SetWindowState(native);
+    if ((changes & (ChangeGeometry | ChangeParent)) != 0)
+        s.MoveAndSize(native);
+    if ((changes & (ChangeVisibility | ChangeGeometry)) != 0)
+    {
+        if (state.visible && (!before.visible || state.iconic != native.iconic))
+            s.Map(native);
+        else if (!state.visible && before.visible)
+            s.Unmap(native);
+    }
+    if ((changes & ChangeStacking) != 0 && state.visible && !state.iconic)
+        XRaiseWindow(s.X(), native.xid);
+    XFlush(s.X());
+}
+
+bool X11Backend::AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rect& rectangle)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken() || nativeId == 0 || nativeId > 0xFFFFFFFFu)
+        return false;
+    const auto xid = static_cast<::Window>(nativeId);
+    {
+        // Its moves, sizes and end concern the windows we put into it.
+        X11ErrorTrap trap(s.X());
+        XSelectInput(s.X(), xid, StructureNotifyMask);
+        if (!trap.Finish())
+            return false;
+    }
+    if (!s.ScreenRectangle(xid, rectangle))
+        return false;
+    s.foreign[window.id] = xid;
+    s.byXid[xid] = window;
+    return true;
+}
+
+void X11Backend::ReleaseForeignWindow(WindowHandle window)
+{
+    State& s = *m_state;
+    const auto it = s.foreign.find(window.id);
+    if (it == s.foreign.end())
+        return;
+    if (!s.connection->IsBroken())
+    {
+        X11ErrorTrap trap(s.X());
+        XSelectInput(s.X(), it->second, NoEventMask);
+    }
+    s.byXid.erase(it->second);
+    s.foreign.erase(it);
+}
+
+void X11Backend::SetWindowShape(WindowHandle window, const Shape* shape)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(window.id);
+    if (it == s.windows.end())
+        return;
+    it->second.shape = shape != nullptr ? std::make_unique<Shape>(*shape) : nullptr;
+    if (s.connection->IsBroken() || it->second.lost)
+        return;
+    s.ApplyShape(it->second);
+    XFlush(s.X());
+}
+
+void X11Backend::Present(WindowHandle window, const Rect& area, const PixelView& source)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(window.id);
+    if (it == s.windows.end() || it->second.lost || s.connection->IsBroken() || s.gc == nullptr)
+        return;
+    // The source's own rows, read in place: Xlib copies only the area into its request.
+    XImage image{};
+    image.width = source.width;
+    image.height = source.height;
+    image.format = ZPixmap;
+    image.data = const_cast<char*>(reinterpret_cast<const char*>(source.pixels));
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = s.connection->depth;
+    image.bytes_per_line = source.stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0xFF00;
+    image.blue_mask = 0xFF;
+    if (XInitImage(&image) == 0)
+        return;
+    XPutImage(s.X(), it->second.xid, s.gc, &image, area.left, area.top, area.left, area.top,
+              static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+    XFlush(s.X());
+}
+
+// --- Cursors ---
+
+bool X11Backend::CreateCursor(CursorHandle cursor, const CursorImage& image)
+{
+    State& s = *m_state;
+    const PixelView& pixels = image.image;
+    if (s.connection->IsBroken() || pixels.width <= 0 || pixels.height <= 0)
+        return false;
+    // The server shows cursors up to a size of its own; larger ones are refused.
+    unsigned int largestWidth = 0;
+    unsigned int largestHeight = 0;
+    XQueryBestCursor(s.X(), s.connection->root, static_cast<unsigned>(pixels.width),
+                     static_cast<unsigned>(pixels.height), &largestWidth, &largestHeight);
+    if (static_cast<unsigned>(pixels.width) > largestWidth ||
+        static_cast<unsigned>(pixels.height) > largestHeight)
+        return false;
+    XcursorImage* native = XcursorImageCreate(pixels.width, pixels.height);
+    if (native == nullptr)
+        return false;
+    native->xhot = static_cast<XcursorDim>(std::clamp(image.hotSpotX, 0, pixels.width - 1));
+    native->yhot = static_cast<XcursorDim>(std::clamp(image.hotSpotY, 0, pixels.height - 1));
+    for (int32_t y = 0; y < pixels.height; ++y)
+    {
+        const uint32_t* row = pixels.Row(y);
+        for (int32_t x = 0; x < pixels.width; ++x)
+        {
+            // Alpha 0 is transparent, any other alpha opaque with the pixel's colour.
+            const uint32_t pixel = row[x];
+            native->pixels[y * pixels.width + x] =
+                (pixel >> 24) == 0 ? 0 : 0xFF000000u | (pixel & 0xFFFFFFu);
+        }
+    }
+    X11ErrorTrap trap(s.X());
+    const Cursor made = XcursorImageLoadCursor(s.X(), native);
+    const bool succeeded = trap.Finish() && made != None;
+    XcursorImageDestroy(native);
+    if (!succeeded)
+    {
+        if (made != None)
+            XFreeCursor(s.X(), made);
+        return false;
+    }
+    s.cursors[cursor] = made;
+    return true;
+}
+
+void X11Backend::DestroyCursor(CursorHandle cursor)
+{
+    State& s = *m_state;
+    const auto it = s.cursors.find(cursor);
+    if (it == s.cursors.end())
+        return;
+    if (s.shownCursor == cursor)
+        ShowCursor(0);
+    if (!s.connection->IsBroken())
+        XFreeCursor(s.X(), it->second);
+    s.cursors.erase(it);
+}
+
+void X11Backend::ShowCursor(CursorHandle cursor)
+{
+    State& s = *m_state;
+    const auto it = s.cursors.find(cursor);
+    s.shownCursor = it != s.cursors.end() ? cursor : 0;
+    if (s.connection->IsBroken())
+        return;
+    for (const auto& [id, native] : s.windows)
+    {
+        if (native.xid == 0 || native.lost)
+            continue;
+        if (s.shownCursor != 0)
+            XDefineCursor(s.X(), native.xid, it->second);
+        else
+            XUndefineCursor(s.X(), native.xid);
+    }
+    XFlush(s.X());
+}
+
+// --- Pointer, keys and focus ---
+
+bool X11Backend::QueryPointer(YPoint& screen)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return false;
+    ::Window rootReturn = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    int localX = 0;
+    int localY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(s.X(), s.connection->root, &rootReturn, &child, &x, &y, &localX, &localY,
+                       &mask))
+        return false;
+    screen = YPoint{x, y};
+    return true;
+}
+
+bool X11Backend::WarpPointer(YPoint screen)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return false;
+    XWarpPointer(s.X(), None, s.connection->root, 0, 0, 0, 0, screen.x, screen.y);
+    XFlush(s.X());
+    return true;
+}
+
+bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
+{
+    State& s = *m_state;
+    unsigned int bit = 0;
+    switch (virtualKey)
+    {
+    case VK_LBUTTON:
+        bit = Button1Mask;
+        break;
+    case VK_MBUTTON:
+        bit = Button2Mask;
+        break;
+    case VK_RBUTTON:
+        bit = Button3Mask;
+        break;
+    case VK_SHIFT:
+        bit = ShiftMask;
+        break;
+    case VK_CONTROL:
+        bit = ControlMask;
+        break;
+    case VK_MENU:
+        bit = Mod1Mask;
+        break;
+    default:
+        return false; // the platform's record of the key events
+    }
+    if (s.connection->IsBroken())
+        return false;
+    ::Window rootReturn = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(s.X(), s.connection->root, &rootReturn, &child, &x, &y, &x, &y, &mask))
+        return false;
+    down = (mask & bit) != 0;
+    return true;
+}
+
+void X11Backend::FocusChanged(WindowHandle focus)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(focus.id);
+    if (it == s.windows.end() || s.connection->IsBroken())
+        return;
+    s.Focus(it->second);
+}
+
+void X11Backend::CaptureChanged(WindowHandle capture)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return;
+    const auto it = s.windows.find(capture.id);
+    if (it != s.windows.end() && it->second.xid != 0 && !it->second.lost)
+        XGrabPointer(s.X(), it->second.xid, True, PointerGrabEvents, GrabModeAsync,
+                     GrabModeAsync, None, None, s.connection->lastTime);
+    else
+        XUngrabPointer(s.X(), s.connection->lastTime);
+    XFlush(s.X());
+}
+
+void X11Backend::ForegroundChanged(WindowHandle foreground)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return;
+    ::Window target = 0;
+    const auto own = s.windows.find(foreground.id);
+    if (own != s.windows.end())
+    {
+        if (own->second.lost || !own->second.viewable || own->second.state.parent)
+            return;
+        target = own->second.xid;
+    }
+    else
+    {
+        // A host's window: its top-level window (the root's child that holds it) is the
+        // one a window manager activates.
+        const auto host = s.foreign.find(foreground.id);
+        if (host == s.foreign.end())
+            return;
+        X11ErrorTrap trap(s.X());
+        ::Window walk = host->second;
+        for (int depth = 0; depth < 64 && walk != 0; ++depth)
+        {
+            ::Window rootReturn = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(s.X(), walk, &rootReturn, &parent, &children, &count))
+                break;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == rootReturn)
+            {
+                target = walk;
+                break;
+            }
+            walk = parent;
+        }
+        if (!trap.Finish())
+            return;
+    }
+    if (target == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = s.connection->atoms.netActiveWindow;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // asked by an application
+    event.xclient.data.l[1] = static_cast<long>(s.connection->lastTime);
+    XSendEvent(s.X(), s.connection->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(s.X());
+}
+
+YString X11Backend::GetWindowTitleAt(YPoint screen)
+{
+    State& s = *m_state;
+    if (s.connection->IsBroken())
+        return YString();
+    // Down the windows that hold the point, keeping the deepest title: the window the user
+    // sees there, whichever program's it is.
+    X11ErrorTrap trap(s.X());
+    YString title;
+    ::Window walk = s.connection->root;
+    for (int depth = 0; depth < 64; ++depth)
+    {
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        if (!XTranslateCoordinates(s.X(), s.connection->root, walk, screen.x, screen.y, &x, &y,
+                                   &child) ||
+            child == None)
+            break;
+        walk = child;
+        const YString named = s.TitleOf(walk);
+        if (!named.IsEmpty())
+            title = named;
+    }
+    return trap.Finish() ? title : YString();
+}
+
+YClipboard::Backend* X11Backend::GetClipboard()
+{
+    return m_state->clipboard.get();
+}
+
+} // namespace ywin
