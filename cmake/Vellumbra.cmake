@@ -28,11 +28,15 @@ function(vellumbra_library folder)
   target_link_libraries(y_${folder} PUBLIC vellumbra_flags ${ARG_DEPENDS})
 endfunction()
 
-# vellumbra_tests(<folder> [DEPENDS <targets>...])
-# One GoogleTest executable per folder from every .cpp file in tests/<folder>.
+# vellumbra_tests(<folder> [DEPENDS <targets>...] [EXCLUDE <subfolders>...])
+# One GoogleTest executable per folder from every .cpp file in tests/<folder>,
+# without the subfolders named in EXCLUDE (which build programs of their own).
 function(vellumbra_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_executable(tests_${folder} ${sources})
   target_link_libraries(tests_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
     GTest::gtest GTest::gmock GTest::gtest_main)

@@ -368,6 +368,12 @@ struct X11Backend::State
 
     void Dispatch(XEvent& event)
     {
+        // Another program changed the keyboard's layout: our lookups must follow.
+        if (event.type == MappingNotify)
+        {
+            XRefreshKeyboardMapping(&event.xmapping);
+            return;
+        }
         if (clipboard != nullptr && clipboard->Handle(event))
             return;
         WindowHandle handle;
@@ -506,15 +512,32 @@ struct X11Backend::State
                focus.detail != NotifyDetailNone;
     }
 
+    // The server sends a focus change as one batch of FocusOut and FocusIn events; any of
+    // ours among the events read means the focus stays with us.
     bool FocusInFollows()
     {
         if (XEventsQueued(X(), QueuedAfterReading) == 0)
             return false;
-        XEvent next;
-        XPeekEvent(X(), &next);
-        WindowHandle other;
-        return next.type == FocusIn && TakesFocusEvent(next.xfocus) &&
-               FindOwn(next.xfocus.window, other) != nullptr;
+        struct Search
+        {
+            State* state;
+            bool found;
+        } search{this, false};
+        XEvent unused;
+        // The predicate never takes an event: it only looks through the queue.
+        XCheckIfEvent(
+            X(), &unused,
+            [](Display*, XEvent* event, XPointer data) -> Bool
+            {
+                auto* search = reinterpret_cast<Search*>(data);
+                WindowHandle other;
+                if (event->type == FocusIn && TakesFocusEvent(event->xfocus) &&
+                    search->state->FindOwn(event->xfocus.window, other) != nullptr)
+                    search->found = true;
+                return False;
+            },
+            reinterpret_cast<XPointer>(&search));
+        return search.found;
     }
 
     void Configured(const XConfigureEvent& configure, WindowHandle handle, NativeWindow& native)
@@ -682,7 +705,7 @@ struct X11Backend::State
                 units.push_back(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
             characters = YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
         }
-        else if ((key.state & ControlMask) == 0)
+        if (characters.IsEmpty() && (key.state & ControlMask) == 0)
         {
             const char32_t c = CharacterFromKeysym(shifted);
             if (c >= 0x10000)
@@ -815,6 +838,12 @@ unsigned long X11Backend::GetNativeCursor(CursorHandle cursor) const
 {
     const auto it = m_state->cursors.find(cursor);
     return it != m_state->cursors.end() ? it->second : 0;
+}
+
+void X11Backend::Synchronize()
+{
+    if (!m_state->connection->IsBroken())
+        XSync(m_state->X(), False);
 }
 
 void X11Backend::Attach(Platform& platform)
@@ -1223,6 +1252,9 @@ bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
 void X11Backend::FocusChanged(WindowHandle focus)
 {
     State& s = *m_state;
+    // Only the newest wish counts when windows appear later.
+    for (auto& [id, native] : s.windows)
+        native.wantsFocus = false;
     const auto it = s.windows.find(focus.id);
     if (it == s.windows.end() || s.connection->IsBroken())
         return;

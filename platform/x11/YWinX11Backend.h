@@ -34,6 +34,9 @@ public:
     unsigned long GetNativeId(WindowHandle window) const;
     // The X cursor made for a cursor; 0 for none.
     unsigned long GetNativeCursor(CursorHandle cursor) const;
+    // Waits until the server has carried out every request made so far, so that another
+    // connection sees their effect (a screenshot, a test acting as the host).
+    void Synchronize();
 
     // Backend
     void Attach(Platform& platform) override;

@@ -1,6 +1,8 @@
 #include "platform/x11/YWinX11Connection.h"
 
+#include <cerrno>
 #include <chrono>
+#include <thread>
 #include <iterator>
 #include <poll.h>
 
@@ -44,9 +46,24 @@ X11Connection::X11Connection(Display* display, ThreadId thread)
 {
 }
 
+Display* X11Connection::OpenDisplay(const char* name)
+{
+    // A busy server's queue of connections may be full for a moment: that failure, and
+    // only that one, is worth trying again.
+    for (int attempt = 0;; ++attempt)
+    {
+        errno = 0;
+        if (Display* display = XOpenDisplay(name))
+            return display;
+        if (errno != EAGAIN || attempt == 5)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
+    }
+}
+
 std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
 {
-    Display* display = XOpenDisplay(name);
+    Display* display = OpenDisplay(name);
     if (display == nullptr)
         return nullptr;
     std::unique_ptr<X11Connection> connection(new X11Connection(display, YGetCurrentThreadId()));

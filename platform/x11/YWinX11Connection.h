@@ -44,6 +44,8 @@ public:
     // opens but cannot show the layer's pixels (no 24- or 32-bit true-colour visual with
     // 8-bit red, green and blue in the layer's order).
     static std::unique_ptr<X11Connection> Open(const char* name);
+    // XOpenDisplay, tried again while the server is too busy to take the connection.
+    static Display* OpenDisplay(const char* name);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
