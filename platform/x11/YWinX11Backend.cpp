@@ -810,17 +810,15 @@ X11Backend::~X11Backend()
     state.connection->dispatch = nullptr;
     state.connection->onBroken = nullptr;
     state.clipboard.reset();
-    if (!state.connection->IsBroken())
-    {
-        for (auto& [id, native] : state.windows)
-            state.Release(native);
-        for (const auto& [handle, cursor] : state.cursors)
-            XFreeCursor(state.X(), cursor);
-        if (state.gc != nullptr)
-            XFreeGC(state.X(), state.gc);
-        if (state.inputMethod != nullptr)
-            XCloseIM(state.inputMethod);
-    }
+    // On a lost connection these only free what Xlib holds on our side.
+    for (auto& [id, native] : state.windows)
+        state.Release(native);
+    for (const auto& [handle, cursor] : state.cursors)
+        XFreeCursor(state.X(), cursor);
+    if (state.gc != nullptr)
+        XFreeGC(state.X(), state.gc);
+    if (state.inputMethod != nullptr)
+        XCloseIM(state.inputMethod);
     state.windows.clear();
     state.connection.reset();
 }
@@ -967,11 +965,8 @@ void X11Backend::DestroyNativeWindow(WindowHandle window)
     const auto it = s.windows.find(window.id);
     if (it == s.windows.end())
         return;
-    if (!s.connection->IsBroken())
-    {
-        s.Release(it->second);
-        XFlush(s.X());
-    }
+    s.Release(it->second);
+    XFlush(s.X());
     s.windows.erase(it);
 }
 
@@ -1154,8 +1149,7 @@ void X11Backend::DestroyCursor(CursorHandle cursor)
         return;
     if (s.shownCursor == cursor)
         ShowCursor(0);
-    if (!s.connection->IsBroken())
-        XFreeCursor(s.X(), it->second);
+    XFreeCursor(s.X(), it->second);
     s.cursors.erase(it);
 }
 

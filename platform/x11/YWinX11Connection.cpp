@@ -69,8 +69,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
     std::unique_ptr<X11Connection> connection(new X11Connection(display, YGetCurrentThreadId()));
     X11AdoptConnection(display, &OnBroken, connection.get());
 
-    // The default visual when it will do, else a 24-bit one (the server ignores the
-    // alpha byte there), else a 32-bit one.
+    // The default visual when it will do, else a 24-bit one: the server ignores the alpha
+    // byte there. A 32-bit visual that is not the default is a compositor's, which would
+    // show the alpha byte.
     XVisualInfo chosen{};
     XVisualInfo wanted{};
     wanted.visualid = XVisualIDFromVisual(DefaultVisual(display, connection->screen));
@@ -81,12 +82,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
         chosen = found[0];
     if (found != nullptr)
         XFree(found);
-    for (int depth : {24, 32})
-        if (!usable && XMatchVisualInfo(display, connection->screen, depth, TrueColor, &chosen))
-            usable = ShowsLayerPixels(display, chosen);
+    if (!usable && XMatchVisualInfo(display, connection->screen, 24, TrueColor, &chosen))
+        usable = ShowsLayerPixels(display, chosen);
     if (!usable)
-        throw YException(YTranslate("The X display has no 24- or 32-bit true-colour visual with "
-                                    "8-bit red, green and blue; its windows cannot be shown."));
+        throw YException(YTranslate("The X display shows no 24- or 32-bit true-colour pixels "
+                                    "with 8-bit red, green and blue; its windows cannot be shown."));
     connection->visual = chosen.visual;
     connection->depth = chosen.depth;
     connection->colormap =
@@ -129,13 +129,10 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
 
 X11Connection::~X11Connection()
 {
-    if (!IsBroken())
-    {
-        if (hidden != 0)
-            XDestroyWindow(display, hidden);
-        if (colormap != 0 && colormap != DefaultColormap(display, screen))
-            XFreeColormap(display, colormap);
-    }
+    if (hidden != 0)
+        XDestroyWindow(display, hidden);
+    if (colormap != 0 && colormap != DefaultColormap(display, screen))
+        XFreeColormap(display, colormap);
     X11ReleaseConnection(display);
     XCloseDisplay(display);
 }
