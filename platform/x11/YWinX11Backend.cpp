@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -12,6 +13,7 @@
 #include <X11/extensions/shape.h>
 
 #include "foundation/YEncoding.h"
+#include "foundation/YMessageLoopCounter.h"
 #include "foundation/YSynchronizationObject.h"
 #include "platform/YWinPlatform.h"
 #include "platform/x11/YWinX11Clipboard.h"
@@ -84,6 +86,12 @@ struct X11Backend::State
     XIM inputMethod = nullptr;
     bool shapes = false;
     bool randr = false;
+    // The monitors as last read on the GUI thread, for questions from other threads.
+    std::mutex monitorsMutex;
+    std::vector<Monitor> monitors;
+
+    // Xlib is used on the thread that opened the connection only.
+    bool OnOwnThread() const { return YGetCurrentThreadId() == connection->thread; }
 
     Display* X() const { return connection->display; }
 
@@ -794,6 +802,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         if (m_state->platform != nullptr)
             m_state->platform->NativeFailed();
     };
+    GetMonitors(); // so that other threads have an answer from the start
 }
 
 std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName)
@@ -879,6 +888,11 @@ bool X11Backend::DrainEvents()
 std::vector<Monitor> X11Backend::GetMonitors()
 {
     State& state = *m_state;
+    if (!state.OnOwnThread())
+    {
+        std::lock_guard lock(state.monitorsMutex);
+        return state.monitors;
+    }
     std::vector<Monitor> monitors;
     if (state.connection->IsBroken())
         return monitors;
@@ -942,6 +956,8 @@ std::vector<Monitor> X11Backend::GetMonitors()
         const Rect inside = work.IsEmpty() ? Rect() : monitor.area.Intersect(work);
         monitor.workArea = inside.IsEmpty() ? monitor.area : inside;
     }
+    std::lock_guard lock(state.monitorsMutex);
+    state.monitors = monitors;
     return monitors;
 }
 
@@ -1177,7 +1193,7 @@ void X11Backend::ShowCursor(CursorHandle cursor)
 bool X11Backend::QueryPointer(YPoint& screen)
 {
     State& s = *m_state;
-    if (s.connection->IsBroken())
+    if (s.connection->IsBroken() || !s.OnOwnThread())
         return false;
     ::Window rootReturn = 0;
     ::Window child = 0;
@@ -1230,7 +1246,7 @@ bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
     default:
         return false; // the platform's record of the key events
     }
-    if (s.connection->IsBroken())
+    if (s.connection->IsBroken() || !s.OnOwnThread())
         return false;
     ::Window rootReturn = 0;
     ::Window child = 0;

@@ -63,7 +63,10 @@ YSharedMemoryBlock BytesOf(const void* data, size_t size)
 
 } // namespace
 
-X11Clipboard::X11Clipboard(X11Connection& connection) : m_connection(connection) {}
+X11Clipboard::X11Clipboard(X11Connection& connection)
+    : m_connection(connection), m_property(connection.atoms.transfer)
+{
+}
 
 X11Clipboard::~X11Clipboard() = default;
 
@@ -150,8 +153,8 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
         m_missing = "no program holds the clipboard";
         return YSharedMemoryBlock();
     }
-    XDeleteProperty(display, m_connection.hidden, atoms.transfer);
-    XConvertSelection(display, atoms.clipboard, target, atoms.transfer, m_connection.hidden,
+    XDeleteProperty(display, m_connection.hidden, m_property);
+    XConvertSelection(display, atoms.clipboard, target, m_property, m_connection.hidden,
                       m_connection.lastTime);
     XEvent answer;
     const ::Window hidden = m_connection.hidden;
@@ -173,7 +176,21 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
         m_missing = "the clipboard holds no data of this format";
         return YSharedMemoryBlock();
     }
-    return ToFormat(format, ReadTransfer());
+    std::vector<unsigned char> bytes;
+    try
+    {
+        bytes = ReadTransfer();
+    }
+    catch (const YException&)
+    {
+        // The sender of an abandoned transfer may still write its next part: the next
+        // transfer goes into a property of another name.
+        const YString name = YString::FromPrintf("VELLUMBRA_TRANSFER_%d", ++m_abandoned);
+        const YSharedMemoryBlock bytesOfName = name.ToUTF8Buffer(true);
+        m_property = XInternAtom(display, static_cast<const char*>(bytesOfName.GetData()), False);
+        throw;
+    }
+    return ToFormat(format, bytes);
 }
 
 std::vector<unsigned char> X11Clipboard::ReadTransfer()
@@ -189,7 +206,7 @@ std::vector<unsigned char> X11Clipboard::ReadTransfer()
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, hidden, atoms.transfer, 0, 0, False, AnyPropertyType,
+        if (XGetWindowProperty(display, hidden, m_property, 0, 0, False, AnyPropertyType,
                                &type, &format, &count, &after, &data) != Success)
             return false;
         if (data != nullptr)
@@ -198,11 +215,11 @@ std::vector<unsigned char> X11Clipboard::ReadTransfer()
             return false;
         if (after > static_cast<unsigned long>(MaximumTransfer))
         {
-            XDeleteProperty(display, hidden, atoms.transfer);
+            XDeleteProperty(display, hidden, m_property);
             YClipboard::Fail(YClipboard::MemoryError, YString("the data is larger than 64 MiB"));
         }
         data = nullptr;
-        if (XGetWindowProperty(display, hidden, atoms.transfer, 0, static_cast<long>((after + 3) / 4),
+        if (XGetWindowProperty(display, hidden, m_property, 0, static_cast<long>((after + 3) / 4),
                                True, AnyPropertyType, &type, &format, &count, &after,
                                &data) != Success)
             return false;
@@ -242,7 +259,7 @@ std::vector<unsigned char> X11Clipboard::ReadTransfer()
     if (announced > static_cast<uint32_t>(MaximumTransfer))
         YClipboard::Fail(YClipboard::MemoryError, YString("the data is larger than 64 MiB"));
     std::vector<unsigned char> whole;
-    const Atom property = atoms.transfer;
+    const Atom property = m_property;
     for (;;)
     {
         XEvent step;

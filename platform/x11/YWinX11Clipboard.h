@@ -71,6 +71,9 @@ private:
     Time m_ownedSince = CurrentTime;
     std::vector<Sending> m_sending;
     YString m_missing;
+    // The property of the hidden window that conversions arrive in.
+    Atom m_property;
+    int m_abandoned = 0;
 };
 
 } // namespace ywin

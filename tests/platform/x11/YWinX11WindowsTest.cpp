@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -334,6 +335,10 @@ TEST_F(X11WindowsTest, TheWorkAreaIsTheMonitorWithinTheWindowManagersArea)
         ASSERT_EQ(monitors.size(), 1u);
         EXPECT_EQ(monitors[0].area, screen);
         EXPECT_EQ(platform->GetPrimaryWorkArea(), test.expected);
+        // Other threads get the GUI thread's last answer without calling Xlib.
+        Rect fromThread;
+        std::thread([&] { fromThread = platform->GetPrimaryWorkArea(); }).join();
+        EXPECT_EQ(fromThread, test.expected);
     }
     XDeleteProperty(display, root, workarea);
     XDeleteProperty(display, root, current);
@@ -423,4 +428,89 @@ TEST_F(X11WindowsTest, ShapesAreTheMasksPixelsAtTheThreshold)
     XShapeQueryExtents(other, Xid(window), &boundingShaped, &x, &y, &w, &h, &clipShaped, &clipX,
                        &clipY, &clipW, &clipH);
     EXPECT_FALSE(boundingShaped) << "rectangular again";
+}
+
+TEST_F(X11WindowsTest, TopLevelWindowsTellTheWindowManagerTheirWishes)
+{
+    // The test listens as a window manager would.
+    const ::Window root = DefaultRootWindow(other);
+    XSelectInput(other, root, SubstructureNotifyMask);
+    const WindowHandle owner =
+        platform->CreateWindow(0, "Test", "Owner", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
+    const WindowHandle tool = platform->CreateWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Test",
+                                                     "Tool", WS_POPUP, 320, 320, 50, 50);
+    platform->SetOwner(tool, owner);
+    Synchronize();
+    auto atoms = [this](::Window window, const char* property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(other, window, XInternAtom(other, property, False), 0, 64, False,
+                               AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr)
+        {
+            if (format == 32)
+                values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+            XFree(data);
+        }
+        return values;
+    };
+    const std::vector<long> state = atoms(Xid(tool), "_NET_WM_STATE");
+    for (const char* wish : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"})
+        EXPECT_NE(std::find(state.begin(), state.end(),
+                            static_cast<long>(XInternAtom(other, wish, False))),
+                  state.end())
+            << wish;
+    const std::vector<long> motif = atoms(Xid(tool), "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 2, 2) << "decorations are given";
+    EXPECT_EQ(motif[2], 0) << "and there are none";
+    ::Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(other, Xid(tool), &transientFor));
+    EXPECT_EQ(transientFor, Xid(owner));
+    Atom* protocols = nullptr;
+    int count = 0;
+    ASSERT_TRUE(XGetWMProtocols(other, Xid(tool), &protocols, &count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(protocols[0], XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XFree(protocols);
+
+    // Minimizing asks for the icon; activating names the window to the window manager.
+    platform->ShowWindow(owner, SW_MINIMIZE);
+    XEvent message;
+    const Atom changeState = XInternAtom(other, "WM_CHANGE_STATE", False);
+    ASSERT_TRUE(WaitForOther(
+        [&](const XEvent& event)
+        {
+            return event.type == ClientMessage && event.xclient.window == Xid(owner) &&
+                   event.xclient.message_type == changeState;
+        },
+        &message));
+    EXPECT_EQ(message.xclient.data.l[0], IconicState);
+    platform->ShowWindow(owner, SW_RESTORE);
+    const Atom active = XInternAtom(other, "_NET_ACTIVE_WINDOW", False);
+    ASSERT_TRUE(WaitForOther(
+        [&](const XEvent& event)
+        {
+            return event.type == ClientMessage && event.xclient.window == Xid(owner) &&
+                   event.xclient.message_type == active;
+        }));
+
+    // The window manager's close button.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = Xid(owner);
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, Xid(owner), False, NoEventMask, &close);
+    XFlush(other);
+    ASSERT_TRUE(WaitForMessage(owner, WM_CLOSE));
+    EXPECT_FALSE(platform->IsWindow(owner)) << "closed by the default procedure";
+    EXPECT_FALSE(platform->IsWindow(tool)) << "with the window it owned";
 }
