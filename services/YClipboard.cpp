@@ -125,23 +125,32 @@ YString YClipboard::GetText()
     try
     {
         GetData(CF_UNICODETEXT, block);
-        const auto* units = static_cast<const char16_t*>(block.GetData());
-        const int32_t capacity = block.GetSize() / 2;
-        int32_t length = 0;
-        while (length < capacity && units[length] != 0)
-            ++length;
-        return YString::FromWide(units, length);
+        return UnicodeTextOf(block);
     }
     catch (const YException&)
     {
     }
     GetData(CF_TEXT, block);
-    // 8-bit clipboard text is Latin-1: each byte is the character of that number. The
-    // block need not hold a terminator; its size ends the text then.
-    const auto* bytes = static_cast<const unsigned char*>(block.GetData());
+    return Latin1TextOf(block.GetData(), block.GetSize());
+}
+
+YString YClipboard::UnicodeTextOf(const YSharedMemoryBlock& block)
+{
+    const auto* units = static_cast<const char16_t*>(block.GetData());
+    const int32_t capacity = block.GetSize() / 2;
+    int32_t length = 0;
+    while (length < capacity && units[length] != 0)
+        ++length;
+    return YString::FromWide(units, length);
+}
+
+YString YClipboard::Latin1TextOf(const void* bytes, int32_t size)
+{
+    // 8-bit clipboard text is Latin-1: each byte is the character of that number.
+    const auto* latin1 = static_cast<const unsigned char*>(bytes);
     std::vector<char16_t> units;
-    for (int32_t i = 0; i < block.GetSize() && bytes[i] != 0; ++i)
-        units.push_back(bytes[i]);
+    for (int32_t i = 0; i < size && latin1[i] != 0; ++i)
+        units.push_back(latin1[i]);
     return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
 }
 

@@ -71,6 +71,11 @@ public:
     // Installs a backend (not owned; null restores the in-process store).
     static void SetBackend(Backend* backend);
 
+    // The text of a CF_UNICODETEXT block (UTF-16 up to its first zero unit) and of 8-bit
+    // text (Latin-1 up to its first zero byte); the block's size ends a text without one.
+    static YString UnicodeTextOf(const YSharedMemoryBlock& block);
+    static YString Latin1TextOf(const void* bytes, int32_t size);
+
     // Throws the translated sentence (one of the texts above) followed directly by
     // the description.
     [[noreturn]] static void Fail(const char* sentence, const YString& description);

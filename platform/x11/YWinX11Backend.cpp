@@ -57,19 +57,6 @@ struct NativeWindow
     std::unique_ptr<Shape> shape;
 };
 
-YSharedMemoryBlock Latin1Of(const YString& text)
-{
-    YSharedMemoryBlock bytes = YSharedMemoryBlock::Allocate(text.Length() + 1);
-    auto* out = static_cast<char*>(bytes.GetData());
-    for (int32_t i = 0; i < text.Length(); ++i)
-    {
-        const char16_t c = text.CharAt(i);
-        out[i] = static_cast<char>(c < 256 ? c : u'?');
-    }
-    out[text.Length()] = 0;
-    return bytes;
-}
-
 } // namespace
 
 struct X11Backend::State
@@ -92,6 +79,24 @@ struct X11Backend::State
 
     // Xlib is used on the thread that opened the connection only.
     bool OnOwnThread() const { return YGetCurrentThreadId() == connection->thread; }
+
+    // Where the pointer is on the screen and which buttons and modifiers are held now.
+    bool QueryPointer(YPoint& screen, unsigned int& mask)
+    {
+        if (connection->IsBroken() || !OnOwnThread())
+            return false;
+        ::Window rootReturn = 0;
+        ::Window child = 0;
+        int x = 0;
+        int y = 0;
+        int localX = 0;
+        int localY = 0;
+        if (!XQueryPointer(X(), connection->root, &rootReturn, &child, &x, &y, &localX, &localY,
+                           &mask))
+            return false;
+        screen = YPoint{x, y};
+        return true;
+    }
 
     Display* X() const { return connection->display; }
 
@@ -200,10 +205,9 @@ struct X11Backend::State
         XChangeProperty(X(), native.xid, connection->atoms.netWmName, connection->atoms.utf8String,
                         8, PropModeReplace, static_cast<const unsigned char*>(utf8.GetData()),
                         utf8.GetSize());
-        const YSharedMemoryBlock latin1 = Latin1Of(native.state.title);
+        const YSharedMemoryBlock latin1 = X11Latin1Of(native.state.title);
         XChangeProperty(X(), native.xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                        static_cast<const unsigned char*>(latin1.GetData()),
-                        latin1.GetSize() - 1);
+                        static_cast<const unsigned char*>(latin1.GetData()), latin1.GetSize());
     }
 
     void SetOwner(const NativeWindow& native)
@@ -1192,21 +1196,8 @@ void X11Backend::ShowCursor(CursorHandle cursor)
 
 bool X11Backend::QueryPointer(YPoint& screen)
 {
-    State& s = *m_state;
-    if (s.connection->IsBroken() || !s.OnOwnThread())
-        return false;
-    ::Window rootReturn = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
-    int localX = 0;
-    int localY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(s.X(), s.connection->root, &rootReturn, &child, &x, &y, &localX, &localY,
-                       &mask))
-        return false;
-    screen = YPoint{x, y};
-    return true;
+    return m_state->QueryPointer(screen, mask);
 }
 
 bool X11Backend::WarpPointer(YPoint screen)
@@ -1246,14 +1237,9 @@ bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
     default:
         return false; // the platform's record of the key events
     }
-    if (s.connection->IsBroken() || !s.OnOwnThread())
-        return false;
-    ::Window rootReturn = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
+    YPoint screen;
     unsigned int mask = 0;
-    if (!XQueryPointer(s.X(), s.connection->root, &rootReturn, &child, &x, &y, &x, &y, &mask))
+    if (!s.QueryPointer(screen, mask))
         return false;
     down = (mask & bit) != 0;
     return true;

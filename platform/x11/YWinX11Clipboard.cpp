@@ -21,38 +21,6 @@ namespace
 // An incremental transfer that has not moved for this long is given up.
 constexpr uint32_t SendingTimeout = 10000;
 
-// The text of UTF-16 bytes up to their first zero unit.
-YString FromUTF16(const YSharedMemoryBlock& block)
-{
-    const auto* units = static_cast<const char16_t*>(block.GetData());
-    const int32_t capacity = block.GetSize() / 2;
-    int32_t length = 0;
-    while (length < capacity && units[length] != 0)
-        ++length;
-    return YString::FromWide(units, length);
-}
-
-// The text of Latin-1 bytes up to their first zero byte.
-YString FromLatin1(const unsigned char* bytes, size_t size)
-{
-    std::vector<char16_t> units;
-    for (size_t i = 0; i < size && bytes[i] != 0; ++i)
-        units.push_back(bytes[i]);
-    return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
-}
-
-YSharedMemoryBlock Latin1Bytes(const YString& text)
-{
-    YSharedMemoryBlock bytes = YClipboard::AllocateBlock(text.Length());
-    auto* out = static_cast<unsigned char*>(bytes.GetData());
-    for (int32_t i = 0; i < text.Length(); ++i)
-    {
-        const char16_t c = text.CharAt(i);
-        out[i] = static_cast<unsigned char>(c < 256 ? c : u'?');
-    }
-    return bytes;
-}
-
 YSharedMemoryBlock BytesOf(const void* data, size_t size)
 {
     YSharedMemoryBlock block = YClipboard::AllocateBlock(static_cast<int32_t>(size));
@@ -317,11 +285,10 @@ YSharedMemoryBlock X11Clipboard::Convert(Atom target) const
     if (!text)
         return BytesOf(m_data.GetData(), static_cast<size_t>(m_data.GetSize()));
     const YString held = m_format == YClipboard::CF_UNICODETEXT
-                             ? FromUTF16(m_data)
-                             : FromLatin1(static_cast<const unsigned char*>(m_data.GetData()),
-                                          static_cast<size_t>(m_data.GetSize()));
+                             ? YClipboard::UnicodeTextOf(m_data)
+                             : YClipboard::Latin1TextOf(m_data.GetData(), m_data.GetSize());
     if (target == XA_STRING)
-        return Latin1Bytes(held);
+        return X11Latin1Of(held);
     return held.ToUTF8Buffer(false);
 }
 

@@ -40,6 +40,18 @@ bool ShowsLayerPixels(Display* display, const XVisualInfo& info)
 
 } // namespace
 
+YSharedMemoryBlock X11Latin1Of(const YString& text)
+{
+    YSharedMemoryBlock bytes = YSharedMemoryBlock::Allocate(text.Length());
+    auto* out = static_cast<unsigned char*>(bytes.GetData());
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const char16_t c = text.CharAt(i);
+        out[i] = static_cast<unsigned char>(c < 256 ? c : u'?');
+    }
+    return bytes;
+}
+
 X11Connection::X11Connection(Display* display, ThreadId thread)
     : display(display), screen(DefaultScreen(display)), root(RootWindow(display, screen)),
       thread(thread)

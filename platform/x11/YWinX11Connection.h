@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 
+#include "foundation/YMemoryBlock.h"
+#include "foundation/YString.h"
 #include "platform/YWinTypes.h"
 
 // The one X connection of the display backend, shared by its windows and its clipboard.
@@ -36,6 +38,10 @@ struct X11Atoms
     Atom netCurrentDesktop;
     Atom motifWmHints;
 };
+
+// The text as Latin-1 bytes, as X's STRING type has them; characters beyond Latin-1
+// become '?'. No terminator.
+YSharedMemoryBlock X11Latin1Of(const YString& text);
 
 class X11Connection
 {

@@ -151,6 +151,18 @@ bool X11Test::WaitForOther(const std::function<bool(const XEvent&)>& wanted, XEv
     return window;
 }
 
+WindowHandle X11Test::CreateEmbedded(WindowHandle host, int x, int y, int width, int height,
+                                    const YString& title)
+{
+    const WindowHandle window =
+        platform->CreateWindow(0, "Test", title, WS_POPUP, x, y, width, height);
+    EXPECT_TRUE(window);
+    EXPECT_FALSE(platform->SetParent(window, host)) << "it had no parent before";
+    EXPECT_EQ(platform->GetParent(window), host);
+    platform->ShowWindow(window, SW_SHOWNORMAL);
+    return window;
+}
+
 std::vector<Received> X11Test::Take(WindowHandle only)
 {
     std::vector<Received> taken;

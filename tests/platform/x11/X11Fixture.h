@@ -41,6 +41,9 @@ protected:
 
     // A window of the other program, mapped on the root at that place.
     ::Window CreateOtherWindow(int x, int y, int width, int height, const char* title = "Host");
+    // A shown window of class "Test" embedded in the foreign window, at that place in it.
+    ywin::WindowHandle CreateEmbedded(ywin::WindowHandle host, int x, int y, int width,
+                                      int height, const YString& title = "Editor");
     // The messages received so far (optionally only of that window and those numbers), then
     // forgets them all.
     std::vector<Received> Take(ywin::WindowHandle only = ywin::WindowHandle());

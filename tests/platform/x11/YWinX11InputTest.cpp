@@ -35,9 +35,7 @@ protected:
             return;
         hostWindow = CreateOtherWindow(100, 100, 400, 300);
         host = platform->WrapForeignWindow(hostWindow);
-        editor = platform->CreateWindow(0, "Test", "Editor", WS_POPUP, 10, 20, 200, 150);
-        platform->SetParent(editor, host);
-        platform->ShowWindow(editor, SW_SHOWNORMAL);
+        editor = CreateEmbedded(host, 10, 20, 200, 150);
         ASSERT_TRUE(WaitForMessage(editor, WM_PAINT));
     }
 

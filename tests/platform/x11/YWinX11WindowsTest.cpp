@@ -103,11 +103,7 @@ TEST_F(X11WindowsTest, EmbeddingPutsTheWindowIntoTheHostsWindowAndBack)
     EXPECT_EQ(rectangle, Rect::FromSize(100, 100, 400, 300));
     EXPECT_FALSE(platform->WrapForeignWindow(0x7FFFFF0)) << "no such window, and no end of us";
 
-    const WindowHandle editor =
-        platform->CreateWindow(0, "Test", "Editor", WS_POPUP, 10, 20, 200, 150);
-    ASSERT_TRUE(editor);
-    ASSERT_NE(platform->SetParent(editor, host), host);
-    platform->ShowWindow(editor, SW_SHOWNORMAL);
+    const WindowHandle editor = CreateEmbedded(host, 10, 20, 200, 150);
     Synchronize();
     EXPECT_EQ(ParentOf(Xid(editor)), hostWindow);
     XWindowAttributes attributes{};
@@ -129,10 +125,7 @@ TEST_F(X11WindowsTest, SizesFollowBothWays)
 {
     const ::Window hostWindow = CreateOtherWindow(50, 50, 400, 300);
     const WindowHandle host = platform->WrapForeignWindow(hostWindow);
-    const WindowHandle editor =
-        platform->CreateWindow(0, "Test", "Editor", WS_POPUP, 0, 0, 200, 150);
-    platform->SetParent(editor, host);
-    platform->ShowWindow(editor, SW_SHOWNORMAL);
+    const WindowHandle editor = CreateEmbedded(host, 0, 0, 200, 150);
     Synchronize();
     Take();
 
@@ -169,10 +162,7 @@ TEST_F(X11WindowsTest, APaintShowsTheBackBuffer)
 {
     const ::Window hostWindow = CreateOtherWindow(20, 20, 160, 120);
     const WindowHandle host = platform->WrapForeignWindow(hostWindow);
-    const WindowHandle editor = platform->CreateWindow(0, "Test", "Editor", WS_POPUP, 8, 8, 128,
-                                                       96);
-    platform->SetParent(editor, host);
-    platform->ShowWindow(editor, SW_SHOWNORMAL);
+    const WindowHandle editor = CreateEmbedded(host, 8, 8, 128, 96);
     // Uncovered by the server: one paint.
     ASSERT_TRUE(WaitForMessage(editor, WM_PAINT));
 
@@ -258,10 +248,7 @@ TEST_F(X11WindowsTest, AHostTakingTheWindowOutOfItselfLetsItGo)
     const ::Window hostWindow = CreateOtherWindow(100, 100, 300, 200);
     const ::Window elsewhere = CreateOtherWindow(500, 100, 300, 200, "Elsewhere");
     const WindowHandle host = platform->WrapForeignWindow(hostWindow);
-    const WindowHandle editor =
-        platform->CreateWindow(0, "Test", "Editor", WS_POPUP, 0, 0, 200, 150);
-    platform->SetParent(editor, host);
-    platform->ShowWindow(editor, SW_SHOWNORMAL);
+    const WindowHandle editor = CreateEmbedded(host, 0, 0, 200, 150);
     Synchronize();
     XReparentWindow(other, Xid(editor), elsewhere, 0, 0);
     XSync(other, False);
@@ -275,9 +262,7 @@ TEST_F(X11WindowsTest, TitlesGoOutAsUTF8AndLatin1AndComeBackFromUnderThePointer)
     const ::Window hostWindow = CreateOtherWindow(100, 100, 400, 300, "Track mixer");
     const WindowHandle host = platform->WrapForeignWindow(hostWindow);
     const YString title = YString::FromWide(u"\u00C9galiseur \u2013 8", 13);
-    const WindowHandle editor = platform->CreateWindow(0, "Test", title, WS_POPUP, 0, 0, 200, 150);
-    platform->SetParent(editor, host);
-    platform->ShowWindow(editor, SW_SHOWNORMAL);
+    const WindowHandle editor = CreateEmbedded(host, 0, 0, 200, 150, title);
     Synchronize();
     const Atom netWmName = XInternAtom(other, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
