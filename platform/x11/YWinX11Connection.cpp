@@ -60,14 +60,14 @@ X11Connection::X11Connection(Display* display, ThreadId thread)
 
 Display* X11Connection::OpenDisplay(const char* name)
 {
-    // A busy server's queue of connections may be full for a moment: that failure, and
-    // only that one, is worth trying again.
+    // A busy server may fail to take a connection for a moment; a display that is not
+    // there (no socket, or nobody listening on it) is not asked again.
     for (int attempt = 0;; ++attempt)
     {
         errno = 0;
         if (Display* display = XOpenDisplay(name))
             return display;
-        if (errno != EAGAIN || attempt == 5)
+        if (errno == ENOENT || errno == ECONNREFUSED || attempt == 5)
             return nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
     }
@@ -136,6 +136,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
     connection->hidden = XCreateWindow(display, connection->root, -10, -10, 1, 1, 0,
                                        CopyFromParent, InputOnly, CopyFromParent,
                                        CWEventMask | CWOverrideRedirect, &attributes);
+    // A real time from the start: a request of ours that waited (the focus of a window not
+    // yet shown) then loses against what the user did in the meantime.
+    connection->lastTime = connection->FetchServerTime();
     return connection;
 }
 

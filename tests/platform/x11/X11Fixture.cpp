@@ -1,6 +1,8 @@
 #include "tests/platform/x11/X11Fixture.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <poll.h>
 #include <thread>
@@ -31,11 +33,14 @@ void X11Test::SetUp()
 {
     const bool required = std::getenv("VELLUMBRA_X11_REQUIRED") != nullptr;
     other = X11Connection::OpenDisplay(nullptr);
+    const int otherError = errno;
     std::unique_ptr<X11Backend> opened = other != nullptr ? X11Backend::Open() : nullptr;
     if (opened == nullptr)
     {
         if (required)
-            FAIL() << "no X display, though the tests were told one is there";
+            FAIL() << "no X display, though the tests were told one is there ("
+                   << (other == nullptr ? "the test's connection" : "the backend's") << ": "
+                   << std::strerror(other == nullptr ? otherError : errno) << ")";
         GTEST_SKIP() << "no X display";
     }
     backend = opened.get();
@@ -160,6 +165,8 @@ WindowHandle X11Test::CreateEmbedded(WindowHandle host, int x, int y, int width,
     EXPECT_FALSE(platform->SetParent(window, host)) << "it had no parent before";
     EXPECT_EQ(platform->GetParent(window), host);
     platform->ShowWindow(window, SW_SHOWNORMAL);
+    // On the server before the test goes on.
+    Synchronize();
     return window;
 }
 

@@ -41,7 +41,8 @@ protected:
 
     // A window of the other program, mapped on the root at that place.
     ::Window CreateOtherWindow(int x, int y, int width, int height, const char* title = "Host");
-    // A shown window of class "Test" embedded in the foreign window, at that place in it.
+    // A shown window of class "Test" embedded in the foreign window, at that place in it,
+    // mapped on the server when the call returns.
     ywin::WindowHandle CreateEmbedded(ywin::WindowHandle host, int x, int y, int width,
                                       int height, const YString& title = "Editor");
     // The messages received so far (optionally only of that window and those numbers), then

@@ -409,7 +409,7 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersTimesOutWhileOurEventsWaitForThe
 {
     const WindowHandle window =
         platform->CreateWindow(0, "Test", "Editor", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
-    ASSERT_TRUE(WaitForMessage(window, WM_PAINT));
+    Synchronize();
     XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, 350, 350);
     XSync(other, False);
     ASSERT_TRUE(WaitForMessage(window, WM_MOUSEMOVE));

@@ -321,7 +321,15 @@ TEST_F(X11Test, FocusMovesBetweenOwnWindowsNamingTheOther)
         platform->CreateWindow(0, "Test", "First", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
     const WindowHandle second =
         platform->CreateWindow(0, "Test", "Second", WS_POPUP | WS_VISIBLE, 450, 300, 100, 100);
-    ASSERT_TRUE(WaitForMessage(second, WM_PAINT));
+    // Shown last, the second window has the focus, on the server too.
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(other, &focus, &revert);
+            return focus == Xid(second) && platform->GetFocus() == second;
+        }));
     XSetInputFocus(other, Xid(first), RevertToPointerRoot, CurrentTime);
     XFlush(other);
     ASSERT_TRUE(PumpUntil([&] { return platform->GetFocus() == first; }));

@@ -163,7 +163,6 @@ TEST_F(X11WindowsTest, APaintShowsTheBackBuffer)
     const ::Window hostWindow = CreateOtherWindow(20, 20, 160, 120);
     const WindowHandle host = platform->WrapForeignWindow(hostWindow);
     const WindowHandle editor = CreateEmbedded(host, 8, 8, 128, 96);
-    // Uncovered by the server: one paint.
     ASSERT_TRUE(WaitForMessage(editor, WM_PAINT));
 
     const std::vector<uint32_t> first = Picture(128, 96, 0);
@@ -334,7 +333,8 @@ TEST_F(X11WindowsTest, CursorsAreTheImagesPixelsWithBinaryAlpha)
 {
     const WindowHandle window =
         platform->CreateWindow(0, "Test", "Cursor", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
-    ASSERT_TRUE(WaitForMessage(window, WM_PAINT));
+    ASSERT_TRUE(window);
+    Synchronize();
     XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, 350, 350);
     XSync(other, False);
 
