@@ -1,0 +1,324 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "analyzer/YAlignedArrayT.h"
+#include "dsp/filters/YFilterSectionList.h"
+#include "dsp/filters/YFilterSectionState.h"
+#include "dsp/spectral/YRealFFT.h"
+#include "dsp/spectral/YSignalWindow.h"
+#include "foundation/YEnumNames.h"
+#include "foundation/YEventTarget.h"
+#include "foundation/YList.h"
+#include "foundation/YSynchronizer.h"
+
+// Which channels Feed analyses, stored by the names of YSpectralAnalyzerChannelModeNames.
+enum YSpectralAnalyzerChannelMode : int32_t
+{
+    YSpectralAnalyzerChannelLeft = 0,
+    YSpectralAnalyzerChannelRight = 1,
+    YSpectralAnalyzerChannelMix = 2,
+    YSpectralAnalyzerChannelLeftAndRight = 3,
+};
+
+// The analyzer's audio side. Feed takes the equalizer's channel buffers, mixes or selects
+// them by the channel mode, brings rates above 100 kHz down to 50 kHz or more and cuts the
+// result into overlapping blocks of N samples; each block is windowed, transformed, turned
+// into N/2 natural-log magnitudes and handed to up to four block processors per level. In
+// the multi-resolution mode five levels run, each fed by the one before through a
+// half-band low pass and a decimation by 2.
+//
+// Threads. Feed and FeedSilence run on the audio thread and, once the engine is prepared,
+// allocate nothing, throw nothing and never wait: the channel analyses' locks are only
+// tried, and a spectrum that misses its lock waits in its level's pending slot for the next
+// block that gets it (a second miss overwrites it and counts a lost block). Prepare,
+// CreateBlockProcessors and ResetChannel run on set-up threads: they allocate before they
+// lock and, under the settings lock (the equalizer's processing lock, held by the audio
+// thread while it feeds) and the channel locks, only swap and set counters; what they
+// replace is freed after the locks are released. They are serialised among themselves by
+// the engine's preparation lock, which callers must not take while holding the settings
+// lock. Lock order: preparation, settings, channel.
+template <typename T, int32_t Points> class YSpectralAnalyzerT : public YEventTarget
+{
+    static_assert(std::is_same_v<T, float>, "the analyzer runs on float samples");
+
+public:
+    static constexpr int32_t DisplayPoints = Points;
+    static constexpr int32_t LevelCount = 5;
+    static constexpr int32_t ProcessorKindCount = 4;
+    static constexpr int32_t SectionCount = 4;
+    // Feed works in pieces of at most this many samples, the size of its mix and
+    // decimation buffers.
+    static constexpr int32_t FeedChunk = 4096;
+    static constexpr int32_t SmallestFFTSize = 16;
+    static constexpr int32_t LargestFFTSize = 1 << 18;
+    // At most this many points are transformed per second of level-0 input.
+    static constexpr double PointsPerSecondBudget = 16777216.0;
+    // ln 1e-10, the floor of the log magnitudes.
+    static constexpr float LogFloor = -23.025850f;
+
+    enum ProcessorKind : int32_t
+    {
+        ProcessorAverage = 0,
+        ProcessorAverageInfinite = 1,
+        ProcessorMaximum = 2,
+        ProcessorMaximumInfinite = 3,
+    };
+
+    // A magnitude record: the N/2 values of one spectrum.
+    using Spectrum = YAlignedArrayT<float>;
+    // Four float biquad sections: an 8th-order Butterworth low pass.
+    using LowPassDesign = YFilterSectionList<float, SectionCount>;
+
+    class BlockProcessor;
+    class BlockProcessorAverage;
+    class BlockProcessorAverageInfinite;
+    class BlockProcessorMaximum;
+    class BlockProcessorMaximumInfinite;
+    class ChannelAnalysis;
+
+    // What CreateBlockProcessors sets up: the averaging time in seconds, the fraction of N
+    // that consecutive blocks share (1 - 2^-k), the five levels, the log domain and which
+    // processor kinds exist.
+    struct ProcessorSettings
+    {
+        double averagingTime = 0.1;
+        double overlap = 0.75;
+        bool multiResolution = false;
+        bool logDomain = true;
+        bool enabled[ProcessorKindCount] = {true, false, false, false};
+    };
+
+    // Told after every level-0 block of the channel analyses it was added to, on the audio
+    // thread with the channel analysis's lock held: keep it short and take no settings
+    // lock. It is only called for blocks that got the lock.
+    class Listener
+    {
+    public:
+        Listener() = default;
+        // Leaves every channel analysis it was added to.
+        virtual ~Listener();
+        Listener(const Listener&) = delete;
+        Listener& operator=(const Listener&) = delete;
+
+        virtual void OnBlock(ChannelAnalysis& analysis);
+
+    private:
+        friend class ChannelAnalysis;
+        YList<ChannelAnalysis*> m_analyses;
+    };
+
+    // The samples of one level: the block being filled, the half-band states that feed the
+    // next level, and the spectrum that missed its lock.
+    struct AnalysisLevel
+    {
+        YAlignedArrayT<float> buffer; // capacity the next power of two of N
+        int32_t blockSize = 0;
+        int32_t fill = 0;
+        YFilterSectionState halfBand[SectionCount];
+        Spectrum pending;
+        bool pendingFull = false;
+        std::atomic<int64_t> analysed{0}; // spectra handed to the processors
+        std::atomic<int64_t> lost{0};     // spectra overwritten in the pending slot
+    };
+
+    // One analysis stream (index 0: left, right or the mix; index 1: the right channel in
+    // the "Left and right" mode). Its lock guards the processors and the listener list
+    // between the audio thread and the read-out; the level buffers belong to the audio
+    // thread and to the set-up under the settings lock.
+    class ChannelAnalysis final : public YSynchronizer
+    {
+    public:
+        ChannelAnalysis();
+        ~ChannelAnalysis() override;
+        ChannelAnalysis(const ChannelAnalysis&) = delete;
+        ChannelAnalysis& operator=(const ChannelAnalysis&) = delete;
+
+        uint32_t Acquire(uint32_t timeout) override { return m_lock.Acquire(timeout); }
+        void Release() override { m_lock.Release(); }
+
+        double GetAveragingTime() const noexcept { return m_averagingTime; }
+        int32_t GetOverlapLength() const noexcept { return m_overlapLength; }
+        bool IsMultiResolution() const noexcept { return m_multiResolution; }
+        bool IsLogDomain() const noexcept { return m_logDomain; }
+        // The FFT size the levels were set up for; 0 before the first set-up.
+        int32_t GetPreparedSize() const noexcept { return m_preparedSize; }
+        // The processor of a kind on a level; null when there is none.
+        BlockProcessor* GetProcessor(int32_t level, int32_t kind) const noexcept;
+        const AnalysisLevel& GetLevel(int32_t level) const noexcept { return m_levels[level]; }
+        // Counts since the last set-up of the level.
+        int64_t GetAnalysedBlocks(int32_t level) const noexcept;
+        int64_t GetLostBlocks(int32_t level) const noexcept;
+
+        // Listeners are told in the order they were added; adding one twice is ignored.
+        void AddListener(Listener* listener);
+        void RemoveListener(Listener* listener);
+        int32_t GetListenerCount() const noexcept { return m_listeners.Count(); }
+
+    private:
+        friend class YSpectralAnalyzerT;
+
+        YLock m_lock;
+        double m_averagingTime = 0.0;
+        int32_t m_overlapLength = 0;
+        bool m_multiResolution = false;
+        bool m_logDomain = false;
+        AnalysisLevel m_levels[LevelCount];
+        std::unique_ptr<BlockProcessor> m_processors[LevelCount][ProcessorKindCount];
+        YList<Listener*> m_listeners;
+        YFilterSectionState m_inputStates[SectionCount];
+        int32_t m_preparedSize = 0;
+        // Index, within the next piece of input, of the next sample the input decimation
+        // keeps: the analysis rate stays exactly r / d whatever the call sizes.
+        int32_t m_decimationPhase = 0;
+    };
+
+    YSpectralAnalyzerT();
+    ~YSpectralAnalyzerT() override;
+    YSpectralAnalyzerT(const YSpectralAnalyzerT&) = delete;
+    YSpectralAnalyzerT& operator=(const YSpectralAnalyzerT&) = delete;
+
+    // Sets the engine up for the input rate r (Hz), the FFT size N (a power of two from
+    // SmallestFFTSize to LargestFFTSize), the top display frequency and the time resolution
+    // (0..1, which shortens the window toward 20 ms): the input decimation and its low pass,
+    // the transform, the window and its gain, the work buffers and the half-band design.
+    // What did not change stays. On any failure (bad arguments, no memory) the engine is
+    // left unprepared (N = 0, Feed ignores its input) and false is returned.
+    bool Prepare(double sampleRate, int32_t fftSize, int32_t topFrequency, double timeResolution);
+    // Four Butterworth low-pass sections (Q from the 8th-order row) at the cutoff for the
+    // rate; each section's change count grows by one.
+    static void DesignLowPass(LowPassDesign& design, float cutoff, float rate);
+    // Creates, keeps or deletes the processors of the channel analysis and sets its levels
+    // up for the prepared N and analysis rate. Sizes that did not change keep their buffers
+    // and what the processors accumulated. Does nothing before a successful Prepare; throws
+    // YException "Out of memory." and then leaves the channel analysis as it was.
+    void CreateBlockProcessors(ChannelAnalysis& analysis, const ProcessorSettings& settings);
+    // Forgets what every processor of the channel analysis accumulated.
+    void ResetChannel(ChannelAnalysis& analysis);
+
+    // Audio thread: count samples of channelCount channels; nothing for counts below 1,
+    // null buffers or a closed gate.
+    void Feed(const float* const* channels, int32_t count, int32_t channelCount) noexcept;
+    // Audio thread: count samples of silence, through the same decimation as Feed.
+    void FeedSilence(int32_t count) noexcept;
+
+    // The gate of Feed and FeedSilence, flags read relaxed on the audio thread: they feed
+    // while (enabled or sonogram) and a display is attached and not frozen. The applied
+    // flags and the channel mode are the owner's copies of the settings it last applied.
+    void SetAppliedEnabled(bool on) noexcept { m_appliedEnabled.store(on, Relaxed); }
+    void SetAppliedSonogram(bool on) noexcept { m_appliedSonogram.store(on, Relaxed); }
+    void SetFrozen(bool on) noexcept { m_frozen.store(on, Relaxed); }
+    void SetDisplayAttached(bool on) noexcept { m_displayAttached.store(on, Relaxed); }
+    void SetAppliedChannelMode(int32_t mode) noexcept { m_appliedChannelMode.store(mode, Relaxed); }
+    bool IsAppliedEnabled() const noexcept { return m_appliedEnabled.load(Relaxed); }
+    bool IsAppliedSonogram() const noexcept { return m_appliedSonogram.load(Relaxed); }
+    bool IsFrozen() const noexcept { return m_frozen.load(Relaxed); }
+    bool IsDisplayAttached() const noexcept { return m_displayAttached.load(Relaxed); }
+    int32_t GetAppliedChannelMode() const noexcept { return m_appliedChannelMode.load(Relaxed); }
+
+    // The lock the audio thread holds while it feeds (not owned; null locks nothing).
+    void SetSettingsLock(YSynchronizer* lock) noexcept { m_settingsLock = lock; }
+    YSynchronizer* GetSettingsLock() const noexcept { return m_settingsLock; }
+    // Serialises the set-up operations; take it before the settings lock.
+    YSynchronizer& GetPreparationLock() noexcept { return m_preparationLock; }
+
+    // The window type the next Prepare generates (the window keeps its length).
+    void SetWindowType(YSignalWindowType type) noexcept { m_windowType = type; }
+    YSignalWindowType GetWindowType() const noexcept { return m_windowType; }
+    // Peak detection: amount 0..1, threshold in dB below the block's maximum. Taken under
+    // the settings lock, as the audio thread reads them.
+    void SetPeakDetection(double amount, double thresholdDb);
+    double GetPeakDetectionAmount() const noexcept { return m_peakDetectionAmount; }
+    double GetPeakDetectionThreshold() const noexcept { return m_peakDetectionThreshold; }
+
+    int32_t GetFFTSize() const noexcept { return m_fftSize; }
+    int32_t GetFFTOrder() const noexcept { return m_fftOrder; }
+    double GetAnalysisSampleRate() const noexcept { return m_analysisSampleRate; }
+    double GetInputSampleRate() const noexcept { return m_inputSampleRate; }
+    int32_t GetInputDecimationFactor() const noexcept { return m_inputDecimationFactor; }
+    // min(top frequency, trunc(R) / 2) of the last preparation.
+    int32_t GetTopDisplayFrequency() const noexcept { return m_topDisplayFrequency; }
+    const YSignalWindow& GetWindow() const noexcept { return *m_window; }
+    float GetNormalisationGain() const noexcept { return m_normalisationGain; }
+    const LowPassDesign& GetInputLowPass() const noexcept { return m_inputLowPass; }
+    const LowPassDesign& GetHalfBandLowPass() const noexcept { return m_halfBandLowPass; }
+    ChannelAnalysis& GetChannelAnalysis(int32_t index) noexcept { return m_channels[index]; }
+
+    // The input decimation factor for a rate: 1 up to 100 kHz, else trunc(r) / 50000 raised
+    // to a power of two above 2 and halved when r / d falls below 50 kHz.
+    static int32_t DecimationFactorFor(double sampleRate) noexcept;
+    // The window length for N, the analysis rate and the time resolution.
+    static int32_t WindowLengthFor(int32_t fftSize, double analysisRate,
+                                   double timeResolution) noexcept;
+    // The overlap length for N, the overlap fraction and the analysis rate: trunc(N x
+    // overlap) to a multiple of 4, lowered so that the hop N - V transforms at most
+    // PointsPerSecondBudget points per second.
+    static int32_t OverlapLengthFor(int32_t fftSize, double overlap, double analysisRate) noexcept;
+
+protected:
+    void FeedChannel(ChannelAnalysis& analysis, const float* samples, int32_t count) noexcept;
+    void FeedChannelSilence(ChannelAnalysis& analysis, int32_t count) noexcept;
+    void AnalyzeBlock(ChannelAnalysis& analysis, int32_t level) noexcept;
+    // Runs the design's sections over count samples (the first from src into dst, the rest
+    // in place) and adds 1e-15 after each; a section without a state passes its input on.
+    static void FilterSections(const LowPassDesign& design, YFilterSectionState* states,
+                               const float* src, float* dst, int32_t count) noexcept;
+
+private:
+    static constexpr std::memory_order Relaxed = std::memory_order_relaxed;
+    struct StagedChannel;
+    struct StagedPreparation;
+
+    bool GateOpen() const noexcept;
+    bool IsReady(const ChannelAnalysis& analysis) const noexcept;
+    void Append(ChannelAnalysis& analysis, int32_t level, const float* samples,
+                int32_t count) noexcept;
+    void AppendSilence(ChannelAnalysis& analysis, int32_t count) noexcept;
+    void Decimate(ChannelAnalysis& analysis, const float* samples, int32_t count) noexcept;
+    void DetectPeaks() noexcept;
+    void HandToProcessors(ChannelAnalysis& analysis, int32_t level,
+                          const Spectrum& spectrum) noexcept;
+    bool StagePreparation(StagedPreparation& staged, double sampleRate, int32_t fftSize,
+                          double timeResolution);
+    void CommitPreparation(StagedPreparation& staged) noexcept;
+    void StageChannel(StagedChannel& staged, const ChannelAnalysis& analysis,
+                      const ProcessorSettings& settings) const;
+    void SetupLevel(ChannelAnalysis& analysis, int32_t level, int32_t blockCount, int32_t fftSize,
+                    const double* blockRate, StagedChannel& staged) noexcept;
+
+    double m_analysisSampleRate = 44100.0;
+    double m_peakDetectionAmount = 0.0;
+    double m_peakDetectionThreshold = -40.0;
+    int32_t m_fftSize = 0;
+    int32_t m_fftOrder = 0;
+    std::unique_ptr<YRealFFT> m_fft;
+    std::unique_ptr<YSignalWindow> m_window;
+    YSignalWindowType m_windowType = YSignalWindowHann;
+    float m_normalisationGain = 1.0f;
+    YAlignedArrayT<float> m_work;
+    Spectrum m_magnitudes;
+    double m_inputSampleRate = 44100.0;
+    int32_t m_inputDecimationFactor = 1;
+    int32_t m_topDisplayFrequency = 0;
+    YAlignedArrayT<float> m_mix;
+    YAlignedArrayT<float> m_decimationScratch;
+    // Separate from the input's scratch: a level hand-over runs while decimated input
+    // still waits in that one.
+    YAlignedArrayT<float> m_handOverScratch;
+    LowPassDesign m_inputLowPass;
+    LowPassDesign m_halfBandLowPass;
+    ChannelAnalysis m_channels[2];
+
+    YSynchronizer* m_settingsLock = nullptr;
+    YLock m_preparationLock;
+    std::atomic<bool> m_appliedEnabled{false};
+    std::atomic<bool> m_appliedSonogram{false};
+    std::atomic<bool> m_frozen{false};
+    std::atomic<bool> m_displayAttached{false};
+    std::atomic<int32_t> m_appliedChannelMode{YSpectralAnalyzerChannelMix};
+};
+
+extern template class YSpectralAnalyzerT<float, 1024>;

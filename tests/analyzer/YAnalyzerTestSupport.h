@@ -1,0 +1,87 @@
+#pragma once
+
+// Shared pieces of the analyzer tests: an engine set up as the settings would, window
+// formulas and reference spectra computed independently (FFTW in double), and counters of
+// every allocation (the vector library's hooks and the global operator new).
+
+#include "analyzer/YSpectralAnalyzerBlockProcessors.h"
+#include "analyzer/YSpectralAnalyzerT.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace yanalyzertest
+{
+
+using Analyzer = YSpectralAnalyzerT<float, 1024>;
+
+constexpr double EulerGamma = 0.5772156649015329;
+// Nepers to decibels.
+constexpr double DecibelsPerNeper = 8.685889638065035;
+
+struct EngineSetup
+{
+    double sampleRate = 48000.0;
+    int32_t fftSize = 4096;
+    double timeResolution = 0.0;
+    YSignalWindowType window = YSignalWindowHann;
+    int32_t channelMode = YSpectralAnalyzerChannelMix;
+    Analyzer::ProcessorSettings processors = AllProcessors();
+
+    static Analyzer::ProcessorSettings AllProcessors()
+    {
+        Analyzer::ProcessorSettings settings;
+        for (bool& on : settings.enabled)
+        {
+            on = true;
+        }
+        return settings;
+    }
+};
+
+// Prepared, processors created for channel analysis 0 (and 1 in mode 3), the gate open.
+std::unique_ptr<Analyzer> MakeAnalyzer(const EngineSetup& setup);
+
+// exp of a processor's result: linear magnitudes.
+std::vector<double> Magnitudes(Analyzer& analyzer, int32_t channel, int32_t level, int32_t kind);
+// The processor's result as it is (natural logs), for bit comparisons.
+std::vector<float> Result(Analyzer& analyzer, int32_t channel, int32_t level, int32_t kind);
+
+// The window's coefficients from its published formula (symmetric: L - 1 in the cosines).
+std::vector<double> WindowFormula(YSignalWindowType type, int32_t length);
+// |DFT(w x)| / sum w for bins 0 .. N/2 - 1 of a block of N samples, the window (length L
+// <= N) zero-padded.
+std::vector<double> ReferenceMagnitudes(const std::vector<double>& window,
+                                        const std::vector<float>& block, int32_t fftSize);
+
+// Counts allocations of the vector library and of operator new, and releases of both,
+// while it lives. With WhileMarked it counts only while a Mark is raised (the tests raise
+// it while a lock they watch is held); failVectorAllocations makes the vector library's
+// allocations fail.
+class AllocationCounter
+{
+public:
+    enum class Scope
+    {
+        Always,
+        WhileMarked,
+    };
+
+    explicit AllocationCounter(Scope scope = Scope::Always, bool failVectorAllocations = false);
+    ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    int64_t Allocations() const;
+    int64_t Releases() const;
+
+    static void Mark(bool raise);
+
+private:
+    void* (*savedAllocation_)(std::uint64_t);
+    void (*savedRelease_)(void*);
+};
+
+} // namespace yanalyzertest

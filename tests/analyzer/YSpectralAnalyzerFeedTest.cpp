@@ -1,0 +1,379 @@
+#include "tests/analyzer/YAnalyzerTestSupport.h"
+#include "tests/dsp/YSpectralTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace yanalyzertest;
+
+namespace
+{
+
+constexpr double Rate = 48000.0;
+constexpr int32_t Size = 4096;
+
+std::vector<float> Tone(double bin, double amplitude, size_t length, double rate = Rate,
+                        int32_t size = Size)
+{
+    return yspectraltest::Sine(bin * rate / size, rate, amplitude, length);
+}
+
+std::vector<float> Negated(std::vector<float> x)
+{
+    for (float& v : x)
+    {
+        v = -v;
+    }
+    return x;
+}
+
+// The on-bin Hann peak of amplitude A reads A / 2; the bilinear window leaks a little.
+constexpr double HannTolerance = 2e-4;
+
+class ListenerCount : public Analyzer::Listener
+{
+public:
+    void OnBlock(Analyzer::ChannelAnalysis&) override { ++blocks; }
+    int64_t blocks = 0;
+};
+
+TEST(YSpectralAnalyzerFeed, ChannelModesPickOrMixTheChannels)
+{
+    const std::vector<float> left = Tone(100, 0.5, Size);
+    const std::vector<float> right = Tone(200, 0.3, Size);
+    struct Expect
+    {
+        int32_t channel;
+        int32_t bin;
+        double magnitude; // < 0: the floor in every bin
+    };
+    struct Case
+    {
+        std::string name;
+        int32_t mode;
+        std::vector<std::vector<float>> channels;
+        std::vector<Expect> expect;
+    };
+    std::vector<Case> cases;
+    for (int32_t mode = 0; mode < 4; ++mode)
+    {
+        cases.push_back({"mono", mode, {left}, {{0, 100, 0.25}}});
+    }
+    cases.push_back({"left", YSpectralAnalyzerChannelLeft, {left, right}, {{0, 100, 0.25}}});
+    cases.push_back({"right", YSpectralAnalyzerChannelRight, {left, right}, {{0, 200, 0.15}}});
+    cases.push_back({"mix of two",
+                     YSpectralAnalyzerChannelMix,
+                     {left, right},
+                     {{0, 100, 0.125}, {0, 200, 0.075}}});
+    cases.push_back(
+        {"mix cancelling", YSpectralAnalyzerChannelMix, {left, Negated(left)}, {{0, 0, -1.0}}});
+    cases.push_back({"left and right",
+                     YSpectralAnalyzerChannelLeftAndRight,
+                     {left, right},
+                     {{0, 100, 0.25}, {1, 200, 0.15}}});
+    // Six channels at bins 100 .. 600, each 1/6 of the mix: A / 12 on its bin.
+    Case six{"six", YSpectralAnalyzerChannelMix, {}, {}};
+    for (int i = 0; i < 6; ++i)
+    {
+        six.channels.push_back(Tone(100.0 * (i + 1), 0.6, Size));
+        six.expect.push_back({0, 100 * (i + 1), 0.05});
+    }
+    cases.push_back(six);
+    // An unknown mode number mixes, as unknown mode names do.
+    cases.push_back({"unknown mode", 9, {left, right}, {{0, 100, 0.125}, {0, 200, 0.075}}});
+
+    for (const Case& c : cases)
+    {
+        const std::string what = c.name + ", mode " + std::to_string(c.mode);
+        EngineSetup setup;
+        setup.channelMode = YSpectralAnalyzerChannelLeftAndRight; // both analyses prepared
+        auto analyzer = MakeAnalyzer(setup);
+        analyzer->SetAppliedChannelMode(c.mode);
+        std::vector<const float*> pointers;
+        for (const std::vector<float>& channel : c.channels)
+        {
+            pointers.push_back(channel.data());
+        }
+        analyzer->Feed(pointers.data(), Size, int32_t(pointers.size()));
+        const bool both = c.mode == YSpectralAnalyzerChannelLeftAndRight && pointers.size() > 1;
+        EXPECT_EQ(analyzer->GetChannelAnalysis(1).GetAnalysedBlocks(0), both ? 1 : 0) << what;
+        for (const Expect& e : c.expect)
+        {
+            const std::vector<double> m =
+                Magnitudes(*analyzer, e.channel, 0, Analyzer::ProcessorMaximumInfinite);
+            if (e.magnitude < 0)
+            {
+                for (double value : m)
+                {
+                    ASSERT_NEAR(value, 1e-10, 1e-15) << what;
+                }
+                continue;
+            }
+            EXPECT_NEAR(m[size_t(e.bin)], e.magnitude, HannTolerance * e.magnitude)
+                << what << ", channel " << e.channel << ", bin " << e.bin;
+        }
+    }
+}
+
+// Hop 1024 (N 4096, overlap 3/4) and hop 4 (N 1024, overlap 1 - 2^-12); at 192 kHz the
+// input low pass rounds differently where a call ends inside its blocks of four, so there
+// the magnitudes agree to float rounding only (the bins read about 4e-3).
+struct HopCase
+{
+    int32_t size;
+    double overlap;
+    int32_t hop;
+    double rate;
+    float tolerance;
+};
+
+TEST(YSpectralAnalyzerFeed, RandomCallSizesGiveTheBlocksOfOneCall)
+{
+    for (const HopCase& c : {HopCase{4096, 0.75, 1024, 48000.0, 0.0f},
+                             HopCase{1024, 1.0 - 1.0 / 4096, 4, 48000.0, 0.0f},
+                             HopCase{4096, 0.75, 1024, 192000.0, 1e-8f}})
+    {
+        const std::string what = "N " + std::to_string(c.size) + ", hop " + std::to_string(c.hop) +
+                                 " at " + std::to_string(c.rate);
+        EngineSetup setup;
+        setup.sampleRate = c.rate;
+        setup.fftSize = c.size;
+        setup.processors.overlap = c.overlap;
+        setup.channelMode = YSpectralAnalyzerChannelLeftAndRight;
+        auto whole = MakeAnalyzer(setup);
+        auto split = MakeAnalyzer(setup);
+        ASSERT_EQ(whole->GetChannelAnalysis(0).GetOverlapLength(), c.size - c.hop) << what;
+        ListenerCount heard;
+        whole->GetChannelAnalysis(0).AddListener(&heard);
+
+        const int32_t total = 3 * c.size + 12345;
+        std::mt19937 engine(7);
+        std::normal_distribution<float> normal(0.0f, 0.2f);
+        std::vector<float> left(static_cast<size_t>(total));
+        std::vector<float> right(static_cast<size_t>(total));
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = normal(engine);
+            right[i] = normal(engine);
+        }
+        const float* channels[] = {left.data(), right.data()};
+        whole->Feed(channels, total, 2);
+
+        // The decimated stream keeps total / d samples of the input's rate.
+        const int32_t analysed = total / whole->GetInputDecimationFactor();
+        EXPECT_EQ(heard.blocks, (analysed - c.size) / c.hop + 1) << what;
+        EXPECT_EQ(whole->GetChannelAnalysis(0).GetAnalysedBlocks(0), heard.blocks) << what;
+
+        std::uniform_int_distribution<int32_t> sizes(1, 3000);
+        for (int32_t position = 0; position < total;)
+        {
+            const int32_t count = std::min(sizes(engine), total - position);
+            const float* pieces[] = {left.data() + position, right.data() + position};
+            split->Feed(pieces, count, 2);
+            position += count;
+        }
+        for (int32_t channel = 0; channel < 2; ++channel)
+        {
+            for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+            {
+                const std::vector<float> one = Result(*whole, channel, 0, kind);
+                const std::vector<float> many = Result(*split, channel, 0, kind);
+                if (c.tolerance == 0.0f)
+                {
+                    EXPECT_EQ(one, many) << what << ", channel " << channel << ", kind " << kind;
+                    continue;
+                }
+                ASSERT_EQ(one.size(), many.size());
+                for (size_t k = 0; k < one.size(); ++k)
+                {
+                    ASSERT_NEAR(std::exp(one[k]), std::exp(many[k]), c.tolerance)
+                        << what << ", channel " << channel << ", kind " << kind << ", bin " << k;
+                }
+            }
+        }
+    }
+}
+
+TEST(YSpectralAnalyzerFeed, DecimationFactorFollowsTheRate)
+{
+    struct Case
+    {
+        double rate;
+        int32_t factor;
+    };
+    for (const Case& c :
+         {Case{44100, 1}, Case{48000, 1}, Case{96000, 1}, Case{100000, 1}, Case{120000, 2},
+          Case{176400, 2}, Case{192000, 2}, Case{384000, 4}, Case{768000, 8}})
+    {
+        EXPECT_EQ(Analyzer::DecimationFactorFor(c.rate), c.factor) << c.rate;
+        Analyzer analyzer;
+        ASSERT_TRUE(analyzer.Prepare(c.rate, Size, 20000, 0.0)) << c.rate;
+        EXPECT_EQ(analyzer.GetInputDecimationFactor(), c.factor) << c.rate;
+        EXPECT_DOUBLE_EQ(analyzer.GetAnalysisSampleRate(), c.rate / c.factor) << c.rate;
+        EXPECT_EQ(analyzer.GetTopDisplayFrequency(),
+                  std::min(20000, int32_t(c.rate / c.factor) / 2))
+            << c.rate;
+    }
+}
+
+// The input low pass: an 8th-order bilinear Butterworth at 25 kHz.
+double ButterworthGain(double f, double fc, double fs)
+{
+    const double ratio = std::tan(std::numbers::pi * f / fs) / std::tan(std::numbers::pi * fc / fs);
+    return 1.0 / std::sqrt(1.0 + std::pow(ratio, 16));
+}
+
+// The largest bin of the maximum after a few blocks of a steady tone.
+double PeakOf(double frequency, double rate)
+{
+    EngineSetup setup;
+    setup.sampleRate = rate;
+    auto analyzer = MakeAnalyzer(setup);
+    const std::vector<float> tone = yspectraltest::Sine(frequency, rate, 0.5, size_t(rate / 4));
+    const float* channels[] = {tone.data()};
+    analyzer->Feed(channels, int32_t(tone.size()), 1);
+    const std::vector<double> m = Magnitudes(*analyzer, 0, 0, Analyzer::ProcessorAverage);
+    return *std::max_element(m.begin(), m.end());
+}
+
+TEST(YSpectralAnalyzerFeed, HighRatesAreFilteredAndDecimated)
+{
+    // At 48 kHz and at 96 kHz after decimation, 1 kHz lies a third of a bin off its nearest
+    // bin, and so does 40 kHz at 96 kHz: the peaks compare without scalloping.
+    const double reference = PeakOf(1000.0, 48000.0);
+    const double decimated = PeakOf(1000.0, 192000.0);
+    EXPECT_NEAR(20 * std::log10(decimated / reference), 0.0, 0.1);
+    const double high = PeakOf(40000.0, 192000.0);
+    const double expected = 20 * std::log10(ButterworthGain(40000.0, 25000.0, 192000.0));
+    EXPECT_NEAR(expected, -39.7, 0.05);
+    EXPECT_NEAR(20 * std::log10(high / decimated), expected, 0.5);
+}
+
+TEST(YSpectralAnalyzerFeed, DecimationKeepsItsPhaseAcrossCallsAndSilence)
+{
+    EngineSetup setup;
+    setup.sampleRate = 192000.0;
+    setup.processors.multiResolution = false;
+    auto analyzer = MakeAnalyzer(setup);
+    const Analyzer::AnalysisLevel& level = analyzer->GetChannelAnalysis(0).GetLevel(0);
+    const std::vector<float> samples(1001, 0.1f);
+    const float* channels[] = {samples.data()};
+    analyzer->Feed(channels, 1000, 1);
+    EXPECT_EQ(level.fill, 500);
+    analyzer->FeedSilence(1000);
+    EXPECT_EQ(level.fill, 1000) << "silence is decimated as well";
+    // Odd calls: 3 + 3 samples keep 2 + 1, the phase carried over.
+    analyzer->Feed(channels, 3, 1);
+    EXPECT_EQ(level.fill, 1002);
+    analyzer->Feed(channels, 3, 1);
+    EXPECT_EQ(level.fill, 1003);
+    analyzer->FeedSilence(1);
+    EXPECT_EQ(level.fill, 1004);
+    analyzer->FeedSilence(1);
+    EXPECT_EQ(level.fill, 1004);
+    // 384 kHz keeps every fourth sample whatever the split.
+    setup.sampleRate = 384000.0;
+    auto quarter = MakeAnalyzer(setup);
+    for (int i = 0; i < 10; ++i)
+    {
+        quarter->Feed(channels, 7, 1);
+    }
+    EXPECT_EQ(quarter->GetChannelAnalysis(0).GetLevel(0).fill, 18); // ceil(70 / 4)
+}
+
+TEST(YSpectralAnalyzerFeed, ClosedGatesLeaveEverythingAsItWas)
+{
+    struct Gate
+    {
+        std::string name;
+        void (*close)(Analyzer&);
+    };
+    const std::vector<Gate> gates = {
+        {"frozen", [](Analyzer& a) { a.SetFrozen(true); }},
+        {"no display", [](Analyzer& a) { a.SetDisplayAttached(false); }},
+        {"neither enabled nor sonogram", [](Analyzer& a) { a.SetAppliedEnabled(false); }},
+    };
+    const std::vector<float> tone = Tone(100, 0.5, 3 * Size);
+    for (const Gate& gate : gates)
+    {
+        auto analyzer = MakeAnalyzer({});
+        const float* channels[] = {tone.data()};
+        analyzer->Feed(channels, Size + 100, 1);
+        const Analyzer::ChannelAnalysis& analysis = analyzer->GetChannelAnalysis(0);
+        const int64_t blocks = analysis.GetAnalysedBlocks(0);
+        const int32_t fill = analysis.GetLevel(0).fill;
+        std::vector<std::vector<float>> before;
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            before.push_back(Result(*analyzer, 0, 0, kind));
+        }
+        gate.close(*analyzer);
+        analyzer->Feed(channels, 2 * Size, 1);
+        analyzer->FeedSilence(2 * Size);
+        EXPECT_EQ(analysis.GetAnalysedBlocks(0), blocks) << gate.name;
+        EXPECT_EQ(analysis.GetLevel(0).fill, fill) << gate.name;
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            EXPECT_EQ(Result(*analyzer, 0, 0, kind), before[size_t(kind)]) << gate.name;
+        }
+    }
+    // The sonogram alone opens it.
+    auto analyzer = MakeAnalyzer({});
+    analyzer->SetAppliedEnabled(false);
+    analyzer->SetAppliedSonogram(true);
+    analyzer->FeedSilence(Size);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), 1);
+}
+
+TEST(YSpectralAnalyzerFeed, BadArgumentsAreIgnored)
+{
+    auto analyzer = MakeAnalyzer({});
+    const std::vector<float> samples(Size, 0.5f);
+    const float* good[] = {samples.data(), samples.data()};
+    const float* withNull[] = {samples.data(), nullptr};
+    analyzer->Feed(nullptr, Size, 2);
+    analyzer->Feed(good, 0, 2);
+    analyzer->Feed(good, -5, 2);
+    analyzer->Feed(good, Size, 0);
+    analyzer->Feed(good, Size, -1);
+    analyzer->Feed(withNull, Size, 2);
+    analyzer->FeedSilence(0);
+    analyzer->FeedSilence(-Size);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetLevel(0).fill, 0);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), 0);
+
+    // Channel analysis 1 without processors or levels is skipped in mode 3.
+    analyzer->SetAppliedChannelMode(YSpectralAnalyzerChannelLeftAndRight);
+    analyzer->Feed(good, Size, 2);
+    analyzer->FeedSilence(Size);
+    // One block, then one per hop of 1024.
+    const int64_t blocks = 1 + Size / 1024;
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(1).GetAnalysedBlocks(0), 0);
+
+    // An engine that was never prepared, or whose preparation was refused, feeds nothing.
+    Analyzer unprepared;
+    unprepared.SetAppliedEnabled(true);
+    unprepared.SetDisplayAttached(true);
+    unprepared.Feed(good, Size, 2);
+    unprepared.FeedSilence(Size);
+    for (double rate : {0.0, -48000.0, std::nan("")})
+    {
+        EXPECT_FALSE(analyzer->Prepare(rate, Size, 20000, 0.0)) << rate;
+    }
+    for (int32_t size : {0, 8, 4095, 1 << 19})
+    {
+        EXPECT_FALSE(analyzer->Prepare(Rate, size, 20000, 0.0)) << size;
+    }
+    EXPECT_EQ(analyzer->GetFFTSize(), 0);
+    analyzer->Feed(good, 10 * Size, 2);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
+}
+
+} // namespace
