@@ -87,7 +87,8 @@ TEST(YSpectralAnalyzerSetup, MaximumFallsOneNeperPerSecond)
         auto analyzer = MakeAnalyzer(setup);
         Analyzer::ChannelAnalysis& analysis = analyzer->GetChannelAnalysis(0);
         const int32_t levels = c.multiResolution ? Analyzer::LevelCount : 1;
-        analyzer->FeedSilence(int32_t(c.rate) * 4); // past the levels' first blocks
+        // Past the first block of every level.
+        analyzer->FeedSilence(c.multiResolution ? int32_t(c.rate) * 4 : c.size);
         std::vector<int64_t> before;
         for (int32_t level = 0; level < levels; ++level)
         {
