@@ -249,53 +249,10 @@ void YSpectralAnalyzerT<T, P>::BlockProcessorMaximum::GetResult(Spectrum& out) c
 // Infinite maximum.
 
 template <typename T, int32_t P>
-bool YSpectralAnalyzerT<T, P>::BlockProcessorMaximumInfinite::KeepsSizes(
-    int32_t, int32_t fftSize) const noexcept
-{
-    const int32_t half = std::max(fftSize / 2, int32_t{0});
-    return this->m_size == half && m_held.Count() == half;
-}
-
-template <typename T, int32_t P>
 void YSpectralAnalyzerT<T, P>::BlockProcessorMaximumInfinite::Setup(int32_t blockCount,
                                                                     int32_t fftSize, const double*)
 {
-    if (KeepsSizes(blockCount, fftSize))
-    {
-        return;
-    }
-    const int32_t half = std::max(fftSize / 2, int32_t{0});
-    Spectrum held = Filled(half, Initial);
-    m_held.Swap(held);
-    this->m_size = half;
-}
-
-template <typename T, int32_t P>
-void YSpectralAnalyzerT<T, P>::BlockProcessorMaximumInfinite::Reset() noexcept
-{
-    m_held.Fill(Initial);
-}
-
-template <typename T, int32_t P>
-void YSpectralAnalyzerT<T, P>::BlockProcessorMaximumInfinite::Process(
-    const Spectrum& spectrum) noexcept
-{
-    const int32_t half = this->m_size;
-    if (half < 1 || spectrum.Count() != half)
-    {
-        return;
-    }
-    YVecMaxInPlace(spectrum.Data(), m_held.Data(), half);
-}
-
-template <typename T, int32_t P>
-void YSpectralAnalyzerT<T, P>::BlockProcessorMaximumInfinite::GetResult(Spectrum& out) const
-{
-    out.Grow(this->m_size);
-    if (this->m_size > 0)
-    {
-        YVecCopy(m_held.Data(), out.Data(), this->m_size);
-    }
+    BlockProcessorMaximum::Setup(blockCount, fftSize, nullptr);
 }
 
 template class YSpectralAnalyzerT<float, 1024>::BlockProcessor;

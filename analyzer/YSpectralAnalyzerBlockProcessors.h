@@ -87,11 +87,12 @@ private:
 // A maximum hold that falls by 1 / (block rate) per block: one neper per second in the log
 // domain, whatever the size, overlap or level.
 template <typename T, int32_t Points>
-class YSpectralAnalyzerT<T, Points>::BlockProcessorMaximum final : public BlockProcessor
+class YSpectralAnalyzerT<T, Points>::BlockProcessorMaximum : public BlockProcessor
 {
 public:
     static constexpr float Initial = -400.0f;
 
+    // Without a positive block rate the hold does not fall.
     void Setup(int32_t blockCount, int32_t fftSize, const double* blockRate) override;
     bool KeepsSizes(int32_t blockCount, int32_t fftSize) const noexcept override;
     void Reset() noexcept override;
@@ -105,21 +106,13 @@ private:
     float m_fallPerBlock = 0.0f;
 };
 
-// The maximum since the last reset.
+// The maximum since the last reset: the hold that does not fall.
 template <typename T, int32_t Points>
-class YSpectralAnalyzerT<T, Points>::BlockProcessorMaximumInfinite final : public BlockProcessor
+class YSpectralAnalyzerT<T, Points>::BlockProcessorMaximumInfinite final
+    : public BlockProcessorMaximum
 {
 public:
-    static constexpr float Initial = -400.0f;
-
     void Setup(int32_t blockCount, int32_t fftSize, const double* blockRate) override;
-    bool KeepsSizes(int32_t blockCount, int32_t fftSize) const noexcept override;
-    void Reset() noexcept override;
-    void Process(const Spectrum& spectrum) noexcept override;
-    void GetResult(Spectrum& out) const override;
-
-private:
-    Spectrum m_held;
 };
 
 extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessor;

@@ -64,6 +64,31 @@ TEST(YSpectralAnalyzerSetup, MultiResolutionLevelsFollowTheirSchedule)
     }
 }
 
+// Above 100 kHz the input is decimated while the levels hand their samples on: level 0 of
+// the multi-resolution mode must see the same input as the single level does.
+TEST(YSpectralAnalyzerSetup, HandOverLeavesTheDecimatedInputAlone)
+{
+    EngineSetup setup;
+    setup.sampleRate = 192000.0;
+    setup.fftSize = 2048;
+    auto single = MakeAnalyzer(setup);
+    setup.processors.multiResolution = true;
+    auto levels = MakeAnalyzer(setup);
+    // Calls of 1000 samples: blocks complete in the middle of the decimated pieces.
+    const std::vector<float> tone = yspectraltest::Sine(3000.0, 192000.0, 0.5, 96000);
+    for (size_t t = 0; t < tone.size(); t += 1000)
+    {
+        const float* piece[] = {tone.data() + t};
+        single->Feed(piece, 1000, 1);
+        levels->Feed(piece, 1000, 1);
+    }
+    ASSERT_GT(levels->GetChannelAnalysis(0).GetAnalysedBlocks(1), 0);
+    for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+    {
+        EXPECT_EQ(Result(*levels, 0, 0, kind), Result(*single, 0, 0, kind)) << "kind " << kind;
+    }
+}
+
 // The maximum falls one neper per second of input at any size, overlap and level: the fall
 // per block times the blocks cut in one second.
 TEST(YSpectralAnalyzerSetup, MaximumFallsOneNeperPerSecond)
