@@ -34,13 +34,14 @@ enum YSpectralAnalyzerChannelMode : int32_t
 // Threads. Feed and FeedSilence run on the audio thread and, once the engine is prepared,
 // allocate nothing, throw nothing and never wait: the channel analyses' locks are only
 // tried, and a spectrum that misses its lock waits in its level's pending slot for the next
-// block that gets it (a second miss overwrites it and counts a lost block). Prepare,
-// CreateBlockProcessors and ResetChannel run on set-up threads: they allocate before they
-// lock and, under the settings lock (the equalizer's processing lock, held by the audio
-// thread while it feeds) and the channel locks, only swap and set counters; what they
-// replace is freed after the locks are released. They are serialised among themselves by
-// the engine's preparation lock, which callers must not take while holding the settings
-// lock. Lock order: preparation, settings, channel.
+// block that gets it (a second miss overwrites it and counts a lost block). Prepare and
+// CreateBlockProcessors run on set-up threads: they allocate before they lock and, under
+// the settings lock (the equalizer's processing lock, held by the audio thread while it
+// feeds) and the channel locks, only swap and set counters; what they replace is freed
+// after the locks are released. They are serialised among themselves by the engine's
+// preparation lock, which callers must not take while holding the settings lock: call them
+// outside it. ResetChannel takes the channel lock only. Lock order: preparation, settings,
+// channel.
 template <typename T, int32_t Points> class YSpectralAnalyzerT : public YEventTarget
 {
     static_assert(std::is_same_v<T, float>, "the analyzer runs on float samples");
