@@ -3,7 +3,7 @@
 // multiply, the transform and the magnitudes at a hop of 1024. Times are the thread's
 // processor time. Counters: "us_per_audio_second" (mean over the run), "worst_call_us" (the
 // slowest single Feed) and, on the default row, "ratio" = our time over FFTW's, FFTW's
-// measured just before in the same process. Further rows: "Left and right" with all four
+// measured in a pass after each of ours. Further rows: "Left and right" with all four
 // processors, the multi-resolution mode, the transform budget at N 2^18, OverlapPow 12 and
 // 96 kHz, and the smoothing filters at width 1024.
 #include "analyzer/YSmoothFilters.h"
@@ -153,44 +153,39 @@ template <typename Feeder> Timing Pass(Feeder& feeder, const Stream& stream)
     return {total / 1000.0 / (length / stream.rate), worst / 1000.0};
 }
 
+// Passes of the feeder over the stream; with a reference, each pass is followed by one of
+// the reference over the same stream, so that both see the same machine.
 template <typename Feeder>
-void Run(benchmark::State& state, Feeder& feeder, const Stream& stream, double reference)
+void Run(benchmark::State& state, Feeder& feeder, const Stream& stream, FftwAnalysis* reference)
 {
     Pass(feeder, stream); // past the first blocks
+    if (reference != nullptr)
+    {
+        Pass(*reference, stream);
+    }
     double sum = 0.0;
+    double referenceSum = 0.0;
     double worst = 0.0;
     for (auto _ : state)
     {
         const Timing t = Pass(feeder, stream);
         sum += t.usPerSecond;
         worst = std::max(worst, t.worstCallUs);
+        if (reference != nullptr)
+        {
+            state.PauseTiming();
+            referenceSum += Pass(*reference, stream).usPerSecond;
+            state.ResumeTiming();
+        }
     }
     const double perSecond = sum / double(state.iterations());
     state.counters["us_per_audio_second"] = perSecond;
     state.counters["worst_call_us"] = worst;
-    if (reference > 0.0)
+    if (reference != nullptr)
     {
-        state.counters["ratio"] = perSecond / reference;
+        state.counters["fftw_us_per_audio_second"] = referenceSum / double(state.iterations());
+        state.counters["ratio"] = sum / referenceSum;
     }
-}
-
-// FFTW's median over 9 passes, once.
-double FftwUsPerSecond()
-{
-    static const double measured = []
-    {
-        FftwAnalysis fftw;
-        const Stream stream = MakeStream(48000.0);
-        Pass(fftw, stream);
-        std::vector<double> passes;
-        for (int pass = 0; pass < 9; ++pass)
-        {
-            passes.push_back(Pass(fftw, stream).usPerSecond);
-        }
-        std::nth_element(passes.begin(), passes.begin() + 4, passes.end());
-        return passes[4];
-    }();
-    return measured;
 }
 
 struct EngineCase
@@ -226,7 +221,7 @@ std::unique_ptr<Analyzer> MakeEngine(const EngineCase& c)
     return analyzer;
 }
 
-void RunEngine(benchmark::State& state, const EngineCase& c, double reference)
+void RunEngine(benchmark::State& state, const EngineCase& c, FftwAnalysis* reference)
 {
     auto analyzer = MakeEngine(c);
     const Stream stream = MakeStream(c.rate);
@@ -235,30 +230,31 @@ void RunEngine(benchmark::State& state, const EngineCase& c, double reference)
 
 void BM_AnalyzerFeedDefaults(benchmark::State& state)
 {
-    const double reference = FftwUsPerSecond();
-    RunEngine(state, {48000.0, Size, 2, YSpectralAnalyzerChannelMix, false, false}, reference);
+    auto fftw = std::make_unique<FftwAnalysis>();
+    RunEngine(state, {48000.0, Size, 2, YSpectralAnalyzerChannelMix, false, false}, fftw.get());
 }
 
 void BM_FftwAnalysisDefaults(benchmark::State& state)
 {
     auto fftw = std::make_unique<FftwAnalysis>();
-    Run(state, *fftw, MakeStream(48000.0), 0.0);
+    Run(state, *fftw, MakeStream(48000.0), nullptr);
 }
 
 void BM_AnalyzerFeedLeftAndRightAllProcessors(benchmark::State& state)
 {
-    RunEngine(state, {48000.0, Size, 2, YSpectralAnalyzerChannelLeftAndRight, true, false}, 0.0);
+    RunEngine(state, {48000.0, Size, 2, YSpectralAnalyzerChannelLeftAndRight, true, false},
+              nullptr);
 }
 
 void BM_AnalyzerFeedMultiResolution(benchmark::State& state)
 {
-    RunEngine(state, {48000.0, 2048, 2, YSpectralAnalyzerChannelMix, false, true}, 0.0);
+    RunEngine(state, {48000.0, 2048, 2, YSpectralAnalyzerChannelMix, false, true}, nullptr);
 }
 
 // 2^18 points at OverlapPow 12 and 96 kHz: the hop is raised from 64 to 1500.
 void BM_AnalyzerFeedBudget(benchmark::State& state)
 {
-    RunEngine(state, {96000.0, 1 << 18, 12, YSpectralAnalyzerChannelMix, false, false}, 0.0);
+    RunEngine(state, {96000.0, 1 << 18, 12, YSpectralAnalyzerChannelMix, false, false}, nullptr);
 }
 
 template <bool Maximum> void BM_Smooth(benchmark::State& state)
