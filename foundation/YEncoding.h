@@ -60,9 +60,13 @@ public:
     void Write(YStreamWriteBuffer& writer, const YString& text) const override;
 };
 
-// Lenient UTF-8: a broken sequence decodes as U+0001, stray continuation bytes are
-// skipped, U+FEFF (a byte-order mark) is dropped, overlong forms are accepted.
-// Encoding follows RFC 3629 and drops unpaired surrogates; no byte-order mark.
+// UTF-8. Decoding turns each ill-formed piece (a byte that cannot start a
+// sequence, or the bytes of a sequence up to the one that breaks it: overlong
+// forms, surrogates, values above U+10FFFF, a sequence cut short) into one
+// U+FFFD, and reads the byte that broke a sequence again, so no character after
+// a damaged one is lost; ReadLine and Decode read the same text. U+FEFF (a
+// byte-order mark) is dropped. Encoding follows RFC 3629 and drops each unpaired
+// surrogate alone; no byte-order mark.
 class UTF8Codec final : public Codec
 {
 public:

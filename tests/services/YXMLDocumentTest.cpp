@@ -206,6 +206,27 @@ TEST(YXMLReader, DeclarationSwitchesTheEncoding)
     }
 }
 
+// A byte that breaks a UTF-8 sequence is read again: the markup after a Latin-1
+// letter stays markup, and overlong forms of "<" or a line end are no markup.
+TEST(YXMLReader, BrokenUtf8LosesNoMarkupAndMakesNone)
+{
+    YXMLItem item;
+    ASSERT_TRUE(ReadDocument(item, "<r><a>\xE9<b/>x</a></r>"));
+    ASSERT_EQ(item.GetSubItemCount(), 1);
+    const YXMLItem* a = item.GetSubItem(0);
+    EXPECT_EQ(Chars(a->GetText()), u"\uFFFD x");
+    ASSERT_EQ(a->GetSubItemCount(), 1);
+    EXPECT_EQ(Chars(a->GetSubItem(0)->GetName()), u"b");
+
+    YXMLItem overlong;
+    ASSERT_TRUE(ReadDocument(overlong, "<r v=\"\xC0\x8A\">\xC0\xBC"
+                                       "b/></r>"));
+    EXPECT_EQ(overlong.GetSubItemCount(), 0);
+    EXPECT_EQ(Chars(overlong.GetText()), u"\uFFFD\uFFFD"
+                                         "b/>");
+    EXPECT_EQ(Chars(overlong.GetAttribute("v", "")), u"\uFFFD\uFFFD");
+}
+
 TEST(YXMLReader, EmptyAndElementlessStreams)
 {
     YXMLItem named("kept");
