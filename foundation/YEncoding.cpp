@@ -279,6 +279,121 @@ bool SameName(const YString& name, const YString& fixed)
     return YStringConversion::CompareNoCase(name, 0, fixed, 0, YCompareWhole) == 0;
 }
 
+// The names of the codecs that are no code page.
+struct FixedName
+{
+    const char* name;
+    const Codec* codec;
+};
+constexpr FixedName FixedNames[] = {
+    {"utf8", &s_utf8},     {"utf-8", &s_utf8},   {"unicode-1-1-utf-8", &s_utf8},
+    {"utf16", &s_utf16},   {"utf-16", &s_utf16}, {"utf-16le", &s_utf16},
+    {"utf16le", &s_utf16}, {"ascii", &s_ascii},  {"us-ascii", &s_ascii},
+};
+
+// Other common names (labels of the WHATWG encoding standard, IANA aliases) of the
+// pages, beside the names the pages carry: documents name their encoding in
+// whatever spelling their writer used.
+struct PageAlias
+{
+    const char* name;
+    const char* page;
+};
+constexpr PageAlias PageAliases[] = {
+    {"koi8r", "KOI8-R"},
+    {"koi8", "KOI8-R"},
+    {"koi", "KOI8-R"},
+    {"cskoi8r", "KOI8-R"},
+    {"koi8u", "KOI8-U"},
+    {"l2", "ISO-8859-2"},
+    {"iso8859-2", "ISO-8859-2"},
+    {"iso88592", "ISO-8859-2"},
+    {"iso_8859-2", "ISO-8859-2"},
+    {"iso_8859-2:1987", "ISO-8859-2"},
+    {"csisolatin2", "ISO-8859-2"},
+    {"l3", "ISO-8859-3"},
+    {"iso8859-3", "ISO-8859-3"},
+    {"iso88593", "ISO-8859-3"},
+    {"iso_8859-3", "ISO-8859-3"},
+    {"iso_8859-3:1988", "ISO-8859-3"},
+    {"csisolatin3", "ISO-8859-3"},
+    {"l4", "ISO-8859-4"},
+    {"iso8859-4", "ISO-8859-4"},
+    {"iso88594", "ISO-8859-4"},
+    {"iso_8859-4", "ISO-8859-4"},
+    {"iso_8859-4:1988", "ISO-8859-4"},
+    {"csisolatin4", "ISO-8859-4"},
+    {"iso8859-5", "ISO-8859-5"},
+    {"iso88595", "ISO-8859-5"},
+    {"iso_8859-5", "ISO-8859-5"},
+    {"iso_8859-5:1988", "ISO-8859-5"},
+    {"csisolatincyrillic", "ISO-8859-5"},
+    {"iso8859-6", "ISO-8859-6"},
+    {"iso88596", "ISO-8859-6"},
+    {"iso_8859-6", "ISO-8859-6"},
+    {"iso_8859-6:1987", "ISO-8859-6"},
+    {"csisolatinarabic", "ISO-8859-6"},
+    {"iso8859-7", "ISO-8859-7"},
+    {"iso88597", "ISO-8859-7"},
+    {"iso_8859-7", "ISO-8859-7"},
+    {"iso_8859-7:1987", "ISO-8859-7"},
+    {"csisolatingreek", "ISO-8859-7"},
+    {"greek8", "ISO-8859-7"},
+    {"elot_928", "ISO-8859-7"},
+    {"iso8859-8", "ISO-8859-8"},
+    {"iso88598", "ISO-8859-8"},
+    {"iso_8859-8", "ISO-8859-8"},
+    {"iso_8859-8:1988", "ISO-8859-8"},
+    {"csisolatinhebrew", "ISO-8859-8"},
+    {"l5", "ISO-8859-9"},
+    {"iso8859-9", "ISO-8859-9"},
+    {"iso88599", "ISO-8859-9"},
+    {"iso_8859-9", "ISO-8859-9"},
+    {"iso_8859-9:1989", "ISO-8859-9"},
+    {"csisolatin5", "ISO-8859-9"},
+    {"l6", "ISO-8859-10"},
+    {"iso8859-10", "ISO-8859-10"},
+    {"iso885910", "ISO-8859-10"},
+    {"csisolatin6", "ISO-8859-10"},
+    {"iso8859-13", "ISO-8859-13"},
+    {"iso885913", "ISO-8859-13"},
+    {"iso8859-14", "ISO-8859-14"},
+    {"iso885914", "ISO-8859-14"},
+    {"iso_8859-14", "ISO-8859-14"},
+    {"iso8859-16", "ISO-8859-16"},
+    {"iso_8859-16", "ISO-8859-16"},
+    {"850", "IBM850"},
+    {"cspc850multilingual", "IBM850"},
+    {"866", "IBM866"},
+    {"csibm866", "IBM866"},
+    {"x-cp1250", "windows-1250"},
+    {"x-cp1251", "windows-1251"},
+    {"latin1", "windows-1252"},
+    {"l1", "windows-1252"},
+    {"iso8859-1", "windows-1252"},
+    {"iso88591", "windows-1252"},
+    {"iso_8859-1", "windows-1252"},
+    {"iso_8859-1:1987", "windows-1252"},
+    {"iso-ir-100", "windows-1252"},
+    {"csisolatin1", "windows-1252"},
+    {"cp819", "windows-1252"},
+    {"ibm819", "windows-1252"},
+    {"x-cp1252", "windows-1252"},
+    {"x-cp1253", "windows-1253"},
+    {"x-cp1254", "windows-1254"},
+    {"x-cp1255", "windows-1255"},
+    {"x-cp1256", "windows-1256"},
+    {"x-cp1257", "windows-1257"},
+    {"x-cp1258", "windows-1258"},
+    {"macintosh", "Apple Roman"},
+    {"mac", "Apple Roman"},
+    {"macroman", "Apple Roman"},
+    {"x-mac-roman", "Apple Roman"},
+    {"csmacintosh", "Apple Roman"},
+    {"r8", "roman8"},
+    {"cshproman8", "roman8"},
+};
+
 void BuildRegistry()
 {
     std::lock_guard<std::mutex> guard(s_cacheLock);
@@ -288,6 +403,15 @@ void BuildRegistry()
     {
         for (const char* const* name = YCodePages[k].names; *name != nullptr; ++name)
             s_registry.Insert(YString::FromLiteral(*name), &s_tableCodecs[k]);
+    }
+    for (const PageAlias& alias : PageAliases)
+    {
+        for (int32_t k = 0; k < YCodePageCount; ++k)
+        {
+            if (SameName(YString::FromLiteral(YCodePages[k].names[0]),
+                         YString::FromLiteral(alias.page)))
+                s_registry.Insert(YString::FromLiteral(alias.name), &s_tableCodecs[k]);
+        }
     }
     s_registryBuilt.store(true, std::memory_order_release);
 }
@@ -617,15 +741,19 @@ int32_t TableCodec::GetReverseIndexCount() const
 
 const Codec& GetCodec(const YString& name)
 {
-    if (name.IsEmpty())
-        return s_ascii;
-    if (SameName(name, "utf8") || SameName(name, "utf-8"))
+    YString trimmed = name;
+    trimmed.Trim();
+    // A document that names no encoding is in the encoding of documents.
+    if (trimmed.IsEmpty())
         return s_utf8;
-    if (SameName(name, "utf16") || SameName(name, "utf-16"))
-        return s_utf16;
+    for (const FixedName& fixed : FixedNames)
+    {
+        if (SameName(trimmed, YString::FromLiteral(fixed.name)))
+            return *fixed.codec;
+    }
     if (!s_registryBuilt.load(std::memory_order_acquire))
         BuildRegistry();
-    const TableCodec* codec = s_registry.FindValue(name, nullptr);
+    const TableCodec* codec = s_registry.FindValue(trimmed, nullptr);
     if (codec == nullptr)
         throw YException(YFormat("No codec found for encoding {0}.").Arg(name).ToString());
     return *codec;

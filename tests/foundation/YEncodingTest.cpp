@@ -75,7 +75,8 @@ TEST(YEncodingGetCodec, FixedNamesAndCodePageNames)
         const char* codec;
     };
     const Case cases[] = {
-        {"", "ascii"},
+        {"", "utf8"}, // a document that names no encoding is UTF-8
+        {" \t", "utf8"},
         {"utf8", "utf8"},
         {"UTF-8", "utf8"},
         {"Utf8", "utf8"},
@@ -90,6 +91,26 @@ TEST(YEncodingGetCodec, FixedNamesAndCodePageNames)
         {"HP-ROMAN8", "roman8"},
         {"apple roman", "Apple Roman"},
         {"ISO 8859-8-I", "ISO-8859-8"},
+        // Common aliases, names with blanks around them.
+        {"latin1", "windows-1252"},
+        {"L1", "windows-1252"},
+        {"iso_8859-1", "windows-1252"},
+        {"ISO8859-1", "windows-1252"},
+        {"iso-8859-1 ", "windows-1252"},
+        {"windows-1252\r\n", "windows-1252"},
+        {" UTF-8", "utf8"},
+        {"UTF-16LE", "utf16"},
+        {"utf16le", "utf16"},
+        {"ASCII", "ascii"},
+        {"us-ascii", "ascii"},
+        {"l2", "ISO-8859-2"},
+        {"ISO_8859-5", "ISO-8859-5"},
+        {"latin5", "ISO-8859-9"},
+        {"koi8r", "KOI8-R"},
+        {"866", "IBM866"},
+        {"x-cp1251", "windows-1251"},
+        {"macintosh", "Apple Roman"},
+        {"r8", "roman8"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YEncoding::GetCodec(YString::FromAnsi(c.name)).GetName(),
@@ -116,7 +137,9 @@ TEST(YEncodingGetCodec, EveryNameOfEveryPageFindsItsPage)
 
 TEST(YEncodingGetCodec, UnknownNamesThrowWithTheNameAsGiven)
 {
-    for (const char* name : {"ascii", "latin1", "utf-32", "ISO-8859-1x"})
+    // No big-endian UTF-16 codec exists: reading one as little-endian would
+    // garble every character.
+    for (const char* name : {"utf-16be", "utf-32", "ISO-8859-1x", "latin 1", " klingon "})
     {
         try
         {
@@ -206,11 +229,11 @@ TEST(YEncodingUtf8, DecodesEachIllFormedPieceAsOneReplacement)
         {std::string("\xC3\x00"
                      "b",
                      3),
-         u"\xFFFD"},                      // a zero ends the text, also inside a sequence
+         u"\xFFFD"}, // a zero ends the text, also inside a sequence
         {"\x80\x41", u"\xFFFD"
-                     "A"},                  // a stray continuation byte
+                     "A"}, // a stray continuation byte
         {"\xFF\xF8\x41", u"\xFFFD\xFFFD"
-                          "A"}, // bytes that never start a sequence
+                         "A"}, // bytes that never start a sequence
         // Overlong forms mean nothing, least of all markup or line ends.
         {"\xC0\xBC", u"\xFFFD\xFFFD"},
         {std::string("\xC0\x80", 2), u"\xFFFD\xFFFD"},
@@ -226,7 +249,7 @@ TEST(YEncodingUtf8, DecodesEachIllFormedPieceAsOneReplacement)
         {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"}, // U+10FFFF itself
         {"\xED\x9F\xBF", u"\xD7FF"},
         {std::string("A\0B", 3), u"A"}, // a zero byte ends the text
-        {"ab\xE2\x82", u"ab\xFFFD"},   // unfinished at the end
+        {"ab\xE2\x82", u"ab\xFFFD"},    // unfinished at the end
         {"", u""},
     };
     for (const Case& c : cases)
@@ -238,9 +261,9 @@ TEST(YEncodingUtf8, DecodesEachIllFormedPieceAsOneReplacement)
 // (byte-order marks aside, which the codec drops).
 TEST(YEncodingUtf8, ReplacesAsIcuDoesOnRandomBytes)
 {
-    const uint8_t pool[] = {0x41, 0x0A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
-                            0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3,
-                            0xF4, 0xF5, 0xF8, 0xFE, 0xFF, 0xBB};
+    const uint8_t pool[] = {0x41, 0x0A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+                            0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+                            0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF, 0xBB};
     std::mt19937 random(99);
     std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1);
     for (int round = 0; round < 2000; ++round)
@@ -339,10 +362,10 @@ TEST(YEncodingUtf16, LittleEndianUnitsWithoutAMark)
 
 TEST(YEncodingAscii, SignExtendsAndDropsAccents)
 {
-    EXPECT_EQ(Encoded("", Heap(u"\x00E9")), "e");
-    EXPECT_EQ(Encoded("", Heap(u"\x20AC")), "\xAC");
-    EXPECT_EQ(Decoded("", "\xE9"), u"\xFFE9");
-    EXPECT_EQ(Decoded("", std::string("ab\0c", 4)), u"ab");
+    EXPECT_EQ(Encoded("ascii", Heap(u"\x00E9")), "e");
+    EXPECT_EQ(Encoded("ascii", Heap(u"\x20AC")), "\xAC");
+    EXPECT_EQ(Decoded("ascii", "\xE9"), u"\xFFE9");
+    EXPECT_EQ(Decoded("ascii", std::string("ab\0c", 4)), u"ab");
 }
 
 TEST(YEncodingCodePages, DecodingAndEncodingSingleBytes)

@@ -70,7 +70,7 @@ TEST(YTextReader, LinesOfEverySingleByteAndUtf8Codec)
         {std::string(100, 'q'), {{true, std::u16string(100, u'q')}, {false, u""}}},
         {std::string(130, 'q') + "\n", {{true, std::u16string(130, u'q')}, {false, u""}}},
     };
-    for (const char* encoding : {"", "utf8", "windows-1252", "KOI8-R"})
+    for (const char* encoding : {"ascii", "utf8", "windows-1252", "KOI8-R"})
     {
         for (int32_t capacity : {1, 3, 1024})
         {
@@ -106,7 +106,7 @@ TEST(YTextReader, Utf8SequencesAcrossRefills)
         {"a\xC0\x8A"
          "b",
          u"a\xFFFD\xFFFD"
-         "b"}, // nor an overlong 10 a line end
+         "b"},                       // nor an overlong 10 a line end
         {"ab\xF0\x9F", u"ab\xFFFD"}, // cut short by the end of the data
     };
     for (int32_t capacity : {1, 2, 1024})
@@ -120,7 +120,7 @@ TEST(YTextReader, Utf8SequencesAcrossRefills)
         }
     }
     EXPECT_EQ(ReadAll("windows-1252", "\x80\xE9\n", 2)[0], (Line{true, u"\x20AC\x00E9"}));
-    EXPECT_EQ(ReadAll("", "\xE9\n", 2)[0], (Line{true, u"\xFFE9"}));
+    EXPECT_EQ(ReadAll("ascii", "\xE9\n", 2)[0], (Line{true, u"\xFFE9"}));
 }
 
 // What the lines hold, each followed by a line feed, is what Decode reads from the
@@ -128,8 +128,8 @@ TEST(YTextReader, Utf8SequencesAcrossRefills)
 // line ends and carriage returns, read through buffers of every small size.
 TEST(YTextReader, Utf8LinesHoldWhatDecodeReads)
 {
-    const char pool[] = {'A', '\n', '\r', '\x80', '\xBF', '\xC0', '\xC3', '\xE0', '\xE2',
-                         '\xED', '\xEF', '\xBB', '\xF0', '\xF4', '\x9F', '\xFF'};
+    const char pool[] = {'A',    '\n',   '\r',   '\x80', '\xBF', '\xC0', '\xC3', '\xE0',
+                         '\xE2', '\xED', '\xEF', '\xBB', '\xF0', '\xF4', '\x9F', '\xFF'};
     std::mt19937 random(7);
     std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1);
     const YEncoding::Codec& codec = YEncoding::GetCodec("utf-8");
@@ -203,7 +203,8 @@ TEST(YTextReader, ASourceFailurePassesToTheCaller)
 
 TEST(YTextWriter, EncodesThroughItsCodec)
 {
-    EXPECT_EQ(Written("", Heap(u"\x00E9")), "\xE9") << "Write keeps the low 8 bits, accents too";
+    EXPECT_EQ(Written("ascii", Heap(u"\x00E9")), "\xE9")
+        << "Write keeps the low 8 bits, accents too";
     EXPECT_EQ(Written("utf8", Heap(u"\x00E9\xDBFF\xDE41")), "\xC3\xA9\xF4\x8F\xB9\x81");
     EXPECT_EQ(Written("utf16", "A"), std::string("\xFF\xFE"
                                                  "A\0",

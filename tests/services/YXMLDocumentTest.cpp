@@ -118,7 +118,11 @@ TEST(YXMLWriter, DeclarationKeepsTheCallersSpelling)
               "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\x8A</r>\n");
     EXPECT_EQ(WriteFailure(root, true, "utf-16"),
               "Settings documents cannot be written in UTF-16.");
-    EXPECT_EQ(WriteFailure(root, true, "latin1"), "No codec found for encoding latin1.");
+    EXPECT_EQ(WriteFailure(root, true, "UTF-16LE"),
+              "Settings documents cannot be written in UTF-16.");
+    EXPECT_EQ(Written(root, true, "latin1"),
+              "<?xml version=\"1.0\" encoding=\"latin1\"?>\n<r>\x8A</r>\n");
+    EXPECT_EQ(WriteFailure(root, true, "klingon"), "No codec found for encoding klingon.");
 }
 
 TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
@@ -189,6 +193,14 @@ TEST(YXMLReader, DeclarationSwitchesTheEncoding)
                                    "<r v=\"\x8A\">\x9A\xE8</r>"));
     EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"\u0160");
     EXPECT_EQ(Chars(item.GetText()), u"\u0161\u010D");
+
+    // Common aliases and spellings of the encodings load too.
+    YXMLItem latin1;
+    ASSERT_TRUE(ReadDocument(latin1, "<?xml version=\"1.0\" encoding=\" Latin1 \"?>\n<r>\xE9</r>"));
+    EXPECT_EQ(Chars(latin1.GetText()), u"\u00E9");
+    YXMLItem unnamed;
+    ASSERT_TRUE(ReadDocument(unnamed, "<?xml version=\"1.0\" encoding=\"\"?>\n<r>\xC3\xA9</r>"));
+    EXPECT_EQ(Chars(unnamed.GetText()), u"\u00E9") << "no name means UTF-8";
 
     YXMLItem bom;
     ASSERT_TRUE(ReadDocument(bom, "\xEF\xBB\xBF<r>\xC3\xA9</r>"));

@@ -61,7 +61,10 @@ public:
     const uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_size; }
     // The rest, at most the largest count of a stream operation.
-    int32_t Count() const { return m_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(m_size); }
+    int32_t Count() const
+    {
+        return m_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(m_size);
+    }
 
 private:
     const uint8_t* m_data;
