@@ -59,12 +59,36 @@ TEST(YXMLEntityTable, DecodesTheSettingsEntities)
         const char16_t* decoded;
     };
     const Case cases[] = {
-        {u"a &amp; b", u"a & b"},  {u"&lt;&gt;&apos;&quot;", u"<>'\""},
-        {u"&AMP;", u"&"},          {u"&amp;lt;", u"&lt;"},
-        {u"&#10;", u"\n"},         {u"&#13;", u"\r"},
-        {u"&#9;&#10;", u"\t\n"},   {u"&unknown; &", u"&unknown; &"},
-        {u"&ampx", u"&"},          {u"&amp", u"&"},
-        {u"x&\u00C1mp;y", u"x&y"}, {u"no entities", u"no entities"},
+        {u"a &amp; b", u"a & b"},
+        {u"&lt;&gt;&apos;&quot;", u"<>'\""},
+        {u"&amp;lt;", u"&lt;"}, // a produced ampersand is not decoded again
+        {u"&#38;amp;", u"&amp;"},
+        {u"&&amp;", u"&&"},
+        {u"&#10;", u"\n"},
+        {u"&#13;", u"\r"},
+        {u"&#9;&#10;", u"\t\n"},
+        {u"no entities", u"no entities"},
+        // Character references by their value.
+        {u"x&#100;y", u"xdy"},
+        {u"&#x41;&#65;&#0000066;&#x00043;", u"AABC"},
+        {u"&#xe9;&#xE9;", u"\u00E9\u00E9"},
+        {u"&#x1F600;", u"\U0001F600"},
+        {u"&#1114111;", u"\U0010FFFF"},
+        // Only the full name and its ";", compared exactly; the rest is text.
+        {u"&AMP;", u"&AMP;"},
+        {u"&ampXY", u"&ampXY"},
+        {u"&ampx", u"&ampx"},
+        {u"&amp", u"&amp"},
+        {u"x&\u00C1mp;y", u"x&\u00C1mp;y"},
+        {u"&unknown; &", u"&unknown; &"},
+        {u"&#65", u"&#65"},
+        {u"&#;&#x;&#X41;&#x-1;&# 65;", u"&#;&#x;&#X41;&#x-1;&# 65;"},
+        // Code points XML does not allow stay as they are written.
+        {u"&#0;&#1;&#x1F;&#xD800;&#xDFFF;&#xFFFE;&#xFFFF;",
+         u"&#0;&#1;&#x1F;&#xD800;&#xDFFF;&#xFFFE;&#xFFFF;"},
+        {u"&#x110000;&#99999999999999999999;", u"&#x110000;&#99999999999999999999;"},
+        {u"&", u"&"},
+        {u"&#", u"&#"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Chars(YXMLEntityTable::Settings().Decode(Text(c.text))), c.decoded)
@@ -138,10 +162,10 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
 TEST(YXMLParser, AttributeValueForms)
 {
     YXMLItem item;
-    ParseInto(item, Text(u"<a n=12 q=\"x &quot;y&quot; &#10;z\" e=\"\" AMP=\"&AMP;\"/>"));
+    ParseInto(item, Text(u"<a n=12 q=\"x &quot;y&quot; &#10;z\" e=\"\" AMP=\"&AMP;&amp;\"/>"));
     EXPECT_EQ(Attributes(item),
               (decltype(Attributes(item)){
-                  {u"AMP", u"&"}, {u"e", u""}, {u"n", u"12"}, {u"q", u"x \"y\" \nz"}}));
+                  {u"AMP", u"&AMP;&"}, {u"e", u""}, {u"n", u"12"}, {u"q", u"x \"y\" \nz"}}));
 
     YXMLItem twice;
     ParseInto(twice, Text(u"<a v=\"1\" V=\"2\"/>"));
