@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/YFindSorted.h"
@@ -30,6 +31,19 @@ struct YSortedList
     static int32_t InsertByName(YListBase<Slot>& list, Slot record, NameOf nameOf)
     {
         return list.InsertSorted(std::move(record), ByName(nameOf));
+    }
+
+    // Sorts records that were appended in reading order into the order that
+    // inserting them one by one with InsertByName gives (equal names: the later
+    // first), in O(n log n) time: readers of outside input use it, where a record
+    // count is no longer under the program's control.
+    template <typename Slot, typename NameOf>
+    static void SortAsInserted(YListBase<Slot>& list, NameOf nameOf)
+    {
+        std::reverse(list.begin(), list.end());
+        std::stable_sort(list.begin(), list.end(),
+                         [&nameOf](const Slot& a, const Slot& b)
+                         { return CompareNames(nameOf(a), nameOf(b)) < 0; });
     }
 
     // The index of a record with that name in the sorted range first..last, or -1.

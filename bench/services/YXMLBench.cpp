@@ -93,4 +93,36 @@ void ReadXMLWithLibXml2(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ReadXMLWithLibXml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 attributes in elements of range(0) attributes each: the time per
+// attribute must not grow with the attributes of one element (100,000 in one
+// element against 8 in each of 12,500).
+std::string AttributeDocument(int perElement)
+{
+    constexpr int Total = 100000;
+    std::string document = "<r>";
+    for (int i = 0; i < Total; ++i)
+    {
+        if (i % perElement == 0)
+            document += i == 0 ? "<e" : "/><e";
+        document += " a" + std::to_string(i) + "=\"" + std::to_string(i % 997) + "\"";
+    }
+    document += "/></r>";
+    return document;
+}
+
+void ReadXMLAttributes(benchmark::State& state)
+{
+    std::string document = AttributeDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        YMemoryStream stream;
+        stream.Attach(document.data(), static_cast<int32_t>(document.size()));
+        YXMLItem root;
+        root.ReadFromStream(stream);
+        benchmark::DoNotOptimize(root.GetSubItemCount());
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ReadXMLAttributes)->Arg(8)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -171,6 +172,40 @@ TEST(YXMLParser, AttributeValueForms)
     ParseInto(twice, Text(u"<a v=\"1\" V=\"2\"/>"));
     EXPECT_EQ(Attributes(twice), (decltype(Attributes(twice)){{u"V", u"2"}, {u"v", u"1"}}))
         << "the later of two equal names goes in front";
+}
+
+// The attributes of one element are sorted once, not inserted one by one: a
+// document with very many of them must load in about linear time. They arrive
+// here in order, with a name repeated in three spellings among them.
+TEST(YXMLParser, AnElementWithAHundredThousandAttributes)
+{
+    constexpr int Count = 100000;
+    std::u16string markup = u"<a";
+    for (int i = 0; i < Count; ++i)
+    {
+        char attribute[32];
+        snprintf(attribute, sizeof attribute, " n%05d=\"%d\"", i, i);
+        markup += Chars(YString::FromAnsi(attribute));
+        if (i == Count / 2)
+            markup += u" dup=\"1\" DUP=\"2\" d\u00FCp=\"3\"";
+    }
+    markup += u"/>";
+    YXMLItem item;
+    ParseInto(item, Heap(markup));
+    const YXMLItem::AttributeList& attributes = item.GetAttributes();
+    ASSERT_EQ(attributes.Count(), Count + 3);
+    // "dup" sorts before every "n": the later of equal names first.
+    EXPECT_EQ(Chars(attributes[0]->value), u"3");
+    EXPECT_EQ(Chars(attributes[1]->value), u"2");
+    EXPECT_EQ(Chars(attributes[2]->value), u"1");
+    for (int i = 0; i < Count; ++i)
+    {
+        char name[16];
+        snprintf(name, sizeof name, "n%05d", i);
+        ASSERT_EQ(Ascii(attributes[i + 3]->name), name);
+        ASSERT_EQ(Ascii(attributes[i + 3]->value), std::to_string(i));
+    }
+    EXPECT_EQ(Ascii(item.GetAttribute("n54321", "")), "54321");
 }
 
 TEST(YXMLParser, SkipsDeclarationsCommentsAndWhatFollowsTheRoot)
