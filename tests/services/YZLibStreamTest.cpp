@@ -209,7 +209,7 @@ TEST(YZLibStream, InflationIsCapped)
     std::string bomb = Compressed(std::string(4 << 20, '\0'));
     ASSERT_LT(bomb.size(), 8000u);
     Failure failure = InflateFailure(bomb, 1 << 20);
-    EXPECT_EQ(failure.message, "Source compressed stream has invalid content.");
+    EXPECT_EQ(failure.message, "The compressed data expands to more than the size allowed for it.");
     EXPECT_EQ(failure.code, 256);
     EXPECT_EQ(InflateFailure(bomb, 4 << 20).message, "no exception") << "exactly at the limit";
 }
