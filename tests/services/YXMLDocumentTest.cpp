@@ -63,6 +63,12 @@ TEST(YXMLWriter, EscapesValuesAndTexts)
     root.SetAttribute("v", Heap(u"\"'&<>\n\t\r\u00E9"));
     EXPECT_EQ(Written(root, false), Declaration + "<x v=\"&quot;&apos;&amp;&lt;&gt;&#10;&#9;&#13;"
                                                   "\xC3\xA9\"/>\n");
+    // A lone surrogate is dropped by itself; what follows it is written.
+    YXMLItem lone("x");
+    lone.SetAttribute("v", Heap(u"a\xD800T?>"));
+    lone.SetText(Heap(u"\xDBFF<b\xDC00"
+                      "c"));
+    EXPECT_EQ(Written(lone, true), Declaration + "<x v=\"aT?&gt;\">&lt;bc</x>\n");
 }
 
 TEST(YXMLWriter, WrapsTextLines)
