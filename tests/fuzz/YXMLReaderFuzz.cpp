@@ -1,0 +1,225 @@
+// The settings reader: plain documents, compressed ones (the input itself, and
+// the input deflated first so that the parser sees it whole) and trees kept as
+// hex text. A tree that loads and is written, in either layout, compressed or as
+// hex text, reads back as the same tree, up to what the writer cannot carry.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "foundation/YSortedList.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+#include "services/YZLibStream.h"
+#include "tests/fuzz/support/YFuzzCheck.h"
+
+namespace
+{
+bool IsSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// The text as the writer carries it: controls other than tab, line feed and
+// carriage return, U+FFFE, U+FFFF and unpaired surrogates are dropped, and U+FEFF
+// comes back as nothing, because the UTF-8 reader drops byte-order marks.
+std::u16string Carried(const YString& text)
+{
+    std::u16string kept;
+    int32_t length = text.Length();
+    for (int32_t i = 0; i < length; ++i)
+    {
+        char16_t c = text.CharAt(i);
+        if (IsSurrogate(c))
+        {
+            bool paired = c <= 0xDBFF && i + 1 < length && text.CharAt(i + 1) >= 0xDC00 &&
+                          text.CharAt(i + 1) <= 0xDFFF;
+            if (paired)
+            {
+                kept += c;
+                kept += text.CharAt(++i);
+            }
+            continue;
+        }
+        if ((c < 32 && c != 9 && c != 10 && c != 13) || c == 0xFFFE || c == 0xFFFF || c == 0xFEFF)
+            continue;
+        kept += c;
+    }
+    return kept;
+}
+
+// An element text as it reads back: the reader trims it and folds runs of spaces
+// that stand in the document as they are.
+std::u16string CarriedText(const YString& text)
+{
+    std::u16string carried = Carried(text);
+    std::u16string folded;
+    for (char16_t c : carried)
+    {
+        if (c == u' ' && !folded.empty() && folded.back() == u' ')
+            continue;
+        folded += c;
+    }
+    size_t first = 0;
+    while (first < folded.size() && folded[first] <= 32)
+        ++first;
+    size_t last = folded.size();
+    while (last > first && folded[last - 1] <= 32)
+        --last;
+    return folded.substr(first, last - first);
+}
+
+std::u16string Units(const YString& text)
+{
+    std::u16string units;
+    for (int32_t i = 0; i < text.Length(); ++i)
+        units += text.CharAt(i);
+    return units;
+}
+
+using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// The attributes as written: an attribute whose exact name an earlier one of the
+// same (case- and accent-blind) name already has is written once, the first.
+// Each run of equal names as a sorted set, since the order inside a run depends
+// on the order the attributes were read in.
+std::vector<Pairs> AttributeRuns(const YXMLItem& item, bool asWritten)
+{
+    std::vector<Pairs> runs;
+    const YXMLItem::AttributeList& attributes = item.GetAttributes();
+    for (int32_t i = 0; i < attributes.Count(); ++i)
+    {
+        const YAttribute* attribute = attributes[i];
+        bool sameRun =
+            i > 0 && YSortedList::CompareNames(attributes[i - 1]->name, attribute->name) == 0;
+        if (!sameRun)
+            runs.emplace_back();
+        std::u16string name = Units(attribute->name);
+        if (asWritten && std::any_of(runs.back().begin(), runs.back().end(),
+                                     [&](const auto& pair) { return pair.first == name; }))
+            continue;
+        runs.back().emplace_back(name,
+                                 asWritten ? Carried(attribute->value) : Units(attribute->value));
+    }
+    for (Pairs& run : runs)
+        std::sort(run.begin(), run.end());
+    return runs;
+}
+
+void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
+{
+    std::string where = YFuzzShow(written.GetName());
+    Y_FUZZ_CHECK_TEXT(written.GetName() == back.GetName(), where.c_str());
+    Y_FUZZ_CHECK_TEXT(
+        CarriedText(written.GetText()) == Units(back.GetText()),
+        (where + ": " + YFuzzShow(written.GetText()) + " came back as " + YFuzzShow(back.GetText()))
+            .c_str());
+    Y_FUZZ_CHECK_TEXT(AttributeRuns(written, true) == AttributeRuns(back, false), where.c_str());
+    Y_FUZZ_CHECK_TEXT(written.GetSubItemCount() == back.GetSubItemCount(), where.c_str());
+    for (int32_t i = 0; i < written.GetSubItemCount(); ++i)
+        CheckSameTree(*written.GetSubItem(i), *back.GetSubItem(i));
+}
+
+// A stream holding the bytes, read from its start.
+void Fill(YMemoryStream& stream, const void* data, size_t size)
+{
+    stream.Write(data, static_cast<int32_t>(size));
+    stream.Seek(0, YSeekFromStart);
+}
+
+// Every way the tree is stored reads back as the tree. The writer refuses trees
+// whose names are no XML names; nothing else of a loaded tree may fail.
+void CheckRoundTrips(const YXMLItem& tree)
+{
+    for (bool compact : {false, true})
+    {
+        YMemoryStream document;
+        try
+        {
+            tree.WriteToStream(document, compact, "utf-8");
+        }
+        catch (const YException&)
+        {
+            return;
+        }
+        document.Seek(0, YSeekFromStart);
+        YXMLItem back;
+        Y_FUZZ_CHECK(back.ReadFromStream(document));
+        CheckSameTree(tree, back);
+    }
+    YMemoryStream compressed;
+    tree.WriteCompressed(compressed, "utf-8");
+    compressed.Seek(0, YSeekFromStart);
+    YXMLItem back;
+    back.ReadCompressed(compressed);
+    CheckSameTree(tree, back);
+    for (bool packed : {false, true})
+    {
+        YXMLItem holder("holder");
+        holder.WriteTreeHex(tree, packed);
+        YXMLItem fromHex;
+        holder.ReadTreeHex(fromHex, packed);
+        CheckSameTree(tree, fromHex);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    YFuzzInput input(data, size);
+    uint8_t choice = input.TakeByte();
+    YXMLItem tree;
+    try
+    {
+        switch (choice % 5)
+        {
+        case 0: // a plain document
+        {
+            YMemoryStream stream;
+            Fill(stream, input.Data(), input.Size());
+            if (!tree.ReadFromStream(stream))
+                return 0;
+            break;
+        }
+        case 1: // compressed or not, as it comes
+        {
+            YMemoryStream stream;
+            Fill(stream, input.Data(), input.Size());
+            tree.ReadCompressed(stream);
+            break;
+        }
+        case 2: // a document deflated, so that the inflating reader sees all of it
+        {
+            YMemoryStream packed;
+            YZLibStream zlib;
+            zlib.Open(&packed, true, 100);
+            zlib.Write(input.Data(), input.Count());
+            zlib.Finish();
+            zlib.Close();
+            packed.Seek(0, YSeekFromStart);
+            tree.ReadCompressed(packed);
+            break;
+        }
+        default: // hex text of a tree, plain or compressed
+        {
+            std::u16string text;
+            for (size_t i = 0; i < input.Size(); ++i)
+                text += static_cast<char16_t>(input.Data()[i]);
+            YXMLItem holder("holder");
+            holder.SetText(YString::FromWide(text.data(), static_cast<int32_t>(text.size())));
+            holder.ReadTreeHex(tree, choice % 5 == 4);
+            break;
+        }
+        }
+    }
+    catch (const YException&)
+    {
+        return 0;
+    }
+    if (tree.GetName().IsEmpty())
+        return 0;
+    CheckRoundTrips(tree);
+    return 0;
+}
