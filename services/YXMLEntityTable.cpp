@@ -51,9 +51,32 @@ YString YXMLEntityTable::Escape(const YString& text) const
 
 namespace
 {
-bool IsReplaced(const YXMLEntityTable::Lookup& lookup, char16_t c)
+// Whether the unit at index is a surrogate without its partner beside it.
+bool IsUnpairedSurrogate(const YString& text, int32_t index)
 {
-    return c < 256 ? lookup.flags[c] : c >= 0xFFFE;
+    char16_t c = text.CharAt(index);
+    if (c >= 0xD800 && c <= 0xDBFF)
+    {
+        char16_t next = index + 1 < text.Length() ? text.CharAt(index + 1) : char16_t(0);
+        return next < 0xDC00 || next > 0xDFFF;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF)
+    {
+        char16_t previous = index > 0 ? text.CharAt(index - 1) : char16_t(0);
+        return previous < 0xD800 || previous > 0xDBFF;
+    }
+    return false;
+}
+
+// Whether the unit at index is replaced or dropped. An unpaired surrogate is
+// dropped here, where its neighbours are still those of the text: dropped later,
+// after a character between two of them, they would join into a pair.
+bool IsReplaced(const YXMLEntityTable::Lookup& lookup, const YString& text, int32_t index)
+{
+    char16_t c = text.CharAt(index);
+    if (c < 256)
+        return lookup.flags[c];
+    return c >= 0xFFFE || (c >= 0xD800 && c <= 0xDFFF && IsUnpairedSurrogate(text, index));
 }
 } // namespace
 
@@ -61,7 +84,7 @@ YString YXMLEntityTable::EscapeWithLookup(const Lookup& lookup, const YString& t
 {
     int32_t length = text.Length();
     int32_t first = 0;
-    while (first < length && !IsReplaced(lookup, text.CharAt(first)))
+    while (first < length && !IsReplaced(lookup, text, first))
         ++first;
     if (first == length)
         return text;
@@ -78,7 +101,7 @@ YString YXMLEntityTable::EscapeWithLookup(const Lookup& lookup, const YString& t
     for (int32_t i = first; i < length; ++i)
     {
         char16_t c = text.CharAt(i);
-        if (!IsReplaced(lookup, c))
+        if (!IsReplaced(lookup, text, i))
         {
             if (staged == 1024)
                 flush();

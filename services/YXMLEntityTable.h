@@ -45,8 +45,8 @@ public:
     void Clear() noexcept;
 
     // The text with every character of the lookup replaced, and the
-    // non-characters U+FFFE and U+FFFF dropped. Without a lookup, builds one
-    // for the call.
+    // non-characters U+FFFE and U+FFFF and unpaired surrogates dropped. Without
+    // a lookup, builds one for the call.
     YString Escape(const YString& text) const;
     // Replaces each reference by its character: "&" followed by the name of a
     // pair (exactly) and ";", and the character references "&#N;" and "&#xH;" of

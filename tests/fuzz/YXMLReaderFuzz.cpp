@@ -108,6 +108,22 @@ std::vector<Pairs> AttributeRuns(const YXMLItem& item, bool asWritten)
     return runs;
 }
 
+std::string Show(const std::vector<Pairs>& runs)
+{
+    std::string shown;
+    for (const Pairs& run : runs)
+    {
+        shown += "[";
+        for (const auto& [name, value] : run)
+            shown += " " +
+                     YFuzzShow(YString::FromWide(name.data(), static_cast<int32_t>(name.size()))) +
+                     "=" +
+                     YFuzzShow(YString::FromWide(value.data(), static_cast<int32_t>(value.size())));
+        shown += " ]";
+    }
+    return shown;
+}
+
 void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
 {
     std::string where = YFuzzShow(written.GetName());
@@ -116,7 +132,10 @@ void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
         CarriedText(written.GetText()) == Units(back.GetText()),
         (where + ": " + YFuzzShow(written.GetText()) + " came back as " + YFuzzShow(back.GetText()))
             .c_str());
-    Y_FUZZ_CHECK_TEXT(AttributeRuns(written, true) == AttributeRuns(back, false), where.c_str());
+    std::vector<Pairs> expected = AttributeRuns(written, true);
+    std::vector<Pairs> actual = AttributeRuns(back, false);
+    Y_FUZZ_CHECK_TEXT(expected == actual,
+                      (where + ": " + Show(expected) + " came back as " + Show(actual)).c_str());
     Y_FUZZ_CHECK_TEXT(written.GetSubItemCount() == back.GetSubItemCount(), where.c_str());
     for (int32_t i = 0; i < written.GetSubItemCount(); ++i)
         CheckSameTree(*written.GetSubItem(i), *back.GetSubItem(i));

@@ -106,6 +106,12 @@ TEST(YXMLEntityTable, EscapesTheSettingsCharactersAndDropsWhatXMLCannotCarry)
     controls += u'\0';
     controls += u"d\uFFFEe\uFFFF\u00E9\u20AC";
     EXPECT_EQ(Chars(table.Escape(Heap(controls))), u"abcde\u00E9\u20AC");
+    // Unpaired surrogates go alone; two of them around a dropped control stay
+    // apart instead of joining into a pair.
+    std::u16string surrogates = u"\xD857";
+    surrogates += u'\x01';
+    surrogates += u"\xDF54|\xD83D\xDE00|\xDC00\xD800";
+    EXPECT_EQ(Chars(table.Escape(Heap(surrogates))), u"|\xD83D\xDE00|");
     YString plain = Text(u"nothing to escape");
     EXPECT_EQ(table.Escape(plain).GetWide(), plain.GetWide()) << "shared, not copied";
 
