@@ -14,47 +14,15 @@
 #include "services/YXMLItem.h"
 #include "services/YZLibStream.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+#include "tests/fuzz/support/YFuzzSettingsText.h"
 
 namespace
 {
-bool IsSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
-// The text as the writer carries it: controls other than tab, line feed and
-// carriage return, U+FFFE, U+FFFF and unpaired surrogates are dropped, and U+FEFF
-// comes back as nothing, because the UTF-8 reader drops byte-order marks.
-std::u16string Carried(const YString& text)
-{
-    std::u16string kept;
-    int32_t length = text.Length();
-    for (int32_t i = 0; i < length; ++i)
-    {
-        char16_t c = text.CharAt(i);
-        if (IsSurrogate(c))
-        {
-            bool paired = c <= 0xDBFF && i + 1 < length && text.CharAt(i + 1) >= 0xDC00 &&
-                          text.CharAt(i + 1) <= 0xDFFF;
-            if (paired)
-            {
-                kept += c;
-                kept += text.CharAt(++i);
-            }
-            continue;
-        }
-        if ((c < 32 && c != 9 && c != 10 && c != 13) || c == 0xFFFE || c == 0xFFFF || c == 0xFEFF)
-            continue;
-        kept += c;
-    }
-    return kept;
-}
-
 // An element text as it reads back: the reader trims it and folds runs of spaces
 // that stand in the document as they are.
 std::u16string CarriedText(const YString& text)
 {
-    std::u16string carried = Carried(text);
+    std::u16string carried = YFuzzCarried(text);
     std::u16string folded;
     for (char16_t c : carried)
     {
@@ -69,14 +37,6 @@ std::u16string CarriedText(const YString& text)
     while (last > first && folded[last - 1] <= 32)
         --last;
     return folded.substr(first, last - first);
-}
-
-std::u16string Units(const YString& text)
-{
-    std::u16string units;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        units += text.CharAt(i);
-    return units;
 }
 
 using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
@@ -96,12 +56,12 @@ std::vector<Pairs> AttributeRuns(const YXMLItem& item, bool asWritten)
             i > 0 && YSortedList::CompareNames(attributes[i - 1]->name, attribute->name) == 0;
         if (!sameRun)
             runs.emplace_back();
-        std::u16string name = Units(attribute->name);
+        std::u16string name = YFuzzUnits(attribute->name);
         if (asWritten && std::any_of(runs.back().begin(), runs.back().end(),
                                      [&](const auto& pair) { return pair.first == name; }))
             continue;
-        runs.back().emplace_back(name,
-                                 asWritten ? Carried(attribute->value) : Units(attribute->value));
+        runs.back().emplace_back(name, asWritten ? YFuzzCarried(attribute->value)
+                                                 : YFuzzUnits(attribute->value));
     }
     for (Pairs& run : runs)
         std::sort(run.begin(), run.end());
@@ -129,7 +89,7 @@ void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
     std::string where = YFuzzShow(written.GetName());
     Y_FUZZ_CHECK_TEXT(written.GetName() == back.GetName(), where.c_str());
     Y_FUZZ_CHECK_TEXT(
-        CarriedText(written.GetText()) == Units(back.GetText()),
+        CarriedText(written.GetText()) == YFuzzUnits(back.GetText()),
         (where + ": " + YFuzzShow(written.GetText()) + " came back as " + YFuzzShow(back.GetText()))
             .c_str());
     std::vector<Pairs> expected = AttributeRuns(written, true);
