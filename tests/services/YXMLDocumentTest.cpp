@@ -224,6 +224,47 @@ TEST(YXMLReader, DeclarationSwitchesTheEncoding)
     }
 }
 
+// Settings files as the writer has always made them, in both layouts, read back
+// to the same tree: every escape it writes, wrapped text, characters of two to
+// four bytes.
+TEST(YXMLReader, StoredSettingsReadBackUnchanged)
+{
+    const std::string indented =
+        Declaration +
+        "<settings name=\"Warm &amp; &quot;bright&quot; &lt;a&gt; &apos;x&apos;\" version=\"3\">\n"
+        "\t<band gain=\"-3.25\" lines=\"a&#10;b&#9;c&#13;d\" note=\"caf\xC3\xA9 \xE4\xB8\xAD "
+        "\xF0\x9F\x98\x80\"/>\n"
+        "\t<comment>\n"
+        "\t\tA text long enough to be wrapped over several lines in the indented\n"
+        "\t\tlayout &amp; escaped: &lt;b&gt;&#10;next\n"
+        "\t</comment>\n"
+        "</settings>\n";
+    const std::string compact = Declaration +
+                                "<settings name=\"Warm &amp; &quot;bright&quot; &lt;a&gt; "
+                                "&apos;x&apos;\" version=\"3\"><band gain=\"-3.25\" "
+                                "lines=\"a&#10;b&#9;c&#13;d\" note=\"caf\xC3\xA9 \xE4\xB8\xAD "
+                                "\xF0\x9F\x98\x80\"/>\n<comment>A text long enough to be wrapped "
+                                "over several lines in the indented layout &amp; escaped: "
+                                "&lt;b&gt;&#10;next</comment>\n</settings>\n";
+    for (const std::string& document : {indented, compact})
+    {
+        YXMLItem item;
+        ASSERT_TRUE(ReadDocument(item, document));
+        EXPECT_EQ(Chars(item.GetAttribute("name", "")), u"Warm & \"bright\" <a> 'x'");
+        EXPECT_EQ(Chars(item.GetAttribute("version", "")), u"3");
+        ASSERT_EQ(item.GetSubItemCount(), 2);
+        const YXMLItem* band = item.GetSubItem(0);
+        EXPECT_EQ(Chars(band->GetAttribute("gain", "")), u"-3.25");
+        EXPECT_EQ(Chars(band->GetAttribute("lines", "")), u"a\nb\tc\rd");
+        EXPECT_EQ(Chars(band->GetAttribute("note", "")), u"caf\u00E9 \u4E2D \U0001F600");
+        EXPECT_EQ(Chars(item.GetSubItem(1)->GetText()),
+                  u"A text long enough to be wrapped over several lines in the indented layout & "
+                  u"escaped: <b>\nnext");
+        // And the writer still makes the same bytes of the tree.
+        EXPECT_EQ(Written(item, document == compact), document);
+    }
+}
+
 // A byte that breaks a UTF-8 sequence is read again: the markup after a Latin-1
 // letter stays markup, and overlong forms of "<" or a line end are no markup.
 TEST(YXMLReader, BrokenUtf8LosesNoMarkupAndMakesNone)
