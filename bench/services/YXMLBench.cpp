@@ -64,9 +64,9 @@ void WriteXML(benchmark::State& state)
 }
 BENCHMARK(WriteXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void ReadXML(benchmark::State& state)
+// Reads the document into a tree once per iteration.
+void ReadDocuments(benchmark::State& state, std::string& document)
 {
-    std::string document = Document(state.range(0) != 0);
     for (auto _ : state)
     {
         YMemoryStream stream;
@@ -75,6 +75,12 @@ void ReadXML(benchmark::State& state)
         root.ReadFromStream(stream);
         benchmark::DoNotOptimize(root.GetSubItemCount());
     }
+}
+
+void ReadXML(benchmark::State& state)
+{
+    std::string document = Document(state.range(0) != 0);
+    ReadDocuments(state, document);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ReadXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -114,14 +120,7 @@ std::string AttributeDocument(int perElement)
 void ReadXMLAttributes(benchmark::State& state)
 {
     std::string document = AttributeDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-    {
-        YMemoryStream stream;
-        stream.Attach(document.data(), static_cast<int32_t>(document.size()));
-        YXMLItem root;
-        root.ReadFromStream(stream);
-        benchmark::DoNotOptimize(root.GetSubItemCount());
-    }
+    ReadDocuments(state, document);
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(ReadXMLAttributes)->Arg(8)->Arg(100000)->Unit(benchmark::kMillisecond);

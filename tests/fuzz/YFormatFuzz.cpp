@@ -16,10 +16,6 @@
 
 namespace
 {
-YString TextOf(const std::u16string& units)
-{
-    return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
-}
 
 int64_t Int64Of(YFuzzInput& input)
 {
@@ -113,19 +109,19 @@ void CheckWrittenFieldsScanBack(YFuzzInput& input)
             format += separators[(shape >> 4) % 9];
         numbers.push_back(Int64Of(input));
     }
-    YFormat formatter(TextOf(format));
+    YFormat formatter(Heap(format));
     for (int64_t number : numbers)
         formatter.ArgInteger(number);
     YString written = formatter.ToString();
-    YFormatScanner scan(TextOf(format), written);
+    YFormatScanner scan(Heap(format), written);
     Y_FUZZ_CHECK_TEXT(scan.GetCapturedCount() == count,
-                      (YFuzzShow(TextOf(format)) + " wrote " + YFuzzShow(written)).c_str());
+                      (YFuzzShow(Heap(format)) + " wrote " + YFuzzShow(written)).c_str());
     for (int i = 0; i < count; ++i)
     {
         int64_t back = 0;
         scan.ReadInt64(&back);
         Y_FUZZ_CHECK_TEXT(back == numbers[i],
-                          (YFuzzShow(TextOf(format)) + " wrote " + YFuzzShow(written)).c_str());
+                          (YFuzzShow(Heap(format)) + " wrote " + YFuzzShow(written)).c_str());
     }
 }
 } // namespace
@@ -155,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         text += static_cast<char16_t>(byte);
     }
-    CheckAnyFormat(TextOf(format), TextOf(text), input);
+    CheckAnyFormat(Heap(format), Heap(text), input);
     return 0;
 }

@@ -54,7 +54,7 @@ std::vector<uint8_t> Contents(YMemoryStream& stream)
 void CheckPlain(const std::u16string& text, size_t wanted)
 {
     YXMLItem item("data");
-    item.SetText(YString::FromWide(text.data(), static_cast<int32_t>(text.size())));
+    item.SetText(Heap(text));
     std::vector<uint8_t> expected;
     bool valid = DecodePairs(text, text.size() / 2, expected);
 
@@ -117,7 +117,7 @@ void CheckPlain(const std::u16string& text, size_t wanted)
 void CheckCompressed(const std::u16string& text, size_t wanted)
 {
     YXMLItem item("data");
-    item.SetText(YString::FromWide(text.data(), static_cast<int32_t>(text.size())));
+    item.SetText(Heap(text));
     YMemoryStream target;
     try
     {
@@ -165,18 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     YFuzzInput input(data, size);
     uint8_t how = input.TakeByte();
     size_t wanted = input.TakeByte();
-    // One unit per byte, or little-endian pairs for characters beyond 255.
-    std::u16string text;
-    if (how & 2)
-    {
-        for (size_t i = 0; i + 1 < input.Size(); i += 2)
-            text += static_cast<char16_t>(input.Data()[i] | input.Data()[i + 1] << 8);
-    }
-    else
-    {
-        for (size_t i = 0; i < input.Size(); ++i)
-            text += static_cast<char16_t>(input.Data()[i]);
-    }
+    std::u16string text = Chars(input.RestAsText((how & 2) != 0));
     if (how & 1)
         CheckCompressed(text, wanted);
     else

@@ -17,18 +17,6 @@
 
 namespace
 {
-std::u16string Units(const YString& text)
-{
-    std::u16string units;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        units += text.CharAt(i);
-    return units;
-}
-
-YString TextOf(const std::u16string& units)
-{
-    return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
-}
 
 YSharedMemoryBlock Borrowed(const std::vector<uint8_t>& bytes)
 {
@@ -84,7 +72,7 @@ void CheckLinesAgreeWithDecode(const YEncoding::Codec& codec, const std::vector<
                                int32_t capacity)
 {
     std::vector<uint8_t> bytes = WithoutZeros(input, IsUtf16(codec));
-    std::u16string decoded = Units(codec.Decode(Borrowed(bytes)));
+    std::u16string decoded = Chars(codec.Decode(Borrowed(bytes)));
     std::u16string expected;
     for (char16_t c : decoded)
     {
@@ -100,10 +88,9 @@ void CheckLinesAgreeWithDecode(const YEncoding::Codec& codec, const std::vector<
     std::u16string lines;
     YString line;
     for (size_t guard = 0; guard <= bytes.size() && codec.ReadLine(reader, line); ++guard)
-        lines += Units(line) + u'\n';
-    Y_FUZZ_CHECK_TEXT(
-        lines == expected,
-        (YFuzzShow(TextOf(lines)) + " against " + YFuzzShow(TextOf(expected))).c_str());
+        lines += Chars(line) + u'\n';
+    Y_FUZZ_CHECK_TEXT(lines == expected,
+                      (YFuzzShow(Heap(lines)) + " against " + YFuzzShow(Heap(expected))).c_str());
 }
 
 // The text cut at its first zero, which ends every decoded text.
@@ -115,9 +102,9 @@ std::u16string UpToZero(std::u16string text)
 
 void CheckEncodeDecode(const YEncoding::Codec& codec, const std::u16string& units)
 {
-    YString text = TextOf(units);
+    YString text = Heap(units);
     std::vector<uint8_t> encoded = BytesOf(codec.Encode(text, false));
-    std::u16string back = Units(codec.Decode(Borrowed(encoded)));
+    std::u16string back = Chars(codec.Decode(Borrowed(encoded)));
     std::u16string expected;
     if (codec.GetName() == "utf8")
     {
@@ -154,13 +141,13 @@ void CheckEncodeDecode(const YEncoding::Codec& codec, const std::u16string& unit
         for (char16_t c : units)
         {
             std::u16string one(1, c);
-            if (codec.Encode(TextOf(one), false).GetSize() > 0)
+            if (codec.Encode(Heap(one), false).GetSize() > 0)
                 expected += c;
         }
     }
     Y_FUZZ_CHECK_TEXT(
         back == UpToZero(expected),
-        (YFuzzShow(TextOf(back)) + " against " + YFuzzShow(TextOf(UpToZero(expected)))).c_str());
+        (YFuzzShow(Heap(back)) + " against " + YFuzzShow(Heap(UpToZero(expected)))).c_str());
 
     // Writing through a stream buffer puts the same bytes; for ASCII, Write keeps
     // the low bytes while Encode also takes accents off.
@@ -196,14 +183,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const YEncoding::Codec* padded = nullptr;
     try
     {
-        plain = &YEncoding::GetCodec(TextOf(name));
+        plain = &YEncoding::GetCodec(Heap(name));
     }
     catch (const YException&)
     {
     }
     try
     {
-        padded = &YEncoding::GetCodec(TextOf(u" \t" + name + u"\r\n"));
+        padded = &YEncoding::GetCodec(Heap(u" \t" + name + u"\r\n"));
     }
     catch (const YException&)
     {

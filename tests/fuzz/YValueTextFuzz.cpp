@@ -128,10 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     YFuzzInput input(data, size);
     uint8_t how = input.TakeByte();
-    std::u16string units;
-    for (size_t i = 0; i < input.Size(); ++i)
-        units += static_cast<char16_t>(input.Data()[i]);
-    YString text = YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
+    YString text = input.RestAsText(false);
 
     CheckQuantityReaders(text);
     try

@@ -56,12 +56,12 @@ std::vector<Pairs> AttributeRuns(const YXMLItem& item, bool asWritten)
             i > 0 && YSortedList::CompareNames(attributes[i - 1]->name, attribute->name) == 0;
         if (!sameRun)
             runs.emplace_back();
-        std::u16string name = YFuzzUnits(attribute->name);
+        std::u16string name = Chars(attribute->name);
         if (asWritten && std::any_of(runs.back().begin(), runs.back().end(),
                                      [&](const auto& pair) { return pair.first == name; }))
             continue;
         runs.back().emplace_back(name, asWritten ? YFuzzCarried(attribute->value)
-                                                 : YFuzzUnits(attribute->value));
+                                                 : Chars(attribute->value));
     }
     for (Pairs& run : runs)
         std::sort(run.begin(), run.end());
@@ -75,10 +75,7 @@ std::string Show(const std::vector<Pairs>& runs)
     {
         shown += "[";
         for (const auto& [name, value] : run)
-            shown += " " +
-                     YFuzzShow(YString::FromWide(name.data(), static_cast<int32_t>(name.size()))) +
-                     "=" +
-                     YFuzzShow(YString::FromWide(value.data(), static_cast<int32_t>(value.size())));
+            shown += " " + YFuzzShow(Heap(name)) + "=" + YFuzzShow(Heap(value));
         shown += " ]";
     }
     return shown;
@@ -89,7 +86,7 @@ void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
     std::string where = YFuzzShow(written.GetName());
     Y_FUZZ_CHECK_TEXT(written.GetName() == back.GetName(), where.c_str());
     Y_FUZZ_CHECK_TEXT(
-        CarriedText(written.GetText()) == YFuzzUnits(back.GetText()),
+        CarriedText(written.GetText()) == Chars(back.GetText()),
         (where + ": " + YFuzzShow(written.GetText()) + " came back as " + YFuzzShow(back.GetText()))
             .c_str());
     std::vector<Pairs> expected = AttributeRuns(written, true);
@@ -183,11 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         default: // hex text of a tree, plain or compressed
         {
-            std::u16string text;
-            for (size_t i = 0; i < input.Size(); ++i)
-                text += static_cast<char16_t>(input.Data()[i]);
             YXMLItem holder("holder");
-            holder.SetText(YString::FromWide(text.data(), static_cast<int32_t>(text.size())));
+            holder.SetText(input.RestAsText(false));
             holder.ReadTreeHex(tree, choice % 5 == 4);
             break;
         }

@@ -174,15 +174,8 @@ TEST(YXMLItemCompressed, ReadsPlainDocumentsWhereTheyStand)
 // returns, which the line reader drops, keep the test light.
 TEST(YXMLItemCompressed, ADocumentBeyondTheInflateLimitSaysSo)
 {
-    std::string document = "<r>" + std::string(YZLibStream::DefaultInflateLimit, '\r') + "</r>";
-    uLongf length = compressBound(static_cast<uLong>(document.size()));
-    std::string packed(length, '\0');
-    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
-                        reinterpret_cast<const Bytef*>(document.data()),
-                        static_cast<uLong>(document.size()), 9),
-              Z_OK);
-    packed.resize(length);
-    document.clear();
+    std::string packed =
+        Compressed("<r>" + std::string(YZLibStream::DefaultInflateLimit, '\r') + "</r>");
     YMemoryStream stream;
     stream.Write(packed.data(), static_cast<int32_t>(packed.size()));
     stream.Seek(0, YSeekFromStart);

@@ -36,18 +36,6 @@ std::string Uncompressed(const std::string& compressed, size_t size)
     return out;
 }
 
-std::string Compressed(const std::string& data)
-{
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    std::string out(length, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                        reinterpret_cast<const Bytef*>(data.data()),
-                        static_cast<uLong>(data.size()), 9),
-              Z_OK);
-    out.resize(length);
-    return out;
-}
-
 std::string Noise(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);

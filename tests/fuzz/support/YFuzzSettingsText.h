@@ -5,15 +5,6 @@
 
 #include "foundation/YString.h"
 
-// The units of a text.
-inline std::u16string YFuzzUnits(const YString& text)
-{
-    std::u16string units;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        units += text.CharAt(i);
-    return units;
-}
-
 // A text as a settings document carries it: the writer drops controls other than
 // tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates, and
 // U+FEFF comes back as nothing because the UTF-8 reader drops byte-order marks.
