@@ -133,7 +133,7 @@ bool YStringConversion::ParseDecimal(const YString& text, int64_t limit, int64_t
             return false;
         // Checked before the step, so that no value beyond the limit is formed.
         int64_t digit = c - u'0';
-        if (result > (limit - digit) / 10)
+        if (digit > limit || result > (limit - digit) / 10)
             return false;
         result = result * 10 + digit;
     }

@@ -129,6 +129,9 @@ TEST(YParseDecimal, TakesOnlyWholeDecimalNumbersWithinTheLimit)
         {"007", 10, true, 7},
         {"255", 255, true, 255},
         {"256", 255, false, 0},
+        {"2", 0, false, 0}, // a digit above a small limit
+        {"9", 5, false, 0},
+        {"5", 5, true, 5},
         {"9223372036854775807", Max, true, Max},
         {"9223372036854775808", Max, false, 0},
         {"18446744073709551621", Max, false, 0}, // 2^64 + 5 must not wrap to 5
