@@ -46,13 +46,16 @@ struct YSortedList
                          { return CompareNames(nameOf(a), nameOf(b)) < 0; });
     }
 
-    // The index of a record with that name in the sorted range first..last, or -1.
+    // The index of the first record with that name in the sorted range
+    // first..last, or -1: of equal names always the one inserted last, which is
+    // also the one a settings document keeps.
     template <typename Slot, typename NameOf>
     static int32_t FindByName(int32_t first, int32_t last, const YListBase<Slot>& list,
                               const YString& name, NameOf nameOf)
     {
-        return YFindSorted(first, last,
-                           [&](int32_t index) { return CompareNames(nameOf(list[index]), name); });
+        int32_t index = YFindSortedInsertion(
+            first, last, [&](int32_t i) { return CompareNames(nameOf(list[i]), name); });
+        return index <= last && CompareNames(nameOf(list[index]), name) == 0 ? index : -1;
     }
 
     // Sorts the slots first..last by name; equal names end in either order.

@@ -44,6 +44,15 @@ std::vector<Entry> EntriesOf(YResourceTable& table)
     return entries;
 }
 
+std::string Show(const std::vector<Entry>& entries)
+{
+    std::string shown;
+    for (const Entry& entry : entries)
+        shown += YFuzzShow(Heap(entry.id)) + " (" + std::to_string(entry.bytes.size()) +
+                 " bytes, " + std::to_string(entry.compressed) + ") ";
+    return shown;
+}
+
 // Reads every resource through its reader; a damaged compressed one may throw.
 void ReadAll(YResourceTable& table)
 {
@@ -120,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     saved.Seek(0, YSeekFromStart);
     YResourceTable back;
     back.Load(saved);
-    Y_FUZZ_CHECK(EntriesOf(back) == entries);
+    std::vector<Entry> loaded = EntriesOf(back);
+    Y_FUZZ_CHECK_TEXT(loaded == entries, (Show(entries) + "came back as " + Show(loaded)).c_str());
     return 0;
 }

@@ -41,43 +41,34 @@ std::u16string CarriedText(const YString& text)
 
 using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
 
-// The attributes as written: an attribute whose exact name an earlier one of the
-// same (case- and accent-blind) name already has is written once, the first.
-// Each run of equal names as a sorted set, since the order inside a run depends
-// on the order the attributes were read in.
-std::vector<Pairs> AttributeRuns(const YXMLItem& item, bool asWritten)
+// The attributes in order, and as written: of the same exact name only the
+// first (the one read last) is written. Lookups find the first of equal names,
+// so the order matters and must survive the round trip.
+Pairs AttributesOf(const YXMLItem& item, bool asWritten)
 {
-    std::vector<Pairs> runs;
+    Pairs pairs;
     const YXMLItem::AttributeList& attributes = item.GetAttributes();
     for (int32_t i = 0; i < attributes.Count(); ++i)
     {
         const YAttribute* attribute = attributes[i];
-        bool sameRun =
-            i > 0 && YSortedList::CompareNames(attributes[i - 1]->name, attribute->name) == 0;
-        if (!sameRun)
-            runs.emplace_back();
         std::u16string name = Chars(attribute->name);
-        if (asWritten && std::any_of(runs.back().begin(), runs.back().end(),
-                                     [&](const auto& pair) { return pair.first == name; }))
+        bool repeated = false;
+        for (int32_t k = i - 1;
+             k >= 0 && YSortedList::CompareNames(attributes[k]->name, attribute->name) == 0; --k)
+            repeated = repeated || Chars(attributes[k]->name) == name;
+        if (asWritten && repeated)
             continue;
-        runs.back().emplace_back(name, asWritten ? YFuzzCarried(attribute->value)
-                                                 : Chars(attribute->value));
+        pairs.emplace_back(name,
+                           asWritten ? YFuzzCarried(attribute->value) : Chars(attribute->value));
     }
-    for (Pairs& run : runs)
-        std::sort(run.begin(), run.end());
-    return runs;
+    return pairs;
 }
 
-std::string Show(const std::vector<Pairs>& runs)
+std::string Show(const Pairs& pairs)
 {
     std::string shown;
-    for (const Pairs& run : runs)
-    {
-        shown += "[";
-        for (const auto& [name, value] : run)
-            shown += " " + YFuzzShow(Heap(name)) + "=" + YFuzzShow(Heap(value));
-        shown += " ]";
-    }
+    for (const auto& [name, value] : pairs)
+        shown += " " + YFuzzShow(Heap(name)) + "=" + YFuzzShow(Heap(value));
     return shown;
 }
 
@@ -89,8 +80,8 @@ void CheckSameTree(const YXMLItem& written, const YXMLItem& back)
         CarriedText(written.GetText()) == Chars(back.GetText()),
         (where + ": " + YFuzzShow(written.GetText()) + " came back as " + YFuzzShow(back.GetText()))
             .c_str());
-    std::vector<Pairs> expected = AttributeRuns(written, true);
-    std::vector<Pairs> actual = AttributeRuns(back, false);
+    Pairs expected = AttributesOf(written, true);
+    Pairs actual = AttributesOf(back, false);
     Y_FUZZ_CHECK_TEXT(expected == actual,
                       (where + ": " + Show(expected) + " came back as " + Show(actual)).c_str());
     Y_FUZZ_CHECK_TEXT(written.GetSubItemCount() == back.GetSubItemCount(), where.c_str());

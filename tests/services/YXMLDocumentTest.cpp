@@ -161,8 +161,25 @@ TEST(YXMLWriter, WritesARepeatedAttributeNameOnce)
     YXMLItem item;
     ASSERT_TRUE(ReadDocument(item, "<a v=\"1\" V=\"2\" v=\"3\"/>"));
     ASSERT_EQ(item.GetAttributes().Count(), 3);
-    EXPECT_EQ(Written(item, true), Declaration + "<a v=\"3\" V=\"2\"/>\n")
-        << "the later of two equal names stands first and is the one kept";
+    EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"3") << "the later of equal names is found";
+    // The later of two equal names stands first and is the one kept; names equal
+    // but for case are written so that they read back in the same order.
+    std::string written = Written(item, true);
+    EXPECT_EQ(written, Declaration + "<a V=\"2\" v=\"3\"/>\n");
+    YXMLItem back;
+    ASSERT_TRUE(ReadDocument(back, written));
+    ASSERT_EQ(back.GetAttributes().Count(), 2);
+    EXPECT_EQ(Chars(back.GetAttributes()[0]->name), u"v");
+    EXPECT_EQ(Chars(back.GetAttribute("v", "")), u"3");
+    EXPECT_EQ(Written(back, true), written);
+
+    // A value found in a document is the value its next save keeps.
+    YXMLItem sizes;
+    ASSERT_TRUE(ReadDocument(sizes, "<r size=\"6\" a=\"1\" size=\"1\" b=\"2\" size=\"3\"/>"));
+    EXPECT_EQ(Chars(sizes.GetAttribute("size", "")), u"3");
+    YXMLItem saved;
+    ASSERT_TRUE(ReadDocument(saved, Written(sizes, false)));
+    EXPECT_EQ(Chars(saved.GetAttribute("size", "")), u"3");
 }
 
 TEST(YXMLReader, ReadsWhatTheWriterWrites)
