@@ -304,8 +304,11 @@ int main(int argc, char** argv)
                  target.c_str(), index++);
         RunInput(seed.bytes, seed.name);
     }
+    // Without seeds the mutations grow from nothing.
+    if (seeds.empty())
+        seeds.push_back({"(empty)", {}});
     Random random(seedValue);
-    for (size_t i = 0; i < mutations && !seeds.empty(); ++i)
+    for (size_t i = 0; i < mutations; ++i)
     {
         Bytes input = seeds[random.Below(seeds.size())].bytes;
         size_t changes = 1 + random.Below(4);
@@ -318,7 +321,7 @@ int main(int argc, char** argv)
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    printf("%s: %zu seed inputs and %zu mutations passed in %.2f s\n", target.c_str(), seeds.size(),
-           seeds.empty() ? 0 : mutations, seconds);
+    printf("%s: %zu seed inputs and %zu mutations passed in %.2f s\n", target.c_str(), index,
+           mutations, seconds);
     return 0;
 }
