@@ -68,7 +68,8 @@ void CheckAnyFormat(const YString& format, const YString& text, YFuzzInput& valu
     try
     {
         YFormatScanner scan(format, text);
-        Y_FUZZ_CHECK(scan.GetCapturedCount() >= 0 && scan.GetCapturedCount() <= YFormat::SlotCount);
+        // A format may repeat numbers: more placeholders than slots can match.
+        Y_FUZZ_CHECK(scan.GetCapturedCount() >= 0 && scan.GetCapturedCount() <= format.Length());
         Y_FUZZ_CHECK(scan.GetFieldCount() >= 0 && scan.GetFieldCount() <= YFormat::SlotCount);
         for (int32_t n = 0; n < YFormat::SlotCount; ++n)
             scan.GetField(n);
