@@ -112,9 +112,11 @@ bool AddLineChar(char16_t c, LineCollector& out)
 
 // The line-reading loop of every codec. step(byte, out) decodes one byte and
 // answers true at a line end; the end of the data ends the line with what was
-// collected. Failures of the source pass on: a damaged or unreadable file must
-// not read as a shorter one.
-template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step)
+// collected, after finish(out) has added what a codec still holds. Failures of
+// the source pass on: a damaged or unreadable file must not read as a shorter
+// one.
+template <typename Step, typename Finish>
+bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step, Finish finish)
 {
     line.Clear();
     LineCollector out(line);
@@ -122,51 +124,90 @@ template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& l
     uint8_t byte;
     while (!lineEnded && reader.Next(byte))
         lineEnded = step(byte, out);
+    if (!lineEnded)
+        finish(out);
     out.Flush();
     return lineEnded || !line.IsEmpty();
 }
 
-// The UTF-8 byte state machine: lead bytes set the number of continuation bytes
-// expected; a byte that breaks a sequence gives U+0001 and is consumed with it;
-// stray continuation bytes and bytes F8 to FF are skipped.
+template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step)
+{
+    return ReadLineWith(reader, line, step, [](LineCollector&) {});
+}
+
+// The UTF-8 byte state machine over the well-formed sequences of the Unicode
+// standard. A lead byte sets the number of continuation bytes and the range the
+// first of them must fall in, so that overlong forms, surrogates and values above
+// U+10FFFF never complete. A byte that breaks a sequence ends it as U+FFFD and is
+// read again as the start of the next; a byte that cannot start one is U+FFFD by
+// itself: one U+FFFD per maximal subpart, and never a character that a parser
+// would take as markup or a line end.
 class Utf8Decoder
 {
 public:
-    bool IsIdle() const noexcept { return m_expected == 0; }
+    static constexpr uint32_t Replacement = 0xFFFD;
 
-    // True when the byte completes a value.
-    bool Feed(uint8_t byte, uint32_t& value) noexcept
+    // Gives emit(value) each value the byte completes: the U+FFFD of a sequence
+    // it breaks first, then its own when it stands alone.
+    template <typename Emit> void Feed(uint8_t byte, Emit emit)
     {
-        if (m_expected == 0)
+        if (m_expected > 0)
         {
-            if (byte < 0x80)
+            if (byte >= m_low && byte <= m_high)
             {
-                value = byte;
-                return true;
+                m_value = m_value << 6 | (byte & 0x3Fu);
+                m_low = 0x80;
+                m_high = 0xBF;
+                if (--m_expected == 0)
+                    emit(m_value);
+                return;
             }
-            if ((byte & 0xE0) == 0xC0)
-                Start(byte & 0x1F, 1);
-            else if ((byte & 0xF0) == 0xE0)
-                Start(byte & 0x0F, 2);
-            else if ((byte & 0xF8) == 0xF0)
-                Start(byte & 0x07, 3);
-            return false;
+            m_expected = 0;
+            emit(Replacement);
         }
-        if ((byte & 0xC0) != 0x80)
+        Start(byte, emit);
+    }
+
+    // At the end of the data an unfinished sequence is U+FFFD.
+    template <typename Emit> void Finish(Emit emit)
+    {
+        if (m_expected > 0)
         {
             m_expected = 0;
-            value = 1;
-            return true;
+            emit(Replacement);
         }
-        m_value = m_value * 64 + (byte & 0x3F);
-        if (--m_expected > 0)
-            return false;
-        value = m_value;
-        return true;
     }
 
 private:
-    void Start(uint32_t bits, int32_t expected) noexcept
+    template <typename Emit> void Start(uint8_t byte, Emit emit)
+    {
+        m_low = 0x80;
+        m_high = 0xBF;
+        if (byte < 0x80)
+            emit(byte);
+        else if (byte >= 0xC2 && byte <= 0xDF)
+            Begin(byte & 0x1Fu, 1);
+        else if (byte >= 0xE0 && byte <= 0xEF)
+        {
+            Begin(byte & 0x0Fu, 2);
+            if (byte == 0xE0)
+                m_low = 0xA0; // below: overlong
+            else if (byte == 0xED)
+                m_high = 0x9F; // above: surrogates
+        }
+        else if (byte >= 0xF0 && byte <= 0xF4)
+        {
+            Begin(byte & 0x07u, 3);
+            if (byte == 0xF0)
+                m_low = 0x90; // below: overlong
+            else if (byte == 0xF4)
+                m_high = 0x8F; // above: beyond U+10FFFF
+        }
+        else
+            emit(Replacement); // continuation bytes, C0, C1, F5 to FF
+    }
+
+    void Begin(uint32_t bits, int32_t expected) noexcept
     {
         m_value = bits;
         m_expected = expected;
@@ -174,6 +215,8 @@ private:
 
     uint32_t m_value = 0;
     int32_t m_expected = 0;
+    uint8_t m_low = 0x80;
+    uint8_t m_high = 0xBF;
 };
 
 // Writes a decoded value as one unit or a surrogate pair; U+FEFF is dropped.
@@ -190,34 +233,23 @@ template <typename Emit> void EmitValue(uint32_t value, Emit emit)
     emit(static_cast<char16_t>(value));
 }
 
-// The UTF-8 bytes of a text, given to put one by one (RFC 3629). A low surrogate
-// alone is dropped; a high surrogate not followed by a low one is dropped together
-// with the unit after it; a high surrogate at the end is dropped.
+// The UTF-8 bytes of a text, given to put one by one (RFC 3629). A surrogate
+// that is not part of a pair is dropped by itself; the units around it stay.
 template <typename Put> void EncodeUtf8(const YString& text, Put put)
 {
-    char16_t pending = 0;
-    for (int32_t i = 0; i < text.Length(); ++i)
+    int32_t length = text.Length();
+    for (int32_t i = 0; i < length; ++i)
     {
         char16_t unit = text.CharAt(i);
-        bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        uint32_t cp;
-        if (pending != 0)
+        uint32_t cp = unit;
+        if (unit >= 0xD800 && unit <= 0xDFFF)
         {
-            char16_t high = pending;
-            pending = 0;
-            if (!low)
+            char16_t next = i + 1 < length ? text.CharAt(i + 1) : char16_t(0);
+            if (unit > 0xDBFF || next < 0xDC00 || next > 0xDFFF)
                 continue;
-            cp = 0x10000 + ((static_cast<uint32_t>(high) - 0xD800) << 10) + (unit - 0xDC00u);
+            cp = 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) + (next - 0xDC00u);
+            ++i;
         }
-        else if (low)
-            continue;
-        else if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            pending = unit;
-            continue;
-        }
-        else
-            cp = unit;
 
         if (cp < 0x80)
             put(static_cast<uint8_t>(cp));
@@ -247,6 +279,121 @@ bool SameName(const YString& name, const YString& fixed)
     return YStringConversion::CompareNoCase(name, 0, fixed, 0, YCompareWhole) == 0;
 }
 
+// The names of the codecs that are no code page.
+struct FixedName
+{
+    const char* name;
+    const Codec* codec;
+};
+constexpr FixedName FixedNames[] = {
+    {"utf8", &s_utf8},     {"utf-8", &s_utf8},   {"unicode-1-1-utf-8", &s_utf8},
+    {"utf16", &s_utf16},   {"utf-16", &s_utf16}, {"utf-16le", &s_utf16},
+    {"utf16le", &s_utf16}, {"ascii", &s_ascii},  {"us-ascii", &s_ascii},
+};
+
+// Other common names (labels of the WHATWG encoding standard, IANA aliases) of the
+// pages, beside the names the pages carry: documents name their encoding in
+// whatever spelling their writer used.
+struct PageAlias
+{
+    const char* name;
+    const char* page;
+};
+constexpr PageAlias PageAliases[] = {
+    {"koi8r", "KOI8-R"},
+    {"koi8", "KOI8-R"},
+    {"koi", "KOI8-R"},
+    {"cskoi8r", "KOI8-R"},
+    {"koi8u", "KOI8-U"},
+    {"l2", "ISO-8859-2"},
+    {"iso8859-2", "ISO-8859-2"},
+    {"iso88592", "ISO-8859-2"},
+    {"iso_8859-2", "ISO-8859-2"},
+    {"iso_8859-2:1987", "ISO-8859-2"},
+    {"csisolatin2", "ISO-8859-2"},
+    {"l3", "ISO-8859-3"},
+    {"iso8859-3", "ISO-8859-3"},
+    {"iso88593", "ISO-8859-3"},
+    {"iso_8859-3", "ISO-8859-3"},
+    {"iso_8859-3:1988", "ISO-8859-3"},
+    {"csisolatin3", "ISO-8859-3"},
+    {"l4", "ISO-8859-4"},
+    {"iso8859-4", "ISO-8859-4"},
+    {"iso88594", "ISO-8859-4"},
+    {"iso_8859-4", "ISO-8859-4"},
+    {"iso_8859-4:1988", "ISO-8859-4"},
+    {"csisolatin4", "ISO-8859-4"},
+    {"iso8859-5", "ISO-8859-5"},
+    {"iso88595", "ISO-8859-5"},
+    {"iso_8859-5", "ISO-8859-5"},
+    {"iso_8859-5:1988", "ISO-8859-5"},
+    {"csisolatincyrillic", "ISO-8859-5"},
+    {"iso8859-6", "ISO-8859-6"},
+    {"iso88596", "ISO-8859-6"},
+    {"iso_8859-6", "ISO-8859-6"},
+    {"iso_8859-6:1987", "ISO-8859-6"},
+    {"csisolatinarabic", "ISO-8859-6"},
+    {"iso8859-7", "ISO-8859-7"},
+    {"iso88597", "ISO-8859-7"},
+    {"iso_8859-7", "ISO-8859-7"},
+    {"iso_8859-7:1987", "ISO-8859-7"},
+    {"csisolatingreek", "ISO-8859-7"},
+    {"greek8", "ISO-8859-7"},
+    {"elot_928", "ISO-8859-7"},
+    {"iso8859-8", "ISO-8859-8"},
+    {"iso88598", "ISO-8859-8"},
+    {"iso_8859-8", "ISO-8859-8"},
+    {"iso_8859-8:1988", "ISO-8859-8"},
+    {"csisolatinhebrew", "ISO-8859-8"},
+    {"l5", "ISO-8859-9"},
+    {"iso8859-9", "ISO-8859-9"},
+    {"iso88599", "ISO-8859-9"},
+    {"iso_8859-9", "ISO-8859-9"},
+    {"iso_8859-9:1989", "ISO-8859-9"},
+    {"csisolatin5", "ISO-8859-9"},
+    {"l6", "ISO-8859-10"},
+    {"iso8859-10", "ISO-8859-10"},
+    {"iso885910", "ISO-8859-10"},
+    {"csisolatin6", "ISO-8859-10"},
+    {"iso8859-13", "ISO-8859-13"},
+    {"iso885913", "ISO-8859-13"},
+    {"iso8859-14", "ISO-8859-14"},
+    {"iso885914", "ISO-8859-14"},
+    {"iso_8859-14", "ISO-8859-14"},
+    {"iso8859-16", "ISO-8859-16"},
+    {"iso_8859-16", "ISO-8859-16"},
+    {"850", "IBM850"},
+    {"cspc850multilingual", "IBM850"},
+    {"866", "IBM866"},
+    {"csibm866", "IBM866"},
+    {"x-cp1250", "windows-1250"},
+    {"x-cp1251", "windows-1251"},
+    {"latin1", "windows-1252"},
+    {"l1", "windows-1252"},
+    {"iso8859-1", "windows-1252"},
+    {"iso88591", "windows-1252"},
+    {"iso_8859-1", "windows-1252"},
+    {"iso_8859-1:1987", "windows-1252"},
+    {"iso-ir-100", "windows-1252"},
+    {"csisolatin1", "windows-1252"},
+    {"cp819", "windows-1252"},
+    {"ibm819", "windows-1252"},
+    {"x-cp1252", "windows-1252"},
+    {"x-cp1253", "windows-1253"},
+    {"x-cp1254", "windows-1254"},
+    {"x-cp1255", "windows-1255"},
+    {"x-cp1256", "windows-1256"},
+    {"x-cp1257", "windows-1257"},
+    {"x-cp1258", "windows-1258"},
+    {"macintosh", "Apple Roman"},
+    {"mac", "Apple Roman"},
+    {"macroman", "Apple Roman"},
+    {"x-mac-roman", "Apple Roman"},
+    {"csmacintosh", "Apple Roman"},
+    {"r8", "roman8"},
+    {"cshproman8", "roman8"},
+};
+
 void BuildRegistry()
 {
     std::lock_guard<std::mutex> guard(s_cacheLock);
@@ -256,6 +403,15 @@ void BuildRegistry()
     {
         for (const char* const* name = YCodePages[k].names; *name != nullptr; ++name)
             s_registry.Insert(YString::FromLiteral(*name), &s_tableCodecs[k]);
+    }
+    for (const PageAlias& alias : PageAliases)
+    {
+        for (int32_t k = 0; k < YCodePageCount; ++k)
+        {
+            if (SameName(YString::FromLiteral(YCodePages[k].names[0]),
+                         YString::FromLiteral(alias.page)))
+                s_registry.Insert(YString::FromLiteral(alias.name), &s_tableCodecs[k]);
+        }
     }
     s_registryBuilt.store(true, std::memory_order_release);
 }
@@ -387,20 +543,26 @@ YString UTF8Codec::Decode(const YSharedMemoryBlock& block) const
 {
     const uint8_t* bytes = BytesOf(block);
     int32_t size = block.GetSize();
-    // Every unit takes at least one byte: a pair takes four.
+    // Every unit takes at least one byte: a pair takes four, and each U+FFFD
+    // stands for at least one byte of its own.
     return MakeText(size,
                     [&](char16_t* out)
                     {
                         int32_t n = 0;
                         Utf8Decoder decoder;
-                        for (int32_t i = 0; i < size; ++i)
+                        // A zero byte ends the text, also where it breaks a sequence.
+                        bool ended = false;
+                        auto add = [&](uint32_t value)
                         {
-                            if (decoder.IsIdle() && bytes[i] == 0)
-                                break;
-                            uint32_t value;
-                            if (decoder.Feed(bytes[i], value))
+                            if (value == 0)
+                                ended = true;
+                            else
                                 EmitValue(value, [&](char16_t c) { out[n++] = c; });
-                        }
+                        };
+                        for (int32_t i = 0; i < size && !ended; ++i)
+                            decoder.Feed(bytes[i], add);
+                        if (!ended)
+                            decoder.Finish(add);
                         return n;
                     });
 }
@@ -418,19 +580,25 @@ YSharedMemoryBlock UTF8Codec::Encode(const YString& text, bool terminate) const
 
 bool UTF8Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
 {
+    // A line end breaks a sequence like any other byte, so the decoder is idle
+    // at the end of every line but the last.
     Utf8Decoder decoder;
-    return ReadLineWith(reader, line,
-                        [&decoder](uint8_t byte, LineCollector& out)
-                        {
-                            uint32_t value;
-                            if (!decoder.Feed(byte, value))
-                                return false;
-                            if (value == 0 || value == 10)
-                                return true;
-                            if (value != 13)
-                                EmitValue(value, [&out](char16_t c) { out.Add(c); });
-                            return false;
-                        });
+    bool lineEnd = false;
+    auto add = [&lineEnd](uint32_t value, LineCollector& out)
+    {
+        if (value == 0 || value == 10)
+            lineEnd = true;
+        else if (value != 13)
+            EmitValue(value, [&out](char16_t c) { out.Add(c); });
+    };
+    return ReadLineWith(
+        reader, line,
+        [&](uint8_t byte, LineCollector& out)
+        {
+            decoder.Feed(byte, [&](uint32_t value) { add(value, out); });
+            return lineEnd;
+        },
+        [&](LineCollector& out) { decoder.Finish([&](uint32_t value) { add(value, out); }); });
 }
 
 void UTF8Codec::Write(YStreamWriteBuffer& writer, const YString& text) const
@@ -573,15 +741,19 @@ int32_t TableCodec::GetReverseIndexCount() const
 
 const Codec& GetCodec(const YString& name)
 {
-    if (name.IsEmpty())
-        return s_ascii;
-    if (SameName(name, "utf8") || SameName(name, "utf-8"))
+    YString trimmed = name;
+    trimmed.Trim();
+    // A document that names no encoding is in the encoding of documents.
+    if (trimmed.IsEmpty())
         return s_utf8;
-    if (SameName(name, "utf16") || SameName(name, "utf-16"))
-        return s_utf16;
+    for (const FixedName& fixed : FixedNames)
+    {
+        if (SameName(trimmed, YString::FromLiteral(fixed.name)))
+            return *fixed.codec;
+    }
     if (!s_registryBuilt.load(std::memory_order_acquire))
         BuildRegistry();
-    const TableCodec* codec = s_registry.FindValue(name, nullptr);
+    const TableCodec* codec = s_registry.FindValue(trimmed, nullptr);
     if (codec == nullptr)
         throw YException(YFormat("No codec found for encoding {0}.").Arg(name).ToString());
     return *codec;

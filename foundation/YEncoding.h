@@ -60,9 +60,13 @@ public:
     void Write(YStreamWriteBuffer& writer, const YString& text) const override;
 };
 
-// Lenient UTF-8: a broken sequence decodes as U+0001, stray continuation bytes are
-// skipped, U+FEFF (a byte-order mark) is dropped, overlong forms are accepted.
-// Encoding follows RFC 3629 and drops unpaired surrogates; no byte-order mark.
+// UTF-8. Decoding turns each ill-formed piece (a byte that cannot start a
+// sequence, or the bytes of a sequence up to the one that breaks it: overlong
+// forms, surrogates, values above U+10FFFF, a sequence cut short) into one
+// U+FFFD, and reads the byte that broke a sequence again, so no character after
+// a damaged one is lost; ReadLine and Decode read the same text. U+FEFF (a
+// byte-order mark) is dropped. Encoding follows RFC 3629 and drops each unpaired
+// surrogate alone; no byte-order mark.
 class UTF8Codec final : public Codec
 {
 public:
@@ -111,10 +115,13 @@ private:
     int32_t m_page;
 };
 
-// The codec of an encoding name: the empty name gives ASCII; "utf8" and "utf-8",
-// "utf16" and "utf-16" (in any case) give UTF-8 and UTF-16; any other name is
-// looked up among the code-page names ("ISO-8859-1" is the windows-1252 page).
-// Throws "No codec found for encoding {0}." for an unknown name.
+// The codec of an encoding name, compared ignoring case and accents after
+// trimming: an empty name gives UTF-8; "utf8", "utf-8", "utf16", "utf-16",
+// "utf-16le", "ascii", "us-ascii" and a few other spellings give UTF-8, UTF-16
+// and ASCII; any other name is looked up among the code-page names and their
+// common aliases ("ISO-8859-1" and "latin1" are the windows-1252 page). Throws
+// "No codec found for encoding {0}." with the name as given for an unknown one
+// (there is no big-endian UTF-16 codec).
 const Codec& GetCodec(const YString& name);
 
 // Empties the code-page name registry and every reverse index, at module unload.

@@ -28,3 +28,22 @@ template <typename CompareAt> int32_t YFindSorted(int32_t first, int32_t last, C
             return -1;
     }
 }
+
+// The insertion point of the key in the sorted inclusive range first..last: the
+// first index whose element does not compare below the key (so after all smaller
+// elements and before equal ones), last + 1 when there is none.
+template <typename CompareAt>
+int32_t YFindSortedInsertion(int32_t first, int32_t last, CompareAt compareAt)
+{
+    int32_t low = first;
+    int32_t high = last + 1;
+    while (low < high)
+    {
+        int32_t mid = low + (high - low) / 2;
+        if (compareAt(mid) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}

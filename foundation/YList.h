@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/YException.h"
+#include "foundation/YFindSorted.h"
 #include "foundation/YMemory.h"
 #include "foundation/YRelocatable.h"
 #include "foundation/YSort.h"
@@ -68,12 +69,12 @@ public:
     }
 
     // Inserts before the first element e with compare(e, value) >= 0, so after
-    // all smaller ones and before equal ones; returns the index.
+    // all smaller ones and before equal ones; returns the index. The list is
+    // sorted by compare: the place is found by binary search.
     template <typename Compare> int32_t InsertSorted(Slot value, Compare compare)
     {
-        int32_t index = 0;
-        while (index < m_count && compare(m_items[index], value) < 0)
-            ++index;
+        int32_t index = YFindSortedInsertion(0, m_count - 1,
+                                             [&](int32_t i) { return compare(m_items[i], value); });
         return InsertAt(index, std::move(value));
     }
 

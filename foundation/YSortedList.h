@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/YFindSorted.h"
@@ -32,13 +33,29 @@ struct YSortedList
         return list.InsertSorted(std::move(record), ByName(nameOf));
     }
 
-    // The index of a record with that name in the sorted range first..last, or -1.
+    // Sorts records that were appended in reading order into the order that
+    // inserting them one by one with InsertByName gives (equal names: the later
+    // first), in O(n log n) time: readers of outside input use it, where a record
+    // count is no longer under the program's control.
+    template <typename Slot, typename NameOf>
+    static void SortAsInserted(YListBase<Slot>& list, NameOf nameOf)
+    {
+        std::reverse(list.begin(), list.end());
+        std::stable_sort(list.begin(), list.end(),
+                         [&nameOf](const Slot& a, const Slot& b)
+                         { return CompareNames(nameOf(a), nameOf(b)) < 0; });
+    }
+
+    // The index of the first record with that name in the sorted range
+    // first..last, or -1: of equal names always the one inserted last, which is
+    // also the one a settings document keeps.
     template <typename Slot, typename NameOf>
     static int32_t FindByName(int32_t first, int32_t last, const YListBase<Slot>& list,
                               const YString& name, NameOf nameOf)
     {
-        return YFindSorted(first, last,
-                           [&](int32_t index) { return CompareNames(nameOf(list[index]), name); });
+        int32_t index = YFindSortedInsertion(
+            first, last, [&](int32_t i) { return CompareNames(nameOf(list[i]), name); });
+        return index <= last && CompareNames(nameOf(list[index]), name) == 0 ? index : -1;
     }
 
     // Sorts the slots first..last by name; equal names end in either order.

@@ -121,6 +121,26 @@ int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, i
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
 
+bool YStringConversion::ParseDecimal(const YString& text, int64_t limit, int64_t& value)
+{
+    if (text.IsEmpty() || limit < 0)
+        return false;
+    int64_t result = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        char16_t c = text.CharAt(i);
+        if (!IsDigit(c))
+            return false;
+        // Checked before the step, so that no value beyond the limit is formed.
+        int64_t digit = c - u'0';
+        if (digit > limit || result > (limit - digit) / 10)
+            return false;
+        result = result * 10 + digit;
+    }
+    value = result;
+    return true;
+}
+
 double YStringConversion::ToDouble(const YString& text)
 {
     return ToDouble(text, nullptr);

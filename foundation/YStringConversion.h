@@ -28,6 +28,11 @@ public:
     // "-" included; no digits give 0.
     static int64_t StringToInteger(const YString& text, int32_t radix = 10,
                                    int32_t* count = nullptr);
+    // Whether the whole text is decimal digits (at least one, no sign, no blanks)
+    // of a number within 0..limit (limit at least 0); the value is then stored.
+    // The strict reading of numbers in stored files and protocol headers, where
+    // anything else means damage.
+    static bool ParseDecimal(const YString& text, int64_t limit, int64_t& value);
     // Skips leading white space, then reads an optional sign, digits with an
     // optional "." and fraction, and an optional exponent; the first other
     // character ends the number. Text without a number, and a number beyond the

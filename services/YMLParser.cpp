@@ -352,8 +352,6 @@ bool YMLParser<Attribute, AttributeList>::ReadElement(YMLSource& source)
             ++source.position;
             if (source.ReadSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid element finishing sequence.");
-            if (OnElement(name, attributes, false))
-                return true;
             closing = true;
             break;
         }
@@ -370,10 +368,15 @@ bool YMLParser<Attribute, AttributeList>::ReadElement(YMLSource& source)
             YThrowInvalidFileContents("Invalid character found where attribute expected.");
         YString value =
             source.ReadSpecial() == u'"' ? source.ReadUntilChar(u'"', false) : source.ReadWord();
-        YSortedList::InsertByName(
-            attributes, new Attribute{word, YXMLEntityTable::Settings().Decode(value)},
-            [](const Attribute* attribute) -> const YString& { return attribute->name; });
+        attributes.Add(new Attribute{word, YXMLEntityTable::Settings().Decode(value)});
     }
+    // Sorted once when the tag is complete: an insertion per attribute would make
+    // an element with many of them cost quadratic time.
+    YSortedList::SortAsInserted(
+        attributes, [](const Attribute* attribute) -> const YString& { return attribute->name; });
+    // An empty-element tag opens the element and closes it at once.
+    if (closing && OnElement(name, attributes, false))
+        return true;
     if (name.CharAt(0) == u'?')
     {
         if (source.reader != nullptr)

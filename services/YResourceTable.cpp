@@ -61,16 +61,21 @@ uint8_t* ReadExactly(YStream& source, int32_t count)
     return data;
 }
 
-// A decimal attribute of a resource element within 0..limit; anything else
-// (a sign, a number too long to be a length) throws the stream read error.
-int64_t ReadRange(const YXMLItem& element, const char* name, int64_t limit)
+// A number attribute of a resource element: entirely decimal digits within
+// 0..limit. Anything else (a sign, blanks, another base, an exponent, nothing, a
+// number beyond the limit) throws the stream read error, so that a damaged table
+// does not load with wrong ranges.
+int64_t ReadNumber(const YString& text, int64_t limit)
 {
-    YString text = element.GetRequiredAttribute(YString::FromLiteral(name));
-    int32_t count = 0;
-    int64_t value = YStringConversion::StringToInteger(text, 10, &count);
-    if (count > 12 || value < 0 || value > limit)
+    int64_t value = 0;
+    if (!YStringConversion::ParseDecimal(text, limit, value))
         YThrowStreamReadError();
     return value;
+}
+
+int64_t ReadRange(const YXMLItem& element, const char* name, int64_t limit)
+{
+    return ReadNumber(element.GetRequiredAttribute(YString::FromLiteral(name)), limit);
 }
 } // namespace
 
@@ -167,8 +172,8 @@ void YResourceTable::BuildEntries()
         std::unique_ptr<YResource> entry(new YResource);
         entry->id = element->GetRequiredAttribute("id");
         entry->element = element;
-        entry->compressed = static_cast<uint8_t>(
-            YStringConversion::StringToInteger(element->GetAttribute("compressed", "0")));
+        entry->compressed =
+            static_cast<uint8_t>(ReadNumber(element->GetAttribute("compressed", "0"), 255));
         int64_t offset = ReadRange(*element, "offset", m_dataSize);
         int64_t size = ReadRange(*element, "size", m_dataSize - offset);
         entry->data.Attach(m_dataArea + offset, static_cast<int32_t>(size));

@@ -153,12 +153,43 @@ void YSocketStream::EnsureOpen() const
         ThrowSocketError("The network socket stream has not been initialized.");
 }
 
+void YSocketStream::StartRequestClock() noexcept
+{
+    m_requestClockStarted = true;
+    m_requestDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_requestTimeout);
+}
+
+void YSocketStream::WaitWithinRequestTime() const
+{
+    if (!m_requestClockStarted)
+        return;
+    for (;;)
+    {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        m_requestDeadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            ThrowSocketError("The network request took longer than allowed.");
+        // Beyond the I/O time-out the receive itself is the bound.
+        if (left >= m_ioTimeout)
+            return;
+        pollfd entry = {m_socket, POLLIN, 0};
+        int ready = poll(&entry, 1, static_cast<int>(left));
+        if (ready > 0)
+            return;
+        if (ready < 0 && errno != EINTR)
+            return; // the receive reports the failure
+    }
+}
+
 int32_t YSocketStream::Read(void* buffer, int32_t count)
 {
     EnsureOpen();
     int32_t received = 0;
     while (received < count)
     {
+        WaitWithinRequestTime();
         ssize_t got = recv(m_socket, static_cast<char*>(buffer) + received,
                            static_cast<size_t>(count - received), 0);
         if (got > 0)
@@ -168,9 +199,17 @@ int32_t YSocketStream::Read(void* buffer, int32_t count)
         }
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && IsTimeout(errno) && received == 0)
-            ThrowSocketError("The network connection timed out.");
-        // The end of the connection, a failure, or a time-out after some bytes.
+        if (got < 0 && IsTimeout(errno))
+        {
+            if (received == 0)
+                ThrowSocketError("The network connection timed out.");
+            return received;
+        }
+        // A failure such as a reset is no end of the data: what arrived may be
+        // cut anywhere.
+        if (got < 0)
+            ThrowSocketError("The network connection broke off.");
+        // The orderly end of the connection.
         return received > 0 ? received : -1;
     }
     return received;
@@ -206,6 +245,11 @@ void YSocketStream::SetTimeouts(int32_t connectMilliseconds, int32_t ioMilliseco
 {
     m_connectTimeout = connectMilliseconds > 0 ? connectMilliseconds : 1;
     m_ioTimeout = ioMilliseconds > 0 ? ioMilliseconds : 1;
+}
+
+void YSocketStream::SetRequestTimeout(int32_t milliseconds) noexcept
+{
+    m_requestTimeout = milliseconds > 0 ? milliseconds : 1;
 }
 
 const YNetEntity& YSocketStream::GetLocalHost()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "foundation/YStream.h"
@@ -32,14 +33,17 @@ public:
 
 // A stream over one TCP socket; it is also the description of the local host.
 // Every wait is bounded: Create gives the socket a time-out for each receive and
-// each send, and a receive that times out throws. A stream belongs to one thread
-// at a time.
+// each send, and a receive that times out throws; from StartRequestClock on, the
+// request time-out also bounds all receives together, so that a peer that sends
+// a byte now and then cannot hold the stream forever. A stream belongs to one
+// thread at a time.
 class YSocketStream : public YStream, public YNetEntity
 {
 public:
     // The defaults of the time-outs, in milliseconds.
     static constexpr int32_t DefaultConnectTimeout = 10000;
     static constexpr int32_t DefaultIOTimeout = 30000;
+    static constexpr int32_t DefaultRequestTimeout = 120000;
 
     YSocketStream() = default;
     ~YSocketStream() override;
@@ -54,7 +58,10 @@ public:
 
     // Waits for all count bytes or the end of the connection. Returns the bytes
     // received, or -1 when the connection ended before any; 0 for count 0. Throws
-    // "The network connection timed out." (code 512) when nothing arrives in time.
+    // (code 512) "The network connection timed out." when nothing arrives in
+    // time, "The network request took longer than allowed." once the request
+    // time-out has passed, and "The network connection broke off." when the
+    // connection fails (a reset, for one) instead of ending in order.
     int32_t Read(void* buffer, int32_t count) override;
     // Sends all bytes or throws (code 512). A peer that has closed the connection
     // gives an exception, never a signal.
@@ -64,6 +71,9 @@ public:
     // send; both in milliseconds, at least 1. They apply to sockets created later.
     void SetTimeouts(int32_t connectMilliseconds, int32_t ioMilliseconds) noexcept;
     int32_t GetConnectTimeout() const noexcept { return m_connectTimeout; }
+    // The time one request may take from StartRequestClock on, in milliseconds
+    // on the monotonic clock, at least 1.
+    void SetRequestTimeout(int32_t milliseconds) noexcept;
 
     // The local host, looked up on first use; an entity without address when the
     // system cannot tell it, which is no failure.
@@ -73,11 +83,20 @@ protected:
     // "The network socket stream has not been initialized." (code 512) without a socket.
     void EnsureOpen() const;
     int Socket() const noexcept { return m_socket; }
+    // A request begins: its time-out counts from now, through new sockets too.
+    void StartRequestClock() noexcept;
 
 private:
+    // Waits until the socket has data or the request time-out has passed (which
+    // throws), when that comes before the I/O time-out.
+    void WaitWithinRequestTime() const;
+
     int m_socket = -1;
     int32_t m_connectTimeout = DefaultConnectTimeout;
     int32_t m_ioTimeout = DefaultIOTimeout;
+    int32_t m_requestTimeout = DefaultRequestTimeout;
+    bool m_requestClockStarted = false;
+    std::chrono::steady_clock::time_point m_requestDeadline;
     bool m_localHostLooked = false;
 };
 

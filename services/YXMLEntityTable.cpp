@@ -1,7 +1,9 @@
 #include "services/YXMLEntityTable.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/YStringBuffer.h"
-#include "foundation/YStringConversion.h"
 
 const YXMLEntityTable::Pair YXMLEntityTable::SettingsPairs[SettingsPairCount] = {
     {'&', "amp"},  {'<', "lt"},   {'>', "gt"},  {'\'', "apos"},
@@ -49,9 +51,32 @@ YString YXMLEntityTable::Escape(const YString& text) const
 
 namespace
 {
-bool IsReplaced(const YXMLEntityTable::Lookup& lookup, char16_t c)
+// Whether the unit at index is a surrogate without its partner beside it.
+bool IsUnpairedSurrogate(const YString& text, int32_t index)
 {
-    return c < 256 ? lookup.flags[c] : c >= 0xFFFE;
+    char16_t c = text.CharAt(index);
+    if (c >= 0xD800 && c <= 0xDBFF)
+    {
+        char16_t next = index + 1 < text.Length() ? text.CharAt(index + 1) : char16_t(0);
+        return next < 0xDC00 || next > 0xDFFF;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF)
+    {
+        char16_t previous = index > 0 ? text.CharAt(index - 1) : char16_t(0);
+        return previous < 0xD800 || previous > 0xDBFF;
+    }
+    return false;
+}
+
+// Whether the unit at index is replaced or dropped. An unpaired surrogate is
+// dropped here, where its neighbours are still those of the text: dropped later,
+// after a character between two of them, they would join into a pair.
+bool IsReplaced(const YXMLEntityTable::Lookup& lookup, const YString& text, int32_t index)
+{
+    char16_t c = text.CharAt(index);
+    if (c < 256)
+        return lookup.flags[c];
+    return c >= 0xFFFE || (c >= 0xD800 && c <= 0xDFFF && IsUnpairedSurrogate(text, index));
 }
 } // namespace
 
@@ -59,7 +84,7 @@ YString YXMLEntityTable::EscapeWithLookup(const Lookup& lookup, const YString& t
 {
     int32_t length = text.Length();
     int32_t first = 0;
-    while (first < length && !IsReplaced(lookup, text.CharAt(first)))
+    while (first < length && !IsReplaced(lookup, text, first))
         ++first;
     if (first == length)
         return text;
@@ -76,7 +101,7 @@ YString YXMLEntityTable::EscapeWithLookup(const Lookup& lookup, const YString& t
     for (int32_t i = first; i < length; ++i)
     {
         char16_t c = text.CharAt(i);
-        if (!IsReplaced(lookup, c))
+        if (!IsReplaced(lookup, text, i))
         {
             if (staged == 1024)
                 flush();
@@ -98,6 +123,64 @@ YString YXMLEntityTable::EscapeWithLookup(const Lookup& lookup, const YString& t
     return result;
 }
 
+namespace
+{
+// Whether XML lets a document carry the code point.
+bool IsXMLChar(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int32_t DigitValue(char16_t c, bool hexadecimal)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (hexadecimal && c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (hexadecimal && c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The character reference "&#N;" or "&#xH;" at position (its "&"): the length
+// of the reference and its code point, or 0 when there is none or it names a
+// code point XML does not allow.
+int32_t ReadCharacterReference(const YString& text, int32_t position, uint32_t& value)
+{
+    int32_t length = text.Length();
+    int32_t i = position + 2;
+    if (i > length || text.CharAt(position + 1) != u'#')
+        return 0;
+    bool hexadecimal = i < length && text.CharAt(i) == u'x';
+    if (hexadecimal)
+        ++i;
+    int32_t first = i;
+    value = 0;
+    for (int32_t digit; i < length && (digit = DigitValue(text.CharAt(i), hexadecimal)) >= 0; ++i)
+    {
+        // Past the largest code point the value stays out of range.
+        value = value > 0x10FFFF ? value
+                                 : value * (hexadecimal ? 16u : 10u) + static_cast<uint32_t>(digit);
+    }
+    if (i == first || i >= length || text.CharAt(i) != u';' || !IsXMLChar(value))
+        return 0;
+    return i + 1 - position;
+}
+
+// Whether the entity name and its ";" follow the "&" at position, exactly.
+bool IsNamedReference(const YString& text, int32_t position, const char* name)
+{
+    int32_t i = position + 1;
+    for (; *name != 0; ++name, ++i)
+    {
+        if (i >= text.Length() || text.CharAt(i) != static_cast<uint8_t>(*name))
+            return false;
+    }
+    return i < text.Length() && text.CharAt(i) == u';';
+}
+} // namespace
+
 YString YXMLEntityTable::Decode(const YString& text) const
 {
     int32_t length = text.Length();
@@ -113,23 +196,28 @@ YString YXMLEntityTable::Decode(const YString& text) const
         while (position < length)
         {
             char16_t c = text.CharAt(position);
-            if (c != u'&')
-            {
-                buffer.Append(c);
-                ++position;
-                continue;
-            }
             int32_t consumed = 1;
-            for (int32_t i = 0; i < m_count; ++i)
+            if (c == u'&')
             {
-                YString name = YString::FromLiteral(m_pairs[i].name);
-                if (YStringConversion::CompareNoCase(text, position + 1, name, 0, name.Length()) ==
-                    0)
+                uint32_t value = 0;
+                for (int32_t i = 0; i < m_count; ++i)
                 {
-                    c = static_cast<char16_t>(static_cast<uint8_t>(m_pairs[i].character));
-                    consumed = 1 + name.Length() + 1;
-                    break;
+                    if (IsNamedReference(text, position, m_pairs[i].name))
+                    {
+                        value = static_cast<uint8_t>(m_pairs[i].character);
+                        consumed = 2 + static_cast<int32_t>(strlen(m_pairs[i].name));
+                        break;
+                    }
                 }
+                if (consumed == 1)
+                    consumed = std::max(1, ReadCharacterReference(text, position, value));
+                if (consumed > 1 && value > 0xFFFF)
+                {
+                    buffer.Append(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+                    c = static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+                }
+                else if (consumed > 1)
+                    c = static_cast<char16_t>(value);
             }
             buffer.Append(c);
             position += consumed;

@@ -45,13 +45,13 @@ public:
     void Clear() noexcept;
 
     // The text with every character of the lookup replaced, and the
-    // non-characters U+FFFE and U+FFFF dropped. Without a lookup, builds one
-    // for the call.
+    // non-characters U+FFFE and U+FFFF and unpaired surrogates dropped. Without
+    // a lookup, builds one for the call.
     YString Escape(const YString& text) const;
-    // Replaces each "&" that the name of a pair follows (compared ignoring case
-    // and accents), together with the name and the one character after it, by
-    // the pair's character. Scanning goes on after the ampersand, so a produced
-    // ampersand is not decoded again; references that match no pair stay.
+    // Replaces each reference by its character: "&" followed by the name of a
+    // pair (exactly) and ";", and the character references "&#N;" and "&#xH;" of
+    // the code points XML allows. Anything else stays as literal text. Scanning
+    // goes on after the reference, so a produced ampersand is not decoded again.
     YString Decode(const YString& text) const;
 
     static YString EscapeWithLookup(const Lookup& lookup, const YString& text);

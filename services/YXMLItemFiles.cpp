@@ -30,15 +30,19 @@ void YXMLItem::WriteCompressed(YStream& target, const YString& encoding) const
 void YXMLItem::ReadCompressed(YStream& source)
 {
     int64_t position = source.GetPosition();
+    YZLibStream zlib;
     try
     {
-        YZLibStream zlib;
         zlib.Open(&source, false, 100);
         if (!ReadFromStream(zlib))
             throw YException(YString());
     }
     catch (const YException&)
     {
+        // Data that reached the inflate limit was compressed: read as plain text
+        // it would only fail with a message that hides why.
+        if (zlib.IsOverInflateLimit())
+            throw;
         source.Seek(position, YSeekFromStart);
         ReadFromStream(source);
     }

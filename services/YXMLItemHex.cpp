@@ -47,6 +47,13 @@ uint8_t DecodePair(const YString& text, int32_t pair)
 // Reads the text's compressed bytes: read(zlib) takes them from the zlib stream.
 template <typename Read> void InflateText(const YString& text, Read read)
 {
+    // The 8-bit copy below would narrow a character beyond ASCII to a digit
+    // ("\u0141" to "A"): such a character is refused as the plain path does.
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        if (text.CharAt(i) > 0x7F)
+            YHexDigitToNumber(text.CharAt(i));
+    }
     YMemoryStream memory;
     memory.SetSharedBuffer(text.CopyToAsciiBuffer(false));
     YHexaStream hexa(&memory);

@@ -122,17 +122,29 @@ void YXMLItem::WriteStartTag(YTextWriter& writer, const YXMLEntityTable& entitie
 {
     writer.Write("<");
     writer.Write(m_name);
-    for (int32_t i = 0; i < m_attributes.Count(); ++i)
+    int32_t count = m_attributes.Count();
+    for (int32_t first = 0; first < count;)
     {
-        const YAttribute* attribute = m_attributes[i];
-        CheckAttributeName(attribute->name);
-        if (RepeatsName(m_attributes, i))
-            continue;
-        writer.Write(" ");
-        writer.Write(attribute->name);
-        writer.Write("=\"");
-        writer.Write(entities.Escape(attribute->value));
-        writer.Write("\"");
+        // Names equal but for case or accents (only a parsed document has them)
+        // are written in reverse: reading puts the later of them first, so they
+        // read back in the order they have here.
+        int32_t end = first + 1;
+        while (end < count &&
+               YSortedList::CompareNames(m_attributes[first]->name, m_attributes[end]->name) == 0)
+            ++end;
+        for (int32_t i = end - 1; i >= first; --i)
+        {
+            const YAttribute* attribute = m_attributes[i];
+            CheckAttributeName(attribute->name);
+            if (RepeatsName(m_attributes, i))
+                continue;
+            writer.Write(" ");
+            writer.Write(attribute->name);
+            writer.Write("=\"");
+            writer.Write(entities.Escape(attribute->value));
+            writer.Write("\"");
+        }
+        first = end;
     }
 }
 

@@ -44,6 +44,7 @@ void YZLibStream::Open(YStream* inner, bool deflate, int32_t quality, int64_t in
     m_inner = inner;
     m_total = 0;
     m_ended = false;
+    m_overLimit = false;
     m_inflateLimit = inflateLimit;
     if (inner == nullptr)
         return;
@@ -144,7 +145,12 @@ int32_t YZLibStream::Read(void* buffer, int32_t count)
     int32_t produced = count - static_cast<int32_t>(m_zlib->avail_out);
     m_total += produced;
     if (m_total > m_inflateLimit)
-        ThrowInvalidContent(YException::StreamError);
+    {
+        m_overLimit = true;
+        throw YException(
+            YTranslate("The compressed data expands to more than the size allowed for it."),
+            YException::StreamError);
+    }
     return produced;
 }
 

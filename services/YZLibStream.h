@@ -49,9 +49,13 @@ public:
     // Attaches the stream for deflating onto a target or inflating from a source;
     // a null inner stream leaves the stream closed. Quality 1 to 100 selects the
     // compression level (quality - 1) / 10, so 100 gives level 9. Reading more
-    // than inflateLimit bytes fails as damaged data does.
+    // than inflateLimit bytes throws "The compressed data expands to more than the
+    // size allowed for it." (code 256).
     void Open(YStream* inner, bool deflate, int32_t quality,
               int64_t inflateLimit = DefaultInflateLimit);
+    // Whether reading stopped at the inflate limit: the data was compressed,
+    // only too large.
+    bool IsOverInflateLimit() const noexcept { return m_overLimit; }
 
 private:
     void ReleaseState() noexcept;
@@ -66,4 +70,5 @@ private:
     int64_t m_total = 0;
     int64_t m_inflateLimit = DefaultInflateLimit;
     bool m_ended = false;
+    bool m_overLimit = false;
 };

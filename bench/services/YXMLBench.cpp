@@ -64,9 +64,9 @@ void WriteXML(benchmark::State& state)
 }
 BENCHMARK(WriteXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void ReadXML(benchmark::State& state)
+// Reads the document into a tree once per iteration.
+void ReadDocuments(benchmark::State& state, std::string& document)
 {
-    std::string document = Document(state.range(0) != 0);
     for (auto _ : state)
     {
         YMemoryStream stream;
@@ -75,6 +75,12 @@ void ReadXML(benchmark::State& state)
         root.ReadFromStream(stream);
         benchmark::DoNotOptimize(root.GetSubItemCount());
     }
+}
+
+void ReadXML(benchmark::State& state)
+{
+    std::string document = Document(state.range(0) != 0);
+    ReadDocuments(state, document);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ReadXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -93,4 +99,29 @@ void ReadXMLWithLibXml2(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ReadXMLWithLibXml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 attributes in elements of range(0) attributes each: the time per
+// attribute must not grow with the attributes of one element (100,000 in one
+// element against 8 in each of 12,500).
+std::string AttributeDocument(int perElement)
+{
+    constexpr int Total = 100000;
+    std::string document = "<r>";
+    for (int i = 0; i < Total; ++i)
+    {
+        if (i % perElement == 0)
+            document += i == 0 ? "<e" : "/><e";
+        document += " a" + std::to_string(i) + "=\"" + std::to_string(i % 997) + "\"";
+    }
+    document += "/></r>";
+    return document;
+}
+
+void ReadXMLAttributes(benchmark::State& state)
+{
+    std::string document = AttributeDocument(static_cast<int>(state.range(0)));
+    ReadDocuments(state, document);
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ReadXMLAttributes)->Arg(8)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

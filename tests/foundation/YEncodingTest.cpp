@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unicode/ustring.h>
 
 #include <atomic>
 #include <random>
@@ -74,7 +75,8 @@ TEST(YEncodingGetCodec, FixedNamesAndCodePageNames)
         const char* codec;
     };
     const Case cases[] = {
-        {"", "ascii"},
+        {"", "utf8"}, // a document that names no encoding is UTF-8
+        {" \t", "utf8"},
         {"utf8", "utf8"},
         {"UTF-8", "utf8"},
         {"Utf8", "utf8"},
@@ -89,6 +91,26 @@ TEST(YEncodingGetCodec, FixedNamesAndCodePageNames)
         {"HP-ROMAN8", "roman8"},
         {"apple roman", "Apple Roman"},
         {"ISO 8859-8-I", "ISO-8859-8"},
+        // Common aliases, names with blanks around them.
+        {"latin1", "windows-1252"},
+        {"L1", "windows-1252"},
+        {"iso_8859-1", "windows-1252"},
+        {"ISO8859-1", "windows-1252"},
+        {"iso-8859-1 ", "windows-1252"},
+        {"windows-1252\r\n", "windows-1252"},
+        {" UTF-8", "utf8"},
+        {"UTF-16LE", "utf16"},
+        {"utf16le", "utf16"},
+        {"ASCII", "ascii"},
+        {"us-ascii", "ascii"},
+        {"l2", "ISO-8859-2"},
+        {"ISO_8859-5", "ISO-8859-5"},
+        {"latin5", "ISO-8859-9"},
+        {"koi8r", "KOI8-R"},
+        {"866", "IBM866"},
+        {"x-cp1251", "windows-1251"},
+        {"macintosh", "Apple Roman"},
+        {"r8", "roman8"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YEncoding::GetCodec(YString::FromAnsi(c.name)).GetName(),
@@ -115,7 +137,9 @@ TEST(YEncodingGetCodec, EveryNameOfEveryPageFindsItsPage)
 
 TEST(YEncodingGetCodec, UnknownNamesThrowWithTheNameAsGiven)
 {
-    for (const char* name : {"ascii", "latin1", "utf-32", "ISO-8859-1x"})
+    // No big-endian UTF-16 codec exists: reading one as little-endian would
+    // garble every character.
+    for (const char* name : {"utf-16be", "utf-32", "ISO-8859-1x", "latin 1", " klingon "})
     {
         try
         {
@@ -179,7 +203,7 @@ TEST(YEncodingReleaseCaches, FirstUsesFromManyThreadsBuildOnce)
               128);
 }
 
-TEST(YEncodingUtf8, DecodesLeniently)
+TEST(YEncodingUtf8, DecodesEachIllFormedPieceAsOneReplacement)
 {
     struct Case
     {
@@ -193,27 +217,71 @@ TEST(YEncodingUtf8, DecodesLeniently)
          "b",
          u"ab"},                               // wherever it stands
         {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"}, // a pair above U+FFFF
-        {"\xC3\x41", u"\x0001"},               // broken: the 41 is consumed
+        // The byte that breaks a sequence is read again: nothing after it is lost.
+        {"\xC3\x41", u"\xFFFD"
+                     "A"},
+        {"\xE9<b/>", u"\xFFFD<b/>"},
         {"\xE2\x82\x0A"
          "b",
-         u"\x0001"
-         "b"}, // broken by a line feed
+         u"\xFFFD\n"
+         "b"},
+        {"\xF0\x9F\x98\xF0\x9F\x98\x80", u"\xFFFD\xD83D\xDE00"},
         {std::string("\xC3\x00"
                      "b",
                      3),
-         u"\x0001"
-         "b"},                                                  // a zero inside a sequence
-        {"\x80\x41", u"A"},                                     // stray continuation skipped
-        {"\xFF\xF8\x41", u"A"},                                 // bytes F8 to FF skipped
-        {std::string("\xC0\x80", 2), std::u16string(1, u'\0')}, // overlong zero taken
-        {"\xC1\xBF", u"\x007F"},                                // overlong form accepted
-        {"\xED\xA0\x80", u"\xD800"},                            // a surrogate value taken as it is
-        {std::string("A\0B", 3), u"A"},                         // a zero byte ends the text
-        {"ab\xE2\x82", u"ab"},                                  // unfinished at the end: dropped
+         u"\xFFFD"}, // a zero ends the text, also inside a sequence
+        {"\x80\x41", u"\xFFFD"
+                     "A"}, // a stray continuation byte
+        {"\xFF\xF8\x41", u"\xFFFD\xFFFD"
+                         "A"}, // bytes that never start a sequence
+        // Overlong forms mean nothing, least of all markup or line ends.
+        {"\xC0\xBC", u"\xFFFD\xFFFD"},
+        {std::string("\xC0\x80", 2), u"\xFFFD\xFFFD"},
+        {"\xC0\x8A\xC0\x8D", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        {"\xC1\xBF", u"\xFFFD\xFFFD"},
+        {"\xE0\x80\xBC", u"\xFFFD\xFFFD\xFFFD"},
+        {"\xF0\x80\x80\xBC", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        // Surrogates and values beyond U+10FFFF.
+        {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+        {"\xED\xBF\xBF", u"\xFFFD\xFFFD\xFFFD"},
+        {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        {"\xF5\x80\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"}, // U+10FFFF itself
+        {"\xED\x9F\xBF", u"\xD7FF"},
+        {std::string("A\0B", 3), u"A"}, // a zero byte ends the text
+        {"ab\xE2\x82", u"ab\xFFFD"},    // unfinished at the end
         {"", u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decoded("utf8", c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
+// ICU follows the Unicode standard's practice of one U+FFFD per maximal subpart:
+// random bytes, rich in lead and continuation bytes, decode as ICU decodes them
+// (byte-order marks aside, which the codec drops).
+TEST(YEncodingUtf8, ReplacesAsIcuDoesOnRandomBytes)
+{
+    const uint8_t pool[] = {0x41, 0x0A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+                            0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+                            0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF, 0xBB};
+    std::mt19937 random(99);
+    std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1);
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string bytes;
+        for (int i = 0; i < 12; ++i)
+            bytes += static_cast<char>(pool[pick(random)]);
+        std::u16string reference(bytes.size() + 1, u'\0');
+        int32_t length = 0;
+        UErrorCode error = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(reinterpret_cast<UChar*>(reference.data()),
+                             static_cast<int32_t>(reference.size()), &length, bytes.data(),
+                             static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &error);
+        ASSERT_TRUE(U_SUCCESS(error));
+        reference.resize(static_cast<size_t>(length));
+        std::erase(reference, u'\xFEFF');
+        ASSERT_EQ(Decoded("utf8", bytes), reference) << testing::PrintToString(bytes);
+    }
 }
 
 TEST(YEncodingUtf8, EncodesEveryCodePointByRfc3629)
@@ -229,10 +297,11 @@ TEST(YEncodingUtf8, EncodesEveryCodePointByRfc3629)
          "A",
          "\xF0\x9F\x98\x80"
          "A"},
-        {u"\xD800"
-         "A",
-         ""},              // an unpaired high surrogate takes the next unit along
-        {u"\xDC00", ""},   // a low surrogate alone
+        // An unpaired surrogate is dropped alone, never with the unit after it.
+        {u"\xD800T?>", "T?>"},
+        {u"\xD800\xD800\xDC00", "\xF0\x90\x80\x80"},
+        {u"\xDC00", ""},
+        {u"\xDC00\xD800", ""},
         {u"a\xDBFF", "a"}, // a high surrogate at the end
         // Code points U+10FE01 to U+10FEFF get four bytes like every other one at
         // or above U+10000: none of them may come out as a raw "A" or "<".
@@ -293,10 +362,10 @@ TEST(YEncodingUtf16, LittleEndianUnitsWithoutAMark)
 
 TEST(YEncodingAscii, SignExtendsAndDropsAccents)
 {
-    EXPECT_EQ(Encoded("", Heap(u"\x00E9")), "e");
-    EXPECT_EQ(Encoded("", Heap(u"\x20AC")), "\xAC");
-    EXPECT_EQ(Decoded("", "\xE9"), u"\xFFE9");
-    EXPECT_EQ(Decoded("", std::string("ab\0c", 4)), u"ab");
+    EXPECT_EQ(Encoded("ascii", Heap(u"\x00E9")), "e");
+    EXPECT_EQ(Encoded("ascii", Heap(u"\x20AC")), "\xAC");
+    EXPECT_EQ(Decoded("ascii", "\xE9"), u"\xFFE9");
+    EXPECT_EQ(Decoded("ascii", std::string("ab\0c", 4)), u"ab");
 }
 
 TEST(YEncodingCodePages, DecodingAndEncodingSingleBytes)

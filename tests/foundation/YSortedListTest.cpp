@@ -105,6 +105,23 @@ TEST(YSortedList, FindByNameAgreesWithALinearScan)
     }
 }
 
+// Of equal names the first is found, the one inserted last.
+TEST(YSortedList, FindByNameFindsTheFirstOfEqualNames)
+{
+    YList<Named, 2> list;
+    for (int value = 1; value <= 9; ++value)
+        YSortedList::InsertByName(list, new Named{value % 3 == 0 ? "b" : "B", value}, NameOf);
+    list.InsertAt(0, new Named{"a", 0});
+    list.Add(new Named{"c", 10});
+    for (int32_t last = 1; last < list.Count(); ++last)
+    {
+        int32_t index = YSortedList::FindByName(0, last, list, "b", NameOf);
+        ASSERT_EQ(index, 1) << last;
+        EXPECT_EQ(list[index]->id, 9);
+    }
+    EXPECT_EQ(YSortedList::FindByName(2, list.Count() - 1, list, "B", NameOf), 2);
+}
+
 struct NamedObject
 {
     YString name;

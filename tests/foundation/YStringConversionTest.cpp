@@ -114,6 +114,51 @@ TEST(YStringToInteger, ReadsTheLeadingNumber)
     EXPECT_EQ(YStringConversion::StringToInteger(Heap(u"3\u0131")), 3);
 }
 
+TEST(YParseDecimal, TakesOnlyWholeDecimalNumbersWithinTheLimit)
+{
+    constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+    struct Case
+    {
+        const char* text;
+        int64_t limit;
+        bool parsed;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"0", 0, true, 0},
+        {"007", 10, true, 7},
+        {"255", 255, true, 255},
+        {"256", 255, false, 0},
+        {"2", 0, false, 0}, // a digit above a small limit
+        {"9", 5, false, 0},
+        {"5", 5, true, 5},
+        {"9223372036854775807", Max, true, Max},
+        {"9223372036854775808", Max, false, 0},
+        {"18446744073709551621", Max, false, 0}, // 2^64 + 5 must not wrap to 5
+        {"99999999999999999999999", Max, false, 0},
+        {"", Max, false, 0},
+        {" 5", Max, false, 0},
+        {"5 ", Max, false, 0},
+        {"+5", Max, false, 0},
+        {"-0", Max, false, 0},
+        {"0x10", Max, false, 0},
+        {"1e3", Max, false, 0},
+        {"1.0", Max, false, 0},
+        {"5", -1, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int64_t value = -1;
+        EXPECT_EQ(YStringConversion::ParseDecimal(YString::FromAnsi(c.text), c.limit, value),
+                  c.parsed)
+            << c.text;
+        EXPECT_EQ(value, c.parsed ? c.value : -1) << c.text << ": untouched when refused";
+    }
+    int64_t value = 0;
+    EXPECT_FALSE(YStringConversion::ParseDecimal(Heap(u"\u0661"), 9, value))
+        << "only ASCII digits are digits";
+}
+
 struct ToDoubleCase
 {
     const char* text;

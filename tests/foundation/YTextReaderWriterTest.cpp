@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ TEST(YTextReader, LinesOfEverySingleByteAndUtf8Codec)
         {std::string(100, 'q'), {{true, std::u16string(100, u'q')}, {false, u""}}},
         {std::string(130, 'q') + "\n", {{true, std::u16string(130, u'q')}, {false, u""}}},
     };
-    for (const char* encoding : {"", "utf8", "windows-1252", "KOI8-R"})
+    for (const char* encoding : {"ascii", "utf8", "windows-1252", "KOI8-R"})
     {
         for (int32_t capacity : {1, 3, 1024})
         {
@@ -96,14 +97,17 @@ TEST(YTextReader, Utf8SequencesAcrossRefills)
          u"ab"}, // the byte-order mark is dropped
         {"\xC3\n"
          "b\n",
-         u"\x0001"
-         "b"}, // a broken sequence does not end the line
+         u"\xFFFD"}, // the line end that breaks a sequence still ends the line
+        {"\xE9<b/>x\n", u"\xFFFD<b/>x"},
         {"a\xC0\x8D"
          "b\n",
-         u"ab"}, // an overlong 13 is dropped
+         u"a\xFFFD\xFFFD"
+         "b"}, // an overlong 13 is no carriage return
         {"a\xC0\x8A"
          "b",
-         u"a"}, // an overlong 10 ends the line
+         u"a\xFFFD\xFFFD"
+         "b"},                       // nor an overlong 10 a line end
+        {"ab\xF0\x9F", u"ab\xFFFD"}, // cut short by the end of the data
     };
     for (int32_t capacity : {1, 2, 1024})
     {
@@ -116,7 +120,40 @@ TEST(YTextReader, Utf8SequencesAcrossRefills)
         }
     }
     EXPECT_EQ(ReadAll("windows-1252", "\x80\xE9\n", 2)[0], (Line{true, u"\x20AC\x00E9"}));
-    EXPECT_EQ(ReadAll("", "\xE9\n", 2)[0], (Line{true, u"\xFFE9"}));
+    EXPECT_EQ(ReadAll("ascii", "\xE9\n", 2)[0], (Line{true, u"\xFFE9"}));
+}
+
+// What the lines hold, each followed by a line feed, is what Decode reads from the
+// same bytes, carriage returns aside: on random bytes full of broken sequences,
+// line ends and carriage returns, read through buffers of every small size.
+TEST(YTextReader, Utf8LinesHoldWhatDecodeReads)
+{
+    const char pool[] = {'A',    '\n',   '\r',   '\x80', '\xBF', '\xC0', '\xC3', '\xE0',
+                         '\xE2', '\xED', '\xEF', '\xBB', '\xF0', '\xF4', '\x9F', '\xFF'};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1);
+    const YEncoding::Codec& codec = YEncoding::GetCodec("utf-8");
+    for (int round = 0; round < 1000; ++round)
+    {
+        std::string bytes;
+        for (int i = 0; i < 16; ++i)
+            bytes += pool[pick(random)];
+        std::u16string decoded = Chars(codec.Decode(
+            YSharedMemoryBlock::Borrow(bytes.data(), static_cast<int32_t>(bytes.size()))));
+        std::erase(decoded, u'\r');
+        if (!decoded.empty() && decoded.back() != u'\n')
+            decoded += u'\n';
+        for (int32_t capacity : {1, 2, 3, 1024})
+        {
+            std::u16string lines;
+            for (const Line& line : ReadAll("utf-8", bytes, capacity))
+            {
+                if (line.read)
+                    lines += line.text + u'\n';
+            }
+            ASSERT_EQ(lines, decoded) << capacity << " " << testing::PrintToString(bytes);
+        }
+    }
 }
 
 TEST(YTextReader, Utf16UnitsStraddleRefills)
@@ -166,7 +203,8 @@ TEST(YTextReader, ASourceFailurePassesToTheCaller)
 
 TEST(YTextWriter, EncodesThroughItsCodec)
 {
-    EXPECT_EQ(Written("", Heap(u"\x00E9")), "\xE9") << "Write keeps the low 8 bits, accents too";
+    EXPECT_EQ(Written("ascii", Heap(u"\x00E9")), "\xE9")
+        << "Write keeps the low 8 bits, accents too";
     EXPECT_EQ(Written("utf8", Heap(u"\x00E9\xDBFF\xDE41")), "\xC3\xA9\xF4\x8F\xB9\x81");
     EXPECT_EQ(Written("utf16", "A"), std::string("\xFF\xFE"
                                                  "A\0",

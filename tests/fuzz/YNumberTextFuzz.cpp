@@ -14,25 +14,6 @@
 
 namespace
 {
-// The first choice byte picks how bytes become units: one unit per byte, or
-// little-endian pairs (so that units beyond 255 reach the readers too).
-YString TextOf(YFuzzInput& input, bool pairs)
-{
-    std::u16string units;
-    const uint8_t* data = input.Data();
-    size_t size = input.Size();
-    if (pairs)
-    {
-        for (size_t i = 0; i + 1 < size; i += 2)
-            units += static_cast<char16_t>(data[i] | data[i + 1] << 8);
-    }
-    else
-    {
-        for (size_t i = 0; i < size; ++i)
-            units += static_cast<char16_t>(data[i]);
-    }
-    return YString::FromWide(units.data(), static_cast<int32_t>(units.size()));
-}
 
 // The units first..first+count as ASCII; false when one is not.
 bool AsciiOf(const YString& text, int32_t first, int32_t count, std::string& ascii)
@@ -104,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)locale;
     YFuzzInput input(data, size);
     uint8_t choice = input.TakeByte();
-    YString text = TextOf(input, (choice & 0x80) != 0);
+    // Pairs of bytes make units beyond 255 too.
+    YString text = input.RestAsText((choice & 0x80) != 0);
     CheckInteger(text, 2 + (choice & 0x0F) % 15);
     CheckInteger(text, 10);
     CheckDouble(text);

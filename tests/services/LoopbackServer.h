@@ -30,6 +30,8 @@ public:
         CloseAtOnce,     // close right after accepting, reading nothing
         Silent,          // read the request, then say nothing until the server stops
         ReadUntilClosed, // record everything until the client closes
+        ReplyThenReset,  // read the request, send the reply, then reset the connection
+        Trickle,         // read the request, send the reply a byte every 20 ms, close
     };
     struct Exchange
     {
@@ -115,8 +117,20 @@ private:
         std::string received =
             exchange.action == ReadUntilClosed ? ReadAll(connection) : ReadRequest(connection);
         Record(received);
-        if (exchange.action == Reply)
+        if (exchange.action == Reply || exchange.action == ReplyThenReset)
             SendAll(connection, exchange.reply);
+        if (exchange.action == ReplyThenReset)
+        {
+            // Time for the client to read what came, then a reset instead of an end.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            linger reset = {1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        for (size_t i = 0; exchange.action == Trickle && i < exchange.reply.size() && !m_stop; ++i)
+        {
+            SendAll(connection, exchange.reply.substr(i, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         while (exchange.action == Silent && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

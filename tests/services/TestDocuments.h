@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <zlib.h>
 
 #include "foundation/YException.h"
 #include "services/YMemoryStream.h"
@@ -29,6 +30,19 @@ template <typename Action> std::string MessageOf(Action action)
         return Ascii(e.GetMessage());
     }
     return "no exception";
+}
+
+// zlib's own one-shot deflation at level 9: data compressed by the reference.
+inline std::string Compressed(const std::string& data)
+{
+    uLongf length = compressBound(static_cast<uLong>(data.size()));
+    std::string out(length, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length,
+                        reinterpret_cast<const Bytef*>(data.data()),
+                        static_cast<uLong>(data.size()), 9),
+              Z_OK);
+    out.resize(length);
+    return out;
 }
 
 // The bytes of the document that the writer makes of the tree.

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,7 +236,6 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
         Exchange exchange;
         std::string message;
     } cases[] = {
-        {{LoopbackServer::CloseAtOnce, ""}, "Invalid HTTP reply header."},
         {{LoopbackServer::Reply, ""}, "Invalid HTTP reply header."},
         {{LoopbackServer::Reply, "HTTP/1.0\r\n\r\n"}, "Invalid HTTP reply header line."},
         {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n"}, "YHTTPStream reading HTTP reply header."},
@@ -255,6 +255,8 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
          "Invalid HTTP content length."},
         {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 17\r\n")},
          "Invalid HTTP content length."},
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 1 6\r\n")},
+         "Invalid HTTP content length."},
     };
     for (const Case& c : cases)
     {
@@ -264,6 +266,97 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
         http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
         EXPECT_EQ(MessageOf([&] { http.SendRequest(1); }), c.message)
             << c.exchange.reply.substr(0, 60);
+    }
+}
+
+// A server that closes before reading the request ends the connection in order
+// or resets it, as the timing falls; either way the request fails.
+TEST_F(HTTP, AServerThatClosesAtOnceFailsTheRequest)
+{
+    LoopbackServer server({{LoopbackServer::CloseAtOnce, ""}});
+    stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    std::string message = MessageOf([&] { stream.SendRequest(1); });
+    EXPECT_TRUE(message == "Invalid HTTP reply header." ||
+                message == "The network connection broke off.")
+        << message;
+}
+
+// Lifting the body limit must not let a length wrap around 64 bits.
+TEST_F(HTTP, ContentLengthBeyondSixtyFourBitsIsRefusedWithoutALimit)
+{
+    for (const char* length : {"18446744073709551621", "9223372036854775808"})
+    {
+        LoopbackServer server(
+            {{LoopbackServer::Reply,
+              Reply("HTTP/1.0 200 OK", "Content-Length: " + std::string(length) + "\r\n",
+                    "hello")}});
+        YHTTPStream http;
+        http.SetMaxBodySize(std::numeric_limits<int64_t>::max());
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        EXPECT_EQ(MessageOf([&] { http.SendRequest(1); }), "Invalid HTTP content length.")
+            << length;
+    }
+    LoopbackServer server({{LoopbackServer::Reply,
+                            Reply("HTTP/1.0 200 OK", "Content-Length: 9223372036854775807\r\n")}});
+    stream.SetMaxBodySize(std::numeric_limits<int64_t>::max());
+    stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    ASSERT_TRUE(stream.SendRequest(1));
+    EXPECT_EQ(stream.GetSize(), std::numeric_limits<int64_t>::max());
+}
+
+// A body that ends before its length, in order or by a reset, is an error, never
+// a shorter body; so is a reset where no length was given.
+TEST_F(HTTP, ACutBodyIsAnError)
+{
+    struct Case
+    {
+        Exchange exchange;
+        std::string message;
+    } cases[] = {
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 100\r\n", "0123456789")},
+         "The HTTP reply ended before its content length."},
+        {{LoopbackServer::ReplyThenReset,
+          Reply("HTTP/1.0 200 OK", "Content-Length: 100\r\n", "0123456789")},
+         "The network connection broke off."},
+        {{LoopbackServer::ReplyThenReset, Reply("HTTP/1.0 200 OK", "", "0123456789")},
+         "The network connection broke off."},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server({c.exchange});
+        YHTTPStream http;
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        ASSERT_TRUE(http.SendRequest(1));
+        EXPECT_EQ(MessageOf([&] { BodyOf(http); }), c.message) << c.exchange.reply;
+    }
+}
+
+// A server that sends a byte now and then, each well within the I/O time-out,
+// still meets the time-out of the whole request: in the header and in the body.
+TEST_F(HTTP, ATricklingServerMeetsTheRequestTimeout)
+{
+    EXPECT_EQ(YSocketStream::DefaultRequestTimeout, 120000);
+    const std::string header = Reply("HTTP/1.0 200 OK", "Content-Length: 100\r\n");
+    for (const std::string& reply :
+         {Reply("HTTP/1.0 200 OK", "X-Slow: " + std::string(200, 'x') + "\r\n"),
+          header + std::string(100, 'b')})
+    {
+        bool inBody = reply.size() > header.size() && reply.compare(0, header.size(), header) == 0;
+        LoopbackServer server({{LoopbackServer::Trickle, reply}});
+        YHTTPStream http;
+        http.SetTimeouts(1000, 500);
+        // Time for the header alone when the body is what trickles.
+        http.SetRequestTimeout(inBody ? 1500 : 700);
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        auto start = std::chrono::steady_clock::now();
+        std::string message = MessageOf(
+            [&]
+            {
+                if (http.SendRequest(1))
+                    BodyOf(http);
+            });
+        EXPECT_EQ(message, "The network request took longer than allowed.") << inBody;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
 }
 

@@ -156,6 +156,36 @@ TEST(YXMLItemHex, CompressedDataOfTheWrongLength)
     EXPECT_THROW(item.ReadHexData(target, true), YException) << "not zlib data";
 }
 
+// Compressed and plain text refuse a character beyond ASCII alike, rather than
+// narrowing it to the digit of its low byte or base letter.
+TEST(YXMLItemHex, CharactersBeyondAsciiAreNoDigits)
+{
+    YXMLItem item("data");
+    item.WriteHexBuffer("abcdef", 6, true);
+    const std::u16string good = Chars(item.GetText());
+    const size_t at = good.find(u'A');
+    ASSERT_NE(at, std::u16string::npos);
+    // Each narrows to "A" or "a": the low byte of U+0141, the base letters of
+    // U+00C1 and U+00E1.
+    for (char16_t wrong : {u'\u0141', u'\u00C1', u'\u00E1'})
+    {
+        std::u16string text = good;
+        text[at] = wrong;
+        item.SetText(Heap(text));
+        for (bool compressed : {true, false})
+        {
+            char buffer[6];
+            EXPECT_EQ(MessageOf([&] { item.ReadHexBuffer(buffer, 6, compressed); }),
+                      "Invalid character to be converted to a number.")
+                << static_cast<int>(wrong) << " compressed " << compressed;
+            YMemoryStream target;
+            EXPECT_EQ(MessageOf([&] { item.ReadHexData(target, compressed); }),
+                      "Invalid character to be converted to a number.")
+                << static_cast<int>(wrong) << " compressed " << compressed;
+        }
+    }
+}
+
 // A settings tree stored inside another item, as the default settings are.
 TEST(YXMLItemHex, TreeInsideAnItem)
 {

@@ -220,12 +220,11 @@ TEST(YResourceTable, EntriesAreTheResourceElements)
     compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
              reinterpret_cast<const Bytef*>("hello, hello, hello"), 19);
     packed.resize(packedSize);
-    std::string description =
-        Description("<Resource id=\"a\" offset=\"2\" size=\"3\"/>"
-                    "<res id=\"b\" offset=\"0\" size=\"1\"/>"
-                    "<xresource id=\"ystyle\" filename=\"ystyle.yrf\"/>"
-                    "<resourceZ id=\"z\" offset=\"10\" size=\"" +
-                    std::to_string(packed.size()) + "\" compressed=\"257\"/>");
+    std::string description = Description("<Resource id=\"a\" offset=\"2\" size=\"3\"/>"
+                                          "<res id=\"b\" offset=\"0\" size=\"1\"/>"
+                                          "<xresource id=\"ystyle\" filename=\"ystyle.yrf\"/>"
+                                          "<resourceZ id=\"z\" offset=\"10\" size=\"" +
+                                          std::to_string(packed.size()) + "\" compressed=\"1\"/>");
     YMemoryStream stream;
     Fill(stream, ResourceStream(description, data + packed));
     YResourceTable table;
@@ -271,6 +270,23 @@ TEST(YResourceTable, DamagedStreamsAreRefused)
         {"lengths beyond 2 GB", Word(0) + Word(0xFFFFFFF0u) + Word(0xFFFFFFF0u), readError},
         {"a missing size", ResourceStream(one("offset=\"0\""), data),
          "Could not find required attribute (size)."},
+        // Numbers are decimal digits and nothing else, within their range.
+        {"a blank before the offset", ResourceStream(one("offset=\" 5\" size=\"1\""), data),
+         readError},
+        {"a blank after the size", ResourceStream(one("offset=\"5\" size=\"1 \""), data),
+         readError},
+        {"an empty offset", ResourceStream(one("offset=\"\" size=\"1\""), data), readError},
+        {"a hexadecimal offset", ResourceStream(one("offset=\"0x10\" size=\"1\""), data),
+         readError},
+        {"an exponent", ResourceStream(one("offset=\"0\" size=\"1e3\""), data), readError},
+        {"a plus sign", ResourceStream(one("offset=\"+1\" size=\"1\""), data), readError},
+        {"a negative zero", ResourceStream(one("offset=\"-0\" size=\"1\""), data), readError},
+        {"a compressed flag beyond a byte",
+         ResourceStream(one("offset=\"0\" size=\"1\" compressed=\"256\""), data), readError},
+        {"a compressed flag in words",
+         ResourceStream(one("offset=\"0\" size=\"1\" compressed=\"yes\""), data), readError},
+        {"an empty compressed flag",
+         ResourceStream(one("offset=\"0\" size=\"1\" compressed=\"\""), data), readError},
     };
     for (const Case& c : cases)
     {

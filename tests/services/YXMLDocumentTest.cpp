@@ -63,6 +63,12 @@ TEST(YXMLWriter, EscapesValuesAndTexts)
     root.SetAttribute("v", Heap(u"\"'&<>\n\t\r\u00E9"));
     EXPECT_EQ(Written(root, false), Declaration + "<x v=\"&quot;&apos;&amp;&lt;&gt;&#10;&#9;&#13;"
                                                   "\xC3\xA9\"/>\n");
+    // A lone surrogate is dropped by itself; what follows it is written.
+    YXMLItem lone("x");
+    lone.SetAttribute("v", Heap(u"a\xD800T?>"));
+    lone.SetText(Heap(u"\xDBFF<b\xDC00"
+                      "c"));
+    EXPECT_EQ(Written(lone, true), Declaration + "<x v=\"aT?&gt;\">&lt;bc</x>\n");
 }
 
 TEST(YXMLWriter, WrapsTextLines)
@@ -118,7 +124,11 @@ TEST(YXMLWriter, DeclarationKeepsTheCallersSpelling)
               "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\x8A</r>\n");
     EXPECT_EQ(WriteFailure(root, true, "utf-16"),
               "Settings documents cannot be written in UTF-16.");
-    EXPECT_EQ(WriteFailure(root, true, "latin1"), "No codec found for encoding latin1.");
+    EXPECT_EQ(WriteFailure(root, true, "UTF-16LE"),
+              "Settings documents cannot be written in UTF-16.");
+    EXPECT_EQ(Written(root, true, "latin1"),
+              "<?xml version=\"1.0\" encoding=\"latin1\"?>\n<r>\x8A</r>\n");
+    EXPECT_EQ(WriteFailure(root, true, "klingon"), "No codec found for encoding klingon.");
 }
 
 TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
@@ -151,8 +161,25 @@ TEST(YXMLWriter, WritesARepeatedAttributeNameOnce)
     YXMLItem item;
     ASSERT_TRUE(ReadDocument(item, "<a v=\"1\" V=\"2\" v=\"3\"/>"));
     ASSERT_EQ(item.GetAttributes().Count(), 3);
-    EXPECT_EQ(Written(item, true), Declaration + "<a v=\"3\" V=\"2\"/>\n")
-        << "the later of two equal names stands first and is the one kept";
+    EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"3") << "the later of equal names is found";
+    // The later of two equal names stands first and is the one kept; names equal
+    // but for case are written so that they read back in the same order.
+    std::string written = Written(item, true);
+    EXPECT_EQ(written, Declaration + "<a V=\"2\" v=\"3\"/>\n");
+    YXMLItem back;
+    ASSERT_TRUE(ReadDocument(back, written));
+    ASSERT_EQ(back.GetAttributes().Count(), 2);
+    EXPECT_EQ(Chars(back.GetAttributes()[0]->name), u"v");
+    EXPECT_EQ(Chars(back.GetAttribute("v", "")), u"3");
+    EXPECT_EQ(Written(back, true), written);
+
+    // A value found in a document is the value its next save keeps.
+    YXMLItem sizes;
+    ASSERT_TRUE(ReadDocument(sizes, "<r size=\"6\" a=\"1\" size=\"1\" b=\"2\" size=\"3\"/>"));
+    EXPECT_EQ(Chars(sizes.GetAttribute("size", "")), u"3");
+    YXMLItem saved;
+    ASSERT_TRUE(ReadDocument(saved, Written(sizes, false)));
+    EXPECT_EQ(Chars(saved.GetAttribute("size", "")), u"3");
 }
 
 TEST(YXMLReader, ReadsWhatTheWriterWrites)
@@ -190,6 +217,14 @@ TEST(YXMLReader, DeclarationSwitchesTheEncoding)
     EXPECT_EQ(Chars(item.GetAttribute("v", "")), u"\u0160");
     EXPECT_EQ(Chars(item.GetText()), u"\u0161\u010D");
 
+    // Common aliases and spellings of the encodings load too.
+    YXMLItem latin1;
+    ASSERT_TRUE(ReadDocument(latin1, "<?xml version=\"1.0\" encoding=\" Latin1 \"?>\n<r>\xE9</r>"));
+    EXPECT_EQ(Chars(latin1.GetText()), u"\u00E9");
+    YXMLItem unnamed;
+    ASSERT_TRUE(ReadDocument(unnamed, "<?xml version=\"1.0\" encoding=\"\"?>\n<r>\xC3\xA9</r>"));
+    EXPECT_EQ(Chars(unnamed.GetText()), u"\u00E9") << "no name means UTF-8";
+
     YXMLItem bom;
     ASSERT_TRUE(ReadDocument(bom, "\xEF\xBB\xBF<r>\xC3\xA9</r>"));
     EXPECT_EQ(Chars(bom.GetText()), u"\u00E9") << "a UTF-8 byte-order mark is dropped";
@@ -204,6 +239,68 @@ TEST(YXMLReader, DeclarationSwitchesTheEncoding)
     {
         EXPECT_EQ(Ascii(e.GetMessage()), "No codec found for encoding klingon.");
     }
+}
+
+// Settings files as the writer has always made them, in both layouts, read back
+// to the same tree: every escape it writes, wrapped text, characters of two to
+// four bytes.
+TEST(YXMLReader, StoredSettingsReadBackUnchanged)
+{
+    const std::string indented =
+        Declaration +
+        "<settings name=\"Warm &amp; &quot;bright&quot; &lt;a&gt; &apos;x&apos;\" version=\"3\">\n"
+        "\t<band gain=\"-3.25\" lines=\"a&#10;b&#9;c&#13;d\" note=\"caf\xC3\xA9 \xE4\xB8\xAD "
+        "\xF0\x9F\x98\x80\"/>\n"
+        "\t<comment>\n"
+        "\t\tA text long enough to be wrapped over several lines in the indented\n"
+        "\t\tlayout &amp; escaped: &lt;b&gt;&#10;next\n"
+        "\t</comment>\n"
+        "</settings>\n";
+    const std::string compact = Declaration +
+                                "<settings name=\"Warm &amp; &quot;bright&quot; &lt;a&gt; "
+                                "&apos;x&apos;\" version=\"3\"><band gain=\"-3.25\" "
+                                "lines=\"a&#10;b&#9;c&#13;d\" note=\"caf\xC3\xA9 \xE4\xB8\xAD "
+                                "\xF0\x9F\x98\x80\"/>\n<comment>A text long enough to be wrapped "
+                                "over several lines in the indented layout &amp; escaped: "
+                                "&lt;b&gt;&#10;next</comment>\n</settings>\n";
+    for (const std::string& document : {indented, compact})
+    {
+        YXMLItem item;
+        ASSERT_TRUE(ReadDocument(item, document));
+        EXPECT_EQ(Chars(item.GetAttribute("name", "")), u"Warm & \"bright\" <a> 'x'");
+        EXPECT_EQ(Chars(item.GetAttribute("version", "")), u"3");
+        ASSERT_EQ(item.GetSubItemCount(), 2);
+        const YXMLItem* band = item.GetSubItem(0);
+        EXPECT_EQ(Chars(band->GetAttribute("gain", "")), u"-3.25");
+        EXPECT_EQ(Chars(band->GetAttribute("lines", "")), u"a\nb\tc\rd");
+        EXPECT_EQ(Chars(band->GetAttribute("note", "")), u"caf\u00E9 \u4E2D \U0001F600");
+        EXPECT_EQ(Chars(item.GetSubItem(1)->GetText()),
+                  u"A text long enough to be wrapped over several lines in the indented layout & "
+                  u"escaped: <b>\nnext");
+        // And the writer still makes the same bytes of the tree.
+        EXPECT_EQ(Written(item, document == compact), document);
+    }
+}
+
+// A byte that breaks a UTF-8 sequence is read again: the markup after a Latin-1
+// letter stays markup, and overlong forms of "<" or a line end are no markup.
+TEST(YXMLReader, BrokenUtf8LosesNoMarkupAndMakesNone)
+{
+    YXMLItem item;
+    ASSERT_TRUE(ReadDocument(item, "<r><a>\xE9<b/>x</a></r>"));
+    ASSERT_EQ(item.GetSubItemCount(), 1);
+    const YXMLItem* a = item.GetSubItem(0);
+    EXPECT_EQ(Chars(a->GetText()), u"\uFFFD x");
+    ASSERT_EQ(a->GetSubItemCount(), 1);
+    EXPECT_EQ(Chars(a->GetSubItem(0)->GetName()), u"b");
+
+    YXMLItem overlong;
+    ASSERT_TRUE(ReadDocument(overlong, "<r v=\"\xC0\x8A\">\xC0\xBC"
+                                       "b/></r>"));
+    EXPECT_EQ(overlong.GetSubItemCount(), 0);
+    EXPECT_EQ(Chars(overlong.GetText()), u"\uFFFD\uFFFD"
+                                         "b/>");
+    EXPECT_EQ(Chars(overlong.GetAttribute("v", "")), u"\uFFFD\uFFFD");
 }
 
 TEST(YXMLReader, EmptyAndElementlessStreams)

@@ -7,6 +7,7 @@
 #include "services/YClipboard.h"
 #include "services/YStdFileStream.h"
 #include "services/YXMLItem.h"
+#include "services/YZLibStream.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 
@@ -166,6 +167,21 @@ TEST(YXMLItemCompressed, ReadsPlainDocumentsWhereTheyStand)
     broken.Seek(0, YSeekFromStart);
     YXMLItem failed;
     EXPECT_THROW(failed.ReadCompressed(broken), YException) << "the plain parser's error";
+}
+
+// A compressed document that inflates beyond the cap says so, instead of being
+// read as a plain document and failing with that reader's message. Carriage
+// returns, which the line reader drops, keep the test light.
+TEST(YXMLItemCompressed, ADocumentBeyondTheInflateLimitSaysSo)
+{
+    std::string packed =
+        Compressed("<r>" + std::string(YZLibStream::DefaultInflateLimit, '\r') + "</r>");
+    YMemoryStream stream;
+    stream.Write(packed.data(), static_cast<int32_t>(packed.size()));
+    stream.Seek(0, YSeekFromStart);
+    YXMLItem item;
+    EXPECT_EQ(MessageOf([&] { item.ReadCompressed(stream); }),
+              "The compressed data expands to more than the size allowed for it.");
 }
 
 TEST(YXMLItemCompressed, FilesAndHexText)

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,12 +60,36 @@ TEST(YXMLEntityTable, DecodesTheSettingsEntities)
         const char16_t* decoded;
     };
     const Case cases[] = {
-        {u"a &amp; b", u"a & b"},  {u"&lt;&gt;&apos;&quot;", u"<>'\""},
-        {u"&AMP;", u"&"},          {u"&amp;lt;", u"&lt;"},
-        {u"&#10;", u"\n"},         {u"&#13;", u"\r"},
-        {u"&#9;&#10;", u"\t\n"},   {u"&unknown; &", u"&unknown; &"},
-        {u"&ampx", u"&"},          {u"&amp", u"&"},
-        {u"x&\u00C1mp;y", u"x&y"}, {u"no entities", u"no entities"},
+        {u"a &amp; b", u"a & b"},
+        {u"&lt;&gt;&apos;&quot;", u"<>'\""},
+        {u"&amp;lt;", u"&lt;"}, // a produced ampersand is not decoded again
+        {u"&#38;amp;", u"&amp;"},
+        {u"&&amp;", u"&&"},
+        {u"&#10;", u"\n"},
+        {u"&#13;", u"\r"},
+        {u"&#9;&#10;", u"\t\n"},
+        {u"no entities", u"no entities"},
+        // Character references by their value.
+        {u"x&#100;y", u"xdy"},
+        {u"&#x41;&#65;&#0000066;&#x00043;", u"AABC"},
+        {u"&#xe9;&#xE9;", u"\u00E9\u00E9"},
+        {u"&#x1F600;", u"\U0001F600"},
+        {u"&#1114111;", u"\U0010FFFF"},
+        // Only the full name and its ";", compared exactly; the rest is text.
+        {u"&AMP;", u"&AMP;"},
+        {u"&ampXY", u"&ampXY"},
+        {u"&ampx", u"&ampx"},
+        {u"&amp", u"&amp"},
+        {u"x&\u00C1mp;y", u"x&\u00C1mp;y"},
+        {u"&unknown; &", u"&unknown; &"},
+        {u"&#65", u"&#65"},
+        {u"&#;&#x;&#X41;&#x-1;&# 65;", u"&#;&#x;&#X41;&#x-1;&# 65;"},
+        // Code points XML does not allow stay as they are written.
+        {u"&#0;&#1;&#x1F;&#xD800;&#xDFFF;&#xFFFE;&#xFFFF;",
+         u"&#0;&#1;&#x1F;&#xD800;&#xDFFF;&#xFFFE;&#xFFFF;"},
+        {u"&#x110000;&#99999999999999999999;", u"&#x110000;&#99999999999999999999;"},
+        {u"&", u"&"},
+        {u"&#", u"&#"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Chars(YXMLEntityTable::Settings().Decode(Text(c.text))), c.decoded)
@@ -81,6 +106,12 @@ TEST(YXMLEntityTable, EscapesTheSettingsCharactersAndDropsWhatXMLCannotCarry)
     controls += u'\0';
     controls += u"d\uFFFEe\uFFFF\u00E9\u20AC";
     EXPECT_EQ(Chars(table.Escape(Heap(controls))), u"abcde\u00E9\u20AC");
+    // Unpaired surrogates go alone; two of them around a dropped control stay
+    // apart instead of joining into a pair.
+    std::u16string surrogates = u"\xD857";
+    surrogates += u'\x01';
+    surrogates += u"\xDF54|\xD83D\xDE00|\xDC00\xD800";
+    EXPECT_EQ(Chars(table.Escape(Heap(surrogates))), u"|\xD83D\xDE00|");
     YString plain = Text(u"nothing to escape");
     EXPECT_EQ(table.Escape(plain).GetWide(), plain.GetWide()) << "shared, not copied";
 
@@ -138,15 +169,49 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
 TEST(YXMLParser, AttributeValueForms)
 {
     YXMLItem item;
-    ParseInto(item, Text(u"<a n=12 q=\"x &quot;y&quot; &#10;z\" e=\"\" AMP=\"&AMP;\"/>"));
+    ParseInto(item, Text(u"<a n=12 q=\"x &quot;y&quot; &#10;z\" e=\"\" AMP=\"&AMP;&amp;\"/>"));
     EXPECT_EQ(Attributes(item),
               (decltype(Attributes(item)){
-                  {u"AMP", u"&"}, {u"e", u""}, {u"n", u"12"}, {u"q", u"x \"y\" \nz"}}));
+                  {u"AMP", u"&AMP;&"}, {u"e", u""}, {u"n", u"12"}, {u"q", u"x \"y\" \nz"}}));
 
     YXMLItem twice;
     ParseInto(twice, Text(u"<a v=\"1\" V=\"2\"/>"));
     EXPECT_EQ(Attributes(twice), (decltype(Attributes(twice)){{u"V", u"2"}, {u"v", u"1"}}))
         << "the later of two equal names goes in front";
+}
+
+// The attributes of one element are sorted once, not inserted one by one: a
+// document with very many of them must load in about linear time. They arrive
+// here in order, with a name repeated in three spellings among them.
+TEST(YXMLParser, AnElementWithAHundredThousandAttributes)
+{
+    constexpr int Count = 100000;
+    std::u16string markup = u"<a";
+    for (int i = 0; i < Count; ++i)
+    {
+        char attribute[32];
+        snprintf(attribute, sizeof attribute, " n%05d=\"%d\"", i, i);
+        markup += Chars(YString::FromAnsi(attribute));
+        if (i == Count / 2)
+            markup += u" dup=\"1\" DUP=\"2\" d\u00FCp=\"3\"";
+    }
+    markup += u"/>";
+    YXMLItem item;
+    ParseInto(item, Heap(markup));
+    const YXMLItem::AttributeList& attributes = item.GetAttributes();
+    ASSERT_EQ(attributes.Count(), Count + 3);
+    // "dup" sorts before every "n": the later of equal names first.
+    EXPECT_EQ(Chars(attributes[0]->value), u"3");
+    EXPECT_EQ(Chars(attributes[1]->value), u"2");
+    EXPECT_EQ(Chars(attributes[2]->value), u"1");
+    for (int i = 0; i < Count; ++i)
+    {
+        char name[16];
+        snprintf(name, sizeof name, "n%05d", i);
+        ASSERT_EQ(Ascii(attributes[i + 3]->name), name);
+        ASSERT_EQ(Ascii(attributes[i + 3]->value), std::to_string(i));
+    }
+    EXPECT_EQ(Ascii(item.GetAttribute("n54321", "")), "54321");
 }
 
 TEST(YXMLParser, SkipsDeclarationsCommentsAndWhatFollowsTheRoot)

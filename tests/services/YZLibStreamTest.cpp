@@ -36,18 +36,6 @@ std::string Uncompressed(const std::string& compressed, size_t size)
     return out;
 }
 
-std::string Compressed(const std::string& data)
-{
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    std::string out(length, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                        reinterpret_cast<const Bytef*>(data.data()),
-                        static_cast<uLong>(data.size()), 9),
-              Z_OK);
-    out.resize(length);
-    return out;
-}
-
 std::string Noise(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -209,7 +197,7 @@ TEST(YZLibStream, InflationIsCapped)
     std::string bomb = Compressed(std::string(4 << 20, '\0'));
     ASSERT_LT(bomb.size(), 8000u);
     Failure failure = InflateFailure(bomb, 1 << 20);
-    EXPECT_EQ(failure.message, "Source compressed stream has invalid content.");
+    EXPECT_EQ(failure.message, "The compressed data expands to more than the size allowed for it.");
     EXPECT_EQ(failure.code, 256);
     EXPECT_EQ(InflateFailure(bomb, 4 << 20).message, "no exception") << "exactly at the limit";
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "foundation/YString.h"
+#include "tests/foundation/TestStrings.h"
 
 // What a fuzz target checks beyond "no crash". A failed check aborts, so that
 // libFuzzer and the replay driver both keep the input that broke it.
@@ -24,23 +26,12 @@
     abort();
 }
 
-// A text for a failure report: printable ASCII as it is, other units as \uXXXX.
+// A text for a failure report: ASCII as it is, other units as \uXXXX.
 inline std::string YFuzzShow(const YString& text)
 {
-    std::string shown;
-    for (int32_t i = 0; i < text.Length(); ++i)
-    {
-        char16_t c = text.CharAt(i);
-        if (c >= 32 && c < 127 && c != u'\\')
-            shown += static_cast<char>(c);
-        else
-        {
-            char escape[8];
-            snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-            shown += escape;
-        }
-    }
-    return shown;
+    std::ostringstream shown;
+    PrintTo(text, &shown);
+    return shown.str();
 }
 
 // Reads the leading bytes of an input as choices for the target (which reader,
@@ -58,10 +49,30 @@ public:
         --m_size;
         return *m_data++;
     }
+    // The rest as a text: one unit per byte, or little-endian pairs of bytes so
+    // that units beyond 255 come too.
+    YString RestAsText(bool pairs) const
+    {
+        std::u16string units;
+        if (pairs)
+        {
+            for (size_t i = 0; i + 1 < m_size; i += 2)
+                units += static_cast<char16_t>(m_data[i] | m_data[i + 1] << 8);
+        }
+        else
+        {
+            for (size_t i = 0; i < m_size; ++i)
+                units += static_cast<char16_t>(m_data[i]);
+        }
+        return Heap(units);
+    }
     const uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_size; }
     // The rest, at most the largest count of a stream operation.
-    int32_t Count() const { return m_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(m_size); }
+    int32_t Count() const
+    {
+        return m_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(m_size);
+    }
 
 private:
     const uint8_t* m_data;

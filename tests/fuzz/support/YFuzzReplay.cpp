@@ -116,10 +116,10 @@ private:
 
 // Bytes that matter to the readers: ends of lines and strings, markup, entity
 // and number characters, UTF-8 lead and continuation bytes, extremes.
-const uint8_t Interesting[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x20, '"', '#', '%', '&', '+', '-',
-                               '.',  '/',  '0',  '1',  '9',  ';',  '<', '=', '>', '?', 'E', 'e',
-                               'x',  0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xE0, 0xED, 0xEF, 0xF0, 0xF4,
-                               0xF8, 0xFE, 0xFF};
+const uint8_t Interesting[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x20, '"',  '#',  '%',  '&',
+                               '+',  '-',  '.',  '/',  '0',  '1',  '9',  ';',  '<',  '=',
+                               '>',  '?',  'E',  'e',  'x',  0x7F, 0x80, 0xBF, 0xC0, 0xC2,
+                               0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF8, 0xFE, 0xFF};
 
 // One random change of the input: byte, bit, insertion, removal, copy of a piece
 // from itself or another seed, repetition, cut.
@@ -167,9 +167,8 @@ void Mutate(Bytes& input, const std::vector<Seed>& seeds, Random& random, size_t
     case 5: // copy a piece of the input elsewhere in it
     case 6: // insert a piece of another seed
     {
-        const Bytes& from = random.Below(2) == 0 || seeds.empty()
-                                ? input
-                                : seeds[random.Below(seeds.size())].bytes;
+        const Bytes& from =
+            random.Below(2) == 0 || seeds.empty() ? input : seeds[random.Below(seeds.size())].bytes;
         if (from.empty())
             break;
         size_t start = random.Below(from.size());
@@ -305,8 +304,11 @@ int main(int argc, char** argv)
                  target.c_str(), index++);
         RunInput(seed.bytes, seed.name);
     }
+    // Without seeds the mutations grow from nothing.
+    if (seeds.empty())
+        seeds.push_back({"(empty)", {}});
     Random random(seedValue);
-    for (size_t i = 0; i < mutations && !seeds.empty(); ++i)
+    for (size_t i = 0; i < mutations; ++i)
     {
         Bytes input = seeds[random.Below(seeds.size())].bytes;
         size_t changes = 1 + random.Below(4);
@@ -314,12 +316,12 @@ int main(int argc, char** argv)
             Mutate(input, seeds, random, maxLength);
         snprintf(s_current.crashFile, sizeof s_current.crashFile, "crash-%s-mutation-%zu",
                  target.c_str(), i);
-        RunInput(input, "mutation " + std::to_string(i) + " (seed " + std::to_string(seedValue) +
-                            ")");
+        RunInput(input,
+                 "mutation " + std::to_string(i) + " (seed " + std::to_string(seedValue) + ")");
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    printf("%s: %zu seed inputs and %zu mutations passed in %.2f s\n", target.c_str(),
-           seeds.size(), seeds.empty() ? 0 : mutations, seconds);
+    printf("%s: %zu seed inputs and %zu mutations passed in %.2f s\n", target.c_str(), index,
+           mutations, seconds);
     return 0;
 }
