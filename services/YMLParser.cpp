@@ -192,7 +192,9 @@ YString YMLSource::ReadUntilChar(char16_t delimiter, bool normalise)
             ++position;
             if (c == delimiter)
                 break;
-            buffer.Append(c);
+            // A zero unit cannot stand in XML, and the buffer would drop what
+            // follows it in its run: a damaged document keeps the rest.
+            buffer.Append(c == u'\0' ? u'\uFFFD' : c);
         }
         buffer.Flush();
     }

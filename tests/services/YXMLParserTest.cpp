@@ -180,6 +180,18 @@ TEST(YXMLParser, AttributeValueForms)
         << "the later of two equal names goes in front";
 }
 
+// A zero unit cannot stand in XML; in a damaged document it must cost no more
+// than itself: the rest of the quoted value stays.
+TEST(YXMLParser, AZeroUnitInAQuotedValueLosesNothingAfterIt)
+{
+    std::u16string markup = u"<a q=\"before";
+    markup += u'\0';
+    markup += u"after &amp; more\"/>";
+    YXMLItem item;
+    ParseInto(item, Heap(markup));
+    EXPECT_EQ(Attributes(item), (decltype(Attributes(item)){{u"q", u"before\uFFFDafter & more"}}));
+}
+
 // The attributes of one element are sorted once, not inserted one by one: a
 // document with very many of them must load in about linear time. They arrive
 // here in order, with a name repeated in three spellings among them.
