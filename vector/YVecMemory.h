@@ -20,16 +20,3 @@ YVEC_DECLARE(YVecCopy, (const float* src, float* dst, std::int32_t len));
 YVEC_DECLARE(YVecCopyDouble, (const double* src, double* dst, std::int32_t len));
 // dst[i] = src[i] as if src were first copied aside: the arrays may overlap.
 YVEC_DECLARE(YVecMove, (const float* src, float* dst, std::int32_t len));
-
-// Byte forms of one level each (no stub): len bytes, nothing for len below 1
-// or a null pointer.
-void YVecZeroBytes_Sse2(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Ssse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse41(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Avx(std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse2(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Ssse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse41(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Avx(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);

@@ -5,6 +5,7 @@
 // each output element compared with a scalar reference of the per-element rule.
 
 #include "tests/vector/YVecTestHarness.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 

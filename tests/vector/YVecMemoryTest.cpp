@@ -1,5 +1,6 @@
 #include "vector/YVecMemory.h"
 #include "tests/vector/YVecTestHarness.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <cmath>
 #include <cstring>

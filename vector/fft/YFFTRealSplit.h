@@ -34,13 +34,3 @@ void YFFTRealPreProcess_Avx(const float* src, float* dst, int points, int direct
 inline constexpr auto& YFFTRealSplitForward_Avx = YFFTRealPostProcess_Avx;
 inline constexpr auto& YFFTRealSplitInverse_Sse2 = YFFTRealPreProcess_Sse2;
 inline constexpr auto& YFFTRealSplitInverse_Avx = YFFTRealPreProcess_Avx;
-
-// Levels 0 to 3 under the names of the post- and pre-processing family, which they share
-// with level 4.
-inline constexpr auto& YFFTRealPostProcess_Sse2 = YFFTRealSplitForward_Sse2;
-inline constexpr auto& YFFTRealPostProcess_Sse3 = YFFTRealSplitForward_Sse3;
-inline constexpr auto& YFFTRealPostProcess_Ssse3 = YFFTRealSplitForward_Ssse3;
-inline constexpr auto& YFFTRealPostProcess_Sse41 = YFFTRealSplitForward_Sse41;
-inline constexpr auto& YFFTRealPreProcess_Sse3 = YFFTRealSplitInverse_Sse3;
-inline constexpr auto& YFFTRealPreProcess_Ssse3 = YFFTRealSplitInverse_Ssse3;
-inline constexpr auto& YFFTRealPreProcess_Sse41 = YFFTRealSplitInverse_Sse41;

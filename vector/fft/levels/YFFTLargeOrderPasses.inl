@@ -3,7 +3,7 @@
 #if YVEC_LEVEL >= 1
 
 #include "vector/fft/YFFTLargeOrderPasses.h"
-#include "vector/kernels/YFFTQuadMath.h"
+#include "vector/fft/YFFTQuadMath.h"
 
 #include <cstdint>
 #include <immintrin.h>

@@ -3,7 +3,7 @@
 // at every level 1-4. Traversal: peel to the destination's 16-byte boundary, blocks of 8, tail 4,
 // 2, 1.
 
-#include "vector/YVecConvert.h"
+#include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecElementwise.h"
 
 #if YVEC_LEVEL >= 1

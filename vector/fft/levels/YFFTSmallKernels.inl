@@ -1,10 +1,10 @@
 // The straight-line kernels of the small orders, one set per processor level.
 #include "vector/fft/YFFTSmallKernels.h"
 
-#include "vector/fft/YFFTComplexDirectKernels.inl"
-#include "vector/fft/YFFTComplexSmallKernels.inl"
-#include "vector/fft/YFFTRealDirectKernels.inl"
-#include "vector/fft/YFFTRealInverseKernels.inl"
+#include "vector/fft/YFFTComplexDirectKernels.h"
+#include "vector/fft/YFFTComplexSmallKernels.h"
+#include "vector/fft/YFFTRealDirectKernels.h"
+#include "vector/fft/YFFTRealInverseKernels.h"
 
 #if YVEC_LEVEL == 0
 

@@ -3,8 +3,8 @@
 #if YVEC_LEVEL >= 1 && YVEC_LEVEL <= 3
 
 #include "vector/fft/YFFTQuadButterflies.h"
+#include "vector/fft/YFFTQuadMath.h"
 #include "vector/fft/YFFTTables.h"
-#include "vector/kernels/YFFTQuadMath.h"
 
 #include <immintrin.h>
 

@@ -1,7 +1,6 @@
-// Dot products of other element types (declared in
-// vector/YVecDotProductCompanions.h), built once, at the base level.
+// Dot products of other element types, built once, at the base level.
 
-#include "vector/YVecDotProductCompanions.h"
+#include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecFloatEnvironment.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 

@@ -2,7 +2,7 @@
 #include "vector/fft/YFFTRealSplit.h"
 
 #include "vector/fft/YFFTComplexMath.h"
-#include "vector/kernels/YFFTQuadMath.h"
+#include "vector/fft/YFFTQuadMath.h"
 
 #include <immintrin.h>
 
