@@ -8,6 +8,6 @@
 #include <cstdint>
 
 // dst[i] = |src[i]|; dst may be src, partly overlapping arrays are not supported.
-YVEC_DECLARE(YVecAbs, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecAbs, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));
 // srcDst[i] = |srcDst[i]|.
-YVEC_DECLARE(YVecAbsInPlace, (float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecAbsInPlace, YVEC_EVERY_LEVEL, (float* srcDst, std::int32_t len));

@@ -11,4 +11,5 @@
 #include <cstdint>
 
 // dst[i] = sqrt(re^2 + im^2) of the pair src[2i], src[2i + 1].
-YVEC_DECLARE(YVecComplexMagnitude, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecComplexMagnitude, YVEC_EVERY_LEVEL,
+             (const float* src, float* dst, std::int32_t len));

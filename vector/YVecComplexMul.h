@@ -10,4 +10,5 @@
 #include <cstdint>
 
 // dst may be src1 or src2; other overlaps are not supported.
-YVEC_DECLARE(YVecComplexMul, (const float* src1, const float* src2, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecComplexMul, YVEC_EVERY_LEVEL,
+             (const float* src1, const float* src2, float* dst, std::int32_t len));

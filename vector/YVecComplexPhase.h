@@ -13,4 +13,4 @@
 #include <cstdint>
 
 // dst[i] = phase of the pair src[2i] (real), src[2i + 1] (imaginary).
-YVEC_DECLARE(YVecComplexPhase, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecComplexPhase, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

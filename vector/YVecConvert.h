@@ -19,8 +19,10 @@
 #include <cstdint>
 
 // dst[i] = src[i] as float.
-YVEC_DECLARE(YVecConvertInt16ToFloat, (const std::int16_t* src, float* dst, std::int32_t len));
-YVEC_DECLARE(YVecConvertInt32ToFloat, (const std::int32_t* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecConvertInt16ToFloat, YVEC_EVERY_LEVEL,
+             (const std::int16_t* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecConvertInt32ToFloat, YVEC_EVERY_LEVEL,
+             (const std::int32_t* src, float* dst, std::int32_t len));
 
 // Rounding of the float-to-integer and half conversions: 0 toward zero, any other value to
 // nearest with ties to even.

@@ -11,17 +11,14 @@
 #include <cstdint>
 
 // Triangle 2k / (len - 1) rising from both ends.
-YVEC_DECLARE(YVecWindowBartlett, (float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecWindowBartlett, YVEC_EVERY_LEVEL, (float* srcDst, std::int32_t len));
 // 0.5 (1 - cos(2 pi n / (len - 1))).
-YVEC_DECLARE(YVecWindowHann, (float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecWindowHann, YVEC_EVERY_LEVEL, (float* srcDst, std::int32_t len));
 // 0.42 - 0.5 cos(2 pi n / (len - 1)) + 0.08 cos(4 pi n / (len - 1)): the
 // general form below with alpha = -0.16.
-YVEC_DECLARE(YVecWindowBlackman, (float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecWindowBlackman, YVEC_EVERY_LEVEL, (float* srcDst, std::int32_t len));
 
 // (alpha + 1) / 2 - cos(2 pi n / (len - 1)) / 2 - (alpha / 2) cos(4 pi n /
 // (len - 1)), one form per level (no stub).
-YVecStatus YVecWindowBlackmanAlpha_Sse2(float* srcDst, std::int32_t len, float alpha);
-YVecStatus YVecWindowBlackmanAlpha_Sse3(float* srcDst, std::int32_t len, float alpha);
-YVecStatus YVecWindowBlackmanAlpha_Ssse3(float* srcDst, std::int32_t len, float alpha);
-YVecStatus YVecWindowBlackmanAlpha_Sse41(float* srcDst, std::int32_t len, float alpha);
-YVecStatus YVecWindowBlackmanAlpha_Avx(float* srcDst, std::int32_t len, float alpha);
+YVEC_DECLARE_BUILDS(YVecStatus, YVecWindowBlackmanAlpha, YVEC_EVERY_LEVEL,
+                    (float* srcDst, std::int32_t len, float alpha));

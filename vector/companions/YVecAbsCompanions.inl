@@ -7,7 +7,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 void YVecAbsDoubleKernel(const double* src, double* dst, int len)
 {

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// Most companions have one copy at each of levels 1-4, in the level's namespace (yvec::lvl1 ...).
+#define YVecCompanionBuilds YVEC_BUILDS(1, 2, 3, 4)
+
 // Absolute values beside the float kernel of levels 1-4, one copy per level in its namespace.
 // dst may be src. The integer forms saturate: the most negative value gives the largest one.
 #define YVEC_DECLARE_ABS_COMPANIONS()                                                              \
@@ -17,7 +20,7 @@
     void YVecAbsInt16Kernel(const std::int16_t* src, std::int16_t* dst, int len);                  \
     void YVecAbsInt32Kernel(const std::int32_t* src, std::int32_t* dst, int len)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_ABS_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_ABS_COMPANIONS);
 
 // Magnitudes of other layouts and element types beside the complex magnitude kernel of levels
 // 1-4, one copy per level in its namespace. The integer kernels return |z| 2^-scaleFactor
@@ -34,20 +37,20 @@ YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_ABS_COMPANIONS);
     void YVecComplexMagnitudeInt32ScaledKernel(const std::int32_t* src, std::int32_t* dst,         \
                                                int len, int scaleFactor)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_MAGNITUDE_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_MAGNITUDE_COMPANIONS);
 
 // srcDst[j] = srcDst[j] * src[j] for complex pairs, one copy per level 1-4 in its namespace.
 #define YVEC_DECLARE_COMPLEX_MUL_COMPANIONS()                                                      \
     void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_COMPLEX_MUL_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_COMPLEX_MUL_COMPANIONS);
 
 // The phase of real and imaginary parts in separate arrays, with the complex phase kernel of
 // levels 1-4; one copy per level. Writes nothing for len below 1; dst must not overlap re or im.
 #define YVEC_DECLARE_PHASE_COMPANIONS()                                                            \
     void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_PHASE_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_PHASE_COMPANIONS);
 
 // Conversions beside the integer-to-float kernels, one copy per level 1-4 in its namespace.
 // Source and destination must not overlap. sf is the scale factor: the value written is the
@@ -87,7 +90,7 @@ YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_PHASE_COMPANIONS);
     void YVecConvertFloatToHalfKernel(const float* src, std::uint16_t* dst, int len,               \
                                       YVecRoundMode mode)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_CONVERT_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_CONVERT_COMPANIONS);
 
 // Window kernels beside those of the primitives, one copy per level 1-4 in its namespace,
 // weighting with the single-precision schemes of levels 1-4 (len >= 4).
@@ -107,20 +110,13 @@ YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_CONVERT_COMPANIONS);
     void YVecHannComplexPairsKernel(const float* srcFirst, const float* srcLast, float* dstFirst,  \
                                     float* dstLast, int len, const double* h, const double* d)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_WINDOW_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_WINDOW_COMPANIONS);
 
 // Byte forms of zero and copy, one per level (no stub): len bytes, nothing for len below 1 or
 // a null pointer.
-void YVecZeroBytes_Sse2(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Ssse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse41(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Avx(std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse2(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Ssse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse41(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Avx(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
+YVEC_DECLARE_BUILDS(void, YVecZeroBytes, YVEC_EVERY_LEVEL, (std::uint8_t * dst, std::int32_t len));
+YVEC_DECLARE_BUILDS(void, YVecCopyBytes, YVEC_EVERY_LEVEL,
+                    (const std::uint8_t* src, std::uint8_t* dst, std::int32_t len));
 
 // Maximum and minimum kernels for other element types, and the element-wise minimum in place,
 // beside the float search kernels of levels 1-4 (one copy per level, in its namespace). Integer
@@ -149,7 +145,7 @@ void YVecCopyBytes_Avx(const std::uint8_t* src, std::uint8_t* dst, std::int32_t 
     /* Aligned block that holds value: the offset of its first occurrence. */                      \
     int YVecFindValueInt16Kernel(const std::int16_t* block, std::int16_t value)
 
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_EXTREME_COMPANIONS);
+YVEC_DECLARE_IN_LEVELS(YVecCompanionBuilds, YVEC_DECLARE_EXTREME_COMPANIONS);
 
 // Dot products of other element types beside the float dot product, once, in the base level's
 // namespace. Complex arrays hold interleaved (real, imaginary) pairs and complex results are two
@@ -157,6 +153,8 @@ YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_EXTREME_COMPANIONS);
 // floating-point forms is theirs; the 16-bit forms are exact. The scaled 32-bit forms multiply
 // the sum (formed in double) by *scale and saturate it to the 32-bit range, rounding to nearest
 // with ties to even whatever the caller's rounding mode.
+#define YVecDotProductCompanionBuilds YVEC_BUILDS(0)
+
 namespace yvec::lvl0
 {
 

@@ -6,7 +6,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
 {

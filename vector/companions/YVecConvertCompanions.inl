@@ -7,7 +7,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 void YVecConvertUInt16ToFloatKernel(const std::uint16_t* src, float* dst, int len)
 {

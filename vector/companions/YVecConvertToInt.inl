@@ -9,7 +9,7 @@
 #include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecElementwise.h"
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 namespace YVEC_NS
 {

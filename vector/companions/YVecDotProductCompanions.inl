@@ -6,7 +6,7 @@
 
 #include <immintrin.h>
 
-#if YVEC_LEVEL == 0
+#if YVEC_BUILDS_HERE(YVecDotProductCompanionBuilds)
 
 namespace YVEC_NS
 {

@@ -10,7 +10,7 @@
 
 #include <immintrin.h>
 
-#if YVEC_LEVEL > 0
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 namespace YVEC_NS
 {

@@ -11,7 +11,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 // Per-lane roots of single-precision sums: the fast formula, with a positive
 // substitute fed to the estimate where the sum is 0 (so the result is exactly

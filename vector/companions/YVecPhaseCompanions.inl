@@ -10,7 +10,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len)
 {

@@ -10,7 +10,7 @@
 namespace YVEC_NS
 {
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 void YVecBartlettPairsOutOfPlaceKernel(const float* srcFirst, const float* srcLast, float* dstFirst,
                                        float* dstLast, int len, const float* step)

@@ -22,22 +22,14 @@ ptrdiff_t Offset(const YIIRState* st, const void* p)
 int64_t FloatSize(int level, int n, uint32_t id = kYIIRFloatBiquadId)
 {
     int64_t size = 0;
-    int (*fns[])(int, int64_t*,
-                 uint32_t) = {YIIRFloatBiquadStateSize_Sse2, YIIRFloatBiquadStateSize_Sse3,
-                              YIIRFloatBiquadStateSize_Ssse3, YIIRFloatBiquadStateSize_Ssse3,
-                              YIIRFloatBiquadStateSize_Avx};
-    EXPECT_EQ(0, fns[level](n, &size, id));
+    EXPECT_EQ(0, YVEC_TEST_ENTRIES(YIIRFloatBiquadStateSize)[level](n, &size, id));
     return size;
 }
 
 int64_t DoubleSize(int level, int n, uint32_t id = kYIIRDoubleBiquadId)
 {
     int64_t size = 0;
-    int (*fns[])(int, int64_t*,
-                 uint32_t) = {YIIRDoubleBiquadStateSize_Sse2, YIIRDoubleBiquadStateSize_Sse3,
-                              YIIRDoubleBiquadStateSize_Ssse3, YIIRDoubleBiquadStateSize_Ssse3,
-                              YIIRDoubleBiquadStateSize_Avx};
-    EXPECT_EQ(0, fns[level](n, &size, id));
+    EXPECT_EQ(0, YVEC_TEST_ENTRIES(YIIRDoubleBiquadStateSize)[level](n, &size, id));
     return size;
 }
 
@@ -382,7 +374,7 @@ template <typename T, typename Other> void CheckStatuses()
 
             EXPECT_EQ(-8, ops.free(nullptr));
             EXPECT_EQ(-17, ops.free(foreign.get()));
-            int (*freeII13)(YIIRState*) = ops.level == 4 ? YIIRFreeII13_Avx : YIIRFreeII13_Sse2;
+            const auto freeII13 = YVEC_TEST_ENTRIES(YIIRFreeII13)[ops.level];
             EXPECT_EQ(-8, freeII13(nullptr));
             EXPECT_EQ(-17, freeII13(h.get()));
             EXPECT_EQ(-17, freeII13(foreign.get()));

@@ -1,158 +1,14 @@
-// The straight-line kernels of the small orders, one set per processor level.
+// The straight-line kernels of the small orders, one build per family at each level where its
+// builds start (vector/fft/YFFTSmallKernels.h). The real kernels compile the same scalar flow
+// graph at every level; the direct complex kernels of levels 1 to 3 are the kind that differs
+// from level 0 in where the products by sqrt(1/2) stand; the 16- and 32-point half-size kernels
+// take the vector form from level 1 on.
 #include "vector/fft/YFFTSmallKernels.h"
 
 #include "vector/fft/YFFTComplexDirectKernels.h"
 #include "vector/fft/YFFTComplexSmallKernels.h"
 #include "vector/fft/YFFTRealDirectKernels.h"
 #include "vector/fft/YFFTRealInverseKernels.h"
-
-#if YVEC_LEVEL == 0
-
-void YFFTRealDirect0_Sse2(const float* src, float* dst)
-{
-    dst[0] = src[0];
-}
-
-void YFFTRealDirect1_Sse2(const float* src, float* dst)
-{
-    const float x0 = src[0];
-    const float x1 = src[1];
-    dst[0] = x0 + x1;
-    dst[1] = x0 - x1;
-}
-
-void YFFTRealDirect2_Sse2(const float* src, float* dst)
-{
-    RealDft4Top<false>(src, dst, 0.0f);
-}
-
-void YFFTRealDirect3_Sse2(const float* src, float* dst)
-{
-    RealDft8<true, false>(src, dst, 0.0f);
-}
-
-void YFFTRealDirect4_Sse2(const float* src, float* dst)
-{
-    RealDft16<true, false>(src, dst, 0.0f);
-}
-
-void YFFTRealDirect5_Sse2(const float* src, float* dst)
-{
-    RealDft32<false>(src, dst, 0.0f);
-}
-
-void YFFTRealDirectScaled0_Sse2(const float* src, float* dst, float factor)
-{
-    dst[0] = factor * src[0];
-}
-
-void YFFTRealDirectScaled1_Sse2(const float* src, float* dst, float factor)
-{
-    const float x0 = src[0];
-    const float x1 = src[1];
-    dst[0] = (x0 + x1) * factor;
-    dst[1] = (x0 - x1) * factor;
-}
-
-void YFFTRealDirectScaled2_Sse2(const float* src, float* dst, float factor)
-{
-    RealDft4Top<true>(src, dst, factor);
-}
-
-void YFFTRealDirectScaled3_Sse2(const float* src, float* dst, float factor)
-{
-    RealDft8<true, true>(src, dst, factor);
-}
-
-void YFFTRealDirectScaled4_Sse2(const float* src, float* dst, float factor)
-{
-    RealDft16<true, true>(src, dst, factor);
-}
-
-void YFFTRealDirectScaled5_Sse2(const float* src, float* dst, float factor)
-{
-    RealDft32<true>(src, dst, factor);
-}
-
-#define Y_COMPLEX_DIRECT(order)                                                                    \
-    void YFFTComplexDirect##order##_Sse2(const float* src, float* dst)                             \
-    {                                                                                              \
-        ComplexDirect<ComplexKindLevel0, order, false>(src, dst, 0.0f);                            \
-    }                                                                                              \
-    void YFFTComplexDirectScaled##order##_Sse2(const float* src, float* dst, float factor)         \
-    {                                                                                              \
-        ComplexDirect<ComplexKindLevel0, order, true>(src, dst, factor);                           \
-    }
-
-Y_COMPLEX_DIRECT(0)
-Y_COMPLEX_DIRECT(1)
-Y_COMPLEX_DIRECT(2)
-Y_COMPLEX_DIRECT(3)
-Y_COMPLEX_DIRECT(4)
-Y_COMPLEX_DIRECT(5)
-#undef Y_COMPLEX_DIRECT
-
-#define Y_REAL_INVERSE(points)                                                                     \
-    void YFFTRealInv##points##_Sse2(const float* src, float* dst)                                  \
-    {                                                                                              \
-        RealInverseTop<points, false>(src, dst, 0.0f);                                             \
-    }                                                                                              \
-    void YFFTRealInvScaled##points##_Sse2(const float* src, float* dst, float factor)              \
-    {                                                                                              \
-        RealInverseTop<points, true>(src, dst, factor);                                            \
-    }
-
-Y_REAL_INVERSE(4)
-Y_REAL_INVERSE(8)
-Y_REAL_INVERSE(16)
-Y_REAL_INVERSE(32)
-#undef Y_REAL_INVERSE
-
-void YFFTComplexInv32_Sse2(const float* src, float* dst)
-{
-    ComplexSmall32<true, false>(src, dst, 0.0f);
-}
-
-void YFFTComplexInvScaled32_Sse2(const float* src, float* dst, float factor)
-{
-    ComplexSmall32<true, true>(src, dst, factor);
-}
-
-#else
-
-// Levels 1 to 4. The real kernels compile the same scalar flow graph at every level; the direct
-// complex kernels of levels 1 to 3 are the kind that differs from level 0 in where the products
-// by sqrt(1/2) stand; the 16- and 32-point half-size kernels take the vector form.
-
-#define Y_REAL_FORWARD(name, order)                                                                \
-    void YVEC_JOIN(name, YVEC_SUFFIX)(const float* src, float* dst)                                \
-    {                                                                                              \
-        RealForward<order, false>(src, dst, 0.0f);                                                 \
-    }
-#define Y_REAL_FORWARD_SCALED(name, order)                                                         \
-    void YVEC_JOIN(name, YVEC_SUFFIX)(const float* src, float* dst, float factor)                  \
-    {                                                                                              \
-        RealForward<order, true>(src, dst, factor);                                                \
-    }
-#define Y_REAL_INVERSE(name, points)                                                               \
-    void YVEC_JOIN(name, YVEC_SUFFIX)(const float* src, float* dst)                                \
-    {                                                                                              \
-        RealInverseTop<points, false>(src, dst, 0.0f);                                             \
-    }
-#define Y_REAL_INVERSE_SCALED(name, points)                                                        \
-    void YVEC_JOIN(name, YVEC_SUFFIX)(const float* src, float* dst, float factor)                  \
-    {                                                                                              \
-        RealInverseTop<points, true>(src, dst, factor);                                            \
-    }
-#define Y_COMPLEX_SMALL(name, scaledName, points, inverse)                                         \
-    void YVEC_JOIN(name, YVEC_SUFFIX)(const float* src, float* dst)                                \
-    {                                                                                              \
-        VecComplexSmall<points, inverse, false>(src, dst, 0.0f);                                   \
-    }                                                                                              \
-    void YVEC_JOIN(scaledName, YVEC_SUFFIX)(const float* src, float* dst, float factor)            \
-    {                                                                                              \
-        VecComplexSmall<points, inverse, true>(src, dst, factor);                                  \
-    }
 
 namespace
 {
@@ -191,74 +47,118 @@ template <int Order, bool Scaled> inline void RealForward(const float* src, floa
 
 } // namespace
 
-#if YVEC_LEVEL <= 3
+namespace
+{
 
-#define Y_COMPLEX_DIRECT(order)                                                                    \
-    void YVEC_JOIN(YFFTComplexDirect##order, YVEC_SUFFIX)(const float* src, float* dst)            \
+#if YVEC_LEVEL == 0
+using ComplexKind = ComplexKindLevel0;
+#else
+using ComplexKind = ComplexKindLevel1;
+#endif
+
+// The 32-point complex inverse: scalar at level 0, the vector form above it.
+template <bool Scaled> inline void ComplexInverse32(const float* src, float* dst, float f)
+{
+#if YVEC_LEVEL == 0
+    ComplexSmall32<true, Scaled>(src, dst, f);
+#else
+    VecComplexSmall<32, true, Scaled>(src, dst, f);
+#endif
+}
+
+} // namespace
+
+#define Y_REAL_FORWARD(name, scaledName, order)                                                    \
+    void YVEC_ENTRY(name)(const float* src, float* dst)                                            \
     {                                                                                              \
-        ComplexDirect<ComplexKindLevel1, order, false>(src, dst, 0.0f);                            \
+        RealForward<order, false>(src, dst, 0.0f);                                                 \
     }                                                                                              \
-    void YVEC_JOIN(YFFTComplexDirectScaled##order, YVEC_SUFFIX)(const float* src, float* dst,      \
-                                                                float factor)                      \
+    void YVEC_ENTRY(scaledName)(const float* src, float* dst, float factor)                        \
     {                                                                                              \
-        ComplexDirect<ComplexKindLevel1, order, true>(src, dst, factor);                           \
+        RealForward<order, true>(src, dst, factor);                                                \
+    }
+#define Y_REAL_INVERSE(name, scaledName, points)                                                   \
+    void YVEC_ENTRY(name)(const float* src, float* dst)                                            \
+    {                                                                                              \
+        RealInverseTop<points, false>(src, dst, 0.0f);                                             \
+    }                                                                                              \
+    void YVEC_ENTRY(scaledName)(const float* src, float* dst, float factor)                        \
+    {                                                                                              \
+        RealInverseTop<points, true>(src, dst, factor);                                            \
+    }
+#define Y_COMPLEX_DIRECT(order)                                                                    \
+    void YVEC_ENTRY(YFFTComplexDirect##order)(const float* src, float* dst)                        \
+    {                                                                                              \
+        ComplexDirect<ComplexKind, order, false>(src, dst, 0.0f);                                  \
+    }                                                                                              \
+    void YVEC_ENTRY(YFFTComplexDirectScaled##order)(const float* src, float* dst, float factor)    \
+    {                                                                                              \
+        ComplexDirect<ComplexKind, order, true>(src, dst, factor);                                 \
+    }
+#define Y_COMPLEX_SMALL(name, scaledName, points, inverse)                                         \
+    void YVEC_ENTRY(name)(const float* src, float* dst)                                            \
+    {                                                                                              \
+        VecComplexSmall<points, inverse, false>(src, dst, 0.0f);                                   \
+    }                                                                                              \
+    void YVEC_ENTRY(scaledName)(const float* src, float* dst, float factor)                        \
+    {                                                                                              \
+        VecComplexSmall<points, inverse, true>(src, dst, factor);                                  \
     }
 
+#if YVEC_BUILDS_HERE(YFFTSmallLevel0Builds)
+Y_REAL_FORWARD(YFFTRealDirect0, YFFTRealDirectScaled0, 0)
+Y_REAL_FORWARD(YFFTRealDirect1, YFFTRealDirectScaled1, 1)
+Y_COMPLEX_DIRECT(0)
+Y_COMPLEX_DIRECT(1)
+Y_REAL_INVERSE(YFFTRealInv32, YFFTRealInvScaled32, 32)
+#endif
+
+#if YVEC_BUILDS_HERE(YFFTSmallForward4Builds)
+Y_REAL_FORWARD(YFFTRealDirect2, YFFTRealDirectScaled2, 2)
+#endif
+
+#if YVEC_BUILDS_HERE(YFFTSmallForwardBuilds)
+Y_REAL_FORWARD(YFFTRealDirect3, YFFTRealDirectScaled3, 3)
+Y_REAL_FORWARD(YFFTRealDirect4, YFFTRealDirectScaled4, 4)
+Y_REAL_FORWARD(YFFTRealDirect5, YFFTRealDirectScaled5, 5)
 Y_COMPLEX_DIRECT(2)
 Y_COMPLEX_DIRECT(3)
 Y_COMPLEX_DIRECT(4)
 Y_COMPLEX_DIRECT(5)
-#undef Y_COMPLEX_DIRECT
-
-// Levels 2 and 3 share the order-2 forward real kernels (and the order-2 inverse one).
-#if YVEC_LEVEL != 3
-Y_REAL_FORWARD(YFFTRealDirect2, 2)
-Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled2, 2)
-Y_REAL_INVERSE(YFFTRealInv4, 4)
-#endif
-Y_REAL_FORWARD(YFFTRealDirect3, 3)
-Y_REAL_FORWARD(YFFTRealDirect4, 4)
-Y_REAL_FORWARD(YFFTRealDirect5, 5)
-Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled3, 3)
-Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled4, 4)
-Y_REAL_FORWARD_SCALED(YFFTRealDirectScaled5, 5)
-// One scaled 4-point inverse serves levels 2 and 3. It is compiled with the level-2 flags so
-// that a processor without SSE4.1 never meets an instruction it lacks; level 3 reaches it
-// under its own name (YFFTRealInvScaled4_Sse41, vector/fft/YFFTSmallKernels.h).
-#if YVEC_LEVEL != 3
-Y_REAL_INVERSE_SCALED(YFFTRealInvScaled4, 4)
 #endif
 
-#else
+#if YVEC_BUILDS_HERE(YFFTSmallInverse4Builds)
+Y_REAL_INVERSE(YFFTRealInv4, YFFTRealInvScaled4, 4)
+#endif
 
-Y_REAL_FORWARD(YFFTReal1, 0)
-Y_REAL_FORWARD(YFFTReal2, 1)
-Y_REAL_FORWARD_SCALED(YFFTRealScaled1, 0)
-Y_REAL_FORWARD_SCALED(YFFTRealScaled2, 1)
-Y_REAL_FORWARD(YFFTRealFwd4, 2)
-Y_REAL_FORWARD(YFFTRealFwd8, 3)
-Y_REAL_FORWARD(YFFTRealFwd16, 4)
-Y_REAL_FORWARD_SCALED(YFFTRealFwdScaled4, 2)
-Y_REAL_FORWARD_SCALED(YFFTRealFwdScaled8, 3)
-Y_REAL_FORWARD_SCALED(YFFTRealFwdScaled16, 4)
-Y_REAL_INVERSE(YFFTRealInv4, 4)
-Y_REAL_INVERSE_SCALED(YFFTRealInvScaled4, 4)
+Y_REAL_INVERSE(YFFTRealInv8, YFFTRealInvScaled8, 8)
+Y_REAL_INVERSE(YFFTRealInv16, YFFTRealInvScaled16, 16)
+
+void YVEC_ENTRY(YFFTComplexInv32)(const float* src, float* dst)
+{
+    ComplexInverse32<false>(src, dst, 0.0f);
+}
+
+void YVEC_ENTRY(YFFTComplexInvScaled32)(const float* src, float* dst, float factor)
+{
+    ComplexInverse32<true>(src, dst, factor);
+}
+
+#if YVEC_BUILDS_HERE(YFFTSmallVectorBuilds)
+Y_COMPLEX_SMALL(YFFTComplexInv16, YFFTComplexInvScaled16, 16, true)
+#endif
+
+#if YVEC_BUILDS_HERE(YFFTSmallLevel4Builds)
+Y_REAL_FORWARD(YFFTReal1, YFFTRealScaled1, 0)
+Y_REAL_FORWARD(YFFTReal2, YFFTRealScaled2, 1)
+Y_REAL_FORWARD(YFFTRealFwd4, YFFTRealFwdScaled4, 2)
+Y_REAL_FORWARD(YFFTRealFwd8, YFFTRealFwdScaled8, 3)
+Y_REAL_FORWARD(YFFTRealFwd16, YFFTRealFwdScaled16, 4)
 Y_COMPLEX_SMALL(YFFTComplexFwd16, YFFTComplexFwdScaled16, 16, false)
 Y_COMPLEX_SMALL(YFFTComplexFwd32, YFFTComplexFwdScaled32, 32, false)
-
 #endif
-
-Y_REAL_INVERSE(YFFTRealInv8, 8)
-Y_REAL_INVERSE(YFFTRealInv16, 16)
-Y_REAL_INVERSE_SCALED(YFFTRealInvScaled8, 8)
-Y_REAL_INVERSE_SCALED(YFFTRealInvScaled16, 16)
-Y_COMPLEX_SMALL(YFFTComplexInv16, YFFTComplexInvScaled16, 16, true)
-Y_COMPLEX_SMALL(YFFTComplexInv32, YFFTComplexInvScaled32, 32, true)
 
 #undef Y_REAL_FORWARD
-#undef Y_REAL_FORWARD_SCALED
 #undef Y_REAL_INVERSE
-#undef Y_REAL_INVERSE_SCALED
+#undef Y_COMPLEX_DIRECT
 #undef Y_COMPLEX_SMALL
-
-#endif
