@@ -55,17 +55,14 @@ TEST_F(YModuleTest, IsCreatedOnceAndKnowsItsLibrary)
     EXPECT_TRUE(module->IsInitialized());
     EXPECT_NE(module->GetFontLibrary(), nullptr);
     EXPECT_EQ(module->resources.GetEntries().Count(), 28) << "from the built-in block";
-    EXPECT_EQ(Text(module->docFolder), "DocEffects");
-    EXPECT_TRUE(YControlCloseOnFocusLoss.load());
+    // No product registered its module here: the library's own is a window-system module.
+    EXPECT_NE(dynamic_cast<YWindowsModule*>(module), nullptr);
+    EXPECT_EQ(Text(module->docFolder), "Doc");
     std::vector<std::string> names;
     for (int32_t i = 0; i < module->serviceCount; ++i)
         names.push_back(module->services[i].name);
     EXPECT_EQ(names, (std::vector<std::string>{"YWindowsConfiguration", "YWindowsCreateStyle",
                                                "YWindowsRegisterStyle"}));
-    ASSERT_GE(YDocumentationIncludeFiles.Count(), 3);
-    EXPECT_EQ(
-        Text(YDocumentationIncludeFiles[0]).substr(Text(YDocumentationIncludeFiles[0]).rfind('/')),
-        "/GENDOC_EQ.txt");
 }
 
 TEST_F(YModuleTest, DataFoldersLieInTheMakersFolderAndExist)
@@ -84,7 +81,7 @@ TEST_F(YModuleTest, DataFoldersLieInTheMakersFolderAndExist)
 TEST_F(YModuleTest, DocumentationTextsComeFromTheDocumentationFolder)
 {
     EXPECT_TRUE(module->LoadDocumentation("FPresets").IsEmpty());
-    folder.Write("home/.local/share/Korvanta/Data/DocEffects/FMultiParameter.txt",
+    folder.Write("home/.local/share/Korvanta/Data/Doc/FMultiParameter.txt",
                  std::string("A\0B\r\nC", 6));
     EXPECT_EQ(Text(module->LoadDocumentation("FMultiParameter")), "A\nB\nC");
 }
