@@ -92,7 +92,7 @@ struct AlignedDoubles
 
 } // namespace
 
-TEST(IIRKernels, FloatNumeratorAtEveryOffsetAndCount)
+TEST(YIIRKernels, FloatNumeratorAtEveryOffsetAndCount)
 {
     const Tables<float> t(kDesign);
     ForEachKernelLevel(
@@ -125,7 +125,7 @@ TEST(IIRKernels, FloatNumeratorAtEveryOffsetAndCount)
         });
 }
 
-TEST(IIRKernels, FloatRecursionForEveryCount)
+TEST(YIIRKernels, FloatRecursionForEveryCount)
 {
     const Tables<float> t(kDesign);
     ForEachKernelLevel(
@@ -153,7 +153,7 @@ TEST(IIRKernels, FloatRecursionForEveryCount)
         });
 }
 
-TEST(IIRKernels, DoubleInputStagesForEveryCountAndAlignment)
+TEST(YIIRKernels, DoubleInputStagesForEveryCountAndAlignment)
 {
     const Tables<double> t(kDesign);
     ForEachKernelLevel(
@@ -203,7 +203,7 @@ TEST(IIRKernels, DoubleInputStagesForEveryCountAndAlignment)
         });
 }
 
-TEST(IIRKernels, DoubleOutputStagesForEveryCount)
+TEST(YIIRKernels, DoubleOutputStagesForEveryCount)
 {
     const Tables<double> t(kDesign);
     ForEachKernelLevel(
@@ -251,7 +251,7 @@ TEST(IIRKernels, DoubleOutputStagesForEveryCount)
         });
 }
 
-TEST(IIRKernels, BlockMatrixOfAnOrderTwoSection)
+TEST(YIIRKernels, BlockMatrixOfAnOrderTwoSection)
 {
     // A level-4 routine: it runs only where the processor has AVX.
     const auto blockMatrix = YVEC_TEST_ENTRIES(YIIRFloatBlockMatrix8)[4];
@@ -315,7 +315,7 @@ TEST(IIRKernels, BlockMatrixOfAnOrderTwoSection)
                 });
 }
 
-TEST(IIRKernels, DirectFormOneSection)
+TEST(YIIRKernels, DirectFormOneSection)
 {
     const auto members = YVEC_TEST_ENTRIES(YIIRFloatBiquadSection);
     const std::vector<float> in = Noise(10, 12);
