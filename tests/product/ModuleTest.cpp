@@ -4,7 +4,7 @@
 #include "tests/product/Module.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
-#include "tests/services/TestFolder.h"
+#include "tests/services/ModuleHome.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,7 @@
 namespace
 {
 
-class ModuleTest : public TestHome
-{
-protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        YGetModuleInstance();
-        module = YModuleInstance.load();
-        ASSERT_NE(module, nullptr);
-    }
-
-    YModule* module = nullptr;
-};
+using ModuleTest = ModuleHome;
 
 TEST_F(ModuleTest, TheLibraryCreatesTheRegisteredProductModule)
 {

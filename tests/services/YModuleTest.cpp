@@ -12,29 +12,20 @@
 #include "services/YModule.h"
 #include "services/YStdFileStream.h"
 #include "services/YWindowsModule.h"
+#include "tests/services/ModuleHome.h"
 #include "tests/services/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-class YModuleTest : public TestHome
+class YModuleTest : public ModuleHome
 {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        YGetModuleInstance();
-        module = YModuleInstance.load();
-        ASSERT_NE(module, nullptr);
-    }
-
     std::string Maker(const std::string& relative) const
     {
         return folder.Path("home/.local/share/Korvanta/" + relative);
     }
-
-    YModule* module = nullptr;
 };
 
 std::string ProgramPath()

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,18 +33,7 @@ template <typename Action> std::pair<std::string, int32_t> FailureOf(Action acti
 class RefusingPort
 {
 public:
-    RefusingPort()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            throw std::runtime_error("no loopback port to bind");
-        m_port = ntohs(address.sin_port);
-    }
+    RefusingPort() : m_socket(BindLoopbackSocket(&m_port)) {}
     ~RefusingPort() { close(m_socket); }
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
@@ -53,8 +41,8 @@ public:
     uint16_t Port() const { return m_port; }
 
 private:
-    int m_socket = -1;
     uint16_t m_port = 0;
+    int m_socket;
 };
 } // namespace
 
