@@ -322,13 +322,8 @@ TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
 namespace
 {
 
-using Permutation = void (*)(float*, int, const std::int32_t*);
-
-const Permutation BitReversals[5] = {nullptr, YFFTBitReverseInPlace_Sse3,
-                                     YFFTBitReverseInPlace_Ssse3, YFFTBitReverseInPlace_Sse41,
-                                     YFFTBitReverseInPlace_Avx};
-const Permutation PairSwaps[5] = {nullptr, YFFTPairSwap_Sse3, YFFTPairSwap_Ssse3,
-                                  YFFTPairSwap_Sse41, YFFTPairSwap_Avx};
+const auto BitReversals = YVEC_TEST_ENTRIES(YFFTBitReverseInPlace);
+const auto PairSwaps = YVEC_TEST_ENTRIES(YFFTPairSwap);
 
 } // namespace
 
