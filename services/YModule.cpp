@@ -19,10 +19,10 @@
 #include "foundation/YTranslate.h"
 #include "foundation/YTranslationTable.h"
 #include "foundation/YUnloading.h"
-#include "services/Module.h"
 #include "services/YBuiltInResources.h"
 #include "services/YFile.h"
 #include "services/YStdFileStream.h"
+#include "services/YWindowsModule.h"
 
 namespace
 {
@@ -273,12 +273,23 @@ int64_t YDynamicLibrary::CallService(const char* serviceName, YServiceCallBlock*
     return module->CallService(serviceName, block);
 }
 
+namespace
+{
+std::atomic<YModuleFactory> moduleFactory{nullptr};
+} // namespace
+
+void YRegisterModuleFactory(YModuleFactory factory)
+{
+    moduleFactory.store(factory);
+}
+
 void YCreateModuleInstance()
 {
     YRunGuarded("YCreateModuleInstance",
                 [&]
                 {
-                    Module* module = new Module;
+                    const YModuleFactory factory = moduleFactory.load();
+                    YModule* module = factory != nullptr ? factory() : new YWindowsModule;
                     module->instance = FindOwnLibrary().base;
                     YModule* expected = nullptr;
                     // A handshake on another thread may have been first.

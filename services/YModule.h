@@ -137,12 +137,18 @@ extern void (*YReleaseSystemFonts)();
 // The files the documentation generator inserts, filled by the product's module.
 extern YStringList YDocumentationIncludeFiles;
 
+// Creates the module object of the library: the product registers its own
+// (YRegisterModuleFactory) while the library loads, before anything asks for
+// the module; without one the library's module is a plain YWindowsModule.
+using YModuleFactory = YModule* (*)();
+void YRegisterModuleFactory(YModuleFactory factory);
+
 // Makes sure the module object exists (creating, loading the resources and
 // initialising it on the first call, under a lock). Throws "Could not create
 // module instance." when it cannot be created; a later call tries again.
 void YGetModuleInstance();
-// Creates the product's module object and publishes it; failures leave
-// YModuleInstance null.
+// Creates the module object (the registered product's) and publishes it;
+// failures leave YModuleInstance null.
 void YCreateModuleInstance();
 // Fills the module's resources from the built-in block.
 void YLoadGlobalResources();

@@ -20,8 +20,16 @@
 
 #include <cstdint>
 
-YVEC_DECLARE(YFFTRealInitAlloc, (YFFTRealSpec * *out, int order, int flag, int hint));
-YVEC_DECLARE(YFFTRealGetBufferSize, (const YFFTRealSpec* spec, int* size));
-YVEC_DECLARE(YFFTRealForward, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
-YVEC_DECLARE(YFFTRealInverse, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
-YVEC_DECLARE(YFFTRealFree, (YFFTRealSpec * spec));
+YVEC_DECLARE(YFFTRealInitAlloc, YVEC_EVERY_LEVEL,
+             (YFFTRealSpec * *out, int order, int flag, int hint));
+// Every level computes the same size: levels 0-1, 2-3 and 4 have one build each.
+#define YFFTRealGetBufferSizeBuilds YVEC_BUILDS(0, 2, 4)
+YVEC_DECLARE(YFFTRealGetBufferSize, YFFTRealGetBufferSizeBuilds,
+             (const YFFTRealSpec* spec, int* size));
+YVEC_DECLARE(YFFTRealForward, YVEC_EVERY_LEVEL,
+             (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
+YVEC_DECLARE(YFFTRealInverse, YVEC_EVERY_LEVEL,
+             (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
+// Levels 0-3 release through the level-0 build, level 4 through its own.
+#define YFFTRealFreeBuilds YVEC_BUILDS(0, 4)
+YVEC_DECLARE(YFFTRealFree, YFFTRealFreeBuilds, (YFFTRealSpec * spec));

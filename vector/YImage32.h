@@ -24,28 +24,33 @@ struct YImageSize
 // Copies the area at src into the area at dst; the two must not overlap.
 // -8 for a null pointer (src or dst, before the size is looked at), -6 for a
 // width or height below 1; nothing is read or written then.
-YVEC_DECLARE(YImageCopy32, (const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
-                            std::int32_t dstStep, YImageSize size));
+YVEC_DECLARE(YImageCopy32, YVEC_EVERY_LEVEL,
+             (const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
+              std::int32_t dstStep, YImageSize size));
 // Writes the 4 bytes at value, in their order, into every pixel of the area
 // at dst. Statuses as for the copy (value, then dst, then the size).
-YVEC_DECLARE(YImageSet32,
+YVEC_DECLARE(YImageSet32, YVEC_EVERY_LEVEL,
              (const std::uint8_t* value, std::uint8_t* dst, std::int32_t dstStep, YImageSize size));
 
-// The routines behind levels 1 to 4, each built once in the unit of the
-// lowest level it needs. Counts are whole pixels' bytes (multiples of 4).
+// The routines behind levels 1 to 4, each built once in the unit of the lowest level it needs
+// and serving the levels above it. Counts are whole pixels' bytes (multiples of 4).
 
-// Level 1's copy of one run of count bytes; with streaming the 64-byte blocks
-// go out with non-temporal stores and one fence.
-void YImageCopyRow_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::uint64_t count,
-                        bool streaming);
-// The whole-area copy of levels 2 to 4 (rows merged when both steps equal the
-// row); areas beyond the cache are streamed (YImageCopyAreaStreams).
-void YImageCopyArea_Ssse3(const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
-                          std::int32_t dstStep, std::int64_t rowBytes, std::int32_t height);
-// Fills count bytes at dst from the 32-byte pattern (the value 8 times), in
-// phase with dst; the fill row of levels 1 to 4.
-void YImageFillRow_Sse3(const std::uint8_t* pattern, std::uint8_t* dst, std::uint64_t count,
-                        bool streaming);
+// Level 1's copy of one run of count bytes, and the fill row of levels 1 to 4: count bytes at
+// dst from the 32-byte pattern (the value 8 times), in phase with dst. With streaming the
+// 64-byte blocks go out with non-temporal stores and one fence.
+#define YImageRowBuilds YVEC_BUILDS(1)
+YVEC_DECLARE_BUILDS(void, YImageCopyRow, YImageRowBuilds,
+                    (const std::uint8_t* src, std::uint8_t* dst, std::uint64_t count,
+                     bool streaming));
+YVEC_DECLARE_BUILDS(void, YImageFillRow, YImageRowBuilds,
+                    (const std::uint8_t* pattern, std::uint8_t* dst, std::uint64_t count,
+                     bool streaming));
+// The whole-area copy of levels 2 to 4 (rows merged when both steps equal the row); areas
+// beyond the cache are streamed (YImageCopyAreaStreams).
+#define YImageCopyAreaBuilds YVEC_BUILDS(2)
+YVEC_DECLARE_BUILDS(void, YImageCopyArea, YImageCopyAreaBuilds,
+                    (const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
+                     std::int32_t dstStep, std::int64_t rowBytes, std::int32_t height));
 
 // Level 1 streams copies of more than 1 MiB.
 inline constexpr std::uint64_t YImageCopyStreamAboveBytes_Sse3 = 1048576;

@@ -66,3 +66,20 @@ void YVecFree_Avx(void* block)
 {
     YVecFree(block);
 }
+
+void* YVecAllocAt(int level, std::int32_t size)
+{
+    return level == 4 ? YVecAlloc_Avx(size) : YVecAlloc(size);
+}
+
+void YVecFreeAt(int level, void* block)
+{
+    if (level == 4)
+    {
+        YVecFree_Avx(block);
+    }
+    else
+    {
+        YVecFree(block);
+    }
+}

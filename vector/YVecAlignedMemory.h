@@ -17,3 +17,7 @@ void* YVecAlloc(std::int32_t size);
 void* YVecAlloc_Avx(std::int32_t size);
 void YVecFree(void* block);
 void YVecFree_Avx(void* block);
+
+// The pair of the given level: the code of a level allocates and releases through it.
+void* YVecAllocAt(int level, std::int32_t size);
+void YVecFreeAt(int level, void* block);

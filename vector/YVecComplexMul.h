@@ -10,11 +10,5 @@
 #include <cstdint>
 
 // dst may be src1 or src2; other overlaps are not supported.
-YVEC_DECLARE(YVecComplexMul, (const float* src1, const float* src2, float* dst, std::int32_t len));
-
-// srcDst[j] = srcDst[j] * src[j], one copy per level 1-4 in its namespace; no primitive reaches
-// it. It tests nothing: len is at least 1.
-#define YVEC_DECLARE_COMPLEX_MUL_COMPANIONS()                                                      \
-    void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
-
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_COMPLEX_MUL_COMPANIONS);
+YVEC_DECLARE(YVecComplexMul, YVEC_EVERY_LEVEL,
+             (const float* src1, const float* src2, float* dst, std::int32_t len));

@@ -13,12 +13,4 @@
 #include <cstdint>
 
 // dst[i] = phase of the pair src[2i] (real), src[2i + 1] (imaginary).
-YVEC_DECLARE(YVecComplexPhase, (const float* src, float* dst, std::int32_t len));
-
-// The same for real and imaginary parts in separate arrays, with the kernel
-// of levels 1-4; one copy per level, reached by no primitive. Writes nothing
-// for len below 1; dst must not overlap re or im.
-#define YVEC_DECLARE_PHASE_COMPANIONS()                                                            \
-    void YVecComplexPhaseSplitKernel(const float* re, const float* im, float* dst, int len)
-
-YVEC_DECLARE_LEVELS_1_TO_4(YVEC_DECLARE_PHASE_COMPANIONS);
+YVEC_DECLARE(YVecComplexPhase, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

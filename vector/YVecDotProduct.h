@@ -10,5 +10,5 @@
 #include <cstdint>
 
 // *result = sum of src1[i] * src2[i]; the arrays may be the same.
-YVEC_DECLARE(YVecDotProduct,
+YVEC_DECLARE(YVecDotProduct, YVEC_EVERY_LEVEL,
              (const float* src1, const float* src2, std::int32_t len, float* result));

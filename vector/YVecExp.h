@@ -17,4 +17,4 @@
 // signalled); arguments from -87.3365478515625 down give denormals or +0
 // (status 17, underflow signalled for +0); +inf gives +inf, -inf +0, and a
 // NaN comes back quiet. The status is that of the last such element.
-YVEC_DECLARE(YVecExp, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecExp, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

@@ -13,14 +13,17 @@
 #include <cstdint>
 
 // *max = the largest of src[0..len-1].
-YVEC_DECLARE(YVecMax, (const float* src, std::int32_t len, float* max));
+YVEC_DECLARE(YVecMax, YVEC_EVERY_LEVEL, (const float* src, std::int32_t len, float* max));
 // *min = the smallest of src[0..len-1].
-YVEC_DECLARE(YVecMin, (const float* src, std::int32_t len, float* min));
+YVEC_DECLARE(YVecMin, YVEC_EVERY_LEVEL, (const float* src, std::int32_t len, float* min));
 // Both extremes in one pass.
-YVEC_DECLARE(YVecMinMax, (const float* src, std::int32_t len, float* min, float* max));
+YVEC_DECLARE(YVecMinMax, YVEC_EVERY_LEVEL,
+             (const float* src, std::int32_t len, float* min, float* max));
 // srcDst[i] = src[i] > srcDst[i] ? src[i] : srcDst[i] at every level.
-YVEC_DECLARE(YVecMaxInPlace, (const float* src, float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecMaxInPlace, YVEC_EVERY_LEVEL, (const float* src, float* srcDst, std::int32_t len));
 // The extreme and the index of its first occurrence; a null index asks for
 // the extreme alone. A NaN element never takes over.
-YVEC_DECLARE(YVecMaxIndex, (const float* src, std::int32_t len, float* max, std::int32_t* index));
-YVEC_DECLARE(YVecMinIndex, (const float* src, std::int32_t len, float* min, std::int32_t* index));
+YVEC_DECLARE(YVecMaxIndex, YVEC_EVERY_LEVEL,
+             (const float* src, std::int32_t len, float* max, std::int32_t* index));
+YVEC_DECLARE(YVecMinIndex, YVEC_EVERY_LEVEL,
+             (const float* src, std::int32_t len, float* min, std::int32_t* index));

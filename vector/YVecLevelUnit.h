@@ -1,8 +1,8 @@
 #pragma once
 
 // Included first by every generated per-level translation unit, after it has
-// defined YVEC_LEVEL (0 to 4). Gives the kernel files under vector/kernels/
-// what they need to be written once and compiled for every level:
+// defined YVEC_LEVEL (0 to 4). Gives the level units (the .inl files under
+// vector/) what they need to be written once and compiled for every level:
 //   YVEC_ENTRY(YVecFoo)  the entry function of this level, e.g. YVecFoo_Sse41;
 //   YVEC_NS              this level's own namespace (yvec::lvl3) for kernels and
 //                        helpers, so that no two levels share a symbol;

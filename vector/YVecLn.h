@@ -15,4 +15,4 @@
 // gives -inf (status 18), a negative number or -inf the quiet NaN 0x7FFC0000
 // (status 19), +inf and NaNs their own bits (a signalling NaN stays
 // signalling). The status is that of the last zero or negative element.
-YVEC_DECLARE(YVecLn, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecLn, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

@@ -1,35 +1,21 @@
 #pragma once
 
-// Zero, fill, copy and move of float and double arrays, and the byte forms
-// that the FFT and filter code use. Every level leaves the same bytes; values
-// travel as bit patterns, so signed zeros, NaN payloads and signalling NaNs
-// arrive unchanged.
+// Zero, fill, copy and move of float and double arrays. Every level leaves the
+// same bytes; values travel as bit patterns, so signed zeros, NaN payloads and
+// signalling NaNs arrive unchanged.
 
 #include "vector/YVecDispatch.h"
 
 #include <cstdint>
 
 // dst[i] = 0 (all bits clear).
-YVEC_DECLARE(YVecZero, (float* dst, std::int32_t len));
-YVEC_DECLARE(YVecZeroDouble, (double* dst, std::int32_t len));
+YVEC_DECLARE(YVecZero, YVEC_EVERY_LEVEL, (float* dst, std::int32_t len));
+YVEC_DECLARE(YVecZeroDouble, YVEC_EVERY_LEVEL, (double* dst, std::int32_t len));
 // dst[i] = value, as the value's bit pattern; dst may have any alignment.
-YVEC_DECLARE(YVecSet, (float value, float* dst, std::int32_t len));
-YVEC_DECLARE(YVecSetDouble, (double value, double* dst, std::int32_t len));
+YVEC_DECLARE(YVecSet, YVEC_EVERY_LEVEL, (float value, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecSetDouble, YVEC_EVERY_LEVEL, (double value, double* dst, std::int32_t len));
 // dst[i] = src[i] for arrays that do not overlap.
-YVEC_DECLARE(YVecCopy, (const float* src, float* dst, std::int32_t len));
-YVEC_DECLARE(YVecCopyDouble, (const double* src, double* dst, std::int32_t len));
+YVEC_DECLARE(YVecCopy, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecCopyDouble, YVEC_EVERY_LEVEL, (const double* src, double* dst, std::int32_t len));
 // dst[i] = src[i] as if src were first copied aside: the arrays may overlap.
-YVEC_DECLARE(YVecMove, (const float* src, float* dst, std::int32_t len));
-
-// Byte forms of one level each (no stub): len bytes, nothing for len below 1
-// or a null pointer.
-void YVecZeroBytes_Sse2(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Ssse3(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Sse41(std::uint8_t* dst, std::int32_t len);
-void YVecZeroBytes_Avx(std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse2(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Ssse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Sse41(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
-void YVecCopyBytes_Avx(const std::uint8_t* src, std::uint8_t* dst, std::int32_t len);
+YVEC_DECLARE(YVecMove, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

@@ -15,4 +15,4 @@
 // below 1 (nothing read or written). Otherwise every element is written: +-0
 // and +inf are kept, a NaN comes back quiet, and a negative argument (-inf
 // and negative denormals included) gives 0xFFC00000 with status 19.
-YVEC_DECLARE(YVecSqrt, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecSqrt, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));

@@ -8,6 +8,6 @@
 #include <cstdint>
 
 // dst[i] = src[i] * src[i]; dst may be src, partly overlapping arrays are not supported.
-YVEC_DECLARE(YVecSquare, (const float* src, float* dst, std::int32_t len));
+YVEC_DECLARE(YVecSquare, YVEC_EVERY_LEVEL, (const float* src, float* dst, std::int32_t len));
 // srcDst[i] = srcDst[i] * srcDst[i].
-YVEC_DECLARE(YVecSquareInPlace, (float* srcDst, std::int32_t len));
+YVEC_DECLARE(YVecSquareInPlace, YVEC_EVERY_LEVEL, (float* srcDst, std::int32_t len));

@@ -23,9 +23,9 @@ namespace
 constexpr int FirstOrder = 6;
 constexpr int LastOrder = 16;
 
-decltype(&YFFTRealInitAlloc_Sse2) const initAllocs[] = YVEC_ENTRIES(YFFTRealInitAlloc);
-decltype(&YFFTRealForward_Sse2) const forwards[] = YVEC_ENTRIES(YFFTRealForward);
-decltype(&YFFTRealInverse_Sse2) const inverses[] = YVEC_ENTRIES(YFFTRealInverse);
+constexpr auto initAllocs = YVecSlots(YFFTRealInitAllocFamily());
+constexpr auto forwards = YVecSlots(YFFTRealForwardFamily());
+constexpr auto inverses = YVecSlots(YFFTRealInverseFamily());
 // Levels 0 to 3 share one release entry.
 decltype(&YFFTRealFree_Sse2) const frees[] = {
     YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Sse2, YFFTRealFree_Avx};
@@ -122,7 +122,7 @@ void Ours(benchmark::State& state, bool inverse)
     }
     const int n = 1 << order;
     YFFTRealSpec* spec = nullptr;
-    initAllocs[level](&spec, order, 8, 0);
+    initAllocs.slot[level](&spec, order, 8, 0);
     int workSize = 0;
     YFFTRealGetBufferSize(spec, &workSize);
     uint8_t* work = static_cast<uint8_t*>(fftwf_malloc(workSize > 0 ? workSize : 1));
@@ -133,7 +133,7 @@ void Ours(benchmark::State& state, bool inverse)
     for (auto _ : state)
     {
         std::memcpy(data, input.data(), 4 * n);
-        (inverse ? inverses : forwards)[level](data, spec, work);
+        (inverse ? inverses : forwards).slot[level](data, spec, work);
         benchmark::DoNotOptimize(data);
         benchmark::ClobberMemory();
     }

@@ -26,18 +26,27 @@ struct LevelOps
     int (*doubleFree)(YIIRState*);
 };
 
-const LevelOps kLevels[] = {
-    {"Sse2", 0, YIIRFloatInitAllocBiquad_Sse2, YIIRFloatFilter_Sse2, YIIRFloatFree_Sse2,
-     YIIRDoubleInitAllocBiquad_Sse2, YIIRDoubleFilter_Sse2, YIIRDoubleFree_Sse2},
-    {"Sse3", 1, YIIRFloatInitAllocBiquad_Sse3, YIIRFloatFilter_Sse3, YIIRFloatFree_Sse2,
-     YIIRDoubleInitAllocBiquad_Sse3, YIIRDoubleFilter_Sse3, YIIRDoubleFree_Sse2},
-    {"Ssse3", 2, YIIRFloatInitAllocBiquad_Ssse3, YIIRFloatFilter_Ssse3, YIIRFloatFree_Sse2,
-     YIIRDoubleInitAllocBiquad_Ssse3, YIIRDoubleFilter_Ssse3, YIIRDoubleFree_Sse2},
-    {"Sse41", 3, YIIRFloatInitAllocBiquad_Sse41, YIIRFloatFilter_Sse41, YIIRFloatFree_Sse2,
-     YIIRDoubleInitAllocBiquad_Sse41, YIIRDoubleFilter_Sse41, YIIRDoubleFree_Sse2},
-    {"Avx", 4, YIIRFloatInitAllocBiquad_Avx, YIIRFloatFilter_Avx, YIIRFloatFree_Avx,
-     YIIRDoubleInitAllocBiquad_Avx, YIIRDoubleFilter_Avx, YIIRDoubleFree_Avx},
-};
+constexpr auto kFloatInits = YVecSlots(YIIRFloatInitAllocBiquadFamily());
+constexpr auto kFloatFilters = YVecSlots(YIIRFloatFilterFamily());
+constexpr auto kFloatFrees = YVecSlots(YIIRFloatFreeFamily());
+constexpr auto kDoubleInits = YVecSlots(YIIRDoubleInitAllocBiquadFamily());
+constexpr auto kDoubleFilters = YVecSlots(YIIRDoubleFilterFamily());
+constexpr auto kDoubleFrees = YVecSlots(YIIRDoubleFreeFamily());
+
+constexpr LevelOps LevelOpsOf(const char* name, int level)
+{
+    return {name,
+            level,
+            kFloatInits.slot[level],
+            kFloatFilters.slot[level],
+            kFloatFrees.slot[level],
+            kDoubleInits.slot[level],
+            kDoubleFilters.slot[level],
+            kDoubleFrees.slot[level]};
+}
+
+const LevelOps kLevels[] = {LevelOpsOf("Sse2", 0), LevelOpsOf("Sse3", 1), LevelOpsOf("Ssse3", 2),
+                            LevelOpsOf("Sse41", 3), LevelOpsOf("Avx", 4)};
 
 constexpr int kBlock = 1024;
 

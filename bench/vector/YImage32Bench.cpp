@@ -12,10 +12,8 @@
 namespace
 {
 
-YVecStatus (*const copies[])(const std::uint8_t*, std::int32_t, std::uint8_t*, std::int32_t,
-                             YImageSize) = YVEC_ENTRIES(YImageCopy32);
-YVecStatus (*const fills[])(const std::uint8_t*, std::uint8_t*, std::int32_t,
-                            YImageSize) = YVEC_ENTRIES(YImageSet32);
+constexpr auto copies = YVecSlots(YImageCopy32Family());
+constexpr auto fills = YVecSlots(YImageSet32Family());
 
 // range(0) width, range(1) height, range(2) row step in pixels.
 struct Area
@@ -53,7 +51,7 @@ void BM_RowsMemcpy(benchmark::State& state)
 template <int Level> void BM_YImageCopy32(benchmark::State& state)
 {
     Area a(state);
-    const auto copy = Level < 0 ? YImageCopy32 : copies[Level < 0 ? 0 : Level];
+    const auto copy = Level < 0 ? YImageCopy32 : copies.slot[Level < 0 ? 0 : Level];
     if (!YVecBenchLevelRuns(state, Level))
     {
         return;
@@ -84,7 +82,7 @@ template <int Level> void BM_YImageSet32(benchmark::State& state)
 {
     Area a(state);
     const std::uint8_t value[4] = {0x10, 0x20, 0x30, 0xFF};
-    const auto fill = Level < 0 ? YImageSet32 : fills[Level < 0 ? 0 : Level];
+    const auto fill = Level < 0 ? YImageSet32 : fills.slot[Level < 0 ? 0 : Level];
     if (!YVecBenchLevelRuns(state, Level))
     {
         return;

@@ -16,9 +16,9 @@ namespace
 
 using Entry = YVecStatus (*)(const float*, float*, std::int32_t);
 
-const Entry sqrts[] = YVEC_ENTRIES(YVecSqrt);
-const Entry lns[] = YVEC_ENTRIES(YVecLn);
-const Entry exps[] = YVEC_ENTRIES(YVecExp);
+constexpr auto sqrts = YVecSlots(YVecSqrtFamily());
+constexpr auto lns = YVecSlots(YVecLnFamily());
+constexpr auto exps = YVecSlots(YVecExpFamily());
 
 constexpr std::int32_t Len = 1024;
 
@@ -52,7 +52,7 @@ template <typename Call> void Run(benchmark::State& state, bool signedValues, Ca
 
 template <int Level> void BM_YVecSqrt(benchmark::State& state)
 {
-    const Entry entry = Level < 0 ? YVecSqrt : sqrts[Level < 0 ? 0 : Level];
+    const Entry entry = Level < 0 ? YVecSqrt : sqrts.slot[Level < 0 ? 0 : Level];
     if (YVecBenchLevelRuns(state, Level))
     {
         Run(state, false, [&](float* p) { entry(p, p, Len); });
@@ -61,7 +61,7 @@ template <int Level> void BM_YVecSqrt(benchmark::State& state)
 
 template <int Level> void BM_YVecLn(benchmark::State& state)
 {
-    const Entry entry = Level < 0 ? YVecLn : lns[Level < 0 ? 0 : Level];
+    const Entry entry = Level < 0 ? YVecLn : lns.slot[Level < 0 ? 0 : Level];
     if (YVecBenchLevelRuns(state, Level))
     {
         Run(state, false, [&](float* p) { entry(p, p, Len); });
@@ -70,7 +70,7 @@ template <int Level> void BM_YVecLn(benchmark::State& state)
 
 template <int Level> void BM_YVecExp(benchmark::State& state)
 {
-    const Entry entry = Level < 0 ? YVecExp : exps[Level < 0 ? 0 : Level];
+    const Entry entry = Level < 0 ? YVecExp : exps.slot[Level < 0 ? 0 : Level];
     if (YVecBenchLevelRuns(state, Level))
     {
         Run(state, true, [&](float* p) { entry(p, p, Len); });

@@ -12,9 +12,9 @@
 namespace
 {
 
-YVecStatus (*const copies[])(const float*, float*, std::int32_t) = YVEC_ENTRIES(YVecCopy);
-YVecStatus (*const sets[])(float, float*, std::int32_t) = YVEC_ENTRIES(YVecSet);
-YVecStatus (*const zeros[])(float*, std::int32_t) = YVEC_ENTRIES(YVecZero);
+constexpr auto copies = YVecSlots(YVecCopyFamily());
+constexpr auto sets = YVecSlots(YVecSetFamily());
+constexpr auto zeros = YVecSlots(YVecZeroFamily());
 
 void SetBytes(benchmark::State& state, std::int32_t len)
 {
@@ -37,7 +37,7 @@ template <int Level> void BM_YVecCopy(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> src(len, 1.0f), dst(len);
-    const auto copy = Level < 0 ? YVecCopy : copies[Level < 0 ? 0 : Level];
+    const auto copy = Level < 0 ? YVecCopy : copies.slot[Level < 0 ? 0 : Level];
     if (!YVecBenchLevelRuns(state, Level))
     {
         return;
@@ -66,7 +66,7 @@ template <int Level> void BM_YVecZero(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
-    const auto zero = Level < 0 ? YVecZero : zeros[Level < 0 ? 0 : Level];
+    const auto zero = Level < 0 ? YVecZero : zeros.slot[Level < 0 ? 0 : Level];
     if (!YVecBenchLevelRuns(state, Level))
     {
         return;
@@ -83,7 +83,7 @@ template <int Level> void BM_YVecSet(benchmark::State& state)
 {
     const std::int32_t len = std::int32_t(state.range(0));
     std::vector<float> dst(len);
-    const auto set = Level < 0 ? YVecSet : sets[Level < 0 ? 0 : Level];
+    const auto set = Level < 0 ? YVecSet : sets.slot[Level < 0 ? 0 : Level];
     if (!YVecBenchLevelRuns(state, Level))
     {
         return;

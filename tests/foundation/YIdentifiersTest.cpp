@@ -218,17 +218,23 @@ TEST(YIdentifierTable, HashFoldsCaseAndAccentsOfTheFirstCharacters)
 
 TEST(YFilterTypes, PropertiesAndButtonRows)
 {
-    const bool gain[11] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-    const bool order[11] = {0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1};
-    const bool q[11] = {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0};
-    const bool row[11] = {1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+    // The shelves and the peak set a gain; the pass and all-pass filters have an order; the
+    // first-order filters have no Q; the type buttons go in rows Peak | LowShelf HighShelf |
+    // LowPass HighPass | LowPass6 HighPass6 | BandPass Notch | AllPass AllPass6.
+    const std::set<std::string> withGain = {"Peak", "LowShelf", "HighShelf"};
+    const std::set<std::string> withOrder = {"LowPass",   "HighPass", "LowPass6",
+                                             "HighPass6", "AllPass",  "AllPass6"};
+    const std::set<std::string> withQ = {"Peak",     "LowShelf", "HighShelf", "LowPass",
+                                         "HighPass", "BandPass", "Notch",     "AllPass"};
+    const std::set<std::string> rowStarts = {"Peak",     "LowShelf", "LowPass",
+                                             "LowPass6", "BandPass", "AllPass"};
     for (int32_t type = 0; type < 11; ++type)
     {
-        EXPECT_EQ(YFilterTypeHasGain(type), gain[type]) << type;
-        EXPECT_EQ(YFilterTypeHasOrder(type), order[type]) << type;
-        EXPECT_EQ(YFilterTypeHasQ(type), q[type]) << type;
-        EXPECT_FALSE(YFilterTypeGainIsPercent(type));
-        EXPECT_EQ(YFilterTypeStartsButtonRow(type), row[type]) << type;
+        const std::string name = Ascii(YGetFilterTypeText(type));
+        EXPECT_EQ(YFilterTypeHasGain(type), withGain.count(name) == 1) << name;
+        EXPECT_EQ(YFilterTypeHasOrder(type), withOrder.count(name) == 1) << name;
+        EXPECT_EQ(YFilterTypeHasQ(type), withQ.count(name) == 1) << name;
+        EXPECT_EQ(YFilterTypeStartsButtonRow(type), rowStarts.count(name) == 1) << name;
     }
     for (int32_t outside : {-1, 11, 1000})
         EXPECT_FALSE(YFilterTypeHasGain(outside) || YFilterTypeHasOrder(outside) ||

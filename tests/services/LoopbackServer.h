@@ -17,6 +17,26 @@
 #include <unistd.h>
 #include <vector>
 
+// A TCP socket bound to a port of 127.0.0.1 that the system picks, not yet
+// listening; throws when there is none.
+inline int BindLoopbackSocket(uint16_t* port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    {
+        if (s >= 0)
+            close(s);
+        throw std::runtime_error("no loopback port to bind");
+    }
+    *port = ntohs(address.sin_port);
+    return s;
+}
+
 // A TCP server on 127.0.0.1 (a port the system picks) for tests of the network
 // clients: it never leaves the machine. Each accepted connection plays the next
 // scripted exchange and records the exact bytes it received. Every wait of the
@@ -46,16 +66,12 @@ public:
     // A server that listens but plays nothing until Start.
     LoopbackServer()
     {
-        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            listen(m_listener, 8) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        m_listener = BindLoopbackSocket(&m_port);
+        if (listen(m_listener, 8) != 0)
+        {
+            close(m_listener);
             throw std::runtime_error("loopback server: no listening socket");
-        m_port = ntohs(address.sin_port);
+        }
     }
     ~LoopbackServer()
     {

@@ -12,29 +12,20 @@
 #include "services/YModule.h"
 #include "services/YStdFileStream.h"
 #include "services/YWindowsModule.h"
+#include "tests/services/ModuleHome.h"
 #include "tests/services/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-class YModuleTest : public TestHome
+class YModuleTest : public ModuleHome
 {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        YGetModuleInstance();
-        module = YModuleInstance.load();
-        ASSERT_NE(module, nullptr);
-    }
-
     std::string Maker(const std::string& relative) const
     {
         return folder.Path("home/.local/share/Korvanta/" + relative);
     }
-
-    YModule* module = nullptr;
 };
 
 std::string ProgramPath()
@@ -55,17 +46,14 @@ TEST_F(YModuleTest, IsCreatedOnceAndKnowsItsLibrary)
     EXPECT_TRUE(module->IsInitialized());
     EXPECT_NE(module->GetFontLibrary(), nullptr);
     EXPECT_EQ(module->resources.GetEntries().Count(), 28) << "from the built-in block";
-    EXPECT_EQ(Text(module->docFolder), "DocEffects");
-    EXPECT_TRUE(YControlCloseOnFocusLoss.load());
+    // No product registered its module here: the library's own is a window-system module.
+    EXPECT_NE(dynamic_cast<YWindowsModule*>(module), nullptr);
+    EXPECT_EQ(Text(module->docFolder), "Doc");
     std::vector<std::string> names;
     for (int32_t i = 0; i < module->serviceCount; ++i)
         names.push_back(module->services[i].name);
     EXPECT_EQ(names, (std::vector<std::string>{"YWindowsConfiguration", "YWindowsCreateStyle",
                                                "YWindowsRegisterStyle"}));
-    ASSERT_GE(YDocumentationIncludeFiles.Count(), 3);
-    EXPECT_EQ(
-        Text(YDocumentationIncludeFiles[0]).substr(Text(YDocumentationIncludeFiles[0]).rfind('/')),
-        "/GENDOC_EQ.txt");
 }
 
 TEST_F(YModuleTest, DataFoldersLieInTheMakersFolderAndExist)
@@ -84,7 +72,7 @@ TEST_F(YModuleTest, DataFoldersLieInTheMakersFolderAndExist)
 TEST_F(YModuleTest, DocumentationTextsComeFromTheDocumentationFolder)
 {
     EXPECT_TRUE(module->LoadDocumentation("FPresets").IsEmpty());
-    folder.Write("home/.local/share/Korvanta/Data/DocEffects/FMultiParameter.txt",
+    folder.Write("home/.local/share/Korvanta/Data/Doc/FMultiParameter.txt",
                  std::string("A\0B\r\nC", 6));
     EXPECT_EQ(Text(module->LoadDocumentation("FMultiParameter")), "A\nB\nC");
 }

@@ -28,19 +28,22 @@ template <typename Action> std::pair<std::string, int32_t> FailureOf(Action acti
     return {"(no exception)", -1};
 }
 
-// A loopback port with nobody listening: bound, then released.
-uint16_t UnusedPort()
+// A loopback port that refuses connections: bound, not listening, and held for the
+// object's lifetime, so that no other test or process can take it meanwhile.
+class RefusingPort
 {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
+public:
+    RefusingPort() : m_socket(BindLoopbackSocket(&m_port)) {}
+    ~RefusingPort() { close(m_socket); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    uint16_t Port() const { return m_port; }
+
+private:
+    uint16_t m_port = 0;
+    int m_socket;
+};
 } // namespace
 
 TEST(YSocketStream, ReadAndWriteWithoutSocketThrowEvenForNothing)
@@ -96,7 +99,8 @@ TEST(YSocketStream, NameIsResolved)
 
 TEST(YSocketStream, RefusedConnectionNamesAddressPortAndCode)
 {
-    uint16_t port = UnusedPort();
+    const RefusingPort refusing;
+    const uint16_t port = refusing.Port();
     YTCPClient client;
     EXPECT_EQ(FailureOf([&] { client.Connect(port, "127.0.0.1"); }),
               std::make_pair("Could not connect to a TCP server (host 127.0.0.1, port " +

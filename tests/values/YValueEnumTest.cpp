@@ -43,7 +43,6 @@ TEST(YValueEnum, ConstructionBringsTheVariableWithinTheMembers)
     EXPECT_EQ(own.GetKey(), "value");
     EXPECT_EQ(own.GetStepCount(), 5);
     EXPECT_EQ(own.GetCharFilter(), &YCharFilter::AllFilter::Instance);
-    EXPECT_EQ(own.Reserved(), nullptr);
 }
 
 TEST(YValueEnum, TextsSelectMembersInAnyCaseAndUnknownOnesTheFallback)

@@ -93,7 +93,6 @@ TEST(YValueScale, EverythingElseGoesToTheWrappedValue)
         EXPECT_TRUE(scale.StepScaled(1, 0));
         EXPECT_DOUBLE_EQ(v, 0.751);
         EXPECT_EQ(scale.GetStepCount(), 0);
-        EXPECT_EQ(scale.Reserved(), nullptr);
         YXMLItem definition;
         definition.SetAttribute("max", "0.5");
         scale.LoadDefinition(definition);

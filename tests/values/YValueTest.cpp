@@ -115,7 +115,6 @@ TEST(YValue, StepsMapToPositions)
     value.steps = 5;
     EXPECT_TRUE(value.SetStep(4));
     EXPECT_FALSE(value.SetStep(4)) << "SetStep answers what Set01 answers";
-    EXPECT_EQ(value.Reserved(), nullptr);
 }
 TEST(YValue, StoredTextIsTheDisplayText)
 {

@@ -170,7 +170,6 @@ TEST(YCpuQueries, HardwareAnswersMatchTheCompilerIntrinsics)
     __cpuid(1, a, b, c, d);
     EXPECT_EQ(c, regs[2]);
     EXPECT_EQ(d, regs[3]);
-    EXPECT_EQ(1, YCpuHasCpuid());
     EXPECT_EQ(__builtin_cpu_supports("avx") ? 1 : 0, YCpuIsAvxEnabled());
 }
 

@@ -30,25 +30,15 @@ struct Passes
     decltype(&YFFTScatterBlocks_Sse3) scatter;
 };
 
-const Passes LevelPasses[5] = {
-    {},
-    {{YFFTRadix4Pass_Sse3, YFFTInvRadix4Pass_Sse3},
-     {YFFTRadix8Pass_Sse3, YFFTInvRadix8Pass_Sse3},
-     YFFTGatherBlocks_Sse3,
-     YFFTScatterBlocks_Sse3},
-    {{YFFTRadix4Pass_Ssse3, YFFTInvRadix4Pass_Ssse3},
-     {YFFTRadix8Pass_Ssse3, YFFTInvRadix8Pass_Ssse3},
-     YFFTGatherBlocks_Ssse3,
-     YFFTScatterBlocks_Ssse3},
-    {{YFFTRadix4Pass_Sse41, YFFTInvRadix4Pass_Sse41},
-     {YFFTRadix8Pass_Sse41, YFFTInvRadix8Pass_Sse41},
-     YFFTGatherBlocks_Sse41,
-     YFFTScatterBlocks_Sse41},
-    {{YFFTRadix4Pass_Avx, YFFTInvRadix4Pass_Avx},
-     {YFFTRadix8Pass_Avx, YFFTInvRadix8Pass_Avx},
-     YFFTGatherBlocks_Avx,
-     YFFTScatterBlocks_Avx},
-};
+Passes PassesOf(int level)
+{
+    return {{YVEC_TEST_ENTRIES(YFFTRadix4Pass)[level], YVEC_TEST_ENTRIES(YFFTInvRadix4Pass)[level]},
+            {YVEC_TEST_ENTRIES(YFFTRadix8Pass)[level], YVEC_TEST_ENTRIES(YFFTInvRadix8Pass)[level]},
+            YVEC_TEST_ENTRIES(YFFTGatherBlocks)[level],
+            YVEC_TEST_ENTRIES(YFFTScatterBlocks)[level]};
+}
+
+const Passes LevelPasses[5] = {PassesOf(0), PassesOf(1), PassesOf(2), PassesOf(3), PassesOf(4)};
 
 // Twiddle blocks of one pass that are all 1 + 0i: r - 1 pairs of four ones and four zeros.
 std::vector<float> UnitTwiddles(int radix, int span)

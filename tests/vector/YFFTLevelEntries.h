@@ -21,22 +21,19 @@ struct YFFTLevelEntries
     decltype(&YFFTRealInit_Sse2) init;
 };
 
+inline YFFTLevelEntries YFFTEntriesAt(int level)
+{
+    return {YVEC_TEST_ENTRIES(YFFTRealInitAlloc)[level],
+            YVEC_TEST_ENTRIES(YFFTRealForward)[level],
+            YVEC_TEST_ENTRIES(YFFTRealInverse)[level],
+            YVEC_TEST_ENTRIES(YFFTRealForwardOutOfPlace)[level],
+            YVEC_TEST_ENTRIES(YFFTRealInverseOutOfPlace)[level],
+            YVEC_TEST_ENTRIES(YFFTRealGetSize)[level],
+            YVEC_TEST_ENTRIES(YFFTRealInit)[level]};
+}
+
 inline const YFFTLevelEntries YFFTEntriesOfLevel[5] = {
-    {YFFTRealInitAlloc_Sse2, YFFTRealForward_Sse2, YFFTRealInverse_Sse2,
-     YFFTRealForwardOutOfPlace_Sse2, YFFTRealInverseOutOfPlace_Sse2, YFFTRealGetSize_Sse2,
-     YFFTRealInit_Sse2},
-    {YFFTRealInitAlloc_Sse3, YFFTRealForward_Sse3, YFFTRealInverse_Sse3,
-     YFFTRealForwardOutOfPlace_Sse3, YFFTRealInverseOutOfPlace_Sse3, YFFTRealGetSize_Sse3,
-     YFFTRealInit_Sse3},
-    {YFFTRealInitAlloc_Ssse3, YFFTRealForward_Ssse3, YFFTRealInverse_Ssse3,
-     YFFTRealForwardOutOfPlace_Ssse3, YFFTRealInverseOutOfPlace_Ssse3, YFFTRealGetSize_Ssse3,
-     YFFTRealInit_Ssse3},
-    {YFFTRealInitAlloc_Sse41, YFFTRealForward_Sse41, YFFTRealInverse_Sse41,
-     YFFTRealForwardOutOfPlace_Sse41, YFFTRealInverseOutOfPlace_Sse41, YFFTRealGetSize_Sse41,
-     YFFTRealInit_Sse41},
-    {YFFTRealInitAlloc_Avx, YFFTRealForward_Avx, YFFTRealInverse_Avx, YFFTRealForwardOutOfPlace_Avx,
-     YFFTRealInverseOutOfPlace_Avx, YFFTRealGetSize_Avx, YFFTRealInit_Avx},
-};
+    YFFTEntriesAt(0), YFFTEntriesAt(1), YFFTEntriesAt(2), YFFTEntriesAt(3), YFFTEntriesAt(4)};
 
 // A record made by a level's InitAlloc, with a work buffer of the reported size.
 class YFFTLevelRecord

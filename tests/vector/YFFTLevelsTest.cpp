@@ -106,14 +106,15 @@ TEST(YFFTRealLevels, RecordsOfAnotherLayoutAreRefused)
             YFFTRealSpec* own = nullptr;
             ASSERT_EQ(e.initAlloc(&own, 5, 8, 0), YVecOk);
             EXPECT_EQ(YFFTRealForward_Sse2(data.data(), own, nullptr), YVecErrWrongContext);
-            for (int other = 1; other < 5; ++other)
-            {
-                if (other != level && YVecLevelSupported(other))
+            YFFTForEachVectorLevel(
+                [&](int other)
                 {
-                    EXPECT_EQ(YFFTEntriesOfLevel[other].forward(data.data(), own, nullptr),
-                              YVecErrWrongContext);
-                }
-            }
+                    if (other != level)
+                    {
+                        EXPECT_EQ(YFFTEntriesOfLevel[other].forward(data.data(), own, nullptr),
+                                  YVecErrWrongContext);
+                    }
+                });
             EXPECT_EQ(e.forward(nullptr, own, nullptr), YVecErrNullPointer);
             YFFTRealFree(own);
         });
@@ -276,14 +277,8 @@ TEST(YFFTSmallKernelsLevels, HalfSizeComplexKernelsAtEveryAlignment)
 // without zeros they give the level-0 bits, in place and from a separate source.
 TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
 {
-    using Forward = void (*)(float*, int, int, const float*);
-    using Inverse = void (*)(const float*, float*, int, int, const float*);
-    const Forward forwards[5] = {YFFTRealSplitForward_Sse2, YFFTRealSplitForward_Sse3,
-                                 YFFTRealSplitForward_Ssse3, YFFTRealSplitForward_Sse41,
-                                 YFFTRealPostProcess_Avx};
-    const Inverse inverses[5] = {YFFTRealPreProcess_Sse2, YFFTRealSplitInverse_Sse3,
-                                 YFFTRealSplitInverse_Ssse3, YFFTRealSplitInverse_Sse41,
-                                 YFFTRealPreProcess_Avx};
+    const auto forwards = YVecEntriesOf(YFFTRealSplitForwardSlots());
+    const auto inverses = YVecEntriesOf(YFFTRealSplitInverseSlots());
     for (int order : {5, 6, 7, 10})
     {
         const int n = 1 << order;
@@ -327,13 +322,8 @@ TEST(YFFTRealSplitLevels, FourBinSplitsGiveTheLevel0Bits)
 namespace
 {
 
-using Permutation = void (*)(float*, int, const std::int32_t*);
-
-const Permutation BitReversals[5] = {nullptr, YFFTBitReverseInPlace_Sse3,
-                                     YFFTBitReverseInPlace_Ssse3, YFFTBitReverseInPlace_Sse41,
-                                     YFFTBitReverseInPlace_Avx};
-const Permutation PairSwaps[5] = {nullptr, YFFTPairSwap_Sse3, YFFTPairSwap_Ssse3,
-                                  YFFTPairSwap_Sse41, YFFTPairSwap_Avx};
+const auto BitReversals = YVEC_TEST_ENTRIES(YFFTBitReverseInPlace);
+const auto PairSwaps = YVEC_TEST_ENTRIES(YFFTPairSwap);
 
 } // namespace
 

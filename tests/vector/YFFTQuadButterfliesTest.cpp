@@ -27,21 +27,17 @@ struct QuadKernels
     int lastPassesM;
 };
 
+QuadKernels KernelsOf(int level, int lastFusedM, int lastPassesM)
+{
+    return {{YVEC_TEST_ENTRIES(YFFTFwdButterflies)[level],
+             YVEC_TEST_ENTRIES(YFFTInvButterflies)[level]},
+            {YVEC_TEST_ENTRIES(YFFTFwdFused)[level], YVEC_TEST_ENTRIES(YFFTInvFused)[level]},
+            lastFusedM,
+            lastPassesM};
+}
+
 const QuadKernels Kernels[4] = {
-    {},
-    {{YFFTFwdButterflies_Sse3, YFFTInvButterflies_Sse3},
-     {YFFTFwdFused_Sse3, YFFTInvFused_Sse3},
-     15,
-     16},
-    {{YFFTFwdButterflies_Ssse3, YFFTInvButterflies_Ssse3},
-     {YFFTFwdFused_Ssse3, YFFTInvFused_Ssse3},
-     16,
-     17},
-    {{YFFTFwdButterflies_Sse41, YFFTInvButterflies_Sse41},
-     {YFFTFwdFused_Sse41, YFFTInvFused_Sse41},
-     16,
-     17},
-};
+    {}, KernelsOf(1, 15, 16), KernelsOf(2, 16, 17), KernelsOf(3, 16, 17)};
 
 // The passes on a bit-reversed copy of x, data and work at the given offsets.
 std::vector<float> RunButterflies(int level, bool inverse, const LevelSpec& spec,

@@ -90,10 +90,6 @@ TEST(YFFTRealLarge, PlacementAndAlignmentNeverChangeBits)
 // and 2 at orders 19 and 21 (rows of 2^14 and 2^16 points), levels 2 and 3 at orders 19 and 20.
 TEST(YFFTRealLarge, LevelsAgreeToTheBitWhereTheirDecompositionsAgree)
 {
-    if (!YVecLevelSupported(3))
-    {
-        GTEST_SKIP() << "needs levels 1 to 3";
-    }
     struct Pair
     {
         int order;
@@ -107,11 +103,18 @@ TEST(YFFTRealLarge, LevelsAgreeToTheBitWhereTheirDecompositionsAgree)
         const std::vector<float> x = RandomFloats(int64_t(1) << pair.order, 8000 + pair.order);
         for (bool inverse : {false, true})
         {
-            YFFTLevelRecord ra(pair.a, pair.order, 1);
-            YFFTLevelRecord rb(pair.b, pair.order, 1);
-            const std::vector<float> a = YFFTTransformed(pair.a, inverse, ra, x);
-            const std::vector<float> b = YFFTTransformed(pair.b, inverse, rb, x);
-            EXPECT_TRUE(YVecSameBytes(a.data(), b.data(), 4 * a.size()));
+            std::vector<float> results[YVecLevelCount];
+            YFFTForEachLevelIn(pair.a, pair.b,
+                               [&](int level)
+                               {
+                                   YFFTLevelRecord r(level, pair.order, 1);
+                                   results[level] = YFFTTransformed(level, inverse, r, x);
+                               });
+            if (!results[pair.b].empty())
+            {
+                EXPECT_TRUE(
+                    YVecSameBytes(results[pair.a].data(), results[pair.b].data(), 4 * x.size()));
+            }
         }
     }
 }

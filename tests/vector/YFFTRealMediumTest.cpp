@@ -66,10 +66,6 @@ TEST(YFFTRealMedium, PlacementAndAlignmentNeverChangeBits)
 // level 1 and the fused path at levels 2 and 3).
 TEST(YFFTRealMedium, LevelsAgreeToTheBitWhereTheirPlansAgree)
 {
-    if (!YVecLevelSupported(3))
-    {
-        GTEST_SKIP() << "needs levels 1 to 3";
-    }
     for (int order = FirstMediumOrder; order <= YFFTLastMediumOrder(2); ++order)
     {
         SCOPED_TRACE(order);
@@ -78,17 +74,21 @@ TEST(YFFTRealMedium, LevelsAgreeToTheBitWhereTheirPlansAgree)
         for (bool inverse : {false, true})
         {
             std::vector<float> results[4];
-            for (int level = 1; level <= 3; ++level)
-            {
-                if (order <= YFFTLastMediumOrder(level))
+            YFFTForEachQuadLevel(
+                [&](int level)
                 {
-                    YFFTLevelRecord r(level, order, 4);
-                    results[level] = YFFTTransformed(level, inverse, r, x);
-                }
+                    if (order <= YFFTLastMediumOrder(level))
+                    {
+                        YFFTLevelRecord r(level, order, 4);
+                        results[level] = YFFTTransformed(level, inverse, r, x);
+                    }
+                });
+            if (!results[3].empty())
+            {
+                EXPECT_TRUE(YVecSameBytes(results[2].data(), results[3].data(), 4 * n));
             }
-            EXPECT_TRUE(YVecSameBytes(results[2].data(), results[3].data(), 4 * n));
             const bool samePlan = order == 7 || order == 12 || order == 15 || order == 17;
-            if (samePlan)
+            if (samePlan && !results[2].empty())
             {
                 EXPECT_TRUE(YVecSameBytes(results[1].data(), results[2].data(), 4 * n));
             }

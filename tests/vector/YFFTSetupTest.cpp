@@ -685,41 +685,37 @@ TEST_F(YFFTMemoryTest, TransformsAllocateOnlyWhenTheSpecNeedsWorkAndFailCleanly)
 // and a failed one leaves the data as it was.
 TEST_F(YFFTMemoryTest, MediumOrdersOfLevels1To4AllocateTheirWorkPerCallAndFailCleanly)
 {
-    for (int level = 1; level <= 4; ++level)
-    {
-        if (!YVecLevelSupported(level))
+    YFFTForEachVectorLevel(
+        [&](int level)
         {
-            continue;
-        }
-        SCOPED_TRACE(level);
-        const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
-        for (int order : {9, YFFTLastMediumOrder(level)})
-        {
-            YFFTRealSpec* spec = nullptr;
-            ASSERT_EQ(e.initAlloc(&spec, order, 1, 0), YVecOk);
-            int size = 0;
-            EXPECT_EQ(YFFTRealGetBufferSize(spec, &size), YVecOk);
-            EXPECT_EQ(size, (8 << (order - 1)) + 32);
-            std::vector<float> x(std::size_t(1) << order, 0.25f);
-            const int allocations = CountingHooks::allocations;
-            const int releases = CountingHooks::releases;
-            EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecOk);
-            EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecOk);
-            EXPECT_EQ(CountingHooks::allocations, allocations + 2);
-            EXPECT_EQ(CountingHooks::releases, releases + 2);
-            const std::vector<float> snapshot = x;
-            CountingHooks::failFrom = CountingHooks::allocations;
-            EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecErrNoMemory);
-            EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecErrNoMemory);
-            EXPECT_EQ(x, snapshot) << "a failed transform wrote its data";
-            CountingHooks::failFrom = -1;
-            std::vector<std::uint8_t> work(size);
-            const int before = CountingHooks::allocations;
-            EXPECT_EQ(e.forward(x.data(), spec, work.data()), YVecOk);
-            EXPECT_EQ(CountingHooks::allocations, before);
-            YFFTRealFree(spec);
-        }
-    }
+            const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
+            for (int order : {9, YFFTLastMediumOrder(level)})
+            {
+                YFFTRealSpec* spec = nullptr;
+                ASSERT_EQ(e.initAlloc(&spec, order, 1, 0), YVecOk);
+                int size = 0;
+                EXPECT_EQ(YFFTRealGetBufferSize(spec, &size), YVecOk);
+                EXPECT_EQ(size, (8 << (order - 1)) + 32);
+                std::vector<float> x(std::size_t(1) << order, 0.25f);
+                const int allocations = CountingHooks::allocations;
+                const int releases = CountingHooks::releases;
+                EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecOk);
+                EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecOk);
+                EXPECT_EQ(CountingHooks::allocations, allocations + 2);
+                EXPECT_EQ(CountingHooks::releases, releases + 2);
+                const std::vector<float> snapshot = x;
+                CountingHooks::failFrom = CountingHooks::allocations;
+                EXPECT_EQ(e.forward(x.data(), spec, nullptr), YVecErrNoMemory);
+                EXPECT_EQ(e.inverse(x.data(), spec, nullptr), YVecErrNoMemory);
+                EXPECT_EQ(x, snapshot) << "a failed transform wrote its data";
+                CountingHooks::failFrom = -1;
+                std::vector<std::uint8_t> work(size);
+                const int before = CountingHooks::allocations;
+                EXPECT_EQ(e.forward(x.data(), spec, work.data()), YVecOk);
+                EXPECT_EQ(CountingHooks::allocations, before);
+                YFFTRealFree(spec);
+            }
+        });
 }
 
 // A transform that is given a work buffer of the reported size never allocates, at every level

@@ -303,42 +303,50 @@ TEST(YImage32, RowRoutinesGiveTheSameBytesWithStreamingStores)
 {
     // The level-1 copy row and the fill row with and without non-temporal
     // stores; the entries decide streaming for large areas only.
-    if (!YVecLevelSupported(1))
-    {
-        GTEST_SKIP() << "the processor lacks SSE3";
-    }
-    const std::uint8_t value[4] = {0xDE, 0xAD, 0xBE, 0xEF};
-    alignas(16) std::uint8_t pattern[32];
-    for (int i = 0; i < 32; ++i)
-    {
-        pattern[i] = value[i % 4];
-    }
-    for (bool streaming : {false, true})
-    {
-        for (std::int32_t width : {1, 2, 15, 16, 17, 31, 64, 100, 1000})
+    const auto copyRow = YVEC_TEST_ENTRIES(YImageCopyRow)[1];
+    const auto fillRow = YVEC_TEST_ENTRIES(YImageFillRow)[1];
+    const bool ran = YVecAtLevel(
+        1,
+        [&]
         {
-            const std::int64_t bytes = 4 * std::int64_t(width);
-            for (unsigned srcOffset : {0u, 1u, 4u, 8u, 12u})
+            const std::uint8_t value[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+            alignas(16) std::uint8_t pattern[32];
+            for (int i = 0; i < 32; ++i)
             {
-                for (unsigned dstOffset = 0; dstOffset < 16; ++dstOffset)
+                pattern[i] = value[i % 4];
+            }
+            for (bool streaming : {false, true})
+            {
+                for (std::int32_t width : {1, 2, 15, 16, 17, 31, 64, 100, 1000})
                 {
-                    TestArea src(bytes, 1, 0, srcOffset), dst(bytes, 1, 0, 64 + dstOffset);
-                    const std::vector<std::uint8_t> expected = dst.AfterCopyFrom(src.Start(), 0);
-                    YImageCopyRow_Sse3(src.Start(), dst.Start(), std::uint64_t(bytes), streaming);
-                    EXPECT_TRUE(SameBuffer(expected, dst.Bytes()))
-                        << width << " at " << srcOffset << "/" << dstOffset << " streaming "
-                        << streaming;
+                    const std::int64_t bytes = 4 * std::int64_t(width);
+                    for (unsigned srcOffset : {0u, 1u, 4u, 8u, 12u})
+                    {
+                        for (unsigned dstOffset = 0; dstOffset < 16; ++dstOffset)
+                        {
+                            TestArea src(bytes, 1, 0, srcOffset), dst(bytes, 1, 0, 64 + dstOffset);
+                            const std::vector<std::uint8_t> expected =
+                                dst.AfterCopyFrom(src.Start(), 0);
+                            copyRow(src.Start(), dst.Start(), std::uint64_t(bytes), streaming);
+                            EXPECT_TRUE(SameBuffer(expected, dst.Bytes()))
+                                << width << " at " << srcOffset << "/" << dstOffset << " streaming "
+                                << streaming;
+                        }
+                    }
+                    for (unsigned dstOffset = 0; dstOffset < 16; ++dstOffset)
+                    {
+                        TestArea dst(bytes, 1, 0, dstOffset);
+                        const std::vector<std::uint8_t> expected = dst.AfterFillWith(value);
+                        fillRow(pattern, dst.Start(), std::uint64_t(bytes), streaming);
+                        EXPECT_TRUE(SameBuffer(expected, dst.Bytes()))
+                            << width << " at " << dstOffset << " streaming " << streaming;
+                    }
                 }
             }
-            for (unsigned dstOffset = 0; dstOffset < 16; ++dstOffset)
-            {
-                TestArea dst(bytes, 1, 0, dstOffset);
-                const std::vector<std::uint8_t> expected = dst.AfterFillWith(value);
-                YImageFillRow_Sse3(pattern, dst.Start(), std::uint64_t(bytes), streaming);
-                EXPECT_TRUE(SameBuffer(expected, dst.Bytes()))
-                    << width << " at " << dstOffset << " streaming " << streaming;
-            }
-        }
+        });
+    if (!ran)
+    {
+        GTEST_SKIP() << "the processor lacks SSE3";
     }
 }
 

@@ -51,15 +51,12 @@ struct Case
 
 TEST(YVecArithmetic, EveryPrimitiveGivesTheIeeeResultAtEveryLevelAndOffset)
 {
-    const auto add = YVecEntryList<decltype(YVecAdd)> YVEC_SHARED_23_ENTRIES(YVecAdd);
-    const auto addInPlace =
-        YVecEntryList<decltype(YVecAddInPlace)> YVEC_SHARED_23_ENTRIES(YVecAddInPlace);
+    const auto add = YVEC_TEST_ENTRIES(YVecAdd);
+    const auto addInPlace = YVEC_TEST_ENTRIES(YVecAddInPlace);
     const auto addConst = YVEC_TEST_ENTRIES(YVecAddConst);
-    const auto addConstInPlace =
-        YVecEntryList<decltype(YVecAddConstInPlace)> YVEC_SHARED_23_ENTRIES(YVecAddConstInPlace);
-    const auto sub = YVecEntryList<decltype(YVecSub)> YVEC_SHARED_23_ENTRIES(YVecSub);
-    const auto subInPlace =
-        YVecEntryList<decltype(YVecSubInPlace)> YVEC_SHARED_23_ENTRIES(YVecSubInPlace);
+    const auto addConstInPlace = YVEC_TEST_ENTRIES(YVecAddConstInPlace);
+    const auto sub = YVEC_TEST_ENTRIES(YVecSub);
+    const auto subInPlace = YVEC_TEST_ENTRIES(YVecSubInPlace);
     const auto mulConst = YVEC_TEST_ENTRIES(YVecMulConstInPlace);
 
     std::vector<Case> cases = {
@@ -134,9 +131,8 @@ TEST(YVecArithmetic, DestinationMayBeASource)
 {
     // x + x doubles exactly, x - x is +0 for every finite x, adding -0 to itself copies.
     const std::vector<std::uint32_t> values = YVecRandomFloatBits(100, YVecTestRandom());
-    const auto addInPlace =
-        YVecEntryList<decltype(YVecAddInPlace)> YVEC_SHARED_23_ENTRIES(YVecAddInPlace);
-    const auto sub = YVecEntryList<decltype(YVecSub)> YVEC_SHARED_23_ENTRIES(YVecSub);
+    const auto addInPlace = YVEC_TEST_ENTRIES(YVecAddInPlace);
+    const auto sub = YVEC_TEST_ENTRIES(YVecSub);
     const auto addConst = YVEC_TEST_ENTRIES(YVecAddConst);
     YVecForEachLevel(
         [&](int level)

@@ -1,5 +1,6 @@
 #include "vector/YVecComplexPhase.h"
 #include "tests/vector/YVecReductionTestSupport.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "tests/vector/YVecElementwiseCheck.h"
 #include "vector/YVecConvert.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <cmath>
 #include <limits>

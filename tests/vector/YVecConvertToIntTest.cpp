@@ -2,7 +2,9 @@
 // built from the C library (nearbyint, trunc, ldexp) in double precision.
 
 #include "tests/vector/YVecElementwiseCheck.h"
+#include "tests/vector/YVecReductionTestSupport.h"
 #include "vector/YVecConvert.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <xmmintrin.h>
 
@@ -238,11 +240,16 @@ TEST(YVecConvertFloatToInt, CallersFloatingPointStateComesBackExactly)
 
 TEST(YVecConvertFloatToInt, ScaleFactorMultiplierHalvesOrDoubles)
 {
-    EXPECT_EQ(1.0f, yvec::lvl1::YVecScaleFactorMultiplier(0));
-    EXPECT_EQ(0.125f, yvec::lvl2::YVecScaleFactorMultiplier(3));
-    EXPECT_EQ(1024.0f, yvec::lvl3::YVecScaleFactorMultiplier(-10));
-    EXPECT_EQ(0x1p-149f, yvec::lvl4::YVecScaleFactorMultiplier(149));
-    EXPECT_EQ(0.0f, yvec::lvl1::YVecScaleFactorMultiplier(150));
-    EXPECT_EQ(std::numeric_limits<float>::infinity(),
-              yvec::lvl1::YVecScaleFactorMultiplier(-2147483647 - 1));
+    float (*const multipliers[YVecLevelCount])(int) = YVEC_COMPANIONS(YVecScaleFactorMultiplier);
+    YForEachKernelLevel(multipliers,
+                        [](auto multiplier)
+                        {
+                            EXPECT_EQ(1.0f, multiplier(0));
+                            EXPECT_EQ(0.125f, multiplier(3));
+                            EXPECT_EQ(1024.0f, multiplier(-10));
+                            EXPECT_EQ(0x1p-149f, multiplier(149));
+                            EXPECT_EQ(0.0f, multiplier(150));
+                            EXPECT_EQ(std::numeric_limits<float>::infinity(),
+                                      multiplier(-2147483647 - 1));
+                        });
 }

@@ -1,5 +1,5 @@
-#include "vector/YVecDotProductCompanions.h"
 #include "tests/vector/YVecReductionTestSupport.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 

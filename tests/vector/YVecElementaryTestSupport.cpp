@@ -192,16 +192,18 @@ void YVecExpectPinned(const YVecUnaryEntries& entries, const std::vector<YVecPin
 {
     for (int level : levels)
     {
-        if (!YVecLevelSupported(level))
-        {
-            continue;
-        }
-        YVecScopedMxcsr mxcsr;
-        for (const YVecPinnedCase& c : cases)
-        {
-            const YVecUnaryResult r = YVecRunUnary(entries[std::size_t(level)], {c.input});
-            EXPECT_EQ(Hex(c.result), Hex(r.bits[0])) << "level " << level << ", " << Hex(c.input);
-            EXPECT_EQ(c.status, r.status) << "level " << level << ", " << Hex(c.input);
-        }
+        YVecAtLevel(level,
+                    [&]
+                    {
+                        for (const YVecPinnedCase& c : cases)
+                        {
+                            const YVecUnaryResult r =
+                                YVecRunUnary(entries[std::size_t(level)], {c.input});
+                            EXPECT_EQ(Hex(c.result), Hex(r.bits[0]))
+                                << "level " << level << ", " << Hex(c.input);
+                            EXPECT_EQ(c.status, r.status)
+                                << "level " << level << ", " << Hex(c.input);
+                        }
+                    });
     }
 }

@@ -33,15 +33,12 @@ std::vector<Primitive> Primitives()
 {
     using I16 = const std::int16_t*;
     using I32 = const std::int32_t*;
-    static const auto add = YVecEntryList<decltype(YVecAdd)> YVEC_SHARED_23_ENTRIES(YVecAdd);
-    static const auto addInPlace =
-        YVecEntryList<decltype(YVecAddInPlace)> YVEC_SHARED_23_ENTRIES(YVecAddInPlace);
+    static const auto add = YVEC_TEST_ENTRIES(YVecAdd);
+    static const auto addInPlace = YVEC_TEST_ENTRIES(YVecAddInPlace);
     static const auto addConst = YVEC_TEST_ENTRIES(YVecAddConst);
-    static const auto addConstInPlace =
-        YVecEntryList<decltype(YVecAddConstInPlace)> YVEC_SHARED_23_ENTRIES(YVecAddConstInPlace);
-    static const auto sub = YVecEntryList<decltype(YVecSub)> YVEC_SHARED_23_ENTRIES(YVecSub);
-    static const auto subInPlace =
-        YVecEntryList<decltype(YVecSubInPlace)> YVEC_SHARED_23_ENTRIES(YVecSubInPlace);
+    static const auto addConstInPlace = YVEC_TEST_ENTRIES(YVecAddConstInPlace);
+    static const auto sub = YVEC_TEST_ENTRIES(YVecSub);
+    static const auto subInPlace = YVEC_TEST_ENTRIES(YVecSubInPlace);
     static const auto mulConst = YVEC_TEST_ENTRIES(YVecMulConstInPlace);
     static const auto square = YVEC_TEST_ENTRIES(YVecSquare);
     static const auto squareInPlace = YVEC_TEST_ENTRIES(YVecSquareInPlace);

@@ -5,6 +5,7 @@
 // each output element compared with a scalar reference of the per-element rule.
 
 #include "tests/vector/YVecTestHarness.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ testing::AssertionResult YVecElementsMatch(const std::uint8_t* out, std::size_t 
 // The companion kernels of levels 1-4 in their level namespaces, indexed by level.
 #define YVEC_COMPANIONS(name)                                                                      \
     {                                                                                              \
-        nullptr, yvec::lvl1::name, yvec::lvl2::name, yvec::lvl3::name, yvec::lvl4::name            \
+        nullptr, YVEC_IN_LEVELS(name, YVecCompanionBuilds)                                         \
     }
 
 // Levels from first to last.

@@ -1,5 +1,5 @@
-#include "vector/YVecExtremeCompanions.h"
 #include "tests/vector/YVecReductionTestSupport.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 

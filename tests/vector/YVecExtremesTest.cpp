@@ -35,22 +35,17 @@ void ExpectExtremes(int level, const YVecGuardedBuffer& block, std::int32_t len,
     const auto* src = reinterpret_cast<const float*>(block.Data());
     float value = 0, other = 0;
     std::int32_t index = -1;
-    ASSERT_EQ(YVecOk,
-              (YVecEntryList<decltype(YVecMax)> YVEC_ENTRIES(YVecMax))[level](src, len, &value));
+    ASSERT_EQ(YVecOk, YVEC_TEST_ENTRIES(YVecMax)[level](src, len, &value));
     EXPECT_EQ(want.max, value);
-    ASSERT_EQ(YVecOk,
-              (YVecEntryList<decltype(YVecMin)> YVEC_ENTRIES(YVecMin))[level](src, len, &value));
+    ASSERT_EQ(YVecOk, YVEC_TEST_ENTRIES(YVecMin)[level](src, len, &value));
     EXPECT_EQ(want.min, value);
-    ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMinMax)> YVEC_ENTRIES(YVecMinMax))[level](
-                          src, len, &value, &other));
+    ASSERT_EQ(YVecOk, YVEC_TEST_ENTRIES(YVecMinMax)[level](src, len, &value, &other));
     EXPECT_EQ(want.min, value);
     EXPECT_EQ(want.max, other);
-    ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMaxIndex)> YVEC_ENTRIES(YVecMaxIndex))[level](
-                          src, len, &value, &index));
+    ASSERT_EQ(YVecOk, YVEC_TEST_ENTRIES(YVecMaxIndex)[level](src, len, &value, &index));
     EXPECT_EQ(want.max, value);
     EXPECT_EQ(want.maxIndex, index);
-    ASSERT_EQ(YVecOk, (YVecEntryList<decltype(YVecMinIndex)> YVEC_ENTRIES(YVecMinIndex))[level](
-                          src, len, &value, &index));
+    ASSERT_EQ(YVecOk, YVEC_TEST_ENTRIES(YVecMinIndex)[level](src, len, &value, &index));
     EXPECT_EQ(want.min, value);
     EXPECT_EQ(want.minIndex, index);
 }

@@ -4,6 +4,7 @@
 #include "tests/vector/YVecElementwiseCheck.h"
 #include "vector/YVecComplexMul.h"
 #include "vector/YVecFlip.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "vector/YVecMemory.h"
 #include "tests/vector/YVecTestHarness.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <cmath>
 #include <cstring>
@@ -341,9 +342,8 @@ TEST(YVecMemory, StubsRunThisProcessorsLevel)
 
 TEST(YVecBytes, ByteFormsWriteExactlyTheirCount)
 {
-    void (*zero[YVecLevelCount])(std::uint8_t*, std::int32_t) = YVEC_ENTRIES(YVecZeroBytes);
-    void (*copy[YVecLevelCount])(const std::uint8_t*, std::uint8_t*, std::int32_t) =
-        YVEC_ENTRIES(YVecCopyBytes);
+    const auto zero = YVEC_TEST_ENTRIES(YVecZeroBytes);
+    const auto copy = YVEC_TEST_ENTRIES(YVecCopyBytes);
     std::mt19937& rng = YVecTestRandom();
     for (int len : YVecTestLengths({-3, 0, 777}))
     {

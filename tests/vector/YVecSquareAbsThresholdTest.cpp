@@ -5,6 +5,7 @@
 #include "vector/YVecAbs.h"
 #include "vector/YVecSquare.h"
 #include "vector/YVecThreshold.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <xmmintrin.h>
 

@@ -3,6 +3,9 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -32,6 +35,63 @@ bool YVecLevelSupported(int level)
     default:
         return false;
     }
+}
+
+namespace
+{
+
+std::atomic<unsigned> levelsRan{0};
+
+// Reports the level the library chose and, at the end, the levels the tests ran, so that a
+// log shows what a run covered. On an emulated processor the expected level is given, and a
+// library or harness that sees another one fails the whole run.
+class YVecLevelReport : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        int highest = 0;
+        for (int level = 0; level < YVecLevelCount; ++level)
+        {
+            if (YVecLevelSupported(level))
+            {
+                highest = level;
+            }
+        }
+        std::printf("vector tests: the library runs level %d (%s)\n", int(YVecLevel),
+                    YVecLevelName(YVecLevel));
+        const char* expected = std::getenv("VELLUMBRA_EXPECT_VECTOR_LEVEL");
+        if (expected != nullptr && *expected != '\0')
+        {
+            const int want = std::atoi(expected);
+            EXPECT_EQ(want, YVecLevel) << "the library chose another level than this processor's";
+            EXPECT_EQ(want, highest) << "the tests would run other levels than this processor's";
+        }
+    }
+
+    void TearDown() override
+    {
+        std::string ran;
+        for (int level = 0; level < YVecLevelCount; ++level)
+        {
+            if (levelsRan.load() & (1u << level))
+            {
+                ran += std::string(ran.empty() ? "" : ", ") + std::to_string(level) + " (" +
+                       YVecLevelName(level) + ")";
+            }
+        }
+        std::printf("vector tests ran levels: %s\n", ran.empty() ? "none" : ran.c_str());
+    }
+};
+
+[[maybe_unused]] testing::Environment* const levelReport =
+    testing::AddGlobalTestEnvironment(new YVecLevelReport);
+
+} // namespace
+
+void YVecNoteLevelRan(int level)
+{
+    levelsRan.fetch_or(1u << level);
 }
 
 YVecScopedMxcsr::YVecScopedMxcsr() : saved_(_mm_getcsr())

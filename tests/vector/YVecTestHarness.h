@@ -25,7 +25,10 @@
 //   }
 //
 // YVecForEachLevel skips levels the processor lacks, pins MXCSR to 0x1F80 (no
-// flush-to-zero, no denormals-are-zero) and names the level in failures.
+// flush-to-zero, no denormals-are-zero) and names the level in failures. A run
+// prints which levels the library chose and which levels ran; with
+// VELLUMBRA_EXPECT_VECTOR_LEVEL set (as on an emulated processor) it fails when
+// the library's own level selection chose another level.
 
 #include "vector/YVecDispatch.h"
 
@@ -38,11 +41,15 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 const char* YVecLevelName(int level);
-// Whether this processor (and its operating system) can run a level.
+// Whether this processor (and its operating system) can run a level. Tests run levels through
+// YVecForEachLevel or YVecAtLevel only, never a level this says no to.
 bool YVecLevelSupported(int level);
+// Notes that a test ran a level; the run's log ends with the levels that ran.
+void YVecNoteLevelRan(int level);
 
 // Sets MXCSR to 0x1F80 for its lifetime and then restores the caller's.
 class YVecScopedMxcsr
@@ -72,9 +79,24 @@ inline float YVecFloatOf(std::uint32_t bits)
     return value;
 }
 
-// The five entry functions of a primitive, indexed by level.
+// The entry that serves each level, indexed by level (a build serves the levels up to the
+// next build of its family).
 template <typename Fn> using YVecEntryList = std::array<Fn*, YVecLevelCount>;
-#define YVEC_TEST_ENTRIES(name) (YVecEntryList<decltype(name)> YVEC_ENTRIES(name))
+
+template <typename F>
+YVecEntryList<std::remove_pointer_t<F>> YVecEntriesOf(const YVecSlotTable<F>& slots)
+{
+    YVecEntryList<std::remove_pointer_t<F>> entries{};
+    for (int level = 0; level < YVecLevelCount; ++level)
+    {
+        entries[level] = slots.slot[level];
+    }
+    return entries;
+}
+
+// The entries of a primitive or a family of kernels declared with YVEC_DECLARE (or
+// YVEC_DECLARE_BUILDS), as its dispatch table holds them.
+#define YVEC_TEST_ENTRIES(name) YVecEntriesOf(YVecSlots(name##Family()))
 
 // Calls body(level) for every level the processor has.
 template <typename Body> void YVecForEachLevel(Body&& body)
@@ -85,11 +107,29 @@ template <typename Body> void YVecForEachLevel(Body&& body)
         {
             continue;
         }
+        YVecNoteLevelRan(level);
         SCOPED_TRACE(std::string("level ") + std::to_string(level) + " (" + YVecLevelName(level) +
                      ")");
         YVecScopedMxcsr mxcsr;
         body(level);
     }
+}
+
+// Calls body() when the processor has the level (for a test of one level's own kernels) and
+// tells whether it did.
+template <typename Body> bool YVecAtLevel(int level, Body&& body)
+{
+    bool ran = false;
+    YVecForEachLevel(
+        [&](int each)
+        {
+            if (each == level)
+            {
+                body();
+                ran = true;
+            }
+        });
+    return ran;
 }
 
 // Calls body(level, entry) with the entry of each level the processor has.

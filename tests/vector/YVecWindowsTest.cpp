@@ -1,5 +1,6 @@
 #include "vector/YVecWindows.h"
 #include "tests/vector/YVecReductionTestSupport.h"
+#include "vector/companions/YVecCompanions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,15 @@ struct Window
 const double kPi = 3.14159265358979323846;
 
 const Window kWindows[] = {
-    {"Bartlett", YVEC_ENTRIES(YVecWindowBartlett),
+    {"Bartlett", YVEC_TEST_ENTRIES(YVecWindowBartlett),
      [](int n, int len)
      {
          const int k = n < len - 1 - n ? n : len - 1 - n;
          return 2.0 * k / (len - 1);
      }},
-    {"Hann", YVEC_ENTRIES(YVecWindowHann),
+    {"Hann", YVEC_TEST_ENTRIES(YVecWindowHann),
      [](int n, int len) { return 0.5 * (1.0 - std::cos(2 * kPi * n / (len - 1))); }},
-    {"Blackman", YVEC_ENTRIES(YVecWindowBlackman),
+    {"Blackman", YVEC_TEST_ENTRIES(YVecWindowBlackman),
      [](int n, int len)
      {
          const double alpha = double(-0.16f);
@@ -223,22 +224,16 @@ TEST(YVecWindows, StubsAndTheGeneralBlackmanForm)
     EXPECT_EQ(YVecOk, YVecWindowBartlett(ones.data(), 9));
     EXPECT_EQ(1.0f, ones[4]);
     // alpha = 0 is the Hann window in the general form.
-    const auto alphaForms = {YVecWindowBlackmanAlpha_Sse2, YVecWindowBlackmanAlpha_Sse3,
-                             YVecWindowBlackmanAlpha_Ssse3, YVecWindowBlackmanAlpha_Sse41,
-                             YVecWindowBlackmanAlpha_Avx};
-    int level = 0;
-    for (auto form : alphaForms)
-    {
-        if (YVecLevelSupported(level++))
-        {
-            std::vector<float> v(64, 1.0f);
-            EXPECT_EQ(YVecErrNullPointer, form(nullptr, 64, 0.0f));
-            EXPECT_EQ(YVecErrBadSize, form(v.data(), 2, 0.0f));
-            ASSERT_EQ(YVecOk, form(v.data(), 64, 0.0f));
-            for (int n = 0; n < 64; ++n)
-                EXPECT_NEAR(0.5 * (1 - std::cos(2 * kPi * n / 63)), v[n], 3e-7);
-        }
-    }
+    YVecForEachLevel(YVEC_TEST_ENTRIES(YVecWindowBlackmanAlpha),
+                     [&](int, auto form)
+                     {
+                         std::vector<float> v(64, 1.0f);
+                         EXPECT_EQ(YVecErrNullPointer, form(nullptr, 64, 0.0f));
+                         EXPECT_EQ(YVecErrBadSize, form(v.data(), 2, 0.0f));
+                         ASSERT_EQ(YVecOk, form(v.data(), 64, 0.0f));
+                         for (int n = 0; n < 64; ++n)
+                             EXPECT_NEAR(0.5 * (1 - std::cos(2 * kPi * n / 63)), v[n], 3e-7);
+                     });
 }
 
 } // namespace

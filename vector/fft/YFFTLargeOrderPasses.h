@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vector/YVecDispatch.h"
+
 // The passes with which the large-order transforms of levels 1 to 4 combine their sub-transforms:
 // radix-4 and radix-8 decimation-in-time passes over a column block in the split-4 layout (runs of
 // four points stored as their four real parts, then their four imaginary parts), and the block
@@ -20,20 +22,16 @@
 // apart at src, one after another into dst (16-byte aligned); src needs float alignment only.
 // Scatter: the inverse copy from src (16-byte aligned) into the rows of dst; mode 1 turns the
 // split-4 runs into interleaved points on the way, any other mode copies the bytes.
-#define Y_FFT_LARGE_ORDER_PASSES(suffix)                                                           \
-    void YFFTRadix4Pass_##suffix(float* src, float* dst, int span, int groups,                     \
-                                 const float* twiddles);                                           \
-    void YFFTRadix8Pass_##suffix(float* data, float* data2, int span, int groups,                  \
-                                 const float* twiddles);                                           \
-    void YFFTInvRadix4Pass_##suffix(float* src, float* dst, int span, int groups,                  \
-                                    const float* twiddles);                                        \
-    void YFFTInvRadix8Pass_##suffix(float* data, float* data2, int span, int groups,               \
-                                    const float* twiddles);                                        \
-    void YFFTGatherBlocks_##suffix(const float* src, float* dst, int stride, int rows, int cols);  \
-    void YFFTScatterBlocks_##suffix(float* dst, const float* src, int stride, int rows, int cols,  \
-                                    int mode);
-Y_FFT_LARGE_ORDER_PASSES(Sse3)
-Y_FFT_LARGE_ORDER_PASSES(Ssse3)
-Y_FFT_LARGE_ORDER_PASSES(Sse41)
-Y_FFT_LARGE_ORDER_PASSES(Avx)
-#undef Y_FFT_LARGE_ORDER_PASSES
+#define YFFTLargeOrderPassBuilds YVEC_BUILDS(1, 2, 3, 4)
+YVEC_DECLARE_BUILDS(void, YFFTRadix4Pass, YFFTLargeOrderPassBuilds,
+                    (float* src, float* dst, int span, int groups, const float* twiddles));
+YVEC_DECLARE_BUILDS(void, YFFTRadix8Pass, YFFTLargeOrderPassBuilds,
+                    (float* data, float* data2, int span, int groups, const float* twiddles));
+YVEC_DECLARE_BUILDS(void, YFFTInvRadix4Pass, YFFTLargeOrderPassBuilds,
+                    (float* src, float* dst, int span, int groups, const float* twiddles));
+YVEC_DECLARE_BUILDS(void, YFFTInvRadix8Pass, YFFTLargeOrderPassBuilds,
+                    (float* data, float* data2, int span, int groups, const float* twiddles));
+YVEC_DECLARE_BUILDS(void, YFFTGatherBlocks, YFFTLargeOrderPassBuilds,
+                    (const float* src, float* dst, int stride, int rows, int cols));
+YVEC_DECLARE_BUILDS(void, YFFTScatterBlocks, YFFTLargeOrderPassBuilds,
+                    (float* dst, const float* src, int stride, int rows, int cols, int mode));

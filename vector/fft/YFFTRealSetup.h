@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vector/YVecDispatch.h"
 #include "vector/YVecStatus.h"
 #include "vector/fft/YFFTRealSpec.h"
 
@@ -18,24 +19,10 @@
 // Every argument is checked before specBuffer is written; when the flag or the missing initBuffer
 // is refused, the header is left cleared with id 0, so the memory never passes for a record.
 // *out is written on success only.
-YVecStatus YFFTRealGetSize_Sse2(int order, int flag, int hint, int* specSize, int* initBufferSize,
-                                int* workBufferSize);
-YVecStatus YFFTRealGetSize_Sse3(int order, int flag, int hint, int* specSize, int* initBufferSize,
-                                int* workBufferSize);
-YVecStatus YFFTRealGetSize_Ssse3(int order, int flag, int hint, int* specSize, int* initBufferSize,
-                                 int* workBufferSize);
-YVecStatus YFFTRealGetSize_Sse41(int order, int flag, int hint, int* specSize, int* initBufferSize,
-                                 int* workBufferSize);
-YVecStatus YFFTRealGetSize_Avx(int order, int flag, int hint, int* specSize, int* initBufferSize,
-                               int* workBufferSize);
-
-YVecStatus YFFTRealInit_Sse2(YFFTRealSpec** out, int order, int flag, int hint, uint8_t* specBuffer,
-                             uint8_t* initBuffer);
-YVecStatus YFFTRealInit_Sse3(YFFTRealSpec** out, int order, int flag, int hint, uint8_t* specBuffer,
-                             uint8_t* initBuffer);
-YVecStatus YFFTRealInit_Ssse3(YFFTRealSpec** out, int order, int flag, int hint,
-                              uint8_t* specBuffer, uint8_t* initBuffer);
-YVecStatus YFFTRealInit_Sse41(YFFTRealSpec** out, int order, int flag, int hint,
-                              uint8_t* specBuffer, uint8_t* initBuffer);
-YVecStatus YFFTRealInit_Avx(YFFTRealSpec** out, int order, int flag, int hint, uint8_t* specBuffer,
-                            uint8_t* initBuffer);
+// One build per level, the set-up built once (vector/fft/YFFTRealSetup.cpp) with that level.
+YVEC_DECLARE_BUILDS(YVecStatus, YFFTRealGetSize, YVEC_EVERY_LEVEL,
+                    (int order, int flag, int hint, int* specSize, int* initBufferSize,
+                     int* workBufferSize));
+YVEC_DECLARE_BUILDS(YVecStatus, YFFTRealInit, YVEC_EVERY_LEVEL,
+                    (YFFTRealSpec * *out, int order, int flag, int hint, uint8_t* specBuffer,
+                     uint8_t* initBuffer));

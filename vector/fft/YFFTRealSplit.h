@@ -12,35 +12,31 @@
 // Level 0 works one bin at a time on pair tables (h >= 2); levels 1 to 4 run one implementation,
 // four bins per step on block tables (h a multiple of 8), with the same arithmetic per bin.
 // Any 4-byte alignment of the data is accepted.
-void YFFTRealSplitForward_Sse2(float* data, int points, int direction, const float* table);
-void YFFTRealSplitForward_Sse3(float* data, int points, int direction, const float* table);
-void YFFTRealSplitForward_Ssse3(float* data, int points, int direction, const float* table);
-void YFFTRealSplitForward_Sse41(float* data, int points, int direction, const float* table);
-void YFFTRealPostProcess_Avx(float* data, int points, int direction, const float* table);
+#include "vector/YVecDispatch.h"
 
-void YFFTRealPreProcess_Sse2(const float* src, float* dst, int points, int direction,
-                             const float* table);
-void YFFTRealSplitInverse_Sse3(const float* src, float* dst, int points, int direction,
-                               const float* table);
-void YFFTRealSplitInverse_Ssse3(const float* src, float* dst, int points, int direction,
-                                const float* table);
-void YFFTRealSplitInverse_Sse41(const float* src, float* dst, int points, int direction,
-                                const float* table);
-void YFFTRealPreProcess_Avx(const float* src, float* dst, int points, int direction,
-                            const float* table);
+// The forward split: levels 0 to 3 under its own name, level 4 as the post-processing.
+#define YFFTRealSplitForwardBuilds YVEC_BUILDS(0, 1, 2, 3)
+YVEC_DECLARE_BUILDS(void, YFFTRealSplitForward, YFFTRealSplitForwardBuilds,
+                    (float* data, int points, int direction, const float* table));
+#define YFFTRealPostProcessBuilds YVEC_BUILDS(4)
+YVEC_DECLARE_BUILDS(void, YFFTRealPostProcess, YFFTRealPostProcessBuilds,
+                    (float* data, int points, int direction, const float* table));
 
-// Levels 0 and 4 under the names of the other levels, so that a driver calls
-// YVEC_ENTRY(YFFTRealSplitForward) and YVEC_ENTRY(YFFTRealSplitInverse) at every level.
-inline constexpr auto& YFFTRealSplitForward_Avx = YFFTRealPostProcess_Avx;
-inline constexpr auto& YFFTRealSplitInverse_Sse2 = YFFTRealPreProcess_Sse2;
-inline constexpr auto& YFFTRealSplitInverse_Avx = YFFTRealPreProcess_Avx;
+// The inverse split: levels 1 to 3 under its own name, levels 0 and 4 as the pre-processing.
+#define YFFTRealSplitInverseBuilds YVEC_BUILDS(1, 2, 3)
+YVEC_DECLARE_BUILDS(void, YFFTRealSplitInverse, YFFTRealSplitInverseBuilds,
+                    (const float* src, float* dst, int points, int direction, const float* table));
+#define YFFTRealPreProcessBuilds YVEC_BUILDS(0, 4)
+YVEC_DECLARE_BUILDS(void, YFFTRealPreProcess, YFFTRealPreProcessBuilds,
+                    (const float* src, float* dst, int points, int direction, const float* table));
 
-// Levels 0 to 3 under the names of the post- and pre-processing family, which they share
-// with level 4.
-inline constexpr auto& YFFTRealPostProcess_Sse2 = YFFTRealSplitForward_Sse2;
-inline constexpr auto& YFFTRealPostProcess_Sse3 = YFFTRealSplitForward_Sse3;
-inline constexpr auto& YFFTRealPostProcess_Ssse3 = YFFTRealSplitForward_Ssse3;
-inline constexpr auto& YFFTRealPostProcess_Sse41 = YFFTRealSplitForward_Sse41;
-inline constexpr auto& YFFTRealPreProcess_Sse3 = YFFTRealSplitInverse_Sse3;
-inline constexpr auto& YFFTRealPreProcess_Ssse3 = YFFTRealSplitInverse_Ssse3;
-inline constexpr auto& YFFTRealPreProcess_Sse41 = YFFTRealSplitInverse_Sse41;
+// The split of each level, forward and inverse.
+consteval auto YFFTRealSplitForwardSlots()
+{
+    return YVecSlots(YFFTRealSplitForwardFamily(), YFFTRealPostProcessFamily());
+}
+
+consteval auto YFFTRealSplitInverseSlots()
+{
+    return YVecSlots(YFFTRealSplitInverseFamily(), YFFTRealPreProcessFamily());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vector/YVecDispatch.h"
 #include "vector/YVecStatus.h"
 #include "vector/fft/YFFTRealSpec.h"
 
@@ -13,14 +14,7 @@
 // record needs one. Statuses: -8 null spec, src or dst; -17 when spec is not a live record of
 // this level (checked before src and dst); -9 the work buffer could not be allocated (dst is
 // then untouched).
-#define Y_FFT_TRANSFORMS(suffix)                                                                   \
-    YVecStatus YFFTRealForwardOutOfPlace_##suffix(const float* src, float* dst,                    \
-                                                  const YFFTRealSpec* spec, std::uint8_t* work);   \
-    YVecStatus YFFTRealInverseOutOfPlace_##suffix(const float* src, float* dst,                    \
-                                                  const YFFTRealSpec* spec, std::uint8_t* work);
-Y_FFT_TRANSFORMS(Sse2)
-Y_FFT_TRANSFORMS(Sse3)
-Y_FFT_TRANSFORMS(Ssse3)
-Y_FFT_TRANSFORMS(Sse41)
-Y_FFT_TRANSFORMS(Avx)
-#undef Y_FFT_TRANSFORMS
+YVEC_DECLARE_BUILDS(YVecStatus, YFFTRealForwardOutOfPlace, YVEC_EVERY_LEVEL,
+                    (const float* src, float* dst, const YFFTRealSpec* spec, std::uint8_t* work));
+YVEC_DECLARE_BUILDS(YVecStatus, YFFTRealInverseOutOfPlace, YVEC_EVERY_LEVEL,
+                    (const float* src, float* dst, const YFFTRealSpec* spec, std::uint8_t* work));

@@ -1,89 +1,87 @@
 #include "vector/fft/YFFTSmallKernels.h"
 
+namespace
+{
+
+using Row = YVecSlotTable<YFFTSmallKernel>;
+using ScaledRow = YVecSlotTable<YFFTSmallScaledKernel>;
+
+// The kernels of one direction, row by row and slot by slot, each with its slot per level.
+struct Direction
+{
+    Row real[6];
+    ScaledRow realScaled[6];
+    Row complex[6];
+    ScaledRow complexScaled[6];
+};
+
 // Real rows: orders 0 to 5 (level 0) or 0 to 4 (levels 1 to 4). Complex rows: the half-size
 // kernel of order m at slot m, used for m = 5 at level 0 and m = 4 and 5 at levels 1 to 4. The
 // direct complex kernels of the smaller orders and the real order-5 kernels of levels 1 to 3
-// stand in the forward tables too; every other slot is null.
-const YFFTSmallKernels YFFTSmallKernelTable[10] = {
-    // Forward, level 0.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealDirect2_Sse2, YFFTRealDirect3_Sse2,
-      YFFTRealDirect4_Sse2, YFFTRealDirect5_Sse2},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealDirectScaled2_Sse2,
-      YFFTRealDirectScaled3_Sse2, YFFTRealDirectScaled4_Sse2, YFFTRealDirectScaled5_Sse2},
-     {YFFTComplexDirect0_Sse2, YFFTComplexDirect1_Sse2, YFFTComplexDirect2_Sse2,
-      YFFTComplexDirect3_Sse2, YFFTComplexDirect4_Sse2, YFFTComplexDirect5_Sse2},
-     {YFFTComplexDirectScaled0_Sse2, YFFTComplexDirectScaled1_Sse2, YFFTComplexDirectScaled2_Sse2,
-      YFFTComplexDirectScaled3_Sse2, YFFTComplexDirectScaled4_Sse2, YFFTComplexDirectScaled5_Sse2}},
-    // Forward, level 1.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealDirect2_Sse3, YFFTRealDirect3_Sse3,
-      YFFTRealDirect4_Sse3, YFFTRealDirect5_Sse3},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealDirectScaled2_Sse3,
-      YFFTRealDirectScaled3_Sse3, YFFTRealDirectScaled4_Sse3, YFFTRealDirectScaled5_Sse3},
-     {YFFTComplexDirect0_Sse2, YFFTComplexDirect1_Sse2, YFFTComplexDirect2_Sse3,
-      YFFTComplexDirect3_Sse3, YFFTComplexDirect4_Sse3, YFFTComplexDirect5_Sse3},
-     {YFFTComplexDirectScaled0_Sse2, YFFTComplexDirectScaled1_Sse2, YFFTComplexDirectScaled2_Sse3,
-      YFFTComplexDirectScaled3_Sse3, YFFTComplexDirectScaled4_Sse3, YFFTComplexDirectScaled5_Sse3}},
-    // Forward, level 2.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealDirect2_Ssse3, YFFTRealDirect3_Ssse3,
-      YFFTRealDirect4_Ssse3, YFFTRealDirect5_Ssse3},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealDirectScaled2_Ssse3,
-      YFFTRealDirectScaled3_Ssse3, YFFTRealDirectScaled4_Ssse3, YFFTRealDirectScaled5_Ssse3},
-     {YFFTComplexDirect0_Sse2, YFFTComplexDirect1_Sse2, YFFTComplexDirect2_Ssse3,
-      YFFTComplexDirect3_Ssse3, YFFTComplexDirect4_Ssse3, YFFTComplexDirect5_Ssse3},
-     {YFFTComplexDirectScaled0_Sse2, YFFTComplexDirectScaled1_Sse2, YFFTComplexDirectScaled2_Ssse3,
-      YFFTComplexDirectScaled3_Ssse3, YFFTComplexDirectScaled4_Ssse3,
-      YFFTComplexDirectScaled5_Ssse3}},
-    // Forward, level 3.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealDirect2_Ssse3, YFFTRealDirect3_Sse41,
-      YFFTRealDirect4_Sse41, YFFTRealDirect5_Sse41},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealDirectScaled2_Ssse3,
-      YFFTRealDirectScaled3_Sse41, YFFTRealDirectScaled4_Sse41, YFFTRealDirectScaled5_Sse41},
-     {YFFTComplexDirect0_Sse2, YFFTComplexDirect1_Sse2, YFFTComplexDirect2_Sse41,
-      YFFTComplexDirect3_Sse41, YFFTComplexDirect4_Sse41, YFFTComplexDirect5_Sse41},
-     {YFFTComplexDirectScaled0_Sse2, YFFTComplexDirectScaled1_Sse2, YFFTComplexDirectScaled2_Sse41,
-      YFFTComplexDirectScaled3_Sse41, YFFTComplexDirectScaled4_Sse41,
-      YFFTComplexDirectScaled5_Sse41}},
-    // Forward, level 4.
-    {{YFFTReal1_Avx, YFFTReal2_Avx, YFFTRealFwd4_Avx, YFFTRealFwd8_Avx, YFFTRealFwd16_Avx, nullptr},
-     {YFFTRealScaled1_Avx, YFFTRealScaled2_Avx, YFFTRealFwdScaled4_Avx, YFFTRealFwdScaled8_Avx,
-      YFFTRealFwdScaled16_Avx, nullptr},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexFwd16_Avx, YFFTComplexFwd32_Avx},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexFwdScaled16_Avx, YFFTComplexFwdScaled32_Avx}},
-    // Inverse, level 0.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealInv4_Sse2, YFFTRealInv8_Sse2,
-      YFFTRealInv16_Sse2, YFFTRealInv32_Sse2},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealInvScaled4_Sse2,
-      YFFTRealInvScaled8_Sse2, YFFTRealInvScaled16_Sse2, YFFTRealInvScaled32_Sse2},
-     {nullptr, nullptr, nullptr, nullptr, nullptr, YFFTComplexInv32_Sse2},
-     {nullptr, nullptr, nullptr, nullptr, nullptr, YFFTComplexInvScaled32_Sse2}},
-    // Inverse, level 1.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealInv4_Sse3, YFFTRealInv8_Sse3,
-      YFFTRealInv16_Sse3, nullptr},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealInvScaled4_Sse3,
-      YFFTRealInvScaled8_Sse3, YFFTRealInvScaled16_Sse3, nullptr},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInv16_Sse3, YFFTComplexInv32_Sse3},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInvScaled16_Sse3,
-      YFFTComplexInvScaled32_Sse3}},
-    // Inverse, level 2.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealInv4_Ssse3, YFFTRealInv8_Ssse3,
-      YFFTRealInv16_Ssse3, nullptr},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealInvScaled4_Sse41,
-      YFFTRealInvScaled8_Ssse3, YFFTRealInvScaled16_Ssse3, nullptr},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInv16_Ssse3, YFFTComplexInv32_Ssse3},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInvScaled16_Ssse3,
-      YFFTComplexInvScaled32_Ssse3}},
-    // Inverse, level 3.
-    {{YFFTRealDirect0_Sse2, YFFTRealDirect1_Sse2, YFFTRealInv4_Ssse3, YFFTRealInv8_Sse41,
-      YFFTRealInv16_Sse41, nullptr},
-     {YFFTRealDirectScaled0_Sse2, YFFTRealDirectScaled1_Sse2, YFFTRealInvScaled4_Sse41,
-      YFFTRealInvScaled8_Sse41, YFFTRealInvScaled16_Sse41, nullptr},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInv16_Sse41, YFFTComplexInv32_Sse41},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInvScaled16_Sse41,
-      YFFTComplexInvScaled32_Sse41}},
-    // Inverse, level 4.
-    {{YFFTReal1_Avx, YFFTReal2_Avx, YFFTRealInv4_Avx, YFFTRealInv8_Avx, YFFTRealInv16_Avx, nullptr},
-     {YFFTRealScaled1_Avx, YFFTRealScaled2_Avx, YFFTRealInvScaled4_Avx, YFFTRealInvScaled8_Avx,
-      YFFTRealInvScaled16_Avx, nullptr},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInv16_Avx, YFFTComplexInv32_Avx},
-     {nullptr, nullptr, nullptr, nullptr, YFFTComplexInvScaled16_Avx, YFFTComplexInvScaled32_Avx}},
+// stand in the forward rows too; every other slot is empty.
+constexpr Direction Forward = {
+    {YVecSlots(YFFTRealDirect0Family(), YFFTReal1Family()),
+     YVecSlots(YFFTRealDirect1Family(), YFFTReal2Family()),
+     YVecSlots(YFFTRealDirect2Family(), YFFTRealFwd4Family()),
+     YVecSlots(YFFTRealDirect3Family(), YFFTRealFwd8Family()),
+     YVecSlots(YFFTRealDirect4Family(), YFFTRealFwd16Family()),
+     YVecSlots(YFFTRealDirect5Family(), YVecNoBuildFrom(4))},
+    {YVecSlots(YFFTRealDirectScaled0Family(), YFFTRealScaled1Family()),
+     YVecSlots(YFFTRealDirectScaled1Family(), YFFTRealScaled2Family()),
+     YVecSlots(YFFTRealDirectScaled2Family(), YFFTRealFwdScaled4Family()),
+     YVecSlots(YFFTRealDirectScaled3Family(), YFFTRealFwdScaled8Family()),
+     YVecSlots(YFFTRealDirectScaled4Family(), YFFTRealFwdScaled16Family()),
+     YVecSlots(YFFTRealDirectScaled5Family(), YVecNoBuildFrom(4))},
+    {YVecSlots(YFFTComplexDirect0Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirect1Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirect2Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirect3Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirect4Family(), YFFTComplexFwd16Family()),
+     YVecSlots(YFFTComplexDirect5Family(), YFFTComplexFwd32Family())},
+    {YVecSlots(YFFTComplexDirectScaled0Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirectScaled1Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirectScaled2Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirectScaled3Family(), YVecNoBuildFrom(4)),
+     YVecSlots(YFFTComplexDirectScaled4Family(), YFFTComplexFwdScaled16Family()),
+     YVecSlots(YFFTComplexDirectScaled5Family(), YFFTComplexFwdScaled32Family())},
+};
+
+constexpr Direction Inverse = {
+    {YVecSlots(YFFTRealDirect0Family(), YFFTReal1Family()),
+     YVecSlots(YFFTRealDirect1Family(), YFFTReal2Family()), YVecSlots(YFFTRealInv4Family()),
+     YVecSlots(YFFTRealInv8Family()), YVecSlots(YFFTRealInv16Family()),
+     YVecSlots(YFFTRealInv32Family(), YVecNoBuildFrom(1))},
+    {YVecSlots(YFFTRealDirectScaled0Family(), YFFTRealScaled1Family()),
+     YVecSlots(YFFTRealDirectScaled1Family(), YFFTRealScaled2Family()),
+     YVecSlots(YFFTRealInvScaled4Family()), YVecSlots(YFFTRealInvScaled8Family()),
+     YVecSlots(YFFTRealInvScaled16Family()),
+     YVecSlots(YFFTRealInvScaled32Family(), YVecNoBuildFrom(1))},
+    {YVecNoSlots<YFFTSmallKernel>(), YVecNoSlots<YFFTSmallKernel>(), YVecNoSlots<YFFTSmallKernel>(),
+     YVecNoSlots<YFFTSmallKernel>(), YVecSlots(YFFTComplexInv16Family()),
+     YVecSlots(YFFTComplexInv32Family())},
+    {YVecNoSlots<YFFTSmallScaledKernel>(), YVecNoSlots<YFFTSmallScaledKernel>(),
+     YVecNoSlots<YFFTSmallScaledKernel>(), YVecNoSlots<YFFTSmallScaledKernel>(),
+     YVecSlots(YFFTComplexInvScaled16Family()), YVecSlots(YFFTComplexInvScaled32Family())},
+};
+
+// The table of one level and direction.
+constexpr YFFTSmallKernels KernelsOf(const Direction& d, int level)
+{
+    YFFTSmallKernels k = {};
+    for (int slot = 0; slot < 6; ++slot)
+    {
+        k.real[slot] = d.real[slot].slot[level];
+        k.realScaled[slot] = d.realScaled[slot].slot[level];
+        k.complex[slot] = d.complex[slot].slot[level];
+        k.complexScaled[slot] = d.complexScaled[slot].slot[level];
+    }
+    return k;
+}
+
+} // namespace
+
+constinit const YFFTSmallKernels YFFTSmallKernelTable[10] = {
+    KernelsOf(Forward, 0), KernelsOf(Forward, 1), KernelsOf(Forward, 2), KernelsOf(Forward, 3),
+    KernelsOf(Forward, 4), KernelsOf(Inverse, 0), KernelsOf(Inverse, 1), KernelsOf(Inverse, 2),
+    KernelsOf(Inverse, 3), KernelsOf(Inverse, 4),
 };

@@ -7,47 +7,64 @@
 // disjoint ones); no alignment is needed. Scaled forms multiply by the factor inside the flow
 // graph, so they may differ in the last bit from scaling afterwards.
 
+#include "vector/YVecDispatch.h"
+
 using YFFTSmallKernel = void (*)(const float* src, float* dst);
 using YFFTSmallScaledKernel = void (*)(const float* src, float* dst, float factor);
 
-// Level 0 (the forms of orders 0 and 1 serve every level and both directions).
-void YFFTRealDirect0_Sse2(const float* src, float* dst);
-void YFFTRealDirect1_Sse2(const float* src, float* dst);
-void YFFTRealDirect2_Sse2(const float* src, float* dst);
-void YFFTRealDirect3_Sse2(const float* src, float* dst);
-void YFFTRealDirect4_Sse2(const float* src, float* dst);
-void YFFTRealDirect5_Sse2(const float* src, float* dst);
-void YFFTRealDirectScaled0_Sse2(const float* src, float* dst, float factor);
-void YFFTRealDirectScaled1_Sse2(const float* src, float* dst, float factor);
-void YFFTRealDirectScaled2_Sse2(const float* src, float* dst, float factor);
-void YFFTRealDirectScaled3_Sse2(const float* src, float* dst, float factor);
-void YFFTRealDirectScaled4_Sse2(const float* src, float* dst, float factor);
-void YFFTRealDirectScaled5_Sse2(const float* src, float* dst, float factor);
+// Each family is a kernel and its scaled twin; a family's builds start at the levels of its
+// build list.
+#define Y_FFT_SMALL_FAMILY(name, scaledName, builds)                                               \
+    YVEC_DECLARE_BUILDS(void, name, builds, (const float* src, float* dst));                       \
+    YVEC_DECLARE_BUILDS(void, scaledName, builds, (const float* src, float* dst, float factor))
 
-void YFFTComplexDirect0_Sse2(const float* src, float* dst);
-void YFFTComplexDirect1_Sse2(const float* src, float* dst);
-void YFFTComplexDirect2_Sse2(const float* src, float* dst);
-void YFFTComplexDirect3_Sse2(const float* src, float* dst);
-void YFFTComplexDirect4_Sse2(const float* src, float* dst);
-void YFFTComplexDirect5_Sse2(const float* src, float* dst);
-void YFFTComplexDirectScaled0_Sse2(const float* src, float* dst, float factor);
-void YFFTComplexDirectScaled1_Sse2(const float* src, float* dst, float factor);
-void YFFTComplexDirectScaled2_Sse2(const float* src, float* dst, float factor);
-void YFFTComplexDirectScaled3_Sse2(const float* src, float* dst, float factor);
-void YFFTComplexDirectScaled4_Sse2(const float* src, float* dst, float factor);
-void YFFTComplexDirectScaled5_Sse2(const float* src, float* dst, float factor);
+// Level 0 only: the real kernels of orders 0 and 1 (level 0's serve levels 0 to 3 in both
+// directions), the direct complex kernels of orders 0 and 1 and the 32-point real inverse.
+#define YFFTSmallLevel0Builds YVEC_BUILDS(0)
+Y_FFT_SMALL_FAMILY(YFFTRealDirect0, YFFTRealDirectScaled0, YFFTSmallLevel0Builds);
+Y_FFT_SMALL_FAMILY(YFFTRealDirect1, YFFTRealDirectScaled1, YFFTSmallLevel0Builds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect0, YFFTComplexDirectScaled0, YFFTSmallLevel0Builds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect1, YFFTComplexDirectScaled1, YFFTSmallLevel0Builds);
+Y_FFT_SMALL_FAMILY(YFFTRealInv32, YFFTRealInvScaled32, YFFTSmallLevel0Builds);
 
-void YFFTRealInv4_Sse2(const float* src, float* dst);
-void YFFTRealInv8_Sse2(const float* src, float* dst);
-void YFFTRealInv16_Sse2(const float* src, float* dst);
-void YFFTRealInv32_Sse2(const float* src, float* dst);
-void YFFTRealInvScaled4_Sse2(const float* src, float* dst, float factor);
-void YFFTRealInvScaled8_Sse2(const float* src, float* dst, float factor);
-void YFFTRealInvScaled16_Sse2(const float* src, float* dst, float factor);
-void YFFTRealInvScaled32_Sse2(const float* src, float* dst, float factor);
+// The order-2 forward real kernels: level 3 runs the level-2 build.
+#define YFFTSmallForward4Builds YVEC_BUILDS(0, 1, 2)
+Y_FFT_SMALL_FAMILY(YFFTRealDirect2, YFFTRealDirectScaled2, YFFTSmallForward4Builds);
 
-void YFFTComplexInv32_Sse2(const float* src, float* dst);
-void YFFTComplexInvScaled32_Sse2(const float* src, float* dst, float factor);
+// The forward kernels of levels 0 to 3; level 4 has families of its own names.
+#define YFFTSmallForwardBuilds YVEC_BUILDS(0, 1, 2, 3)
+Y_FFT_SMALL_FAMILY(YFFTRealDirect3, YFFTRealDirectScaled3, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTRealDirect4, YFFTRealDirectScaled4, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTRealDirect5, YFFTRealDirectScaled5, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect2, YFFTComplexDirectScaled2, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect3, YFFTComplexDirectScaled3, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect4, YFFTComplexDirectScaled4, YFFTSmallForwardBuilds);
+Y_FFT_SMALL_FAMILY(YFFTComplexDirect5, YFFTComplexDirectScaled5, YFFTSmallForwardBuilds);
+
+// The 4-point real inverse: level 3 runs the level-2 build.
+#define YFFTSmallInverse4Builds YVEC_BUILDS(0, 1, 2, 4)
+Y_FFT_SMALL_FAMILY(YFFTRealInv4, YFFTRealInvScaled4, YFFTSmallInverse4Builds);
+
+// One build per level.
+Y_FFT_SMALL_FAMILY(YFFTRealInv8, YFFTRealInvScaled8, YVEC_EVERY_LEVEL);
+Y_FFT_SMALL_FAMILY(YFFTRealInv16, YFFTRealInvScaled16, YVEC_EVERY_LEVEL);
+Y_FFT_SMALL_FAMILY(YFFTComplexInv32, YFFTComplexInvScaled32, YVEC_EVERY_LEVEL);
+
+// The 16-point complex inverse: level 0 sends order 5 to its 32-point real kernels.
+#define YFFTSmallVectorBuilds YVEC_BUILDS(1, 2, 3, 4)
+Y_FFT_SMALL_FAMILY(YFFTComplexInv16, YFFTComplexInvScaled16, YFFTSmallVectorBuilds);
+
+// Level 4's own names for the forward kernels and its one- and two-point kernels.
+#define YFFTSmallLevel4Builds YVEC_BUILDS(4)
+Y_FFT_SMALL_FAMILY(YFFTReal1, YFFTRealScaled1, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTReal2, YFFTRealScaled2, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTRealFwd4, YFFTRealFwdScaled4, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTRealFwd8, YFFTRealFwdScaled8, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTRealFwd16, YFFTRealFwdScaled16, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTComplexFwd16, YFFTComplexFwdScaled16, YFFTSmallLevel4Builds);
+Y_FFT_SMALL_FAMILY(YFFTComplexFwd32, YFFTComplexFwdScaled32, YFFTSmallLevel4Builds);
+
+#undef Y_FFT_SMALL_FAMILY
 
 // The one- and two-point transforms are their own inverses up to scaling.
 inline constexpr auto& YFFTRealOrder0 = YFFTRealDirect0_Sse2;
@@ -57,7 +74,8 @@ inline constexpr auto& YFFTRealOrder1Scaled = YFFTRealDirectScaled1_Sse2;
 
 // A table of the kernels of one level and direction: the real transforms of orders 0 to 5 and
 // the half-size complex transforms of orders 0 to 5, each unscaled and scaled. A slot that no
-// driver selects may be null.
+// driver selects may be null. Each slot of each row takes the build that serves its level
+// (vector/fft/YFFTSmallKernelTable.cpp).
 struct YFFTSmallKernels
 {
     YFFTSmallKernel real[6];
@@ -68,70 +86,3 @@ struct YFFTSmallKernels
 
 // Forward levels 0 to 4, then inverse levels 0 to 4.
 extern const YFFTSmallKernels YFFTSmallKernelTable[10];
-
-// Levels 1 to 4. A kernel named with a lower level's suffix serves the higher levels too: the
-// order-2 forward real kernels of level 2 serve level 3, the 4-point inverse of level 2 serves
-// level 3, and the scaled 4-point inverse of level 3 serves level 2.
-#define Y_FFT_SMALL_LEVEL(suffix)                                                                  \
-    void YFFTComplexDirect2_##suffix(const float* src, float* dst);                                \
-    void YFFTComplexDirect3_##suffix(const float* src, float* dst);                                \
-    void YFFTComplexDirect4_##suffix(const float* src, float* dst);                                \
-    void YFFTComplexDirect5_##suffix(const float* src, float* dst);                                \
-    void YFFTComplexDirectScaled2_##suffix(const float* src, float* dst, float factor);            \
-    void YFFTComplexDirectScaled3_##suffix(const float* src, float* dst, float factor);            \
-    void YFFTComplexDirectScaled4_##suffix(const float* src, float* dst, float factor);            \
-    void YFFTComplexDirectScaled5_##suffix(const float* src, float* dst, float factor);            \
-    void YFFTRealDirect3_##suffix(const float* src, float* dst);                                   \
-    void YFFTRealDirect4_##suffix(const float* src, float* dst);                                   \
-    void YFFTRealDirect5_##suffix(const float* src, float* dst);                                   \
-    void YFFTRealDirectScaled3_##suffix(const float* src, float* dst, float factor);               \
-    void YFFTRealDirectScaled4_##suffix(const float* src, float* dst, float factor);               \
-    void YFFTRealDirectScaled5_##suffix(const float* src, float* dst, float factor);
-
-#define Y_FFT_SMALL_INVERSE(suffix)                                                                \
-    void YFFTRealInv8_##suffix(const float* src, float* dst);                                      \
-    void YFFTRealInv16_##suffix(const float* src, float* dst);                                     \
-    void YFFTRealInvScaled8_##suffix(const float* src, float* dst, float factor);                  \
-    void YFFTRealInvScaled16_##suffix(const float* src, float* dst, float factor);                 \
-    void YFFTComplexInv16_##suffix(const float* src, float* dst);                                  \
-    void YFFTComplexInv32_##suffix(const float* src, float* dst);                                  \
-    void YFFTComplexInvScaled16_##suffix(const float* src, float* dst, float factor);              \
-    void YFFTComplexInvScaled32_##suffix(const float* src, float* dst, float factor);
-
-Y_FFT_SMALL_LEVEL(Sse3)
-Y_FFT_SMALL_LEVEL(Ssse3)
-Y_FFT_SMALL_LEVEL(Sse41)
-Y_FFT_SMALL_INVERSE(Sse3)
-Y_FFT_SMALL_INVERSE(Ssse3)
-Y_FFT_SMALL_INVERSE(Sse41)
-Y_FFT_SMALL_INVERSE(Avx)
-#undef Y_FFT_SMALL_LEVEL
-#undef Y_FFT_SMALL_INVERSE
-
-void YFFTRealDirect2_Sse3(const float* src, float* dst);
-void YFFTRealDirectScaled2_Sse3(const float* src, float* dst, float factor);
-void YFFTRealDirect2_Ssse3(const float* src, float* dst);
-void YFFTRealDirectScaled2_Ssse3(const float* src, float* dst, float factor);
-void YFFTRealInv4_Sse3(const float* src, float* dst);
-void YFFTRealInv4_Ssse3(const float* src, float* dst);
-void YFFTRealInvScaled4_Sse3(const float* src, float* dst, float factor);
-void YFFTRealInvScaled4_Ssse3(const float* src, float* dst, float factor);
-// The shared kernel of levels 2 and 3, built for level 2.
-inline constexpr auto& YFFTRealInvScaled4_Sse41 = YFFTRealInvScaled4_Ssse3;
-
-void YFFTReal1_Avx(const float* src, float* dst);
-void YFFTReal2_Avx(const float* src, float* dst);
-void YFFTRealScaled1_Avx(const float* src, float* dst, float factor);
-void YFFTRealScaled2_Avx(const float* src, float* dst, float factor);
-void YFFTRealFwd4_Avx(const float* src, float* dst);
-void YFFTRealFwd8_Avx(const float* src, float* dst);
-void YFFTRealFwd16_Avx(const float* src, float* dst);
-void YFFTRealFwdScaled4_Avx(const float* src, float* dst, float factor);
-void YFFTRealFwdScaled8_Avx(const float* src, float* dst, float factor);
-void YFFTRealFwdScaled16_Avx(const float* src, float* dst, float factor);
-void YFFTRealInv4_Avx(const float* src, float* dst);
-void YFFTRealInvScaled4_Avx(const float* src, float* dst, float factor);
-void YFFTComplexFwd16_Avx(const float* src, float* dst);
-void YFFTComplexFwd32_Avx(const float* src, float* dst);
-void YFFTComplexFwdScaled16_Avx(const float* src, float* dst, float factor);
-void YFFTComplexFwdScaled32_Avx(const float* src, float* dst, float factor);

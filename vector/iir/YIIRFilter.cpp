@@ -14,12 +14,6 @@ YVEC_DISPATCH(YIIRFloatFilter, (const float* src, float* dst, std::int32_t len, 
               (src, dst, len, state));
 YVEC_DISPATCH(YIIRDoubleFilter, (const float* src, float* dst, std::int32_t len, YIIRState* state),
               (src, dst, len, state));
-YVEC_DISPATCH_TABLE(YIIRFloatFree, (YIIRState * state), (state),
-                    {YIIRFloatFree_Sse2, YIIRFloatFree_Sse2, YIIRFloatFree_Sse2, YIIRFloatFree_Sse2,
-                     YIIRFloatFree_Avx});
-YVEC_DISPATCH_TABLE(YIIRDoubleFree, (YIIRState * state), (state),
-                    {YIIRDoubleFree_Sse2, YIIRDoubleFree_Sse2, YIIRDoubleFree_Sse2,
-                     YIIRDoubleFree_Sse2, YIIRDoubleFree_Avx});
-YVEC_DISPATCH_TABLE(YIIRFreeII13, (YIIRState * state), (state),
-                    {YIIRFreeII13_Sse2, YIIRFreeII13_Sse2, YIIRFreeII13_Sse2, YIIRFreeII13_Sse2,
-                     YIIRFreeII13_Avx});
+YVEC_DISPATCH(YIIRFloatFree, (YIIRState * state), (state));
+YVEC_DISPATCH(YIIRDoubleFree, (YIIRState * state), (state));
+YVEC_DISPATCH(YIIRFreeII13, (YIIRState * state), (state));

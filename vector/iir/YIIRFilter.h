@@ -18,27 +18,26 @@
 // for fewer than one section. A failed creation writes nothing to out.
 
 // Creates a state of the kind ("II02" float taps, "II18" double taps).
-YVEC_DECLARE(YIIRFloatInitAllocBiquad, (YIIRState * *out, const float* taps,
-                                        std::int32_t numSections, const float* delayLine));
-YVEC_DECLARE(YIIRDoubleInitAllocBiquad, (YIIRState * *out, const double* taps,
-                                         std::int32_t numSections, const double* delayLine));
+YVEC_DECLARE(YIIRFloatInitAllocBiquad, YVEC_EVERY_LEVEL,
+             (YIIRState * *out, const float* taps, std::int32_t numSections,
+              const float* delayLine));
+YVEC_DECLARE(YIIRDoubleInitAllocBiquad, YVEC_EVERY_LEVEL,
+             (YIIRState * *out, const double* taps, std::int32_t numSections,
+              const double* delayLine));
 // New taps for every section; the delay line carries on.
-YVEC_DECLARE(YIIRFloatSetTaps, (const float* taps, YIIRState* state));
-YVEC_DECLARE(YIIRDoubleSetTaps, (const double* taps, YIIRState* state));
+YVEC_DECLARE(YIIRFloatSetTaps, YVEC_EVERY_LEVEL, (const float* taps, YIIRState* state));
+YVEC_DECLARE(YIIRDoubleSetTaps, YVEC_EVERY_LEVEL, (const double* taps, YIIRState* state));
 // Runs len float samples through the cascade; src may be dst. The double
 // kind computes in double and rounds each output once.
-YVEC_DECLARE(YIIRFloatFilter, (const float* src, float* dst, std::int32_t len, YIIRState* state));
-YVEC_DECLARE(YIIRDoubleFilter, (const float* src, float* dst, std::int32_t len, YIIRState* state));
+YVEC_DECLARE(YIIRFloatFilter, YVEC_EVERY_LEVEL,
+             (const float* src, float* dst, std::int32_t len, YIIRState* state));
+YVEC_DECLARE(YIIRDoubleFilter, YVEC_EVERY_LEVEL,
+             (const float* src, float* dst, std::int32_t len, YIIRState* state));
 
-// Releases a state of the matching kind (its block when it owns it); one
-// entry serves levels 0 to 3, one level 4. YIIRFreeII13 accepts only the
-// "II13" and "II14" kinds, which nothing here creates.
-YVecStatus YIIRFloatFree(YIIRState* state);
-YVecStatus YIIRFloatFree_Sse2(YIIRState* state);
-YVecStatus YIIRFloatFree_Avx(YIIRState* state);
-YVecStatus YIIRDoubleFree(YIIRState* state);
-YVecStatus YIIRDoubleFree_Sse2(YIIRState* state);
-YVecStatus YIIRDoubleFree_Avx(YIIRState* state);
-YVecStatus YIIRFreeII13(YIIRState* state);
-YVecStatus YIIRFreeII13_Sse2(YIIRState* state);
-YVecStatus YIIRFreeII13_Avx(YIIRState* state);
+// Releases a state of the matching kind (its block when it owns it); levels 0
+// to 3 run the level-0 build. YIIRFreeII13 accepts only the "II13" and "II14"
+// kinds, which nothing here creates.
+#define YIIRFreeBuilds YVEC_BUILDS(0, 4)
+YVEC_DECLARE(YIIRFloatFree, YIIRFreeBuilds, (YIIRState * state));
+YVEC_DECLARE(YIIRDoubleFree, YIIRFreeBuilds, (YIIRState * state));
+YVEC_DECLARE(YIIRFreeII13, YIIRFreeBuilds, (YIIRState * state));

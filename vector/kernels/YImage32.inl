@@ -47,12 +47,12 @@ static inline Rows MergeRows(Rows rows, bool contiguous)
 
 } // namespace YVEC_NS
 
-#if YVEC_LEVEL == 1
+#if YVEC_BUILDS_HERE(YImageRowBuilds)
 
 // ---- Level 1's copy row and the fill row of levels 1 to 4. ----
 
-void YImageCopyRow_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::uint64_t count,
-                        bool streaming)
+void YVEC_ENTRY(YImageCopyRow)(const std::uint8_t* src, std::uint8_t* dst, std::uint64_t count,
+                               bool streaming)
 {
     using namespace YVEC_NS;
     const Byte* s = src;
@@ -145,8 +145,8 @@ void YImageCopyRow_Sse3(const std::uint8_t* src, std::uint8_t* dst, std::uint64_
     }
 }
 
-void YImageFillRow_Sse3(const std::uint8_t* pattern, std::uint8_t* dst, std::uint64_t count,
-                        bool streaming)
+void YVEC_ENTRY(YImageFillRow)(const std::uint8_t* pattern, std::uint8_t* dst, std::uint64_t count,
+                               bool streaming)
 {
     using namespace YVEC_NS;
     Byte* d = dst;
@@ -213,7 +213,7 @@ void YImageFillRow_Sse3(const std::uint8_t* pattern, std::uint8_t* dst, std::uin
 
 #endif
 
-#if YVEC_LEVEL == 2
+#if YVEC_BUILDS_HERE(YImageCopyAreaBuilds)
 
 // ---- The area copy of levels 2 to 4. ----
 
@@ -391,8 +391,8 @@ static void CopyRowStreaming(const Byte* s, Byte* d, std::uint64_t n)
 
 } // namespace YVEC_NS
 
-void YImageCopyArea_Ssse3(const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
-                          std::int32_t dstStep, std::int64_t rowBytes, std::int32_t height)
+void YVEC_ENTRY(YImageCopyArea)(const std::uint8_t* src, std::int32_t srcStep, std::uint8_t* dst,
+                                std::int32_t dstStep, std::int64_t rowBytes, std::int32_t height)
 {
     using namespace YVEC_NS;
     const Rows rows = MergeRows({rowBytes, height}, srcStep == rowBytes && dstStep == rowBytes);
@@ -499,7 +499,7 @@ YVecStatus YVEC_ENTRY(YImageCopy32)(const std::uint8_t* src, std::int32_t srcSte
     Byte* d = dst;
     for (std::int64_t row = 0;;)
     {
-        YImageCopyRow_Sse3(s, d, std::uint64_t(rows.rowBytes), streaming);
+        YVEC_ENTRY(YImageCopyRow)(s, d, std::uint64_t(rows.rowBytes), streaming);
         if (++row == rows.count)
         {
             break;
@@ -508,7 +508,8 @@ YVecStatus YVEC_ENTRY(YImageCopy32)(const std::uint8_t* src, std::int32_t srcSte
         d += dstStep;
     }
 #else
-    YImageCopyArea_Ssse3(src, srcStep, dst, dstStep, area.rowBytes, size.height);
+    YVEC_SERVING(YVecSlots(YImageCopyAreaFamily()))
+    (src, srcStep, dst, dstStep, area.rowBytes, size.height);
 #endif
     return YVecOk;
 }
@@ -532,7 +533,8 @@ YVecStatus YVEC_ENTRY(YImageSet32)(const std::uint8_t* value, std::uint8_t* dst,
     Byte* d = dst;
     for (std::int64_t row = 0;;)
     {
-        YImageFillRow_Sse3(pattern, d, std::uint64_t(rows.rowBytes), streaming);
+        YVEC_SERVING(YVecSlots(YImageFillRowFamily()))
+        (pattern, d, std::uint64_t(rows.rowBytes), streaming);
         if (++row == rows.count)
         {
             break;

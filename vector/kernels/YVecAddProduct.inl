@@ -2,14 +2,14 @@
 // product rounded to single before the addition, so every level gives the
 // same bits. Arrays that overlap srcDst are done by one scalar loop in
 // increasing index order; otherwise a scalar head aligns srcDst, vector
-// blocks follow and a scalar tail ends. Levels 0-3 share the level-0 entry.
+// blocks follow and a scalar tail ends. Levels 0-3 run the level-0 build.
 
 #include "vector/YVecAddProduct.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
 
-#if YVEC_LEVEL == 0 || YVEC_LEVEL == 4
+#if YVEC_BUILDS_HERE(YVecAddProductBuilds)
 
 namespace YVEC_NS
 {

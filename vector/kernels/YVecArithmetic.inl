@@ -2,8 +2,7 @@
 // independent and each is one rounded single-precision operation, so every level and every
 // path gives the same bits. Level 0 walks the arrays four elements at a time; levels 1-4 take
 // arrays below 11 elements one by one, peel to the destination's 16-byte boundary and run blocks
-// of 8, and the two-source forms stream their stores over very long arrays. Levels 2 and 3 run
-// one entry each (the level-2 one), except for the two primitives with five.
+// of 8, and the two-source forms stream their stores over very long arrays.
 
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
@@ -110,8 +109,8 @@ YVecStatus YVEC_ENTRY(YVecMulConstInPlace)(float value, float* srcDst, std::int3
     return YVecOk;
 }
 
-// Level 3 runs the level-2 entries of the primitives below.
-#if YVEC_LEVEL != 3
+// The primitives below have no build of their own at level 3 (vector/YVecArithmetic.h).
+#if YVEC_BUILDS_HERE(YVecArithmeticBuilds)
 
 YVecStatus YVEC_ENTRY(YVecAdd)(const float* src1, const float* src2, float* dst, std::int32_t len)
 {

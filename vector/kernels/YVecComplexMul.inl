@@ -5,7 +5,7 @@
 // result is stored, so dst may be either source.
 
 #include "vector/YVecComplexMul.h"
-#include "vector/kernels/YVecElementwise.h"
+#include "vector/kernels/YVecComplexMulLanes.h"
 
 namespace YVEC_NS
 {
@@ -29,16 +29,6 @@ inline void YVecComplexMulKernel(const float* src1, const float* src2, float* ds
 
 #else
 
-// Two pairs per vector: (ar br, ai br) and (ai bi, ar bi), then subtract in the even lanes and
-// add in the odd ones.
-inline __m128 YVecComplexMulLanes(__m128 a, __m128 b)
-{
-    const __m128 swapped = _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 3, 0, 1));
-    return _mm_addsub_ps(_mm_mul_ps(a, _mm_moveldup_ps(b)),
-                         _mm_mul_ps(swapped, _mm_movehdup_ps(b)));
-}
-
-constexpr YVecShape kYVecComplexShape{.block = 4, .halvingTail = false, .singlesBelow = 5};
 // Streaming from 10,923 blocks of four pairs (about 341 KiB of output).
 constexpr YVecShape kYVecComplexStreamShape{
     .block = 4, .halvingTail = false, .singlesBelow = 5, .streamAboveBlocks = 10922};
@@ -62,16 +52,6 @@ inline void YVecComplexMulKernel(const float* src1, const float* src2, float* ds
 #endif
 
 } // namespace
-
-#if YVEC_LEVEL >= 1
-
-void YVecComplexMulInPlaceKernel(const float* src, float* srcDst, int len)
-{
-    YVecMap<kYVecComplexShape, 8, 8>(YVecFloatLanes(YVecComplexMulLanes), len, srcDst, srcDst, src);
-}
-
-#endif
-
 } // namespace YVEC_NS
 
 YVecStatus YVEC_ENTRY(YVecComplexMul)(const float* src1, const float* src2, float* dst,

@@ -2,13 +2,12 @@
 // element-wise extreme in place, and the searches that also report the index
 // of the first occurrence, with their entry functions.
 //
-// The two comparisons are max(a, b) = a > b ? a : b and min(a, b) = a < b ? a
-// : b, which is exactly what maxps/minps compute: the second operand wins on
-// equality (+0 against -0) and on NaN. Which operand is the running value is
+// The comparisons are those of vector/kernels/YVecExtremeOps.h: the second
+// operand wins on equality and on NaN. Which operand is the running value is
 // fixed per level, so the operand order of every call below matters.
 
-#include "vector/YVecExtremeCompanions.h"
 #include "vector/YVecExtremes.h"
+#include "vector/kernels/YVecExtremeOps.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
@@ -17,40 +16,6 @@ namespace YVEC_NS
 {
 namespace
 {
-
-struct YMaxOp
-{
-    static float One(float a, float b) { return a > b ? a : b; }
-    static __m128 Vec(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
-    // x lies strictly beyond m: x takes over a running (value, index) pair.
-    static bool Beyond(float x, float m) { return x > m; }
-    static __m128 BeyondVec(__m128 x, __m128 m) { return _mm_cmpgt_ps(x, m); }
-};
-
-struct YMinOp
-{
-    static float One(float a, float b) { return a < b ? a : b; }
-    static __m128 Vec(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
-    static bool Beyond(float x, float m) { return x < m; }
-    static __m128 BeyondVec(__m128 x, __m128 m) { return _mm_cmplt_ps(x, m); }
-};
-
-// Lane reduction shared by the level-0 searches and the level 1-4 kernels:
-// op(op(a[0], a[2]), op(a[1], a[3])).
-template <class Op> float YReduceLanes(__m128 a)
-{
-    float l[4];
-    _mm_storeu_ps(l, a);
-    return Op::One(Op::One(l[0], l[2]), Op::One(l[1], l[3]));
-}
-
-// Element-wise extreme in place, src first: srcDst keeps its value on
-// equality and whenever either element is NaN.
-template <class Op> void YExtremeInPlaceLoop(const float* src, float* srcDst, int n)
-{
-    for (int i = 0; i < n; ++i)
-        YStoreFloat(srcDst + i, Op::One(YLoadFloat(src + i), YLoadFloat(srcDst + i)));
-}
 
 // ---------------------------------------------------------------------------
 // Index searches. The running pair (m, k) starts as (src[0], 0); an element
@@ -276,47 +241,6 @@ void YVecMinMaxKernel(const float* src, int len, float* min, float* max)
     *min = YMinOp::One(YMinOp::One(l[3], l[1]), YMinOp::One(l[2], l[0]));
 }
 
-template <class Op>
-void YExtremeInPlaceVectors(const float* src, float* srcDst, int n, bool aligned)
-{
-    for (int j = 0; j < n; j += 4)
-    {
-        const __m128 v = Op::Vec(_mm_loadu_ps(src + j), _mm_loadu_ps(srcDst + j));
-        if (aligned)
-            _mm_store_ps(srcDst + j, v);
-        else
-            _mm_storeu_ps(srcDst + j, v);
-    }
-}
-
-template <class Op> void YExtremeInPlaceKernel(const float* src, float* srcDst, int len)
-{
-    if (!YIsAligned(srcDst, 4))
-    {
-        YExtremeInPlaceLoop<Op>(src, srcDst, len);
-        return;
-    }
-    // Peel to a 16-byte boundary of srcDst only when there are enough
-    // elements; the element-wise result does not depend on the blocking.
-    const int k = YHeadCount(srcDst, 16);
-    if (len >= k)
-    {
-        YExtremeInPlaceLoop<Op>(src, srcDst, k);
-        src += k, srcDst += k, len -= k;
-    }
-    const bool aligned = YIsAligned(srcDst, 16);
-    int i = 0;
-    for (; len - i >= 32; i += 32)
-        YExtremeInPlaceVectors<Op>(src + i, srcDst + i, 32, aligned);
-    for (int block = 16; block >= 4; block /= 2)
-        if (len - i >= block)
-        {
-            YExtremeInPlaceVectors<Op>(src + i, srcDst + i, block, aligned);
-            i += block;
-        }
-    YExtremeInPlaceLoop<Op>(src + i, srcDst + i, len - i);
-}
-
 void YVecMaxInPlaceKernel(const float* src, float* srcDst, int len)
 {
     YExtremeInPlaceKernel<YMaxOp>(src, srcDst, len);
@@ -402,14 +326,6 @@ void YIndexSearchLong(const float* src, int len, void (*block)(const float*, int
 #endif
 
 } // namespace
-
-#if YVEC_LEVEL > 0
-// Element-wise minimum in place: reached by no primitive.
-void YVecMinInPlaceKernel(const float* src, float* srcDst, int len)
-{
-    YExtremeInPlaceKernel<YMinOp>(src, srcDst, len);
-}
-#endif
 
 } // namespace YVEC_NS
 

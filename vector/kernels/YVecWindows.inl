@@ -5,6 +5,7 @@
 
 #include "vector/YVecWindows.h"
 #include "vector/kernels/YVecKernelHelpers.h"
+#include "vector/kernels/YVecWindowPairs.h"
 
 #include <immintrin.h>
 
@@ -23,17 +24,6 @@ static inline void YWeightDouble(float* p, double w)
 static inline void YWeightSingle(float* p, float w)
 {
     YStoreFloat(p, YLoadFloat(p) * w);
-}
-
-// Multiplies four front elements by w[0..3] and the four mirrored back
-// elements (back[0], back[-1], back[-2], back[-3]) by the same weights, from
-// a source to a destination (the same block for the in-place forms).
-static inline void YWeightFourPairs(const float* srcFront, const float* srcBack, float* dstFront,
-                                    float* dstBack, __m128 w)
-{
-    _mm_storeu_ps(dstFront, _mm_mul_ps(_mm_loadu_ps(srcFront), w));
-    const __m128 mirrored = _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 1, 2, 3));
-    _mm_storeu_ps(dstBack - 3, _mm_mul_ps(_mm_loadu_ps(srcBack - 3), mirrored));
 }
 
 #if YVEC_LEVEL == 0
@@ -105,29 +95,6 @@ static void YBlackmanLevel0(float* srcDst, int len, float alpha, double c)
 }
 
 #else
-
-// Levels 1-4 Bartlett: weight l * s plus the increment 4 * s once per block
-// of four pairs, then single steps of s for the last 1-3 pairs. The end
-// elements are multiplied by zero.
-static void YBartlettPairs(const float* srcFirst, const float* srcLast, float* dstFirst,
-                           float* dstLast, int pairCount, float s)
-{
-    __m128 ramp = _mm_mul_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps(s));
-    const __m128 increment = _mm_set1_ps(4.0f * s);
-    int k = 0;
-    for (; pairCount - k >= 4; k += 4)
-    {
-        YWeightFourPairs(srcFirst + k, srcLast - k, dstFirst + k, dstLast - k, ramp);
-        ramp = _mm_add_ps(ramp, increment);
-    }
-    float w = _mm_cvtss_f32(ramp);
-    for (; k < pairCount; ++k)
-    {
-        YStoreFloat(dstFirst + k, YLoadFloat(srcFirst + k) * w);
-        YStoreFloat(dstLast - k, YLoadFloat(srcLast - k) * w);
-        w = w + s;
-    }
-}
 
 static void YVecBartlettPairsKernel(float* first, float* last, int pairCount, const float* step)
 {
@@ -217,78 +184,6 @@ static void YVecWindowBlackmanKernel(float* first, float* last, const float* alp
             YWeightSingle(last - k, w[j]);
         }
     }
-}
-
-// Companions of levels 1-4 (vector/YVecWindows.h); no primitive reaches them.
-
-void YVecBartlettPairsOutOfPlaceKernel(const float* srcFirst, const float* srcLast, float* dstFirst,
-                                       float* dstLast, int len, const float* step)
-{
-    YBartlettPairs(srcFirst, srcLast, dstFirst, dstLast, len >> 1, *step);
-    if (len & 1)
-        YStoreFloat(dstFirst + (len >> 1), YLoadFloat(srcFirst + (len >> 1)));
-}
-
-// Complex elements: both parts of element k get the weight k * s, from the
-// ramp [0, 0, s, s] that grows by 2 s per two elements. first and last point
-// to the real parts of elements 0 and len - 1.
-static void YBartlettComplexPairs(const float* srcFirst, const float* srcLast, float* dstFirst,
-                                  float* dstLast, int pairCount, float s)
-{
-    __m128 ramp = _mm_setr_ps(0.0f, 0.0f, s, s);
-    const __m128 increment = _mm_set1_ps(2.0f * s);
-    int k = 0;
-    for (; pairCount - k >= 2; k += 2)
-    {
-        _mm_storeu_ps(dstFirst + 2 * k, _mm_mul_ps(_mm_loadu_ps(srcFirst + 2 * k), ramp));
-        const __m128 mirrored = _mm_shuffle_ps(ramp, ramp, _MM_SHUFFLE(1, 0, 3, 2));
-        _mm_storeu_ps(dstLast - 2 * k - 2, _mm_mul_ps(_mm_loadu_ps(srcLast - 2 * k - 2), mirrored));
-        ramp = _mm_add_ps(ramp, increment);
-    }
-    if (k < pairCount)
-    {
-        const float w = _mm_cvtss_f32(ramp);
-        for (int part = 0; part < 2; ++part)
-        {
-            YStoreFloat(dstFirst + 2 * k + part, YLoadFloat(srcFirst + 2 * k + part) * w);
-            YStoreFloat(dstLast - 2 * k + part, YLoadFloat(srcLast - 2 * k + part) * w);
-        }
-    }
-}
-
-void YVecBartlettComplexPairsKernel(float* first, float* last, int pairCount, const float* step)
-{
-    YBartlettComplexPairs(first, last, first, last, pairCount, *step);
-}
-
-void YVecBartlettComplexPairsOutOfPlaceKernel(const float* srcFirst, const float* srcLast,
-                                              float* dstFirst, float* dstLast, int len,
-                                              const float* step)
-{
-    YBartlettComplexPairs(srcFirst, srcLast, dstFirst, dstLast, len >> 1, *step);
-    if (len & 1)
-        __builtin_memcpy(dstFirst + 2 * (len >> 1), srcFirst + 2 * (len >> 1), 2 * sizeof(float));
-}
-
-// Complex Hann: one pair per step, y(k + 1) = y(k) d - y(k - 1) from
-// y(0) = 0.5 and y(1) = 0.5 d - h in double, weight 0.5 - y(k) in single.
-void YVecHannComplexPairsKernel(const float* srcFirst, const float* srcLast, float* dstFirst,
-                                float* dstLast, int len, const double* h, const double* d)
-{
-    double y = 0.5, next = 0.5 * *d - *h;
-    for (int k = 0; k < (len >> 1); ++k)
-    {
-        const float w = static_cast<float>(0.5 - y);
-        for (int part = 0; part < 2; ++part)
-        {
-            YStoreFloat(dstFirst + 2 * k + part, YLoadFloat(srcFirst + 2 * k + part) * w);
-            YStoreFloat(dstLast - 2 * k + part, YLoadFloat(srcLast - 2 * k + part) * w);
-        }
-        const double after = next * *d - y;
-        y = next, next = after;
-    }
-    if (len & 1)
-        __builtin_memcpy(dstFirst + 2 * (len >> 1), srcFirst + 2 * (len >> 1), 2 * sizeof(float));
 }
 
 #endif

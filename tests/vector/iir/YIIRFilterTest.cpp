@@ -229,22 +229,22 @@ template <typename T> void CheckDesigns()
 
 } // namespace
 
-TEST(IIRFilter, ExactCasesAgreeBitForBitFloat)
+TEST(YIIRFilter, ExactCasesAgreeBitForBitFloat)
 {
     CheckExactCases<float>();
 }
 
-TEST(IIRFilter, ExactCasesAgreeBitForBitDouble)
+TEST(YIIRFilter, ExactCasesAgreeBitForBitDouble)
 {
     CheckExactCases<double>();
 }
 
-TEST(IIRFilter, DesignsMatchReferenceFloat)
+TEST(YIIRFilter, DesignsMatchReferenceFloat)
 {
     CheckDesigns<float>();
 }
 
-TEST(IIRFilter, DesignsMatchReferenceDouble)
+TEST(YIIRFilter, DesignsMatchReferenceDouble)
 {
     CheckDesigns<double>();
 }
@@ -255,7 +255,7 @@ TEST(IIRFilter, DesignsMatchReferenceDouble)
 // (up to 5 here) carry their rounding into a pole shift as large as the
 // poles' distance from the circle, so the block path is far less accurate
 // than the per-sample recursion; it must still follow the signal.
-TEST(IIRFilter, NarrowLowResonance)
+TEST(YIIRFilter, NarrowLowResonance)
 {
     const std::vector<double> design = Design(Shape::LowPass, 20, 48000, 10, 0);
     for (int sections : {1, 2})
@@ -314,12 +314,12 @@ template <typename T> void CheckCalls()
         });
 }
 
-TEST(IIRFilter, RandomCallsContinueTheSignalFloat)
+TEST(YIIRFilter, RandomCallsContinueTheSignalFloat)
 {
     CheckCalls<float>();
 }
 
-TEST(IIRFilter, RandomCallsContinueTheSignalDouble)
+TEST(YIIRFilter, RandomCallsContinueTheSignalDouble)
 {
     CheckCalls<double>();
 }
@@ -374,12 +374,12 @@ template <typename T> void CheckBuffers()
         });
 }
 
-TEST(IIRFilter, InPlaceAndAnyOffsetGiveTheSameBitsFloat)
+TEST(YIIRFilter, InPlaceAndAnyOffsetGiveTheSameBitsFloat)
 {
     CheckBuffers<float>();
 }
 
-TEST(IIRFilter, InPlaceAndAnyOffsetGiveTheSameBitsDouble)
+TEST(YIIRFilter, InPlaceAndAnyOffsetGiveTheSameBitsDouble)
 {
     CheckBuffers<double>();
 }
@@ -407,12 +407,12 @@ template <typename T> void CheckGivenDelayLine()
     }
 }
 
-TEST(IIRFilter, GivenDelayLineFloat)
+TEST(YIIRFilter, GivenDelayLineFloat)
 {
     CheckGivenDelayLine<float>();
 }
 
-TEST(IIRFilter, GivenDelayLineDouble)
+TEST(YIIRFilter, GivenDelayLineDouble)
 {
     CheckGivenDelayLine<double>();
 }
@@ -452,12 +452,12 @@ template <typename T> void CheckSetTapsMidStream()
     }
 }
 
-TEST(IIRFilter, SetTapsMidStreamFloat)
+TEST(YIIRFilter, SetTapsMidStreamFloat)
 {
     CheckSetTapsMidStream<float>();
 }
 
-TEST(IIRFilter, SetTapsMidStreamDouble)
+TEST(YIIRFilter, SetTapsMidStreamDouble)
 {
     CheckSetTapsMidStream<double>();
 }
@@ -465,7 +465,7 @@ TEST(IIRFilter, SetTapsMidStreamDouble)
 // Levels 1 to 3 of the float kind and levels 1 to 4 of the double kind run
 // one code and give the same bits; level 4 of the float kind sums two terms
 // in another order and differs in the last bits at most.
-TEST(IIRFilter, LevelsThatShareCodeGiveTheSameBits)
+TEST(YIIRFilter, LevelsThatShareCodeGiveTheSameBits)
 {
     const std::vector<double> cascade = Cascade(4, 3);
     const std::vector<float> in = Noise(5000, 17);

@@ -28,26 +28,17 @@ struct Kernels
 // Runs body(kernels) at every level from 1 the processor has.
 template <typename Body> void ForEachKernelLevel(Body&& body)
 {
-    const Kernels all[] = {
-        {1, YIIRFloatBiquadNumerator_Sse3, YIIRFloatBiquadRecursion_Sse3, YIIRDoubleInputStage_Sse3,
-         YIIRDoubleInputStageFromDouble_Sse3, YIIRDoubleOutputStageToDouble_Sse3,
-         YIIRDoubleOutputStage_Sse3},
-        {2, YIIRFloatBiquadNumerator_Ssse3, YIIRFloatBiquadRecursion_Ssse3,
-         YIIRDoubleInputStage_Ssse3, YIIRDoubleInputStageFromDouble_Ssse3,
-         YIIRDoubleOutputStageToDouble_Ssse3, YIIRDoubleOutputStage_Ssse3},
-        {3, YIIRFloatBiquadNumerator_Sse41, YIIRFloatBiquadRecursion_Sse41,
-         YIIRDoubleInputStage_Sse41, YIIRDoubleInputStageFromDouble_Sse41,
-         YIIRDoubleOutputStageToDouble_Sse41, YIIRDoubleOutputStage_Sse41},
-        {4, YIIRFloatBiquadNumerator_Avx, YIIRFloatBiquadRecursion_Avx, YIIRDoubleInputStage_Avx,
-         YIIRDoubleInputStageFromDouble_Avx, YIIRDoubleOutputStageToDouble_Avx,
-         YIIRDoubleOutputStage_Avx},
-    };
     YVecForEachLevel(
         [&](int level)
         {
             if (level > 0)
             {
-                body(all[level - 1]);
+                body(Kernels{level, YVEC_TEST_ENTRIES(YIIRFloatBiquadNumerator)[level],
+                             YVEC_TEST_ENTRIES(YIIRFloatBiquadRecursion)[level],
+                             YVEC_TEST_ENTRIES(YIIRDoubleInputStage)[level],
+                             YVEC_TEST_ENTRIES(YIIRDoubleInputStageFromDouble)[level],
+                             YVEC_TEST_ENTRIES(YIIRDoubleOutputStageToDouble)[level],
+                             YVEC_TEST_ENTRIES(YIIRDoubleOutputStage)[level]});
             }
         });
 }
@@ -101,7 +92,7 @@ struct AlignedDoubles
 
 } // namespace
 
-TEST(IIRKernels, FloatNumeratorAtEveryOffsetAndCount)
+TEST(YIIRKernels, FloatNumeratorAtEveryOffsetAndCount)
 {
     const Tables<float> t(kDesign);
     ForEachKernelLevel(
@@ -134,7 +125,7 @@ TEST(IIRKernels, FloatNumeratorAtEveryOffsetAndCount)
         });
 }
 
-TEST(IIRKernels, FloatRecursionForEveryCount)
+TEST(YIIRKernels, FloatRecursionForEveryCount)
 {
     const Tables<float> t(kDesign);
     ForEachKernelLevel(
@@ -162,7 +153,7 @@ TEST(IIRKernels, FloatRecursionForEveryCount)
         });
 }
 
-TEST(IIRKernels, DoubleInputStagesForEveryCountAndAlignment)
+TEST(YIIRKernels, DoubleInputStagesForEveryCountAndAlignment)
 {
     const Tables<double> t(kDesign);
     ForEachKernelLevel(
@@ -212,7 +203,7 @@ TEST(IIRKernels, DoubleInputStagesForEveryCountAndAlignment)
         });
 }
 
-TEST(IIRKernels, DoubleOutputStagesForEveryCount)
+TEST(YIIRKernels, DoubleOutputStagesForEveryCount)
 {
     const Tables<double> t(kDesign);
     ForEachKernelLevel(
@@ -260,72 +251,79 @@ TEST(IIRKernels, DoubleOutputStagesForEveryCount)
         });
 }
 
-TEST(IIRKernels, BlockMatrixOfAnOrderTwoSection)
+TEST(YIIRKernels, BlockMatrixOfAnOrderTwoSection)
 {
-    const float taps[5] = {0.5f, -0.25f, 0.125f, -0.75f, 0.375f}; // b0 b1 b2 a1 a2
-    float area[121];
-    for (float& v : area)
-    {
-        v = 7.0f;
-    }
-    // Any other order leaves the area alone.
-    EXPECT_EQ(0, YIIRFloatBlockMatrix8_Avx(3, taps, area + 1));
-    for (float v : area)
-    {
-        EXPECT_EQ(7.0f, v);
-    }
-    // At an address that is not 16-byte aligned.
-    ASSERT_EQ(1, YIIRFloatBlockMatrix8_Avx(2, taps, area + 1));
-    const float* m = area + 1;
-    for (int r = 12; r < 15; ++r)
-    {
-        for (int j = 0; j < 8; ++j)
-        {
-            EXPECT_EQ(0.0f, m[8 * r + j]);
-        }
-    }
-    // Column j must produce y[n+j] from x[n-2] .. x[n+7], y[n-2], y[n-1].
-    const std::vector<float> x = Noise(10, 1);
-    const float yPrev2 = 0.3f, yPrev1 = -0.6f;
-    long double y[10] = {yPrev2, yPrev1};
-    for (int j = 0; j < 8; ++j)
-    {
-        y[j + 2] = taps[0] * x[j + 2] + taps[1] * x[j + 1] + taps[2] * x[j] - taps[3] * y[j + 1] -
-                   taps[4] * y[j];
-        long double got = 0;
-        for (int r = 0; r < 10; ++r)
-        {
-            got += m[8 * r + j] * static_cast<long double>(x[r]);
-        }
-        got += m[80 + j] * static_cast<long double>(yPrev2) +
-               m[88 + j] * static_cast<long double>(yPrev1);
-        EXPECT_NEAR(static_cast<double>(y[j + 2]), static_cast<double>(got), 1e-5) << j;
-    }
-    // Without feedback each column holds only its band b2, b1, b0.
-    const float fir[5] = {0.5f, -0.25f, 0.125f, 0, 0};
-    ASSERT_EQ(1, YIIRFloatBlockMatrix8_Avx(2, fir, area));
-    for (int j = 0; j < 8; ++j)
-    {
-        for (int r = 0; r < 15; ++r)
-        {
-            const float want = r == j ? 0.125f : r == j + 1 ? -0.25f : r == j + 2 ? 0.5f : 0.0f;
-            EXPECT_EQ(want, area[8 * r + j]) << r << " " << j;
-        }
-    }
+    // A level-4 routine: it runs only where the processor has AVX.
+    const auto blockMatrix = YVEC_TEST_ENTRIES(YIIRFloatBlockMatrix8)[4];
+    YVecAtLevel(4,
+                [&]
+                {
+                    const float taps[5] = {0.5f, -0.25f, 0.125f, -0.75f, 0.375f}; // b0 b1 b2 a1 a2
+                    float area[121];
+                    for (float& v : area)
+                    {
+                        v = 7.0f;
+                    }
+                    // Any other order leaves the area alone.
+                    EXPECT_EQ(0, blockMatrix(3, taps, area + 1));
+                    for (float v : area)
+                    {
+                        EXPECT_EQ(7.0f, v);
+                    }
+                    // At an address that is not 16-byte aligned.
+                    ASSERT_EQ(1, blockMatrix(2, taps, area + 1));
+                    const float* m = area + 1;
+                    for (int r = 12; r < 15; ++r)
+                    {
+                        for (int j = 0; j < 8; ++j)
+                        {
+                            EXPECT_EQ(0.0f, m[8 * r + j]);
+                        }
+                    }
+                    // Column j must produce y[n+j] from x[n-2] .. x[n+7], y[n-2], y[n-1].
+                    const std::vector<float> x = Noise(10, 1);
+                    const float yPrev2 = 0.3f, yPrev1 = -0.6f;
+                    long double y[10] = {yPrev2, yPrev1};
+                    for (int j = 0; j < 8; ++j)
+                    {
+                        y[j + 2] = taps[0] * x[j + 2] + taps[1] * x[j + 1] + taps[2] * x[j] -
+                                   taps[3] * y[j + 1] - taps[4] * y[j];
+                        long double got = 0;
+                        for (int r = 0; r < 10; ++r)
+                        {
+                            got += m[8 * r + j] * static_cast<long double>(x[r]);
+                        }
+                        got += m[80 + j] * static_cast<long double>(yPrev2) +
+                               m[88 + j] * static_cast<long double>(yPrev1);
+                        EXPECT_NEAR(static_cast<double>(y[j + 2]), static_cast<double>(got), 1e-5)
+                            << j;
+                    }
+                    // Without feedback each column holds only its band b2, b1, b0.
+                    const float fir[5] = {0.5f, -0.25f, 0.125f, 0, 0};
+                    ASSERT_EQ(1, blockMatrix(2, fir, area));
+                    for (int j = 0; j < 8; ++j)
+                    {
+                        for (int r = 0; r < 15; ++r)
+                        {
+                            const float want = r == j       ? 0.125f
+                                               : r == j + 1 ? -0.25f
+                                               : r == j + 2 ? 0.5f
+                                                            : 0.0f;
+                            EXPECT_EQ(want, area[8 * r + j]) << r << " " << j;
+                        }
+                    }
+                });
 }
 
-TEST(IIRKernels, DirectFormOneSection)
+TEST(YIIRKernels, DirectFormOneSection)
 {
-    using Section = void (*)(const float*, float*, int, const float*, float*);
-    const Section members[YVecLevelCount] = {
-        YIIRFloatBiquadSection_Sse2, YIIRFloatBiquadSection_Sse3, YIIRFloatBiquadSection_Ssse3,
-        YIIRFloatBiquadSection_Ssse3, YIIRFloatBiquadSection_Avx};
+    const auto members = YVEC_TEST_ENTRIES(YIIRFloatBiquadSection);
     const std::vector<float> in = Noise(10, 12);
     std::vector<std::vector<float>> outputs(YVecLevelCount);
     YVecForEachLevel(
         [&](int level)
         {
-            const Section section = members[level];
+            const auto section = members[level];
             // Unit taps copy the block and keep the last inputs and outputs.
             const float unit[5] = {1, 0, 0, 0, 0};
             float state[4] = {9, 9, 9, 9};

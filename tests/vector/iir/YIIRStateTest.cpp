@@ -22,22 +22,14 @@ ptrdiff_t Offset(const YIIRState* st, const void* p)
 int64_t FloatSize(int level, int n, uint32_t id = kYIIRFloatBiquadId)
 {
     int64_t size = 0;
-    int (*fns[])(int, int64_t*,
-                 uint32_t) = {YIIRFloatBiquadStateSize_Sse2, YIIRFloatBiquadStateSize_Sse3,
-                              YIIRFloatBiquadStateSize_Ssse3, YIIRFloatBiquadStateSize_Ssse3,
-                              YIIRFloatBiquadStateSize_Avx};
-    EXPECT_EQ(0, fns[level](n, &size, id));
+    EXPECT_EQ(0, YVEC_TEST_ENTRIES(YIIRFloatBiquadStateSize)[level](n, &size, id));
     return size;
 }
 
 int64_t DoubleSize(int level, int n, uint32_t id = kYIIRDoubleBiquadId)
 {
     int64_t size = 0;
-    int (*fns[])(int, int64_t*,
-                 uint32_t) = {YIIRDoubleBiquadStateSize_Sse2, YIIRDoubleBiquadStateSize_Sse3,
-                              YIIRDoubleBiquadStateSize_Ssse3, YIIRDoubleBiquadStateSize_Ssse3,
-                              YIIRDoubleBiquadStateSize_Avx};
-    EXPECT_EQ(0, fns[level](n, &size, id));
+    EXPECT_EQ(0, YVEC_TEST_ENTRIES(YIIRDoubleBiquadStateSize)[level](n, &size, id));
     return size;
 }
 
@@ -45,7 +37,7 @@ const std::vector<double> kExampleTaps = {2, 4, 6, 2, 1, 0.5};
 
 } // namespace
 
-TEST(IIRStateLayout, BlockSizesPerLevelAndKind)
+TEST(YIIRStateLayout, BlockSizesPerLevelAndKind)
 {
     struct Case
     {
@@ -70,7 +62,7 @@ TEST(IIRStateLayout, BlockSizesPerLevelAndKind)
     EXPECT_EQ(16800 - 8192, DoubleSize(4, 1, kYIIRII14Id));
 }
 
-TEST(IIRStateLayout, HugeSectionCountsNeedNoWrappedBlock)
+TEST(YIIRStateLayout, HugeSectionCountsNeedNoWrappedBlock)
 {
     // A 32-bit size would wrap to a few kilobytes here; the 64-bit size
     // does not, and creation refuses it without allocating.
@@ -90,7 +82,7 @@ TEST(IIRStateLayout, HugeSectionCountsNeedNoWrappedBlock)
         [&](const Ops<float>& ops)
         {
             YIIRState* out = reinterpret_cast<YIIRState*>(0x1234);
-            EXPECT_EQ(-9, ops.init(&out, ftaps.data(), hugeAtEveryLevel, nullptr))
+            EXPECT_EQ(YVecErrNoMemory, ops.init(&out, ftaps.data(), hugeAtEveryLevel, nullptr))
                 << LevelName(ops.level);
             EXPECT_EQ(reinterpret_cast<YIIRState*>(0x1234), out);
         });
@@ -98,13 +90,13 @@ TEST(IIRStateLayout, HugeSectionCountsNeedNoWrappedBlock)
         [&](const Ops<double>& ops)
         {
             YIIRState* out = nullptr;
-            EXPECT_EQ(-9, ops.init(&out, dtaps.data(), hugeAtEveryLevel, nullptr))
+            EXPECT_EQ(YVecErrNoMemory, ops.init(&out, dtaps.data(), hugeAtEveryLevel, nullptr))
                 << LevelName(ops.level);
             EXPECT_EQ(nullptr, out);
         });
 }
 
-TEST(IIRStateLayout, RegionsOfOneSection)
+TEST(YIIRStateLayout, RegionsOfOneSection)
 {
     struct Expected
     {
@@ -212,12 +204,12 @@ template <typename T> void CheckTables()
         });
 }
 
-TEST(IIRSetTaps, TablesOfKnownSectionsFloat)
+TEST(YIIRSetTaps, TablesOfKnownSectionsFloat)
 {
     CheckTables<float>();
 }
 
-TEST(IIRSetTaps, TablesOfKnownSectionsDouble)
+TEST(YIIRSetTaps, TablesOfKnownSectionsDouble)
 {
     CheckTables<double>();
 }
@@ -257,7 +249,7 @@ template <typename T> void CheckWeightsAgainstImpulseResponse(T tolerance)
         });
 }
 
-TEST(IIRSetTaps, WeightsAreTheFeedbackImpulseResponse)
+TEST(YIIRSetTaps, WeightsAreTheFeedbackImpulseResponse)
 {
     CheckWeightsAgainstImpulseResponse<float>(1e-6f);
     CheckWeightsAgainstImpulseResponse<double>(1e-15);
@@ -309,7 +301,7 @@ template <typename T> void CheckRefusedTaps()
                 taps.insert(taps.end(), other.begin(), other.end());
 
                 YIIRState* out = reinterpret_cast<YIIRState*>(0x40);
-                EXPECT_EQ(-10, ops.init(&out, taps.data(), 3, nullptr));
+                EXPECT_EQ(YVecErrZeroDivisor, ops.init(&out, taps.data(), 3, nullptr));
                 EXPECT_EQ(reinterpret_cast<YIIRState*>(0x40), out);
 
                 // A running filter: set-taps refuses and the output goes on as
@@ -326,19 +318,19 @@ template <typename T> void CheckRefusedTaps()
                                                        sizeof(T) * a.get()->order
                                                  : static_cast<const char*>(a.get()->workBuffer);
                 const std::vector<char> before(bytes, end);
-                EXPECT_EQ(-10, ops.setTaps(taps.data(), a.get()));
+                EXPECT_EQ(YVecErrZeroDivisor, ops.setTaps(taps.data(), a.get()));
                 EXPECT_EQ(before, std::vector<char>(bytes, end));
                 EXPECT_EQ(FilterInCalls(ops, b.get(), signal), FilterInCalls(ops, a.get(), signal));
             }
         });
 }
 
-TEST(IIRSetTaps, RefusedTapsChangeNothingFloat)
+TEST(YIIRSetTaps, RefusedTapsChangeNothingFloat)
 {
     CheckRefusedTaps<float>();
 }
 
-TEST(IIRSetTaps, RefusedTapsChangeNothingDouble)
+TEST(YIIRSetTaps, RefusedTapsChangeNothingDouble)
 {
     CheckRefusedTaps<double>();
 }
@@ -352,11 +344,11 @@ template <typename T, typename Other> void CheckStatuses()
         [&](const Ops<T>& ops)
         {
             YIIRState* st = nullptr;
-            EXPECT_EQ(-8, ops.init(nullptr, taps.data(), 1, nullptr));
-            EXPECT_EQ(-8, ops.init(&st, nullptr, 1, nullptr));
-            EXPECT_EQ(-8, ops.init(&st, nullptr, 0, nullptr));
-            EXPECT_EQ(-25, ops.init(&st, taps.data(), 0, nullptr));
-            EXPECT_EQ(-25, ops.init(&st, taps.data(), -3, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, ops.init(nullptr, taps.data(), 1, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, ops.init(&st, nullptr, 1, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, ops.init(&st, nullptr, 0, nullptr));
+            EXPECT_EQ(YVecErrBadSectionCount, ops.init(&st, taps.data(), 0, nullptr));
+            EXPECT_EQ(YVecErrBadSectionCount, ops.init(&st, taps.data(), -3, nullptr));
             EXPECT_EQ(nullptr, st);
 
             StateHolder<T> h(ops, taps);
@@ -366,26 +358,26 @@ template <typename T, typename Other> void CheckStatuses()
             const std::vector<T> delayBefore = h.DelayLine();
             float in[4] = {1, 2, 3, 4};
             float out[4] = {9, 9, 9, 9};
-            EXPECT_EQ(-8, ops.filter(nullptr, out, 4, h.get()));
-            EXPECT_EQ(-8, ops.filter(in, nullptr, 4, h.get()));
-            EXPECT_EQ(-8, ops.filter(in, out, 4, nullptr));
-            EXPECT_EQ(-8, ops.filter(in, out, 0, nullptr));
-            EXPECT_EQ(-6, ops.filter(in, out, 0, h.get()));
-            EXPECT_EQ(-6, ops.filter(in, out, -1, h.get()));
-            EXPECT_EQ(-17, ops.filter(in, out, 4, foreign.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.filter(nullptr, out, 4, h.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.filter(in, nullptr, 4, h.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.filter(in, out, 4, nullptr));
+            EXPECT_EQ(YVecErrNullPointer, ops.filter(in, out, 0, nullptr));
+            EXPECT_EQ(YVecErrBadSize, ops.filter(in, out, 0, h.get()));
+            EXPECT_EQ(YVecErrBadSize, ops.filter(in, out, -1, h.get()));
+            EXPECT_EQ(YVecErrWrongContext, ops.filter(in, out, 4, foreign.get()));
             EXPECT_EQ(9.0f, out[0]);
             EXPECT_EQ(delayBefore, h.DelayLine());
 
-            EXPECT_EQ(-8, ops.setTaps(nullptr, h.get()));
-            EXPECT_EQ(-8, ops.setTaps(taps.data(), nullptr));
-            EXPECT_EQ(-17, ops.setTaps(taps.data(), foreign.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.setTaps(nullptr, h.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.setTaps(taps.data(), nullptr));
+            EXPECT_EQ(YVecErrWrongContext, ops.setTaps(taps.data(), foreign.get()));
 
-            EXPECT_EQ(-8, ops.free(nullptr));
-            EXPECT_EQ(-17, ops.free(foreign.get()));
-            int (*freeII13)(YIIRState*) = ops.level == 4 ? YIIRFreeII13_Avx : YIIRFreeII13_Sse2;
-            EXPECT_EQ(-8, freeII13(nullptr));
-            EXPECT_EQ(-17, freeII13(h.get()));
-            EXPECT_EQ(-17, freeII13(foreign.get()));
+            EXPECT_EQ(YVecErrNullPointer, ops.free(nullptr));
+            EXPECT_EQ(YVecErrWrongContext, ops.free(foreign.get()));
+            const auto freeII13 = YVEC_TEST_ENTRIES(YIIRFreeII13)[ops.level];
+            EXPECT_EQ(YVecErrNullPointer, freeII13(nullptr));
+            EXPECT_EQ(YVecErrWrongContext, freeII13(h.get()));
+            EXPECT_EQ(YVecErrWrongContext, freeII13(foreign.get()));
 
             // Still usable after every refusal.
             EXPECT_EQ(0, ops.filter(in, out, 4, h.get()));
@@ -394,17 +386,17 @@ template <typename T, typename Other> void CheckStatuses()
         });
 }
 
-TEST(IIRStatus, EveryStatusFloat)
+TEST(YIIRStatus, EveryStatusFloat)
 {
     CheckStatuses<float, double>();
 }
 
-TEST(IIRStatus, EveryStatusDouble)
+TEST(YIIRStatus, EveryStatusDouble)
 {
     CheckStatuses<double, float>();
 }
 
-TEST(IIRStatus, FreeOfAHighOrderKindReleasesItsOwnBlockOnly)
+TEST(YIIRStatus, FreeOfAHighOrderKindReleasesItsOwnBlockOnly)
 {
     // No operation creates "II13" or "II14" states; a record of that kind
     // that owns nothing is accepted and left alone.
@@ -420,7 +412,7 @@ TEST(IIRStatus, FreeOfAHighOrderKindReleasesItsOwnBlockOnly)
     }
 }
 
-TEST(IIRStatus, PublicOperationsReachALevel)
+TEST(YIIRStatus, PublicOperationsReachALevel)
 {
     const std::vector<float> ftaps = {2, 0, 0, 2, 0, 0};
     const std::vector<double> dtaps = {2, 0, 0, 2, 0, 0};
@@ -434,12 +426,12 @@ TEST(IIRStatus, PublicOperationsReachALevel)
     EXPECT_EQ(in, out);
     EXPECT_EQ(0, YIIRDoubleFilter(in.data(), out.data(), 40, ds));
     EXPECT_EQ(in, out);
-    EXPECT_EQ(-17, YIIRFloatFilter(in.data(), out.data(), 40, ds));
-    EXPECT_EQ(-17, YIIRDoubleSetTaps(dtaps.data(), fs));
+    EXPECT_EQ(YVecErrWrongContext, YIIRFloatFilter(in.data(), out.data(), 40, ds));
+    EXPECT_EQ(YVecErrWrongContext, YIIRDoubleSetTaps(dtaps.data(), fs));
     EXPECT_EQ(0, YIIRFloatSetTaps(ftaps.data(), fs));
     EXPECT_EQ(0, YIIRDoubleSetTaps(dtaps.data(), ds));
-    EXPECT_EQ(-17, YIIRFreeII13(fs));
-    EXPECT_EQ(-17, YIIRDoubleFree(fs));
+    EXPECT_EQ(YVecErrWrongContext, YIIRFreeII13(fs));
+    EXPECT_EQ(YVecErrWrongContext, YIIRDoubleFree(fs));
     EXPECT_EQ(0, YIIRFloatFree(fs));
     EXPECT_EQ(0, YIIRDoubleFree(ds));
 }
@@ -528,12 +520,12 @@ template <typename T> void CheckAllocations()
 
 } // namespace
 
-TEST(IIRStateLayout, AllocationsFloat)
+TEST(YIIRStateLayout, AllocationsFloat)
 {
     CheckAllocations<float>();
 }
 
-TEST(IIRStateLayout, AllocationsDouble)
+TEST(YIIRStateLayout, AllocationsDouble)
 {
     CheckAllocations<double>();
 }

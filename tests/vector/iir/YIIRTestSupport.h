@@ -32,27 +32,31 @@ template <typename T> struct Ops
 
 template <typename T> std::vector<Ops<T>> AllLevels();
 
-// Levels 0 to 3 share one free entry.
-#define YIIR_TEST_LEVEL_OPS(Kind, level, Suffix, FreeSuffix)                                       \
-    {                                                                                              \
-        level, YIIR##Kind##InitAllocBiquad_##Suffix, YIIR##Kind##SetTaps_##Suffix,                 \
-            YIIR##Kind##Filter_##Suffix, YIIR##Kind##Free_##FreeSuffix                             \
+// The operations of every level from the entry lists of the four operations.
+template <typename T, typename Init, typename SetTaps, typename Filter, typename Free>
+std::vector<Ops<T>> OpsOfEveryLevel(const Init& init, const SetTaps& setTaps, const Filter& filter,
+                                    const Free& free)
+{
+    std::vector<Ops<T>> ops;
+    for (int level = 0; level < YVecLevelCount; ++level)
+    {
+        ops.push_back({level, init[level], setTaps[level], filter[level], free[level]});
     }
-#define YIIR_TEST_OPS(Kind)                                                                        \
-    {                                                                                              \
-        YIIR_TEST_LEVEL_OPS(Kind, 0, Sse2, Sse2), YIIR_TEST_LEVEL_OPS(Kind, 1, Sse3, Sse2),        \
-            YIIR_TEST_LEVEL_OPS(Kind, 2, Ssse3, Sse2), YIIR_TEST_LEVEL_OPS(Kind, 3, Sse41, Sse2),  \
-            YIIR_TEST_LEVEL_OPS(Kind, 4, Avx, Avx)                                                 \
-    }
+    return ops;
+}
 
 template <> inline std::vector<Ops<float>> AllLevels<float>()
 {
-    return YIIR_TEST_OPS(Float);
+    return OpsOfEveryLevel<float>(
+        YVEC_TEST_ENTRIES(YIIRFloatInitAllocBiquad), YVEC_TEST_ENTRIES(YIIRFloatSetTaps),
+        YVEC_TEST_ENTRIES(YIIRFloatFilter), YVEC_TEST_ENTRIES(YIIRFloatFree));
 }
 
 template <> inline std::vector<Ops<double>> AllLevels<double>()
 {
-    return YIIR_TEST_OPS(Double);
+    return OpsOfEveryLevel<double>(
+        YVEC_TEST_ENTRIES(YIIRDoubleInitAllocBiquad), YVEC_TEST_ENTRIES(YIIRDoubleSetTaps),
+        YVEC_TEST_ENTRIES(YIIRDoubleFilter), YVEC_TEST_ENTRIES(YIIRDoubleFree));
 }
 
 // Runs body(ops) with the operations of every level the processor has.

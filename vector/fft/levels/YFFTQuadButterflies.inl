@@ -1,10 +1,11 @@
 // Butterfly passes of the complex FFT in the quad-split layout, levels 1 to 3: the passes over
 // bit-reversed points and the fused kernel whose first pass gathers in bit-reversed order.
-#if YVEC_LEVEL >= 1 && YVEC_LEVEL <= 3
-
 #include "vector/fft/YFFTQuadButterflies.h"
+
+#if YVEC_BUILDS_HERE(YFFTQuadButterflyBuilds)
+
+#include "vector/fft/YFFTQuadMath.h"
 #include "vector/fft/YFFTTables.h"
-#include "vector/kernels/YFFTQuadMath.h"
 
 #include <immintrin.h>
 

@@ -8,7 +8,7 @@
 
 #pragma once
 
-#include "vector/fft/YFFTSmallDftKernels.inl"
+#include "vector/fft/YFFTSmallDftKernels.h"
 
 namespace
 {

@@ -1,13 +1,12 @@
-// Dot products of other element types (declared in
-// vector/YVecDotProductCompanions.h), built once, at the base level.
+// Dot products of other element types, built once, at the base level.
 
-#include "vector/YVecDotProductCompanions.h"
+#include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecFloatEnvironment.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
 
-#if YVEC_LEVEL == 0
+#if YVEC_BUILDS_HERE(YVecDotProductCompanionBuilds)
 
 namespace YVEC_NS
 {

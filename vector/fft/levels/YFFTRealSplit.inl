@@ -2,7 +2,7 @@
 #include "vector/fft/YFFTRealSplit.h"
 
 #include "vector/fft/YFFTComplexMath.h"
-#include "vector/kernels/YFFTQuadMath.h"
+#include "vector/fft/YFFTQuadMath.h"
 
 #include <immintrin.h>
 
@@ -115,11 +115,15 @@ void StoreDescending(float* p, Quad q, int count)
 
 using namespace YVEC_NS;
 
-#if YVEC_LEVEL == 4
-#define Y_SPLIT_FORWARD YFFTRealPostProcess_Avx
-#define Y_SPLIT_INVERSE YFFTRealPreProcess_Avx
+// Each level's build of whichever family has one here.
+#if YVEC_BUILDS_HERE(YFFTRealPostProcessBuilds)
+#define Y_SPLIT_FORWARD YVEC_ENTRY(YFFTRealPostProcess)
 #else
 #define Y_SPLIT_FORWARD YVEC_ENTRY(YFFTRealSplitForward)
+#endif
+#if YVEC_BUILDS_HERE(YFFTRealPreProcessBuilds)
+#define Y_SPLIT_INVERSE YVEC_ENTRY(YFFTRealPreProcess)
+#else
 #define Y_SPLIT_INVERSE YVEC_ENTRY(YFFTRealSplitInverse)
 #endif
 

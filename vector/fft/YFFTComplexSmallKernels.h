@@ -5,8 +5,8 @@
 
 #pragma once
 
-#include "vector/fft/YFFTComplexDirectKernels.inl"
-#include "vector/fft/YFFTSmallDftKernels.inl"
+#include "vector/fft/YFFTComplexDirectKernels.h"
+#include "vector/fft/YFFTSmallDftKernels.h"
 
 namespace
 {

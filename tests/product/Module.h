@@ -2,7 +2,8 @@
 
 #include "services/YWindowsModule.h"
 
-// The product's own module, the one the library creates.
+// The product's own module, registered as the one the library creates. It
+// lives with the tests until the plug-in library holds it.
 class Module : public YWindowsModule
 {
 public:

@@ -6,10 +6,10 @@
 // their copies are the same code. Traversal: peel to a 16-byte boundary (of the source for
 // 8-bit outputs, else of the destination), blocks of 8 (4 for doubles), halving tail.
 
-#include "vector/YVecConvert.h"
+#include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecElementwise.h"
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 namespace YVEC_NS
 {

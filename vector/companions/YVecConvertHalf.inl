@@ -3,10 +3,10 @@
 // at every level 1-4. Traversal: peel to the destination's 16-byte boundary, blocks of 8, tail 4,
 // 2, 1.
 
-#include "vector/YVecConvert.h"
+#include "vector/companions/YVecCompanions.h"
 #include "vector/kernels/YVecElementwise.h"
 
-#if YVEC_LEVEL >= 1
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 namespace YVEC_NS
 {

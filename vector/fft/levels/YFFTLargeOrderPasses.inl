@@ -1,9 +1,10 @@
 // The column passes and block copies of the large-order transforms, levels 1 to 4: one
 // implementation in 128-bit operations, so that every level gives the same bits.
-#if YVEC_LEVEL >= 1
-
 #include "vector/fft/YFFTLargeOrderPasses.h"
-#include "vector/kernels/YFFTQuadMath.h"
+
+#if YVEC_BUILDS_HERE(YFFTLargeOrderPassBuilds)
+
+#include "vector/fft/YFFTQuadMath.h"
 
 #include <cstdint>
 #include <immintrin.h>

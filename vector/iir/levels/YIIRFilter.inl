@@ -1,5 +1,5 @@
-// The IIR filter code, compiled once per processor level (see
-// vector/YVecLevelUnit.h): set-up, taps, entries and the block kernels.
+// The filter entries and the block kernels of the IIR filters, compiled once
+// per level (see vector/YVecLevelUnit.h).
 //
 // Level 0 takes every sample through all sections on the taps and the delay
 // line alone. Levels 1 to 4 share one code: chunks of at most 1024 samples,
@@ -8,8 +8,6 @@
 // use 128-bit SSE2 operations only, so levels 1 to 4 give the same bits
 // except where level 4 evaluates two float sums in its own order.
 
-#include "vector/YVecAlignedMemory.h"
-#include "vector/YVecMemory.h"
 #include "vector/iir/YIIRFilter.h"
 #include "vector/iir/YIIRKernels.h"
 
@@ -20,280 +18,9 @@ namespace YVEC_NS
 namespace
 {
 
-constexpr int kLevel = YVEC_LEVEL;
-
-// Level 4 forms the float weight g2 and the second output of a float block
-// in another order than levels 1 to 3.
-constexpr bool kAvxSums = kLevel == 4;
-
-constexpr std::int64_t RoundUp16(std::int64_t v)
-{
-    return (v + 15) & ~std::int64_t(15);
-}
-
-// One section's normalised taps and the weights derived from them.
-template <typename T> struct SectionTaps
-{
-    T b0, b1, b2, a1, a2; // divided by a0
-    T c1, c2;             // feedback weights, -a1 and -a2
-    T g1, g2, g3, e1, e2, e3;
-};
-
-// Normalises one section's six taps and derives its weights. Refuses (false)
-// a zero a0 or b0, and any value that is not finite: such taps would fill the
-// delay line with NaN or infinity for good.
-template <typename T> bool DeriveSection(const T* t, SectionTaps<T>& s)
-{
-    if (t[3] == T(0) || t[0] == T(0))
-    {
-        return false;
-    }
-    const T inv = T(1) / t[3];
-    s.b0 = t[0] * inv;
-    s.b1 = t[1] * inv;
-    s.b2 = t[2] * inv;
-    s.a1 = t[4] * inv;
-    s.a2 = t[5] * inv;
-    s.c1 = (T(0) - inv) * t[4];
-    s.c2 = (T(0) - inv) * t[5];
-    s.g1 = s.c1 * s.c1 + s.c2;
-    if constexpr (kAvxSums && sizeof(T) == sizeof(float))
-    {
-        s.g2 = s.c1 * s.g1 + s.c2 * s.c1;
-    }
-    else
-    {
-        s.g2 = (s.g1 + s.c2) * s.c1;
-    }
-    s.g3 = s.g1 * s.c2 + s.c1 * s.g2;
-    s.e1 = s.c1 * s.c2;
-    s.e2 = s.c2 * s.c2 + s.c1 * s.e1;
-    s.e3 = s.c2 * s.e1 + s.c1 * s.e2;
-    const T all[] = {inv,  s.b0, s.b1, s.b2, s.a1, s.a2, s.c1,
-                     s.c2, s.g1, s.g2, s.g3, s.e1, s.e2, s.e3};
-    for (T v : all)
-    {
-        if (!__builtin_isfinite(v))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The 20 block-recursion weights: the weights of y[m-1], y[m-2], u[m],
-// u[m+1] and u[m+2] in y[m] .. y[m+3], a row of four each.
-template <typename T> void WriteRecursionRow(const SectionTaps<T>& s, T* r)
-{
-    const T rows[20] = {s.c1, s.g1, s.g2, s.g3, s.c2, s.e1, s.e2, s.e3, T(1), s.c1,
-                        s.g1, s.g2, T(0), T(1), s.c1, s.g1, T(0), T(0), T(1), s.c1};
-    for (int i = 0; i < 20; ++i)
-    {
-        r[i] = rows[i];
-    }
-}
-
-template <typename T> void WriteTables(const SectionTaps<T>& s, YIIRState* st, int sec)
-{
-    T* taps = static_cast<T*>(st->taps) + 5 * sec;
-    taps[0] = s.b0;
-    taps[1] = s.b1;
-    taps[2] = s.b2;
-    taps[3] = s.a1;
-    taps[4] = s.a2;
-    if constexpr (kLevel > 0)
-    {
-        T* rec = static_cast<T*>(st->recursionTable) + 20 * sec;
-        WriteRecursionRow(s, rec);
-        if constexpr (sizeof(T) == sizeof(float))
-        {
-            T* num = static_cast<T*>(st->numeratorTable) + 12 * sec;
-            T* step = static_cast<T*>(st->stepTable) + 8 * sec;
-            for (int i = 0; i < 4; ++i)
-            {
-                num[i] = s.b0;
-                num[4 + i] = s.b1;
-                num[8 + i] = s.b2;
-            }
-            const T row[8] = {s.b0, s.b1, s.b2, T(0), s.c1, s.c2, T(0), T(0)};
-            for (int i = 0; i < 8; ++i)
-            {
-                step[i] = row[i];
-            }
-        }
-        else
-        {
-            T* num = static_cast<T*>(st->numeratorTable) + 6 * sec;
-            T* step = static_cast<T*>(st->stepTable) + 6 * sec;
-            const T pairs[6] = {s.b0, s.b0, s.b1, s.b1, s.b2, s.b2};
-            const T row[6] = {s.b0, s.b0, s.b1, s.b2, s.c1, s.c2};
-            for (int i = 0; i < 6; ++i)
-            {
-                num[i] = pairs[i];
-                step[i] = row[i];
-            }
-        }
-    }
-}
-
-// Checks every section before it writes anything, so refused taps leave the
-// state exactly as it was.
-template <typename T> int SetTaps(const T* taps, YIIRState* st)
-{
-    const int n = st->numSections;
-    SectionTaps<T> s;
-    for (int sec = 0; sec < n; ++sec)
-    {
-        if (!DeriveSection(taps + 6 * sec, s))
-        {
-            return YVecErrZeroDivisor;
-        }
-    }
-    for (int sec = 0; sec < n; ++sec)
-    {
-        DeriveSection(taps + 6 * sec, s);
-        WriteTables(s, st, sec);
-    }
-    return YVecOk;
-}
-
-template <typename T> std::int64_t StateSize(int numSections, std::uint32_t id)
-{
-    const std::int64_t n = numSections;
-    if constexpr (sizeof(T) == sizeof(float))
-    {
-        if (kLevel == 0)
-        {
-            return 128 + RoundUp16(20 * n) + RoundUp16(8 * n);
-        }
-        // Any kind but "II02" gets a second work buffer.
-        const std::int64_t k = id == kYIIRFloatBiquadId ? 1024 : 2048;
-        return 96 + RoundUp16(20 * n) + RoundUp16(8 * n) + 4 * (40 * n + k + 10) + 32;
-    }
-    else
-    {
-        if (kLevel == 0)
-        {
-            return 96 + RoundUp16(40 * n) + 16 * n;
-        }
-        const std::int64_t k = id == kYIIRII14Id ? 1024 : 2048;
-        return 96 + RoundUp16(40 * n) + 16 * n + 8 * (32 * n + k);
-    }
-}
-
-void* Alloc(int size)
-{
-    if constexpr (kLevel == 4)
-    {
-        return YVecAlloc_Avx(size);
-    }
-    else
-    {
-        return YVecAlloc(size);
-    }
-}
-
-void Free(void* block)
-{
-    if constexpr (kLevel == 4)
-    {
-        YVecFree_Avx(block);
-    }
-    else
-    {
-        YVecFree(block);
-    }
-}
-
-// Lays out the record and the regions of a state in block, fills the delay
-// line and sets the taps; returns the status of the taps.
-template <typename T>
-int BuildState(YIIRState** out, const T* taps, int numSections, const T* delayLine, void* block,
-               std::uint32_t id)
-{
-    constexpr bool isFloat = sizeof(T) == sizeof(float);
-    const std::int64_t n = numSections;
-    YIIRState* st = static_cast<YIIRState*>(YAlignUp32(block));
-    *out = st;
-    std::uint8_t* base = reinterpret_cast<std::uint8_t*>(st);
-    std::uint8_t* delay = base + kYIIRRecordBytes + RoundUp16(std::int64_t(sizeof(T)) * 5 * n);
-    st->taps = base + kYIIRRecordBytes;
-    st->delayLine = delay;
-    st->id = id;
-    st->order = 2 * numSections;
-    st->numSections = numSections;
-    st->ownsBlock = 0;
-    st->numeratorTable = nullptr;
-    st->recursionTable = nullptr;
-    st->stepTable = nullptr;
-    st->workBuffer = nullptr;
-    st->workBuffer2 = nullptr;
-    if constexpr (isFloat)
-    {
-        YVEC_ENTRY(YIIRFloatInitDelayLine)(st, delayLine);
-    }
-    else if (delayLine)
-    {
-        YVEC_ENTRY(YVecCopyDouble)(delayLine, static_cast<double*>(st->delayLine), st->order);
-    }
-    else
-    {
-        YVEC_ENTRY(YVecZeroDouble)(static_cast<double*>(st->delayLine), st->order);
-    }
-    if constexpr (kLevel > 0)
-    {
-        std::uint8_t* t = delay + (isFloat ? RoundUp16(8 * n) : 16 * n);
-        std::uint8_t* work = t + (isFloat ? 160 : 256) * n;
-        st->numeratorTable = t;
-        st->recursionTable = t + 48 * n;
-        st->stepTable = t + (isFloat ? 128 : 208) * n;
-        st->workBuffer = work;
-        // Every kind but "II02" (float) or "II14" (double) has a second
-        // work buffer right after the first.
-        const bool second = isFloat ? id != kYIIRFloatBiquadId : id != kYIIRII14Id;
-        if (second)
-        {
-            st->workBuffer2 = reinterpret_cast<double*>(work + sizeof(T) * kYIIRChunk);
-        }
-    }
-    if constexpr (isFloat)
-    {
-        return YVEC_ENTRY(YIIRFloatSetTapsBiquad)(taps, st);
-    }
-    else
-    {
-        return YVEC_ENTRY(YIIRDoubleSetTapsBiquad)(taps, st);
-    }
-}
-
-// Sizes, allocates and builds a state; writes *out only on success.
-template <typename T>
-int AllocState(YIIRState** out, const T* taps, int numSections, const T* delayLine,
-               std::uint32_t id, int (*sizeOf)(int, std::int64_t*, std::uint32_t),
-               int (*build)(YIIRState**, const T*, int, const T*, void*, std::uint32_t))
-{
-    std::int64_t size = 0;
-    sizeOf(numSections, &size, id);
-    if (size > INT32_MAX)
-    {
-        return YVecErrNoMemory;
-    }
-    void* block = Alloc(static_cast<int>(size));
-    if (!block)
-    {
-        return YVecErrNoMemory;
-    }
-    YIIRState* st = nullptr;
-    const int status = build(&st, taps, numSections, delayLine, block, id);
-    st->ownsBlock = 1;
-    if (status < 0)
-    {
-        Free(block);
-        return status;
-    }
-    *out = st;
-    return status;
-}
+// Level 4 forms the second output of a float block and the float section sum
+// in another order than levels 0 to 3.
+constexpr bool kAvxSums = YVEC_LEVEL == 4;
 
 int CheckFilterArgs(const float* src, float* dst, int len, const YIIRState* st, std::uint32_t id)
 {
@@ -336,7 +63,9 @@ template <typename T> void FilterPerSample(const float* src, float* dst, int len
     }
 }
 
-#else
+#endif
+
+#if YVEC_BUILDS_HERE(YIIRBlockKernelBuilds)
 
 // Lanes 0 to 2 clear, lane 3 all ones.
 alignas(16) const std::uint32_t kLane3Mask[4] = {0, 0, 0, 0xFFFFFFFFu};
@@ -502,176 +231,6 @@ void DoubleRecursion(const double* w, double* y, int count, const double* rec, f
 
 using namespace YVEC_NS;
 
-// ---- set-up, every level ----
-
-int YVEC_ENTRY(YIIRFloatSetTapsBiquad)(const float* taps, YIIRState* state)
-{
-    return SetTaps(taps, state);
-}
-
-int YVEC_ENTRY(YIIRDoubleSetTapsBiquad)(const double* taps, YIIRState* state)
-{
-    return SetTaps(taps, state);
-}
-
-int YVEC_ENTRY(YIIRFloatInitDelayLine)(YIIRState* state, const float* delayLine)
-{
-    float* d = static_cast<float*>(state->delayLine);
-    if (delayLine)
-    {
-        YVEC_ENTRY(YVecCopy)(delayLine, d, state->order);
-    }
-    else
-    {
-        YVEC_ENTRY(YVecZero)(d, state->order);
-    }
-    return YVecOk;
-}
-
-#if YVEC_LEVEL != 3
-int YVEC_ENTRY(YIIRFloatBiquadStateSize)(int numSections, std::int64_t* size, std::uint32_t id)
-{
-    *size = StateSize<float>(numSections, id);
-    return YVecOk;
-}
-
-int YVEC_ENTRY(YIIRDoubleBiquadStateSize)(int numSections, std::int64_t* size, std::uint32_t id)
-{
-    *size = StateSize<double>(numSections, id);
-    return YVecOk;
-}
-#define YIIR_SIZE_NAME(name) YVEC_ENTRY(name)
-#else
-#define YIIR_SIZE_NAME(name) name##_Ssse3
-#endif
-
-int YVEC_ENTRY(YIIRFloatBuildBiquadState)(YIIRState** out, const float* taps, int numSections,
-                                          const float* delayLine, void* block, std::uint32_t id)
-{
-    return BuildState(out, taps, numSections, delayLine, block, id);
-}
-
-int YVEC_ENTRY(YIIRDoubleBuildBiquadState)(YIIRState** out, const double* taps, int numSections,
-                                           const double* delayLine, void* block, std::uint32_t id)
-{
-    return BuildState(out, taps, numSections, delayLine, block, id);
-}
-
-int YVEC_ENTRY(YIIRFloatAllocBiquad)(YIIRState** out, const float* taps, int numSections,
-                                     const float* delayLine, std::uint32_t id)
-{
-    return AllocState<float>(out, taps, numSections, delayLine, id,
-                             YIIR_SIZE_NAME(YIIRFloatBiquadStateSize),
-                             YVEC_ENTRY(YIIRFloatBuildBiquadState));
-}
-
-int YVEC_ENTRY(YIIRDoubleAllocBiquad)(YIIRState** out, const double* taps, int numSections,
-                                      const double* delayLine, std::uint32_t id)
-{
-    return AllocState<double>(out, taps, numSections, delayLine, id,
-                              YIIR_SIZE_NAME(YIIRDoubleBiquadStateSize),
-                              YVEC_ENTRY(YIIRDoubleBuildBiquadState));
-}
-
-#undef YIIR_SIZE_NAME
-
-// ---- entries, every level ----
-
-YVecStatus YVEC_ENTRY(YIIRFloatInitAllocBiquad)(YIIRState** out, const float* taps, int numSections,
-                                                const float* delayLine)
-{
-    if (!out || !taps)
-    {
-        return YVecErrNullPointer;
-    }
-    if (numSections < 1)
-    {
-        return YVecErrBadSectionCount;
-    }
-    return YVEC_ENTRY(YIIRFloatAllocBiquad)(out, taps, numSections, delayLine, kYIIRFloatBiquadId);
-}
-
-YVecStatus YVEC_ENTRY(YIIRDoubleInitAllocBiquad)(YIIRState** out, const double* taps,
-                                                 int numSections, const double* delayLine)
-{
-    if (!out || !taps)
-    {
-        return YVecErrNullPointer;
-    }
-    if (numSections < 1)
-    {
-        return YVecErrBadSectionCount;
-    }
-    return YVEC_ENTRY(YIIRDoubleAllocBiquad)(out, taps, numSections, delayLine,
-                                             kYIIRDoubleBiquadId);
-}
-
-YVecStatus YVEC_ENTRY(YIIRFloatSetTaps)(const float* taps, YIIRState* state)
-{
-    if (!taps || !state)
-    {
-        return YVecErrNullPointer;
-    }
-    if (state->id != kYIIRFloatBiquadId)
-    {
-        return YVecErrWrongContext;
-    }
-    return YVEC_ENTRY(YIIRFloatSetTapsBiquad)(taps, state);
-}
-
-YVecStatus YVEC_ENTRY(YIIRDoubleSetTaps)(const double* taps, YIIRState* state)
-{
-    if (!taps || !state)
-    {
-        return YVecErrNullPointer;
-    }
-    if (state->id != kYIIRDoubleBiquadId)
-    {
-        return YVecErrWrongContext;
-    }
-    return YVEC_ENTRY(YIIRDoubleSetTapsBiquad)(taps, state);
-}
-
-#if YVEC_LEVEL == 0 || YVEC_LEVEL == 4
-namespace YVEC_NS
-{
-namespace
-{
-int FreeState(YIIRState* st, std::uint32_t id1, std::uint32_t id2)
-{
-    if (!st)
-    {
-        return YVecErrNullPointer;
-    }
-    if (st->id != id1 && st->id != id2)
-    {
-        return YVecErrWrongContext;
-    }
-    if (st->ownsBlock)
-    {
-        Free(st);
-    }
-    return YVecOk;
-}
-} // namespace
-} // namespace YVEC_NS
-
-YVecStatus YVEC_ENTRY(YIIRFloatFree)(YIIRState* state)
-{
-    return FreeState(state, kYIIRFloatBiquadId, kYIIRFloatBiquadId);
-}
-
-YVecStatus YVEC_ENTRY(YIIRDoubleFree)(YIIRState* state)
-{
-    return FreeState(state, kYIIRDoubleBiquadId, kYIIRDoubleBiquadId);
-}
-
-YVecStatus YVEC_ENTRY(YIIRFreeII13)(YIIRState* state)
-{
-    return FreeState(state, kYIIRII13Id, kYIIRII14Id);
-}
-#endif
-
 #if YVEC_LEVEL == 0
 
 YVecStatus YVEC_ENTRY(YIIRFloatFilter)(const float* src, float* dst, int len, YIIRState* state)
@@ -694,7 +253,10 @@ YVecStatus YVEC_ENTRY(YIIRDoubleFilter)(const float* src, float* dst, int len, Y
     return status;
 }
 
-#else
+#endif
+
+// The block kernels, and the entries of the levels that have them.
+#if YVEC_BUILDS_HERE(YIIRBlockKernelBuilds)
 
 // ---- float kernels, levels 1 to 4 ----
 
@@ -984,8 +546,8 @@ YVecStatus YVEC_ENTRY(YIIRDoubleFilter)(const float* src, float* dst, int len, Y
 
 #endif
 
-#if YVEC_LEVEL != 3
-// Levels 2 and 3 share the level-2 member.
+#if YVEC_BUILDS_HERE(YIIRBiquadSectionBuilds)
+
 void YVEC_ENTRY(YIIRFloatBiquadSection)(const float* src, float* dst, int len, const float* taps,
                                         float* state)
 {
@@ -1009,8 +571,9 @@ void YVEC_ENTRY(YIIRFloatBiquadSection)(const float* src, float* dst, int len, c
 }
 #endif
 
-#if YVEC_LEVEL == 4
-int YIIRFloatBlockMatrix8_Avx(int order, const float* dividedTaps, float* matrix)
+#if YVEC_BUILDS_HERE(YIIRBlockMatrixBuilds)
+
+int YVEC_ENTRY(YIIRFloatBlockMatrix8)(int order, const float* dividedTaps, float* matrix)
 {
     if (order != 2)
     {

@@ -1,15 +1,16 @@
-// Maximum and minimum searches over doubles and integers that sit beside the
-// float kernels at levels 1-4 (declared in vector/YVecExtremeCompanions.h).
+// The element-wise minimum in place and the maximum and minimum searches over
+// doubles and integers that sit beside the float search kernels at levels 1-4.
 // Integer results are exact whatever the order; the double searches fold
 // accumulator first like the float kernels, so their operand order decides
 // signed zeros and NaN.
 
-#include "vector/YVecExtremeCompanions.h"
+#include "vector/companions/YVecCompanions.h"
+#include "vector/kernels/YVecExtremeOps.h"
 #include "vector/kernels/YVecKernelHelpers.h"
 
 #include <immintrin.h>
 
-#if YVEC_LEVEL > 0
+#if YVEC_BUILDS_HERE(YVecCompanionBuilds)
 
 namespace YVEC_NS
 {
@@ -41,6 +42,12 @@ struct YMinInt16Op
 };
 
 } // namespace
+
+// Element-wise minimum in place, the twin of the maximum in place.
+void YVecMinInPlaceKernel(const float* src, float* srcDst, int len)
+{
+    YExtremeInPlaceKernel<YMinOp>(src, srcDst, len);
+}
 
 static inline double YLoadDouble(const double* p)
 {

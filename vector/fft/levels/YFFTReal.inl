@@ -20,25 +20,6 @@ namespace YVEC_NS
 namespace
 {
 
-// Level 4 allocates through its own pair of allocation entries.
-static inline void* LevelAlloc(int size)
-{
-#if YVEC_LEVEL == 4
-    return YVecAlloc_Avx(size);
-#else
-    return YVecAlloc(size);
-#endif
-}
-
-static inline void LevelFree(void* block)
-{
-#if YVEC_LEVEL == 4
-    YVecFree_Avx(block);
-#else
-    YVecFree(block);
-#endif
-}
-
 // The set-up of a record through the level's size query and initialiser: the record block and
 // a temporary block for the set-up, which is released before returning.
 using GetSizeFn = int (*)(int, int, int, int*, int*, int*);
@@ -59,7 +40,7 @@ static inline YVecStatus InitAlloc(GetSizeFn getSize, InitFn init, YFFTRealSpec*
     {
         return status;
     }
-    std::uint8_t* block = static_cast<std::uint8_t*>(LevelAlloc(specSize));
+    std::uint8_t* block = static_cast<std::uint8_t*>(YVecAllocAt(YVEC_LEVEL, specSize));
     if (block == nullptr)
     {
         return YVecErrNoMemory;
@@ -67,19 +48,19 @@ static inline YVecStatus InitAlloc(GetSizeFn getSize, InitFn init, YFFTRealSpec*
     std::uint8_t* initBlock = nullptr;
     if (initSize > 0)
     {
-        initBlock = static_cast<std::uint8_t*>(LevelAlloc(initSize));
+        initBlock = static_cast<std::uint8_t*>(YVecAllocAt(YVEC_LEVEL, initSize));
         if (initBlock == nullptr)
         {
-            LevelFree(block);
+            YVecFreeAt(YVEC_LEVEL, block);
             return YVecErrNoMemory;
         }
     }
     YFFTRealSpec* spec = nullptr;
     status = init(&spec, order, flag, hint, block, initBlock);
-    LevelFree(initBlock);
+    YVecFreeAt(YVEC_LEVEL, initBlock);
     if (status != YVecOk)
     {
-        LevelFree(block);
+        YVecFreeAt(YVEC_LEVEL, block);
         return status;
     }
     spec->owned = 1;
@@ -122,7 +103,7 @@ struct WorkArea
             buffer = YFFTAlignUp32(work);
             return YVecOk;
         }
-        buffer = static_cast<std::uint8_t*>(LevelAlloc(spec->workSize));
+        buffer = static_cast<std::uint8_t*>(YVecAllocAt(YVEC_LEVEL, spec->workSize));
         owned = buffer != nullptr;
         return buffer != nullptr ? YVecOk : YVecErrNoMemory;
     }
@@ -131,7 +112,7 @@ struct WorkArea
     {
         if (owned)
         {
-            LevelFree(buffer);
+            YVecFreeAt(YVEC_LEVEL, buffer);
         }
     }
 };
@@ -139,9 +120,8 @@ struct WorkArea
 } // namespace
 } // namespace YVEC_NS
 
-#if YVEC_LEVEL == 0 || YVEC_LEVEL == 2 || YVEC_LEVEL == 4
+#if YVEC_BUILDS_HERE(YFFTRealGetBufferSizeBuilds)
 
-// Levels 0 and 1, 2 and 3, and 4 have one entry each; all compute the same.
 YVecStatus YVEC_ENTRY(YFFTRealGetBufferSize)(const YFFTRealSpec* spec, int* size)
 {
     if (spec == nullptr || size == nullptr)
@@ -158,9 +138,8 @@ YVecStatus YVEC_ENTRY(YFFTRealGetBufferSize)(const YFFTRealSpec* spec, int* size
 
 #endif
 
-#if YVEC_LEVEL == 0 || YVEC_LEVEL == 4
+#if YVEC_BUILDS_HERE(YFFTRealFreeBuilds)
 
-// Levels 0 to 3 share one entry.
 YVecStatus YVEC_ENTRY(YFFTRealFree)(YFFTRealSpec* spec)
 {
     if (spec == nullptr)
@@ -174,7 +153,7 @@ YVecStatus YVEC_ENTRY(YFFTRealFree)(YFFTRealSpec* spec)
     spec->id = 0;
     if (spec->owned == 1)
     {
-        YVEC_NS::LevelFree(spec);
+        YVecFreeAt(YVEC_LEVEL, spec);
     }
     return YVecOk;
 }
@@ -320,7 +299,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
     const float b = dst[1];
     dst[0] = b + a;
     dst[1] = a - b;
-    YVEC_ENTRY(YFFTRealSplitForward)(dst, points, 1, spec->splitForwardTable);
+    YVEC_SERVING(YFFTRealSplitForwardSlots())(dst, points, 1, spec->splitForwardTable);
     return YVecOk;
 }
 
@@ -351,7 +330,7 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     const float x1 = src[1];
     dst[0] = x0 + x1;
     dst[1] = x0 - x1;
-    YVEC_ENTRY(YFFTRealSplitInverse)(src, dst, points, -1, spec->splitInverseTable);
+    YVEC_SERVING(YFFTRealSplitInverseSlots())(src, dst, points, -1, spec->splitInverseTable);
     if (order <= LastComplexDirectOrder)
     {
         scaled ? kernels.complexScaled[m](dst, dst, spec->scale) : kernels.complex[m](dst, dst);

@@ -1,8 +1,20 @@
-#include "services/Module.h"
+#include "tests/product/Module.h"
 
 #include "foundation/YException.h"
 #include "services/YFile.h"
 #include "services/YGlobalFlags.h"
+#include "services/YModule.h"
+
+namespace
+{
+// The product makes its module the library's while the library loads, before
+// anything can ask for the module.
+[[maybe_unused]] const bool registered = []
+{
+    YRegisterModuleFactory([]() -> YModule* { return new Module; });
+    return true;
+}();
+} // namespace
 
 void Module::Initialize()
 {
