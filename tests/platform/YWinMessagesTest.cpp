@@ -354,8 +354,10 @@ TEST(RealClockMessagesTest, ABlockedGetWakesForItsTimer)
     Platform platform(std::make_unique<MinimalBackend>());
     platform.RegisterClass("Test", 0, &Ignore);
     const WindowHandle window = platform.CreateWindow(0, "Test", "", WS_POPUP, 0, 0, 10, 10);
-    platform.SetTimer(window, 1, 20);
+    // The start is read before the timer is set, so that a millisecond tick
+    // between the two cannot make the wait look short.
     const uint32_t start = YGetTickCount();
+    platform.SetTimer(window, 1, 20);
     Message message;
     ASSERT_EQ(platform.GetMessage(message), 1);
     EXPECT_EQ(message.message, WM_TIMER);
