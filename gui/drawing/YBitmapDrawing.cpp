@@ -4,7 +4,7 @@
 
 #include "foundation/YMemory.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YClipLineToRectangle.h"
+#include "gui/kernels/YLineKernels.h"
 
 namespace
 {
@@ -48,61 +48,17 @@ void YBitmap::StampColumnSpan(int32_t x, int32_t y1, int32_t y2, const YStampCol
 
 void YBitmap::StampLine(YPoint from, YPoint to, const YStampColor& colour) noexcept
 {
-    if (m_indexed || !YClipLineToRectangle(m_clip, from, to))
+    if (m_indexed)
         return;
     // Each touched pixel is set to the colour with the written alpha scaled
-    // by its weight.
-    auto set = [this, &colour](int32_t x, int32_t y, uint32_t weight)
-    {
-        if (!m_clip.Contains(x, y))
-            return;
-        m_pixels[int64_t(y) * m_width + x] =
-            YColor{colour.blue, colour.green, colour.red,
-                   uint8_t(((uint32_t(colour.writtenAlpha) + 1) * weight) >> 8)};
-    };
-    // 64-bit terms: the error grows by 512 per pixel of a bitmap's extent.
-    int64_t dx = int64_t(to.x) - from.x;
-    int64_t dy = int64_t(to.y) - from.y;
-    bool alongX = std::abs(dx) > std::abs(dy);
-    int64_t major = alongX ? std::abs(dx) : std::abs(dy);
-    int64_t minor = alongX ? std::abs(dy) : std::abs(dx);
-    int32_t majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
-    int32_t minorStep = (alongX ? dy : dx) < 0 ? -1 : 1;
-    int32_t x = from.x;
-    int32_t y = from.y;
-    int64_t error = 0;
-    int64_t decision = -major;
-    for (int64_t step = 0; step < major; ++step)
-    {
-        int32_t e = int32_t(error / (2 * major));
-        int32_t weight = 255 - std::abs(e);
-        if (weight > 0)
-            set(x, y, uint32_t(weight));
-        if (e != 0)
-        {
-            int32_t side = e > 0 ? minorStep : -minorStep;
-            if (alongX)
-                set(x, y + side, uint32_t(std::abs(e)));
-            else
-                set(x + side, y, uint32_t(std::abs(e)));
-        }
-        error += minor * 512;
-        decision += 2 * minor;
-        if (decision >= 0)
-        {
-            if (alongX)
-                y += minorStep;
-            else
-                x += minorStep;
-            decision -= 2 * major;
-            error -= major * 512;
-        }
-        if (alongX)
-            x += majorStep;
-        else
-            y += majorStep;
-    }
-    set(to.x, to.y, 255);
+    // by its coverage.
+    YWalkIntegerLine(m_clip, from, to,
+                     [this, &colour](int32_t x, int32_t y, uint32_t coverage)
+                     {
+                         m_pixels[int64_t(y) * m_width + x] =
+                             YColor{colour.blue, colour.green, colour.red,
+                                    uint8_t(((uint32_t(colour.writtenAlpha) + 1) * coverage) >> 8)};
+                     });
 }
 
 void YBitmap::ChangeContrastAndBrightness(int32_t contrast, int32_t brightness) noexcept

@@ -104,11 +104,11 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
                 });
 }
 
-// The primitives below are drawn by the pattern, mask, text, line, rectangle,
-// rounded-shape, circle and polygon code, which is not built yet; until then
-// they draw nothing. Each body goes inside YRunGuarded with its qualified
-// name ("YDrawerToYBitmap::FillRectangle") and reaches its kernels through
-// YDrawWithColorOp with KernelTarget().
+// The primitives below are drawn by the pattern, mask, text, rounded-shape,
+// circle and polygon code, which is not built yet; until then they draw
+// nothing. Each body goes inside YRunGuarded with its qualified name
+// ("YDrawerToYBitmap::FillPolygon") and reaches its kernels through
+// YDrawWithColorOp with KernelTarget(), as the rectangles and lines do.
 
 void YDrawerToYBitmap::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
 {
@@ -120,27 +120,6 @@ void YDrawerToYBitmap::AlphaMask(YRectangle, YAlphaMask*, YPoint, const YColor&,
 
 void YDrawerToYBitmap::AlignedTextOut(YFont*, YRectangle, const YString&, uint8_t, const YColor&,
                                       YColorOp)
-{
-}
-
-void YDrawerToYBitmap::LineTo(const YPoint&, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::LineToF(const YPointF&, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::Rectangle(YRectangle, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::FillRectangle(YRectangle, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::FillRectangleGradient(YRectangle, const YColor&, const YColor&, int32_t,
-                                             YColorOp)
 {
 }
 
@@ -157,10 +136,6 @@ void YDrawerToYBitmap::Circle(YPoint, int32_t, const YColor&, YColorOp)
 }
 
 void YDrawerToYBitmap::FillCircle(YPoint, int32_t, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::PolyLine(const YList<YPoint>&, const YColor&, YColorOp)
 {
 }
 

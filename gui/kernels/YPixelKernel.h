@@ -53,20 +53,28 @@ enum class YDrawOperation
 
 template <YDrawOperation Operation, YColorOp Mode> struct YPixelKernel;
 
+// Calls call.template operator()<Mode>() for the mode, so that code beside the
+// kernels (the pen steps, the span kernels) picks its member the same way;
+// None and values outside 1 to 16 call nothing.
+template <typename Call> void YWithColorOp(YColorOp mode, Call&& call)
+{
+    switch (mode)
+    {
+#define Y_MODE_CASE(Mode)                                                                          \
+    case YColorOp::Mode:                                                                           \
+        call.template operator()<YColorOp::Mode>();                                                \
+        break;
+        Y_FOR_EACH_COLOR_OP(Y_MODE_CASE)
+#undef Y_MODE_CASE
+    default:
+        break;
+    }
+}
+
 // Calls the kernel of the operation for the mode; None and values outside 1
 // to 16 call nothing.
 template <YDrawOperation Operation, typename... Arguments>
 void YDrawWithColorOp(YColorOp mode, Arguments&&... arguments)
 {
-    switch (mode)
-    {
-#define Y_KERNEL_CASE(Mode)                                                                        \
-    case YColorOp::Mode:                                                                           \
-        YPixelKernel<Operation, YColorOp::Mode>::Draw(arguments...);                               \
-        break;
-        Y_FOR_EACH_COLOR_OP(Y_KERNEL_CASE)
-#undef Y_KERNEL_CASE
-    default:
-        break;
-    }
+    YWithColorOp(mode, [&]<YColorOp Mode>() { YPixelKernel<Operation, Mode>::Draw(arguments...); });
 }

@@ -437,4 +437,310 @@ void StretchBltV(Picture& target, const YRectangle& clip, const Picture& source,
         }
     }
 }
+
+void Apply(Picture& target, const Visits& visits, int op, YColor colour)
+{
+    for (const Visit& v : visits)
+        target.At(v.x, v.y) = BlendColour(op, target.At(v.x, v.y), colour, v.coverage);
+}
+
+Visits HorizontalSpan(const YRectangle& clip, int64_t x1, int64_t y, int64_t x2)
+{
+    Visits visits;
+    if (y < clip.top || y > clip.bottom)
+        return visits;
+    int64_t a = std::max<int64_t>(std::min(x1, x2), clip.left);
+    int64_t b = std::min<int64_t>(std::max(x1, x2), clip.right);
+    for (int64_t x = a; x <= b; ++x)
+        visits.push_back(Visit{x, y, 255});
+    return visits;
+}
+
+Visits VerticalSpan(const YRectangle& clip, int64_t x, int64_t y1, int64_t y2)
+{
+    Visits visits;
+    if (x < clip.left || x > clip.right)
+        return visits;
+    int64_t a = std::max<int64_t>(std::min(y1, y2), clip.top);
+    int64_t b = std::min<int64_t>(std::max(y1, y2), clip.bottom);
+    for (int64_t y = a; y <= b; ++y)
+        visits.push_back(Visit{x, y, 255});
+    return visits;
+}
+
+Visits Outline(const YRectangle& clip, const YRectangle& r)
+{
+    Visits visits = HorizontalSpan(clip, r.left, r.top, r.right);
+    auto add = [&visits](const Visits& more)
+    { visits.insert(visits.end(), more.begin(), more.end()); };
+    add(HorizontalSpan(clip, r.left, r.bottom, r.right));
+    int64_t upper = std::min(r.top, r.bottom), lower = std::max(r.top, r.bottom);
+    if (lower - upper >= 2)
+    {
+        add(VerticalSpan(clip, r.left, upper + 1, lower - 1));
+        add(VerticalSpan(clip, r.right, upper + 1, lower - 1));
+    }
+    return visits;
+}
+
+Visits Fill(const YRectangle& clip, const YRectangle& r)
+{
+    Visits visits;
+    for (int64_t y = std::max(r.top, clip.top); y <= std::min(r.bottom, clip.bottom); ++y)
+    {
+        for (int64_t x = std::max(r.left, clip.left); x <= std::min(r.right, clip.right); ++x)
+            visits.push_back(Visit{x, y, 255});
+    }
+    return visits;
+}
+
+namespace
+{
+int Code(const YRectangle& r, int64_t x, int64_t y)
+{
+    return (x < r.left ? 1 : 0) | (x > r.right ? 2 : 0) | (y < r.top ? 4 : 0) |
+           (y > r.bottom ? 8 : 0);
+}
+
+// p * q / d truncated toward zero, exact.
+int64_t Scaled(int64_t p, int64_t q, int64_t d)
+{
+    return int64_t(__int128(p) * q / d);
+}
+} // namespace
+
+bool ClipLine(const YRectangle& r, YPoint& a, YPoint& b)
+{
+    // 1
+    if (r.right < r.left || r.bottom < r.top)
+        return false;
+    // 2
+    if (a.x > b.x)
+        std::swap(a, b);
+    int64_t x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    // 3, 4
+    int c0 = Code(r, x0, y0), c1 = Code(r, x1, y1);
+    if ((c0 & c1) != 0)
+        return false;
+    // 5
+    int c = c0 | c1;
+    if ((c & 1) != 0)
+    {
+        y0 = y0 + Scaled(y1 - y0, r.left - x0, x1 - x0);
+        x0 = r.left;
+    }
+    if ((c & 2) != 0)
+    {
+        y1 = y1 - Scaled(y1 - y0, x1 - r.right, x1 - x0);
+        x1 = r.right;
+    }
+    // 6
+    c0 = Code(r, x0, y0);
+    c1 = Code(r, x1, y1);
+    if ((c0 & c1) != 0)
+        return false;
+    c = c0 | c1;
+    // 7
+    if ((c & 4) != 0)
+    {
+        if (y0 < r.top)
+        {
+            x0 = x0 + Scaled(r.top - y0, x1 - x0, y1 - y0);
+            y0 = r.top;
+        }
+        else
+        {
+            x1 = x1 + Scaled(r.top - y1, x1 - x0, y1 - y0);
+            y1 = r.top;
+        }
+    }
+    // 8
+    if ((c & 8) != 0)
+    {
+        if (y0 > r.bottom)
+        {
+            x0 = x0 - Scaled(x1 - x0, y0 - r.bottom, y1 - y0);
+            y0 = r.bottom;
+        }
+        else
+        {
+            x1 = x1 - Scaled(x1 - x0, y1 - r.bottom, y1 - y0);
+            y1 = r.bottom;
+        }
+    }
+    a = YPoint{int32_t(x0), int32_t(y0)};
+    b = YPoint{int32_t(x1), int32_t(y1)};
+    return true;
+}
+
+Visits IntegerLine(const YRectangle& clip, YPoint a, YPoint b)
+{
+    Visits visits;
+    if (!ClipLine(clip, a, b))
+        return visits;
+    auto visit = [&](int64_t x, int64_t y, int coverage)
+    {
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)
+            visits.push_back(Visit{x, y, coverage});
+    };
+    int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    bool alongX = std::abs(dx) > std::abs(dy);
+    int64_t M = alongX ? std::abs(dx) : std::abs(dy);
+    int64_t N = alongX ? std::abs(dy) : std::abs(dx);
+    int64_t s = alongX ? 1 : (dy < 0 ? -1 : 1);
+    int64_t t = (alongX ? dy : dx) < 0 ? -1 : 1;
+    // At step k the pixel lies m = floor((2kN + M) / 2M) off the major axis,
+    // f = trunc(256 (kN - mM) / M) from the exact line; it gets 255 - |f|,
+    // its neighbour on the side of f gets |f|.
+    for (int64_t k = 0; k < M; ++k)
+    {
+        int64_t m = (2 * k * N + M) / (2 * M);
+        int64_t f = 256 * (k * N - m * M) / M;
+        int64_t major = s * k, minor = t * m;
+        int64_t x = alongX ? a.x + major : a.x + minor;
+        int64_t y = alongX ? a.y + minor : a.y + major;
+        visit(x, y, int(255 - std::abs(f)));
+        if (f != 0)
+        {
+            int64_t side = f > 0 ? t : -t;
+            if (alongX)
+                visit(x, y + side, int(std::abs(f)));
+            else
+                visit(x + side, y, int(std::abs(f)));
+        }
+    }
+    visit(b.x, b.y, 255);
+    return visits;
+}
+
+bool ClipLineF(const YRectangle& clip, YPointF& a, YPointF& b)
+{
+    const double left = clip.left, top = clip.top, right = clip.right, bottom = clip.bottom;
+    // 1
+    if (left + 1e-50 >= right || top + 1e-50 >= bottom)
+        return false;
+    // 2
+    if (a.x > b.x)
+        std::swap(a, b);
+    // 3, 4
+    auto code = [&](const YPointF& p)
+    {
+        return (p.x < left ? 1 : 0) | (p.x > right ? 2 : 0) | (p.y < top ? 4 : 0) |
+               (p.y > bottom ? 8 : 0);
+    };
+    int c0 = code(a), c1 = code(b);
+    if ((c0 & c1) != 0)
+        return false;
+    // 5
+    int c = c0 | c1;
+    if ((c & 1) != 0)
+    {
+        a.y = a.y + (b.y - a.y) * (left - a.x) / (b.x - a.x);
+        a.x = left;
+    }
+    if ((c & 2) != 0)
+    {
+        b.y = b.y - (b.y - a.y) * (b.x - right) / (b.x - a.x);
+        b.x = right;
+    }
+    // 6
+    c0 = code(a);
+    c1 = code(b);
+    if ((c0 & c1) != 0)
+        return false;
+    c = c0 | c1;
+    // 7
+    if ((c & 4) != 0)
+    {
+        if (a.y < top)
+        {
+            a.x = a.x + (b.x - a.x) * (top - a.y) / (b.y - a.y);
+            a.y = top;
+        }
+        else
+        {
+            b.x = b.x + (b.x - a.x) * (top - b.y) / (b.y - a.y);
+            b.y = top;
+        }
+    }
+    // 8
+    if ((c & 8) != 0)
+    {
+        if (a.y > bottom)
+        {
+            a.x = a.x - (b.x - a.x) * (a.y - bottom) / (b.y - a.y);
+            a.y = bottom;
+        }
+        else
+        {
+            b.x = b.x - (b.x - a.x) * (b.y - bottom) / (b.y - a.y);
+            b.y = bottom;
+        }
+    }
+    return true;
+}
+
+Visits FractionalLine(const YRectangle& clip, YPointF a, YPointF b)
+{
+    Visits visits;
+    if (!ClipLineF(clip, a, b))
+        return visits;
+    auto splat = [&](double x, double y)
+    {
+        int64_t ix = int64_t(std::trunc(x)), iy = int64_t(std::trunc(y));
+        // The low byte of the truncated product.
+        int64_t fx = int64_t(std::trunc((x - double(ix)) * 255.0)) & 255;
+        int64_t fy = int64_t(std::trunc((y - double(iy)) * 255.0)) & 255;
+        const struct
+        {
+            int64_t x, y, w;
+        } corners[] = {
+            {ix + 1, iy + 1, (fy * (fx + 1)) >> 8},
+            {ix + 1, iy, ((255 - fy) * (fx + 1)) >> 8},
+            {ix, iy + 1, ((256 - fx) * fy) >> 8},
+            {ix, iy, ((256 - fx) * (255 - fy)) >> 8},
+        };
+        for (const auto& p : corners)
+        {
+            int64_t w = p.w & 255;
+            if (w != 0 && p.x >= clip.left && p.x <= clip.right && p.y >= clip.top &&
+                p.y <= clip.bottom)
+                visits.push_back(Visit{p.x, p.y, int(w)});
+        }
+    };
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::sqrt(dx * dx + dy * dy);
+    double ux = 1.0, uy = dy;
+    if (len != 0.0)
+    {
+        ux = dx * (1.0 / len);
+        uy = dy * (1.0 / len);
+    }
+    const double epsilon = double(1.2e-38f);
+    if (std::fabs(ux) >= 0.001)
+    {
+        double x = a.x, y = a.y;
+        while (x <= b.x + epsilon)
+        {
+            splat(x, y);
+            x += ux;
+            y += uy;
+        }
+        return visits;
+    }
+    if (a.y > b.y)
+    {
+        std::swap(a, b);
+        ux = -ux;
+        uy = -uy;
+    }
+    double x = a.x, y = a.y;
+    while (y <= b.y + epsilon)
+    {
+        splat(x, y);
+        x += ux;
+        y += uy;
+    }
+    return visits;
+}
 } // namespace Model
