@@ -10,7 +10,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bench/gui/BenchReference.h"
@@ -72,14 +71,7 @@ struct Scene
 template <typename Ours, typename Reference>
 void Measure(benchmark::State& state, Ours&& ours, Reference&& reference)
 {
-    double pixman = MedianSeconds(reference);
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        ours();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ratio"] = elapsed.count() / double(state.iterations()) / pixman;
-    state.counters["pixman_ms"] = pixman * 1e3;
-    state.SetItemsProcessed(state.iterations() * int64_t(Side) * Side);
+    MeasureBesidePixman(state, ours, reference, int64_t(Side) * Side);
 }
 
 const YRectangle Whole{0, 0, Side - 1, Side - 1};

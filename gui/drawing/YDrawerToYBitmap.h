@@ -67,12 +67,24 @@ public:
                         const YColor& colour, YColorOp op) override;
     // The bitmap's integer pen; the fractional pen stays.
     void MoveTo(const YPoint& point) override;
+    // The anti-aliased integer line from the integer pen, which then moves to
+    // the point (also when the line misses the clip); nothing, and the pen
+    // stays, when it is there already or the mode draws nothing.
     void LineTo(const YPoint& point, const YColor& colour, YColorOp op) override;
     // The bitmap's fractional pen; the integer pen stays.
     void MoveToF(const YPointF& point) override;
+    // The fractional line from the fractional pen, which then moves to the
+    // point; nothing within 1e-50 of the pen, and nothing (the pen staying)
+    // for a point with a NaN or infinite coordinate.
     void LineToF(const YPointF& point, const YColor& colour, YColorOp op) override;
+    // The one-pixel outline, its corners in either order.
     void Rectangle(YRectangle rectangle, const YColor& colour, YColorOp op) override;
+    // Copy, and Alphablend of an opaque colour, store the colour's four bytes
+    // in every pixel; the other modes combine it through their kernels.
     void FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp op) override;
+    // One FillRectangle (the virtual one) per column for direction 1, per row
+    // for any other value, each in the two colours' byte-wise mix at
+    // t = 255 * step / steps.
     void FillRectangleGradient(YRectangle rectangle, const YColor& first, const YColor& last,
                                int32_t direction, YColorOp op) override;
     void RoundRectangle(YRectangle rectangle, int32_t radius, const YColor& colour,
@@ -81,6 +93,8 @@ public:
                             YColorOp op) override;
     void Circle(YPoint centre, int32_t radius, const YColor& colour, YColorOp op) override;
     void FillCircle(YPoint centre, int32_t radius, const YColor& colour, YColorOp op) override;
+    // The integer lines through the points, left open; the integer pen ends
+    // on the last point.
     void PolyLine(const YList<YPoint>& points, const YColor& colour, YColorOp op) override;
     void FillPolygon(const YList<YPoint>& points, const YColor& colour, YColorOp op) override;
 

@@ -106,7 +106,9 @@ public:
         return m_indexed ? m_palette[m_indices[i]] : m_pixels[i];
     }
 
-    // The integer and the fractional pen of the drawer's MoveTo and LineTo.
+    // The integer and the fractional pen of the drawer's MoveTo and LineTo;
+    // both start at the origin when the bitmap object is made, and storage
+    // changes leave them.
     YPoint& Pen() noexcept { return m_pen; }
     YPointF& PenF() noexcept { return m_penF; }
 

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
-#include <map>
 
 #include "foundation/YMemory.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YClipLineToRectangle.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RendererTestSupport.h"
 
 namespace
 {
@@ -65,40 +63,6 @@ TEST(YBitmapStamps, RunsMultiplyAndWriteTheirAlpha)
     }
 }
 
-// The coverage of every pixel of an anti-aliased line from the closed form of
-// the walk: at step k along the major axis (length M, minor length N) the pixel
-// lies m = floor((2kN + M) / 2M) off the axis and the error is
-// f = trunc(256 (kN - mM) / M); the pixel gets 255 - |f|, its neighbour on the
-// error's side |f|, and the end point 255.
-std::map<std::pair<int, int>, int> LineCoverage(YPoint a, YPoint b)
-{
-    if (a.x > b.x)
-        std::swap(a, b);
-    int dx = b.x - a.x, dy = b.y - a.y;
-    bool alongX = std::abs(dx) > std::abs(dy);
-    int M = alongX ? std::abs(dx) : std::abs(dy);
-    int N = alongX ? std::abs(dy) : std::abs(dx);
-    int s = (alongX ? dx : dy) < 0 ? -1 : 1;
-    int t = (alongX ? dy : dx) < 0 ? -1 : 1;
-    std::map<std::pair<int, int>, int> coverage;
-    for (int k = 0; k < M; ++k)
-    {
-        int m = (2 * k * N + M) / (2 * M);
-        int f = 256 * (k * N - m * M) / M;
-        int major = s * k, minor = t * m;
-        auto at = [&](int offset)
-        {
-            return alongX ? std::make_pair(a.x + major, a.y + minor + offset)
-                          : std::make_pair(a.x + minor + offset, a.y + major);
-        };
-        coverage[at(0)] = 255 - std::abs(f);
-        if (f != 0)
-            coverage[at(f > 0 ? t : -t)] = std::abs(f);
-    }
-    coverage[{b.x, b.y}] = 255;
-    return coverage;
-}
-
 TEST(YBitmapStamps, LinesMatchTheClosedFormOfTheWalk)
 {
     const struct
@@ -115,7 +79,9 @@ TEST(YBitmapStamps, LinesMatchTheClosedFormOfTheWalk)
                      std::to_string(line.to.x) + "," + std::to_string(line.to.y));
         YBitmap bitmap(YSize{12, 12});
         bitmap.StampLine(line.from, line.to, colour);
-        auto coverage = LineCoverage(line.from, line.to);
+        // The reference's line: each step by the closed form of the walk.
+        CoverageMap coverage =
+            CoverageOf(Model::IntegerLine(YRectangle{0, 0, 11, 11}, line.from, line.to));
         for (int y = 0; y < 12; ++y)
         {
             for (int x = 0; x < 12; ++x)
@@ -123,7 +89,7 @@ TEST(YBitmapStamps, LinesMatchTheClosedFormOfTheWalk)
                 auto found = coverage.find({x, y});
                 YColor expected{};
                 if (found != coverage.end())
-                    expected = YColor{30, 60, 90, uint8_t(found->second)};
+                    expected = YColor{30, 60, 90, uint8_t(found->second.back())};
                 ASSERT_TRUE(SameColor(bitmap.GetColor(x, y), expected))
                     << x << ", " << y << ": " << Describe(bitmap.GetColor(x, y));
             }
