@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "foundation/YDebugLog.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YRectangleKernels.h"
@@ -11,48 +10,37 @@
 
 void YDrawerToYBitmap::Rectangle(YRectangle rectangle, const YColor& colour, YColorOp op)
 {
-    YRunGuarded("YDrawerToYBitmap::Rectangle",
-                [&]
-                {
-                    // Copy and opaque Alphablend would go to the system's pen
-                    // on a target with a system bitmap; no target has one here.
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    const YColor copy = colour;
-                    YDrawWithColorOp<YDrawOperation::Rectangle>(op, *target, rectangle, copy);
-                });
+    // Copy and opaque Alphablend would go to the system's pen on a target
+    // with a system bitmap; no target has one here.
+    GuardedShape("YDrawerToYBitmap::Rectangle", [&, copy = colour](YBitmap& target)
+                 { YDrawWithColorOp<YDrawOperation::Rectangle>(op, target, rectangle, copy); });
 }
 
 void YDrawerToYBitmap::FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp op)
 {
-    YRunGuarded("YDrawerToYBitmap::FillRectangle",
-                [&]
-                {
-                    YBitmap* target = KernelTarget();
-                    if (target == nullptr)
-                        return;
-                    // An opaque fill writes the colour's bytes as they are,
-                    // alpha included, where the blend would lose a level.
-                    if (op == YColorOp::Copy || (op == YColorOp::Alphablend && colour.alpha == 255))
-                    {
-                        const YRectangle& clip = target->GetClipRectangle();
-                        const int32_t left = std::max(rectangle.left, clip.left);
-                        const int32_t top = std::max(rectangle.top, clip.top);
-                        const int32_t right = std::min(rectangle.right, clip.right);
-                        const int32_t bottom = std::min(rectangle.bottom, clip.bottom);
-                        if (right < left || bottom < top)
-                            return;
-                        const int64_t width = target->GetWidth();
-                        YImageSet32(
-                            reinterpret_cast<const uint8_t*>(&colour),
-                            reinterpret_cast<uint8_t*>(target->GetPixels() + top * width + left),
-                            int32_t(width * 4), YImageSize{right - left + 1, bottom - top + 1});
-                        return;
-                    }
-                    YColor copy = colour;
-                    YDrawWithColorOp<YDrawOperation::FillRectangle>(op, *target, rectangle, copy);
-                });
+    GuardedShape(
+        "YDrawerToYBitmap::FillRectangle",
+        [&, copy = colour](YBitmap& target) mutable
+        {
+            // An opaque fill stores the colour's bytes as they are, alpha
+            // included, where the blend would lose a level.
+            if (op != YColorOp::Copy && (op != YColorOp::Alphablend || copy.alpha != 255))
+            {
+                YDrawWithColorOp<YDrawOperation::FillRectangle>(op, target, rectangle, copy);
+                return;
+            }
+            const YRectangle& clip = target.GetClipRectangle();
+            const int32_t left = std::max(rectangle.left, clip.left);
+            const int32_t top = std::max(rectangle.top, clip.top);
+            const int32_t right = std::min(rectangle.right, clip.right);
+            const int32_t bottom = std::min(rectangle.bottom, clip.bottom);
+            if (right < left || bottom < top)
+                return;
+            const int64_t width = target.GetWidth();
+            YImageSet32(reinterpret_cast<const uint8_t*>(&copy),
+                        reinterpret_cast<uint8_t*>(target.GetPixels() + top * width + left),
+                        int32_t(width * 4), YImageSize{right - left + 1, bottom - top + 1});
+        });
 }
 
 void YDrawerToYBitmap::FillRectangleGradient(YRectangle r, const YColor& first, const YColor& last,

@@ -106,9 +106,9 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
 
 // The primitives below are drawn by the pattern, mask, text, rounded-shape,
 // circle and polygon code, which is not built yet; until then they draw
-// nothing. Each body goes inside YRunGuarded with its qualified name
+// nothing. Each body goes through GuardedShape with its qualified name
 // ("YDrawerToYBitmap::FillPolygon") and reaches its kernels through
-// YDrawWithColorOp with KernelTarget(), as the rectangles and lines do.
+// YDrawWithColorOp, as the rectangles and lines do.
 
 void YDrawerToYBitmap::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/YDebugLog.h"
 #include "gui/drawing/YDrawer.h"
 
 // The drawer that paints into a YBitmap with the renderer's pixel kernels:
@@ -110,6 +111,17 @@ private:
     bool SystemBlends(YColorOp op) const noexcept;
     // The target when the kernels may draw into it (a 32-bit bitmap), else null.
     YBitmap* KernelTarget() const noexcept;
+    // The body of a shape: draw(target) inside the guard named operation,
+    // when there is a kernel target.
+    template <typename Draw> void GuardedShape(const char* operation, Draw&& draw)
+    {
+        YRunGuarded(operation,
+                    [&]
+                    {
+                        if (YBitmap* target = KernelTarget())
+                            draw(*target);
+                    });
+    }
     // The road of the transfers to their kernels: the source prepared, then
     // kernel(target, the pixels the kernels read of the source); nothing when
     // there is no target, source or kernel target, or the system would blend.

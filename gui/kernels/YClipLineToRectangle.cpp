@@ -14,24 +14,20 @@ enum : int
     Below = 8,
 };
 
-// a * b / c truncated toward zero, exact for any 32-bit coordinates. The
-// offsets it gives keep a point between the segment's ends.
-int64_t MulDiv(int64_t a, int64_t b, int64_t c) noexcept
-{
-    return int64_t(static_cast<__int128>(a) * b / c);
-}
-
-int OutCode(const YRectangle& r, const YPoint& p) noexcept
+template <typename Bounds, typename Point> int OutCode(const Bounds& r, const Point& p) noexcept
 {
     return (p.x < r.left ? Left : 0) | (p.x > r.right ? Right : 0) | (p.y < r.top ? Above : 0) |
            (p.y > r.bottom ? Below : 0);
 }
-} // namespace
 
-bool YClipLineToRectangle(const YRectangle& r, YPoint& p0, YPoint& p1) noexcept
+// The clip of both precisions once its rectangle is known not to be empty:
+// the ends ordered by x, moved onto the x bounds, then onto the y bounds.
+// scale(a, b, c) is a * b / c in the precision's own arithmetic (Wide); each
+// moved coordinate is the outer end's plus such an offset.
+template <typename Wide, typename Bounds, typename Point, typename Scale>
+bool ClipToBounds(const Bounds& r, Point& p0, Point& p1, Scale scale) noexcept
 {
-    if (r.right < r.left || r.bottom < r.top)
-        return false;
+    using Coordinate = decltype(p0.x);
     if (p0.x > p1.x)
         std::swap(p0, p1);
     int code0 = OutCode(r, p0);
@@ -42,14 +38,12 @@ bool YClipLineToRectangle(const YRectangle& r, YPoint& p0, YPoint& p1) noexcept
     // Only p0 can lie left of the rectangle and only p1 right of it.
     if ((both & Left) != 0)
     {
-        p0.y = int32_t(p0.y +
-                       MulDiv(int64_t(p1.y) - p0.y, int64_t(r.left) - p0.x, int64_t(p1.x) - p0.x));
+        p0.y = Coordinate(p0.y + scale(Wide(p1.y) - p0.y, Wide(r.left) - p0.x, Wide(p1.x) - p0.x));
         p0.x = r.left;
     }
     if ((both & Right) != 0)
     {
-        p1.y = int32_t(p1.y -
-                       MulDiv(int64_t(p1.y) - p0.y, int64_t(p1.x) - r.right, int64_t(p1.x) - p0.x));
+        p1.y = Coordinate(p1.y - scale(Wide(p1.y) - p0.y, Wide(p1.x) - r.right, Wide(p1.x) - p0.x));
         p1.x = r.right;
     }
     code0 = OutCode(r, p0);
@@ -61,14 +55,14 @@ bool YClipLineToRectangle(const YRectangle& r, YPoint& p0, YPoint& p1) noexcept
     {
         if (p0.y < r.top)
         {
-            p0.x = int32_t(
-                p0.x + MulDiv(int64_t(r.top) - p0.y, int64_t(p1.x) - p0.x, int64_t(p1.y) - p0.y));
+            p0.x =
+                Coordinate(p0.x + scale(Wide(p1.x) - p0.x, Wide(r.top) - p0.y, Wide(p1.y) - p0.y));
             p0.y = r.top;
         }
         else
         {
-            p1.x = int32_t(
-                p1.x + MulDiv(int64_t(r.top) - p1.y, int64_t(p1.x) - p0.x, int64_t(p1.y) - p0.y));
+            p1.x =
+                Coordinate(p1.x + scale(Wide(p1.x) - p0.x, Wide(r.top) - p1.y, Wide(p1.y) - p0.y));
             p1.y = r.top;
         }
     }
@@ -76,26 +70,18 @@ bool YClipLineToRectangle(const YRectangle& r, YPoint& p0, YPoint& p1) noexcept
     {
         if (p0.y > r.bottom)
         {
-            p0.x = int32_t(p0.x - MulDiv(int64_t(p1.x) - p0.x, int64_t(p0.y) - r.bottom,
-                                         int64_t(p1.y) - p0.y));
+            p0.x = Coordinate(p0.x -
+                              scale(Wide(p1.x) - p0.x, Wide(p0.y) - r.bottom, Wide(p1.y) - p0.y));
             p0.y = r.bottom;
         }
         else
         {
-            p1.x = int32_t(p1.x - MulDiv(int64_t(p1.x) - p0.x, int64_t(p1.y) - r.bottom,
-                                         int64_t(p1.y) - p0.y));
+            p1.x = Coordinate(p1.x -
+                              scale(Wide(p1.x) - p0.x, Wide(p1.y) - r.bottom, Wide(p1.y) - p0.y));
             p1.y = r.bottom;
         }
     }
     return true;
-}
-
-namespace
-{
-int OutCodeF(const YRectangleF& r, const YPointF& p) noexcept
-{
-    return (p.x < r.left ? Left : 0) | (p.x > r.right ? Right : 0) | (p.y < r.top ? Above : 0) |
-           (p.y > r.bottom ? Below : 0);
 }
 
 bool Finite(const YPointF& p) noexcept
@@ -104,61 +90,26 @@ bool Finite(const YPointF& p) noexcept
 }
 } // namespace
 
+bool YClipLineToRectangle(const YRectangle& r, YPoint& p0, YPoint& p1) noexcept
+{
+    if (r.right < r.left || r.bottom < r.top)
+        return false;
+    // Exact for any 32-bit coordinates, truncated toward zero; the offsets
+    // keep a point between the segment's ends.
+    return ClipToBounds<int64_t>(r, p0, p1,
+                                 [](int64_t a, int64_t b, int64_t c)
+                                 { return int64_t(static_cast<__int128>(a) * b / c); });
+}
+
 bool YClipLineToRectangleF(const YRectangleF& r, YPointF& p0, YPointF& p1) noexcept
 {
     if (r.left + 1e-50 >= r.right || r.top + 1e-50 >= r.bottom)
         return false;
     if (!Finite(p0) || !Finite(p1))
         return false;
-    if (p0.x > p1.x)
-        std::swap(p0, p1);
-    int code0 = OutCodeF(r, p0);
-    int code1 = OutCodeF(r, p1);
-    if ((code0 & code1) != 0)
-        return false;
-    int both = code0 | code1;
-    if ((both & Left) != 0)
-    {
-        p0.y = p0.y + (p1.y - p0.y) * (r.left - p0.x) / (p1.x - p0.x);
-        p0.x = r.left;
-    }
-    if ((both & Right) != 0)
-    {
-        p1.y = p1.y - (p1.y - p0.y) * (p1.x - r.right) / (p1.x - p0.x);
-        p1.x = r.right;
-    }
-    code0 = OutCodeF(r, p0);
-    code1 = OutCodeF(r, p1);
-    if ((code0 & code1) != 0)
-        return false;
-    both = code0 | code1;
-    if ((both & Above) != 0)
-    {
-        if (p0.y < r.top)
-        {
-            p0.x = p0.x + (p1.x - p0.x) * (r.top - p0.y) / (p1.y - p0.y);
-            p0.y = r.top;
-        }
-        else
-        {
-            p1.x = p1.x + (p1.x - p0.x) * (r.top - p1.y) / (p1.y - p0.y);
-            p1.y = r.top;
-        }
-    }
-    if ((both & Below) != 0)
-    {
-        if (p0.y > r.bottom)
-        {
-            p0.x = p0.x - (p1.x - p0.x) * (p0.y - r.bottom) / (p1.y - p0.y);
-            p0.y = r.bottom;
-        }
-        else
-        {
-            p1.x = p1.x - (p1.x - p0.x) * (p1.y - r.bottom) / (p1.y - p0.y);
-            p1.y = r.bottom;
-        }
-    }
+    const bool inside =
+        ClipToBounds<double>(r, p0, p1, [](double a, double b, double c) { return a * b / c; });
     // Ends beyond about 1e154 on both axes overflow the products; such a
     // piece has no place to be drawn.
-    return Finite(p0) && Finite(p1);
+    return inside && Finite(p0) && Finite(p1);
 }

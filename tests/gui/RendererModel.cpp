@@ -458,13 +458,11 @@ Visits HorizontalSpan(const YRectangle& clip, int64_t x1, int64_t y, int64_t x2)
 
 Visits VerticalSpan(const YRectangle& clip, int64_t x, int64_t y1, int64_t y2)
 {
-    Visits visits;
-    if (x < clip.left || x > clip.right)
-        return visits;
-    int64_t a = std::max<int64_t>(std::min(y1, y2), clip.top);
-    int64_t b = std::min<int64_t>(std::max(y1, y2), clip.bottom);
-    for (int64_t y = a; y <= b; ++y)
-        visits.push_back(Visit{x, y, 255});
+    // The horizontal span with the axes exchanged.
+    Visits visits =
+        HorizontalSpan(YRectangle{clip.top, clip.left, clip.bottom, clip.right}, y1, x, y2);
+    for (Visit& v : visits)
+        std::swap(v.x, v.y);
     return visits;
 }
 
@@ -717,25 +715,16 @@ Visits FractionalLine(const YRectangle& clip, YPointF a, YPointF b)
         uy = dy * (1.0 / len);
     }
     const double epsilon = double(1.2e-38f);
-    if (std::fabs(ux) >= 0.001)
-    {
-        double x = a.x, y = a.y;
-        while (x <= b.x + epsilon)
-        {
-            splat(x, y);
-            x += ux;
-            y += uy;
-        }
-        return visits;
-    }
-    if (a.y > b.y)
+    // Along x from the left end, or along y from the upper end.
+    const bool alongX = std::fabs(ux) >= 0.001;
+    if (!alongX && a.y > b.y)
     {
         std::swap(a, b);
         ux = -ux;
         uy = -uy;
     }
     double x = a.x, y = a.y;
-    while (y <= b.y + epsilon)
+    while ((alongX ? x <= b.x + epsilon : y <= b.y + epsilon))
     {
         splat(x, y);
         x += ux;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/kernels/YFractionalLineKernels.h"
@@ -52,26 +53,24 @@ std::string Describe(YPointF p)
     return s.str();
 }
 
-// The drawer's LineTo from a, after MoveTo.
-DrawShape IntegerLine(YPoint a, YPoint b)
+// The drawer's line from a to b: MoveTo and LineTo for integer points,
+// MoveToF and LineToF for fractional ones.
+template <typename Point> DrawShape Line(Point a, Point b)
 {
     return [=](YBitmap& target, Op mode, const YColor& colour)
     {
         YDrawerToYBitmap drawer;
         drawer.SetTargetBitmap(&target);
-        drawer.MoveTo(a);
-        drawer.LineTo(b, colour, mode);
-    };
-}
-
-DrawShape FractionalLine(YPointF a, YPointF b)
-{
-    return [=](YBitmap& target, Op mode, const YColor& colour)
-    {
-        YDrawerToYBitmap drawer;
-        drawer.SetTargetBitmap(&target);
-        drawer.MoveToF(a);
-        drawer.LineToF(b, colour, mode);
+        if constexpr (std::is_same_v<Point, YPoint>)
+        {
+            drawer.MoveTo(a);
+            drawer.LineTo(b, colour, mode);
+        }
+        else
+        {
+            drawer.MoveToF(a);
+            drawer.LineToF(b, colour, mode);
+        }
     };
 }
 
@@ -161,7 +160,7 @@ TEST(YIntegerLines, SplitEachStepBetweenTheTwoNearestPixels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(DrawsCoverage(IntegerLine(c.a, c.b), 12, 12, c.clip, c.expected));
+        EXPECT_TRUE(DrawsCoverage(Line(c.a, c.b), 12, 12, c.clip, c.expected));
     }
 }
 
@@ -220,8 +219,7 @@ TEST(YIntegerLines, MatchTheReferenceOnRandomSegments)
         }
         if (i % 3 == 0)
         {
-            EXPECT_TRUE(
-                DrawsCoverage(IntegerLine(a, b), 24, 20, clip, CoverageOf(expected), uint32_t(i)));
+            EXPECT_TRUE(DrawsCoverage(Line(a, b), 24, 20, clip, CoverageOf(expected), uint32_t(i)));
         }
     }
 }
@@ -247,8 +245,8 @@ TEST(YIntegerLines, OnTheirOwnPixelsIgnoreTheClip)
         YBitmap clipped;
         clipped.CopyFrom(whole);
         clipped.SetClipRectangle(clip);
-        IntegerLine(a, b)(whole, mode, colour);
-        IntegerLine(a, b)(clipped, mode, colour);
+        Line(a, b)(whole, mode, colour);
+        Line(a, b)(clipped, mode, colour);
         for (int32_t y = clip.top; y <= clip.bottom; ++y)
         {
             for (int32_t x = clip.left; x <= clip.right; ++x)
@@ -520,7 +518,7 @@ TEST(YFractionalLines, SplatABilinearDotAtEveryUnitStep)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(DrawsCoverage(FractionalLine(c.a, c.b), 24, 14, c.clip, c.expected));
+        EXPECT_TRUE(DrawsCoverage(Line(c.a, c.b), 24, 14, c.clip, c.expected));
     }
 }
 
@@ -554,8 +552,7 @@ TEST(YFractionalLines, MatchTheReferenceOnRandomSegments)
         ASSERT_EQ(Walked(clip, b, a), expected);
         if (i % 3 == 0)
         {
-            EXPECT_TRUE(DrawsCoverage(FractionalLine(a, b), 24, 20, clip, CoverageOf(expected),
-                                      uint32_t(i)));
+            EXPECT_TRUE(DrawsCoverage(Line(a, b), 24, 20, clip, CoverageOf(expected), uint32_t(i)));
         }
     }
 }

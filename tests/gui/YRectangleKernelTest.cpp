@@ -21,7 +21,7 @@ void Span(YBitmap& target, Op mode, int32_t a, int32_t b, int32_t c, const YColo
                  { YSpanKernel<Orientation, Mode>::Draw(target, a, b, c, colour); });
 }
 
-void Outline(YBitmap& target, Op mode, const YRectangle& r, const YColor& colour)
+void Outline(YBitmap& target, Op mode, YRectangle r, const YColor& colour)
 {
     YDrawWithColorOp<YDrawOperation::Rectangle>(mode, target, r, colour);
 }
@@ -32,6 +32,26 @@ void Fill(YBitmap& target, Op mode, YRectangle r, const YColor& colour)
 }
 
 const YRectangle Whole{0, 0, 99, 99};
+
+// A rectangle shape of the kernels and its reference, checked on random
+// clips inside a 12 x 10 target and random rectangles about them (inverted
+// ones and ones outside the clip among them).
+void CheckRandomRectangles(uint32_t seed, int count,
+                           void (*draw)(YBitmap&, Op, YRectangle, const YColor&),
+                           Model::Visits (*reference)(const YRectangle&, const YRectangle&))
+{
+    Draws draws(seed);
+    for (int i = 0; i < count; ++i)
+    {
+        const YRectangle clip{draws.Int(0, 5), draws.Int(0, 5), draws.Int(3, 11), draws.Int(3, 9)};
+        const YRectangle r{draws.Int(-3, 14), draws.Int(-3, 12), draws.Int(-3, 14),
+                           draws.Int(-3, 12)};
+        SCOPED_TRACE(DescribeRectangle(r) + " clip " + DescribeRectangle(clip));
+        EXPECT_TRUE(DrawsCoverage([&](YBitmap& target, Op mode, const YColor& colour)
+                                  { draw(target, mode, r, colour); },
+                                  12, 10, clip, CoverageOf(reference(clip, r)), uint32_t(i)));
+    }
+}
 
 TEST(YSpanKernels, DrawTheirRunInEitherOrderClampedToTheClip)
 {
@@ -232,17 +252,7 @@ TEST(YRectangleOutlines, DrawTheRowsThenTheColumnsBetweenThem)
 
 TEST(YRectangleOutlines, MatchTheReferenceOnRandomRectangles)
 {
-    Draws draws(41);
-    for (int i = 0; i < 60; ++i)
-    {
-        const YRectangle clip{draws.Int(0, 5), draws.Int(0, 5), draws.Int(3, 11), draws.Int(3, 9)};
-        const YRectangle r{draws.Int(-3, 14), draws.Int(-3, 12), draws.Int(-3, 14),
-                           draws.Int(-3, 12)};
-        SCOPED_TRACE("outline " + DescribeRectangle(r) + " clip " + DescribeRectangle(clip));
-        EXPECT_TRUE(DrawsCoverage([&](YBitmap& target, Op mode, const YColor& colour)
-                                  { Outline(target, mode, r, colour); },
-                                  12, 10, clip, CoverageOf(Model::Outline(clip, r)), uint32_t(i)));
-    }
+    CheckRandomRectangles(41, 60, Outline, Model::Outline);
 }
 
 TEST(YRectangleFills, CoverTheClippedRectangleOnce)
@@ -285,17 +295,7 @@ TEST(YRectangleFills, CoverTheClippedRectangleOnce)
             EXPECT_EQ(copy, c.clipped) << ModeName(mode);
         }
     }
-    Draws draws(43);
-    for (int i = 0; i < 40; ++i)
-    {
-        const YRectangle clip{draws.Int(0, 5), draws.Int(0, 5), draws.Int(3, 11), draws.Int(3, 9)};
-        const YRectangle r{draws.Int(-3, 14), draws.Int(-3, 12), draws.Int(-3, 14),
-                           draws.Int(-3, 12)};
-        SCOPED_TRACE("fill " + DescribeRectangle(r) + " clip " + DescribeRectangle(clip));
-        EXPECT_TRUE(DrawsCoverage([&](YBitmap& target, Op mode, const YColor& colour)
-                                  { Fill(target, mode, r, colour); },
-                                  12, 10, clip, CoverageOf(Model::Fill(clip, r)), uint32_t(i)));
-    }
+    CheckRandomRectangles(43, 40, Fill, Model::Fill);
 }
 
 TEST(YRectangleShapes, WithAClipEqualTheWholeDrawingCutToTheClip)
