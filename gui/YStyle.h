@@ -9,6 +9,7 @@
 class YBitmap;
 class YControl;
 class YFont;
+class YWindows;
 
 // The look of the GUI: the pictures, fonts, colours and sizes a style
 // defines, asked for by number. So far only what the drawers and the window
@@ -16,6 +17,10 @@ class YFont;
 class YStyle : public YObject
 {
 public:
+    // Sets the style up once the GUI manager has it (its own or its default
+    // style); a style makes its renderer here.
+    virtual void LoadDefinition(YWindows* manager) = 0;
+
     // Named sizes the drawers read: the alpha of pictures of enabled and of
     // disabled controls.
     static constexpr int32_t SizeAlphaEnabled = 10;  // "alphaenabled"

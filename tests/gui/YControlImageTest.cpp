@@ -20,6 +20,10 @@ public:
     }
     YPoint GetPositionInWindow() const override { return m_position; }
     YSize GetCurrentSize() const override { return m_size; }
+    YWindow* GetWindow() const override { return nullptr; }
+    void Invalidate() override {}
+    void InvalidateRect(const YRectangle&) override {}
+    void OnTimer() override {}
 
 private:
     YPoint m_position;

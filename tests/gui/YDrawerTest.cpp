@@ -344,6 +344,7 @@ public:
     YBitmap bitmaps[3];
     mutable std::string asked;
 
+    void LoadDefinition(YWindows*) override {}
     YBitmap* GetIcon(int32_t id, YControl* control, YDrawState state) override
     {
         Ask("icon", id, control, state);
@@ -384,6 +385,10 @@ public:
     PlainControl() : YControl(nullptr, YString("Knob")) {}
     YPoint GetPositionInWindow() const override { return YPoint{}; }
     YSize GetCurrentSize() const override { return YSize{}; }
+    YWindow* GetWindow() const override { return nullptr; }
+    void Invalidate() override {}
+    void InvalidateRect(const YRectangle&) override {}
+    void OnTimer() override {}
 };
 
 TEST(YStyleDrawer, AsksTheStyleForTheControlInItsState)

@@ -1,0 +1,153 @@
+#include "gui/windowsystem/YControlInvalidator.h"
+
+#include <new>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YControl.h"
+#include "gui/windowsystem/YWindows.h"
+
+YControlInvalidator::YControlInvalidator(YControl* control) : m_control(control)
+{
+    YRunGuarded("YControlInvalidator::YControlInvalidator",
+                [this]
+                {
+                    YControlInvalidatorThread::GetGlobal().Add(this);
+                    m_event.AddHandler(this, &YControlInvalidator::OnInvalidateHandler);
+                });
+}
+
+YControlInvalidator::~YControlInvalidator()
+{
+    // Once out of the list the thread never reaches this invalidator again.
+    YRunGuarded("YControlInvalidator::~YControlInvalidator",
+                [this] { YControlInvalidatorThread::GetGlobal().Remove(this); });
+}
+
+bool YControlInvalidator::IsActive() const noexcept
+{
+    return YWindows::GetGlobal() != nullptr && m_control != nullptr;
+}
+
+void YControlInvalidator::InvalidateAll()
+{
+    if (!IsActive())
+        return;
+    const YSize size = m_control->GetCurrentSize();
+    YSynchronizerLocker locker(m_rectangleLock);
+    m_pending = YRectangle{0, 0, size.width - 1, size.height - 1};
+}
+
+YRectangle YControlInvalidator::GetPendingRectangle()
+{
+    YSynchronizerLocker locker(m_rectangleLock);
+    return m_pending;
+}
+
+void YControlInvalidator::Process()
+{
+    YRunGuarded("YControlInvalidator::Process",
+                [this]
+                {
+                    YRectangle pending;
+                    {
+                        YSynchronizerLocker locker(m_rectangleLock);
+                        pending = m_pending;
+                    }
+                    if (pending.IsEmpty())
+                        return;
+                    // One queued repaint is enough: while the GUI thread does not run, the
+                    // queue does not grow.
+                    if (m_posted.exchange(true))
+                        return;
+                    YOnNotifyParams params;
+                    params.sender = this;
+                    if (!m_event.Post(&YEventProcessor::GetGlobal(), params))
+                    {
+                        m_posted.store(false);
+                        return;
+                    }
+                    if (YWindows::GetGlobal() != nullptr)
+                        YWindows::SetEventsPending();
+                });
+}
+
+void YControlInvalidator::OnInvalidateHandler(const YOnNotifyParams&)
+{
+    // Cleared before the rectangle is taken: a request made after the take gets a post of
+    // its own.
+    m_posted.store(false);
+    YRunGuarded("YControlInvalidator::OnInvalidateHandler",
+                [this]
+                {
+                    if (m_control == nullptr)
+                        return;
+                    YRectangle taken;
+                    {
+                        YSynchronizerLocker locker(m_rectangleLock);
+                        taken = m_pending;
+                        m_pending = YRectangle();
+                    }
+                    if (!taken.IsEmpty())
+                        m_control->InvalidateRect(taken);
+                });
+}
+
+YControlInvalidatorThread::~YControlInvalidatorThread()
+{
+    RequestStop();
+    Wait();
+}
+
+YControlInvalidatorThread& YControlInvalidatorThread::GetGlobal()
+{
+    // Never destroyed: invalidators of static objects may leave it during the exit.
+    alignas(
+        YControlInvalidatorThread) static unsigned char storage[sizeof(YControlInvalidatorThread)];
+    static YControlInvalidatorThread* global = new (storage) YControlInvalidatorThread();
+    return *global;
+}
+
+void YControlInvalidatorThread::Add(YControlInvalidator* invalidator)
+{
+    YSynchronizerLocker locker(m_listLock);
+    m_invalidators.Add(invalidator);
+}
+
+void YControlInvalidatorThread::Remove(YControlInvalidator* invalidator)
+{
+    YSynchronizerLocker locker(m_listLock);
+    int32_t index = -1;
+    for (int32_t i = 0; i < m_invalidators.Count(); ++i)
+    {
+        if (m_invalidators[i] == invalidator)
+        {
+            index = i;
+            break;
+        }
+    }
+    m_invalidators.RemoveAt(index);
+}
+
+void YControlInvalidatorThread::Pass()
+{
+    YSynchronizerLocker locker(m_listLock);
+    // The count is read again for each entry.
+    for (int32_t i = 0; i < m_invalidators.Count(); ++i)
+        m_invalidators[i]->Process();
+}
+
+int32_t YControlInvalidatorThread::Thread()
+{
+    int32_t result = 0;
+    YRunGuarded("YControlInvalidatorThread::Thread",
+                [&]
+                {
+                    while (!IsStopRequested())
+                    {
+                        Pass();
+                        WaitWakeUp(Period);
+                    }
+                });
+    return result;
+}

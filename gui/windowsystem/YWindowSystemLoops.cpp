@@ -1,0 +1,162 @@
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "gui/controls/YWindow.h"
+#include "gui/windowsystem/YNativeWindowDescriptor.h"
+#include "gui/windowsystem/YWindowSystemNative.h"
+#include "gui/windowsystem/YWindows.h"
+#include "platform/YWinConstants.h"
+
+// The message pump, the modal loops, the force-execute message and the host's pump.
+
+namespace
+{
+
+// A pass stops after this many messages, or after the eleventh paint, timer or
+// force-execute message in a row.
+constexpr int32_t PassLimit = 1024;
+constexpr int32_t RunLimit = 10;
+
+bool Repeats(uint32_t message)
+{
+    return message == ywin::WM_PAINT || message == ywin::WM_TIMER ||
+           message == YWindowSystemNative::ForceExecuteMessage;
+}
+
+} // namespace
+
+bool YWindowSystemNative::RunPostedCalls(const char* where)
+{
+    bool clean = true;
+    // A call that throws has left the queue already: the run goes on with the next one.
+    for (;;)
+    {
+        try
+        {
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            return clean;
+        }
+        catch (const YException&)
+        {
+            clean = false;
+        }
+        catch (const std::exception& exception)
+        {
+            YDebugLogSystemException(exception.what(), YString::FromLiteral(where));
+        }
+        catch (...)
+        {
+            YDebugLogSystemException(nullptr, YString::FromLiteral(where));
+        }
+    }
+}
+
+int32_t YWindowSystemNative::ProcessMessages()
+{
+    int32_t dispatched = 0;
+    {
+        YMessageLoopCounter guard(m_loopState, false);
+        int32_t run = 0;
+        ywin::Message message;
+        // A message leaves the queue only to be dispatched in this pass.
+        while (dispatched < PassLimit && m_platform->PeekMessage(message, true))
+        {
+            m_platform->TranslateMessage(message);
+            m_platform->DispatchMessage(message);
+            ++dispatched;
+            run = Repeats(message.message) ? run + 1 : 0;
+            if (run > RunLimit)
+                break;
+        }
+    }
+    RunPostedCalls("YWindowSystemNative::ProcessMessages");
+    return dispatched;
+}
+
+void YWindowSystemNative::ReportLostDisplay()
+{
+    if (!m_lostDisplayReported.exchange(true))
+        YDebugLog("YWindowSystemNative: the display is lost; message loops end.");
+}
+
+int32_t YWindowSystemNative::RunModal(YWindow* window)
+{
+    ywin::Message message;
+    for (;;)
+    {
+        const int32_t got = m_platform->GetMessage(message);
+        if (got == 0)
+            return 0;
+        if (got < 0)
+        {
+            // Nothing will come any more: end as the quit message would.
+            ReportLostDisplay();
+            return 0;
+        }
+        if (window->GetModalResult() != 0 || (message.message == EndModalMessage &&
+                                              message.lParam == reinterpret_cast<intptr_t>(window)))
+            return got;
+        m_platform->TranslateMessage(message);
+        m_platform->DispatchMessage(message);
+        RunPostedCalls("YWindowSystemNative::RunModal");
+        if (window->GetModalResult() != 0)
+            return got;
+    }
+}
+
+void YWindowSystemNative::EndModal(YWindow* window, int32_t result)
+{
+    if (window->GetModalResult() != 0)
+    {
+        YDebugLog("YWindowSystemNative::EndModal called more than once");
+        return;
+    }
+    window->SetModalResult(result);
+    if (YNativeWindowDescriptor* native = Native(window))
+        m_platform->PostMessage(native->handle, EndModalMessage, 0,
+                                reinterpret_cast<intptr_t>(window));
+}
+
+int32_t YWindowSystemNative::RunModalLoop()
+{
+    YMessageLoopCounter guard(m_loopState, false);
+    ywin::Message message;
+    for (;;)
+    {
+        const int32_t got = m_platform->GetMessage(message);
+        if (got == 0)
+            return 0;
+        if (got < 0)
+        {
+            ReportLostDisplay();
+            return 0;
+        }
+        m_platform->TranslateMessage(message);
+        m_platform->DispatchMessage(message);
+        RunPostedCalls("YWindowSystemNative::RunModalLoop");
+    }
+}
+
+void YWindowSystemNative::SendForceExecuteEvents()
+{
+    YRunGuarded("YWindowSystemNative::SendForceExecuteEvents",
+                [&]
+                {
+                    ywin::WindowHandle first;
+                    if (m_owner != nullptr && m_owner->GetForceExecuteTarget(first) &&
+                        m_platform->PostMessage(first, ForceExecuteMessage, 0, 0))
+                        return;
+                    // No window, or its native window went away: the thread's own loops
+                    // and the host's pump still run the calls.
+                    m_platform->PostThreadMessage(m_guiThread, ForceExecuteMessage, 0, 0);
+                });
+}
+
+int32_t YWindowSystemNative::HostPump()
+{
+    int32_t dispatched = 0;
+    YRunGuarded("YWindowSystemNative::HostPump", [&] { dispatched = ProcessMessages(); });
+    if (GetLoopCount() == 0)
+        RunPostedCalls("YWindowSystemNative::HostPump");
+    return dispatched;
+}
