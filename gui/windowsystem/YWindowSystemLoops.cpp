@@ -73,10 +73,22 @@ int32_t YWindowSystemNative::ProcessMessages()
     return dispatched;
 }
 
-void YWindowSystemNative::ReportLostDisplay()
+int32_t YWindowSystemNative::GetLoopMessage(ywin::Message& message)
 {
+    const int32_t got = m_platform->GetMessage(message);
+    if (got >= 0)
+        return got;
+    // Nothing will come any more: the loop ends as after the quit message.
     if (!m_lostDisplayReported.exchange(true))
         YDebugLog("YWindowSystemNative: the display is lost; message loops end.");
+    return 0;
+}
+
+void YWindowSystemNative::DispatchInLoop(const ywin::Message& message, const char* where)
+{
+    m_platform->TranslateMessage(message);
+    m_platform->DispatchMessage(message);
+    RunPostedCalls(where);
 }
 
 int32_t YWindowSystemNative::RunModal(YWindow* window)
@@ -84,21 +96,13 @@ int32_t YWindowSystemNative::RunModal(YWindow* window)
     ywin::Message message;
     for (;;)
     {
-        const int32_t got = m_platform->GetMessage(message);
+        const int32_t got = GetLoopMessage(message);
         if (got == 0)
             return 0;
-        if (got < 0)
-        {
-            // Nothing will come any more: end as the quit message would.
-            ReportLostDisplay();
-            return 0;
-        }
         if (window->GetModalResult() != 0 || (message.message == EndModalMessage &&
                                               message.lParam == reinterpret_cast<intptr_t>(window)))
             return got;
-        m_platform->TranslateMessage(message);
-        m_platform->DispatchMessage(message);
-        RunPostedCalls("YWindowSystemNative::RunModal");
+        DispatchInLoop(message, "YWindowSystemNative::RunModal");
         if (window->GetModalResult() != 0)
             return got;
     }
@@ -121,20 +125,9 @@ int32_t YWindowSystemNative::RunModalLoop()
 {
     YMessageLoopCounter guard(m_loopState, false);
     ywin::Message message;
-    for (;;)
-    {
-        const int32_t got = m_platform->GetMessage(message);
-        if (got == 0)
-            return 0;
-        if (got < 0)
-        {
-            ReportLostDisplay();
-            return 0;
-        }
-        m_platform->TranslateMessage(message);
-        m_platform->DispatchMessage(message);
-        RunPostedCalls("YWindowSystemNative::RunModalLoop");
-    }
+    while (GetLoopMessage(message) != 0)
+        DispatchInLoop(message, "YWindowSystemNative::RunModalLoop");
+    return 0;
 }
 
 void YWindowSystemNative::SendForceExecuteEvents()

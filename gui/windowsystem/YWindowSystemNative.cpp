@@ -67,8 +67,8 @@ int32_t YWindowSystemNative::GetSystemType()
 
 void YWindowSystemNative::GetName(YString& name, YString& author)
 {
-    name = "Native window-system";
-    author = "Vellumbra window platform";
+    name = "Win32 native window-system";
+    author = "Vellumbra";
 }
 
 uint32_t YWindowSystemNative::RegisterWindowClass(YWindows* owner)

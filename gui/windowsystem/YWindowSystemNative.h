@@ -142,8 +142,11 @@ private:
     intptr_t HandleDropFiles(YWindow* window, ywin::WindowHandle handle, uintptr_t wParam,
                              intptr_t lParam, bool& done);
     void HandleSizing(YWindow* window, intptr_t lParam);
-    // A failed GetMessage: the loops end as after the quit message; logged once.
-    void ReportLostDisplay();
+    // The next message of a loop: 0 after the quit message, and when the display is lost
+    // (logged once).
+    int32_t GetLoopMessage(ywin::Message& message);
+    // Dispatches the message, then runs the posted calls.
+    void DispatchInLoop(const ywin::Message& message, const char* where);
 
     YWindows* m_owner = nullptr;
     ywin::ThreadId m_guiThread = 0;
