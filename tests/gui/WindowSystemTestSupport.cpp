@@ -133,6 +133,8 @@ void TestWindow::PaintDirtyControls()
         for (int32_t y = centre.y - 2; y <= centre.y + 2; ++y)
             for (int32_t x = centre.x - 2; x <= centre.x + 2; ++x)
                 drawer->SetPixel(YPoint{x, y}, colour);
+    if (afterPaint)
+        afterPaint();
 }
 
 // --- PostedCalls ---

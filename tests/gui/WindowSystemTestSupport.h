@@ -115,6 +115,8 @@ public:
     // What painting draws: the background, then a 5 x 5 square centred on each mark.
     YColor background{40, 30, 20, 0};
     std::vector<std::pair<YPoint, YColor>> marks;
+    // Painting throws this once it has drawn.
+    std::function<void()> afterPaint;
 
 private:
     YWindowSystemNative& System();

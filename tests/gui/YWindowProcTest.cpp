@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
+#include "foundation/YException.h"
 #include "foundation/YMessageLoopCounter.h"
 #include "platform/YWinConstants.h"
 #include "tests/foundation/TestStrings.h"
@@ -475,6 +477,112 @@ TEST_F(Procedure, TimersReachTheirControlAndTheWindowTakesCaptureAndLeaveMessage
     system->ProcessMessages();
     system->SetFlags(true, true);
     EXPECT_EQ(window.windowLeaves, 1);
+}
+
+// Messages answered at once skip the posted calls; the others run them afterwards.
+TEST_F(Procedure, SomeMessagesAreAnsweredAtOnceWithoutThePostedCalls)
+{
+    struct AnswerCase
+    {
+        uint32_t message;
+        intptr_t result;
+        bool tail;
+    };
+    const AnswerCase cases[] = {
+        {ywin::WM_CREATE, 0, true},     {ywin::WM_HELP, 0, true},
+        {ywin::WM_DESTROY, 1, false},   {ywin::WM_ERASEBKGND, 1, false},
+        {ywin::WM_NCHITTEST, 1, false}, {YWindowSystemNative::ForceExecuteMessage, 0, true},
+        {ywin::WM_USER + 7, 0, true},   {YWindowSystemNative::EndModalMessage, 0, true},
+    };
+    TestWindow window;
+    window.Create();
+    for (const AnswerCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        bool ran = false;
+        Later([&] { ran = true; });
+        EXPECT_EQ(Send(Platform(), window, c.message, 0, 0), c.result);
+        EXPECT_EQ(ran, c.tail);
+        system->ProcessMessages();
+    }
+}
+
+// A failure while a message is handled stays inside: a YException quietly, anything else
+// logged under the message's name; the posted calls still run.
+TEST_F(Procedure, FailuresWhileHandlingAMessageAreContained)
+{
+    struct FailureCase
+    {
+        uint32_t message;
+        uintptr_t wParam;
+        bool quiet;
+        const char* logged;
+    };
+    const FailureCase cases[] = {
+        {ywin::WM_LBUTTONDOWN, ywin::MK_LBUTTON, false, "YWindowProc (messages)"},
+        {ywin::WM_MOUSEWHEEL, uintptr_t{120} << 16, false, "YWindowProc (messages)"},
+        {ywin::WM_KEYDOWN, 'A', false, "Processing keyboard event YSystemEvent::KeyDown"},
+        {ywin::WM_SYSKEYUP, 'A', false, "Processing keyboard event YSystemEvent::KeyUp"},
+        {ywin::WM_CHAR, 'a', false, "Processing keyboard event YSystemEvent::Character"},
+        {ywin::WM_LBUTTONDOWN, ywin::MK_LBUTTON, true, nullptr},
+    };
+    TestWindow window;
+    ShowAndSettle(window);
+    for (const FailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        window.onEvent = [&](const YSystemEvent&) -> int32_t
+        {
+            if (c.quiet)
+                throw YException("Quiet failure.");
+            throw std::runtime_error("boom");
+        };
+        bool ran = false;
+        Later([&] { ran = true; });
+        EXPECT_EQ(Send(Platform(), window, c.message, c.wParam, MakePointParam(4, 4)), 0);
+        EXPECT_TRUE(ran);
+        const std::vector<std::string> log = TakeLog();
+        if (c.quiet)
+        {
+            EXPECT_TRUE(log.empty());
+        }
+        else
+        {
+            EXPECT_EQ(
+                log, (std::vector<std::string>{std::string("SYSTEM EXCEPTION! boom ") + c.logged}));
+        }
+    }
+}
+
+// Painting that fails half-way still shows what it drew.
+TEST_F(Procedure, APaintThatFailsStillReachesTheScreen)
+{
+    TestWindow window(YSize{20, 10});
+    window.background = YColor{1, 2, 3, 255};
+    window.afterPaint = [] { throw std::runtime_error("broken brush"); };
+    ShowAndSettle(window);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "SYSTEM EXCEPTION! broken brush YWindowSystemNative::PaintWindow"}));
+    const ywin::Image shown = backend->Screenshot(window.Handle());
+    ASSERT_EQ(shown.width, 20);
+    EXPECT_EQ(shown.At(19, 9), 0xFF030201u);
+    ywin::Rect waiting;
+    EXPECT_FALSE(Platform().GetUpdateRect(window.Handle(), waiting));
+}
+
+TEST_F(Procedure, AFocusGainedBehindAModalWindowActivatesWithoutAnEvent)
+{
+    TestWindow window;
+    TestWindow modal;
+    window.Create();
+    window.blocking = &modal;
+    Send(Platform(), window, ywin::WM_SETFOCUS, 0, 0);
+    EXPECT_GT(window.activations, 0);
+    EXPECT_TRUE(window.events.empty());
+    window.blocking = nullptr;
+    Send(Platform(), window, ywin::WM_SETFOCUS, 0, 0);
+    ASSERT_EQ(window.events.size(), 1u);
+    EXPECT_TRUE(window.events[0].gained);
 }
 
 } // namespace
