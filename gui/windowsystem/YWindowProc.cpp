@@ -173,10 +173,8 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
                         static_cast<int32_t>(ywin::HighWord(static_cast<uintptr_t>(lParam))));
                 else if (wParam == ywin::SIZE_MAXIMIZED)
                 {
-                    const YRectangle work = window->GetScreenWorkArea();
                     m_platform->ShowWindow(handle, ywin::SW_SHOWNORMAL);
-                    m_platform->MoveWindow(handle, work.left, work.top, work.right - work.left + 1,
-                                           work.bottom - work.top + 1, true);
+                    MoveOnto(handle, window->GetScreenWorkArea());
                 }
                 break;
             case ywin::WM_SETFOCUS:

@@ -246,9 +246,15 @@ bool YWindowSystemNative::Maximize(YWindow* window)
     m_platform->GetWindowRect(native->handle, current);
     native->restoreRectangle = ToRectangle(current);
     const YRectangle work = window->GetScreenWorkArea();
-    m_platform->MoveWindow(native->handle, work.left, work.top, work.right - work.left + 1,
-                           work.bottom - work.top + 1, true);
+    MoveOnto(native->handle, work);
     return true;
+}
+
+void YWindowSystemNative::MoveOnto(ywin::WindowHandle handle, const YRectangle& rectangle)
+{
+    m_platform->MoveWindow(handle, rectangle.left, rectangle.top,
+                           rectangle.right - rectangle.left + 1,
+                           rectangle.bottom - rectangle.top + 1, true);
 }
 
 bool YWindowSystemNative::Restore(YWindow* window)
@@ -268,8 +274,7 @@ bool YWindowSystemNative::Restore(YWindow* window)
     native->maximized = false;
     const YRectangle& back = native->restoreRectangle;
     if (!back.IsEmpty())
-        m_platform->MoveWindow(native->handle, back.left, back.top, back.right - back.left + 1,
-                               back.bottom - back.top + 1, true);
+        MoveOnto(native->handle, back);
     return true;
 }
 

@@ -137,6 +137,8 @@ private:
     // The window procedure's tail: the posted calls, unless a loop or guarded call runs.
     bool RunTail();
     bool IsGuiThread() const noexcept;
+    // Moves and sizes the native window onto the inclusive rectangle (screen coordinates).
+    void MoveOnto(ywin::WindowHandle handle, const YRectangle& rectangle);
     intptr_t HandleFocusLoss(YWindow* window, uintptr_t wParam);
     void HandlePaint(YWindow* window, ywin::WindowHandle handle);
     intptr_t HandleDropFiles(YWindow* window, ywin::WindowHandle handle, uintptr_t wParam,
