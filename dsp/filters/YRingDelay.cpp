@@ -1,0 +1,27 @@
+#include "dsp/filters/YRingDelay.h"
+
+#include <algorithm>
+
+#include "vector/YVecMemory.h"
+
+void YRingDelay::SetLength(int32_t length)
+{
+    const int32_t n = std::max(length, int32_t{0});
+    const int32_t old = m_ring.Length();
+    if (n == old)
+    {
+        return;
+    }
+    m_ring.Linearize(n);
+    float* buffer = m_ring.Buffer();
+    if (n > old)
+    {
+        YVecMove(buffer, buffer + (n - old), old);
+        YVecZero(buffer, n - old);
+    }
+    else
+    {
+        YVecMove(buffer + (old - n), buffer, n);
+    }
+    m_ring.SetLength(n);
+}

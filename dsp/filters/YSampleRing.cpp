@@ -1,0 +1,78 @@
+#include "dsp/filters/YSampleRing.h"
+
+#include <algorithm>
+
+#include "vector/YVecMemory.h"
+
+namespace
+{
+
+// In-place blocks are read out through a copy of this many samples at a time.
+constexpr int32_t InPlaceChunk = 128;
+
+} // namespace
+
+void YSampleRing::Linearize(int32_t minCapacity)
+{
+    if (m_position == 0)
+    {
+        m_buffer.Reserve(minCapacity);
+        return;
+    }
+    // buffer[0 .. position-1] are the newest samples: append them behind the oldest.
+    m_buffer.Reserve(std::max(minCapacity, m_length + m_position));
+    float* buffer = m_buffer.Data();
+    YVecCopy(buffer, buffer + m_length, m_position);
+    YVecMove(buffer + m_position, buffer, m_length);
+    m_position = 0;
+}
+
+void YSampleRing::Exchange(const float* in, float* out, int32_t len)
+{
+    float* buffer = m_buffer.Data();
+    const int32_t first = std::min(len, m_length - m_position);
+    YVecCopy(buffer + m_position, out, first);
+    YVecCopy(in, buffer + m_position, first);
+    YVecCopy(buffer, out + first, len - first);
+    YVecCopy(in + first, buffer, len - first);
+    m_position += len;
+    if (m_position >= m_length)
+    {
+        m_position -= m_length;
+    }
+}
+
+void YSampleRing::Process(const float* src, float* dst, int32_t len)
+{
+    if (len < 1)
+    {
+        return;
+    }
+    if (m_length < 1)
+    {
+        if (src != dst)
+        {
+            YVecMove(src, dst, len);
+        }
+        return;
+    }
+    if (src != dst)
+    {
+        // Each chunk of at most one delay length is read out before it is overwritten.
+        for (int32_t done = 0; done < len;)
+        {
+            const int32_t n = std::min(len - done, m_length);
+            Exchange(src + done, dst + done, n);
+            done += n;
+        }
+        return;
+    }
+    float held[InPlaceChunk];
+    for (int32_t done = 0; done < len;)
+    {
+        const int32_t n = std::min({len - done, m_length, InPlaceChunk});
+        Exchange(dst + done, held, n);
+        YVecCopy(held, dst + done, n);
+        done += n;
+    }
+}
