@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "foundation/YString.h"
+
+// The value-to-text function of a floating parameter (values/YValueText.h); for a gain
+// parameter it also tells the scale of the value.
+using YParameterTextFunction = YString (*)(double& value, const YString& text);
+
+// What a gain parameter of an effect supplies to the gain ramp. The value is written by the
+// thread that sets parameters and the last applied value by the audio thread, hence atomics
+// (relaxed: each is one value on its own).
+struct YGainParameter
+{
+    std::atomic<double> value{0.0};
+    // The value the audio last ramped to; written by YComputeParameterGainRamp.
+    std::atomic<double> lastAppliedValue{0.0};
+    // YParameterTextVolume: the value is the gain factor; YParameterTextVolumeSquared: the
+    // gain is the value squared; anything else: the value is in decibels.
+    YParameterTextFunction textFunction = nullptr;
+};
+
+// The gain factor of a parameter value on the parameter's scale.
+double YParameterGainFactor(const YGainParameter& parameter, double value);
+
+// With v the current value and u the last applied one: when |v - u| < 1e-50 the gain is
+// constant, *start = G(v) x multiplier, *step = 0, and the answer is false; otherwise the
+// ramp runs from *start = G(u) x multiplier by *step per sample to G(v) x multiplier over len
+// samples, u becomes v, and the answer is true. A len below 1 counts as 1.
+bool YComputeParameterGainRamp(YGainParameter& parameter, int32_t len, double* start, double* step,
+                               double multiplier);
+
+// Applies the parameter's gain to len samples of channels[0 .. channelCount-1] in place: a
+// ramp in the first block after a change, then a constant, and nothing at all while the gain
+// stays exactly 1. Nothing happens, and a change waits, for a len below 1 or no channels.
+void YApplyParameterGain(YGainParameter& parameter, float* const* channels, int32_t channelCount,
+                         int32_t len, double multiplier);
