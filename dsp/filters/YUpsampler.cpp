@@ -7,16 +7,19 @@
 
 void YUpsampleZeroStuff(const float* src, int32_t len, float* dst, int32_t factor)
 {
+    if (len < 1)
+    {
+        return;
+    }
     const float offset = YAudioFilters::DenormalOffset;
     const float f = static_cast<float>(factor);
+    if (factor > 1)
+    {
+        YVecSet(offset, dst, len * factor);
+    }
     for (int32_t i = 0; i < len; ++i)
     {
-        float* out = dst + static_cast<int64_t>(i) * factor;
-        out[0] = (src[i] + offset) * f;
-        for (int32_t j = 1; j < factor; ++j)
-        {
-            out[j] = offset;
-        }
+        dst[static_cast<int64_t>(i) * factor] = (src[i] + offset) * f;
     }
 }
 
