@@ -5,6 +5,7 @@
 // "ns_per_sample" (mean over the run), "worst_call_us" (the slowest single call: the one that
 // completes a hop and runs both transforms) and, on our rows, "ratio" = our time per sample
 // over FFTW's, FFTW's measured just before in the same process.
+#include "bench/dsp/YDspBenchSupport.h"
 #include "dsp/spectral/YAudioFFTProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -31,14 +32,7 @@ constexpr int32_t StreamLength = 32 * Hop;
 
 std::vector<float> Input()
 {
-    std::mt19937 engine(1234);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> values(StreamLength);
-    for (float& v : values)
-    {
-        v = dist(engine);
-    }
-    return values;
+    return YBenchNoise(StreamLength, 1234);
 }
 
 // The reference loop: the processor's algorithm with FFTW transforms and plain loops.
@@ -133,14 +127,6 @@ private:
     int32_t position_;
 };
 
-// Processor time of the calling thread, in nanoseconds.
-double ThreadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 struct Timing
 {
     double nsPerSample;
@@ -152,14 +138,14 @@ template <typename Processor>
 Timing Pass(Processor& p, const std::vector<float>& in, std::vector<float>& out, int32_t block)
 {
     double worst = 0.0;
-    const double start = ThreadNanoseconds();
+    const double start = YBenchThreadNanoseconds();
     for (int32_t t = 0; t + block <= StreamLength; t += block)
     {
-        const double before = ThreadNanoseconds();
+        const double before = YBenchThreadNanoseconds();
         p.Process(out.data() + t, in.data() + t, block);
-        worst = std::max(worst, ThreadNanoseconds() - before);
+        worst = std::max(worst, YBenchThreadNanoseconds() - before);
     }
-    const double total = ThreadNanoseconds() - start;
+    const double total = YBenchThreadNanoseconds() - start;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
     return {total / StreamLength, worst / 1000.0};

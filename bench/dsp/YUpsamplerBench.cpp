@@ -5,6 +5,7 @@
 // processor time. Counters: "ns_per_sample" per host sample, "core_percent" the share of one
 // core that one channel at 48 kHz takes, and on our rows "ratio" = our time over libsoxr's,
 // measured just before in the same process.
+#include "bench/dsp/YDspBenchSupport.h"
 #include "dsp/filters/YUpsampler.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <random>
-#include <time.h>
 #include <utility>
 #include <vector>
 
@@ -27,21 +26,7 @@ constexpr int32_t StreamLength = 256 * Block;
 
 std::vector<float> Input()
 {
-    std::mt19937 engine(99);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> values(StreamLength);
-    for (float& v : values)
-    {
-        v = dist(engine);
-    }
-    return values;
-}
-
-double ThreadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    return YBenchNoise(StreamLength, 99);
 }
 
 class OurRoundTrip
@@ -103,12 +88,12 @@ private:
 template <typename RoundTrip>
 double Pass(RoundTrip& r, const std::vector<float>& in, std::vector<float>& out)
 {
-    const double start = ThreadNanoseconds();
+    const double start = YBenchThreadNanoseconds();
     for (int32_t t = 0; t + Block <= StreamLength; t += Block)
     {
         r.Process(out.data() + t, in.data() + t, Block);
     }
-    const double total = ThreadNanoseconds() - start;
+    const double total = YBenchThreadNanoseconds() - start;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
     return total / StreamLength;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dsp/filters/YProcessorFeatures.h"
 #include "dsp/filters/YSseKernels.h"
 #include "vector/YVecMemory.h"
 
@@ -46,19 +45,7 @@ void YRunningSum::Add(const float* values, int32_t count)
         const float* last = values + (count - n);
         YVecCopy(last, buffer, n);
         m_position = 0;
-        float sum = 0.0f;
-        if (YProcessorHasSSE)
-        {
-            YSseSum(buffer, static_cast<unsigned>(n), &sum);
-        }
-        else
-        {
-            for (int32_t i = 0; i < n; ++i)
-            {
-                sum += buffer[i];
-            }
-        }
-        m_sum = sum;
+        m_sum = YSumElements(buffer, n);
         return;
     }
     for (int32_t i = 0; i < count; ++i)

@@ -183,3 +183,22 @@ void YAddMultipliedByConstant(float* dst, const float* src, int32_t len, float k
         dst[i] = dst[i] + src[i] * k;
     }
 }
+
+float YSumElements(const float* src, int32_t len)
+{
+    float sum = 0.0f;
+    if (len < 1)
+    {
+        return sum;
+    }
+    if (YProcessorHasSSE)
+    {
+        YSseSum(src, static_cast<unsigned>(len), &sum);
+        return sum;
+    }
+    for (int32_t i = 0; i < len; ++i)
+    {
+        sum += src[i];
+    }
+    return sum;
+}

@@ -35,3 +35,6 @@ void YMultiplyElements(float* dst, const float* a, const float* b, int32_t len);
 void YMultiplyByConstant(float* dst, const float* src, int32_t len, float k);
 // dst[i] += src[i] x k.
 void YAddMultipliedByConstant(float* dst, const float* src, int32_t len, float k);
+// The single-precision sum of src[0 .. len-1]: YSseSum, or added in index order (0 for a len
+// below 1).
+float YSumElements(const float* src, int32_t len);

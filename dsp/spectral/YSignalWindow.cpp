@@ -1,6 +1,5 @@
 #include "dsp/spectral/YSignalWindow.h"
 
-#include "dsp/filters/YProcessorFeatures.h"
 #include "dsp/filters/YSseKernels.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
@@ -42,22 +41,7 @@ void YSignalWindow::Generate(int32_t length, YSignalWindowType type, bool comple
         }
     }
 
-    float sum = 0.0f;
-    if (length > 0)
-    {
-        if (YProcessorHasSSE)
-        {
-            YSseSum(m_coefficients, static_cast<unsigned>(length), &sum);
-        }
-        else
-        {
-            for (int32_t i = 0; i < length; ++i)
-            {
-                sum += m_coefficients[i];
-            }
-        }
-    }
-    m_sum = sum;
+    m_sum = YSumElements(m_coefficients, length);
     float squares = 0.0f;
     YVecDotProduct(m_coefficients, m_coefficients, length, &squares);
     m_sumOfSquares = squares;

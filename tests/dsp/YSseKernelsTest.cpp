@@ -268,11 +268,19 @@ TEST(YSseKernels, SumAddsEveryElementAtEveryOffset)
             float sum = 99.0f;
             YSseSum(block.As<float>(), static_cast<unsigned>(len), &sum);
             EXPECT_NEAR(expected, sum, len * 0x1p-24 * magnitude) << "len " << len;
+            for (bool sse : {true, false})
+            {
+                YProcessorFlagScope scope(sse);
+                EXPECT_NEAR(expected, YSumElements(block.As<float>(), len),
+                            len * 0x1p-24 * magnitude)
+                    << "the helper, len " << len << (sse ? "" : " without SSE");
+            }
         }
     }
     float sum = 99.0f;
     YSseSum(nullptr, 0, &sum);
     EXPECT_EQ(0.0f, sum);
+    EXPECT_EQ(0.0f, YSumElements(nullptr, 0));
     std::vector<float> counting(100);
     for (int i = 0; i < 100; ++i)
     {
