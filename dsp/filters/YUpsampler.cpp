@@ -23,6 +23,19 @@ void YUpsampleZeroStuff(const float* src, int32_t len, float* dst, int32_t facto
     }
 }
 
+namespace
+{
+
+// len x factor, or a count no buffer can hold (refused as out of memory) where that would
+// pass 2^30.
+int32_t HighRateCount(int32_t len, int32_t factor)
+{
+    const int64_t n = static_cast<int64_t>(len) * factor;
+    return n <= (1 << 30) ? static_cast<int32_t>(n) : (1 << 30) + 1;
+}
+
+} // namespace
+
 YUpsampler::YUpsampler()
 {
     m_butterworth.count = IIRSections;
@@ -32,8 +45,7 @@ YUpsampler::YUpsampler()
 void YUpsampler::Reserve(int32_t maximumBlockLength)
 {
     m_maximumBlockLength = maximumBlockLength > 0 ? maximumBlockLength : 0;
-    const int64_t n = static_cast<int64_t>(m_maximumBlockLength) * Factor();
-    const int32_t count = n < (1 << 30) ? static_cast<int32_t>(n) : (1 << 30) + 1;
+    const int32_t count = HighRateCount(m_maximumBlockLength, Factor());
     m_upsampled.Reserve(count);
     m_accumulation.Reserve(count);
 }
@@ -50,7 +62,7 @@ void YUpsampler::UpdateFilters()
         rate = YAudioFilters::FallbackSampleRate;
     }
     const double high = factor * rate;
-    const int32_t longestCall = m_maximumBlockLength * factor;
+    const int32_t longestCall = HighRateCount(m_maximumBlockLength, factor);
     if (highQuality)
     {
         m_highRate = high > HighRateLimit;
@@ -117,7 +129,7 @@ void YUpsampler::Upsample(const float* src, int32_t len)
         return;
     }
     const int32_t f = Factor();
-    const int32_t n = len * f;
+    const int32_t n = HighRateCount(len, f);
     // Longer blocks than reserved still work; only they allocate.
     m_upsampled.Reserve(n);
     m_accumulation.Reserve(n);
@@ -141,7 +153,7 @@ void YUpsampler::Downsample(float* dst, int32_t len, bool add)
         return;
     }
     const int32_t f = Factor();
-    const int32_t n = len * f;
+    const int32_t n = HighRateCount(len, f);
     m_accumulation.Reserve(n);
     float* acc = m_accumulation.Data();
     if (UsesFIR())
