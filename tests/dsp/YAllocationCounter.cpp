@@ -40,6 +40,15 @@ void* NewBytes(std::size_t bytes)
     throw std::bad_alloc();
 }
 
+// aligned_alloc wants a size that is a multiple of the alignment.
+void* AlignedBytes(std::size_t bytes, std::align_val_t alignment)
+{
+    Note();
+    const std::size_t a = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (bytes + a - 1) / a * a;
+    return std::aligned_alloc(a, rounded > 0 ? rounded : a);
+}
+
 } // namespace
 
 extern "C"
@@ -64,6 +73,8 @@ extern "C"
     }
 }
 
+// Every form of the global operators, so that no allocation of the library's own forms
+// meets a release of ours.
 void* operator new(std::size_t bytes)
 {
     return NewBytes(bytes);
@@ -72,6 +83,42 @@ void* operator new(std::size_t bytes)
 void* operator new[](std::size_t bytes)
 {
     return NewBytes(bytes);
+}
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    Note();
+    return __real_malloc(bytes > 0 ? bytes : 1);
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    Note();
+    return __real_malloc(bytes > 0 ? bytes : 1);
+}
+
+void* operator new(std::size_t bytes, std::align_val_t alignment)
+{
+    if (void* p = AlignedBytes(bytes, alignment))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t bytes, std::align_val_t alignment)
+{
+    return operator new(bytes, alignment);
+}
+
+void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return AlignedBytes(bytes, alignment);
+}
+
+void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return AlignedBytes(bytes, alignment);
 }
 
 void operator delete(void* pointer) noexcept
@@ -90,6 +137,46 @@ void operator delete(void* pointer, std::size_t) noexcept
 }
 
 void operator delete[](void* pointer, std::size_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void* pointer, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void* pointer, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
 {
     std::free(pointer);
 }
