@@ -1,0 +1,353 @@
+#include "plugin/YAudioPlugin.h"
+
+#include <algorithm>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YAudioPluginUpdateThread.h"
+#include "services/YModule.h"
+#include "services/YWindowsModule.h"
+
+namespace
+{
+
+constexpr YAudioPlugin::ChannelModeLayout ChannelModeLayouts[YAudioPlugin::ChannelModeCount] = {
+    {2, 2, false}, // Left + Right
+    {1, 2, false}, // Left
+    {1, 2, false}, // Right
+    {1, 2, true},  // Mono
+    {1, 2, true},  // Stereo
+    {2, 2, true},  // Mono + Stereo
+    {2, 2, true},  // Left + Right (neg)
+    {8, 8, false}, // Surround
+};
+
+} // namespace
+
+const YAudioPlugin::ChannelModeLayout& YAudioPlugin::GetChannelModeLayout(int32_t mode) noexcept
+{
+    return ChannelModeLayouts[mode >= 0 && mode < ChannelModeCount ? mode : LeftRight];
+}
+
+YAudioPlugin::YAudioPlugin()
+    : m_updateThread(std::make_unique<AutomationUpdateRequestThread>(*this))
+{
+    LoadBuiltInPresets();
+}
+
+YAudioPlugin::~YAudioPlugin()
+{
+    // The thread and its queued editor updates go before the adapters they would reach.
+    m_updateThread.reset();
+    for (int32_t position = m_adapters.Count() - 1; position >= 0; --position)
+    {
+        if (m_adapters[position]->owned)
+            delete m_adapters[position];
+    }
+}
+
+void YAudioPlugin::LoadBuiltInPresets()
+{
+    try
+    {
+        YModule* module = YModuleInstance.load();
+        if (module == nullptr)
+            return;
+        YResource* resource = module->resources.Find("ypresets");
+        m_builtInPresetDocument.ReadFromStream(resource->GetReader());
+        for (YXMLItem* item : m_builtInPresetDocument.GetSubItems())
+        {
+            if (YStringConversion::CompareNoCase(item->GetName(), 0, "preset", 0, YCompareWhole) ==
+                0)
+                m_builtInPresets.Add(item);
+        }
+    }
+    catch (const YException&)
+    {
+        // A missing or broken resource leaves the plug-in without built-in presets.
+        m_builtInPresets.FreeStorage();
+        m_builtInPresetDocument.DeleteSubItems();
+    }
+}
+
+void YAudioPlugin::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
+{
+    if (hostAdapter != nullptr)
+        hostAdapter->GenerateMIDIEvent(offset, message);
+}
+
+void YAudioPlugin::Store(YPluginStoreContext&)
+{
+}
+
+// Channels and buses.
+
+int32_t YAudioPlugin::GetNumInputChannels()
+{
+    if (m_inputPinNames.IsEmpty())
+        return 0;
+    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
+    return std::min(c, configuredInputCount);
+}
+
+int32_t YAudioPlugin::GetNumProcessedChannels()
+{
+    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
+    if (GetChannelModeLayout(activeChannelMode).needsStereo)
+        return inputChannelsPerBus == 2 ? configuredInputCount : c;
+    return std::min(c, configuredInputCount);
+}
+
+int32_t YAudioPlugin::GetNumOutputChannels()
+{
+    if (m_inputPinNames.IsEmpty())
+        return 0;
+    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
+    return std::min(c, configuredOutputCount);
+}
+
+int32_t YAudioPlugin::GetNumOutputChannelsAlways()
+{
+    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
+    return std::min(c, configuredOutputCount);
+}
+
+int32_t YAudioPlugin::GetNumInputBuses()
+{
+    return m_inputPinNames.Count() / m_channelsPerBus;
+}
+
+int32_t YAudioPlugin::GetNumOutputBuses()
+{
+    return m_outputPinNames.Count() / m_channelsPerBus;
+}
+
+void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs)
+{
+    m_inputChannelCount = inputs;
+    m_outputChannelCount = outputs;
+    const int32_t count = std::max(inputs, outputs);
+    if (count != m_channelCount)
+    {
+        m_channelCount = count;
+        InitProcessing();
+    }
+}
+
+void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
+{
+    // The channel-slot arrays hold MaximumBuses buses; the count comes from the effect.
+    const int32_t buses = std::clamp(inputBusCount, 1, MaximumBuses);
+    auto numbered = [](const char* prefix, int32_t number)
+    { return YString::Concat(YString::FromLiteral(prefix), YString::FromInteger(number)); };
+    if (!GetSurround())
+    {
+        m_inputPinNames.Add("In L");
+        m_inputPinNames.Add("In R");
+        m_outputPinNames.Add("Out L");
+        m_outputPinNames.Add("Out R");
+        if (buses == 2)
+        {
+            m_inputPinNames.Add("Sidechain L");
+            m_inputPinNames.Add("Sidechain R");
+        }
+        else
+        {
+            for (int32_t bus = 1; bus < buses; ++bus)
+            {
+                m_inputPinNames.Add(numbered("Sidechain L ", bus));
+                m_inputPinNames.Add(numbered("Sidechain R ", bus));
+            }
+        }
+        m_channelsPerBus = 2;
+        return;
+    }
+    for (int32_t n = 0; n < SurroundChannels; ++n)
+    {
+        m_inputPinNames.Add(numbered("In ", n));
+        m_outputPinNames.Add(numbered("Out ", n));
+    }
+    if (buses == 2)
+    {
+        for (int32_t n = 0; n < SurroundChannels; ++n)
+            m_inputPinNames.Add(numbered("Sidechain ", n));
+    }
+    else
+    {
+        for (int32_t bus = 1; bus < buses; ++bus)
+        {
+            for (int32_t n = 0; n < SurroundChannels; ++n)
+            {
+                YString pin = numbered("Sidechain ", bus);
+                pin.Append(numbered(" ", n));
+                m_inputPinNames.Add(pin);
+            }
+        }
+    }
+    m_channelsPerBus = 8;
+}
+
+// Processing set-up and latency.
+
+void YAudioPlugin::InitProcessing()
+{
+    YRunGuarded("YAudioPlugin::InitProcessing",
+                [&]
+                {
+                    YPluginInstanceLocker held(locks, YPluginInstanceLocks::Editor,
+                                               YPluginInstanceLocks::Processing);
+                    sampleRate = m_upsamplingFactor * m_hostSampleRate;
+
+                    activeChannelMode =
+                        requestedChannelMode >= 0 && requestedChannelMode < ChannelModeCount
+                            ? requestedChannelMode
+                            : LeftRight;
+                    const ChannelModeLayout& layout = GetChannelModeLayout(activeChannelMode);
+                    configuredInputCount = layout.inputs;
+                    configuredOutputCount = layout.outputs;
+                    if (activeChannelMode == Surround)
+                    {
+                        activeSurroundCount = 0;
+                        for (int32_t channel = 0; channel < SurroundChannels; ++channel)
+                        {
+                            activeSurroundChannels[channel] = requestedSurroundChannels[channel];
+                            activeSurroundCount += activeSurroundChannels[channel] ? 1 : 0;
+                        }
+                        configuredInputCount = std::min(SurroundChannels, activeSurroundCount);
+                    }
+
+                    inputChannelsPerBus = GetNumOutputChannels();
+                    outputChannelsPerBus = GetNumOutputChannelsAlways();
+                    effectInputChannels = GetNumInputChannels();
+                    processedChannels = GetNumProcessedChannels();
+                });
+}
+
+int32_t YAudioPlugin::GetLatency()
+{
+    return GetProcessingLatency() / m_upsamplingFactor;
+}
+
+void YAudioPlugin::UpdateLatency()
+{
+    const int32_t latency = GetLatency();
+    if (latency == m_reportedLatency)
+        return;
+    m_reportedLatency = latency;
+    if (hostAdapter != nullptr)
+        hostAdapter->ReportLatency(latency);
+}
+
+int32_t YAudioPlugin::GetHostTailSize()
+{
+    int32_t tail = GetTailSize();
+    if (tail > 0)
+        tail /= m_upsamplingFactor;
+    if (m_upsamplingFactor >= 2)
+        tail += 16384;
+    return tail;
+}
+
+void YAudioPlugin::SetHostSampleRate(double rate)
+{
+    m_hostSampleRate = rate;
+    sampleRate = rate * m_upsamplingFactor;
+}
+
+void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
+{
+    // Latency and tail are divided by it.
+    factor = std::max(factor, 1);
+    if (factor == m_upsamplingFactor)
+        return;
+    YPluginInstanceLocker held(locks);
+    m_upsamplingFactor = factor;
+    InitProcessing();
+}
+
+void YAudioPlugin::GetProcessingContext(YProcessingContext& context) const noexcept
+{
+    context.tempo = tempo;
+    if (playing)
+    {
+        context.position = position;
+        context.barStart = barStart;
+        context.numerator = numerator;
+        context.denominator = denominator;
+        return;
+    }
+    context.position = -1.0;
+    context.barStart = -1.0;
+    context.numerator = -1;
+    context.denominator = -1;
+}
+
+// Operations of the processing road.
+
+void YAudioPlugin::ProcessDryChannel(float*, int32_t, bool)
+{
+}
+
+void YAudioPlugin::Process(float**, float**, int32_t)
+{
+}
+
+void YAudioPlugin::PrepareBlockProcessing(float**, float**, int32_t, bool)
+{
+}
+
+void YAudioPlugin::FinishBlockProcessing(float**, float**, int32_t, bool)
+{
+}
+
+void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int32_t)
+{
+}
+
+bool YAudioPlugin::ApplyOutputGain(double)
+{
+    return false;
+}
+
+// The configuration's client.
+
+YString YAudioPlugin::GetNameWithoutSpaces() const
+{
+    YString result;
+    for (int32_t i = 0; i < name.Length(); ++i)
+    {
+        const char16_t c = name.CharAt(i);
+        if (c > u' ')
+            result.Append(YString::FromChar(c));
+    }
+    return result;
+}
+
+void YAudioPlugin::Store(bool store, YXMLItem& tree)
+{
+    YPluginStoreContext context{store ? 1u : 0u, &tree};
+    Store(context);
+}
+
+bool YAudioPlugin::GetEditorWindowSize(int32_t&, int32_t&) const
+{
+    return false;
+}
+
+bool YAudioPlugin::GetWorkAreaWidth(int32_t&) const
+{
+    return false;
+}
+
+int32_t YAudioPlugin::GetEditorMode()
+{
+    return YConfiguration(*this).GetEditorMode();
+}
+
+bool YAudioPlugin::GetSurround()
+{
+    return YConfiguration::GetSurround();
+}

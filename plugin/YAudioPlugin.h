@@ -1,0 +1,306 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/YList.h"
+#include "foundation/YSize.h"
+#include "foundation/YString.h"
+#include "foundation/YStringHashMap.h"
+#include "foundation/YSynchronizer.h"
+#include "plugin/YAudioPluginAdapter.h"
+#include "plugin/YAudioPluginAutomation.h"
+#include "plugin/YMIDIProcessor.h"
+#include "plugin/YPluginLocks.h"
+#include "plugin/YPluginStoreContext.h"
+#include "plugin/YProcessingContext.h"
+#include "services/YConfiguration.h"
+#include "services/YXMLItem.h"
+#include "values/YValueText.h"
+
+// The plug-in object that the host interfaces create, drive and delete: its parameters are
+// runs of host indices held by automation adapters, it knows the host's channel layout,
+// sets up processing (channel mode, upsampling, delays) and reports the latency and tail.
+// The effect adapter derives from it and supplies the processing.
+//
+// Threads: the host calls the parameter operations from its audio and GUI threads; the list
+// of adapters changes only while the host does not process (initialisation, the effect
+// adapter's rebuild, destruction). Set-up takes the instance locks in their order (locks).
+class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>,
+                     public YConfigurationClient,
+                     public YParameterValueNames
+{
+public:
+    class AutomationAdapter;
+    class AutomationUpdateRequestThread;
+
+    // Arrays of channel buffers hold channel c of bus b at index b * BusStride + c.
+    static constexpr int32_t BusStride = 8;
+    static constexpr int32_t MaximumBuses = 16;
+    static constexpr int32_t ChannelSlots = BusStride * MaximumBuses;
+    static constexpr int32_t SurroundChannels = 8;
+
+    // The channel modes; the names are those of YChannelModeNames.
+    enum ChannelMode : int32_t
+    {
+        LeftRight = 0,
+        Left = 1,
+        Right = 2,
+        Mono = 3,
+        Stereo = 4,
+        MonoStereo = 5,
+        LeftRightNegative = 6,
+        Surround = 7,
+        ChannelModeCount = 8,
+    };
+    // Per mode: the most channels per bus that processing takes and gives, and whether it
+    // works on a stereo pair.
+    struct ChannelModeLayout
+    {
+        int32_t inputs;
+        int32_t outputs;
+        bool needsStereo;
+    };
+    // A mode outside the table answers the layout of LeftRight.
+    static const ChannelModeLayout& GetChannelModeLayout(int32_t mode) noexcept;
+
+    // One parameter of the interpolation table, in global parameter order.
+    struct InterpolationEntry
+    {
+        int32_t adapterIndex = 0;
+        int32_t localIndex = 0;
+        double value = 0;   // at the start of the current interpolation
+        double target = 0;  // set by the host or the editor for this block
+        double current = 0; // last handed to the adapter while interpolating
+        double step = 0;    // per sample
+        bool interpolated = false;
+        bool changing = false;
+    };
+
+    YAudioPlugin();
+    ~YAudioPlugin() override;
+    YAudioPlugin(const YAudioPlugin&) = delete;
+    YAudioPlugin& operator=(const YAudioPlugin&) = delete;
+
+    // Outgoing MIDI goes to the host adapter.
+    void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
+
+    // Parameters by host index. Each finds its adapter by binary search and forwards with the
+    // adapter-local index. An index outside the parameters, or outside the adapter it falls
+    // to, gives the neutral result, and so does an adapter that fails: 0 for values and
+    // parsing, 0.5 for defaults, 1 for types, the empty text, nothing for setting.
+    int32_t GetNumParameters() override; // the exposed (non-temporary) parameters
+    void SetParameter(int32_t index, double value, bool dontNotify) override;
+    // Sets the value only when it differs by more than 1e-7 from the adapter's.
+    void SetParameterIfChanged(int32_t index, double value, bool dontNotify) override;
+    double GetParameter(int32_t index) override;
+    YString GetParameterName(int32_t index) override;
+    // Caption, group path and name of the parameter joined with " - ".
+    YString GetParameterID(int32_t index) override;
+    YString GetParameterValueName(int32_t index) override;
+    YString GetParameterValueNameFrom01(int32_t index, double value) override;
+    double ParseParameterValueName(int32_t index, const YString& text) override;
+    YString GetParameterUnitsName(int32_t index) override;
+    int32_t GetParameterType(int32_t index) override;
+    double GetParameterDefaultValue(int32_t index) override;
+    // Hands a change to the host adapter (nothing without one).
+    virtual void SendAutomation(int32_t index, double value);
+    // A look-up by identifier ignores an index answered false.
+    virtual bool IsParameterAvailable(int32_t index);
+    // Sends every exposed parameter's value to the host adapter, in index order.
+    void NotifyHostAllParameters();
+
+    // The adapter list. Adding does not number; RebuildParameterIndex sorts (when
+    // sortAdapters is set, stably by sort key), numbers and builds the interpolation table.
+    void AddAutomationAdapter(AutomationAdapter* adapter);
+    void RebuildParameterIndex();
+    // Stops the update request thread, drops pending editor updates, then removes every
+    // adapter (last first), deleting those marked owned.
+    void ClearAutomationAdapters();
+    // Drops pending editor updates, marks the parameter maps unbuilt and removes the
+    // temporary adapters; the numbering stays until the next rebuild.
+    void DestroyTemporaryAutomationAdapters();
+    const YList<AutomationAdapter*>& GetAutomationAdapters() const noexcept { return m_adapters; }
+    // All parameters, temporary ones included, as last numbered.
+    int32_t GetParameterCount() const noexcept { return m_parameterCount; }
+
+    // Editor updates. NeedUpdateEditor marks the adapter without a lock or an allocation, so
+    // the audio thread may call it; the update request thread then has the GUI thread run
+    // RunPendingEditorUpdates, which calls UpdateEditor once on every marked adapter.
+    void NeedUpdateEditor(AutomationAdapter* adapter) noexcept;
+    bool HasPendingEditorUpdates() const noexcept;
+    void RunPendingEditorUpdates();
+    // Starts the update request thread (the first editor does) at the lowest priority but
+    // one; nothing when it runs already.
+    void StartAutomationUpdateRequests();
+    AutomationUpdateRequestThread& GetAutomationUpdateRequestThread() noexcept
+    {
+        return *m_updateThread;
+    }
+
+    // Reads (context.saving 0) or writes the saved state; nothing here.
+    virtual void Store(YPluginStoreContext& context);
+
+    // Channel and bus queries. c is the host's channel count, or the channels per bus before
+    // the host gave one.
+    virtual int32_t GetNumInputChannels();
+    virtual int32_t GetNumProcessedChannels();
+    virtual int32_t GetNumOutputChannels();
+    virtual int32_t GetNumOutputChannelsAlways();
+    virtual int32_t GetNumInputBuses();
+    virtual int32_t GetNumOutputBuses();
+    // Stores the host's counts; a new larger count sets processing up again.
+    void SetChannels(int32_t inputs, int32_t outputs);
+    // Appends the pin names for the effect's input buses (at most MaximumBuses), stereo or
+    // surround as the plug-in configuration says.
+    void CreatePinNames(int32_t inputBusCount);
+    const YList<YString>& GetInputPinNames() const noexcept { return m_inputPinNames; }
+    const YList<YString>& GetOutputPinNames() const noexcept { return m_outputPinNames; }
+    int32_t GetChannelsPerBus() const noexcept { return m_channelsPerBus; }
+    int32_t GetChannelCount() const noexcept { return m_channelCount; }
+    int32_t GetInputChannelCount() const noexcept { return m_inputChannelCount; }
+    int32_t GetOutputChannelCount() const noexcept { return m_outputChannelCount; }
+
+    // Processing set-up: takes the editor and processing locks and applies the requested
+    // channel mode and surround channels, the upsampling and the channel counts. Never lets
+    // an exception out.
+    virtual void InitProcessing();
+    virtual void InvalidateEditor() {}
+    // The effect's latency at the processing rate.
+    virtual int32_t GetProcessingLatency() = 0;
+    // At the processing rate; -1 for none.
+    virtual int32_t GetTailSize() { return -1; }
+    // Reports the latency to the host adapter when it changed.
+    virtual void UpdateLatency();
+    // The latency reported to the host, in host samples.
+    int32_t GetLatency();
+    int32_t GetReportedLatency() const noexcept { return m_reportedLatency; }
+    // The tail in host samples: the effect's divided by the factor, and 16384 more when
+    // upsampling.
+    int32_t GetHostTailSize();
+    // Stores the host rate; the processing rate becomes rate x factor. No new set-up.
+    void SetHostSampleRate(double rate);
+    double GetHostSampleRate() const noexcept { return m_hostSampleRate; }
+    // Takes the three locks, stores the factor (at least 1) and sets processing up; nothing
+    // when it is unchanged.
+    void SetUpsamplingFactor(int32_t factor);
+    int32_t GetUpsamplingFactor() const noexcept { return m_upsamplingFactor; }
+    // The host's transport for the effect: positions and time signature -1 while the host
+    // does not play.
+    void GetProcessingContext(YProcessingContext& context) const noexcept;
+
+    // Operations of the processing road; empty or neutral here.
+    virtual double GetOutputClipLevel() { return -1.0; } // below 0: no limiting
+    virtual void ProcessDryChannel(float* buffer, int32_t count, bool flag);
+    virtual void Process(float** inputs, float** outputs, int32_t count);
+    virtual void ProcessUpdate() {}
+    virtual void PrepareBlockProcessing(float** inputs, float** outputs, int32_t count,
+                                        bool replacing);
+    virtual void FinishBlockProcessing(float** inputs, float** outputs, int32_t count,
+                                       bool replacing);
+    virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int32_t count);
+    virtual bool ApplyOutputGain(double gain);
+    virtual void CreateEditorContents() {}
+    virtual void DestroyEditorContents() {}
+
+    // What the configuration files ask of the plug-in. Without an editor window there is no
+    // editor size, without a window system no work area (unlimited).
+    YString GetNameWithoutSpaces() const override;
+    int32_t GetOwnEditorMode() const override { return editorMode; }
+    void Store(bool store, YXMLItem& tree) override;
+    bool GetEditorWindowSize(int32_t& width, int32_t& height) const override;
+    bool GetWorkAreaWidth(int32_t& width) const override;
+    // The stored editor mode, else the plug-in's own.
+    int32_t GetEditorMode();
+    // The plug-in configuration's "Surround" flag.
+    static bool GetSurround();
+
+    // The "preset" elements of the built-in presets, in document order.
+    const YList<YXMLItem*>& GetBuiltInPresets() const noexcept { return m_builtInPresets; }
+
+    // The instance locks (set-up, editor, processing).
+    YPluginInstanceLocks locks;
+
+    // Set by the effect adapter, the host adapters and the shell.
+    YString name;
+    YString makerName{"Korvanta"};
+    bool midiInput = false;
+    bool midiOutput = false;
+    // Copy the inputs of a replacing block whose first input is its first output.
+    bool copyAliasedInputs = true;
+    // Ask the host for its transport and advance the position between sub-blocks.
+    bool transportRequest = true;
+    // Linear-phase anti-aliasing filters for upsampling, else minimum-phase ones.
+    bool linearPhaseUpsampling = true;
+    bool automaticGain = false;
+    YAudioPluginAdapter* hostAdapter = nullptr; // not owned
+    bool playing = false;
+    bool bypass = false;
+    YSize defaultEditorSize;
+    int32_t requestedChannelMode = LeftRight;
+    bool requestedSurroundChannels[SurroundChannels] = {true, true, true, true,
+                                                        true, true, true, true};
+    int32_t editorMode = 0; // 0 sliders, 1 knobs, 2 buttons
+    // The next block takes the parameters' values as they are, without interpolating.
+    bool interpolationReset = true;
+    bool sortAdapters = true;
+    int32_t subBlockSize = 2147483647;
+    int32_t lfoBlockSize = 256;
+
+protected:
+    // The state of the last InitProcessing; blocks only read it.
+    int32_t activeChannelMode = LeftRight;
+    bool activeSurroundChannels[SurroundChannels] = {};
+    int32_t activeSurroundCount = 0;
+    int32_t configuredInputCount = 2;
+    int32_t configuredOutputCount = 2;
+    int32_t inputChannelsPerBus = 0;  // GetNumOutputChannels
+    int32_t outputChannelsPerBus = 0; // GetNumOutputChannelsAlways
+    int32_t effectInputChannels = 0;  // GetNumInputChannels
+    int32_t processedChannels = 0;    // GetNumProcessedChannels
+
+    // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and
+    // the global indices of the interpolated ones.
+    YList<InterpolationEntry> interpolationTable;
+    YList<int32_t> interpolatedIndices;
+
+    // Parameter indices by identifier and by name, built on the first look-up.
+    bool parameterIdentifierMapBuilt = false;
+    YStringHashMap<int64_t> parameterIdentifierMap;
+    bool parameterNameMapBuilt = false;
+    YStringHashMap<int64_t> parameterNameMap;
+
+private:
+    // The adapter holding the host index and the index inside it; null when none holds it.
+    AutomationAdapter* FindAutomationAdapter(int32_t index, int32_t& local) const noexcept;
+    // Runs the call on the adapter of the index inside the guard named where; the result,
+    // or neutral when there is no adapter or it failed.
+    template <typename Result, typename Call>
+    Result ForwardParameter(const char* where, int32_t index, Result neutral, Call call);
+    // Forgets queued editor updates (the posted event and every mark).
+    void CancelEditorUpdates();
+    // Removes the adapter at the position, deleting it when owned.
+    void RemoveAutomationAdapterAt(int32_t position);
+    void LoadBuiltInPresets();
+
+    YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument
+    YXMLItem m_builtInPresetDocument;
+    YList<YString> m_inputPinNames;
+    YList<YString> m_outputPinNames;
+    int32_t m_channelCount = -1;
+    int32_t m_inputChannelCount = -1;
+    int32_t m_outputChannelCount = -1;
+    int32_t m_channelsPerBus = 2;
+    int32_t m_upsamplingFactor = 1;
+    double m_hostSampleRate = 44100;
+    int32_t m_reportedLatency = 0;
+
+    int32_t m_parameterCount = 0;
+    int32_t m_exposedParameterCount = 0;
+    YList<AutomationAdapter*> m_adapters;
+    // Guards walking the adapters for editor updates against removing them.
+    YLock m_editorUpdateLock;
+    std::atomic<bool> m_editorUpdatesPending{false};
+    std::unique_ptr<AutomationUpdateRequestThread> m_updateThread;
+};

@@ -1,0 +1,313 @@
+#include <cmath>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YThread.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YAudioPluginUpdateThread.h"
+
+// Finding the adapter of a host index.
+
+YAudioPlugin::AutomationAdapter* YAudioPlugin::FindAutomationAdapter(int32_t index,
+                                                                     int32_t& local) const noexcept
+{
+    // Past the last parameter lies the last adapter, whose parameters can have effects of
+    // their own (a preset step): such an index reaches nobody.
+    if (index < 0 || index >= m_parameterCount)
+        return nullptr;
+    // The last adapter whose first index does not exceed the index; an adapter without
+    // parameters shares its first index with the next one and is passed over.
+    int32_t lo = 0;
+    int32_t hi = m_adapters.Count();
+    while (lo < hi)
+    {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (m_adapters[mid]->firstIndex <= index)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
+        return nullptr;
+    AutomationAdapter* adapter = m_adapters[lo - 1];
+    local = index - adapter->firstIndex;
+    // Adapters removed without renumbering leave indices that no adapter holds.
+    return local < adapter->parameterCount ? adapter : nullptr;
+}
+
+template <typename Result, typename Call>
+Result YAudioPlugin::ForwardParameter(const char* where, int32_t index, Result neutral, Call call)
+{
+    Result result = neutral;
+    YRunGuarded(where,
+                [&]
+                {
+                    int32_t local = 0;
+                    if (AutomationAdapter* adapter = FindAutomationAdapter(index, local))
+                        result = call(*adapter, local);
+                });
+    return result;
+}
+
+// Parameter operations.
+
+int32_t YAudioPlugin::GetNumParameters()
+{
+    return m_exposedParameterCount;
+}
+
+void YAudioPlugin::SetParameter(int32_t index, double value, bool dontNotify)
+{
+    ForwardParameter("YAudioPlugin::SetParameter", index, 0,
+                     [&](AutomationAdapter& adapter, int32_t local)
+                     {
+                         adapter.SetParameter(local, value, dontNotify);
+                         return 0;
+                     });
+}
+
+void YAudioPlugin::SetParameterIfChanged(int32_t index, double value, bool dontNotify)
+{
+    ForwardParameter("YAudioPlugin::SetParameterIfChanged", index, 0,
+                     [&](AutomationAdapter& adapter, int32_t local)
+                     {
+                         if (std::fabs(adapter.GetParameter(local) - value) > 1e-7)
+                             adapter.SetParameter(local, value, dontNotify);
+                         return 0;
+                     });
+}
+
+double YAudioPlugin::GetParameter(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameter", index, 0.0,
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameter(local); });
+}
+
+YString YAudioPlugin::GetParameterName(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterName", index, YString(),
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterName(local); });
+}
+
+YString YAudioPlugin::GetParameterID(int32_t index)
+{
+    return ForwardParameter(
+        "YAudioPlugin::GetParameterID", index, YString(),
+        [](AutomationAdapter& adapter, int32_t local)
+        {
+            return YJoinWithDash(
+                YJoinWithDash(adapter.caption, adapter.GetParameterGroupPath(local)),
+                adapter.GetParameterName(local));
+        });
+}
+
+YString YAudioPlugin::GetParameterValueName(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterValueName", index, YString(),
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterValueName(local); });
+}
+
+YString YAudioPlugin::GetParameterValueNameFrom01(int32_t index, double value)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterValueNameFrom01", index, YString(),
+                            [&](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterValueNameFrom01(local, value); });
+}
+
+double YAudioPlugin::ParseParameterValueName(int32_t index, const YString& text)
+{
+    return ForwardParameter("YAudioPlugin::ParseParameterValueName", index, 0.0,
+                            [&](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.ParseParameterValueName(local, text); });
+}
+
+YString YAudioPlugin::GetParameterUnitsName(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterUnitsName", index, YString(),
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterUnitsName(local); });
+}
+
+int32_t YAudioPlugin::GetParameterType(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterType", index, 1,
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterType(local); });
+}
+
+double YAudioPlugin::GetParameterDefaultValue(int32_t index)
+{
+    return ForwardParameter("YAudioPlugin::GetParameterDefaultValue", index, 0.5,
+                            [](AutomationAdapter& adapter, int32_t local)
+                            { return adapter.GetParameterDefaultValue(local); });
+}
+
+void YAudioPlugin::SendAutomation(int32_t index, double value)
+{
+    if (hostAdapter != nullptr)
+        hostAdapter->SendAutomation(index, value);
+}
+
+bool YAudioPlugin::IsParameterAvailable(int32_t)
+{
+    return true;
+}
+
+void YAudioPlugin::NotifyHostAllParameters()
+{
+    if (hostAdapter == nullptr)
+        return;
+    const int32_t count = GetNumParameters();
+    for (int32_t index = 0; index < count; ++index)
+        hostAdapter->SendAutomation(index, GetParameter(index));
+}
+
+// The adapter list.
+
+void YAudioPlugin::AddAutomationAdapter(AutomationAdapter* adapter)
+{
+    m_adapters.Add(adapter);
+}
+
+void YAudioPlugin::RebuildParameterIndex()
+{
+    if (sortAdapters)
+    {
+        m_adapters.BubbleSort([](const AutomationAdapter* a, const AutomationAdapter* b)
+                              { return a->sortKey < b->sortKey ? -1 : (a->sortKey > b->sortKey); });
+    }
+    int32_t total = 0;
+    int32_t exposed = 0;
+    bool anyInterpolated = false;
+    for (AutomationAdapter* adapter : m_adapters)
+    {
+        adapter->firstIndex = total;
+        total += adapter->parameterCount;
+        if (!adapter->temporary)
+            exposed += adapter->parameterCount;
+        for (int32_t local = 0; local < adapter->parameterCount; ++local)
+            anyInterpolated = adapter->IsInterpolated(local) || anyInterpolated;
+    }
+    m_parameterCount = total;
+    m_exposedParameterCount = exposed;
+
+    interpolationTable.FreeStorage();
+    interpolatedIndices.FreeStorage();
+    if (!anyInterpolated)
+        return;
+    interpolationTable.SetCount(total);
+    int32_t global = 0;
+    for (int32_t position = 0; position < m_adapters.Count(); ++position)
+    {
+        AutomationAdapter* adapter = m_adapters[position];
+        for (int32_t local = 0; local < adapter->parameterCount; ++local, ++global)
+        {
+            InterpolationEntry& entry = interpolationTable[global];
+            entry.adapterIndex = position;
+            entry.localIndex = local;
+            entry.interpolated = adapter->IsInterpolated(local);
+            if (entry.interpolated)
+            {
+                interpolatedIndices.Add(global);
+                entry.value = adapter->GetParameter(local);
+            }
+        }
+    }
+}
+
+void YAudioPlugin::RemoveAutomationAdapterAt(int32_t position)
+{
+    AutomationAdapter* adapter = m_adapters[position];
+    m_adapters.RemoveAt(position);
+    if (adapter->owned)
+        delete adapter;
+}
+
+void YAudioPlugin::ClearAutomationAdapters()
+{
+    YRunGuarded("ClearAutomationAdapters",
+                [&]
+                {
+                    m_updateThread->RequestStop();
+                    m_updateThread->Wait(YThread::Infinite);
+                    // A posted update still queued would reach deleted adapters.
+                    CancelEditorUpdates();
+                    YSynchronizerLocker locker(m_editorUpdateLock);
+                    for (int32_t position = m_adapters.Count() - 1; position >= 0; --position)
+                        RemoveAutomationAdapterAt(position);
+                    m_adapters.FreeStorage();
+                });
+}
+
+void YAudioPlugin::DestroyTemporaryAutomationAdapters()
+{
+    YRunGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters",
+                [&]
+                {
+                    CancelEditorUpdates();
+                    parameterIdentifierMapBuilt = false;
+                    parameterNameMapBuilt = false;
+                    YSynchronizerLocker locker(m_editorUpdateLock);
+                    for (int32_t position = m_adapters.Count() - 1; position >= 0; --position)
+                    {
+                        if (m_adapters[position]->temporary)
+                            RemoveAutomationAdapterAt(position);
+                    }
+                });
+}
+
+// Editor updates.
+
+void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter) noexcept
+{
+    if (adapter == nullptr)
+        return;
+    // The adapter's mark first: a run that takes the plug-in's flag then finds it.
+    adapter->m_editorUpdatePending.store(true, std::memory_order_release);
+    m_editorUpdatesPending.store(true, std::memory_order_release);
+}
+
+bool YAudioPlugin::HasPendingEditorUpdates() const noexcept
+{
+    return m_editorUpdatesPending.load(std::memory_order_acquire);
+}
+
+void YAudioPlugin::RunPendingEditorUpdates()
+{
+    YRunGuarded(
+        "YAudioPlugin::AutomationUpdateRequestThread::OnUpdateEditor",
+        [&]
+        {
+            if (!m_editorUpdatesPending.exchange(false, std::memory_order_acq_rel))
+                return;
+            YList<AutomationAdapter*> due;
+            {
+                YSynchronizerLocker locker(m_editorUpdateLock);
+                for (AutomationAdapter* adapter : m_adapters)
+                {
+                    if (adapter->m_editorUpdatePending.exchange(false, std::memory_order_acq_rel))
+                        due.Add(adapter);
+                }
+            }
+            // The editor work runs outside the lock: it takes the window tree's.
+            for (AutomationAdapter* adapter : due)
+                adapter->UpdateEditor();
+        });
+}
+
+void YAudioPlugin::CancelEditorUpdates()
+{
+    m_updateThread->updateEditorEvent.CancelPending();
+    m_editorUpdatesPending.store(false, std::memory_order_release);
+    YSynchronizerLocker locker(m_editorUpdateLock);
+    for (AutomationAdapter* adapter : m_adapters)
+        adapter->m_editorUpdatePending.store(false, std::memory_order_release);
+}
+
+void YAudioPlugin::StartAutomationUpdateRequests()
+{
+    m_updateThread->Start();
+}
