@@ -85,34 +85,31 @@ void YAudioPlugin::Store(YPluginStoreContext&)
 
 // Channels and buses.
 
+int32_t YAudioPlugin::HostChannels() const noexcept
+{
+    return m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
+}
+
 int32_t YAudioPlugin::GetNumInputChannels()
 {
-    if (m_inputPinNames.IsEmpty())
-        return 0;
-    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
-    return std::min(c, configuredInputCount);
+    return m_inputPinNames.IsEmpty() ? 0 : std::min(HostChannels(), configuredInputCount);
 }
 
 int32_t YAudioPlugin::GetNumProcessedChannels()
 {
-    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
     if (GetChannelModeLayout(activeChannelMode).needsStereo)
-        return inputChannelsPerBus == 2 ? configuredInputCount : c;
-    return std::min(c, configuredInputCount);
+        return inputChannelsPerBus == 2 ? configuredInputCount : HostChannels();
+    return std::min(HostChannels(), configuredInputCount);
 }
 
 int32_t YAudioPlugin::GetNumOutputChannels()
 {
-    if (m_inputPinNames.IsEmpty())
-        return 0;
-    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
-    return std::min(c, configuredOutputCount);
+    return m_inputPinNames.IsEmpty() ? 0 : std::min(HostChannels(), configuredOutputCount);
 }
 
 int32_t YAudioPlugin::GetNumOutputChannelsAlways()
 {
-    const int32_t c = m_channelCount == -1 ? m_channelsPerBus : m_channelCount;
-    return std::min(c, configuredOutputCount);
+    return std::min(HostChannels(), configuredOutputCount);
 }
 
 int32_t YAudioPlugin::GetNumInputBuses()

@@ -272,6 +272,8 @@ protected:
     YStringHashMap<int64_t> parameterNameMap;
 
 private:
+    // The host's channel count, or the channels per bus before the host gave one.
+    int32_t HostChannels() const noexcept;
     // The adapter holding the host index and the index inside it; null when none holds it.
     AutomationAdapter* FindAutomationAdapter(int32_t index, int32_t& local) const noexcept;
     // Runs the call on the adapter of the index inside the guard named where; the result,

@@ -309,5 +309,6 @@ void YAudioPlugin::CancelEditorUpdates()
 
 void YAudioPlugin::StartAutomationUpdateRequests()
 {
+    m_updateThread->SetPriority(YThread::Lowest);
     m_updateThread->Start();
 }
