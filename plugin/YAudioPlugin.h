@@ -104,7 +104,8 @@ public:
     YString GetParameterUnitsName(int32_t index) override;
     int32_t GetParameterType(int32_t index) override;
     double GetParameterDefaultValue(int32_t index) override;
-    // Hands a change to the host adapter (nothing without one).
+    // Hands a change to the host adapter (nothing without one, nor for an index the host
+    // does not know).
     virtual void SendAutomation(int32_t index, double value);
     // A look-up by identifier ignores an index answered false.
     virtual bool IsParameterAvailable(int32_t index);

@@ -147,7 +147,8 @@ double YAudioPlugin::GetParameterDefaultValue(int32_t index)
 
 void YAudioPlugin::SendAutomation(int32_t index, double value)
 {
-    if (hostAdapter != nullptr)
+    // The host knows only the exposed parameters.
+    if (hostAdapter != nullptr && index >= 0 && index < m_exposedParameterCount)
         hostAdapter->SendAutomation(index, value);
 }
 

@@ -74,6 +74,21 @@ TEST_F(AutomationSending, NothingIsSentWithoutAPluginOrAHostAdapter)
     EXPECT_TRUE(host.automation.empty());
 }
 
+TEST_F(AutomationSending, IndicesTheHostDoesNotKnowAreNotSent)
+{
+    RecordingAdapter* temporary = plugin.Add(1, "t", 3);
+    temporary->temporary = true;
+    plugin.RebuildParameterIndex();
+    second->SendAutomationValue(3, 0.5); // local 3 of 3 parameters is host index 5
+    second->SendAutomationValueWithChange(-3, 0.5);
+    first->SendAutomation(-1);
+    temporary->SendAutomationValue(0, 0.5);
+    plugin.SendAutomation(2147483647, 0.5);
+    EXPECT_TRUE(host.automation.empty());
+    second->SendAutomationValue(2, 0.5);
+    EXPECT_EQ(host.automation, (Sent{{4, 0.5}}));
+}
+
 // The process-wide generator's unit draws, computed here from its published recurrence.
 std::vector<double> Draws(uint32_t state, int count)
 {
