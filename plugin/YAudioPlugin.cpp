@@ -56,6 +56,10 @@ void YAudioPlugin::LoadBuiltInPresets()
         YModule* module = YModuleInstance.load();
         if (module == nullptr)
             return;
+        // The resource's stream is one for the module: instances made on two threads at
+        // once would read it in turns.
+        static YLock resourceLock;
+        YSynchronizerLocker locker(resourceLock);
         YResource* resource = module->resources.Find("ypresets");
         m_builtInPresetDocument.ReadFromStream(resource->GetReader());
         for (YXMLItem* item : m_builtInPresetDocument.GetSubItems())

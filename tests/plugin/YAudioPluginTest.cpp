@@ -140,6 +140,28 @@ TEST_F(BuiltInPresets, ArePresetElementsOfTheResourceInDocumentOrder)
     }
 }
 
+TEST_F(BuiltInPresets, InstancesMadeOnSeveralThreadsEachReadThemWhole)
+{
+    std::string document = "<presets>";
+    for (int i = 0; i < 200; ++i)
+        document += "<preset name=\"p" + std::to_string(i) + "\" data=\"" +
+                    std::string(100, static_cast<char>('a' + i % 26)) + "\"/>";
+    document += "</presets>";
+    Install("ypresets", document, true);
+    std::vector<int32_t> counts(8, -1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < counts.size(); ++t)
+        threads.emplace_back(
+            [&counts, t]
+            {
+                TestAudioPlugin plugin;
+                counts[t] = plugin.GetBuiltInPresets().Count();
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counts, std::vector<int32_t>(8, 200));
+}
+
 TEST_F(BuiltInPresets, AMissingOrBrokenResourceLeavesNone)
 {
     struct Case
