@@ -224,12 +224,98 @@ void YAudioPlugin::InitProcessing()
                     outputChannelsPerBus = GetNumOutputChannelsAlways();
                     effectInputChannels = GetNumInputChannels();
                     processedChannels = GetNumProcessedChannels();
+                    // The slot arrays bound every loop over buses and channels.
+                    const int32_t channels =
+                        std::clamp(std::max(inputChannelsPerBus, outputChannelsPerBus), 0,
+                                   BusStride);
+                    const int32_t buses = std::clamp(
+                        std::max(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+
+                    SetUpUpsamplers(buses, channels);
+                    SetUpDelays(buses, channels);
+
+                    automaticGainActive = automaticGain;
+                    if (automaticGainActive)
+                    {
+                        automaticGainControl.SetDelayLength(GetLatency());
+                        automaticGainControl.Init(m_hostSampleRate, channels,
+                                                  maximumBlockLength);
+                    }
                 });
+}
+
+YUpsampler& YAudioPlugin::Upsampler(int32_t slot)
+{
+    std::unique_ptr<YUpsampler>& upsampler = m_upsamplers[std::clamp(slot, 0, ChannelSlots - 1)];
+    if (upsampler == nullptr)
+        upsampler = std::make_unique<YUpsampler>();
+    return *upsampler;
+}
+
+void YAudioPlugin::SetUpUpsamplers(int32_t buses, int32_t channels)
+{
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        for (int32_t channel = 0; channel < channels; ++channel)
+        {
+            YUpsampler& upsampler = Upsampler(bus * BusStride + channel);
+            YSynchronizerLocker held(locks.ProcessingLock());
+            upsampler.factor = m_upsamplingFactor;
+            upsampler.highQuality = linearPhaseUpsampling;
+            upsampler.sampleRate = m_hostSampleRate;
+            upsampler.Reserve(maximumBlockLength);
+            // Designs for the new settings and starts the filters from silence.
+            upsampler.UpdateFilters();
+        }
+    }
+}
+
+void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
+{
+    // A dry path starts silent: whatever it held belonged to another layout or latency.
+    auto silence = [](YRingDelay& delay, int32_t length)
+    {
+        delay.SetLength(0);
+        delay.SetLength(length);
+    };
+    dryDelayLength = 0;
+    if (configuredInputCount < 2)
+    {
+        dryDelayLength = std::max(GetProcessingLatency(), 0);
+        silence(dryDelay, dryDelayLength);
+    }
+    else if (activeChannelMode == Surround && activeSurroundCount != channels)
+    {
+        dryDelayLength = std::max(GetProcessingLatency(), 0);
+        for (int32_t bus = 0; bus < buses; ++bus)
+        {
+            for (int32_t channel = 0; channel < channels; ++channel)
+                silence(surroundDryDelays[bus * BusStride + channel], dryDelayLength);
+        }
+    }
+
+    // The bypassed signal keeps what it holds, so that switching bypass stays seamless.
+    bypassDelayLength = GetLatency();
+    if (bypassDelayLength > 0)
+    {
+        const int32_t bypassBuses =
+            std::clamp(std::min(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+        for (int32_t bus = 0; bus < bypassBuses; ++bus)
+        {
+            for (int32_t channel = 0; channel < channels; ++channel)
+                bypassDelays[bus * BusStride + channel].SetLength(bypassDelayLength);
+        }
+    }
 }
 
 int32_t YAudioPlugin::GetLatency()
 {
-    return GetProcessingLatency() / m_upsamplingFactor;
+    int32_t latency = GetProcessingLatency() / m_upsamplingFactor;
+    // Judged by slot 0 as of its last set-up: the factor and filters it really runs. One
+    // not made yet was never set up and adds nothing.
+    if (m_upsamplingFactor >= 2 && m_upsamplers[0] != nullptr)
+        latency += m_upsamplers[0]->Latency();
+    return latency;
 }
 
 void YAudioPlugin::UpdateLatency()

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "dsp/filters/YAGCProcessor.h"
+#include "dsp/filters/YRingDelay.h"
+#include "dsp/filters/YUpsampler.h"
 #include "foundation/YList.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
@@ -164,8 +167,9 @@ public:
     int32_t GetOutputChannelCount() const noexcept { return m_outputChannelCount; }
 
     // Processing set-up: takes the editor and processing locks and applies the requested
-    // channel mode and surround channels, the upsampling and the channel counts. Never lets
-    // an exception out.
+    // channel mode and surround channels, the upsampling and the channel counts; sets up the
+    // upsamplers of the slots in use, the dry and bypass delays and the automatic gain. Never
+    // lets an exception out.
     virtual void InitProcessing();
     virtual void InvalidateEditor() {}
     // The effect's latency at the processing rate.
@@ -174,7 +178,9 @@ public:
     virtual int32_t GetTailSize() { return -1; }
     // Reports the latency to the host adapter when it changed.
     virtual void UpdateLatency();
-    // The latency reported to the host, in host samples.
+    // The latency reported to the host, in host samples: the effect's divided by the factor,
+    // and the upsampling filters' delay when slot 0's upsampler was last set up to upsample
+    // with linear phase.
     int32_t GetLatency();
     int32_t GetReportedLatency() const noexcept { return m_reportedLatency; }
     // The tail in host samples: the effect's divided by the factor, and 16384 more when
@@ -235,6 +241,9 @@ public:
     // Linear-phase anti-aliasing filters for upsampling, else minimum-phase ones.
     bool linearPhaseUpsampling = true;
     bool automaticGain = false;
+    // The host's largest block when it gave one (0 before): set-up reserves the upsamplers'
+    // and the automatic gain's buffers for it, so that such blocks allocate nothing.
+    int32_t maximumBlockLength = 0;
     YAudioPluginAdapter* hostAdapter = nullptr; // not owned
     bool playing = false;
     bool bypass = false;
@@ -261,6 +270,19 @@ protected:
     int32_t effectInputChannels = 0;  // GetNumInputChannels
     int32_t processedChannels = 0;    // GetNumProcessedChannels
 
+    // The upsampler of a channel slot, made when first needed and kept until destruction.
+    YUpsampler& Upsampler(int32_t slot);
+    // Delay lines set up by InitProcessing: the bypassed signal's, as long as the latency;
+    // in the one-channel modes the unprocessed channel's, and in the surround mode the
+    // unselected channels', as long as the effect's latency.
+    int32_t bypassDelayLength = 0;
+    YRingDelay bypassDelays[ChannelSlots];
+    int32_t dryDelayLength = 0; // 0 while no dry delay is in use
+    YRingDelay dryDelay;
+    YRingDelay surroundDryDelays[ChannelSlots];
+    YAGCProcessor automaticGainControl;
+    bool automaticGainActive = false;
+
     // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and
     // the global indices of the interpolated ones.
     YList<InterpolationEntry> interpolationTable;
@@ -286,6 +308,9 @@ private:
     // Removes the adapter at the position, deleting it when owned.
     void RemoveAutomationAdapterAt(int32_t position);
     void LoadBuiltInPresets();
+    // Set-up steps of InitProcessing, under the editor and processing locks.
+    void SetUpUpsamplers(int32_t buses, int32_t channels);
+    void SetUpDelays(int32_t buses, int32_t channels);
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument
     YXMLItem m_builtInPresetDocument;
@@ -306,4 +331,5 @@ private:
     YLock m_editorUpdateLock;
     std::atomic<bool> m_editorUpdatesPending{false};
     std::unique_ptr<AutomationUpdateRequestThread> m_updateThread;
+    std::unique_ptr<YUpsampler> m_upsamplers[ChannelSlots];
 };

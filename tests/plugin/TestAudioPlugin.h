@@ -154,6 +154,14 @@ public:
     }
 
     using YAudioPlugin::activeChannelMode;
+    using YAudioPlugin::automaticGainActive;
+    using YAudioPlugin::automaticGainControl;
+    using YAudioPlugin::bypassDelayLength;
+    using YAudioPlugin::bypassDelays;
+    using YAudioPlugin::dryDelay;
+    using YAudioPlugin::dryDelayLength;
+    using YAudioPlugin::surroundDryDelays;
+    using YAudioPlugin::Upsampler;
     using YAudioPlugin::activeSurroundChannels;
     using YAudioPlugin::activeSurroundCount;
     using YAudioPlugin::configuredInputCount;

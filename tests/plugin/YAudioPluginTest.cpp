@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -427,6 +428,245 @@ TEST(AudioPluginLatency, TheHostTailIsTheEffectsDividedByTheFactorPlusAMargin)
         plugin.SetUpsamplingFactor(c.factor);
         EXPECT_EQ(plugin.GetHostTailSize(), c.expected) << c.tail << " at " << c.factor;
     }
+}
+
+// A stereo plug-in with the host's layout given, at the rate, factor and filter kind.
+void SetUpStereo(TestAudioPlugin& plugin, double rate, int32_t factor, bool linearPhase,
+                 int32_t buses = 1)
+{
+    plugin.CreatePinNames(buses);
+    plugin.SetHostSampleRate(rate);
+    plugin.linearPhaseUpsampling = linearPhase;
+    plugin.SetChannels(2, 2);
+    plugin.SetUpsamplingFactor(factor);
+    plugin.InitProcessing();
+}
+
+// What a delay line hands out for count more samples of silence.
+std::vector<float> Drain(YRingDelay& delay, int32_t count)
+{
+    std::vector<float> out(static_cast<size_t>(count));
+    std::vector<float> silence(out.size(), 0.0f);
+    delay.Process(silence.data(), out.data(), count);
+    return out;
+}
+
+std::vector<float> Ramp(int32_t count, float first = 1.0f)
+{
+    std::vector<float> ramp(static_cast<size_t>(count));
+    for (size_t n = 0; n < ramp.size(); ++n)
+        ramp[n] = first + static_cast<float>(n);
+    return ramp;
+}
+
+TEST(AudioPluginLatency, AddsTheUpsamplingFiltersDelayForEveryFactorAndQuality)
+{
+    // The linear-phase filters delay by 1536 samples at the processing rate (a 512-sample
+    // block and half of the 513 taps, once up and once down), 6144 with the long filters
+    // that serve above 200 kHz; the effect's latency is truncated to host samples.
+    struct Case
+    {
+        double rate;
+        int32_t factor;
+        bool linearPhase;
+        int32_t processing;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {44100, 1, true, 1001, 1001},
+        {44100, 2, true, 1001, 500 + 768},
+        {44100, 2, false, 1001, 500},
+        {44100, 2, true, 0, 768},
+        {44100, 3, true, 1001, 333 + 512},  // 132300 Hz
+        {44100, 4, true, 1001, 250 + 384},  // 176400 Hz
+        {48000, 4, true, 1001, 250 + 384},  // 192000 Hz
+        {96000, 2, true, 1001, 500 + 768},  // 192000 Hz
+        {96000, 3, true, 1001, 333 + 2048}, // 288000 Hz: long filters
+        {96000, 3, false, 1001, 333},
+        {96000, 4, true, 1001, 250 + 1536},
+        {48000, 8, true, 1001, 125 + 768},
+        {48000, 8, false, 1001, 125},
+        {44100, 8, true, 4096, 512 + 768},
+    };
+    for (const Case& c : cases)
+    {
+        TestAudioPlugin plugin;
+        plugin.processingLatency = c.processing;
+        SetUpStereo(plugin, c.rate, c.factor, c.linearPhase);
+        const std::string what = std::to_string(c.rate) + " Hz x" + std::to_string(c.factor) +
+                                 (c.linearPhase ? " linear" : " minimum") + " phase";
+        EXPECT_EQ(plugin.GetLatency(), c.expected) << what;
+        RecordingHostAdapter host;
+        plugin.hostAdapter = &host;
+        plugin.UpdateLatency();
+        EXPECT_EQ(plugin.GetReportedLatency(), c.expected) << what;
+    }
+}
+
+TEST(AudioPluginLatency, FollowsTheUpsamplersAsOfTheirLastSetUp)
+{
+    static int32_t seenBeforeSetUp = -1;
+    TestAudioPlugin plugin;
+    plugin.processingLatency = 1000;
+    plugin.CreatePinNames(1);
+    plugin.SetChannels(2, 2);
+    plugin.onInitProcessing = [](TestAudioPlugin& p) { seenBeforeSetUp = p.GetLatency(); };
+    plugin.SetUpsamplingFactor(2);
+    EXPECT_EQ(seenBeforeSetUp, 500) << "the new factor, but no upsampler set up for it yet";
+    EXPECT_EQ(plugin.GetLatency(), 500 + 768);
+
+    plugin.linearPhaseUpsampling = false;
+    EXPECT_EQ(plugin.GetLatency(), 500 + 768) << "a flag alone changes no filter";
+    plugin.InitProcessing();
+    EXPECT_EQ(plugin.GetLatency(), 500);
+    EXPECT_EQ(plugin.bypassDelayLength, 500);
+}
+
+TEST(AudioPluginUpsampling, TheSetUpGivesEverySlotInUseTheFiltersWhoseDelayIsReported)
+{
+    // An impulse up to the processing rate and straight back comes out as late as the
+    // latency says, on every slot of both buses.
+    struct Case
+    {
+        double rate;
+        int32_t factor;
+    };
+    const int32_t length = 4096;
+    for (Case c : {Case{44100, 2}, Case{44100, 3}, Case{96000, 4}, Case{48000, 8}})
+    {
+        TestAudioPlugin plugin;
+        SetUpStereo(plugin, c.rate, c.factor, true, 2);
+        const int32_t latency = plugin.GetLatency();
+        for (int32_t slot : {0, 1, YAudioPlugin::BusStride, YAudioPlugin::BusStride + 1})
+        {
+            const std::string what = std::to_string(c.rate) + " Hz x" +
+                                     std::to_string(c.factor) + ", slot " +
+                                     std::to_string(slot);
+            YUpsampler& upsampler = plugin.Upsampler(slot);
+            EXPECT_EQ(upsampler.factor, c.factor) << what;
+            EXPECT_EQ(upsampler.sampleRate, c.rate) << what;
+            std::vector<float> block(length, 0.0f);
+            block[0] = 1.0f;
+            upsampler.Upsample(block.data(), length);
+            std::copy_n(upsampler.UpsampledBuffer(), length * c.factor,
+                        upsampler.AccumulationBuffer());
+            upsampler.Downsample(block.data(), length, false);
+            const auto peak = std::max_element(block.begin(), block.end(),
+                                               [](float a, float b)
+                                               { return std::abs(a) < std::abs(b); });
+            EXPECT_EQ(peak - block.begin(), latency) << what;
+            EXPECT_NEAR(*peak, 1.0f, 0.05f) << what;
+        }
+        EXPECT_EQ(plugin.Upsampler(2).factor, 1) << "a slot beyond the channels stays unset";
+    }
+}
+
+// The surround layout comes from the plug-in configuration in the test's own home.
+class AudioPluginDelays : public PluginHome
+{
+};
+
+TEST_F(AudioPluginDelays, TheDryDelaysStartSilentAndAsLongAsTheEffectsLatency)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool selected[8];
+        int32_t channels;
+        int32_t dryLength;     // 0: no dry delay
+        bool surroundDelays;   // the surround slots' delays instead of the dry delay
+    };
+    const Case cases[] = {
+        {YAudioPlugin::LeftRight, {}, 2, 0, false},
+        {YAudioPlugin::Left, {}, 2, 300, false},
+        {YAudioPlugin::Right, {}, 2, 300, false},
+        {YAudioPlugin::Mono, {}, 2, 300, false},
+        {YAudioPlugin::Stereo, {}, 2, 300, false},
+        {YAudioPlugin::MonoStereo, {}, 2, 0, false},
+        {YAudioPlugin::Surround, {true, false, true, false, false, false, false, false}, 8, 300,
+         true},
+        {YAudioPlugin::Surround, {true, true, true, true, true, true, true, true}, 8, 0, false},
+        // A single selected channel is a one-channel mode.
+        {YAudioPlugin::Surround, {false, true, false, false, false, false, false, false}, 8, 300,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        YConfiguration::SetSurround(c.channels == 8);
+        TestAudioPlugin plugin;
+        plugin.processingLatency = 300;
+        plugin.CreatePinNames(1);
+        plugin.requestedChannelMode = c.mode;
+        std::copy(std::begin(c.selected), std::end(c.selected),
+                  plugin.requestedSurroundChannels);
+        plugin.SetChannels(c.channels, c.channels);
+        // Whatever the delays held before the set-up is gone after it.
+        const std::vector<float> ones(300, 1.0f);
+        std::vector<float> out(300);
+        plugin.dryDelay.SetLength(300);
+        plugin.dryDelay.Process(ones.data(), out.data(), 300);
+        for (YRingDelay& delay : plugin.surroundDryDelays)
+        {
+            delay.SetLength(300);
+            delay.Process(ones.data(), out.data(), 300);
+        }
+        plugin.InitProcessing();
+
+        const std::string what = "mode " + std::to_string(c.mode);
+        EXPECT_EQ(plugin.dryDelayLength, c.dryLength) << what;
+        const std::vector<float> silence(300, 0.0f);
+        if (c.dryLength > 0 && !c.surroundDelays)
+        {
+            EXPECT_EQ(Drain(plugin.dryDelay, 300), silence) << what;
+        }
+        for (int32_t slot = 0; slot < 8 && c.surroundDelays; ++slot)
+        {
+            EXPECT_EQ(plugin.surroundDryDelays[slot].Length(), 300) << what;
+            EXPECT_EQ(Drain(plugin.surroundDryDelays[slot], 300), silence) << what;
+        }
+    }
+}
+
+TEST(AudioPluginSetUp, TheBypassDelaysKeepTheirSamplesAcrossSetUps)
+{
+    TestAudioPlugin plugin;
+    plugin.processingLatency = 256;
+    plugin.automaticGain = true;
+    SetUpStereo(plugin, 48000, 1, true);
+    EXPECT_EQ(plugin.bypassDelayLength, 256);
+    for (int32_t slot : {0, 1})
+        EXPECT_EQ(plugin.bypassDelays[slot].Length(), 256);
+    EXPECT_EQ(plugin.bypassDelays[2].Length(), 0) << "only the channels in use";
+    // The automatic gain lines its input up with the latency.
+    EXPECT_TRUE(plugin.automaticGainActive);
+    EXPECT_EQ(plugin.automaticGainControl.DelayLength(), 256);
+    EXPECT_EQ(plugin.automaticGainControl.SampleRate(), 48000.0);
+    EXPECT_EQ(plugin.automaticGainControl.ChannelCount(), 2);
+
+    const std::vector<float> ramp = Ramp(256);
+    std::vector<float> out(256);
+    plugin.bypassDelays[0].Process(ramp.data(), out.data(), 256);
+    plugin.InitProcessing();
+    EXPECT_EQ(Drain(plugin.bypassDelays[0], 256), ramp) << "an unchanged latency keeps them";
+
+    plugin.bypassDelays[0].Process(ramp.data(), out.data(), 256);
+    plugin.processingLatency = 100;
+    plugin.InitProcessing();
+    EXPECT_EQ(Drain(plugin.bypassDelays[0], 100), Ramp(100, 157.0f))
+        << "a shorter one drops the oldest";
+
+    plugin.bypassDelays[0].Process(ramp.data(), out.data(), 100);
+    plugin.processingLatency = 150;
+    plugin.InitProcessing();
+    std::vector<float> longer(50, 0.0f);
+    const std::vector<float> held = Ramp(100);
+    longer.insert(longer.end(), held.begin(), held.end());
+    EXPECT_EQ(Drain(plugin.bypassDelays[0], 150), longer)
+        << "a longer one keeps them in order, later by the difference";
+
+    plugin.automaticGain = false;
+    plugin.InitProcessing();
+    EXPECT_FALSE(plugin.automaticGainActive);
 }
 
 TEST(AudioPluginTransport, TheEffectSeesPositionsOnlyWhileTheHostPlays)
