@@ -1,5 +1,6 @@
 #include "foundation/YMemory.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "foundation/YException.h"
@@ -11,10 +12,25 @@ namespace
 {
     throw YException(YTranslate("Out of memory."));
 }
+
+std::atomic<YAllocationFailureHook> s_failureHook{nullptr};
+
+void CheckFailureHook(uint64_t size)
+{
+    YAllocationFailureHook hook = s_failureHook.load(std::memory_order_relaxed);
+    if (hook != nullptr && hook(size))
+        ThrowOutOfMemory();
+}
 } // namespace
+
+YAllocationFailureHook YSetAllocationFailureHook(YAllocationFailureHook hook) noexcept
+{
+    return s_failureHook.exchange(hook);
+}
 
 void* YAllocate(uint64_t size)
 {
+    CheckFailureHook(size);
     // malloc may answer null for size 0, which is no failure: ask for one byte.
     void* pointer = std::malloc(size > 0 ? size : 1);
     if (pointer == nullptr)
@@ -24,6 +40,7 @@ void* YAllocate(uint64_t size)
 
 void* YAllocateZeroed(uint64_t size)
 {
+    CheckFailureHook(size);
     void* pointer = std::calloc(size > 0 ? size : 1, 1);
     if (pointer == nullptr)
         ThrowOutOfMemory();
@@ -47,6 +64,7 @@ void* YReallocate(void* pointer, uint64_t size)
     }
     if (pointer == nullptr)
         return YAllocate(size);
+    CheckFailureHook(size);
     void* moved = std::realloc(pointer, size);
     if (moved == nullptr)
         ThrowOutOfMemory();

@@ -13,3 +13,10 @@ void YFree(void* pointer);
 // Size 0 frees the pointer (when not null) and returns null; a null pointer
 // allocates; otherwise the block is resized, keeping its contents.
 void* YReallocate(void* pointer, uint64_t size);
+
+// Lets tests make allocations fail: while a hook is installed, a request for
+// which it answers true throws "Out of memory." as a real shortage would.
+// Null (the start) sends every request to the system. Returns the previous
+// hook.
+using YAllocationFailureHook = bool (*)(uint64_t size);
+YAllocationFailureHook YSetAllocationFailureHook(YAllocationFailureHook hook) noexcept;

@@ -1,10 +1,12 @@
-// The bitmap transfers of the bitmap drawer: BitBlt, StretchBlt, StretchBltH
-// and StretchBltV.
+// The bitmap transfers of the bitmap drawer: BitBlt, StretchBlt, StretchBltH,
+// StretchBltV and the pattern fill PatBlt, and the creation of the bitmaps
+// it paints into.
 
 #include "foundation/YDebugLog.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YBitBltKernels.h"
+#include "gui/kernels/YPatternKernels.h"
 #include "gui/kernels/YStretchKernels.h"
 
 namespace
@@ -107,5 +109,35 @@ void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source, YRec
                                      op, target, destination, pixels, from.left, float(from.top),
                                      from.right, float(from.bottom), TransferColour(alpha));
                              });
+                });
+}
+
+void YDrawerToYBitmap::PatBlt(YRectangle destination, YBitmap* pattern, YRectangle patternRectangle,
+                              uint8_t alpha, YColorOp op)
+{
+    YRunGuarded("YDrawerToYBitmap::PatBlt",
+                [&]
+                {
+                    // Alphablend onto a system bitmap would be the system's
+                    // tiled blend; never here.
+                    Transfer(pattern, op,
+                             [&](YBitmap& target, const YBitmap& pixels)
+                             {
+                                 const int32_t anchorX = destination.left;
+                                 const int32_t anchorY = destination.top;
+                                 YDrawWithColorOp<YDrawOperation::PatBlt>(
+                                     op, target, destination, pixels, patternRectangle,
+                                     TransferColour(alpha), anchorX, anchorY);
+                             });
+                });
+}
+
+void YDrawerToYBitmap::CreateBitmap(YBitmap* bitmap, YSize size)
+{
+    YRunGuarded("YDrawerToYBitmap::CreateBitmap",
+                [&]
+                {
+                    if (bitmap != nullptr)
+                        bitmap->Create(size, true);
                 });
 }

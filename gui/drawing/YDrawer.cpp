@@ -92,12 +92,8 @@ void YDrawer::SetClipRectangle(const YRectangle& rectangle)
 }
 
 // The tiled and banded transfers of the offset drawer (PatBlt, StretchBltH,
-// StretchBltV) and AlignedBitBlt are the composite bitmap drawing, which
-// builds them from BitBlt and StretchBlt; until it is there they draw nothing.
-
-void YDrawer::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
-{
-}
+// StretchBltV) and AlignedBitBlt are the composite bitmap drawing
+// (YCompositeDrawing.cpp), built from BitBlt and StretchBlt.
 
 void YDrawer::BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint, uint8_t alpha,
                      YColorOp op)
@@ -120,18 +116,6 @@ void YDrawer::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sou
 {
     if (m_target != nullptr)
         m_target->StretchBlt(Shifted(destination), source, sourceRectangle, alpha, op);
-}
-
-void YDrawer::StretchBltH(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
-{
-}
-
-void YDrawer::StretchBltV(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
-{
-}
-
-void YDrawer::AlignedBitBlt(YRectangle, YBitmap*, YRectangle, YImageAlignment, uint8_t, YColorOp)
-{
 }
 
 void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, uint8_t flags,

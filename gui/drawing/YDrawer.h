@@ -30,7 +30,8 @@ using YImageAlignment = uint8_t;
 // bitmap, so every drawer of one bitmap shares them.
 //
 // YDrawer itself is the offset drawer: it owns no pixels and forwards every
-// operation to its target drawer, target-side coordinates (rectangle edges,
+// operation (but the composite transfers, built on its own BitBlt and
+// StretchBlt) to its target drawer, target-side coordinates (rectangle edges,
 // points, point lists, fractional points) shifted by its origin; source
 // rectangles and positions inside bitmaps are not shifted, colours pass
 // unchanged, and the target's exceptions pass through. Without a target it
@@ -70,7 +71,9 @@ public:
 
     // Bitmap transfers.
 
-    // The pattern's rectangle tiled over the destination.
+    // The pattern's rectangle tiled over the destination from its left-top
+    // corner, the last tiles cut. The offset drawer lays the tiles that reach
+    // its clip by BitBlt.
     virtual void PatBlt(YRectangle destination, YBitmap* pattern, YRectangle patternRectangle,
                         uint8_t alpha, YColorOp op); // 15
     // The source area whose left-top pixel is sourcePoint, at the same size.
@@ -81,12 +84,18 @@ public:
     // The source rectangle scaled onto the destination.
     virtual void StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                             uint8_t alpha, YColorOp op); // 18
-    // Scaled across, its rows repeated downwards.
+    // Scaled across, its rows repeated downwards; the offset drawer stretches
+    // bands of the source's height (the last one cut) by StretchBlt.
     virtual void StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                              uint8_t alpha, YColorOp op); // 19
-    // Scaled downwards, its columns repeated across.
+    // Scaled downwards, its columns repeated across; the offset drawer in
+    // bands of the source's width.
     virtual void StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                              uint8_t alpha, YColorOp op); // 20
+    // The one version for every drawer: the source placed by the alignment,
+    // shrunk to fit keeping its proportions (integer division), by BitBlt at
+    // its own size, else by StretchBlt; nothing when either rectangle is less
+    // than two pixels wide or high.
     virtual void AlignedBitBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
                                YImageAlignment alignment, uint8_t alpha, YColorOp op); // 21
 

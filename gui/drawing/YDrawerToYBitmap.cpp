@@ -104,19 +104,11 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
                 });
 }
 
-// The primitives below are drawn by the pattern, mask, text, rounded-shape,
-// circle and polygon code, which is not built yet; until then they draw
-// nothing. Each body goes through GuardedShape with its qualified name
+// The primitives below are drawn by the text, rounded-shape and circle code,
+// which is not built yet; until then they draw nothing. Each body goes through GuardedShape with
+// its qualified name
 // ("YDrawerToYBitmap::FillPolygon") and reaches its kernels through
 // YDrawWithColorOp, as the rectangles and lines do.
-
-void YDrawerToYBitmap::PatBlt(YRectangle, YBitmap*, YRectangle, uint8_t, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::AlphaMask(YRectangle, YAlphaMask*, YPoint, const YColor&, YColorOp)
-{
-}
 
 void YDrawerToYBitmap::AlignedTextOut(YFont*, YRectangle, const YString&, uint8_t, const YColor&,
                                       YColorOp)
@@ -136,9 +128,5 @@ void YDrawerToYBitmap::Circle(YPoint, int32_t, const YColor&, YColorOp)
 }
 
 void YDrawerToYBitmap::FillCircle(YPoint, int32_t, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::FillPolygon(const YList<YPoint>&, const YColor&, YColorOp)
 {
 }

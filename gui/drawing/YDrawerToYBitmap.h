@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YSize.h"
 #include "gui/drawing/YDrawer.h"
 
 // The drawer that paints into a YBitmap with the renderer's pixel kernels:
@@ -41,6 +42,10 @@ public:
     // After a bitmap's owner changed its pixels or palette: drops what
     // PrepareBitmap made, so the next transfer reads the new picture.
     static void UpdateBitmap(YBitmap* bitmap);
+    // Gives a bitmap the renderer paints into a new size: YBitmap::Create
+    // (plain storage here, no system bitmap) under the guard, nothing for a
+    // null bitmap; the caller learns of a failure from the bitmap's state.
+    static void CreateBitmap(YBitmap* bitmap, YSize size);
 
     int32_t GetWidth() const override;  // 1
     int32_t GetHeight() const override; // 2
@@ -48,12 +53,17 @@ public:
     // Clamped to the bitmap; no intersection with the previous clip.
     void SetClipRectangle(const YRectangle& rectangle) override;
 
+    // The pattern rectangle tiled from the destination's own left-top corner,
+    // clipping cutting the tiling without moving it; the pattern is prepared
+    // first in every mode.
     void PatBlt(YRectangle destination, YBitmap* pattern, YRectangle patternRectangle,
                 uint8_t alpha, YColorOp op) override;
     // Copy copies the pixels unchanged, alpha included (the alpha argument
     // plays no part); every other mode goes through its kernel.
     void BitBlt(YRectangle destination, YBitmap* source, YPoint sourcePoint, uint8_t alpha,
                 YColorOp op) override;
+    // The colour through the mask, the mask point under the destination's
+    // left-top corner; nothing for a null mask.
     void AlphaMask(YRectangle destination, YAlphaMask* mask, YPoint maskPoint, const YColor& colour,
                    YColorOp op) override;
     // The stretches sample bilinearly in every mode, Copy included.
@@ -97,6 +107,8 @@ public:
     // The integer lines through the points, left open; the integer pen ends
     // on the last point.
     void PolyLine(const YList<YPoint>& points, const YColor& colour, YColorOp op) override;
+    // The aliased scan-line fill of the closed outline (YFillPolygon); the
+    // pen stays.
     void FillPolygon(const YList<YPoint>& points, const YColor& colour, YColorOp op) override;
 
     // The pixel at a point inside the clip rectangle (through the palette of

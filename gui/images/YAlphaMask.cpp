@@ -93,6 +93,35 @@ void YAlphaMask::FreeSpans() noexcept
     m_spans = nullptr;
 }
 
+void YAlphaMask::BuildSpans()
+{
+    FreeSpans();
+    YList<YAlphaMaskSpan>& spans = MakeSpans();
+    try
+    {
+        for (int32_t y = 0; y < m_height; ++y)
+        {
+            for (int32_t x = 0; x < m_width;)
+            {
+                if (GetCoverage(x, y) == 0)
+                {
+                    ++x;
+                    continue;
+                }
+                const int32_t first = x;
+                while (x < m_width && GetCoverage(x, y) != 0)
+                    ++x;
+                spans.Add(YAlphaMaskSpan{y, first, x - 1});
+            }
+        }
+    }
+    catch (const YException&)
+    {
+        // Rather no pixel than a glyph with runs missing.
+        spans.FreeStorage();
+    }
+}
+
 void YAlphaMask::AdoptByteBuffer(uint8_t* buffer) noexcept
 {
     if (m_byteBuffer != nullptr && m_byteBuffer != buffer)

@@ -112,6 +112,11 @@ public:
 
     // The span list, or null when none was built.
     const YList<YAlphaMaskSpan>* GetSpans() const noexcept { return m_spans; }
+    // Replaces the span list by one that lists every run of non-zero
+    // coverage, row by row, each row from the left. A mask of height 0 ends
+    // with an empty list; so does one whose list cannot grow (drawing
+    // through it then draws nothing): nothing is reported.
+    void BuildSpans();
     // The span list, made empty when there was none.
     YList<YAlphaMaskSpan>& MakeSpans();
     void FreeSpans() noexcept;

@@ -190,6 +190,7 @@ TEST(YOffsetDrawer, ShiftsTargetCoordinatesAndNothingElse)
     const YColor colour{1, 2, 3, 4};
     const YColor other{5, 6, 7, 8};
     YList<YPoint> points = ThreePoints();
+    YBitmap picture(YSize{2, 2});
     const struct
     {
         const char* name;
@@ -261,16 +262,18 @@ TEST(YOffsetDrawer, ShiftsTargetCoordinatesAndNothingElse)
              d.SetPixel(YPoint{1, 2}, colour);
          },
          "SetPixel 11,22 (1, 2, 3, 4);"},
-        {"the composite transfers are left to the composite drawing",
-         [](YDrawer& d)
+        {"the composite transfers reach the target as shifted BitBlt and StretchBlt",
+         [&](YDrawer& d)
          {
-             d.PatBlt(YRectangle{0, 0, 1, 1}, nullptr, YRectangle{0, 0, 1, 1}, 1, Op::Copy);
-             d.StretchBltH(YRectangle{0, 0, 1, 1}, nullptr, YRectangle{0, 0, 1, 1}, 1, Op::Copy);
-             d.StretchBltV(YRectangle{0, 0, 1, 1}, nullptr, YRectangle{0, 0, 1, 1}, 1, Op::Copy);
-             d.AlignedBitBlt(YRectangle{0, 0, 1, 1}, nullptr, YRectangle{0, 0, 1, 1}, 1, 1,
+             d.PatBlt(YRectangle{0, 0, 1, 1}, &picture, YRectangle{0, 0, 1, 1}, 1, Op::Copy);
+             d.StretchBltH(YRectangle{0, 0, 1, 1}, &picture, YRectangle{0, 0, 1, 1}, 2, Op::Add);
+             d.StretchBltV(YRectangle{0, 0, 1, 1}, &picture, YRectangle{0, 0, 1, 1}, 3, Op::Add);
+             d.AlignedBitBlt(YRectangle{0, 0, 1, 1}, &picture, YRectangle{0, 0, 1, 1}, 1, 4,
                              Op::Copy);
          },
-         ""},
+         "BitBlt (10, 20, 11, 21) from 0,0 a1 op3;StretchBlt (10, 20, 11, 21) from (0, 0, 1, 1) "
+         "a2 op7;StretchBlt (10, 20, 11, 21) from (0, 0, 1, 1) a3 op7;BitBlt (10, 20, 11, 21) "
+         "from 0,0 a4 op3;"},
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,64 @@
+#include "gui/kernels/YPatternKernels.h"
+
+#include <algorithm>
+
+#include "gui/images/YBitmap.h"
+#include "gui/kernels/YBlendPixel.h"
+
+namespace
+{
+// The phase of an offset in a period: the remainder 0 to period - 1.
+int64_t Phase(int64_t offset, int64_t period) noexcept
+{
+    const int64_t remainder = offset % period;
+    return remainder < 0 ? remainder + period : remainder;
+}
+} // namespace
+
+template <YColorOp Mode>
+void YPixelKernel<YDrawOperation::PatBlt, Mode>::Draw(YBitmap& target, YRectangle& r,
+                                                      const YBitmap& pattern,
+                                                      const YRectangle& patternRectangle,
+                                                      const YColor& colour, int32_t anchorX,
+                                                      int32_t anchorY) noexcept
+{
+    const YRectangle& clip = target.GetClipRectangle();
+    r.left = std::max(r.left, clip.left);
+    r.top = std::max(r.top, clip.top);
+    r.right = std::min(r.right, clip.right);
+    r.bottom = std::min(r.bottom, clip.bottom);
+    const int32_t left = std::max(patternRectangle.left, 0);
+    const int32_t top = std::max(patternRectangle.top, 0);
+    const int32_t right = std::min(patternRectangle.right, pattern.GetWidth() - 1);
+    const int32_t bottom = std::min(patternRectangle.bottom, pattern.GetHeight() - 1);
+    if (target.GetPixels() == nullptr || pattern.GetPixels() == nullptr || right < left ||
+        bottom < top || r.IsEmpty())
+        return;
+    const int64_t columns = int64_t(right) - left + 1;
+    const int64_t rows = int64_t(bottom) - top + 1;
+    const int32_t firstColumn = int32_t(left + Phase(int64_t(r.left) - anchorX, columns));
+    int32_t patternRow = int32_t(top + Phase(int64_t(r.top) - anchorY, rows));
+    const uint32_t alpha = colour.alpha;
+    const int64_t width = target.GetWidth();
+    const int64_t count = int64_t(r.right) - r.left + 1;
+    for (int32_t y = r.top; y <= r.bottom; ++y)
+    {
+        const YColor* from = pattern.GetPixels() + int64_t(patternRow) * pattern.GetWidth();
+        YColor* to = target.GetPixels() + y * width + r.left;
+        int32_t column = firstColumn;
+        for (int64_t i = 0; i < count; ++i)
+        {
+            YColor s = from[column];
+            s.alpha = uint8_t(YSourceWeight(alpha, s.alpha));
+            YApplyColorOp<Mode>(to[i], s, s.alpha);
+            if (++column > right)
+                column = left;
+        }
+        if (++patternRow > bottom)
+            patternRow = top;
+    }
+}
+
+#define Y_KERNEL(Mode) template struct YPixelKernel<YDrawOperation::PatBlt, YColorOp::Mode>;
+Y_FOR_EACH_COLOR_OP(Y_KERNEL)
+#undef Y_KERNEL
