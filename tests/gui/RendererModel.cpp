@@ -732,4 +732,280 @@ Visits FractionalLine(const YRectangle& clip, YPointF a, YPointF b)
     }
     return visits;
 }
+
+namespace
+{
+bool ComesAfter(const Edge& a, const Edge& b)
+{
+    return a.y > b.y || (a.y == b.y && a.x > b.x);
+}
+
+bool SameKey(const Edge& a, const Edge& b)
+{
+    return a.y == b.y && a.x == b.x;
+}
+} // namespace
+
+void SortEdges(std::vector<Edge>& e, int64_t first, int64_t last)
+{
+    auto at = [&e](int64_t i) -> Edge& { return e.at(std::size_t(i)); };
+    // 1
+    while (last - first + 1 >= 8)
+    {
+        // 1.1
+        int64_t mid = (first + last) / 2;
+        // 1.2
+        if (ComesAfter(at(first), at(last)))
+            std::swap(at(first), at(last));
+        if (ComesAfter(at(first), at(mid)))
+            std::swap(at(first), at(mid));
+        if (ComesAfter(at(mid), at(last)))
+            std::swap(at(mid), at(last));
+        // 1.3
+        int64_t lo = first, hi = last;
+        for (;;)
+        {
+            if (mid > lo)
+            {
+                ++lo;
+                while (lo < mid && !ComesAfter(at(lo), at(mid)))
+                    ++lo;
+            }
+            if (mid <= lo)
+            {
+                ++lo;
+                while (lo <= last && !ComesAfter(at(lo), at(mid)))
+                    ++lo;
+            }
+            --hi;
+            while (hi > mid && ComesAfter(at(hi), at(mid)))
+                --hi;
+            if (hi < lo)
+                break;
+            std::swap(at(lo), at(hi));
+            if (mid == hi)
+                mid = lo;
+        }
+        // 1.4
+        ++hi;
+        if (mid < hi)
+        {
+            --hi;
+            while (hi > mid && SameKey(at(hi), at(mid)))
+                --hi;
+        }
+        if (mid >= hi)
+        {
+            --hi;
+            while (hi > first && SameKey(at(hi), at(mid)))
+                --hi;
+        }
+        // 1.5
+        SortEdges(e, first, hi);
+        first = lo;
+    }
+    // 2, the selection sort
+    for (int64_t hi = last; hi >= first + 1; --hi)
+    {
+        int64_t best = first;
+        for (int64_t j = first + 1; j <= hi; ++j)
+        {
+            if (ComesAfter(at(j), at(best)))
+                best = j;
+        }
+        std::swap(at(best), at(hi));
+    }
+}
+
+Visits PolygonFill(const YRectangle& clip, const std::vector<YPoint>& points)
+{
+    Visits visits;
+    // The edge table.
+    std::vector<Edge> table;
+    const std::size_t n = points.size();
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const YPoint before = points[(k + n - 1) % n];
+        const YPoint p = points[k];
+        if (before.y == p.y)
+            continue;
+        if (before.y > p.y)
+            table.push_back(Edge{p.x, p.y, p.x, p.y, before.x, before.y, -1});
+        else
+            table.push_back(Edge{before.x, before.y, before.x, before.y, p.x, p.y, 1});
+    }
+    // 1, 2
+    if (table.empty())
+        return visits;
+    SortEdges(table, 0, int64_t(table.size()) - 1);
+    // 3
+    int64_t y = table[0].y;
+    std::vector<Edge> active;
+    std::size_t taken = 0;
+    while (taken < table.size() && table[taken].yTop == y)
+        active.push_back(table[taken++]);
+    // 5
+    while (!active.empty())
+    {
+        // 5.1
+        if (y > clip.bottom)
+            break;
+        // 5.2, the spans of the row
+        if (y >= clip.top)
+        {
+            const int64_t count = int64_t(active.size());
+            auto e = [&active](int64_t i) -> const Edge& { return active.at(std::size_t(i)); };
+            int64_t next = clip.left;
+            int64_t i = 0;
+            while (i < count)
+            {
+                const int64_t d = e(i).direction;
+                next = std::max(next, e(i).x);
+                int64_t j = i + 1;
+                while (j < count - 1)
+                {
+                    if (j < count - 2 && e(j).x == e(j + 1).x && e(j).direction != e(j + 1).direction)
+                        j += 2;
+                    else if (e(j).direction != d)
+                        break;
+                    else
+                        j += 1;
+                }
+                if (j < count - 2 && e(j).x != e(j - 1).x)
+                {
+                    while (j < count - 2 && e(j + 1).direction != d)
+                        j += 1;
+                }
+                const int64_t end = e(std::min(j, count - 1)).x;
+                i = j + 1;
+                if (next > clip.right || end < clip.left)
+                    continue;
+                const int64_t last = std::min<int64_t>(clip.right, end);
+                for (int64_t x = next; x <= last; ++x)
+                    visits.push_back(Visit{x, y, 255});
+                if (last >= next)
+                    next = last + 1;
+            }
+        }
+        // 5.3
+        for (std::size_t i = 0; i < active.size();)
+        {
+            Edge& edge = active[i];
+            edge.y += 1;
+            if (edge.y > edge.yBottom)
+            {
+                active.erase(active.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            edge.x = edge.xTop + Scaled(edge.xBottom - edge.xTop, edge.y - edge.yTop,
+                                        edge.yBottom - edge.yTop);
+            ++i;
+        }
+        // 5.4
+        y += 1;
+        while (taken < table.size() && table[taken].yTop == y)
+            active.push_back(table[taken++]);
+        // 5.5
+        for (;;)
+        {
+            bool swapped = false;
+            for (std::size_t k = 0; k + 1 < active.size(); ++k)
+            {
+                if (active[k].x > active[k + 1].x)
+                {
+                    std::swap(active[k], active[k + 1]);
+                    swapped = true;
+                }
+            }
+            if (!swapped)
+                break;
+            swapped = false;
+            for (std::size_t k = active.size(); k >= 2; --k)
+            {
+                if (active[k - 2].x > active[k - 1].x)
+                {
+                    std::swap(active[k - 2], active[k - 1]);
+                    swapped = true;
+                }
+            }
+            if (!swapped)
+                break;
+        }
+    }
+    return visits;
+}
+
+std::vector<Run> RunsOf(const Mask& mask)
+{
+    std::vector<Run> runs;
+    for (int64_t y = 0; y < mask.height; ++y)
+    {
+        for (int64_t x = 0; x < mask.width; ++x)
+        {
+            if (mask.At(x, y) == 0)
+                continue;
+            if (x > 0 && mask.At(x - 1, y) != 0)
+                runs.back().last = x;
+            else
+                runs.push_back(Run{y, x, x});
+        }
+    }
+    return runs;
+}
+
+Visits MaskDraw(const YRectangle& clip, const Mask& mask, YRectangle r, YPoint maskPoint,
+                bool inverted)
+{
+    Visits visits;
+    if (r.left > r.right || r.top > r.bottom)
+        return visits;
+    auto visit = [&](int64_t x, int64_t y)
+    {
+        const int64_t mx = int64_t(maskPoint.x) + (x - r.left);
+        const int64_t my = int64_t(maskPoint.y) + (y - r.top);
+        if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom || x < r.left ||
+            x > r.right || y < r.top || y > r.bottom || mx < 0 || mx >= mask.width || my < 0 ||
+            my >= mask.height)
+            return;
+        const int k = mask.At(mx, my);
+        visits.push_back(Visit{x, y, inverted ? 255 - k : k});
+    };
+    if (!mask.hasRuns)
+    {
+        for (int64_t y = std::max<int64_t>(r.top, clip.top); y <= std::min<int64_t>(r.bottom, clip.bottom); ++y)
+        {
+            for (int64_t x = std::max<int64_t>(r.left, clip.left);
+                 x <= std::min<int64_t>(r.right, clip.right); ++x)
+                visit(x, y);
+        }
+        return visits;
+    }
+    for (const Run& run : mask.runs)
+    {
+        for (int64_t mx = run.first; mx <= run.last; ++mx)
+            visit(mx - maskPoint.x + r.left, run.y - maskPoint.y + r.top);
+    }
+    return visits;
+}
+
+void PatBlt(Picture& target, const YRectangle& clip, const Picture& pattern, YRectangle r,
+            YRectangle s, YPoint anchor, int op, int alpha)
+{
+    const int64_t left = std::max<int64_t>(s.left, 0), top = std::max<int64_t>(s.top, 0);
+    const int64_t right = std::min<int64_t>(s.right, pattern.width - 1);
+    const int64_t bottom = std::min<int64_t>(s.bottom, pattern.height - 1);
+    const int64_t w = right - left + 1, h = bottom - top + 1;
+    if (w < 1 || h < 1)
+        return;
+    auto mod = [](int64_t a, int64_t m) { return ((a % m) + m) % m; };
+    for (int64_t y = std::max<int64_t>(r.top, clip.top); y <= std::min<int64_t>(r.bottom, clip.bottom); ++y)
+    {
+        for (int64_t x = std::max<int64_t>(r.left, clip.left);
+             x <= std::min<int64_t>(r.right, clip.right); ++x)
+        {
+            const YColor p = pattern.At(left + mod(x - anchor.x, w), top + mod(y - anchor.y, h));
+            target.At(x, y) = BlendSource(op, target.At(x, y), p, alpha);
+        }
+    }
+}
 } // namespace Model

@@ -92,4 +92,62 @@ Visits IntegerLine(const YRectangle& clip, YPoint a, YPoint b);
 bool ClipLineF(const YRectangle& clip, YPointF& a, YPointF& b);
 // The fractional line: clipped, walked at unit steps and splatted.
 Visits FractionalLine(const YRectangle& clip, YPointF a, YPointF b);
+
+// An edge of the polygon fill: x, y the current column and row.
+struct Edge
+{
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t xTop = 0;
+    int64_t yTop = 0;
+    int64_t xBottom = 0;
+    int64_t yBottom = 0;
+    int64_t direction = 0;
+
+    friend bool operator==(const Edge&, const Edge&) = default;
+};
+// The edges' quicksort as its steps read: by row, then column; selection
+// sort below 8 records, else median of three, the partition from both ends,
+// the lower part by recursion and the upper one by the loop.
+void SortEdges(std::vector<Edge>& edges, int64_t first, int64_t last);
+// The aliased scan-line fill of the closed outline through the points: the
+// edge table, the active edges stepped row by row with their columns
+// truncated toward the upper end, and the span rule of each row.
+Visits PolygonFill(const YRectangle& clip, const std::vector<YPoint>& points);
+
+// A run of non-zero coverage: row, first column, last column.
+struct Run
+{
+    int64_t y = 0;
+    int64_t first = 0;
+    int64_t last = 0;
+
+    friend bool operator==(const Run&, const Run&) = default;
+};
+// A coverage mask held apart from YAlphaMask: width x height bytes, rows from
+// the top, and a run list when it has one.
+struct Mask
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> coverage;
+    bool hasRuns = false;
+    std::vector<Run> runs;
+
+    uint8_t At(int64_t x, int64_t y) const { return coverage.at(std::size_t(y * width + x)); }
+};
+// The runs of every row, left to right.
+std::vector<Run> RunsOf(const Mask& mask);
+// What drawing through the mask hands to the colour operation: every target
+// pixel of r inside the clip whose mask pixel (mask point + offset in r) lies
+// in the mask, with its coverage (255 - k when inverted); with runs only the
+// pixels of the runs, in run order.
+Visits MaskDraw(const YRectangle& clip, const Mask& mask, YRectangle r, YPoint maskPoint,
+                bool inverted);
+
+// The pattern fill: every target pixel of r inside the clip takes the pattern
+// pixel (left + (x - anchor x) mod width, top + (y - anchor y) mod height) of
+// the pattern rectangle cut to the pattern, by the source form.
+void PatBlt(Picture& target, const YRectangle& clip, const Picture& pattern, YRectangle r,
+            YRectangle patternRectangle, YPoint anchor, int op, int alpha);
 } // namespace Model
