@@ -1,0 +1,200 @@
+// Polygon fills, masks and pattern fills of the bitmap drawer beside pixman in
+// the same run: a 64-point polygon about 300 x 300 pixels filled with
+// Alphablend against pixman_composite_trapezoids of the same outline into a
+// non-antialiased a1 mask with OVER; a 256 x 256 mask drawn with Alphablend
+// against an OVER composite of a solid source through an a8 mask of the same
+// bytes; a 512 x 512 pattern fill from a 16 x 16 tile against an OVER
+// composite of the tile with PIXMAN_REPEAT_NORMAL. pixman works
+// premultiplied and samples its trapezoids at pixel centres, so this is a
+// speed reference only. Each row reports ours / pixman as "ratio".
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "bench/gui/BenchReference.h"
+#include "gui/drawing/YDrawerToYBitmap.h"
+#include "gui/images/YAlphaMask.h"
+#include "gui/images/YBitmap.h"
+
+namespace
+{
+constexpr int Side = 512;
+
+struct Canvas
+{
+    YBitmap bitmap;
+    pixman_image_t* image = nullptr;
+    YDrawerToYBitmap drawer;
+
+    Canvas()
+    {
+        bitmap.Create(YSize{Side, Side});
+        uint32_t noise = 5;
+        for (int i = 0; i < Side * Side; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            bitmap.GetPixels()[i] = YColor{uint8_t(noise >> 8), uint8_t(noise >> 16),
+                                           uint8_t(noise >> 24), 255};
+        }
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, Side, Side,
+                                         reinterpret_cast<uint32_t*>(bitmap.GetPixels()), Side * 4);
+        drawer.SetTargetBitmap(&bitmap);
+    }
+    ~Canvas() { pixman_image_unref(image); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
+
+pixman_image_t* Solid(const YColor& colour)
+{
+    auto channel = [&colour](uint8_t c) { return uint16_t(c * colour.alpha * 257 / 255); };
+    pixman_color_t solid{channel(colour.red), channel(colour.green), channel(colour.blue),
+                         uint16_t(colour.alpha * 257)};
+    return pixman_image_create_solid_fill(&solid);
+}
+
+pixman_point_fixed_t Fixed(const YPoint& p)
+{
+    return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)};
+}
+
+// The convex outline cut at every vertex row into trapezoids between its two
+// sides that span each band.
+std::vector<pixman_trapezoid_t> Trapezoids(const std::vector<YPoint>& points)
+{
+    std::set<int32_t> rows;
+    for (const YPoint& p : points)
+        rows.insert(p.y);
+    std::vector<pixman_trapezoid_t> traps;
+    for (auto it = rows.begin(); std::next(it) != rows.end(); ++it)
+    {
+        const int32_t top = *it;
+        const int32_t bottom = *std::next(it);
+        std::vector<std::pair<double, pixman_line_fixed_t>> sides;
+        for (size_t k = 0; k < points.size(); ++k)
+        {
+            const YPoint a = points[k];
+            const YPoint b = points[(k + 1) % points.size()];
+            if (std::min(a.y, b.y) <= top && std::max(a.y, b.y) >= bottom && a.y != b.y)
+            {
+                const double middle = (top + bottom) / 2.0;
+                const double x = a.x + (b.x - a.x) * (middle - a.y) / double(b.y - a.y);
+                sides.push_back({x, pixman_line_fixed_t{Fixed(a), Fixed(b)}});
+            }
+        }
+        if (sides.size() != 2)
+            continue;
+        if (sides[0].first > sides[1].first)
+            std::swap(sides[0], sides[1]);
+        traps.push_back(pixman_trapezoid_t{pixman_int_to_fixed(top), pixman_int_to_fixed(bottom),
+                                           sides[0].second, sides[1].second});
+    }
+    return traps;
+}
+
+void BM_FillPolygon64(benchmark::State& state)
+{
+    Canvas canvas;
+    const YColor colour{30, 160, 220, 200};
+    std::vector<YPoint> points;
+    YList<YPoint> list;
+    for (int k = 0; k < 64; ++k)
+    {
+        const double angle = k * 2 * std::numbers::pi / 64;
+        points.push_back(YPoint{256 + int32_t(std::lround(150 * std::cos(angle))),
+                                256 + int32_t(std::lround(150 * std::sin(angle)))});
+        list.Add(points.back());
+    }
+    const std::vector<pixman_trapezoid_t> traps = Trapezoids(points);
+    pixman_image_t* solid = Solid(colour);
+    MeasureBesidePixman(
+        state, [&] { canvas.drawer.FillPolygon(list, colour, YColorOp::Alphablend); },
+        [&]
+        {
+            pixman_composite_trapezoids(PIXMAN_OP_OVER, solid, canvas.image, PIXMAN_a1, 0, 0, 0, 0,
+                                        int(traps.size()), traps.data());
+        },
+        1);
+    state.counters["trapezoids"] = double(traps.size());
+    pixman_image_unref(solid);
+}
+
+void BM_AlphaMask256(benchmark::State& state)
+{
+    constexpr int MaskSide = 256;
+    Canvas canvas;
+    const YColor colour{200, 90, 40, 230};
+    // A soft disc: every tile has a block, as a drawn symbol has.
+    YAlphaMask mask;
+    mask.SetSize(MaskSide, MaskSide);
+    pixman_image_t* a8 = pixman_image_create_bits(PIXMAN_a8, MaskSide, MaskSide, nullptr, 0);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(a8));
+    const int stride = pixman_image_get_stride(a8);
+    for (int y = 0; y < MaskSide; ++y)
+    {
+        for (int x = 0; x < MaskSide; ++x)
+        {
+            const double d = std::hypot(x - 127.5, y - 127.5);
+            const uint8_t k = uint8_t(std::clamp(255.0 * (130.0 - d) / 40.0, 0.0, 255.0) * 0.9 +
+                                      double((x ^ y) & 15));
+            mask.SetCoverage(x, y, k);
+            bytes[y * stride + x] = k;
+        }
+    }
+    pixman_image_t* solid = Solid(colour);
+    const YRectangle destination{100, 100, 100 + MaskSide - 1, 100 + MaskSide - 1};
+    MeasureBesidePixman(
+        state,
+        [&] { canvas.drawer.AlphaMask(destination, &mask, YPoint{}, colour, YColorOp::Alphablend); },
+        [&]
+        {
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, a8, canvas.image, 0, 0, 0, 0, 100, 100,
+                                     MaskSide, MaskSide);
+        },
+        int64_t(MaskSide) * MaskSide);
+    pixman_image_unref(solid);
+    pixman_image_unref(a8);
+}
+
+void BM_PatternFill512(benchmark::State& state)
+{
+    constexpr int TileSide = 16;
+    Canvas canvas;
+    YBitmap tile;
+    tile.Create(YSize{TileSide, TileSide});
+    for (int y = 0; y < TileSide; ++y)
+    {
+        for (int x = 0; x < TileSide; ++x)
+            tile.GetPixels()[y * TileSide + x] =
+                YColor{uint8_t(x * 16), uint8_t(y * 16), 90, uint8_t(128 + x * 8)};
+    }
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, TileSide, TileSide,
+                                 reinterpret_cast<uint32_t*>(tile.GetPixels()), TileSide * 4);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NORMAL);
+    const YRectangle whole{0, 0, Side - 1, Side - 1};
+    MeasureBesidePixman(
+        state,
+        [&]
+        {
+            canvas.drawer.PatBlt(whole, &tile, YRectangle{0, 0, TileSide - 1, TileSide - 1}, 255,
+                                 YColorOp::Alphablend);
+        },
+        [&]
+        {
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.image, 0, 0, 0, 0, 0,
+                                     0, Side, Side);
+        },
+        int64_t(Side) * Side);
+    pixman_image_unref(source);
+}
+} // namespace
+
+BENCHMARK(BM_FillPolygon64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaMask256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatternFill512)->Unit(benchmark::kMicrosecond);
