@@ -1,11 +1,15 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
+
+#include "gui/drawing/YDrawerToYBitmap.h"
+#include "gui/images/YBitmap.h"
 
 // The median time of 11 calls of a reference implementation, the figure our
 // runs are divided by for their "ratio".
@@ -37,4 +41,42 @@ void MeasureBesidePixman(benchmark::State& state, Ours&& ours, Reference&& refer
     state.counters["ratio"] = elapsed.count() / double(state.iterations()) / pixman;
     state.counters["pixman_ms"] = pixman * 1e3;
     state.SetItemsProcessed(state.iterations() * items);
+}
+
+// A 512 x 512 bitmap of noise (alpha included), the drawer on it and pixman's
+// view of the same pixels.
+struct Canvas
+{
+    static constexpr int Side = 512;
+
+    YBitmap bitmap;
+    pixman_image_t* image = nullptr;
+    YDrawerToYBitmap drawer;
+
+    Canvas()
+    {
+        bitmap.Create(YSize{Side, Side});
+        uint32_t noise = 7;
+        for (int i = 0; i < Side * Side; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            bitmap.GetPixels()[i] = YColor{uint8_t(noise >> 8), uint8_t(noise >> 16),
+                                           uint8_t(noise >> 24), uint8_t(noise >> 4)};
+        }
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, Side, Side,
+                                         reinterpret_cast<uint32_t*>(bitmap.GetPixels()), Side * 4);
+        drawer.SetTargetBitmap(&bitmap);
+    }
+    ~Canvas() { pixman_image_unref(image); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
+
+// pixman's solid source for a colour at an alpha (premultiplied, 16 bits a channel).
+inline pixman_image_t* Solid(const YColor& colour)
+{
+    auto channel = [&colour](uint8_t c) { return uint16_t(c * colour.alpha * 257 / 255); };
+    pixman_color_t solid{channel(colour.red), channel(colour.green), channel(colour.blue),
+                         uint16_t(colour.alpha * 257)};
+    return pixman_image_create_solid_fill(&solid);
 }

@@ -23,40 +23,7 @@
 
 namespace
 {
-constexpr int Side = 512;
-
-struct Canvas
-{
-    YBitmap bitmap;
-    pixman_image_t* image = nullptr;
-    YDrawerToYBitmap drawer;
-
-    Canvas()
-    {
-        bitmap.Create(YSize{Side, Side});
-        uint32_t noise = 5;
-        for (int i = 0; i < Side * Side; ++i)
-        {
-            noise = noise * 1664525u + 1013904223u;
-            bitmap.GetPixels()[i] = YColor{uint8_t(noise >> 8), uint8_t(noise >> 16),
-                                           uint8_t(noise >> 24), 255};
-        }
-        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, Side, Side,
-                                         reinterpret_cast<uint32_t*>(bitmap.GetPixels()), Side * 4);
-        drawer.SetTargetBitmap(&bitmap);
-    }
-    ~Canvas() { pixman_image_unref(image); }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-};
-
-pixman_image_t* Solid(const YColor& colour)
-{
-    auto channel = [&colour](uint8_t c) { return uint16_t(c * colour.alpha * 257 / 255); };
-    pixman_color_t solid{channel(colour.red), channel(colour.green), channel(colour.blue),
-                         uint16_t(colour.alpha * 257)};
-    return pixman_image_create_solid_fill(&solid);
-}
+constexpr int Side = Canvas::Side;
 
 pixman_point_fixed_t Fixed(const YPoint& p)
 {

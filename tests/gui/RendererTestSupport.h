@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -126,6 +127,28 @@ inline CoverageMap CoverageOf(const Model::Visits& visits)
 
 // A shape drawn into a target (whose clip is set) in a mode and a colour.
 using DrawShape = std::function<void(YBitmap& target, YColorOp mode, const YColor& colour)>;
+
+// The shape drawn with the clip set equals, inside the clip, the same shape
+// drawn without it, and leaves the start picture outside the clip.
+inline ::testing::AssertionResult ClippedEqualsWhole(const DrawShape& draw, const YBitmap& start,
+                                                     const YRectangle& clip, YColorOp mode,
+                                                     const YColor& colour)
+{
+    YBitmap whole;
+    whole.CopyFrom(start);
+    YBitmap clipped;
+    clipped.CopyFrom(start);
+    clipped.SetClipRectangle(clip);
+    draw(whole, mode, colour);
+    draw(clipped, mode, colour);
+    Model::Picture expected = Model::Of(start);
+    for (int32_t y = std::max(clip.top, 0); y <= std::min(clip.bottom, expected.height - 1); ++y)
+    {
+        for (int32_t x = std::max(clip.left, 0); x <= std::min(clip.right, expected.width - 1); ++x)
+            expected.At(x, y) = whole.GetColor(x, y);
+    }
+    return SamePixels(clipped, expected) << " in " << ModeName(mode);
+}
 
 // Draws the shape on a width x height target with the clip and checks it
 // against the expected coverages three ways: Copy of an opaque colour onto a

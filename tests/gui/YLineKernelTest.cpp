@@ -239,20 +239,9 @@ TEST(YIntegerLines, OnTheirOwnPixelsIgnoreTheClip)
         YPoint b{a.x + step.x * length, a.y + step.y * length};
         const Op mode = DrawingModes[draws.Int(0, 15)];
         const YColor colour = draws.Colour();
-        YBitmap whole;
-        RandomPicture(whole, 16, 16, draws);
-        Model::Picture expected = Model::Of(whole);
-        YBitmap clipped;
-        clipped.CopyFrom(whole);
-        clipped.SetClipRectangle(clip);
-        Line(a, b)(whole, mode, colour);
-        Line(a, b)(clipped, mode, colour);
-        for (int32_t y = clip.top; y <= clip.bottom; ++y)
-        {
-            for (int32_t x = clip.left; x <= clip.right; ++x)
-                expected.At(x, y) = whole.GetColor(x, y);
-        }
-        EXPECT_TRUE(SamePixels(clipped, expected)) << i;
+        YBitmap start;
+        RandomPicture(start, 16, 16, draws);
+        EXPECT_TRUE(ClippedEqualsWhole(Line(a, b), start, clip, mode, colour)) << i;
     }
 }
 

@@ -112,8 +112,8 @@ TEST(YPatternFills, MatchTheModuloMappingInEveryMode)
                          std::to_string(alpha));
             YBitmap target;
             RandomPicture(target, 24, 24, draws);
-            YBitmap whole;
-            whole.CopyFrom(target);
+            YBitmap start;
+            start.CopyFrom(target);
             target.SetClipRectangle(clip);
             Model::Picture expected = Model::Of(target);
             Model::PatBlt(expected, clip, Model::Of(pattern), d, s, YPoint{d.left, d.top},
@@ -121,13 +121,10 @@ TEST(YPatternFills, MatchTheModuloMappingInEveryMode)
             PatBlt(target, d, &pattern, s, alpha, mode);
             ASSERT_TRUE(SamePixels(target, expected));
             ASSERT_TRUE(SamePixels(pattern, patternBefore));
-            PatBlt(whole, d, &pattern, s, alpha, mode);
-            Model::Picture inside = Model::Of(target);
-            for (int32_t y = std::max(clip.top, 0); y <= std::min(clip.bottom, 23); ++y)
-            {
-                for (int32_t x = std::max(clip.left, 0); x <= std::min(clip.right, 23); ++x)
-                    ASSERT_TRUE(SameColor(inside.At(x, y), whole.GetColor(x, y)));
-            }
+            ASSERT_TRUE(ClippedEqualsWhole(
+                [&](YBitmap& on, YColorOp m, const YColor& c)
+                { PatBlt(on, d, &pattern, s, c.alpha, m); },
+                start, clip, mode, YColor{0, 0, 0, alpha}));
         }
     }
 }

@@ -237,20 +237,10 @@ TEST(YPolygonFills, ClippedEqualTheWholeFillInsideTheClip)
         const YRectangle clip{draws.Int(0, 8), draws.Int(0, 8), draws.Int(4, 15), draws.Int(4, 15)};
         const Op mode = DrawingModes[draws.Int(0, 15)];
         const YColor colour = draws.Colour();
-        YBitmap whole;
-        RandomPicture(whole, 16, 16, draws);
-        Model::Picture expected = Model::Of(whole);
-        YBitmap clipped;
-        clipped.CopyFrom(whole);
-        clipped.SetClipRectangle(clip);
-        Polygon(points)(whole, mode, colour);
-        Polygon(points)(clipped, mode, colour);
-        for (int32_t y = clip.top; y <= clip.bottom; ++y)
-        {
-            for (int32_t x = clip.left; x <= clip.right; ++x)
-                expected.At(x, y) = whole.GetColor(x, y);
-        }
-        EXPECT_TRUE(SamePixels(clipped, expected)) << Describe(points) << ModeName(mode);
+        YBitmap start;
+        RandomPicture(start, 16, 16, draws);
+        EXPECT_TRUE(ClippedEqualsWhole(Polygon(points), start, clip, mode, colour))
+            << Describe(points);
     }
 }
 
