@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/YStringConversion.h"
+
 void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
 {
     if (saturation == 0)
@@ -65,4 +67,52 @@ void YColor::ToHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const
     else
         h = (r - g) * 255 / (6 * delta) + 170;
     hue = static_cast<uint8_t>(h);
+}
+
+YColor YColor::FromText(const YString& text)
+{
+    const int32_t length = text.Length();
+    int32_t i = 0;
+    bool negative = false;
+    if (length > 0 && text.CharAt(0) == u'-')
+    {
+        negative = true;
+        i = 1;
+    }
+    // Digits beyond eight wrap out of the 32 bits, as the length rule ignores them anyway.
+    uint32_t number = 0;
+    for (; i < length; ++i)
+    {
+        const char16_t c = text.CharAt(i);
+        const bool digit = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') ||
+                           (c >= u'a' && c <= u'f');
+        if (!digit)
+            break;
+        number = number * 16 + static_cast<uint32_t>(YHexDigitToNumber(c));
+    }
+    if (negative)
+        number = 0u - number;
+    YColor color;
+    if (length == 8)
+    {
+        color.red = static_cast<uint8_t>(number >> 24);
+        color.green = static_cast<uint8_t>(number >> 16);
+        color.blue = static_cast<uint8_t>(number >> 8);
+        color.alpha = static_cast<uint8_t>(number);
+    }
+    else
+    {
+        color.red = static_cast<uint8_t>(number >> 16);
+        color.green = static_cast<uint8_t>(number >> 8);
+        color.blue = static_cast<uint8_t>(number);
+        color.alpha = 255;
+    }
+    return color;
+}
+
+YString YColor::ToText() const
+{
+    const uint32_t number = (uint32_t{red} << 24) | (uint32_t{green} << 16) |
+                            (uint32_t{blue} << 8) | uint32_t{alpha};
+    return YString::FromUnsigned(number, 16, 8, '0');
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/YString.h"
+
 // A 32-bit colour: four bytes in memory in the order blue, green, red, alpha.
 struct YColor
 {
@@ -17,6 +19,17 @@ struct YColor
     // The hue, saturation and value of blue, green and red; grey gives hue and
     // saturation 0.
     void ToHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;
+
+    // The text form of settings and styles. An optional leading '-' negates the number
+    // made of the hexadecimal digits up to the first other character; a text of exactly
+    // eight characters gives red, green, blue and alpha (two digits each, most
+    // significant first), any other text red, green and blue from the number's last six
+    // digits with alpha 255.
+    static YColor FromText(const YString& text);
+    // Eight upper-case digits: red, green, blue, alpha.
+    YString ToText() const;
+
+    bool operator==(const YColor&) const = default;
 };
 
 static_assert(sizeof(YColor) == 4);

@@ -150,6 +150,16 @@ void YEnvelope::NormalizeY()
         Points[i]->Y = MinY + (Points[i]->Y - lowest) * scale;
 }
 
+bool YEnvelope::IsConstant(double level) const noexcept
+{
+    for (const Point* point : Points)
+    {
+        if (!(std::fabs(point->Y - level) < 1e-50))
+            return false;
+    }
+    return true;
+}
+
 void YEnvelope::AddEndPoints(double yStart, double yEnd)
 {
     Point* start = new Point(MinX, yStart);

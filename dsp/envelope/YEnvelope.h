@@ -100,6 +100,8 @@ public:
 
         // Reads or writes the attributes of one "Point" element.
         void Serialize(const YXMLArchive& archive);
+
+        bool operator==(const Point&) const = default;
     };
 
     using PointList = YList<Point, 2>;
@@ -130,6 +132,8 @@ public:
     // Appends (MinX, yStart) and (MaxX, yEnd), with FixedX added to the new points' flags;
     // nothing is sorted or validated.
     void AddEndPoints(double yStart, double yEnd);
+    // Whether every point lies at the level (within 1e-50); true without points.
+    bool IsConstant(double level) const noexcept;
 
     // Reads (and validates) or writes the envelope element.
     void Serialize(const YXMLArchive& archive);

@@ -239,6 +239,32 @@ TEST(YEnvelope, AddEndPointsAppendsFixedPointsAtTheRangeEnds)
     }
 }
 
+TEST(YEnvelope, IsConstantWhenEveryPointLiesAtTheLevel)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<YTestPoint> points;
+        double level;
+        bool constant;
+    };
+    const std::vector<Case> cases = {
+        {"no points", {}, 0.0, true},
+        {"both ends at the level", {{.x = 0}, {.x = 1}}, 0.0, true},
+        {"at another level", {{.x = 0, .y = 0.5}, {.x = 1, .y = 0.5}}, 0.5, true},
+        {"one point above", {{.x = 0}, {.x = 0.5, .y = 1e-40}, {.x = 1}}, 0.0, false},
+        {"one point below", {{.x = 0}, {.x = 0.5, .y = -1e-40}, {.x = 1}}, 0.0, false},
+        {"flat elsewhere", {{.x = 0, .y = 0.25}, {.x = 1, .y = 0.25}}, 0.0, false},
+    };
+    for (const Case& c : cases)
+    {
+        YEnvelope envelope;
+        envelope.MinY = -1;
+        SetPoints(envelope, c.points);
+        EXPECT_EQ(envelope.IsConstant(c.level), c.constant) << c.name;
+    }
+}
+
 TEST(YEnvelope, PointTypeTableNamesTheCurvaturesEachTypeUses)
 {
     for (int32_t type = 0; type < YEnvelope::PointTypeCount; ++type)

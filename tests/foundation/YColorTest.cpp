@@ -87,6 +87,46 @@ TEST(YColor, ToHSVOfPrimariesGreysAndWrappedHues)
     }
 }
 
+TEST(YColor, TextFormReadsEightDigitsAsRgbaAndOtherLengthsAsRgb)
+{
+    struct Case
+    {
+        const char* text;
+        uint8_t red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {"FF8000", 255, 128, 0, 255},
+        {"FF800080", 255, 128, 0, 128},
+        {"ff800080", 255, 128, 0, 128},
+        {"#FF8000", 0, 0, 0, 255}, // seven characters, no digit read
+        {"0000AC", 0, 0, 172, 255},
+        {"12", 0, 0, 0x12, 255},
+        {"", 0, 0, 0, 255},
+        {"12345678", 0x12, 0x34, 0x56, 0x78},
+        {"1234567G", 0x01, 0x23, 0x45, 0x67}, // eight characters, seven digits
+        {"ABCDEF0123", 0xEF, 0x01, 0x23, 255}, // the last six of ten digits
+        {"-000001", 255, 255, 255, 255},        // the negated number, seven characters
+        {"-0000001", 0xFF, 0xFF, 0xFF, 0xFF},   // eight characters with the sign
+        {"-FF8000", 0x00, 0x80, 0x00, 255},
+    };
+    for (const Case& c : cases)
+    {
+        const YColor color = YColor::FromText(YString::FromLiteral(c.text));
+        const YColor expected{c.blue, c.green, c.red, c.alpha};
+        EXPECT_EQ(color, expected) << c.text;
+    }
+
+    EXPECT_EQ(YColor({0x56, 0x34, 0x12, 0x78}).ToText(), YString::FromLiteral("12345678"));
+    EXPECT_EQ(YColor({0, 0, 0, 0}).ToText(), YString::FromLiteral("00000000"));
+    for (uint32_t seed = 1; seed < 2000; ++seed)
+    {
+        const uint32_t bits = seed * 2654435761u;
+        const YColor color{uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
+                           uint8_t(bits >> 24)};
+        EXPECT_EQ(YColor::FromText(color.ToText()), color) << bits;
+    }
+}
+
 TEST(YFloatArray, ScaleAndClamp)
 {
     std::vector<float> values = {1.0f, -2.0f, 0.5f, 3.0f, -0.25f, 8.0f};

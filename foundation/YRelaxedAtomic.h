@@ -1,0 +1,32 @@
+#pragma once
+
+#include <atomic>
+
+// A value that one thread writes and others read without a lock: every access is a relaxed
+// atomic load or store, so readers see some recent value and never a torn one. Copying
+// copies the value, so records holding such fields stay plain, copyable and comparable.
+template <typename T> class YRelaxedAtomic
+{
+public:
+    YRelaxedAtomic(T value = T()) noexcept : m_value(value) {}
+    YRelaxedAtomic(const YRelaxedAtomic& other) noexcept : m_value(other.Load()) {}
+    YRelaxedAtomic& operator=(const YRelaxedAtomic& other) noexcept
+    {
+        Store(other.Load());
+        return *this;
+    }
+    YRelaxedAtomic& operator=(T value) noexcept
+    {
+        Store(value);
+        return *this;
+    }
+
+    operator T() const noexcept { return Load(); }
+    T Load() const noexcept { return m_value.load(std::memory_order_relaxed); }
+    void Store(T value) noexcept { m_value.store(value, std::memory_order_relaxed); }
+
+    bool operator==(const YRelaxedAtomic& other) const noexcept { return Load() == other.Load(); }
+
+private:
+    std::atomic<T> m_value;
+};
