@@ -47,6 +47,31 @@ void FreeSectionState(YIIRState*& state) noexcept
     }
 }
 
+// Takes a staged replacement (an empty one keeps the array's storage) and sizes the array
+// for count values without allocating; an unused array gives its storage to the staged
+// slot.
+void TakeStaged(YAlignedArrayT<float>& array, YAlignedArrayT<float>& staged, bool used,
+                int32_t count) noexcept
+{
+    if (!used || staged.Capacity() > 0)
+    {
+        array.Swap(staged);
+    }
+    if (used)
+    {
+        array.Resize(count);
+    }
+}
+
+// Stages a replacement when the array cannot hold count values in its storage.
+void StageArray(const YAlignedArrayT<float>& array, YAlignedArrayT<float>& staged, int32_t count)
+{
+    if (!array.Fits(count))
+    {
+        staged.Resize(count);
+    }
+}
+
 // Puts a staged state into the holder and the holder's old one into the staged slot.
 void SwapSectionState(YFilterSectionState& holder, YIIRState*& staged, int32_t changeCount) noexcept
 {
@@ -65,6 +90,8 @@ template <typename T, int32_t P> struct YSpectralAnalyzerT<T, P>::StagedPreparat
     int32_t order = 0;
     int32_t topFrequency = 0;
     float gain = 1.0f;
+    // Only made when the mappings change.
+    std::unique_ptr<DisplayMappingSet> mappings;
     LowPassDesign inputLowPass;
     LowPassDesign halfBandLowPass;
     // Replacements; empty ones keep what the engine has.
@@ -101,6 +128,10 @@ template <typename T, int32_t P> struct YSpectralAnalyzerT<T, P>::StagedChannel
     // Replacements where the capacity changes; empty ones keep the level's.
     YAlignedArrayT<float> buffers[LevelCount];
     Spectrum pending[LevelCount];
+    Spectrum readOut[LevelCount];
+    Spectrum blockReadOut[LevelCount];
+    Spectrum readOutScratch;
+    Spectrum blockReadOutScratch;
     // Where replace is set, the staged processor (null deletes) takes the slot.
     std::unique_ptr<BlockProcessor> processors[LevelCount][ProcessorKindCount];
     bool replace[LevelCount][ProcessorKindCount] = {};
@@ -198,7 +229,7 @@ bool YSpectralAnalyzerT<T, P>::Prepare(double sampleRate, int32_t fftSize, int32
     {
         try
         {
-            prepared = StagePreparation(staged, sampleRate, fftSize, timeResolution);
+            prepared = StagePreparation(staged, sampleRate, fftSize, topFrequency, timeResolution);
         }
         catch (...)
         {
@@ -206,12 +237,11 @@ bool YSpectralAnalyzerT<T, P>::Prepare(double sampleRate, int32_t fftSize, int32
             // stays unprepared.
         }
     }
-    if (prepared)
     {
-        const int64_t half = static_cast<int64_t>(std::trunc(staged.analysisRate)) / 2;
-        staged.topFrequency = static_cast<int32_t>(std::min<int64_t>(topFrequency, half));
-    }
-    {
+        // The read-out locks first: a reader maps outside the channel lock, with the
+        // mappings and the size this commit replaces.
+        YSynchronizerLocker firstReadOut(m_channels[0].m_readOutLock);
+        YSynchronizerLocker secondReadOut(m_channels[1].m_readOutLock);
         YSynchronizerLocker settings(m_settingsLock);
         YSynchronizerLocker first(m_channels[0]);
         YSynchronizerLocker second(m_channels[1]);
@@ -230,7 +260,8 @@ bool YSpectralAnalyzerT<T, P>::Prepare(double sampleRate, int32_t fftSize, int32
 
 template <typename T, int32_t P>
 bool YSpectralAnalyzerT<T, P>::StagePreparation(StagedPreparation& staged, double sampleRate,
-                                                int32_t fftSize, double timeResolution)
+                                                int32_t fftSize, int32_t topFrequency,
+                                                double timeResolution)
 {
     staged.inputRate = sampleRate;
     staged.factor = DecimationFactorFor(sampleRate);
@@ -291,6 +322,24 @@ bool YSpectralAnalyzerT<T, P>::StagePreparation(StagedPreparation& staged, doubl
 
     staged.halfBandLowPass = m_halfBandLowPass;
     DesignLowPass(staged.halfBandLowPass, 1.0f, 4.0f);
+
+    const int64_t nyquist = static_cast<int64_t>(std::trunc(staged.analysisRate)) / 2;
+    staged.topFrequency = static_cast<int32_t>(std::min<int64_t>(topFrequency, nyquist));
+    const double top = staged.topFrequency;
+    if (m_mappings->main.Changes(fftSize, staged.analysisRate, LowestDisplayFrequency, top, P))
+    {
+        staged.mappings = std::make_unique<DisplayMappingSet>();
+        DisplayMapping& main = staged.mappings->main;
+        main.Build(fftSize, staged.analysisRate, LowestDisplayFrequency, top, P);
+        for (int32_t level = 0; level < LevelCount; ++level)
+        {
+            const int32_t from = LevelFrom(level);
+            const int32_t to = LevelTo(level);
+            staged.mappings->levels[level].Build(
+                fftSize, staged.analysisRate / static_cast<double>(1 << level),
+                main.GetFrequencies()[from], main.GetFrequencies()[to], to - from + 1);
+        }
+    }
     return true;
 }
 
@@ -339,6 +388,10 @@ void YSpectralAnalyzerT<T, P>::CommitPreparation(StagedPreparation& staged) noex
     {
         m_window.swap(staged.window);
     }
+    if (staged.mappings)
+    {
+        m_mappings.swap(staged.mappings);
+    }
     m_normalisationGain = staged.gain;
     const auto take = [](YAlignedArrayT<float>& current, YAlignedArrayT<float>& replacement)
     {
@@ -370,6 +423,7 @@ void YSpectralAnalyzerT<T, P>::CreateBlockProcessors(ChannelAnalysis& analysis,
     StagedChannel staged;
     StageChannel(staged, analysis, settings);
 
+    YSynchronizerLocker readOut(analysis.m_readOutLock);
     YSynchronizerLocker locked(m_settingsLock);
     YSynchronizerLocker channel(analysis);
     analysis.m_averagingTime = settings.averagingTime;
@@ -381,6 +435,8 @@ void YSpectralAnalyzerT<T, P>::CreateBlockProcessors(ChannelAnalysis& analysis,
         SetupLevel(analysis, level, staged.blockCount[level], size, &staged.blockRate[level],
                    staged);
     }
+    TakeStaged(analysis.m_readOut.scratch, staged.readOutScratch, true, size / 2);
+    TakeStaged(analysis.m_blockReadOut.scratch, staged.blockReadOutScratch, true, size / 2);
     analysis.m_preparedSize = size;
     // The staged record, now holding what was replaced, goes after the locks.
 }
@@ -394,6 +450,8 @@ void YSpectralAnalyzerT<T, P>::StageChannel(StagedChannel& staged, const Channel
     staged.overlapLength = OverlapLengthFor(size, settings.overlap, m_analysisSampleRate);
     const int32_t hop = size - staged.overlapLength;
     staged.levels = settings.multiResolution ? LevelCount : 1;
+    StageArray(analysis.m_readOut.scratch, staged.readOutScratch, half);
+    StageArray(analysis.m_blockReadOut.scratch, staged.blockReadOutScratch, half);
     for (int32_t level = 0; level < LevelCount; ++level)
     {
         const AnalysisLevel& current = analysis.m_levels[level];
@@ -415,14 +473,10 @@ void YSpectralAnalyzerT<T, P>::StageChannel(StagedChannel& staged, const Channel
                           : 1;
         staged.blockRate[level] = blockRate;
         staged.blockCount[level] = blockCount;
-        if (!current.buffer.Fits(size))
-        {
-            staged.buffers[level].Resize(size);
-        }
-        if (!current.pending.Fits(half))
-        {
-            staged.pending[level].Resize(half);
-        }
+        StageArray(current.buffer, staged.buffers[level], size);
+        StageArray(current.pending, staged.pending[level], half);
+        StageArray(analysis.m_readOut.results[level], staged.readOut[level], half);
+        StageArray(analysis.m_blockReadOut.results[level], staged.blockReadOut[level], half);
         for (int32_t kind = 0; kind < ProcessorKindCount; ++kind)
         {
             const BlockProcessor* existing = analysis.m_processors[level][kind].get();
@@ -456,20 +510,13 @@ void YSpectralAnalyzerT<T, P>::SetupLevel(ChannelAnalysis& analysis, int32_t lev
     AnalysisLevel& target = analysis.m_levels[level];
     const bool used = level < staged.levels;
     // An unused level swaps its buffers with the staged empty ones.
-    if (!used || staged.buffers[level].Capacity() > 0)
-    {
-        target.buffer.Swap(staged.buffers[level]);
-    }
-    if (!used || staged.pending[level].Capacity() > 0)
-    {
-        target.pending.Swap(staged.pending[level]);
-    }
-    if (used)
-    {
-        // Both fit their capacities by now, so neither allocates.
-        target.buffer.Resize(fftSize);
-        target.pending.Resize(fftSize / 2);
-    }
+    const int32_t half = fftSize / 2;
+    TakeStaged(target.buffer, staged.buffers[level], used, fftSize);
+    TakeStaged(target.pending, staged.pending[level], used, half);
+    TakeStaged(analysis.m_readOut.results[level], staged.readOut[level], used, half);
+    TakeStaged(analysis.m_blockReadOut.results[level], staged.blockReadOut[level], used, half);
+    analysis.m_readOut.present[level] = false;
+    analysis.m_blockReadOut.present[level] = false;
     target.blockSize = used ? fftSize : 0;
     target.fill = 0;
     target.pendingFull = false;
@@ -504,7 +551,7 @@ template int32_t YSpectralAnalyzerT<float, 1024>::WindowLengthFor(int32_t, doubl
 template int32_t YSpectralAnalyzerT<float, 1024>::OverlapLengthFor(int32_t, double,
                                                                    double) noexcept;
 template bool YSpectralAnalyzerT<float, 1024>::StagePreparation(StagedPreparation&, double, int32_t,
-                                                                double);
+                                                                int32_t, double);
 template void YSpectralAnalyzerT<float, 1024>::CommitPreparation(StagedPreparation&) noexcept;
 template void YSpectralAnalyzerT<float, 1024>::StageChannel(StagedChannel&, const ChannelAnalysis&,
                                                             const ProcessorSettings&) const;

@@ -125,7 +125,8 @@ void YSpectralAnalyzerT<T, P>::ChannelAnalysis::RemoveListener(Listener* listene
 
 template <typename T, int32_t P>
 YSpectralAnalyzerT<T, P>::YSpectralAnalyzerT()
-    : m_fft(std::make_unique<YRealFFT>()), m_window(std::make_unique<YSignalWindow>())
+    : m_fft(std::make_unique<YRealFFT>()), m_window(std::make_unique<YSignalWindow>()),
+      m_mappings(std::make_unique<DisplayMappingSet>())
 {
 }
 

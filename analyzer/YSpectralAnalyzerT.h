@@ -29,7 +29,10 @@ enum YSpectralAnalyzerChannelMode : int32_t
 // result into overlapping blocks of N samples; each block is windowed, transformed, turned
 // into N/2 natural-log magnitudes and handed to up to four block processors per level. In
 // the multi-resolution mode five levels run, each fed by the one before through a
-// half-band low pass and a decimation by 2.
+// half-band low pass and a decimation by 2. Spectra leave the engine as Points linear
+// magnitudes on a logarithmic frequency axis from 20 Hz to the top display frequency
+// (GetSpectrum); in the multi-resolution mode each level serves a range of those points
+// and neighbouring levels cross-fade in the log domain.
 //
 // Threads. Feed and FeedSilence run on the audio thread and, once the engine is prepared,
 // allocate nothing, throw nothing and never wait: the channel analyses' locks are only
@@ -40,8 +43,10 @@ enum YSpectralAnalyzerChannelMode : int32_t
 // feeds) and the channel locks, only swap and set counters; what they replace is freed
 // after the locks are released. They are serialised among themselves by the engine's
 // preparation lock, which callers must not take while holding the settings lock: call them
-// outside it. ResetChannel takes the channel lock only. Lock order: preparation, settings,
-// channel.
+// outside it. ResetChannel takes the channel lock only. GetSpectrum, on a reading thread,
+// holds a channel analysis's read-out lock (which the audio thread never takes) and the
+// channel lock only while it copies the processors' results. Lock order: preparation,
+// read-out, settings, channel.
 template <typename T, int32_t Points> class YSpectralAnalyzerT : public YEventTarget
 {
     static_assert(std::is_same_v<T, float>, "the analyzer runs on float samples");
@@ -81,6 +86,79 @@ public:
     class BlockProcessorMaximumInfinite;
     class ChannelAnalysis;
 
+    // The display points each level serves in the multi-resolution mode: level L covers
+    // LevelFrom(L) .. LevelTo(L), fades in over LevelFrom(L) .. LevelTo(L + 1) and out over
+    // LevelFrom(L - 1) .. LevelTo(L). The boundaries are trunc(Points j / 5) - 1 (at least
+    // 0) for j = 0 .. 5.
+    static constexpr int32_t LevelBoundary(int32_t j) noexcept
+    {
+        const int32_t b = static_cast<int32_t>(int64_t{Points} * j / LevelCount) - 1;
+        return b > 0 ? b : 0;
+    }
+    static constexpr int32_t LevelFrom(int32_t level) noexcept
+    {
+        return LevelBoundary(level < 3 ? 3 - level : 0);
+    }
+    static constexpr int32_t LevelTo(int32_t level) noexcept
+    {
+        return LevelBoundary(LevelCount - level);
+    }
+    // The lowest display frequency, Hz.
+    static constexpr double LowestDisplayFrequency = 20.0;
+
+    // Turns the N/2 bins of a spectrum into points spaced evenly on a logarithmic frequency
+    // axis: point i of count lies at 10^(log low + (i + 0.5)(log high - log low) / count)
+    // Hz, at the fractional bin min(f, (rate - 2) / 2)(2 / rate)(N / 2).
+    class DisplayMapping
+    {
+    public:
+        // Recomputes the point frequencies when the count (limited to 0 .. Points) or the
+        // range changed.
+        void SetFrequencies(int32_t count, double low, double high);
+        // The frequencies, then the bin positions for N and the rate where anything changed.
+        void Build(int32_t fftSize, double rate, double low, double high, int32_t count);
+        // Whether Build with these arguments would change the mapping.
+        bool Changes(int32_t fftSize, double rate, double low, double high,
+                     int32_t count) const noexcept;
+        // Writes GetCount() values: points closer than a bin interpolate geometrically
+        // between their two bins, wider points take the largest (or with useMaximum
+        // off, the mean) of the bins from the previous point's position up to their own,
+        // and points whose positions stop rising read 0. No bin at or above binCount is
+        // read: the last bin is its own upper neighbour.
+        void Apply(const float* bins, int32_t binCount, float* out, bool useMaximum) const noexcept;
+
+        int32_t GetCount() const noexcept { return m_count; }
+        const float* GetFrequencies() const noexcept { return m_frequencies; }
+        const float* GetPositions() const noexcept { return m_positions; }
+        double GetLow() const noexcept { return m_low; }
+        double GetHigh() const noexcept { return m_high; }
+        double GetPointsPerDecade() const noexcept { return m_pointsPerDecade; }
+        int32_t GetFFTSize() const noexcept { return m_fftSize; }
+        double GetSampleRate() const noexcept { return m_sampleRate; }
+
+    private:
+        bool FrequenciesChange(int32_t count, double low, double high) const noexcept;
+
+        float m_frequencies[Points] = {};
+        int32_t m_count = 0;
+        double m_low = 0.0;
+        double m_high = 0.0;
+        double m_logLow = 0.0;
+        double m_logHigh = 0.0;
+        double m_pointsPerDecade = 0.0;
+        float m_positions[Points] = {};
+        int32_t m_fftSize = 1;
+        double m_sampleRate = 0.0;
+    };
+
+    // The main mapping (20 Hz to the top display frequency, Points points) and one per
+    // level over the main mapping's frequencies of the points the level covers.
+    struct DisplayMappingSet
+    {
+        DisplayMapping main;
+        DisplayMapping levels[LevelCount];
+    };
+
     // What CreateBlockProcessors sets up: the averaging time in seconds, the fraction of N
     // that consecutive blocks share (1 - 2^-k), the five levels, the log domain and which
     // processor kinds exist.
@@ -110,6 +188,20 @@ public:
     private:
         friend class ChannelAnalysis;
         YList<ChannelAnalysis*> m_analyses;
+    };
+
+    // Where a read-out collects processor results (one per level, N/2 values each) and the
+    // copy Deharmonize works from. Sized when the channel analysis is set up, so reading
+    // allocates nothing.
+    struct ReadOutSet
+    {
+        Spectrum results[LevelCount];
+        bool present[LevelCount] = {};
+        Spectrum scratch;
+        // What the results were collected for: N/2, the levels in use, the log domain.
+        int32_t size = 0;
+        int32_t levels = 0;
+        bool logDomain = false;
     };
 
     // The samples of one level: the block being filled, the half-band states that feed the
@@ -159,10 +251,19 @@ public:
         void RemoveListener(Listener* listener);
         int32_t GetListenerCount() const noexcept { return m_listeners.Count(); }
 
+        // The set GetSpectrum reads into, guarded by the read-out lock; and the set the
+        // listeners' GetBlockSpectrum reads into under the channel lock of the block.
+        const ReadOutSet& GetReadOut() const noexcept { return m_readOut; }
+        const ReadOutSet& GetBlockReadOut() const noexcept { return m_blockReadOut; }
+        YSynchronizer& GetReadOutLock() noexcept { return m_readOutLock; }
+
     private:
         friend class YSpectralAnalyzerT;
 
         YLock m_lock;
+        YLock m_readOutLock;
+        ReadOutSet m_readOut;
+        ReadOutSet m_blockReadOut;
         double m_averagingTime = 0.0;
         int32_t m_overlapLength = 0;
         bool m_multiResolution = false;
@@ -199,6 +300,24 @@ public:
     void CreateBlockProcessors(ChannelAnalysis& analysis, const ProcessorSettings& settings);
     // Forgets what every processor of the channel analysis accumulated.
     void ResetChannel(ChannelAnalysis& analysis);
+
+    // Reading thread: the Points linear magnitudes of the channel analysis's processor of
+    // the kind, after Deharmonize with the amount; zeros where the kind is not in use or
+    // the channel analysis is not set up for the prepared size. Takes the analysis's
+    // read-out lock, and its channel lock only to copy the processors' results. Throws
+    // "Could not acquire mutex." when a lock cannot be taken.
+    virtual void GetSpectrum(ChannelAnalysis& analysis, float* out, int32_t kind, double amount);
+    // The same for a listener, only inside its OnBlock for that channel analysis (whose
+    // lock the block holds), on the audio thread: it allocates nothing and takes no lock.
+    void GetBlockSpectrum(ChannelAnalysis& analysis, float* out, int32_t kind,
+                          double amount) noexcept;
+    // Multiplies Points display values by the prefilter gains; nothing here.
+    virtual void ApplyPrefilter(float* values);
+    // Weights each of n bins by the bins at about 2, 3 and 4 times its index (partner
+    // 1 + (i - 1) h), by the amount 0..1, then restores the largest value. Works from a
+    // copy in scratch, which must hold n values; with less room nothing happens.
+    static void Deharmonize(float* spectrum, int32_t count, double amount,
+                            Spectrum& scratch) noexcept;
 
     // Audio thread: count samples of channelCount channels; nothing for counts below 1,
     // null buffers or a closed gate.
@@ -246,6 +365,14 @@ public:
     float GetNormalisationGain() const noexcept { return m_normalisationGain; }
     const LowPassDesign& GetInputLowPass() const noexcept { return m_inputLowPass; }
     const LowPassDesign& GetHalfBandLowPass() const noexcept { return m_halfBandLowPass; }
+    const DisplayMapping& GetDisplayMapping() const noexcept { return m_mappings->main; }
+    const DisplayMapping& GetLevelMapping(int32_t level) const noexcept
+    {
+        return m_mappings->levels[level];
+    }
+    // Bottom of the displayed dB range, read by the graphs.
+    double GetDisplayFloor() const noexcept { return m_displayFloor.load(Relaxed); }
+    void SetDisplayFloor(double decibels) noexcept { m_displayFloor.store(decibels, Relaxed); }
     ChannelAnalysis& GetChannelAnalysis(int32_t index) noexcept { return m_channels[index]; }
 
     // The input decimation factor for a rate: 1 up to 100 kHz, else trunc(r) / 50000 raised
@@ -283,12 +410,15 @@ private:
     void HandToProcessors(ChannelAnalysis& analysis, int32_t level,
                           const Spectrum& spectrum) noexcept;
     bool StagePreparation(StagedPreparation& staged, double sampleRate, int32_t fftSize,
-                          double timeResolution);
+                          int32_t topFrequency, double timeResolution);
     void CommitPreparation(StagedPreparation& staged) noexcept;
     void StageChannel(StagedChannel& staged, const ChannelAnalysis& analysis,
                       const ProcessorSettings& settings) const;
     void SetupLevel(ChannelAnalysis& analysis, int32_t level, int32_t blockCount, int32_t fftSize,
                     const double* blockRate, StagedChannel& staged) noexcept;
+    void CollectResults(ChannelAnalysis& analysis, ReadOutSet& set, int32_t kind) const;
+    void MapResults(const ChannelAnalysis& analysis, ReadOutSet& set, float* out,
+                    double amount) const noexcept;
 
     double m_analysisSampleRate = 44100.0;
     double m_peakDetectionAmount = 0.0;
@@ -311,6 +441,8 @@ private:
     YAlignedArrayT<float> m_handOverScratch;
     LowPassDesign m_inputLowPass;
     LowPassDesign m_halfBandLowPass;
+    std::unique_ptr<DisplayMappingSet> m_mappings;
+    std::atomic<double> m_displayFloor{-120.0};
     ChannelAnalysis m_channels[2];
 
     YSynchronizer* m_settingsLock = nullptr;

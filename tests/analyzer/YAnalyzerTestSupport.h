@@ -84,4 +84,30 @@ private:
     void (*savedRelease_)(void*);
 };
 
+// The settings lock of the tests: marks the allocation counter while it is held.
+class WatchedLock final : public YSynchronizer
+{
+public:
+    uint32_t Acquire(uint32_t timeout) override
+    {
+        const uint32_t result = lock_.Acquire(timeout);
+        if (result == 0)
+        {
+            AllocationCounter::Mark(true);
+            ++acquisitions;
+        }
+        return result;
+    }
+    void Release() override
+    {
+        AllocationCounter::Mark(false);
+        lock_.Release();
+    }
+
+    int acquisitions = 0;
+
+private:
+    YLock lock_;
+};
+
 } // namespace yanalyzertest

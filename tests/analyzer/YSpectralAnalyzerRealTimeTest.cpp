@@ -272,32 +272,6 @@ TEST(YSpectralAnalyzerRealTime, FailedPreparationLeavesAnEngineThatIgnoresFeed)
     EXPECT_EQ(fresh.GetChannelAnalysis(0).GetAnalysedBlocks(0), 0);
 }
 
-// The settings lock of the test: marks the allocation counter while it is held.
-class WatchedLock final : public YSynchronizer
-{
-public:
-    uint32_t Acquire(uint32_t timeout) override
-    {
-        const uint32_t result = lock_.Acquire(timeout);
-        if (result == 0)
-        {
-            AllocationCounter::Mark(true);
-            ++acquisitions;
-        }
-        return result;
-    }
-    void Release() override
-    {
-        AllocationCounter::Mark(false);
-        lock_.Release();
-    }
-
-    int acquisitions = 0;
-
-private:
-    YLock lock_;
-};
-
 TEST(YSpectralAnalyzerRealTime, RebuildHoldsTheSettingsLockOnlyToSwap)
 {
     EngineSetup setup;

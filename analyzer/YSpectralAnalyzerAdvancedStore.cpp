@@ -1,0 +1,242 @@
+// The settings record in a settings tree: the "Analyzer" element of the equalizer's state,
+// the analyzer presets and, for the curve alone, the prefilter presets.
+
+#include <algorithm>
+#include <cmath>
+
+#include "analyzer/YSpectralAnalyzerAdvancedT.h"
+#include "dsp/YXMLArchive.h"
+#include "foundation/YIdentifiers.h"
+#include "foundation/YStringConversion.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+
+// Host state, presets and clipboards are outside input: every value read is held inside
+// the range the settings window offers.
+double ReadDouble(const YXMLArchive& a, const YString& name, double missing, double low,
+                  double high)
+{
+    return std::clamp(a.ReadDouble(name, missing), low, high);
+}
+
+int32_t ReadInt(const YXMLArchive& a, const YString& name, int32_t missing, int32_t low,
+                int32_t high)
+{
+    return std::clamp(a.ReadInt32(name, missing), low, high);
+}
+
+// A double, written unless it is the default.
+void StoreDouble(const YXMLArchive& a, const YString& name, double& value, double defaultValue,
+                 double low, double high)
+{
+    if (a.IsReading())
+        value = ReadDouble(a, name, defaultValue, low, high);
+    else
+        a.WriteDoubleOrRemove(name, value, defaultValue);
+}
+
+void StoreInt(const YXMLArchive& a, const YString& name, int32_t& value, int32_t defaultValue,
+              int32_t low, int32_t high)
+{
+    if (a.IsReading())
+        value = ReadInt(a, name, defaultValue, low, high);
+    else
+        a.WriteIntegerOrRemove(name, value, defaultValue);
+}
+
+// A switch written always and kept as it is when missing.
+template <typename Flag> void StoreKept(const YXMLArchive& a, const YString& name, Flag& value)
+{
+    if (a.IsReading())
+    {
+        if (a.Item->HasAttribute(name))
+            value = a.ReadInt32(name, 0) != 0;
+    }
+    else
+    {
+        a.Item->SetIntAttribute(name, value ? 1 : 0);
+    }
+}
+
+// A switch written only when on; missing is off.
+void StoreOn(const YXMLArchive& a, const YString& name, bool& value)
+{
+    if (a.IsReading())
+        value = a.ReadInt32(name, 0) != 0;
+    else if (value)
+        a.Item->SetIntAttribute(name, 1);
+    else
+        a.Item->RemoveAttribute(name);
+}
+
+void StoreColor(const YXMLArchive& a, const YString& name, YColor& color)
+{
+    if (a.IsReading())
+    {
+        if (a.Item->HasAttribute(name))
+            color = YColor::FromText(a.Item->GetCachedAttribute());
+    }
+    else
+    {
+        a.Item->SetAttribute(name, color.ToText());
+    }
+}
+
+// The older keys held the size itself: the number of halvings while above 1.
+int32_t Halvings(const YString& text)
+{
+    int64_t value = YStringConversion::StringToInteger(text, 10);
+    int32_t count = 0;
+    while (value > 1)
+    {
+        value /= 2;
+        ++count;
+    }
+    return count;
+}
+
+// A numbered name ("Processor" and the kind, "Color" and the index).
+YString Numbered(const YString& name, int32_t index)
+{
+    return YString::Concat(name, YString::FromInteger(index));
+}
+
+} // namespace
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerAdvancedT<T, P>::StorePrefilterCurve(bool saving, YXMLItem& element)
+{
+    YEnvelope& curve = m_prefilterCurve;
+    if (saving)
+    {
+        // A reused element must not keep the points of an earlier save.
+        element.RemoveSubItems("Point");
+        curve.Serialize(YXMLArchive{1, &element});
+        return;
+    }
+    // The ranges are written for the readers of the format but not read: the curve keeps
+    // its own, and loaded points are held inside them.
+    curve.SerializeRanges = 0;
+    curve.Serialize(YXMLArchive{0, &element});
+    curve.SerializeRanges = 1;
+}
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
+{
+    Settings& s = m_settings;
+    const YXMLArchive a{static_cast<uint8_t>(saving ? 1 : 0), &element};
+    const bool reading = !saving;
+
+    StoreKept(a, "Enabled", s.enabled);
+    StoreKept(a, "UseSideChain", s.useSideChain);
+    StoreKept(a, "Pre", s.pre);
+    StoreDouble(a, "Slope", s.slope, 3.0, -9.0, 9.0);
+    StoreDouble(a, "Gain", s.gain, 0.0, -48.0, 48.0);
+    StoreDouble(a, "Deharmonize", s.deharmonize, 0.0, 0.0, 1.0);
+    StoreDouble(a, "Decay", s.decay, 0.0, 0.0, 1.0);
+    if (reading)
+    {
+        s.channelMode = element.HasAttribute("AnalyzerChannelMode")
+                            ? YParseSpectralAnalyzerChannelMode(element.GetCachedAttribute())
+                            : int32_t{YSpectralAnalyzerChannelMix};
+    }
+    else
+    {
+        element.SetAttribute("AnalyzerChannelMode",
+                             YSpectralAnalyzerChannelModeNames.Text(s.channelMode));
+    }
+    if (reading)
+        s.normalize = a.ReadInt32("Normalize", 1) != 0;
+    else if (s.normalize)
+        element.RemoveAttribute("Normalize");
+    else
+        element.SetIntAttribute("Normalize", 0);
+    bool frozen = this->IsFrozen();
+    StoreOn(a, "Freeze", frozen);
+    StoreOn(a, "SuperResolution", s.superResolution);
+    StoreInt(a, "ViewType", s.viewType, 0, 0, 2);
+    StoreDouble(a, "Alpha", s.alpha, 1.0, 0.0, 1.0);
+    StoreDouble(a, "AverageLength", s.averageLength, 0.1, 0.0, 1.0);
+    StoreDouble(a, "Smoothness", s.smoothness, 0.01, 0.0, 0.2);
+    StoreDouble(a, "TimeResolution", s.timeResolution, 0.0, 0.0, 1.0);
+    double peakAmount = this->GetPeakDetectionAmount();
+    double peakThreshold = this->GetPeakDetectionThreshold();
+    StoreDouble(a, "PeakDetection", peakAmount, 0.0, 0.0, 1.0);
+    StoreDouble(a, "PeakDetectionThreshold", peakThreshold, -40.0, -100.0, 0.0);
+    StoreOn(a, "MaximizedSmoothing", s.maximizedSmoothing);
+    StoreKept(a, "EnableWhenHidden", s.enableWhenHidden);
+    if (reading)
+    {
+        this->SetFrozen(frozen);
+        this->SetPeakDetection(peakAmount, peakThreshold);
+        SetSmoothness(s.smoothness);
+    }
+    StoreInt(a, "ResolutiondB", s.resolutionDb, -60, -180, -30);
+    StoreInt(a, "FFTSizePow", s.fftSizePow, 12, 10, 18);
+    StoreInt(a, "OverlapPow", s.overlapPow, 2, 0, 12);
+    if (reading)
+    {
+        // The older keys come after the current ones and win.
+        if (element.HasAttribute("FFTSize"))
+            s.fftSizePow = std::clamp(Halvings(element.GetCachedAttribute()), 10, 18);
+        if (element.HasAttribute("Overlap"))
+            s.overlapPow = std::clamp(Halvings(element.GetCachedAttribute()), 0, 12);
+        s.windowType = element.HasAttribute("WindowType")
+                           ? YParseSignalWindowType(element.GetCachedAttribute())
+                           : int32_t{YSignalWindowHann};
+    }
+    else
+    {
+        // Left behind, an older key would override the value saved here.
+        element.RemoveAttribute("FFTSize");
+        element.RemoveAttribute("Overlap");
+        element.RemoveAttribute("ShowComparison");
+        element.SetAttribute("WindowType", YSignalWindowTypeNames.Text(s.windowType));
+    }
+    StoreOn(a, "ComparisonEnable", s.comparisonEnable);
+    if (reading && element.HasAttribute("ShowComparison"))
+        s.comparisonEnable = a.ReadInt32("ShowComparison", 0) != 0;
+
+    YXMLItem* prefiltering = element.GetOrAddSubItem("Prefiltering");
+    StorePrefilterCurve(saving, *prefiltering);
+    StoreDouble(YXMLArchive{a.Direction, prefiltering}, "Depth", s.prefilterDepth, 1.0, 0.0, 1.0);
+
+    const auto storeOptions = [](const YXMLArchive& item, ProcessorOptions& options, bool kind)
+    {
+        if (kind)
+            StoreKept(item, "Enabled", options.enabled);
+        StoreKept(item, "Fill", options.fill);
+        StoreKept(item, "Peaks", options.peaks);
+        StoreKept(item, "ShowColorValues", options.showColorValues);
+        StoreKept(item, "ShowColorValuesFill", options.showColorValuesFill);
+        StoreKept(item, "OverrideColor", options.overrideColor);
+        StoreColor(item, "Color", options.color);
+    };
+    for (int32_t kind = 0; kind < ProcessorKindCount; ++kind)
+    {
+        YXMLItem* processor = element.GetOrAddSubItem(Numbered("Processor", kind));
+        storeOptions(YXMLArchive{a.Direction, processor}, s.processors[kind], true);
+    }
+    if (s.comparisonEnable)
+    {
+        YXMLItem* comparison = element.GetOrAddSubItem("Comparison");
+        StoreSpectrumData(m_comparison, saving, *comparison);
+        storeOptions(YXMLArchive{a.Direction, comparison}, s.comparison, false);
+    }
+
+    const YXMLArchive sonogram{a.Direction, element.GetOrAddSubItem("Sonogram")};
+    StoreKept(sonogram, "Enabled", s.sonogramEnabled);
+    StoreDouble(sonogram, "Alpha", s.sonogramAlpha, 0.5, 0.0, 1.0);
+
+    const YXMLArchive colors{a.Direction, element.GetOrAddSubItem("Colors")};
+    for (int32_t i = 0; i < ScaleColorCount; ++i)
+    {
+        StoreColor(colors, Numbered("Color", i), s.scaleColors[i]);
+    }
+}
+
+template void YSpectralAnalyzerAdvancedT<float, 1024>::StorePrefilterCurve(bool, YXMLItem&);
+template void YSpectralAnalyzerAdvancedT<float, 1024>::Store(bool, YXMLItem&);
