@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "dsp/YXMLArchive.h"
@@ -13,37 +14,27 @@
 namespace
 {
 
-// Host state, presets and clipboards are outside input: every value read is held inside
-// the range the settings window offers.
-double ReadDouble(const YXMLArchive& a, const YString& name, double missing, double low,
-                  double high)
-{
-    return std::clamp(a.ReadDouble(name, missing), low, high);
-}
-
-int32_t ReadInt(const YXMLArchive& a, const YString& name, int32_t missing, int32_t low,
-                int32_t high)
-{
-    return std::clamp(a.ReadInt32(name, missing), low, high);
-}
-
-// A double, written unless it is the default.
-void StoreDouble(const YXMLArchive& a, const YString& name, double& value, double defaultValue,
-                 double low, double high)
+// A number, written unless it is the default. Host state, presets and clipboards are outside
+// input: every value read is held inside the range the settings window offers.
+template <typename Number>
+void StoreNumber(const YXMLArchive& a, const YString& name, Number& value, Number defaultValue,
+                 Number low, Number high)
 {
     if (a.IsReading())
-        value = ReadDouble(a, name, defaultValue, low, high);
-    else
+    {
+        if constexpr (std::is_same_v<Number, double>)
+            value = std::clamp(a.ReadDouble(name, defaultValue), low, high);
+        else
+            value = std::clamp(a.ReadInt32(name, defaultValue), low, high);
+    }
+    else if constexpr (std::is_same_v<Number, double>)
+    {
         a.WriteDoubleOrRemove(name, value, defaultValue);
-}
-
-void StoreInt(const YXMLArchive& a, const YString& name, int32_t& value, int32_t defaultValue,
-              int32_t low, int32_t high)
-{
-    if (a.IsReading())
-        value = ReadInt(a, name, defaultValue, low, high);
+    }
     else
+    {
         a.WriteIntegerOrRemove(name, value, defaultValue);
+    }
 }
 
 // A switch written always and kept as it is when missing.
@@ -133,10 +124,10 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     StoreKept(a, "Enabled", s.enabled);
     StoreKept(a, "UseSideChain", s.useSideChain);
     StoreKept(a, "Pre", s.pre);
-    StoreDouble(a, "Slope", s.slope, 3.0, -9.0, 9.0);
-    StoreDouble(a, "Gain", s.gain, 0.0, -48.0, 48.0);
-    StoreDouble(a, "Deharmonize", s.deharmonize, 0.0, 0.0, 1.0);
-    StoreDouble(a, "Decay", s.decay, 0.0, 0.0, 1.0);
+    StoreNumber(a, "Slope", s.slope, 3.0, -9.0, 9.0);
+    StoreNumber(a, "Gain", s.gain, 0.0, -48.0, 48.0);
+    StoreNumber(a, "Deharmonize", s.deharmonize, 0.0, 0.0, 1.0);
+    StoreNumber(a, "Decay", s.decay, 0.0, 0.0, 1.0);
     if (reading)
     {
         s.channelMode = element.HasAttribute("AnalyzerChannelMode")
@@ -157,15 +148,15 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     bool frozen = this->IsFrozen();
     StoreOn(a, "Freeze", frozen);
     StoreOn(a, "SuperResolution", s.superResolution);
-    StoreInt(a, "ViewType", s.viewType, 0, 0, 2);
-    StoreDouble(a, "Alpha", s.alpha, 1.0, 0.0, 1.0);
-    StoreDouble(a, "AverageLength", s.averageLength, 0.1, 0.0, 1.0);
-    StoreDouble(a, "Smoothness", s.smoothness, 0.01, 0.0, 0.2);
-    StoreDouble(a, "TimeResolution", s.timeResolution, 0.0, 0.0, 1.0);
+    StoreNumber(a, "ViewType", s.viewType, 0, 0, 2);
+    StoreNumber(a, "Alpha", s.alpha, 1.0, 0.0, 1.0);
+    StoreNumber(a, "AverageLength", s.averageLength, 0.1, 0.0, 1.0);
+    StoreNumber(a, "Smoothness", s.smoothness, 0.01, 0.0, 0.2);
+    StoreNumber(a, "TimeResolution", s.timeResolution, 0.0, 0.0, 1.0);
     double peakAmount = this->GetPeakDetectionAmount();
     double peakThreshold = this->GetPeakDetectionThreshold();
-    StoreDouble(a, "PeakDetection", peakAmount, 0.0, 0.0, 1.0);
-    StoreDouble(a, "PeakDetectionThreshold", peakThreshold, -40.0, -100.0, 0.0);
+    StoreNumber(a, "PeakDetection", peakAmount, 0.0, 0.0, 1.0);
+    StoreNumber(a, "PeakDetectionThreshold", peakThreshold, -40.0, -100.0, 0.0);
     StoreOn(a, "MaximizedSmoothing", s.maximizedSmoothing);
     StoreKept(a, "EnableWhenHidden", s.enableWhenHidden);
     if (reading)
@@ -174,9 +165,9 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
         this->SetPeakDetection(peakAmount, peakThreshold);
         SetSmoothness(s.smoothness);
     }
-    StoreInt(a, "ResolutiondB", s.resolutionDb, -60, -180, -30);
-    StoreInt(a, "FFTSizePow", s.fftSizePow, 12, 10, 18);
-    StoreInt(a, "OverlapPow", s.overlapPow, 2, 0, 12);
+    StoreNumber(a, "ResolutiondB", s.resolutionDb, -60, -180, -30);
+    StoreNumber(a, "FFTSizePow", s.fftSizePow, 12, 10, 18);
+    StoreNumber(a, "OverlapPow", s.overlapPow, 2, 0, 12);
     if (reading)
     {
         // The older keys come after the current ones and win.
@@ -202,7 +193,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
 
     YXMLItem* prefiltering = element.GetOrAddSubItem("Prefiltering");
     StorePrefilterCurve(saving, *prefiltering);
-    StoreDouble(YXMLArchive{a.Direction, prefiltering}, "Depth", s.prefilterDepth, 1.0, 0.0, 1.0);
+    StoreNumber(YXMLArchive{a.Direction, prefiltering}, "Depth", s.prefilterDepth, 1.0, 0.0, 1.0);
 
     const auto storeOptions = [](const YXMLArchive& item, ProcessorOptions& options, bool kind)
     {
@@ -229,7 +220,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
 
     const YXMLArchive sonogram{a.Direction, element.GetOrAddSubItem("Sonogram")};
     StoreKept(sonogram, "Enabled", s.sonogramEnabled);
-    StoreDouble(sonogram, "Alpha", s.sonogramAlpha, 0.5, 0.0, 1.0);
+    StoreNumber(sonogram, "Alpha", s.sonogramAlpha, 0.5, 0.0, 1.0);
 
     const YXMLArchive colors{a.Direction, element.GetOrAddSubItem("Colors")};
     for (int32_t i = 0; i < ScaleColorCount; ++i)

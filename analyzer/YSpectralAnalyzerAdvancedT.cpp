@@ -10,16 +10,6 @@
 namespace
 {
 
-YColor Rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
-{
-    YColor color;
-    color.red = red;
-    color.green = green;
-    color.blue = blue;
-    color.alpha = alpha;
-    return color;
-}
-
 // A right graph's colour: the left one's value moved by 64 toward the middle.
 YColor Shaded(YColor color)
 {
@@ -66,6 +56,20 @@ void RenderHeld(YEnvelopeComputer& computer, float* out, double x0, double step,
     std::fill(out + end, out + count, at(maxX));
 }
 
+// A new preset: its name asked first, then written under the settings lock.
+template <typename Write>
+bool SaveNamed(YSpectralAnalyzerDisplay& display, YSynchronizer* lock, YXMLItem& preset,
+               Write write)
+{
+    if (!display.AskNewPresetName(preset))
+    {
+        return false;
+    }
+    YSynchronizerLocker settings(lock);
+    write();
+    return true;
+}
+
 } // namespace
 
 template <typename T, int32_t P> struct YSpectralAnalyzerAdvancedT<T, P>::Snapshot
@@ -86,16 +90,16 @@ template <typename T, int32_t P> YSpectralAnalyzerAdvancedT<T, P>::Settings::Set
     average.peaks = true;
     average.showColorValues = true;
     average.overrideColor = false;
-    processors[0].color = Rgba(0, 0, 172, 255);
-    processors[1].color = Rgba(0, 172, 0, 255);
-    processors[2].color = Rgba(172, 0, 0, 255);
-    processors[3].color = Rgba(172, 0, 172, 255);
-    comparison.color = Rgba(172, 0, 0, 255);
-    scaleColors[0] = Rgba(0, 0, 0, 0);
-    scaleColors[1] = Rgba(0, 0, 0, 128);
-    scaleColors[2] = Rgba(0, 0, 255, 255);
-    scaleColors[3] = Rgba(0, 255, 0, 255);
-    scaleColors[4] = Rgba(255, 0, 0, 255);
+    processors[0].color = YColor::FromRGBA(0, 0, 172, 255);
+    processors[1].color = YColor::FromRGBA(0, 172, 0, 255);
+    processors[2].color = YColor::FromRGBA(172, 0, 0, 255);
+    processors[3].color = YColor::FromRGBA(172, 0, 172, 255);
+    comparison.color = YColor::FromRGBA(172, 0, 0, 255);
+    scaleColors[0] = YColor::FromRGBA(0, 0, 0, 0);
+    scaleColors[1] = YColor::FromRGBA(0, 0, 0, 128);
+    scaleColors[2] = YColor::FromRGBA(0, 0, 255, 255);
+    scaleColors[3] = YColor::FromRGBA(0, 255, 0, 255);
+    scaleColors[4] = YColor::FromRGBA(255, 0, 0, 255);
 }
 
 template <typename T, int32_t P>
@@ -426,13 +430,7 @@ template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::ApplyPre
 template <typename T, int32_t P>
 bool YSpectralAnalyzerAdvancedT<T, P>::SaveSettingsPreset(YXMLItem& preset)
 {
-    if (!Display().AskNewPresetName(preset))
-    {
-        return false;
-    }
-    YSynchronizerLocker settings(this->GetSettingsLock());
-    Store(true, preset);
-    return true;
+    return SaveNamed(Display(), this->GetSettingsLock(), preset, [&] { Store(true, preset); });
 }
 
 template <typename T, int32_t P>
@@ -450,13 +448,8 @@ bool YSpectralAnalyzerAdvancedT<T, P>::LoadSettingsPreset(YXMLItem& preset)
 template <typename T, int32_t P>
 bool YSpectralAnalyzerAdvancedT<T, P>::SavePrefilterPreset(YXMLItem& preset)
 {
-    if (!Display().AskNewPresetName(preset))
-    {
-        return false;
-    }
-    YSynchronizerLocker settings(this->GetSettingsLock());
-    StorePrefilterCurve(true, preset);
-    return true;
+    return SaveNamed(Display(), this->GetSettingsLock(), preset,
+                     [&] { StorePrefilterCurve(true, preset); });
 }
 
 template <typename T, int32_t P>

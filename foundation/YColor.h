@@ -12,6 +12,12 @@ struct YColor
     uint8_t red = 0;
     uint8_t alpha = 0;
 
+    // A colour from its channels in the order people write them.
+    static constexpr YColor FromRGBA(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+    {
+        return YColor{blue, green, red, alpha};
+    }
+
     // Sets blue, green and red from hue, saturation and value on a 0 to 255 scale
     // (hue in six sectors: red 0, yellow about 43, green 85, cyan 128, blue 170,
     // magenta about 213); alpha is left unchanged.

@@ -18,21 +18,6 @@ constexpr int32_t Points = 1024;
 const double LogLow = std::log10(20.0);
 const double LogHigh = std::log10(20000.0);
 
-double PointFrequency(int32_t i, double top)
-{
-    return std::pow(10.0, LogLow + (i + 0.5) * (std::log10(top) - LogLow) / Points);
-}
-
-YColor Rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
-{
-    YColor color;
-    color.red = red;
-    color.green = green;
-    color.blue = blue;
-    color.alpha = alpha;
-    return color;
-}
-
 // A curve through (log10 20, 0), (x, y) and (log10 20000, 0), straight between them.
 void SetPeak(YEnvelope& curve, double x, double y)
 {
@@ -70,7 +55,7 @@ TEST(YAdvancedAnalyzerSettings, PrefilterLowersAPointByItsLevelAtEveryRate)
         auto analyzer = MakeAdvanced();
         // The curve's point sits at display point 500's frequency for this rate.
         const int32_t point = 500;
-        const double peakX = std::log10(PointFrequency(point, top));
+        const double peakX = std::log10(DisplayPointFrequency(point, top));
         SetPeak(analyzer->GetPrefilterCurve(), peakX, sixDecibels);
         ASSERT_TRUE(analyzer->ApplySettings(rate, true));
         ASSERT_TRUE(analyzer->IsPrefilterActive());
@@ -80,7 +65,7 @@ TEST(YAdvancedAnalyzerSettings, PrefilterLowersAPointByItsLevelAtEveryRate)
         EXPECT_NEAR(values[point], 0.5, 1e-4) << rate << " Hz: lowered by 6.02 dB";
         for (int32_t i = 0; i < Points; ++i)
         {
-            const double x = std::log10(PointFrequency(i, top));
+            const double x = std::log10(DisplayPointFrequency(i, top));
             const double expected = std::pow(10.0, -PeakLevel(x, peakX, sixDecibels) / 20.0);
             ASSERT_NEAR(values[size_t(i)], expected, 1e-4 * expected) << rate << " Hz, point " << i;
             ASSERT_EQ(analyzer->GetPrefilterGain(i), values[size_t(i)]);
@@ -118,7 +103,7 @@ TEST(YAdvancedAnalyzerSettings, DepthCurveAndSwitchesDecideWhetherThePrefilterAc
         s.prefilterDepth = c.depth;
         s.enabled = c.enabled;
         s.sonogramEnabled = c.sonogram;
-        const double peakX = std::log10(PointFrequency(300, 20000.0));
+        const double peakX = std::log10(DisplayPointFrequency(300, 20000.0));
         if (c.flat)
         {
             SetPeak(analyzer->GetPrefilterCurve(), peakX, 0.0);
@@ -188,7 +173,7 @@ TEST(YAdvancedAnalyzerSettings, ApplySettingsPreparesTheEngineFromTheRecord)
         EXPECT_EQ(analyzer->GetAnalysisSampleRate(), c.analysisRate) << c.name;
         EXPECT_EQ(analyzer->GetInputSampleRate(), c.rate) << c.name;
         const float last = analyzer->GetDisplayMapping().GetFrequencies()[Points - 1];
-        EXPECT_NEAR(last, PointFrequency(Points - 1, c.top), 1e-3) << c.name;
+        EXPECT_NEAR(last, DisplayPointFrequency(Points - 1, c.top), 1e-3) << c.name;
         Advanced::ChannelAnalysis& analysis = analyzer->GetChannelAnalysis(0);
         EXPECT_EQ(analysis.IsMultiResolution(), c.superResolution) << c.name;
         EXPECT_EQ(analysis.GetPreparedSize(), c.fftSize) << c.name;
@@ -265,9 +250,9 @@ TEST(YAdvancedAnalyzerSettings, RightGraphsFollowTheChannelModeInAShadedColour)
     auto analyzer = MakeAdvanced(&display);
     Advanced::Settings& s = analyzer->GetSettings();
     s.processors[2].enabled = true;
-    s.processors[2].color = Rgba(172, 0, 0, 255); // value 172: 64 darker
+    s.processors[2].color = YColor::FromRGBA(172, 0, 0, 255); // value 172: 64 darker
     s.processors[3].enabled = true;
-    s.processors[3].color = Rgba(20, 60, 40, 200); // value 60: 64 brighter
+    s.processors[3].color = YColor::FromRGBA(20, 60, 40, 200); // value 60: 64 brighter
     for (int32_t mode = 0; mode < 4; ++mode)
     {
         s.channelMode = mode;

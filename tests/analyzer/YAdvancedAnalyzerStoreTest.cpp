@@ -361,8 +361,8 @@ TEST(YAdvancedAnalyzerStore, LegacyAndMissingKeysReadAsTheirRulesSay)
          },
          [](Advanced::Settings& s)
          {
-             s.processors[2].color = YColor{0, 128, 255, 255};
-             s.scaleColors[1] = YColor{0x33, 0x22, 0x11, 0x44};
+             s.processors[2].color = YColor::FromRGBA(255, 128, 0, 255);
+             s.scaleColors[1] = YColor::FromRGBA(0x11, 0x22, 0x33, 0x44);
          }},
     };
     for (const LoadCase& c : cases)

@@ -8,6 +8,7 @@
 #include "analyzer/YSpectralAnalyzerT.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,14 @@ struct EngineSetup
         return settings;
     }
 };
+
+// The frequency of display point i of 1024 for the top display frequency, from its formula:
+// 10^(log10 20 + (i + 0.5)(log10 top - log10 20) / 1024).
+inline double DisplayPointFrequency(int32_t i, double top)
+{
+    const double low = std::log10(20.0);
+    return std::pow(10.0, low + (i + 0.5) * (std::log10(top) - low) / 1024.0);
+}
 
 // Prepared, processors created for channel analysis 0 (and 1 in mode 3), the gate open.
 std::unique_ptr<Analyzer> MakeAnalyzer(const EngineSetup& setup);

@@ -19,13 +19,6 @@ namespace
 
 constexpr int32_t Points = 1024;
 
-// Point i of the display: 10^(log10 20 + (i + 0.5)(log10 F - log10 20) / 1024).
-double PointFrequency(int32_t i, double top)
-{
-    const double low = std::log10(20.0);
-    return std::pow(10.0, low + (i + 0.5) * (std::log10(top) - low) / Points);
-}
-
 // Its fractional bin: min(f, (R - 2) / 2)(2 / R)(N / 2).
 double PointPosition(double frequency, double rate, int32_t fftSize)
 {
@@ -68,7 +61,7 @@ TEST(YSpectralAnalyzerReadOut, PointsAndBinPositionsFollowTheFormula)
         ASSERT_EQ(main.GetCount(), Points) << what;
         for (int32_t i = 0; i < Points; ++i)
         {
-            const double f = PointFrequency(i, c.top);
+            const double f = DisplayPointFrequency(i, c.top);
             ASSERT_NEAR(main.GetFrequencies()[i], f, 1e-6 * f) << what << ", point " << i;
             const double p = PointPosition(main.GetFrequencies()[i], c.analysisRate, c.fftSize);
             ASSERT_NEAR(main.GetPositions()[i], p, 1e-6 * p) << what << ", point " << i;
@@ -106,7 +99,7 @@ TEST(YSpectralAnalyzerReadOut, PointsWhosePositionsStopRisingReadZero)
     int32_t held = 0;
     for (int32_t i = 0; i < Points; ++i)
     {
-        const bool clamped = PointFrequency(i, 20000.0) >= 15999.0;
+        const bool clamped = DisplayPointFrequency(i, 20000.0) >= 15999.0;
         held += clamped ? 1 : 0;
         if (!clamped)
         {
@@ -173,10 +166,10 @@ TEST(YSpectralAnalyzerReadOut, ToneReadOutMatchesTheReferenceBins)
         int32_t nearest = 0;
         for (int32_t i = 0; i < Points; ++i)
         {
-            const double f = PointFrequency(i, 20000.0);
+            const double f = DisplayPointFrequency(i, 20000.0);
             positions[size_t(i)] = PointPosition(f, Rate, Size);
             if (std::fabs(std::log(f / c.frequency)) <
-                std::fabs(std::log(PointFrequency(nearest, 20000.0) / c.frequency)))
+                std::fabs(std::log(DisplayPointFrequency(nearest, 20000.0) / c.frequency)))
             {
                 nearest = i;
             }

@@ -112,11 +112,10 @@ TEST(YColor, TextFormReadsEightDigitsAsRgbaAndOtherLengthsAsRgb)
     for (const Case& c : cases)
     {
         const YColor color = YColor::FromText(YString::FromLiteral(c.text));
-        const YColor expected{c.blue, c.green, c.red, c.alpha};
-        EXPECT_EQ(color, expected) << c.text;
+        EXPECT_EQ(color, YColor::FromRGBA(c.red, c.green, c.blue, c.alpha)) << c.text;
     }
 
-    EXPECT_EQ(YColor({0x56, 0x34, 0x12, 0x78}).ToText(), YString::FromLiteral("12345678"));
+    EXPECT_EQ(YColor::FromRGBA(0x12, 0x34, 0x56, 0x78).ToText(), YString::FromLiteral("12345678"));
     EXPECT_EQ(YColor({0, 0, 0, 0}).ToText(), YString::FromLiteral("00000000"));
     for (uint32_t seed = 1; seed < 2000; ++seed)
     {
