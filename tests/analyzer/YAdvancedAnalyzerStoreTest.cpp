@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace yanalyzertest;
@@ -668,6 +671,33 @@ TEST(YAdvancedAnalyzerStore, PasteWithoutDataThrowsAndChangesNothing)
     YClipboard::SetXML(YClipboard::RegisterFormat("KorvantaColor"), other);
     EXPECT_THROW(analyzer.PasteResults(analyzer.GetComparison()), YException);
     EXPECT_EQ(analyzer.GetComparison()[10], 3.0f);
+}
+
+TEST(YAdvancedAnalyzerStore, PasteWritesUnderTheSettingsLock)
+{
+    // A host saving the state on another thread holds the settings lock: the paste waits.
+    TestClipboard clipboard;
+    const std::vector<float> random = RandomSpectrum(23);
+    Advanced::CopyResults(random.data());
+    Advanced analyzer;
+    YLock settings;
+    analyzer.SetSettingsLock(&settings);
+    settings.Acquire(YSynchronizer::Infinite);
+    std::atomic<bool> pasted{false};
+    std::thread paste(
+        [&]
+        {
+            analyzer.PasteResults(analyzer.GetComparison());
+            pasted = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(pasted.load());
+    EXPECT_EQ(analyzer.GetComparison()[0], 0.0f);
+    EXPECT_FALSE(analyzer.GetSettings().comparisonEnable);
+    settings.Release();
+    paste.join();
+    EXPECT_EQ(std::memcmp(analyzer.GetComparison(), random.data(), Points * 4), 0);
+    analyzer.SetSettingsLock(nullptr);
 }
 
 TEST(YAdvancedAnalyzerStore, PresetHooksAskForANameAndRefreshTheWindow)
