@@ -10,7 +10,7 @@
 namespace
 {
 
-// A right graph's colour: the left one's value moved by 64 toward the middle.
+// A right graph's colour: the left one's value 64 lower above 127, else 64 higher.
 YColor Shaded(YColor color)
 {
     uint8_t hue = 0;

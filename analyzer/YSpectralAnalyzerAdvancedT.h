@@ -121,7 +121,7 @@ public:
     // graphs' visibility; then the applied flags and the display settings. False when the
     // engine could not be prepared (it then ignores its input). Throws "Out of memory."
     // when processors cannot be made and "Could not acquire mutex." when a lock cannot be
-    // taken.
+    // taken. Callers must not hold the settings lock: the preparation lock comes first.
     bool ApplySettings(double sampleRate, bool rebuild);
     // "Smoothness" (limited to 0 .. 1) and the smoothing kernel's width: round(1024 a),
     // 1 below 3, at most 1024. Under the settings lock.
