@@ -12,6 +12,20 @@
 
 // The read-out: processor results in FFT bins become the display points.
 
+namespace
+{
+
+// values[i] *= g + i step, the gain in single precision for each value.
+void RampGain(float* values, int32_t n, float g, float step) noexcept
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        values[i] *= g + static_cast<float>(i) * step;
+    }
+}
+
+} // namespace
+
 // Display mapping.
 
 template <typename T, int32_t P>
@@ -92,8 +106,8 @@ void YSpectralAnalyzerT<T, P>::DisplayMapping::Apply(const float* bins, int32_t 
     const int32_t last = binCount - 1;
     const auto bin = [binCount](float position)
     {
-        return static_cast<int32_t>(std::min(static_cast<double>(position),
-                                             static_cast<double>(binCount)));
+        return static_cast<int32_t>(
+            std::min(static_cast<double>(position), static_cast<double>(binCount)));
     };
     int32_t i = 0;
     for (; i < count; ++i)
@@ -157,8 +171,8 @@ void YSpectralAnalyzerT<T, P>::CollectResults(ChannelAnalysis& analysis, ReadOut
             level < set.levels ? analysis.m_processors[level][kind].get() : nullptr;
         Spectrum& result = set.results[level];
         // A result that would not fit is left out rather than grown here.
-        set.present[level] = processor != nullptr && processor->GetSize() == half &&
-                             result.Capacity() >= half;
+        set.present[level] =
+            processor != nullptr && processor->GetSize() == half && result.Capacity() >= half;
         if (set.present[level])
         {
             processor->GetResult(result);
@@ -193,8 +207,47 @@ void YSpectralAnalyzerT<T, P>::MapResults(const ChannelAnalysis&, ReadOutSet& se
         return;
     }
 
-    // The blend of the levels is not built yet: nothing is shown.
+    // Levels blend in the log domain: each level's points are faded in over the range it
+    // shares with the level above and out over the one it shares with the level below.
+    alignas(32) float row[P];
+    bool any = false;
     YVecZero(out, P);
+    for (int32_t level = 0; level < LevelCount; ++level)
+    {
+        if (!set.present[level])
+        {
+            continue;
+        }
+        any = true;
+        const int32_t from = LevelFrom(level);
+        const int32_t to = LevelTo(level);
+        YVecZero(row, P);
+        const DisplayMapping& mapping = m_mappings->levels[level];
+        if (mapping.GetCount() == to - from + 1)
+        {
+            mapping.Apply(magnitudes(level), half, row + from, true);
+        }
+        YVecLn(row, row, P);
+        YVecThresholdLowerInPlace(row, P, LogFloor);
+        if (level < LevelCount - 1)
+        {
+            const int32_t n = LevelTo(level + 1) - from + 1;
+            RampGain(row + from, n, 0.0f, 1.0f / static_cast<float>(n));
+        }
+        if (level > 0)
+        {
+            const int32_t start = LevelFrom(level - 1);
+            const int32_t n = to - start + 1;
+            RampGain(row + start, n, 1.0f, -1.0f / static_cast<float>(n));
+        }
+        YVecAddInPlace(row + from, out + from, to - from + 1);
+    }
+    if (!any)
+    {
+        // No level has the kind: zeros, as for a single level, not e^0.
+        return;
+    }
+    YVecExp(out, out, P);
 }
 
 template <typename T, int32_t P>
@@ -210,8 +263,8 @@ void YSpectralAnalyzerT<T, P>::GetSpectrum(ChannelAnalysis& analysis, float* out
 }
 
 template <typename T, int32_t P>
-void YSpectralAnalyzerT<T, P>::GetBlockSpectrum(ChannelAnalysis& analysis, float* out,
-                                                int32_t kind, double amount) noexcept
+void YSpectralAnalyzerT<T, P>::GetBlockSpectrum(ChannelAnalysis& analysis, float* out, int32_t kind,
+                                                double amount) noexcept
 {
     // The block set was sized with the processors, so collecting allocates nothing.
     CollectResults(analysis, analysis.m_blockReadOut, kind);

@@ -50,7 +50,8 @@ TEST(YSpectralAnalyzerReadOut, PointsAndBinPositionsFollowTheFormula)
     };
     for (const MappingCase& c : cases)
     {
-        const std::string what = std::to_string(c.inputRate) + " Hz, N " + std::to_string(c.fftSize);
+        const std::string what =
+            std::to_string(c.inputRate) + " Hz, N " + std::to_string(c.fftSize);
         EngineSetup setup;
         setup.sampleRate = c.inputRate;
         setup.fftSize = c.fftSize;
@@ -226,6 +227,84 @@ TEST(YSpectralAnalyzerReadOut, UnusedKindsReadZeroAndAnEmptyAverageTheFloor)
     }
 }
 
+struct BlendCase
+{
+    int32_t point;
+    // The weights of the five levels' logs at the point, from the fade rule: level L fades
+    // in over its points up to the top of level L + 1 and out over those from the bottom of
+    // level L - 1.
+    double weights[5];
+};
+
+TEST(YSpectralAnalyzerReadOut, MultiResolutionBlendsTheLevelsInTheLogDomain)
+{
+    EngineSetup setup;
+    setup.fftSize = 2048;
+    setup.processors.multiResolution = true;
+    auto analyzer = MakeAnalyzer(setup);
+    Analyzer::ChannelAnalysis& analysis = analyzer->GetChannelAnalysis(0);
+    // A constant spectrum per level, handed straight to its processors.
+    const double levels[Analyzer::LevelCount] = {2.0, 0.5, 4.0, 0.25, 8.0};
+    for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+    {
+        Analyzer::Spectrum spectrum;
+        spectrum.Resize(1024);
+        spectrum.Fill(float(std::log(levels[level])));
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            Analyzer::BlockProcessor* processor = analysis.GetProcessor(level, kind);
+            ASSERT_NE(processor, nullptr) << level << ", " << kind;
+            processor->Reset();
+            processor->Process(spectrum);
+        }
+    }
+    const std::vector<BlendCase> cases = {
+        {0, {0, 0, 0, 0, 1}},
+        {100, {0, 0, 0, 100.0 / 204, 104.0 / 204}},
+        {203, {0, 0, 0, 203.0 / 204, 1.0 / 204}},
+        {300, {0, 0, 97.0 / 206, 109.0 / 206, 0}},
+        {408, {0, 0, 205.0 / 206, 1.0 / 206, 0}},
+        {613, {0, 205.0 / 206, 1.0 / 206, 0, 0}},
+        {700, {87.0 / 206, 119.0 / 206, 0, 0, 0}},
+        {818, {205.0 / 206, 1.0 / 206, 0, 0, 0}},
+        {819, {1, 0, 0, 0, 0}},
+        {1023, {1, 0, 0, 0, 0}},
+    };
+    for (int32_t kind :
+         {int32_t(Analyzer::ProcessorMaximum), int32_t(Analyzer::ProcessorMaximumInfinite)})
+    {
+        const std::vector<float> out = Read(*analyzer, kind);
+        for (const BlendCase& c : cases)
+        {
+            double log = 0.0;
+            for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+            {
+                log += c.weights[level] * std::log(levels[level]);
+            }
+            const double expected = std::exp(log);
+            EXPECT_NEAR(out[size_t(c.point)], expected, 1e-5 * expected)
+                << "kind " << kind << ", point " << c.point;
+        }
+        // Level 0 alone above the last shared point.
+        for (int32_t i = 819; i < Points; ++i)
+        {
+            ASSERT_NEAR(out[size_t(i)], 2.0f, 2e-5f) << i;
+        }
+    }
+    // A kind no level has reads zeros, as a single level does.
+    Analyzer::ProcessorSettings none = setup.processors;
+    for (bool& on : none.enabled)
+    {
+        on = false;
+    }
+    none.enabled[Analyzer::ProcessorAverage] = true;
+    analyzer->CreateBlockProcessors(analysis, none);
+    for (float value : Read(*analyzer, Analyzer::ProcessorMaximum))
+    {
+        ASSERT_EQ(value, 0.0f);
+    }
+}
+
 TEST(YSpectralAnalyzerReadOut, DeharmonizeKeepsFundamentalsAndTheLargestValue)
 {
     Analyzer::Spectrum scratch;
@@ -328,7 +407,7 @@ TEST(YSpectralAnalyzerReadOut, BlockAndGuiReadersHaveSetsOfTheirOwnAndAllocateNo
         tone[t] = period[t % 64];
     }
     const float* channels[] = {tone.data()};
-    for (bool multiResolution : {false})
+    for (bool multiResolution : {false, true})
     {
         EngineSetup setup;
         setup.fftSize = multiResolution ? 2048 : 4096;
