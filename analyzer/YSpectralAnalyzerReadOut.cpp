@@ -3,6 +3,7 @@
 
 #include "analyzer/YSpectralAnalyzerBlockProcessors.h"
 #include "analyzer/YSpectralAnalyzerT.h"
+#include "dsp/filters/YGainRamp.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecExp.h"
 #include "vector/YVecExtremes.h"
@@ -11,20 +12,6 @@
 #include "vector/YVecThreshold.h"
 
 // The read-out: processor results in FFT bins become the display points.
-
-namespace
-{
-
-// values[i] *= g + i step, the gain in single precision for each value.
-void RampGain(float* values, int32_t n, float g, float step) noexcept
-{
-    for (int32_t i = 0; i < n; ++i)
-    {
-        values[i] *= g + static_cast<float>(i) * step;
-    }
-}
-
-} // namespace
 
 // Display mapping.
 
@@ -232,13 +219,13 @@ void YSpectralAnalyzerT<T, P>::MapResults(const ChannelAnalysis&, ReadOutSet& se
         if (level < LevelCount - 1)
         {
             const int32_t n = LevelTo(level + 1) - from + 1;
-            RampGain(row + from, n, 0.0f, 1.0f / static_cast<float>(n));
+            YApplyGainRamp(row + from, row + from, n, 0.0f, 1.0f / static_cast<float>(n));
         }
         if (level > 0)
         {
             const int32_t start = LevelFrom(level - 1);
             const int32_t n = to - start + 1;
-            RampGain(row + start, n, 1.0f, -1.0f / static_cast<float>(n));
+            YApplyGainRamp(row + start, row + start, n, 1.0f, -1.0f / static_cast<float>(n));
         }
         YVecAddInPlace(row + from, out + from, to - from + 1);
     }
