@@ -194,7 +194,8 @@ TEST_F(EditorUpdates, EachMarkedAdapterIsUpdatedOnceOnTheGUIThread)
 
     ShowWindowSystem();
     ASSERT_TRUE(WaitUntil([&] { return Queued() > 0; }));
-    EXPECT_TRUE(YTakeEventsPending()) << "the GUI thread is woken";
+    // The thread raises the flag just after its post is queued.
+    EXPECT_TRUE(WaitUntil([] { return YTakeEventsPending(); })) << "the GUI thread is woken";
     RunGUI();
     EXPECT_EQ(a->editorUpdates.load(), 1);
     EXPECT_EQ(b->editorUpdates.load(), 1);
