@@ -1,0 +1,424 @@
+#include "equalizer/YEqualizerProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/filters/YSseKernels.h"
+#include "vector/YVecMemory.h"
+
+namespace
+{
+
+constexpr int32_t Hop = YEqualizerProcessor::FrameSize / YEqualizerProcessor::FFTOverlap;
+constexpr int32_t Bins = YEqualizerProcessor::FrameSize / 2;
+// The most sections a list can hold once orders and harmonic counts are limited: 8 shelf
+// bands of 17 steps, two sections each. Only these states are ever used.
+constexpr int32_t UsableSections = std::min<int32_t>(
+    YEqualizerMaxSections, YEqualizerBase::BandCount * 2 * (YEqualizerBase::MaxHarmonicsCount + 1));
+
+const float s_zeros[4096] = {};
+
+void PushZeros(YArrayQueue<float>& queue, int32_t count)
+{
+    while (count > 0)
+    {
+        const int32_t n = std::min<int32_t>(count, std::size(s_zeros));
+        queue.Push(s_zeros, n);
+        count -= n;
+    }
+}
+
+// Silences what a queue holds, keeping its count.
+void ZeroQueue(YArrayQueue<float>& queue)
+{
+    queue.Normalize();
+    YVecZero(queue.Buffer(), queue.Count());
+}
+
+// Pops count samples, or writes silence when the queue holds fewer (a channel that was
+// never prepared).
+void PopOrSilence(YArrayQueue<float>& queue, float* destination, int32_t count)
+{
+    if (queue.Count() >= count)
+        queue.Pop(destination, count);
+    else
+        YVecZero(destination, count);
+}
+
+bool IsFinite(const float* samples, int32_t count)
+{
+    // Infinity and NaN turn the product into NaN; finite samples leave 0.
+    float probe = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+        probe += samples[i] * 0.0f;
+    return probe == 0.0f;
+}
+
+// One section over a frame from its last sample to its first, from a zero state, in double
+// precision (transposed direct form II). The input carries the denormal offset so that the
+// ringing into the frame's silent start never decays into denormals.
+void RunBackwards(const YAudioFilters::Filter<double>& section, float* frame, int32_t length)
+{
+    const double b0 = section.b0, b1 = section.b1, b2 = section.b2;
+    const double c1 = section.c1, c2 = section.c2;
+    const double offset = YAudioFilters::DenormalOffset;
+    double s1 = 0.0, s2 = 0.0;
+    for (int32_t i = length - 1; i >= 0; --i)
+    {
+        const double x = frame[i] + offset;
+        const double y = b0 * x + s1;
+        s1 = b1 * x + c1 * y + s2;
+        s2 = b2 * x + c2 * y;
+        frame[i] = static_cast<float>(y);
+    }
+}
+
+} // namespace
+
+YEqualizerProcessor::ChannelProcessor::ChannelProcessor(YEqualizerProcessor& owner)
+    : fft(std::make_unique<FFTProcessorType>()), overlap(owner)
+{
+}
+
+YEqualizerProcessor::ChannelProcessor::~ChannelProcessor()
+{
+    DestroySections();
+}
+
+void YEqualizerProcessor::ChannelProcessor::DestroySections()
+{
+    for (YFilterSectionState& state : sections)
+        state.Reset();
+    for (YFilterSectionState& state : highPass)
+        state.Reset();
+    for (YFilterSectionState& state : lowPass)
+        state.Reset();
+}
+
+void YEqualizerProcessor::ChannelProcessor::CreateSections()
+{
+    // Unit sections; the first block gives each state its section's taps.
+    static const YEqualizerSectionList unit;
+    YPrepareSections(unit.sections, UsableSections, sections);
+    YPrepareSections(unit.sections, YEqualizerPassGroupSections, highPass);
+    YPrepareSections(unit.sections, YEqualizerPassGroupSections, lowPass);
+}
+
+void YEqualizerProcessor::ChannelProcessor::ClearSections()
+{
+    for (YFilterSectionState& state : sections)
+        state.ClearHistory();
+    for (YFilterSectionState& state : highPass)
+        state.ClearHistory();
+    for (YFilterSectionState& state : lowPass)
+        state.ClearHistory();
+}
+
+void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,
+                                                                              float* spectrum)
+{
+    if (magnitudes != nullptr)
+        YMultiplyElements(spectrum, spectrum, magnitudes, size);
+}
+
+void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBlock(float* block,
+                                                                                    int32_t length)
+{
+    if (filters != nullptr)
+        m_owner.ProcessFrame(*filters, block, length);
+}
+
+YEqualizerProcessor::YEqualizerProcessor()
+    : m_cosines(Bins + 1), m_sines(Bins + 1), m_squaredMagnitudes(Bins + 1), m_work(BlockSize)
+{
+    for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
+        channel = std::make_unique<ChannelProcessor>(*this);
+    m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
+    for (int32_t i = 0; i <= Bins; ++i)
+    {
+        const double w = 2.0 * M_PI * i / FrameSize;
+        m_cosines[i] = std::cos(w);
+        m_sines[i] = std::sin(w);
+    }
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        m_magnitudeTables[i].assign(FrameSize, 1.0f);
+        FilterSets()[i].magnitudes = m_magnitudeTables[i].data();
+    }
+}
+
+YEqualizerProcessor::~YEqualizerProcessor() = default;
+
+void YEqualizerProcessor::UpdateFilters()
+{
+    m_filtersDirty = true;
+    // The processing thread rebuilds at its next block; any other thread now.
+    if (m_processingThread.load() == std::this_thread::get_id())
+        return;
+    RebuildFilters(true);
+}
+
+void YEqualizerProcessor::ReleaseSectionStates(int32_t channel)
+{
+    if (channel >= 0 && channel < MaxChannels)
+    {
+        m_channels[channel]->prepared = false;
+        m_channels[channel]->DestroySections();
+    }
+}
+
+void YEqualizerProcessor::ResetChannel(int32_t channel)
+{
+    if (channel < 0 || channel >= MaxChannels)
+        return;
+    ChannelProcessor& c = *m_channels[channel];
+    ReleaseSectionStates(channel);
+    c.CreateSections();
+    c.prepared = true;
+    c.fft->SetOverlap(FFTOverlap);
+    c.fft->SetFFTSize(FrameSize);
+    c.fft->UpdateWindow();
+    c.fft->Reset();
+    c.overlap.ClearBuffers();
+    ZeroQueue(c.outputQueue);
+    ZeroQueue(c.dryQueue);
+    ZeroQueue(c.inputQueue);
+}
+
+void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
+{
+    const int32_t count = std::clamp<int32_t>(channelCount, 0, MaxChannels);
+    for (int32_t i = 0; i < count; ++i)
+        ResetChannel(i);
+}
+
+void YEqualizerProcessor::PrepareChannel(int32_t channel)
+{
+    if (channel < 0 || channel >= MaxChannels)
+        return;
+    ChannelProcessor& c = *m_channels[channel];
+    switch (mode)
+    {
+    case 0:
+        if (modeChanged)
+        {
+            c.inputQueue.Empty();
+            PushZeros(c.inputQueue, FrameSize);
+        }
+        break;
+    case 1:
+        if (c.overlap.PreLength() != BlockSize)
+            c.overlap.SetPreLength(BlockSize);
+        if (c.overlap.PostLength() != 0)
+            c.overlap.SetPostLength(0);
+        if (c.overlap.PadPre())
+            c.overlap.SetPadPre(false);
+        if (c.overlap.PadPost())
+            c.overlap.SetPadPost(false);
+        c.overlap.SetAddPre(true);
+        c.overlap.SetAddPost(false);
+        if (modeChanged)
+        {
+            c.inputQueue.Empty();
+            PushZeros(c.inputQueue, FrameSize - BlockSize);
+            c.outputQueue.Empty();
+            c.dryQueue.Empty();
+            PushZeros(c.dryQueue, FrameSize);
+            c.overlap.ClearBuffers();
+        }
+        break;
+    case 2:
+        c.fft->UpdateWindow();
+        // Entering the mode must not replay what the processor held from before.
+        if (modeChanged)
+            c.fft->Reset();
+        break;
+    default:
+        break;
+    }
+    // A new mode starts every filter from silence; the sections of the new lists take their
+    // taps at the first block.
+    if (modeChanged)
+        c.ClearSections();
+}
+
+int32_t YEqualizerProcessor::GetLatency() const
+{
+    return m_channels[0]->fft->FFTSize();
+}
+
+void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
+{
+    if (set.mode != 2 || set.magnitudes == nullptr)
+        return;
+    double* const squared = m_squaredMagnitudes.data();
+    const double* const cosines = m_cosines.data();
+    const double* const sines = m_sines.data();
+    std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
+    for (int32_t s = 0; s < set.main.count; ++s)
+    {
+        const YAudioFilters::Filter<double>& section = set.main.sections[s];
+        for (int32_t i = 0; i <= Bins; ++i)
+            squared[i] *= SectionSquaredMagnitude(section, cosines[i], sines[i]);
+    }
+    const double m = std::isnan(dryWet) ? 1.0 : std::clamp(dryWet, 0.0, 1.0);
+    float* const table = set.magnitudes;
+    // Pair 0 holds DC and Nyquist.
+    table[0] = static_cast<float>(m * std::sqrt(squared[0]) + (1.0 - m));
+    table[1] = static_cast<float>(m * std::sqrt(squared[Bins]) + (1.0 - m));
+    for (int32_t i = 1; i < Bins; ++i)
+    {
+        const float factor = static_cast<float>(m * std::sqrt(squared[i]) + (1.0 - m));
+        table[2 * i] = factor;
+        table[2 * i + 1] = factor;
+    }
+    set.magnitudesValid = true;
+}
+
+const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
+{
+    m_processingThread = std::this_thread::get_id();
+    if (m_filtersDirty.load())
+    {
+        // The magnitude table is rebuilt on this thread at most once per hop, while one
+        // that fits the mode is in use.
+        const YEqualizerFilterSet& current = TakePublishedFilters();
+        const bool tableInUse = current.mode == 2 && current.magnitudesValid;
+        if (!(mode == 2 && tableInUse && m_samplesSinceRebuild < Hop) && RebuildFilters(false))
+            m_samplesSinceRebuild = 0;
+    }
+    const YEqualizerFilterSet& filters = TakePublishedFilters();
+    if (filters.mode != mode)
+        m_filtersDirty = true;
+    m_samplesSinceRebuild += std::max<int32_t>(count, 0);
+    return filters;
+}
+
+void YEqualizerProcessor::ProcessChannel(int32_t channel, const YEqualizerFilterSet& filters,
+                                         const float* input, float* output, int32_t count)
+{
+    if (count < 1)
+        return;
+    if (channel < 0 || channel >= MaxChannels || !m_channels[channel]->prepared ||
+        filters.mode != mode)
+    {
+        YVecZero(output, count);
+        return;
+    }
+    ChannelProcessor& c = *m_channels[channel];
+    switch (mode)
+    {
+    case 0:
+        ProcessNormal(c, filters, input, output, count);
+        break;
+    case 1:
+        ProcessLinearPhase(c, filters, input, output, count);
+        break;
+    case 2:
+        ProcessFFT(c, filters, input, output, count);
+        break;
+    default:
+        YVecZero(output, count);
+        return;
+    }
+    if (filters.highPassActive)
+        YProcessSections(filters.highPass.sections, filters.highPass.count, c.highPass, output,
+                         output, count);
+    if (filters.lowPassActive)
+        YProcessSections(filters.lowPass.sections, filters.lowPass.count, c.lowPass, output, output,
+                         count);
+    // Infinity or NaN would stay in the filter memories for good: restart the channel from
+    // silence, keeping its latency, and let no such block out.
+    if (!IsFinite(output, count))
+    {
+        c.ClearSections();
+        c.fft->Reset();
+        c.overlap.ClearBuffers();
+        ZeroQueue(c.outputQueue);
+        ZeroQueue(c.dryQueue);
+        ZeroQueue(c.inputQueue);
+        YVecZero(output, count);
+    }
+}
+
+void YEqualizerProcessor::ProcessNormal(ChannelProcessor& channel,
+                                        const YEqualizerFilterSet& filters, const float* input,
+                                        float* output, int32_t count)
+{
+    channel.inputQueue.Push(input, count);
+    PopOrSilence(channel.inputQueue, output, count);
+    if (!filters.bypassSections)
+        YProcessSections(filters.main.sections, filters.main.count, channel.sections, output,
+                         output, count);
+}
+
+void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
+                                             const YEqualizerFilterSet& filters, const float* input,
+                                             float* output, int32_t count)
+{
+    // The input is queued (and kept for the dry path) before the output, which may be the
+    // same buffer, is written.
+    channel.inputQueue.Push(input, count);
+    channel.dryQueue.Push(input, count);
+    float* const work = m_work.data();
+    channel.overlap.filters = &filters;
+    while (channel.inputQueue.Count() >= BlockSize)
+    {
+        channel.inputQueue.Pop(work, BlockSize);
+        channel.overlap.Process(work, work, BlockSize);
+        YProcessSections(filters.linear.sections, filters.linear.count, channel.sections, work,
+                         work, BlockSize);
+        channel.outputQueue.Push(work, BlockSize);
+    }
+    channel.overlap.filters = nullptr;
+    GrowTemporary(count);
+    float* const temporary = m_temporary.data();
+    const float m = static_cast<float>(filters.mix);
+    if (filters.mix < 1.0)
+    {
+        PopOrSilence(channel.dryQueue, output, count);
+        YMultiplyByConstant(output, output, count, 1.0f - m);
+        PopOrSilence(channel.outputQueue, temporary, count);
+        YAddMultipliedByConstant(output, temporary, count, m);
+    }
+    else
+    {
+        // The dry queue keeps its delay for a later change of the dry/wet.
+        PopOrSilence(channel.outputQueue, output, count);
+        const int32_t surplus = std::clamp(channel.dryQueue.Count() - FrameSize, 0, count);
+        if (surplus > 0)
+            channel.dryQueue.Pop(temporary, surplus);
+    }
+}
+
+void YEqualizerProcessor::ProcessFFT(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
+                                     const float* input, float* output, int32_t count)
+{
+    channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
+    channel.fft->Process(output, input, count);
+    channel.fft->magnitudes = nullptr;
+}
+
+void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, float* frame,
+                                       int32_t length)
+{
+    const float* const window = m_fadeWindow.Coefficients();
+    if (length < 2 * FadeLength || window == nullptr)
+        return;
+    // The frame holds the previous block and this one. The part before the rising fade is
+    // left for the backward filters' ringing, which the last step fades in.
+    YVecZero(frame, FadeLength);
+    YMultiplyElements(frame + FadeLength, frame + FadeLength, window, FadeLength);
+    YMultiplyElements(frame + length - FadeLength, frame + length - FadeLength, window + FadeLength,
+                      FadeLength);
+    for (int32_t s = 0; s < filters.linear.count; ++s)
+        RunBackwards(filters.linear.sections[s], frame, length);
+    YMultiplyElements(frame, frame, window, FadeLength);
+}
+
+void YEqualizerProcessor::GrowTemporary(int32_t count)
+{
+    if (static_cast<int32_t>(m_temporary.size()) < count)
+        m_temporary.resize(YListCapacityFor(count));
+}
