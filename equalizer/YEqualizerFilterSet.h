@@ -27,6 +27,7 @@ struct YEqualizerFilterSet
     // What the lists were built for.
     int32_t mode = -1;
     double sampleRate = 0.0;
+    double dryWet = 1.0; // the user's dry/wet, limited to 0..1
     // The factor the mode mixes wet and dry with: the user's dry/wet in the Linear-phase mode,
     // 1 where the dry/wet is folded into the band gains (Normal) or the magnitudes (FFT).
     double mix = 1.0;

@@ -36,6 +36,22 @@ void ZeroQueue(YArrayQueue<float>& queue)
     YVecZero(queue.Buffer(), queue.Count());
 }
 
+// Silences a queue, keeping its count, with room for blocks of up to N samples beyond the
+// longest delay, so that processing does not grow it.
+void SilenceAndReserve(YArrayQueue<float>& queue)
+{
+    constexpr int32_t room = 2 * YEqualizerProcessor::FrameSize;
+    const int32_t count = queue.Count();
+    if (queue.Capacity() < room)
+    {
+        queue.Empty();
+        PushZeros(queue, room);
+        queue.Empty();
+        PushZeros(queue, count);
+    }
+    ZeroQueue(queue);
+}
+
 // Pops count samples, or writes silence when the queue holds fewer (a channel that was
 // never prepared).
 void PopOrSilence(YArrayQueue<float>& queue, float* destination, int32_t count)
@@ -130,7 +146,8 @@ void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBl
 }
 
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_cosines(Bins + 1), m_sines(Bins + 1), m_squaredMagnitudes(Bins + 1), m_work(BlockSize)
+    : m_cosines(Bins + 1), m_sines(Bins + 1), m_squaredMagnitudes(Bins + 1), m_work(BlockSize),
+      m_temporary(4096)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>(*this);
@@ -181,9 +198,9 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
     c.fft->UpdateWindow();
     c.fft->Reset();
     c.overlap.ClearBuffers();
-    ZeroQueue(c.outputQueue);
-    ZeroQueue(c.dryQueue);
-    ZeroQueue(c.inputQueue);
+    SilenceAndReserve(c.outputQueue);
+    SilenceAndReserve(c.dryQueue);
+    SilenceAndReserve(c.inputQueue);
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
@@ -262,7 +279,7 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
         for (int32_t i = 0; i <= Bins; ++i)
             squared[i] *= SectionSquaredMagnitude(section, cosines[i], sines[i]);
     }
-    const double m = std::isnan(dryWet) ? 1.0 : std::clamp(dryWet, 0.0, 1.0);
+    const double m = set.dryWet;
     float* const table = set.magnitudes;
     // Pair 0 holds DC and Nyquist.
     table[0] = static_cast<float>(m * std::sqrt(squared[0]) + (1.0 - m));

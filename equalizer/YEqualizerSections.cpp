@@ -195,6 +195,7 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set)
     const double m = LimitedDryWet(dryWet);
     set.mode = mode;
     set.sampleRate = sampleRate;
+    set.dryWet = m;
     set.mix = mode == 1 ? m : 1.0;
     set.bypassSections = mode == 0 && m < DryOnly;
     set.magnitudesValid = false;
