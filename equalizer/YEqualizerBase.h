@@ -117,18 +117,19 @@ public:
     // |H| of a section at a frequency of its sample rate: the modulus of
     // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at z^-1 = e^(-j 2 pi f / fs).
     static double SectionMagnitude(const YAudioFilters::Filter<double>& section, double frequency);
-    // |H|^2 of a section at the angle whose cosine and sine are given.
-    static double SectionSquaredMagnitude(const YAudioFilters::Filter<double>& section,
-                                          double cosine, double sine)
+    // |numerator|^2 and |denominator|^2 of a section at the angle w, given cos w, sin w,
+    // cos 2w and sin 2w: z^-1 = cos w - j sin w, z^-2 = cos 2w - j sin 2w, and the feedback
+    // taps carry their signs.
+    static void SectionSquaredTerms(const YAudioFilters::Filter<double>& section, double cosine,
+                                    double sine, double cosine2, double sine2, double& numerator,
+                                    double& denominator)
     {
-        // z^-1 = cos - j sin, z^-2 = cos 2w - j sin 2w; the feedback taps carry their signs.
-        const double cosine2 = 2.0 * cosine * cosine - 1.0;
-        const double sine2 = 2.0 * sine * cosine;
         const double nr = section.b0 + section.b1 * cosine + section.b2 * cosine2;
         const double ni = section.b1 * sine + section.b2 * sine2;
         const double dr = 1.0 - section.c1 * cosine - section.c2 * cosine2;
         const double di = section.c1 * sine + section.c2 * sine2;
-        return (nr * nr + ni * ni) / (dr * dr + di * di);
+        numerator = nr * nr + ni * ni;
+        denominator = dr * dr + di * di;
     }
     // Whether the auto-listen restricts the build to the selected band.
     bool AutoListenApplies() const { return autoListen.enabled && autoListen.selectedBand >= 0; }

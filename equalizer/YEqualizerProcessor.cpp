@@ -71,22 +71,70 @@ bool IsFinite(const float* samples, int32_t count)
     return probe == 0.0f;
 }
 
-// One section over a frame from its last sample to its first, from a zero state, in double
-// precision (transposed direct form II). The input carries the denormal offset so that the
-// ringing into the frame's silent start never decays into denormals.
-void RunBackwards(const YAudioFilters::Filter<double>& section, float* frame, int32_t length)
+// One section run backwards from a zero state in double precision (transposed direct form
+// II). Its input carries the denormal offset, so that the ringing into the frame's silent
+// start never decays into denormals; its output is rounded to a float sample.
+struct BackwardSection
 {
-    const double b0 = section.b0, b1 = section.b1, b2 = section.b2;
-    const double c1 = section.c1, c2 = section.c2;
-    const double offset = YAudioFilters::DenormalOffset;
-    double s1 = 0.0, s2 = 0.0;
-    for (int32_t i = length - 1; i >= 0; --i)
+    explicit BackwardSection(const YAudioFilters::Filter<double>& section)
+        : b0(section.b0), b1(section.b1), b2(section.b2), c1(section.c1), c2(section.c2)
     {
-        const double x = frame[i] + offset;
+    }
+    float Step(float input)
+    {
+        const double x = input + static_cast<double>(YAudioFilters::DenormalOffset);
         const double y = b0 * x + s1;
         s1 = b1 * x + c1 * y + s2;
         s2 = b2 * x + c2 * y;
-        frame[i] = static_cast<float>(y);
+        return static_cast<float>(y);
+    }
+    double b0, b1, b2, c1, c2;
+    double s1 = 0.0, s2 = 0.0;
+};
+
+// Four sections over a frame from its last sample to its first, with the same result as
+// running them one after the other. They run as a wavefront (each a sample behind the one
+// before it), so that their recursions proceed side by side.
+void RunFourBackwards(const YAudioFilters::Filter<double>* sections, float* frame, int32_t length)
+{
+    BackwardSection a(sections[0]), b(sections[1]), c(sections[2]), d(sections[3]);
+    const int32_t last = length - 1;
+    float ab = a.Step(frame[last]);
+    float bc = b.Step(ab);
+    ab = a.Step(frame[last - 1]);
+    float cd = c.Step(bc);
+    bc = b.Step(ab);
+    ab = a.Step(frame[last - 2]);
+    for (int32_t i = last - 3; i >= 0; --i)
+    {
+        const float out = d.Step(cd);
+        cd = c.Step(bc);
+        bc = b.Step(ab);
+        ab = a.Step(frame[i]);
+        frame[i + 3] = out;
+    }
+    frame[2] = d.Step(cd);
+    cd = c.Step(bc);
+    bc = b.Step(ab);
+    frame[1] = d.Step(cd);
+    cd = c.Step(bc);
+    frame[0] = d.Step(cd);
+}
+
+void RunBackwards(const YAudioFilters::Filter<double>* sections, int32_t count, float* frame,
+                  int32_t length)
+{
+    int32_t s = 0;
+    if (length >= 4)
+    {
+        for (; s + 4 <= count; s += 4)
+            RunFourBackwards(sections + s, frame, length);
+    }
+    for (; s < count; ++s)
+    {
+        BackwardSection section(sections[s]);
+        for (int32_t i = length - 1; i >= 0; --i)
+            frame[i] = section.Step(frame[i]);
     }
 }
 
@@ -146,8 +194,8 @@ void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBl
 }
 
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_cosines(Bins + 1), m_sines(Bins + 1), m_squaredMagnitudes(Bins + 1), m_work(BlockSize),
-      m_temporary(4096)
+    : m_cosines(Bins + 1), m_sines(Bins + 1), m_cosines2(Bins + 1), m_sines2(Bins + 1),
+      m_squaredMagnitudes(Bins + 1), m_work(BlockSize), m_temporary(4096)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>(*this);
@@ -157,6 +205,8 @@ YEqualizerProcessor::YEqualizerProcessor()
         const double w = 2.0 * M_PI * i / FrameSize;
         m_cosines[i] = std::cos(w);
         m_sines[i] = std::sin(w);
+        m_cosines2[i] = std::cos(2.0 * w);
+        m_sines2[i] = std::sin(2.0 * w);
     }
     for (int32_t i = 0; i < FilterSetCount; ++i)
     {
@@ -270,14 +320,34 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
     if (set.mode != 2 || set.magnitudes == nullptr)
         return;
     double* const squared = m_squaredMagnitudes.data();
-    const double* const cosines = m_cosines.data();
-    const double* const sines = m_sines.data();
+    const double* const c1 = m_cosines.data();
+    const double* const s1 = m_sines.data();
+    const double* const c2 = m_cosines2.data();
+    const double* const s2 = m_sines2.data();
     std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
-    for (int32_t s = 0; s < set.main.count; ++s)
+    // Two sections per pass over the bins, with one division for both.
+    int32_t s = 0;
+    for (; s + 2 <= set.main.count; s += 2)
     {
-        const YAudioFilters::Filter<double>& section = set.main.sections[s];
+        const YAudioFilters::Filter<double>& first = set.main.sections[s];
+        const YAudioFilters::Filter<double>& second = set.main.sections[s + 1];
         for (int32_t i = 0; i <= Bins; ++i)
-            squared[i] *= SectionSquaredMagnitude(section, cosines[i], sines[i]);
+        {
+            double n1, d1, n2, d2;
+            SectionSquaredTerms(first, c1[i], s1[i], c2[i], s2[i], n1, d1);
+            SectionSquaredTerms(second, c1[i], s1[i], c2[i], s2[i], n2, d2);
+            squared[i] *= (n1 * n2) / (d1 * d2);
+        }
+    }
+    if (s < set.main.count)
+    {
+        const YAudioFilters::Filter<double>& last = set.main.sections[s];
+        for (int32_t i = 0; i <= Bins; ++i)
+        {
+            double n, d;
+            SectionSquaredTerms(last, c1[i], s1[i], c2[i], s2[i], n, d);
+            squared[i] *= n / d;
+        }
     }
     const double m = set.dryWet;
     float* const table = set.magnitudes;
@@ -429,8 +499,7 @@ void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, float
     YMultiplyElements(frame + FadeLength, frame + FadeLength, window, FadeLength);
     YMultiplyElements(frame + length - FadeLength, frame + length - FadeLength, window + FadeLength,
                       FadeLength);
-    for (int32_t s = 0; s < filters.linear.count; ++s)
-        RunBackwards(filters.linear.sections[s], frame, length);
+    RunBackwards(filters.linear.sections, filters.linear.count, frame, length);
     YMultiplyElements(frame, frame, window, FadeLength);
 }
 

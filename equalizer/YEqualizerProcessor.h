@@ -79,9 +79,12 @@ private:
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
     // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1.
     YSignalWindow m_fadeWindow;
-    // cos and sin of 2 pi i / N for i = 0 .. N / 2, and the squared magnitudes being built.
+    // cos w, sin w, cos 2w and sin 2w of w = 2 pi i / N for i = 0 .. N / 2, and the squared
+    // magnitudes being built.
     std::vector<double> m_cosines;
     std::vector<double> m_sines;
+    std::vector<double> m_cosines2;
+    std::vector<double> m_sines2;
     std::vector<double> m_squaredMagnitudes;
     std::vector<float> m_magnitudeTables[FilterSetCount];
     std::vector<float> m_work;      // one Linear-phase block

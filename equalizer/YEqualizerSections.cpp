@@ -215,5 +215,8 @@ double YEqualizerBase::SectionMagnitude(const YAudioFilters::Filter<double>& sec
                                         double frequency)
 {
     const double w = 2.0 * M_PI * frequency / section.sampleRate;
-    return std::sqrt(SectionSquaredMagnitude(section, std::cos(w), std::sin(w)));
+    double numerator, denominator;
+    SectionSquaredTerms(section, std::cos(w), std::sin(w), std::cos(2.0 * w), std::sin(2.0 * w),
+                        numerator, denominator);
+    return std::sqrt(numerator / denominator);
 }
