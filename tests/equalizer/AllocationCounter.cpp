@@ -15,7 +15,7 @@ namespace
 std::atomic<int64_t> s_count{0};
 __thread int t_armed = 0;
 
-void Note()
+[[maybe_unused]] void Note()
 {
     if (t_armed != 0)
         s_count.fetch_add(1, std::memory_order_relaxed);
