@@ -21,6 +21,31 @@ double LimitPosition(double x, double fallback)
     return std::clamp(x, YEqualizerBase::MinFrequencyLog, YEqualizerBase::MaxFrequencyLog);
 }
 
+// One pass stage: its position as "...F" (written unless it is the default; absent reads as
+// the default) and its slope as "...Type" by name (always written; absent leaves it).
+void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
+                    const YString& slopeName, double fallback, const YNameTable& slopeNames,
+                    int32_t (*parseSlope)(const YString&), double& x, int32_t& slope)
+{
+    if (saving)
+    {
+        if (std::abs(x - fallback) < Unset)
+            node.RemoveAttribute(positionName);
+        else
+            node.SetAttribute(positionName, YString::FromDouble(x, 12));
+        node.SetAttribute(slopeName,
+                          slopeNames.Text(std::clamp(slope, 0, YEqualizerBase::MaxSlopeIndex)));
+        return;
+    }
+    x = node.HasAttribute(positionName)
+            ? LimitPosition(YStringConversion::ToDouble(node.GetAttribute(positionName, YString())),
+                            fallback)
+            : fallback;
+    if (node.HasAttribute(slopeName))
+        slope = std::clamp(parseSlope(node.GetAttribute(slopeName, YString())), 0,
+                           YEqualizerBase::MaxSlopeIndex);
+}
+
 } // namespace
 
 YEqualizerBase::YEqualizerBase() : areas("Areas")
@@ -78,24 +103,7 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
             node.SetAttribute("AutoListenEnabled", "1");
         else
             node.RemoveAttribute("AutoListenEnabled");
-        if (hasHighPassStage)
-        {
-            if (std::abs(highPassX - MinFrequencyLog) < Unset)
-                node.RemoveAttribute("HighPassF");
-            else
-                node.SetAttribute("HighPassF", YString::FromDouble(highPassX, 12));
-            node.SetAttribute("HighPassType",
-                              YHighPassTypeNames.Text(std::clamp(highPassSlope, 0, MaxSlopeIndex)));
-        }
-        if (hasLowPassStage)
-        {
-            if (std::abs(lowPassX - MaxFrequencyLog) < Unset)
-                node.RemoveAttribute("LowPassF");
-            else
-                node.SetAttribute("LowPassF", YString::FromDouble(lowPassX, 12));
-            node.SetAttribute("LowPassType",
-                              YLowPassTypeNames.Text(std::clamp(lowPassSlope, 0, MaxSlopeIndex)));
-        }
+        StorePassStages(node, true);
         return;
     }
 
@@ -119,28 +127,17 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
     autoListen.enabled =
         node.HasAttribute("AutoListenEnabled") &&
         YStringConversion::StringToInteger(node.GetAttribute("AutoListenEnabled", YString())) != 0;
+    StorePassStages(node, false);
+}
+
+void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)
+{
     if (hasHighPassStage)
-    {
-        highPassX = node.HasAttribute("HighPassF")
-                        ? LimitPosition(YStringConversion::ToDouble(
-                                            node.GetAttribute("HighPassF", YString())),
-                                        MinFrequencyLog)
-                        : MinFrequencyLog;
-        if (node.HasAttribute("HighPassType"))
-            highPassSlope = std::clamp(
-                YParseHighPassType(node.GetAttribute("HighPassType", YString())), 0, MaxSlopeIndex);
-    }
+        StorePassStage(node, saving, "HighPassF", "HighPassType", MinFrequencyLog,
+                       YHighPassTypeNames, YParseHighPassType, highPassX, highPassSlope);
     if (hasLowPassStage)
-    {
-        lowPassX = node.HasAttribute("LowPassF")
-                       ? LimitPosition(
-                             YStringConversion::ToDouble(node.GetAttribute("LowPassF", YString())),
-                             MaxFrequencyLog)
-                       : MaxFrequencyLog;
-        if (node.HasAttribute("LowPassType"))
-            lowPassSlope = std::clamp(
-                YParseLowPassType(node.GetAttribute("LowPassType", YString())), 0, MaxSlopeIndex);
-    }
+        StorePassStage(node, saving, "LowPassF", "LowPassType", MaxFrequencyLog, YLowPassTypeNames,
+                       YParseLowPassType, lowPassX, lowPassSlope);
 }
 
 double YEqualizerBase::GetBandParameter(int32_t index) const

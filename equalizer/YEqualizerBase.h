@@ -186,6 +186,7 @@ private:
                        double q);
     void AppendCopy(YEqualizerSectionList& list);
     void BuildPassGroups(YEqualizerFilterSet& set);
+    void StorePassStages(YXMLItem& node, bool saving);
     void AddBandList(YEqualizerSectionList& list, bool linearPhasePass);
 
     // Three sets: one the audio thread reads, one ready for it, one being built.

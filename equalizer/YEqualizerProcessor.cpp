@@ -152,12 +152,7 @@ YEqualizerProcessor::ChannelProcessor::~ChannelProcessor()
 
 void YEqualizerProcessor::ChannelProcessor::DestroySections()
 {
-    for (YFilterSectionState& state : sections)
-        state.Reset();
-    for (YFilterSectionState& state : highPass)
-        state.Reset();
-    for (YFilterSectionState& state : lowPass)
-        state.Reset();
+    ForEachState([](YFilterSectionState& state) { state.Reset(); });
 }
 
 void YEqualizerProcessor::ChannelProcessor::CreateSections()
@@ -171,12 +166,7 @@ void YEqualizerProcessor::ChannelProcessor::CreateSections()
 
 void YEqualizerProcessor::ChannelProcessor::ClearSections()
 {
-    for (YFilterSectionState& state : sections)
-        state.ClearHistory();
-    for (YFilterSectionState& state : highPass)
-        state.ClearHistory();
-    for (YFilterSectionState& state : lowPass)
-        state.ClearHistory();
+    ForEachState([](YFilterSectionState& state) { state.ClearHistory(); });
 }
 
 void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,

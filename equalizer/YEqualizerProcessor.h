@@ -110,6 +110,17 @@ public:
     // Zeros every section state's history, keeping the states.
     void ClearSections();
 
+    // Calls f for every section state: the lists' and the pass groups'.
+    template <typename F> void ForEachState(F f)
+    {
+        for (YFilterSectionState& state : sections)
+            f(state);
+        for (YFilterSectionState& state : highPass)
+            f(state);
+        for (YFilterSectionState& state : lowPass)
+            f(state);
+    }
+
     YFilterSectionState sections[YEqualizerMaxSections];
     YFilterSectionState highPass[YEqualizerPassGroupSections];
     YFilterSectionState lowPass[YEqualizerPassGroupSections];
