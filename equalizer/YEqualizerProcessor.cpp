@@ -359,14 +359,15 @@ const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
     if (m_filtersDirty.load())
     {
         // The magnitude table is rebuilt on this thread at most once per hop, while one
-        // that fits the mode is in use.
+        // made for the mode and the rate is in use.
         const YEqualizerFilterSet& current = TakePublishedFilters();
-        const bool tableInUse = current.mode == 2 && current.magnitudesValid;
+        const bool tableInUse = current.mode == 2 && current.magnitudesValid &&
+                                current.sampleRate == sampleRate;
         if (!(mode == 2 && tableInUse && m_samplesSinceRebuild < Hop) && RebuildFilters(false))
             m_samplesSinceRebuild = 0;
     }
     const YEqualizerFilterSet& filters = TakePublishedFilters();
-    if (filters.mode != mode)
+    if (filters.mode != mode || filters.sampleRate != sampleRate)
         m_filtersDirty = true;
     m_samplesSinceRebuild += std::max<int32_t>(count, 0);
     return filters;
