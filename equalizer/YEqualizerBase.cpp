@@ -185,6 +185,7 @@ bool YEqualizerBase::RebuildFilters(bool mayWait)
     m_mainCount = set.main.count;
     m_latest = m_back;
     m_back = m_middle.exchange(m_back | Fresh) & ~Fresh;
+    filtersChanged = true;
     return true;
 }
 

@@ -152,6 +152,9 @@ public:
     // The "Areas" element, kept as it was read until the areas graph takes it over.
     YXMLItem areas;
 
+    // Set by every rebuild that was handed over; whoever shows the curve clears it.
+    std::atomic<bool> filtersChanged{false};
+
     // Set by the processing set-up.
     YLock* processingLock = nullptr;
     int32_t mode = -1; // -1 until the first set-up
