@@ -117,17 +117,26 @@ public:
     // |H| of a section at a frequency of its sample rate: the modulus of
     // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at z^-1 = e^(-j 2 pi f / fs).
     static double SectionMagnitude(const YAudioFilters::Filter<double>& section, double frequency);
+    // The five coefficients of a section as values.
+    struct SectionTaps
+    {
+        double b0, b1, b2, c1, c2;
+        static SectionTaps Of(const YAudioFilters::Filter<double>& section)
+        {
+            return {section.b0, section.b1, section.b2, section.c1, section.c2};
+        }
+    };
     // |numerator|^2 and |denominator|^2 of a section at the angle w, given cos w, sin w,
     // cos 2w and sin 2w: z^-1 = cos w - j sin w, z^-2 = cos 2w - j sin 2w, and the feedback
     // taps carry their signs.
-    static void SectionSquaredTerms(const YAudioFilters::Filter<double>& section, double cosine,
-                                    double sine, double cosine2, double sine2, double& numerator,
+    static void SectionSquaredTerms(const SectionTaps& t, double cosine, double sine,
+                                    double cosine2, double sine2, double& numerator,
                                     double& denominator)
     {
-        const double nr = section.b0 + section.b1 * cosine + section.b2 * cosine2;
-        const double ni = section.b1 * sine + section.b2 * sine2;
-        const double dr = 1.0 - section.c1 * cosine - section.c2 * cosine2;
-        const double di = section.c1 * sine + section.c2 * sine2;
+        const double nr = t.b0 + t.b1 * cosine + t.b2 * cosine2;
+        const double ni = t.b1 * sine + t.b2 * sine2;
+        const double dr = 1.0 - t.c1 * cosine - t.c2 * cosine2;
+        const double di = t.c1 * sine + t.c2 * sine2;
         numerator = nr * nr + ni * ni;
         denominator = dr * dr + di * di;
     }

@@ -138,6 +138,30 @@ void RunBackwards(const YAudioFilters::Filter<double>* sections, int32_t count, 
     }
 }
 
+using SectionTaps = YEqualizerBase::SectionTaps;
+
+// |H_a|^2 |H_b|^2 of two sections at one angle, with one division for both.
+inline double PairFactor(const SectionTaps a, const SectionTaps b, double c1, double s1, double c2,
+                         double s2)
+{
+    double na, da, nb, db;
+    YEqualizerBase::SectionSquaredTerms(a, c1, s1, c2, s2, na, da);
+    YEqualizerBase::SectionSquaredTerms(b, c1, s1, c2, s2, nb, db);
+    return (na * nb) / (da * db);
+}
+
+// Multiplies the factors of two sections into the squared magnitudes of the bins 0 .. N/2.
+// The taps are values and the pointers do not alias, and the loop runs a fixed count, so
+// that it vectorises; the Nyquist bin follows on its own.
+void MultiplyPair(double* __restrict squared, const double* __restrict c1,
+                  const double* __restrict s1, const double* __restrict c2,
+                  const double* __restrict s2, const SectionTaps a, const SectionTaps b)
+{
+    for (int32_t i = 0; i < Bins; ++i)
+        squared[i] *= PairFactor(a, b, c1[i], s1[i], c2[i], s2[i]);
+    squared[Bins] *= PairFactor(a, b, c1[Bins], s1[Bins], c2[Bins], s2[Bins]);
+}
+
 } // namespace
 
 YEqualizerProcessor::ChannelProcessor::ChannelProcessor(YEqualizerProcessor& owner)
@@ -309,36 +333,21 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
     if (set.mode != 2 || set.magnitudes == nullptr)
         return;
-    double* const squared = m_squaredMagnitudes.data();
-    const double* const c1 = m_cosines.data();
-    const double* const s1 = m_sines.data();
-    const double* const c2 = m_cosines2.data();
-    const double* const s2 = m_sines2.data();
+    double* __restrict const squared = m_squaredMagnitudes.data();
+    const double* __restrict const c1 = m_cosines.data();
+    const double* __restrict const s1 = m_sines.data();
+    const double* __restrict const c2 = m_cosines2.data();
+    const double* __restrict const s2 = m_sines2.data();
     std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
     // Two sections per pass over the bins, with one division for both.
-    int32_t s = 0;
-    for (; s + 2 <= set.main.count; s += 2)
+    const auto tapsOf = [&](int32_t s)
     {
-        const YAudioFilters::Filter<double>& first = set.main.sections[s];
-        const YAudioFilters::Filter<double>& second = set.main.sections[s + 1];
-        for (int32_t i = 0; i <= Bins; ++i)
-        {
-            double n1, d1, n2, d2;
-            SectionSquaredTerms(first, c1[i], s1[i], c2[i], s2[i], n1, d1);
-            SectionSquaredTerms(second, c1[i], s1[i], c2[i], s2[i], n2, d2);
-            squared[i] *= (n1 * n2) / (d1 * d2);
-        }
-    }
-    if (s < set.main.count)
-    {
-        const YAudioFilters::Filter<double>& last = set.main.sections[s];
-        for (int32_t i = 0; i <= Bins; ++i)
-        {
-            double n, d;
-            SectionSquaredTerms(last, c1[i], s1[i], c2[i], s2[i], n, d);
-            squared[i] *= n / d;
-        }
-    }
+        if (s >= set.main.count)
+            return SectionTaps{1.0, 0.0, 0.0, 0.0, 0.0};
+        return SectionTaps::Of(set.main.sections[s]);
+    };
+    for (int32_t s = 0; s < set.main.count; s += 2)
+        MultiplyPair(squared, c1, s1, c2, s2, tapsOf(s), tapsOf(s + 1));
     const double m = set.dryWet;
     float* const table = set.magnitudes;
     // Pair 0 holds DC and Nyquist.
@@ -361,8 +370,8 @@ const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
         // The magnitude table is rebuilt on this thread at most once per hop, while one
         // made for the mode and the rate is in use.
         const YEqualizerFilterSet& current = TakePublishedFilters();
-        const bool tableInUse = current.mode == 2 && current.magnitudesValid &&
-                                current.sampleRate == sampleRate;
+        const bool tableInUse =
+            current.mode == 2 && current.magnitudesValid && current.sampleRate == sampleRate;
         if (!(mode == 2 && tableInUse && m_samplesSinceRebuild < Hop) && RebuildFilters(false))
             m_samplesSinceRebuild = 0;
     }

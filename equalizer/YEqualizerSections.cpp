@@ -216,7 +216,7 @@ double YEqualizerBase::SectionMagnitude(const YAudioFilters::Filter<double>& sec
 {
     const double w = 2.0 * M_PI * frequency / section.sampleRate;
     double numerator, denominator;
-    SectionSquaredTerms(section, std::cos(w), std::sin(w), std::cos(2.0 * w), std::sin(2.0 * w),
-                        numerator, denominator);
+    SectionSquaredTerms(SectionTaps::Of(section), std::cos(w), std::sin(w), std::cos(2.0 * w),
+                        std::sin(2.0 * w), numerator, denominator);
     return std::sqrt(numerator / denominator);
 }
