@@ -231,7 +231,7 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
                                              "LowPass6", "BandPass", "AllPass"};
     for (int32_t type = 0; type < 11; ++type)
     {
-        const std::string name = Ascii(YGetFilterTypeText(type));
+        const std::string name = Ascii(YGetEnumText<FilterType::FilterType>(type));
         EXPECT_EQ(YFilterTypeHasGain(type), withGain.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeHasOrder(type), withOrder.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeHasQ(type), withQ.count(name) == 1) << name;
