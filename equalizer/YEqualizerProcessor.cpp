@@ -165,8 +165,16 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 } // namespace
 
 YEqualizerProcessor::ChannelProcessor::ChannelProcessor(YEqualizerProcessor& owner)
-    : fft(std::make_unique<FFTProcessorType>()), overlap(owner)
+    : fft(std::make_unique<FFTProcessorType>()), overlap(owner), blockInput(BlockSize),
+      blockOutput(BlockSize)
 {
+}
+
+void YEqualizerProcessor::ChannelProcessor::ClearBlocks()
+{
+    YVecZero(blockInput.data(), BlockSize);
+    YVecZero(blockOutput.data(), BlockSize);
+    blockPosition = 0;
 }
 
 YEqualizerProcessor::ChannelProcessor::~ChannelProcessor()
@@ -209,7 +217,7 @@ void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBl
 
 YEqualizerProcessor::YEqualizerProcessor()
     : m_cosines(Bins + 1), m_sines(Bins + 1), m_cosines2(Bins + 1), m_sines2(Bins + 1),
-      m_squaredMagnitudes(Bins + 1), m_work(BlockSize), m_temporary(4096)
+      m_squaredMagnitudes(Bins + 1), m_temporary(4096)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>(*this);
@@ -262,7 +270,7 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
     c.fft->UpdateWindow();
     c.fft->Reset();
     c.overlap.ClearBuffers();
-    SilenceAndReserve(c.outputQueue);
+    c.ClearBlocks();
     SilenceAndReserve(c.dryQueue);
     SilenceAndReserve(c.inputQueue);
 }
@@ -301,12 +309,15 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
         c.overlap.SetAddPost(false);
         if (modeChanged)
         {
-            c.inputQueue.Empty();
-            PushZeros(c.inputQueue, FrameSize - BlockSize);
-            c.outputQueue.Empty();
             c.dryQueue.Empty();
             PushZeros(c.dryQueue, FrameSize);
+            // One silent block without filters sizes the overlap's buffers here, not at the
+            // first full block of the audio.
+            c.overlap.filters = nullptr;
+            c.ClearBlocks();
+            c.overlap.Process(c.blockOutput.data(), c.blockInput.data(), BlockSize);
             c.overlap.ClearBuffers();
+            c.ClearBlocks();
         }
         break;
     case 2:
@@ -422,7 +433,7 @@ void YEqualizerProcessor::ProcessChannel(int32_t channel, const YEqualizerFilter
         c.ClearSections();
         c.fft->Reset();
         c.overlap.ClearBuffers();
-        ZeroQueue(c.outputQueue);
+        c.ClearBlocks();
         ZeroQueue(c.dryQueue);
         ZeroQueue(c.inputQueue);
         YVecZero(output, count);
@@ -444,38 +455,36 @@ void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
                                              const YEqualizerFilterSet& filters, const float* input,
                                              float* output, int32_t count)
 {
-    // The input is queued (and kept for the dry path) before the output, which may be the
-    // same buffer, is written.
-    channel.inputQueue.Push(input, count);
-    channel.dryQueue.Push(input, count);
-    float* const work = m_work.data();
-    channel.overlap.filters = &filters;
-    while (channel.inputQueue.Count() >= BlockSize)
-    {
-        channel.inputQueue.Pop(work, BlockSize);
-        channel.overlap.Process(work, work, BlockSize);
-        YProcessSections(filters.linear.sections, filters.linear.count, channel.sections, work,
-                         work, BlockSize);
-        channel.outputQueue.Push(work, BlockSize);
-    }
-    channel.overlap.filters = nullptr;
+    // The dry path takes the input before the output, which may be the same buffer, is
+    // written; at a dry/wet of 1 it only keeps its delay for a later change.
     GrowTemporary(count);
     float* const temporary = m_temporary.data();
-    const float m = static_cast<float>(filters.mix);
+    channel.dryQueue.Push(input, count);
+    PopOrSilence(channel.dryQueue, temporary, count);
+    channel.overlap.filters = &filters;
+    for (int32_t done = 0; done < count;)
+    {
+        const int32_t n = std::min(count - done, BlockSize - channel.blockPosition);
+        YVecCopy(input + done, channel.blockInput.data() + channel.blockPosition, n);
+        YVecCopy(channel.blockOutput.data() + channel.blockPosition, output + done, n);
+        done += n;
+        channel.blockPosition += n;
+        if (channel.blockPosition == BlockSize)
+        {
+            float* const block = channel.blockInput.data();
+            channel.overlap.Process(block, block, BlockSize);
+            YProcessSections(filters.linear.sections, filters.linear.count, channel.sections,
+                             block, block, BlockSize);
+            channel.blockInput.swap(channel.blockOutput);
+            channel.blockPosition = 0;
+        }
+    }
+    channel.overlap.filters = nullptr;
     if (filters.mix < 1.0)
     {
-        PopOrSilence(channel.dryQueue, output, count);
-        YMultiplyByConstant(output, output, count, 1.0f - m);
-        PopOrSilence(channel.outputQueue, temporary, count);
-        YAddMultipliedByConstant(output, temporary, count, m);
-    }
-    else
-    {
-        // The dry queue keeps its delay for a later change of the dry/wet.
-        PopOrSilence(channel.outputQueue, output, count);
-        const int32_t surplus = std::clamp(channel.dryQueue.Count() - FrameSize, 0, count);
-        if (surplus > 0)
-            channel.dryQueue.Pop(temporary, surplus);
+        const float m = static_cast<float>(filters.mix);
+        YMultiplyByConstant(output, output, count, m);
+        YAddMultipliedByConstant(output, temporary, count, 1.0f - m);
     }
 }
 

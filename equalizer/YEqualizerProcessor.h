@@ -87,8 +87,7 @@ private:
     std::vector<double> m_sines2;
     std::vector<double> m_squaredMagnitudes;
     std::vector<float> m_magnitudeTables[FilterSetCount];
-    std::vector<float> m_work;      // one Linear-phase block
-    std::vector<float> m_temporary; // the dry/wet mix and in-place FFT input, grown only
+    std::vector<float> m_temporary; // the dry/wet mix, grown only
     // The thread that processes, and the samples it processed since the last rebuild it made.
     std::atomic<std::thread::id> m_processingThread{};
     int64_t m_samplesSinceRebuild = 0;
@@ -145,7 +144,14 @@ public:
     bool prepared = false; // reset for a format: its states exist
     std::unique_ptr<FFTProcessorType> fft;
     OverlapPhaseProcessorType overlap;
-    YArrayQueue<float> outputQueue; // the Linear-phase wet output
+    // The Linear-phase blocks: the input being gathered and the output of the block before,
+    // being handed out, both at blockPosition; a full block is processed and the two swap.
+    // The output is the input delayed by H, and the overlap adds the other H.
+    std::vector<float> blockInput;
+    std::vector<float> blockOutput;
+    int32_t blockPosition = 0;
+    // Silences both blocks and starts a new one.
+    void ClearBlocks();
     YArrayQueue<float> dryQueue;
     YArrayQueue<float> inputQueue;
 };
