@@ -457,7 +457,7 @@ void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
 {
     // The dry path takes the input before the output, which may be the same buffer, is
     // written; at a dry/wet of 1 it only keeps its delay for a later change.
-    GrowTemporary(count);
+    ReserveBlockSize(count);
     float* const temporary = m_temporary.data();
     channel.dryQueue.Push(input, count);
     PopOrSilence(channel.dryQueue, temporary, count);
@@ -512,7 +512,7 @@ void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, float
     YMultiplyElements(frame, frame, window, FadeLength);
 }
 
-void YEqualizerProcessor::GrowTemporary(int32_t count)
+void YEqualizerProcessor::ReserveBlockSize(int32_t count)
 {
     if (static_cast<int32_t>(m_temporary.size()) < count)
         m_temporary.resize(YListCapacityFor(count));

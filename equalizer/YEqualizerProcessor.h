@@ -47,6 +47,9 @@ public:
     // Prepares a channel for the current mode; a mode change restarts its delays.
     virtual void PrepareChannel(int32_t channel);
     void ResetAllChannels(int32_t channelCount);
+    // Gives the buffers room for blocks of up to count samples, so that no block of that
+    // size allocates (set-up code; a larger block grows them at its first occurrence).
+    void ReserveBlockSize(int32_t count);
 
     // The latency in samples: the FFT size of channel 0's FFT processor (N once the channels
     // were reset, 1024 before).
@@ -74,7 +77,6 @@ private:
                             const float* input, float* output, int32_t count);
     void ProcessFFT(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
                     const float* input, float* output, int32_t count);
-    void GrowTemporary(int32_t count);
 
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
     // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1.

@@ -179,11 +179,17 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
             effect.equalizer.lowPassX = std::log10(15000.0);
         }
         effect.equalizer.UpdateFilters();
-        const int32_t largest = 4096;
+        const int32_t largest = 8192;
         std::vector<float> x = Noise(largest), left(largest), right(largest);
         float* in[2] = {x.data(), x.data()};
         float* out[2] = {left.data(), right.data()};
-        effect.Process(nullptr, in, out, largest);
+        // Room reserved at set-up serves the first largest block too.
+        effect.equalizer.ReserveBlockSize(largest);
+        {
+            AllocationCounter first;
+            effect.Process(nullptr, in, out, largest);
+            EXPECT_EQ(first.Count(), 0) << "first block, mode " << mode;
+        }
 
         AllocationCounter counter;
         const int32_t sizes[] = {1, 17, 512, 4096, 333, 2048, 64, 4000};
