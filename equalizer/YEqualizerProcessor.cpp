@@ -17,51 +17,6 @@ constexpr int32_t Bins = YEqualizerProcessor::FrameSize / 2;
 constexpr int32_t UsableSections = std::min<int32_t>(
     YEqualizerMaxSections, YEqualizerBase::BandCount * 2 * (YEqualizerBase::MaxHarmonicsCount + 1));
 
-const float s_zeros[4096] = {};
-
-void PushZeros(YArrayQueue<float>& queue, int32_t count)
-{
-    while (count > 0)
-    {
-        const int32_t n = std::min<int32_t>(count, std::size(s_zeros));
-        queue.Push(s_zeros, n);
-        count -= n;
-    }
-}
-
-// Silences what a queue holds, keeping its count.
-void ZeroQueue(YArrayQueue<float>& queue)
-{
-    queue.Normalize();
-    YVecZero(queue.Buffer(), queue.Count());
-}
-
-// Silences a queue, keeping its count, with room for blocks of up to N samples beyond the
-// longest delay, so that processing does not grow it.
-void SilenceAndReserve(YArrayQueue<float>& queue)
-{
-    constexpr int32_t room = 2 * YEqualizerProcessor::FrameSize;
-    const int32_t count = queue.Count();
-    if (queue.Capacity() < room)
-    {
-        queue.Empty();
-        PushZeros(queue, room);
-        queue.Empty();
-        PushZeros(queue, count);
-    }
-    ZeroQueue(queue);
-}
-
-// Pops count samples, or writes silence when the queue holds fewer (a channel that was
-// never prepared).
-void PopOrSilence(YArrayQueue<float>& queue, float* destination, int32_t count)
-{
-    if (queue.Count() >= count)
-        queue.Pop(destination, count);
-    else
-        YVecZero(destination, count);
-}
-
 bool IsFinite(const float* samples, int32_t count)
 {
     // Infinity and NaN turn the product into NaN; finite samples leave 0.
@@ -271,8 +226,11 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
     c.fft->Reset();
     c.overlap.ClearBuffers();
     c.ClearBlocks();
-    SilenceAndReserve(c.dryQueue);
-    SilenceAndReserve(c.inputQueue);
+    for (YRingDelay* delay : {&c.dryDelay, &c.inputDelay})
+    {
+        delay->SetLength(FrameSize);
+        delay->Clear();
+    }
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
@@ -291,10 +249,7 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     {
     case 0:
         if (modeChanged)
-        {
-            c.inputQueue.Empty();
-            PushZeros(c.inputQueue, FrameSize);
-        }
+            c.inputDelay.Clear();
         break;
     case 1:
         if (c.overlap.PreLength() != BlockSize)
@@ -309,8 +264,7 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
         c.overlap.SetAddPost(false);
         if (modeChanged)
         {
-            c.dryQueue.Empty();
-            PushZeros(c.dryQueue, FrameSize);
+            c.dryDelay.Clear();
             // One silent block without filters sizes the overlap's buffers here, not at the
             // first full block of the audio.
             c.overlap.filters = nullptr;
@@ -434,8 +388,8 @@ void YEqualizerProcessor::ProcessChannel(int32_t channel, const YEqualizerFilter
         c.fft->Reset();
         c.overlap.ClearBuffers();
         c.ClearBlocks();
-        ZeroQueue(c.dryQueue);
-        ZeroQueue(c.inputQueue);
+        c.dryDelay.Clear();
+        c.inputDelay.Clear();
         YVecZero(output, count);
     }
 }
@@ -444,8 +398,7 @@ void YEqualizerProcessor::ProcessNormal(ChannelProcessor& channel,
                                         const YEqualizerFilterSet& filters, const float* input,
                                         float* output, int32_t count)
 {
-    channel.inputQueue.Push(input, count);
-    PopOrSilence(channel.inputQueue, output, count);
+    channel.inputDelay.Process(input, output, count);
     if (!filters.bypassSections)
         YProcessSections(filters.main.sections, filters.main.count, channel.sections, output,
                          output, count);
@@ -459,8 +412,7 @@ void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
     // written; at a dry/wet of 1 it only keeps its delay for a later change.
     ReserveBlockSize(count);
     float* const temporary = m_temporary.data();
-    channel.dryQueue.Push(input, count);
-    PopOrSilence(channel.dryQueue, temporary, count);
+    channel.dryDelay.Process(input, temporary, count);
     channel.overlap.filters = &filters;
     for (int32_t done = 0; done < count;)
     {

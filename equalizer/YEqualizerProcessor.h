@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "dsp/filters/YFilterSectionState.h"
+#include "dsp/filters/YRingDelay.h"
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YAudioOverlapAdd.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "equalizer/YEqualizerBase.h"
-#include "foundation/YArrayQueue.h"
 
 // The audio processing of the model: up to 8 channels in one of three modes, each with a
 // latency of N = 32768 samples.
@@ -42,7 +42,7 @@ public:
     // Frees the section states of a channel (its main and pass-group states).
     virtual void ReleaseSectionStates(int32_t channel);
     // Returns a channel to silence for a new format: fresh section states, the FFT
-    // processor at N, the overlap processor and the queues cleared (their lengths kept).
+    // processor at N, the overlap processor cleared and the delays silent at N samples.
     virtual void ResetChannel(int32_t channel);
     // Prepares a channel for the current mode; a mode change restarts its delays.
     virtual void PrepareChannel(int32_t channel);
@@ -154,6 +154,6 @@ public:
     int32_t blockPosition = 0;
     // Silences both blocks and starts a new one.
     void ClearBlocks();
-    YArrayQueue<float> dryQueue;
-    YArrayQueue<float> inputQueue;
+    YRingDelay dryDelay;   // the Linear-phase dry path, N samples
+    YRingDelay inputDelay; // the Normal mode's input, N samples
 };

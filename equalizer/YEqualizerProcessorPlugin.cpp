@@ -120,6 +120,38 @@ void YEqualizerProcessorPlugin::Process(const float* const* inputs, float* const
         else
             ProcessChannel(c, filters, inputs[c], outputs[c], count);
     }
+    ProcessOutputStage(outputs, used, count);
+}
+
+void YEqualizerProcessorPlugin::ProcessOutputStage(float* const* outputs, int32_t channels,
+                                                   int32_t count)
+{
+    float* buffers[MaxChannels];
+    int32_t used = 0;
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (outputs[c] != nullptr)
+            buffers[used++] = outputs[c];
+    }
+    if (m_indices.outputGain >= 0 && m_indices.outputGain < m_recordCount)
+    {
+        // A value that is no number keeps the gain that was.
+        const double gain = RecordValue(m_indices.outputGain, 0.0);
+        if (std::isfinite(gain))
+            m_outputGain.value.store(gain, std::memory_order_relaxed);
+        YApplyParameterGain(m_outputGain, buffers, used, count, 1.0);
+    }
+    const double v = UnitValue(RecordValue(m_indices.softSaturation, 0.0), 0.0);
+    if (v <= 1e-20)
+        return;
+    shaper.wetGain = v;
+    shaper.dryGain = 1.0 - v;
+    for (int32_t c = 0; c < used; ++c)
+    {
+        float* const samples = buffers[c];
+        for (int32_t i = 0; i < count; ++i)
+            samples[i] = static_cast<float>(shaper.Saturate(samples[i]));
+    }
 }
 
 int32_t YEqualizerProcessorPlugin::GetTailSize() const

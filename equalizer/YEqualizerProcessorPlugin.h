@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dsp/filters/YParameterGain.h"
+#include "dsp/filters/YWaveshaper.h"
 #include "equalizer/YEqualizerProcessor.h"
 
 class YAudioEffectPlugin;
@@ -10,10 +12,12 @@ struct YPluginParameterRecord;
 // The equalizer as an effect runs it: the processor bound to the effect's parameter records
 // (mode, dry/wet, output gain, soft saturation), its lock, format and host.
 //
-// The effect calls, in this order: SetParameters and the indices once; ResetAllChannels for
-// every new format; PrepareProcessing, holding its processing lock, after a change of the
-// records or the format; Process for every block; GetLatency and GetTailSize when asked;
-// UpdateFilters after any change of the model.
+// The effect calls, in this order: SetParameters and the indices once, and sets up the
+// shaper (its curve, threshold and even amount; the soft saturation's value sets its wet and
+// dry amounts at every block); ResetAllChannels and ReserveBlockSize (the host's largest
+// block) for every new format; PrepareProcessing, holding its processing lock, after a change
+// of the records or the format; Process for every block; GetLatency and GetTailSize when
+// asked; UpdateFilters after any change of the model.
 class YEqualizerProcessorPlugin : public YEqualizerProcessor
 {
 public:
@@ -48,14 +52,20 @@ public:
     // (sections of the main list + 1) x 1024 samples.
     int32_t GetTailSize() const;
 
+    YWaveshaper shaper;
+
 private:
     // A record's value as a number, and as an index or integer; the fallback when the index
     // names no record.
     double RecordValue(int32_t index, double fallback) const;
     int32_t RecordInteger(int32_t index, int32_t fallback) const;
+    // The output gain (ramped when it changed) and the soft saturation over the outputs.
+    void ProcessOutputStage(float* const* outputs, int32_t channels, int32_t count);
 
     YAudioEffectPlugin& m_effect;
     YPluginParameterRecord* m_records = nullptr;
     int32_t m_recordCount = 0;
     ParameterIndices m_indices;
+    // The output gain record's value in dB, and the value the last block ramped to.
+    YGainParameter m_outputGain;
 };

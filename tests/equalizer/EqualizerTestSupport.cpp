@@ -128,6 +128,9 @@ EqualizerEffect::EqualizerEffect(double rate, int32_t channels) : equalizer(*thi
     indices.outputGain = Gain;
     indices.softSaturation = SoftSaturation;
     equalizer.SetParameters(records, 4, indices);
+    // The product's soft saturation: the sine curve from 0 with an even amount of 0.8.
+    equalizer.shaper.Setup(YWaveshaper::Sine, 0.0);
+    equalizer.shaper.evenAmount = 0.8;
     SetProcessingFormat(channels, rate);
     equalizer.ResetAllChannels(channels);
     ClearBands();

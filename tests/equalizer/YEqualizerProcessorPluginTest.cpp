@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -83,6 +84,86 @@ TEST(YEqualizerProcessorPlugin, ModeChangesAreMarkedOnlyWhenTheModeDiffers)
     {
         effect.Prepare(mode);
         EXPECT_EQ(effect.equalizer.modeChanged, changed) << mode;
+    }
+}
+
+TEST(YEqualizerProcessorPlugin, OutputGainRampsAcrossTheBlockAfterEachChange)
+{
+    // A steady 0.5 through the flat Normal mode, in blocks of 100 once it comes out.
+    EqualizerEffect effect(48000.0, 2);
+    effect.Prepare(0);
+    std::vector<float> x(N, 0.5f), left(N), right(N);
+    const auto run = [&](int32_t count)
+    {
+        float* in[2] = {x.data(), x.data()};
+        float* out[2] = {left.data(), right.data()};
+        effect.Process(nullptr, in, out, count);
+    };
+    run(N);
+    run(100);
+    EXPECT_EQ(left[99], 0.5f);
+    struct Step
+    {
+        double gainDb;
+        double fromDb; // the gain the block's ramp starts at
+        bool ramps;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Step& step : {Step{-6.0, 0.0, true}, Step{-6.0, -6.0, false}, Step{6.0, -6.0, true},
+                             Step{nan, 6.0, false}, Step{0.0, 6.0, true}})
+    {
+        effect.records[EqualizerEffect::Gain].floating.value = step.gainDb;
+        run(100);
+        const double target = std::isnan(step.gainDb) ? step.fromDb : step.gainDb;
+        const double from = std::pow(10.0, step.fromDb / 20.0);
+        const double to = std::pow(10.0, target / 20.0);
+        const double increment = step.ramps ? (to - from) / 100.0 : 0.0;
+        for (int32_t i = 0; i < 100; ++i)
+        {
+            const double expected = 0.5 * (step.ramps ? from + i * increment : to);
+            ASSERT_NEAR(left[i], expected, 1e-6) << step.gainDb << " at " << i;
+            ASSERT_EQ(left[i], right[i]) << i;
+        }
+    }
+}
+
+TEST(YEqualizerProcessorPlugin, SoftSaturationFollowsTheBoundedSineCurveAfterTheGain)
+{
+    // A ramp through -3 .. 3, past full scale both ways, comes out of the flat Normal mode
+    // after the latency.
+    constexpr int32_t K = 6001;
+    std::vector<float> x(N + K, 0.0f);
+    for (int32_t i = 0; i < K; ++i)
+        x[i] = static_cast<float>(-3.0 + 6.0 * i / (K - 1));
+    struct Case
+    {
+        double gainDb;
+        double amount;
+    };
+    for (const Case& c : {Case{0.0, 0.0}, Case{0.0, 1.0}, Case{0.0, 0.5}, Case{6.0, 0.25},
+                          Case{-12.0, 1.0}})
+    {
+        EqualizerEffect effect;
+        effect.Prepare(0, 1.0, c.gainDb, c.amount);
+        const std::vector<float> y = RunThrough(effect, x, {512});
+        const double gain = std::pow(10.0, c.gainDb / 20.0);
+        for (int32_t i = 0; i < K; ++i)
+        {
+            // y = sin(pi u / 2) up to full scale, 1 beyond, with the sign of u; the even term
+            // squares y minus u limited to full scale.
+            const double u = static_cast<float>(x[i] * gain);
+            const double a = std::min(std::abs(u), 1.0);
+            const double shaped = std::copysign(std::sin(a * M_PI / 2.0), u);
+            const double even = shaped - std::clamp(u, -1.0, 1.0);
+            const double expected = c.amount * (shaped + 0.8 * even * even) + (1.0 - c.amount) * u;
+            ASSERT_NEAR(y[N + i], expected, 2e-6 * std::max(1.0, std::abs(expected)))
+                << c.gainDb << " dB, amount " << c.amount << ", input " << u;
+        }
+        if (c.amount == 1.0 && c.gainDb == 0.0)
+        {
+            // The curve's own value at half scale.
+            EXPECT_NEAR(y[N + 3500], 0.7414, 1e-4) << x[3500];
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/equalizer/AllocationCounter.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 using namespace yeqtest;
@@ -157,11 +157,9 @@ TEST(YEqualizerProcessor, ProcessingAndRebuildingConcurrentlyStaysConsistent)
 
 TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
 {
-    if (!AllocationCountingAvailable())
-        GTEST_SKIP() << "allocations are not counted under the sanitizers";
     {
         // The counter sees what the C library and C++ hand out.
-        AllocationCounter counter;
+        YAllocationCounter counter;
         void* (*volatile allocate)(size_t) = std::malloc;
         std::free(allocate(16));
         delete new (std::nothrow) std::vector<int>(4);
@@ -170,7 +168,7 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
     for (int32_t mode : {0, 1, 2})
     {
         EqualizerEffect effect(48000.0, 2);
-        effect.Prepare(mode, 0.7);
+        effect.Prepare(mode, 0.7, -3.0, 0.3);
         effect.SetBand(0, MakeBand(FilterType::LowShelf, 150.0, 5.0, 0.8));
         effect.SetBand(3, MakeBand(FilterType::Peak, 1500.0, -4.0, 2.0));
         {
@@ -186,12 +184,12 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
         // Room reserved at set-up serves the first largest block too.
         effect.equalizer.ReserveBlockSize(largest);
         {
-            AllocationCounter first;
+            YAllocationCounter first;
             effect.Process(nullptr, in, out, largest);
             EXPECT_EQ(first.Count(), 0) << "first block, mode " << mode;
         }
 
-        AllocationCounter counter;
+        YAllocationCounter counter;
         const int32_t sizes[] = {1, 17, 512, 4096, 333, 2048, 64, 4000};
         for (int32_t block = 0; block < 200; ++block)
         {
@@ -201,8 +199,10 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
             if (block % 50 == 10)
                 effect.SetBand(5, MakeBand(FilterType::HighShelf, 7000.0, 3.0, 1.0));
             if (block % 50 == 30)
-                effect.Prepare(mode, 0.4 + 0.001 * block);
-            // Whole largest blocks first, so that the queues reach their fullest.
+                effect.Prepare(mode, 0.4 + 0.001 * block, -3.0, 0.3);
+            // The output gain ramps in every fourth block.
+            effect.records[EqualizerEffect::Gain].floating.value = -3.0 + block / 4 % 3;
+            // Whole largest blocks first, so that every buffer reaches its largest.
             effect.Process(nullptr, in, out, block < 8 ? largest : sizes[block % 8]);
         }
         EXPECT_EQ(counter.Count(), 0) << "mode " << mode;
