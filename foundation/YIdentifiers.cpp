@@ -734,11 +734,6 @@ uint8_t YParseAlignment(const YString& text)
         ParseOrThrow<s_alignments>(text, "Invalid YAlignment identifier to parse ({0})."));
 }
 
-YString YGetFilterTypeText(int32_t type)
-{
-    return YFilterTypeNames.Text(type);
-}
-
 YString YGetChannelModeText(int32_t mode)
 {
     return YChannelModeNames.Text(mode);

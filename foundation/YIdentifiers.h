@@ -95,8 +95,7 @@ int32_t YParseMultiParameterValueMode(const YString& text);
 // An empty text, or one that is no name, gives 2 ("Mix").
 int32_t YParseSpectralAnalyzerChannelMode(const YString& text);
 
-// The stored name of a filter type, and of a channel mode.
-YString YGetFilterTypeText(int32_t type);
+// The stored name of a channel mode (a filter type's is YGetEnumText<FilterType::FilterType>).
 YString YGetChannelModeText(int32_t mode);
 
 // Properties of the equalizer's filter types 0 to 10 (false outside).

@@ -1,5 +1,6 @@
 #include "dsp/filters/YFilterSectionState.h"
 
+#include "vector/YVecMemory.h"
 #include "vector/iir/YIIRFilter.h"
 
 YFilterSectionState::~YFilterSectionState()
@@ -27,5 +28,13 @@ void YFilterSectionState::Reset()
     for (uint64_t& word : reserved)
     {
         word = 0;
+    }
+}
+
+void YFilterSectionState::ClearHistory()
+{
+    if (doubleState)
+    {
+        YVecZeroDouble(static_cast<double*>(doubleState->delayLine), doubleState->order);
     }
 }

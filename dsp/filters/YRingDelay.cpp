@@ -25,3 +25,8 @@ void YRingDelay::SetLength(int32_t length)
     }
     m_ring.SetLength(n);
 }
+
+void YRingDelay::Clear()
+{
+    YVecZero(m_ring.Buffer(), m_ring.Length());
+}

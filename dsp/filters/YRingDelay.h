@@ -18,6 +18,8 @@ public:
     // Length 0 (also for negative lengths) passes the signal through undelayed.
     void SetLength(int32_t length);
     int32_t Length() const noexcept { return m_ring.Length(); }
+    // Silences the held samples, keeping the length; never allocates.
+    void Clear();
 
     // Pushes len samples and pops the len samples that come due: dst[n] = the input of
     // Length() samples earlier. src may equal dst; other overlaps are not allowed.

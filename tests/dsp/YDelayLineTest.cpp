@@ -254,3 +254,25 @@ TEST(YRingDelay, ProcessingDoesNotAllocate)
     }
     EXPECT_EQ(0, counter.Count());
 }
+
+TEST(YRingDelay, ClearSilencesTheHeldSamplesAndKeepsTheLength)
+{
+    // A wrapped ring: fed more than its length in uneven blocks.
+    YRingDelay ring;
+    ring.SetLength(5);
+    const std::vector<float> fed = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<float> out(fed.size());
+    ring.Process(fed.data(), out.data(), 3);
+    ring.Process(fed.data() + 3, out.data() + 3, 5);
+    {
+        YAllocationCounter counter;
+        ring.Clear();
+        EXPECT_EQ(0, counter.Count());
+    }
+    EXPECT_EQ(5, ring.Length());
+    // Silence for the length, then the input delayed by it.
+    const std::vector<float> in = {9, 10, 11, 12, 13, 14, 15};
+    std::vector<float> after(in.size(), -99.0f);
+    ring.Process(in.data(), after.data(), int32_t(in.size()));
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 9, 10}), after);
+}

@@ -399,3 +399,29 @@ TEST(YFilterSectionState, ResetFreesTheStatesAndKeepsTheCounts)
     list.Process(states, next.data(), out.data(), 64);
     ExpectClose(running.Run(restart.Run(next)), out, "after reset");
 }
+
+TEST(YFilterSectionState, ClearHistoryRestartsFromSilenceWithTheSameState)
+{
+    const List10 list = TwoSections();
+    YFilterSectionState states[2];
+    const std::vector<float> in = Noise(700);
+    std::vector<float> out(700);
+    list.Process(states, in.data(), out.data(), 700);
+    YIIRDoubleState* const kept = states[0].doubleState;
+    for (YFilterSectionState& state : states)
+        state.ClearHistory();
+    EXPECT_EQ(kept, states[0].doubleState);
+
+    // Both sections now run as if new, over blocks of the short and the long path.
+    ReferenceCascade restart(SectionsOf(list));
+    for (int32_t length : {3, 600})
+    {
+        const std::vector<float> next = Noise(length);
+        std::vector<float> result(length);
+        list.Process(states, next.data(), result.data(), length);
+        ExpectClose(restart.Run(next), result, "after clearing");
+    }
+    YFilterSectionState empty;
+    empty.ClearHistory();
+    EXPECT_EQ(nullptr, empty.doubleState);
+}

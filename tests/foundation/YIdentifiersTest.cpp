@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/YEnumNames.h"
 #include "foundation/YException.h"
 #include "foundation/YIdentifierTable.h"
 #include "foundation/YStringConversion.h"
@@ -230,7 +231,7 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
                                              "LowPass6", "BandPass", "AllPass"};
     for (int32_t type = 0; type < 11; ++type)
     {
-        const std::string name = Ascii(YGetFilterTypeText(type));
+        const std::string name = Ascii(YGetEnumText<FilterType::FilterType>(type));
         EXPECT_EQ(YFilterTypeHasGain(type), withGain.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeHasOrder(type), withOrder.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeHasQ(type), withQ.count(name) == 1) << name;
@@ -239,7 +240,7 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
     for (int32_t outside : {-1, 11, 1000})
         EXPECT_FALSE(YFilterTypeHasGain(outside) || YFilterTypeHasOrder(outside) ||
                      YFilterTypeHasQ(outside) || YFilterTypeStartsButtonRow(outside));
-    EXPECT_EQ(YGetFilterTypeText(11), "");
+    EXPECT_EQ(YGetEnumText<FilterType::FilterType>(11), "");
 }
 
 TEST(YFilterTypes, EveryTypeRestoresAsItself)
@@ -247,9 +248,9 @@ TEST(YFilterTypes, EveryTypeRestoresAsItself)
     // Both all-pass types have names of their own; "AllPass", which older
     // settings hold for either, reads as the second-order one.
     for (int32_t type = 0; type < 11; ++type)
-        EXPECT_EQ(YParseFilterType(YGetFilterTypeText(type)), type) << type;
-    EXPECT_EQ(YGetFilterTypeText(9), "AllPass");
-    EXPECT_EQ(YGetFilterTypeText(10), "AllPass6");
+        EXPECT_EQ(YParseFilterType(YGetEnumText<FilterType::FilterType>(type)), type) << type;
+    EXPECT_EQ(YGetEnumText<FilterType::FilterType>(9), "AllPass");
+    EXPECT_EQ(YGetEnumText<FilterType::FilterType>(10), "AllPass6");
     EXPECT_EQ(YParseFilterType("ALLPASS"), 9);
 }
 

@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <cmath>
+
+#include "equalizer/YEqualizerBase.h"
+#include "foundation/YEnumNames.h"
+#include "foundation/YFormat.h"
+#include "foundation/YStringConversion.h"
+
+namespace
+{
+
+constexpr double Unset = 1e-50; // the distance below which a stored value equals its default
+
+YString HarmonicName(int32_t index)
+{
+    YString name("Item");
+    return name.Append(YString::FromInteger(index));
+}
+
+// An optional attribute: set to the text when wanted, else removed.
+void SetOrRemove(YXMLItem& item, const YString& name, bool wanted, const YString& text)
+{
+    if (wanted)
+        item.SetAttribute(name, text);
+    else
+        item.RemoveAttribute(name);
+}
+
+int32_t ReadInteger(const YXMLItem& item, const YString& name, int32_t absent)
+{
+    const YString text = item.GetAttribute(name, YString());
+    if (text.IsEmpty())
+        return absent;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(YStringConversion::StringToInteger(text), INT32_MIN, INT32_MAX));
+}
+
+double ReadDouble(const YXMLItem& item, const YString& name, double absent)
+{
+    const YString text = item.GetAttribute(name, YString());
+    return text.IsEmpty() ? absent : YStringConversion::ToDouble(text);
+}
+
+// Limits to low..high; NaN becomes the fallback.
+double LimitValue(double value, double low, double high, double fallback)
+{
+    return std::isnan(value) ? fallback : std::clamp(value, low, high);
+}
+
+} // namespace
+
+double YEqualizerBase::QOfSetting(double setting)
+{
+    const double s = LimitValue(setting, 0.0, 1.0, 0.0);
+    return 10.0 - 9.95 * std::pow(s, 0.25);
+}
+
+double YEqualizerBase::SettingOfQ(double q)
+{
+    return LimitValue(std::pow((q - 10.0) / 9.95, 4.0), 0.0, 1.0, 0.0);
+}
+
+void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
+{
+    if (saving)
+    {
+        item.SetAttribute("x", YString::FromDouble(x, 12));
+        item.SetAttribute("y", YString::FromDouble(y, 12));
+        SetOrRemove(item, "enabled", !enabled, "0");
+        item.SetAttribute("q", YString::FromDouble(GetQ(), 6));
+        item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(type));
+        SetOrRemove(item, "Order", order != 0, YString::FromInteger(order));
+        SetOrRemove(item, "Harmonics.Depth", std::abs(harmonicsDepth) > Unset,
+                    YString::FromDouble(harmonicsDepth, 12));
+        SetOrRemove(item, "Harmonics.MaxCount", harmonicsMaxCount != MaxHarmonicsCount,
+                    YString::FromInteger(harmonicsMaxCount));
+        SetOrRemove(item, "Harmonics.Semitones", std::abs(harmonicsSemitones - 12.0) > Unset,
+                    YString::FromDouble(harmonicsSemitones, 12));
+        SetOrRemove(item, "Harmonics.Linear", harmonicsLinear, "1");
+        SetOrRemove(item, "L", !left, "0");
+        SetOrRemove(item, "R", !right, "0");
+        YXMLItem& harmonics = *item.GetOrAddSubItem("Harmonics");
+        for (int32_t i = 0; i < HarmonicCount; ++i)
+            SetOrRemove(harmonics, HarmonicName(i), !harmonicEnables[i], "0");
+        return;
+    }
+
+    x = ReadDouble(item, "x", x);
+    y = ReadDouble(item, "y", y);
+    enabled = ReadInteger(item, "enabled", 1) != 0;
+    // An absent Q reads as the empty text, that is 0, the widest band.
+    q = SettingOfQ(YStringConversion::ToDouble(item.GetAttribute("q", YString())));
+    if (item.HasAttribute("type"))
+        type = YEnumNames<FilterType::FilterType>::Parse(item.GetAttribute("type", YString()));
+    order = ReadInteger(item, "Order", 0);
+    harmonicsDepth = ReadDouble(item, "Harmonics.Depth", 0.0);
+    harmonicsMaxCount = ReadInteger(item, "Harmonics.MaxCount", MaxHarmonicsCount);
+    harmonicsSemitones = ReadDouble(item, "Harmonics.Semitones", 12.0);
+    harmonicsLinear = ReadInteger(item, "Harmonics.Linear", 0) != 0;
+    left = ReadInteger(item, "L", 1) != 0;
+    right = ReadInteger(item, "R", 1) != 0;
+    if (YXMLItem* harmonics = item.FindSubItem("Harmonics"))
+    {
+        for (int32_t i = 0; i < HarmonicCount; ++i)
+        {
+            const YString name = HarmonicName(i);
+            YXMLItem* element = harmonics->FindSubItem(name);
+            if (element != nullptr && element->HasAttribute("value"))
+                harmonicEnables[i] = ReadInteger(*element, "value", 1) != 0;
+            else
+                harmonicEnables[i] = ReadInteger(*harmonics, name, 1) != 0;
+        }
+    }
+}
+
+void YEqualizerBase::BandPoint::Limit()
+{
+    x = LimitValue(x, MinFrequencyLog, MaxFrequencyLog, MinFrequencyLog);
+    y = LimitValue(y, -MaxGain, MaxGain, 0.0);
+    q = LimitValue(q, 0.0, 1.0, 0.0);
+    type = std::clamp<int32_t>(type, FilterType::Peak, FilterType::Notch);
+    // Larger orders and counts would not fit the section lists; a count below 1 would lose
+    // the fundamental.
+    order = std::clamp<int32_t>(order, 0, MaxOrder);
+    harmonicsMaxCount = std::clamp<int32_t>(harmonicsMaxCount, 1, MaxHarmonicsCount);
+    // A depth beyond 1 would raise the gain of every further harmonic without bound.
+    harmonicsDepth = LimitValue(harmonicsDepth, -1.0, 1.0, 0.0);
+    harmonicsSemitones = LimitValue(harmonicsSemitones, 1.0, 48.0, 12.0);
+}
+
+YEqualizerBase::YValueQ::YValueQ(double& setting) : YValueNumber(Reference::Bind(setting), 0.0, 1.0)
+{
+    SetDefaultValue(DefaultQSetting);
+}
+
+YString YEqualizerBase::YValueQ::FormatDisplayText()
+{
+    return YFormat("{0;.2}").ArgDouble(QOfSetting(GetValue())).ToString();
+}
+
+YContent YEqualizerBase::YValueQ::GetDisplayContentAt(double position)
+{
+    return YContent::FromText(
+        YFormat("{0;.2}").ArgDouble(QOfSetting(NumberAt(position))).ToString(), DisplayTextFlags);
+}
+
+bool YEqualizerBase::YValueQ::ParseDisplayText(const YString& text)
+{
+    int32_t count = 0;
+    const double typed = YStringConversion::ToDouble(text, &count);
+    if (count == 0)
+        return false;
+    // A Q beyond 10 would map back into the range as a smaller Q.
+    return WriteAfterValidate(SettingOfQ(std::clamp(typed, QOfSetting(1.0), QOfSetting(0.0))));
+}

@@ -1,0 +1,201 @@
+#include "equalizer/YEqualizerBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "equalizer/YHeldLock.h"
+#include "foundation/YIdentifiers.h"
+#include "foundation/YStringConversion.h"
+#include "plugin/YPluginStoreContext.h"
+
+namespace
+{
+
+constexpr double Unset = 1e-50;
+
+// Limits a stored pass-filter position to the graph's range; NaN takes the fallback.
+double LimitPosition(double x, double fallback)
+{
+    if (std::isnan(x))
+        return fallback;
+    return std::clamp(x, YEqualizerBase::MinFrequencyLog, YEqualizerBase::MaxFrequencyLog);
+}
+
+// One pass stage: its position as "...F" (written unless it is the default; absent reads as
+// the default) and its slope as "...Type" by name (always written; absent leaves it).
+void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
+                    const YString& slopeName, double fallback, const YNameTable& slopeNames,
+                    int32_t (*parseSlope)(const YString&), double& x, int32_t& slope)
+{
+    if (saving)
+    {
+        if (std::abs(x - fallback) < Unset)
+            node.RemoveAttribute(positionName);
+        else
+            node.SetAttribute(positionName, YString::FromDouble(x, 12));
+        node.SetAttribute(slopeName,
+                          slopeNames.Text(std::clamp(slope, 0, YEqualizerBase::MaxSlopeIndex)));
+        return;
+    }
+    x = node.HasAttribute(positionName)
+            ? LimitPosition(YStringConversion::ToDouble(node.GetAttribute(positionName, YString())),
+                            fallback)
+            : fallback;
+    if (node.HasAttribute(slopeName))
+        slope = std::clamp(parseSlope(node.GetAttribute(slopeName, YString())), 0,
+                           YEqualizerBase::MaxSlopeIndex);
+}
+
+} // namespace
+
+YEqualizerBase::YEqualizerBase() : areas("Areas")
+{
+    std::fill(std::begin(lastSentBandValues), std::end(lastSentBandValues), -1.0);
+    ResetBandPoints(false);
+}
+
+YEqualizerBase::~YEqualizerBase() = default;
+
+void YEqualizerBase::NotifyHost(int32_t)
+{
+}
+
+void YEqualizerBase::UpdateFilters()
+{
+    m_filtersDirty = true;
+    RebuildFilters(true);
+}
+
+void YEqualizerBase::ResetBandPoints(bool force)
+{
+    YSynchronizerLocker lock(modelLock);
+    if (!force && bands.Count() == BandCount)
+        return;
+    while (bands.Count() < BandCount)
+        bands.Add(new BandPoint());
+    while (bands.Count() > BandCount)
+        bands.RemoveAt(bands.Count() - 1);
+    for (int32_t i = 0; i < BandCount; ++i)
+    {
+        BandPoint& band = *bands[i];
+        band = BandPoint();
+        band.x = MinFrequencyLog + (MaxFrequencyLog - MinFrequencyLog) * (i + 1) / 9.0;
+        band.enabled = i == 4;
+    }
+    bands[0]->type = FilterType::LowShelf;
+    bands[BandCount - 1]->type = FilterType::HighShelf;
+}
+
+void YEqualizerBase::Store(YPluginStoreContext& context)
+{
+    if (context.node == nullptr)
+        return;
+    YXMLItem& node = *context.node;
+    YSynchronizerLocker lock(modelLock);
+    if (context.saving != 0)
+    {
+        YXMLItem& graph = *node.GetOrAddSubItem("Graph");
+        graph.DeleteSubItems();
+        for (BandPoint* band : bands)
+            band->Store(*graph.AddSubItem("point"), true);
+        node.GetOrAddSubItem("Areas")->Assign(areas);
+        if (autoListen.enabled)
+            node.SetAttribute("AutoListenEnabled", "1");
+        else
+            node.RemoveAttribute("AutoListenEnabled");
+        StorePassStages(node, true);
+        return;
+    }
+
+    // A stored state names exactly the bands that are on.
+    ResetBandPoints(true);
+    for (BandPoint* band : bands)
+        band->enabled = false;
+    YXMLItem::Iterator points;
+    points.Begin(node.GetOrAddSubItem("Graph"), "point");
+    for (int32_t i = 0; i < bands.Count(); ++i)
+    {
+        YXMLItem* point = points.Next();
+        if (point == nullptr)
+            break;
+        bands[i]->Store(*point, false);
+    }
+    for (BandPoint* band : bands)
+        band->Limit();
+    areas.Assign(*node.GetOrAddSubItem("Areas"));
+    ResetBandPoints(false);
+    autoListen.enabled =
+        node.HasAttribute("AutoListenEnabled") &&
+        YStringConversion::StringToInteger(node.GetAttribute("AutoListenEnabled", YString())) != 0;
+    StorePassStages(node, false);
+}
+
+void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)
+{
+    if (hasHighPassStage)
+        StorePassStage(node, saving, "HighPassF", "HighPassType", MinFrequencyLog,
+                       YHighPassTypeNames, YParseHighPassType, highPassX, highPassSlope);
+    if (hasLowPassStage)
+        StorePassStage(node, saving, "LowPassF", "LowPassType", MaxFrequencyLog, YLowPassTypeNames,
+                       YParseLowPassType, lowPassX, lowPassSlope);
+}
+
+double YEqualizerBase::GetBandParameter(int32_t index) const
+{
+    if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
+        return 0.0;
+    const BandPoint& band = *bands[index / ParametersPerBand];
+    switch (index % ParametersPerBand)
+    {
+    case 0:
+        return band.enabled ? 1.0 : 0.0;
+    case 1:
+        return (band.x - MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
+    case 2:
+        return (band.y + MaxGain) / (2.0 * MaxGain);
+    case 3:
+        return band.q;
+    case 4:
+        return band.type * 0.125;
+    case 5:
+        return (band.harmonicsDepth + 1.0) / 2.0;
+    default:
+        return (band.harmonicsSemitones - 1.0) / 47.0;
+    }
+}
+
+bool YEqualizerBase::RebuildFilters(bool mayWait)
+{
+    const uint32_t timeout = mayWait ? YSynchronizer::Infinite : 0;
+    YHeldLock rebuilding(m_rebuildLock, timeout);
+    if (!rebuilding)
+        return false;
+    m_filtersDirty = false;
+    YEqualizerFilterSet& set = m_sets[m_back];
+    {
+        YHeldLock reading(modelLock, timeout);
+        if (!reading)
+        {
+            m_filtersDirty = true;
+            return false;
+        }
+        BuildSectionLists(set);
+    }
+    CompleteFilterSet(set);
+    m_mainCount = set.main.count;
+    m_latest = m_back;
+    m_back = m_middle.exchange(m_back | Fresh) & ~Fresh;
+    filtersChanged = true;
+    return true;
+}
+
+void YEqualizerBase::CompleteFilterSet(YEqualizerFilterSet&)
+{
+}
+
+const YEqualizerFilterSet& YEqualizerBase::TakePublishedFilters()
+{
+    if ((m_middle.load() & Fresh) != 0)
+        m_front = m_middle.exchange(m_front) & ~Fresh;
+    return m_sets[m_front];
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/filters/YAudioFilters.h"
+#include "equalizer/YEqualizerFilterSet.h"
+#include "foundation/YList.h"
+#include "foundation/YSynchronizer.h"
+#include "services/YXMLItem.h"
+#include "values/YValueNumber.h"
+
+struct YPluginStoreContext;
+
+// The equalizer's model: the 8 bands, the auto-listen state, the global high-pass and low-pass
+// filters and the frequency areas, and the filter sections a rebuild makes of them. It
+// processes no audio; the processor derives from it.
+//
+// The fields below are written under modelLock (the settings, the band randomisation, band
+// automation and the editor); a rebuild reads them under the same lock. A rebuild is made
+// apart from the audio and handed over whole (see UpdateFilters).
+class YEqualizerBase
+{
+public:
+    static constexpr int32_t BandCount = 8;
+    static constexpr int32_t HarmonicCount = 16;
+    static constexpr int32_t MaxOrder = 9; // the band window's 24 to 240 dB/oct
+    static constexpr int32_t MaxHarmonicsCount = 16;
+    static constexpr int32_t MaxSlopeIndex = 10; // "HP 120", "LP 120"
+    static constexpr int32_t ParametersPerBand = 7;
+    static constexpr int32_t BandParameterCount = BandCount * ParametersPerBand;
+    static constexpr double MinFrequencyLog = 1.3010299956639813; // log10 20
+    static constexpr double MaxFrequencyLog = 4.301029995663981;  // log10 20000
+    static constexpr double MaxGain = 24.0;
+    static constexpr double DefaultQSetting = 0.7608717583261314; // Q 1/sqrt(2)
+
+    // The filter's Q of a Q setting s: 10 - 9.95 s^0.25, s limited to 0..1 (NaN as 0).
+    static double QOfSetting(double setting);
+    // The Q setting of a Q: ((q - 10) / 9.95)^4 limited to 0..1 (NaN as 0).
+    static double SettingOfQ(double q);
+
+    // One band.
+    struct BandPoint
+    {
+        double x = MinFrequencyLog; // log10 of the centre frequency in Hz
+        double y = 0.0;             // gain in dB
+        bool enabled = false;
+        double q = DefaultQSetting; // the Q setting, 0..1
+        int32_t type = FilterType::Peak;
+        int32_t order = 0; // further steps of the types 3 to 8
+        bool left = true;  // kept and stored only
+        bool right = true;
+        double harmonicsDepth = 0.0; // gain factor of each further harmonic
+        int32_t harmonicsMaxCount = MaxHarmonicsCount;
+        double harmonicsSemitones = 12.0;
+        bool harmonicEnables[HarmonicCount] = {true, true, true, true, true, true, true, true,
+                                               true, true, true, true, true, true, true, true};
+        bool harmonicsLinear = false;
+
+        double GetQ() const { return QOfSetting(q); }
+        // The band as the attributes and the "Harmonics" sub-element of a "point" element;
+        // reading leaves the fields whose attributes the element lacks as the element's
+        // absence says (some unchanged, some at their defaults).
+        void Store(YXMLItem& item, bool saving);
+        // Brings every field into its range: frequency, gain, Q setting, type, order,
+        // harmonics count, depth and spacing.
+        void Limit();
+    };
+
+    // Shows the Q of a Q setting ("{0;.2}") and sets the setting from a typed Q.
+    class YValueQ : public YValueNumber<double, double, 0, 0>
+    {
+    public:
+        explicit YValueQ(double& setting);
+
+        YString FormatDisplayText() override;
+        YContent GetDisplayContentAt(double position) override;
+        // A typed Q, limited to 0.05..10; true when the setting changed.
+        bool ParseDisplayText(const YString& text) override;
+    };
+
+    struct AutoListenState
+    {
+        bool enabled = false;
+        int32_t selectedBand = -1; // the band being dragged, -1 for none
+        bool bandActive = false;   // the user holds a point of the field
+        double frequency = 1000.0; // Hz, of the active point
+        double qSetting = DefaultQSetting;
+    };
+
+    YEqualizerBase();
+    virtual ~YEqualizerBase();
+    YEqualizerBase(const YEqualizerBase&) = delete;
+    YEqualizerBase& operator=(const YEqualizerBase&) = delete;
+
+    // Tells the host about a parameter (nothing in the model).
+    virtual void NotifyHost(int32_t value);
+    // Rebuilds the filter sections from the model and hands them to the processing. Every
+    // change of a band, a pass filter or the auto-listen state ends in a call of it.
+    virtual void UpdateFilters();
+
+    // When forced, or when the list does not hold exactly 8 bands, makes it hold the 8
+    // default bands.
+    void ResetBandPoints(bool force);
+    // The model's part of the settings: "Graph", "Areas", "AutoListenEnabled" and the pass
+    // filters.
+    void Store(YPluginStoreContext& context);
+
+    // A band parameter as the host sees it, 0..1 (band = index / 7, parameter = index % 7:
+    // enable, frequency, gain, Q, type, harmonics depth, harmonics spacing); 0 outside.
+    double GetBandParameter(int32_t index) const;
+
+    // Fills the lists of a set from the model as it stands (the caller holds modelLock).
+    void BuildSectionLists(YEqualizerFilterSet& set);
+    // Appends the sections of one band to a list; never beyond its capacity.
+    void AddBandSections(const BandPoint& band, YEqualizerSectionList& list, bool linearPhasePass);
+    // |H| of a section at a frequency of its sample rate: the modulus of
+    // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at z^-1 = e^(-j 2 pi f / fs).
+    static double SectionMagnitude(const YAudioFilters::Filter<double>& section, double frequency);
+    // The five coefficients of a section as values.
+    struct SectionTaps
+    {
+        double b0, b1, b2, c1, c2;
+        static SectionTaps Of(const YAudioFilters::Filter<double>& section)
+        {
+            return {section.b0, section.b1, section.b2, section.c1, section.c2};
+        }
+    };
+    // |numerator|^2 and |denominator|^2 of a section at the angle w, given cos w, sin w,
+    // cos 2w and sin 2w: z^-1 = cos w - j sin w, z^-2 = cos 2w - j sin 2w, and the feedback
+    // taps carry their signs.
+    static void SectionSquaredTerms(const SectionTaps& t, double cosine, double sine,
+                                    double cosine2, double sine2, double& numerator,
+                                    double& denominator)
+    {
+        const double nr = t.b0 + t.b1 * cosine + t.b2 * cosine2;
+        const double ni = t.b1 * sine + t.b2 * sine2;
+        const double dr = 1.0 - t.c1 * cosine - t.c2 * cosine2;
+        const double di = t.c1 * sine + t.c2 * sine2;
+        numerator = nr * nr + ni * ni;
+        denominator = dr * dr + di * di;
+    }
+    // Whether the auto-listen restricts the build to the selected band.
+    bool AutoListenApplies() const { return autoListen.enabled && autoListen.selectedBand >= 0; }
+
+    // The set the last rebuild made; stable while no rebuild runs.
+    const YEqualizerFilterSet& GetFilters() const { return m_sets[m_latest]; }
+    // The number of sections in the main list of the last rebuild.
+    int32_t GetMainSectionCount() const noexcept { return m_mainCount.load(); }
+
+    YLock modelLock;
+    YList<BandPoint, 2> bands; // 8 after every reset and load
+    AutoListenState autoListen;
+    // The high-pass and low-pass stages (the graphs' vertical lines): positions as log10 Hz.
+    bool hasHighPassStage = true;
+    bool hasLowPassStage = true;
+    double highPassX = MinFrequencyLog;
+    double lowPassX = MaxFrequencyLog;
+    int32_t highPassSlope = 1;
+    int32_t lowPassSlope = 1;
+    // The "Areas" element, kept as it was read until the areas graph takes it over.
+    YXMLItem areas;
+
+    // Set by every rebuild that was handed over; whoever shows the curve clears it.
+    std::atomic<bool> filtersChanged{false};
+
+    // Set by the processing set-up.
+    YLock* processingLock = nullptr;
+    int32_t mode = -1; // -1 until the first set-up
+    bool modeChanged = false;
+    double sampleRate = YAudioFilters::FallbackSampleRate;
+    double dryWet = 1.0;          // the user's dry/wet, kept through every rebuild
+    int32_t upsamplingFactor = 1; // of the processing
+    int32_t extraValue = 0;       // a further integer parameter, kept only
+    double lastSentBandValues[BandParameterCount];
+
+protected:
+    // Rebuilds into the set no reader holds and publishes it. With mayWait clear the locks
+    // are only tried, and false tells that nothing was rebuilt.
+    bool RebuildFilters(bool mayWait);
+    // Derived work on a freshly built set before it is published (outside every lock but
+    // the rebuild's own).
+    virtual void CompleteFilterSet(YEqualizerFilterSet& set);
+    // The processing's side: the newest published set.
+    const YEqualizerFilterSet& TakePublishedFilters();
+    // The sets, for an owner that gives them buffers.
+    YEqualizerFilterSet* FilterSets() noexcept { return m_sets; }
+    static constexpr int32_t FilterSetCount = 3;
+
+    // Set by every change; cleared when a rebuild starts.
+    std::atomic<bool> m_filtersDirty{true};
+
+private:
+    // Numbers every section written with a fresh change count, so that no two section
+    // designs share one (the states re-tap on any difference).
+    void Stamp(YAudioFilters::Filter<double>& section);
+    void AppendSection(YEqualizerSectionList& list, int32_t type, double gain, double frequency,
+                       double q);
+    void AppendCopy(YEqualizerSectionList& list);
+    void BuildPassGroups(YEqualizerFilterSet& set);
+    void StorePassStages(YXMLItem& node, bool saving);
+    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass);
+
+    // Three sets: one the audio thread reads, one ready for it, one being built.
+    static constexpr int32_t Fresh = 4;
+    YEqualizerFilterSet m_sets[FilterSetCount];
+    int32_t m_back = 0;
+    std::atomic<int32_t> m_middle{1};
+    int32_t m_front = 2;
+    int32_t m_latest = 2;
+    std::atomic<int32_t> m_mainCount{0};
+    YLock m_rebuildLock;
+    uint32_t m_generation = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/filters/YAudioFilters.h"
+#include "dsp/filters/YFilterSectionList.h"
+
+// The section lists of the equalizer: 308 sections hold 8 bands of the largest kind (two
+// half-gain shelves per step, 17 steps) and the anti-alias section.
+inline constexpr int32_t YEqualizerMaxSections = 308;
+inline constexpr int32_t YEqualizerPassGroupSections = 10;
+
+using YEqualizerSectionList = YFilterSectionList<double, YEqualizerMaxSections>;
+using YEqualizerPassGroup = YFilterSectionList<double, YEqualizerPassGroupSections>;
+
+// Everything one rebuild makes from the model, handed to the audio thread as a whole so that a
+// block never meets half of one rebuild and half of another.
+struct YEqualizerFilterSet
+{
+    YEqualizerSectionList main;   // run forwards in the Normal mode, measured by the FFT mode
+    YEqualizerSectionList linear; // run backwards and forwards in the Linear-phase mode
+    YEqualizerPassGroup highPass;
+    YEqualizerPassGroup lowPass;
+    bool highPassActive = false;
+    bool lowPassActive = false;
+
+    // What the lists were built for.
+    int32_t mode = -1;
+    double sampleRate = 0.0;
+    double dryWet = 1.0; // the user's dry/wet, limited to 0..1
+    // The factor the mode mixes wet and dry with: the user's dry/wet in the Linear-phase mode,
+    // 1 where the dry/wet is folded into the band gains (Normal) or the magnitudes (FFT).
+    double mix = 1.0;
+    // The Normal mode at a dry/wet of (nearly) 0: the band sections are skipped.
+    bool bypassSections = false;
+
+    // The FFT mode's magnitude table: N floats, the factors of the packed spectrum's values
+    // (pair 0 for DC and Nyquist, pair i for bin i). Owned by the processor; null without it.
+    float* magnitudes = nullptr;
+    bool magnitudesValid = false;
+};

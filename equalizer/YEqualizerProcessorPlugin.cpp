@@ -1,0 +1,160 @@
+#include "equalizer/YEqualizerProcessorPlugin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "equalizer/YHeldLock.h"
+#include "foundation/YPluginHost.h"
+#include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YPluginParameterRecord.h"
+#include "vector/YVecMemory.h"
+
+namespace
+{
+
+// A unit value (dry/wet, saturation) from a record: limited to 0..1, NaN as the fallback.
+double UnitValue(double value, double fallback)
+{
+    return std::isnan(value) ? fallback : std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
+
+YEqualizerProcessorPlugin::YEqualizerProcessorPlugin(YAudioEffectPlugin& effect) : m_effect(effect)
+{
+}
+
+void YEqualizerProcessorPlugin::SetParameters(YPluginParameterRecord* records, int32_t count,
+                                              const ParameterIndices& indices)
+{
+    m_records = records;
+    m_recordCount = records != nullptr ? std::max(count, 0) : 0;
+    m_indices = indices;
+}
+
+double YEqualizerProcessorPlugin::RecordValue(int32_t index, double fallback) const
+{
+    if (index < 0 || index >= m_recordCount)
+        return fallback;
+    const YPluginParameterRecord& record = m_records[index];
+    switch (record.GetType())
+    {
+    case YPluginParameterType::Float:
+        return record.floating.value;
+    case YPluginParameterType::Integer:
+        return record.integer.value;
+    case YPluginParameterType::Enumeration:
+        return record.enumeration.valueIndex;
+    case YPluginParameterType::OnOff:
+        return record.onOff.value != 0 ? 1.0 : 0.0;
+    default:
+        return fallback;
+    }
+}
+
+int32_t YEqualizerProcessorPlugin::RecordInteger(int32_t index, int32_t fallback) const
+{
+    const double value = RecordValue(index, fallback);
+    return std::isfinite(value) ? static_cast<int32_t>(std::clamp(value, -2e9, 2e9)) : fallback;
+}
+
+void YEqualizerProcessorPlugin::NotifyHost(int32_t value)
+{
+    YPluginHost::SendRequest3(&m_effect.host, value);
+}
+
+void YEqualizerProcessorPlugin::UpdateFilters()
+{
+    YPluginRequestBlock block;
+    YPluginHost::CallPlugin(&m_effect.host, 1, &block);
+    block.Release();
+    YEqualizerProcessor::UpdateFilters();
+}
+
+void YEqualizerProcessorPlugin::PrepareProcessing()
+{
+    const int32_t newMode = std::clamp(RecordInteger(m_indices.mode, 0), 0, 2);
+    const double newDryWet = UnitValue(RecordValue(m_indices.dryWet, 1.0), 1.0);
+    {
+        YSynchronizerLocker lock(modelLock);
+        processingLock = m_effect.lock;
+        if (m_indices.extra >= 0)
+            extraValue = RecordInteger(m_indices.extra, extraValue);
+        // No automation is sent for the state just set up.
+        for (int32_t i = 0; i < BandParameterCount; ++i)
+            lastSentBandValues[i] = GetBandParameter(i);
+        modeChanged = newMode != mode;
+        mode = newMode;
+        sampleRate = m_effect.sampleRate;
+        dryWet = newDryWet;
+    }
+    UpdateFilters();
+    const int32_t channels = std::clamp<int32_t>(m_effect.channelCount, 0, MaxChannels);
+    for (int32_t c = 0; c < channels; ++c)
+        PrepareChannel(c);
+}
+
+void YEqualizerProcessorPlugin::Process(const float* const* inputs, float* const* outputs,
+                                        int32_t count, int32_t channels)
+{
+    if (count < 1 || outputs == nullptr)
+        return;
+    const int32_t used = std::clamp<int32_t>(channels, 0, MaxChannels);
+    YHeldLock held(processingLock, 0);
+    if (!held || inputs == nullptr)
+    {
+        for (int32_t c = 0; c < used; ++c)
+        {
+            if (outputs[c] != nullptr)
+                YVecZero(outputs[c], count);
+        }
+        return;
+    }
+    const YEqualizerFilterSet& filters = BeginBlock(count);
+    for (int32_t c = 0; c < used; ++c)
+    {
+        if (outputs[c] == nullptr)
+            continue;
+        if (inputs[c] == nullptr)
+            YVecZero(outputs[c], count);
+        else
+            ProcessChannel(c, filters, inputs[c], outputs[c], count);
+    }
+    ProcessOutputStage(outputs, used, count);
+}
+
+void YEqualizerProcessorPlugin::ProcessOutputStage(float* const* outputs, int32_t channels,
+                                                   int32_t count)
+{
+    float* buffers[MaxChannels];
+    int32_t used = 0;
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (outputs[c] != nullptr)
+            buffers[used++] = outputs[c];
+    }
+    if (m_indices.outputGain >= 0 && m_indices.outputGain < m_recordCount)
+    {
+        // A value that is no number keeps the gain that was.
+        const double gain = RecordValue(m_indices.outputGain, 0.0);
+        if (std::isfinite(gain))
+            m_outputGain.value.store(gain, std::memory_order_relaxed);
+        YApplyParameterGain(m_outputGain, buffers, used, count, 1.0);
+    }
+    const double v = UnitValue(RecordValue(m_indices.softSaturation, 0.0), 0.0);
+    if (v <= 1e-20)
+        return;
+    shaper.wetGain = v;
+    shaper.dryGain = 1.0 - v;
+    for (int32_t c = 0; c < used; ++c)
+    {
+        float* const samples = buffers[c];
+        for (int32_t i = 0; i < count; ++i)
+            samples[i] = static_cast<float>(shaper.Saturate(samples[i]));
+    }
+}
+
+int32_t YEqualizerProcessorPlugin::GetTailSize() const
+{
+    return (GetMainSectionCount() + 1) * 1024;
+}

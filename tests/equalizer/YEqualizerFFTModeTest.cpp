@@ -1,0 +1,121 @@
+// The FFT mode: 32768-point frames multiplied by m |H_main| + 1 - m, delayed by the frame
+// length.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+using namespace yeqtest;
+
+namespace
+{
+
+constexpr double Rate = 48000.0;
+
+// The steady-state amplitude of a sine of bin k (k fs / N) through the effect, measured
+// over N samples after the output settled.
+double SineGain(EqualizerEffect& effect, int32_t bin)
+{
+    std::vector<float> x(4 * N);
+    for (int32_t t = 0; t < 4 * N; ++t)
+        x[t] = static_cast<float>(0.25 * std::cos(2.0 * M_PI * bin * t / N));
+    const std::vector<float> y = RunThrough(effect, x, {1024});
+    const std::vector<Complex> dft = Dft(y.data() + 3 * N, N);
+    const bool real = bin == 0 || bin == N / 2;
+    const double amplitude = (real ? 1.0 : 2.0) * std::abs(dft[bin]) / N;
+    return amplitude / 0.25;
+}
+
+class FFTMode : public ::testing::Test
+{
+protected:
+    void SetUp() override { effect.Prepare(2); }
+    EqualizerEffect effect{Rate};
+};
+
+TEST_F(FFTMode, FlatBandsDelayTheInputExactly)
+{
+    effect.SetBand(3, MakeBand(FilterType::Peak, 1000.0, 0.0, 1.0));
+    const std::vector<float> x = Noise(3 * N);
+    const std::vector<float> y = RunThrough(effect, x, {1, 4099, 512, 3000});
+    for (int32_t t = 0; t < 3 * N; ++t)
+        ASSERT_NEAR(y[t], t >= N ? x[t - N] : 0.0f, 1e-5) << t;
+}
+
+TEST_F(FFTMode, BinCentredSinesTakeTheMixedMagnitude)
+{
+    // A band centred on bin 1000; the sines of the table, and DC and Nyquist, which the
+    // first pair of the table holds apart.
+    const double centre = 1000.0 * Rate / N;
+    struct Case
+    {
+        double m;
+        std::vector<Design> main;
+        std::vector<int32_t> bins;
+    };
+    const Case cases[] = {
+        {1.0, {{FilterType::Peak, 12.0, centre, 2.0}}, {1000, 500, 3000}},
+        {0.5, {{FilterType::Peak, 12.0, centre, 2.0}}, {1000, 700}},
+        {0.3,
+         {{FilterType::HighShelf, 5.0, 4000.0, 0.7},
+          {FilterType::HighShelf, 5.0, 4000.0, 0.7},
+          {FilterType::LowPass, 0.0, 15000.0, 1.2},
+          {FilterType::LowPass, 0.0, 15000.0, 1.2}},
+         {0, 200, 6000, 12000, N / 2}},
+    };
+    for (const Case& c : cases)
+    {
+        EqualizerEffect fresh(Rate);
+        fresh.Prepare(2, c.m);
+        if (c.main.size() == 1)
+            fresh.SetBand(1, MakeBand(FilterType::Peak, centre, 12.0, 2.0));
+        else
+        {
+            fresh.SetBand(6, MakeBand(FilterType::HighShelf, 4000.0, 10.0, 0.7));
+            fresh.SetBand(7, MakeBand(FilterType::LowPass, 15000.0, 0.0, 1.2));
+        }
+        for (int32_t bin : c.bins)
+        {
+            const double M = std::abs(Response(c.main, Rate, Rate * bin / N));
+            const double expected = c.m * M + 1.0 - c.m;
+            EXPECT_NEAR(20.0 * std::log10(SineGain(fresh, bin)), 20.0 * std::log10(expected), 0.02)
+                << "m " << c.m << " bin " << bin;
+        }
+    }
+    // The documented case: +12 dB at 0.5 gives 0.5 x 3.981 + 0.5 = 7.93 dB at the centre.
+    EqualizerEffect half(Rate);
+    half.Prepare(2, 0.5);
+    half.SetBand(1, MakeBand(FilterType::Peak, centre, 12.0, 2.0));
+    EXPECT_NEAR(20.0 * std::log10(SineGain(half, 1000)), 7.93, 0.02);
+}
+
+TEST_F(FFTMode, ImpulseResponseIsNearlySymmetric)
+{
+    effect.SetBand(0, MakeBand(FilterType::LowShelf, 300.0, 6.0, 0.8));
+    effect.SetBand(3, MakeBand(FilterType::Peak, 2000.0, -9.0, 2.5));
+    const int32_t half = 8192;
+    const std::vector<float> y = RunThrough(effect, Impulse(N + half + 1), {512});
+    float largest = 0.0f;
+    for (int32_t k = -half; k < half; ++k)
+        largest = std::max(largest, std::abs(y[N + k]));
+    for (int32_t k = 1; k < half; ++k)
+        ASSERT_NEAR(y[N + k], y[N - k], 1e-3 * largest) << k;
+}
+
+TEST_F(FFTMode, EnteringTheModeReplaysNoStaleAudio)
+{
+    effect.SetBand(2, MakeBand(FilterType::Peak, 500.0, 6.0, 1.0));
+    RunThrough(effect, Noise(N + 5000));
+    effect.Prepare(0);
+    RunThrough(effect, Noise(3000, 5));
+    effect.Prepare(2);
+    const std::vector<float> y = RunThrough(effect, std::vector<float>(N, 0.0f), {512});
+    for (int32_t t = 0; t < N; ++t)
+        ASSERT_LT(std::abs(y[t]), 1e-9) << t;
+}
+
+} // namespace

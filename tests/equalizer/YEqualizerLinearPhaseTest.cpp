@@ -1,0 +1,203 @@
+// The Linear-phase mode: a zero-phase |H|^2 of the linear-phase list, centred on the
+// 32768-sample latency.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+using namespace yeqtest;
+
+namespace
+{
+
+constexpr int32_t H = YEqualizerProcessor::BlockSize;
+constexpr int32_t F = YEqualizerProcessor::FadeLength;
+constexpr double Rate = 48000.0;
+
+// Bands whose responses decay well within the fade (at least 100 Hz, Q at most 3), with the
+// linear-phase list they make: half-gain Peak and shelves, one section per step otherwise.
+void SetDecayingBands(EqualizerEffect& effect, std::vector<Design>& linear)
+{
+    effect.SetBand(0, MakeBand(FilterType::LowShelf, 250.0, 6.0, 0.8));
+    effect.SetBand(2, MakeBand(FilterType::Peak, 1200.0, 9.0, 2.0));
+    effect.SetBand(4, MakeBand(FilterType::Notch, 3000.0, 0.0, 3.0));
+    effect.SetBand(5, MakeBand(FilterType::LowPass, 9000.0, 0.0, 0.7, 1));
+    effect.SetBand(7, MakeBand(FilterType::HighShelf, 6000.0, -5.0, 1.0));
+    linear = {{FilterType::LowShelf, 3.0, 250.0, 0.8}, {FilterType::Peak, 4.5, 1200.0, 2.0},
+              {FilterType::Notch, 0.0, 3000.0, 3.0},   {FilterType::LowPass, 0.0, 9000.0, 0.7},
+              {FilterType::LowPass, 0.0, 9000.0, 0.7}, {FilterType::HighShelf, -2.5, 6000.0, 1.0}};
+}
+
+// |H|^2 of the list at f: the forward and the backward pass.
+double PowerResponse(const std::vector<Design>& designs, double f)
+{
+    return std::norm(Response(designs, Rate, f));
+}
+
+// The response to an impulse at position, as the samples around the latency: h[k] for
+// k = -half .. half - 1 at index k + half.
+std::vector<float> CentredResponse(EqualizerEffect& effect, int32_t position, int32_t half,
+                                   const std::vector<int32_t>& blocks = {512})
+{
+    const std::vector<float> y =
+        RunThrough(effect, Impulse(position + N + half + 1, position), blocks);
+    return std::vector<float>(y.begin() + position + N - half, y.begin() + position + N + half);
+}
+
+class LinearPhaseMode : public ::testing::Test
+{
+protected:
+    void SetUp() override { effect.Prepare(1); }
+    EqualizerEffect effect{Rate};
+};
+
+TEST_F(LinearPhaseMode, FlatBandsDelayTheInputExactly)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> size(1, 5000);
+    std::vector<int32_t> blocks(200);
+    for (int32_t& block : blocks)
+        block = size(random);
+    const std::vector<float> x = Noise(4 * N);
+    for (bool inPlace : {false, true})
+    {
+        EqualizerEffect fresh(Rate);
+        fresh.Prepare(1);
+        for (int32_t i = 0; i < 8; ++i)
+            fresh.SetBand(i, MakeBand(i == 0 ? FilterType::LowShelf : FilterType::Peak,
+                                      100.0 * (i + 1), 0.0, 1.0));
+        const std::vector<float> y = RunThrough(fresh, x, blocks, inPlace);
+        for (int32_t t = 0; t < 4 * N; ++t)
+            ASSERT_NEAR(y[t], t >= N ? x[t - N] : 0.0f, 1e-6) << t << (inPlace ? " in place" : "");
+    }
+}
+
+TEST_F(LinearPhaseMode, ImpulseResponseIsSymmetricAndMatchesThePowerResponse)
+{
+    std::vector<Design> linear;
+    SetDecayingBands(effect, linear);
+    const int32_t half = 1 << 14;
+    const std::vector<float> h = CentredResponse(effect, 0, half);
+    float largest = 0.0f;
+    for (float v : h)
+        largest = std::max(largest, std::abs(v));
+    for (int32_t k = 1; k <= F; ++k)
+        ASSERT_NEAR(h[half + k], h[half - k], 1e-6 * largest) << k;
+
+    // The DFT of the response, rotated so that the latency is at index 0: real (zero phase)
+    // and the product of |H|^2 over the list.
+    const int32_t length = 2 * half;
+    std::vector<float> rotated(length);
+    for (int32_t k = 0; k < length; ++k)
+        rotated[k] = h[(k + half) % length];
+    const std::vector<Complex> dft = Dft(rotated.data(), length);
+    for (size_t bin = 1; bin < dft.size(); bin += 7)
+    {
+        const double f = Rate * bin / length;
+        const double expected = PowerResponse(linear, f);
+        if (expected < 1e-4)
+            continue; // the notch and the low pass's stop band
+        EXPECT_NEAR(20.0 * std::log10(std::abs(dft[bin])), 20.0 * std::log10(expected), 0.02)
+            << f << " Hz";
+        EXPECT_LT(std::abs(dft[bin].imag()), 1e-5) << f << " Hz";
+    }
+}
+
+TEST_F(LinearPhaseMode, ResponseDoesNotDependOnWhereTheImpulseFallsInTheBlock)
+{
+    std::vector<Design> linear;
+    SetDecayingBands(effect, linear);
+    const int32_t half = F;
+    std::vector<float> reference;
+    for (int32_t offset : {0, 1, 8191, 8192, 16383})
+    {
+        EqualizerEffect fresh(Rate);
+        fresh.Prepare(1);
+        std::vector<Design> unused;
+        SetDecayingBands(fresh, unused);
+        const std::vector<float> h = CentredResponse(fresh, 3 * H + offset, half, {1000});
+        if (reference.empty())
+        {
+            reference = h;
+            continue;
+        }
+        float largest = 0.0f;
+        for (float v : reference)
+            largest = std::max(largest, std::abs(v));
+        for (int32_t k = 0; k < 2 * half; ++k)
+            ASSERT_NEAR(h[k], reference[k], 1e-6 * largest) << "offset " << offset << " at " << k;
+    }
+}
+
+TEST_F(LinearPhaseMode, DryWetMixesTheAlignedDryPath)
+{
+    std::vector<Design> linear;
+    SetDecayingBands(effect, linear);
+    for (double m : {0.0, 0.5})
+    {
+        EqualizerEffect fresh(Rate);
+        fresh.Prepare(1, m);
+        std::vector<Design> unused;
+        SetDecayingBands(fresh, unused);
+        if (m == 0.0)
+        {
+            const std::vector<float> x = Noise(2 * N + 3000);
+            const std::vector<float> y = RunThrough(fresh, x, {777});
+            for (int32_t t = 0; t < 2 * N + 3000; ++t)
+                ASSERT_NEAR(y[t], t >= N ? x[t - N] : 0.0f, 1e-6) << t;
+            continue;
+        }
+        const int32_t half = 1 << 14;
+        const std::vector<float> h = CentredResponse(fresh, 0, half);
+        std::vector<float> rotated(2 * half);
+        for (int32_t k = 0; k < 2 * half; ++k)
+            rotated[k] = h[(k + half) % (2 * half)];
+        const std::vector<Complex> dft = Dft(rotated.data(), 2 * half);
+        for (size_t bin = 1; bin < dft.size(); bin += 11)
+        {
+            const double f = Rate * bin / (2 * half);
+            EXPECT_NEAR(dft[bin].real(), 0.5 + 0.5 * PowerResponse(linear, f), 2e-4) << f;
+        }
+    }
+}
+
+TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)
+{
+    std::vector<Design> linear;
+    SetDecayingBands(effect, linear);
+    const std::vector<float> x = Noise(N / 2);
+    RunThrough(effect, x);
+    // Several rebuilds, then Normal and back: the forward pass must run the linear-phase
+    // list's sections again, not the main list's.
+    for (int32_t i = 0; i < 3; ++i)
+        effect.equalizer.UpdateFilters();
+    RunThrough(effect, x);
+    effect.Prepare(0);
+    // Switching into Normal: the output restarts with N samples of silence.
+    const std::vector<float> normal = RunThrough(effect, Noise(N + 1000), {256});
+    for (int32_t t = 0; t < N; ++t)
+        ASSERT_LT(std::abs(normal[t]), 1e-9) << t;
+    EXPECT_NE(normal[N + 10], 0.0f);
+    effect.Prepare(1);
+    const int32_t half = F;
+    const std::vector<float> h = CentredResponse(effect, 0, half);
+    float largest = 0.0f;
+    for (float v : h)
+        largest = std::max(largest, std::abs(v));
+    for (int32_t k = 1; k < half; ++k)
+        ASSERT_NEAR(h[half + k], h[half - k], 1e-6 * largest) << k;
+    // Its centre is the product of |H|^2 summed over frequencies, that is sum h[k]^2 of the
+    // minimum-phase list; checked through the DC gain instead: sum h = |H(0)|^2.
+    double sum = 0.0;
+    for (float v : h)
+        sum += v;
+    EXPECT_NEAR(sum, PowerResponse(linear, 0.0), 1e-4);
+}
+
+} // namespace

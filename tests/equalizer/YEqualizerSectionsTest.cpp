@@ -1,0 +1,204 @@
+// The section lists a rebuild makes of the bands.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+using namespace yeqtest;
+
+namespace
+{
+
+// A model with no band enabled, at 48 kHz, in a mode.
+std::unique_ptr<YEqualizerBase> Model(int32_t mode)
+{
+    auto model = std::make_unique<YEqualizerBase>();
+    for (Band* band : model->bands)
+        band->enabled = false;
+    model->mode = mode;
+    model->sampleRate = 48000.0;
+    return model;
+}
+
+struct Built
+{
+    std::unique_ptr<YEqualizerFilterSet> set = std::make_unique<YEqualizerFilterSet>();
+};
+
+Built Build(YEqualizerBase& model)
+{
+    Built built;
+    model.BuildSectionLists(*built.set);
+    return built;
+}
+
+// The response of a section from its own coefficients.
+Complex SectionResponse(const YAudioFilters::Filter<double>& s, double f)
+{
+    const Complex z1 = std::polar(1.0, -2.0 * M_PI * f / s.sampleRate);
+    return (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 - s.c1 * z1 - s.c2 * z1 * z1);
+}
+
+TEST(YEqualizerSections, EachTypeFillsBothListsAsItsStepsSay)
+{
+    struct Case
+    {
+        int32_t type;
+        double gain;
+        int32_t order;
+        int32_t mainCount;
+        double mainGain;
+        int32_t linearCount;
+        double linearGain;
+    };
+    const Case cases[] = {
+        {FilterType::Peak, 12.0, 0, 1, 12.0, 1, 6.0},
+        {FilterType::LowShelf, 6.0, 0, 2, 3.0, 1, 3.0},
+        {FilterType::HighShelf, -8.0, 0, 2, -4.0, 1, -4.0},
+        {FilterType::LowPass, 0.0, 2, 6, 0.0, 3, 0.0},
+        {FilterType::HighPass6, 0.0, 0, 2, 0.0, 1, 0.0},
+        {FilterType::BandPass, 0.0, 9, 20, 0.0, 10, 0.0},
+        {FilterType::Notch, 0.0, 1, 4, 0.0, 2, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        auto model = Model(1);
+        *model->bands[3] = MakeBand(c.type, 700.0, c.gain, 1.5, c.order);
+        const Built built = Build(*model);
+        const YEqualizerFilterSet& set = *built.set;
+        ASSERT_EQ(set.main.count, c.mainCount) << c.type;
+        ASSERT_EQ(set.linear.count, c.linearCount) << c.type;
+        // The second-order designs keep their gain; the one-pole ones do not store it.
+        const bool storesGain = c.type != FilterType::HighPass6;
+        for (int32_t i = 0; i < set.main.count; ++i)
+        {
+            EXPECT_EQ(set.main.sections[i].type, c.type);
+            EXPECT_TRUE(!storesGain || set.main.sections[i].gain == c.mainGain) << c.type;
+        }
+        for (int32_t i = 0; i < set.linear.count; ++i)
+        {
+            EXPECT_TRUE(!storesGain || set.linear.sections[i].gain == c.linearGain) << c.type;
+        }
+    }
+}
+
+TEST(YEqualizerSections, OnlyTheLinearPhaseModeFillsItsListAndAntiAliasSection)
+{
+    for (int32_t mode : {0, 2})
+    {
+        auto model = Model(mode);
+        model->bands[1]->enabled = true;
+        EXPECT_EQ(Build(*model).set->linear.count, 0) << mode;
+    }
+    // Upsampled twice at 96 kHz: one low pass at 48 kHz x 20000 / 44100, Q 0.73, 0 dB.
+    auto model = Model(1);
+    model->sampleRate = 96000.0;
+    model->upsamplingFactor = 2;
+    *model->bands[1] = MakeBand(FilterType::Peak, 500.0, 3.0, 1.0);
+    const Built built = Build(*model);
+    ASSERT_EQ(built.set->linear.count, 2);
+    const YAudioFilters::Filter<double>& antiAlias = built.set->linear.sections[1];
+    const double cutoff = 48000.0 * 0.45351473922902497;
+    for (double f : {100.0, 10000.0, cutoff, 25000.0, 40000.0})
+    {
+        const Complex expected =
+            Response(Design{FilterType::LowPass, 0.0, cutoff, 0.73}, 96000.0, f);
+        EXPECT_NEAR(std::abs(SectionResponse(antiAlias, f)), std::abs(expected), 1e-9) << f;
+    }
+    model->upsamplingFactor = 1;
+    EXPECT_EQ(Build(*model).set->linear.count, 1);
+}
+
+TEST(YEqualizerSections, AutoListenBuildsTheSelectedBandAlone)
+{
+    auto model = Model(0);
+    *model->bands[0] = MakeBand(FilterType::LowShelf, 100.0, 4.0, 1.0);
+    *model->bands[3] = MakeBand(FilterType::Peak, 2000.0, 6.0, 2.0);
+    model->bands[3]->harmonicsDepth = 1.0; // no harmonics while listening
+    model->highPassX = 2.0;
+    model->autoListen.enabled = true;
+    model->autoListen.selectedBand = 3;
+    Built built = Build(*model);
+    ASSERT_EQ(built.set->main.count, 1);
+    EXPECT_FALSE(built.set->highPassActive);
+    EXPECT_FALSE(built.set->lowPassActive);
+    // A disabled selected band leaves nothing; a selection beyond the bands takes the last.
+    model->bands[3]->enabled = false;
+    EXPECT_EQ(Build(*model).set->main.count, 0);
+    model->autoListen.selectedBand = 12;
+    *model->bands[7] = MakeBand(FilterType::HighPass, 9000.0, 0.0, 0.7, 2);
+    EXPECT_EQ(Build(*model).set->main.count, 3);
+    // Without a selection every band is built again, with the pass groups.
+    model->autoListen.selectedBand = -1;
+    built = Build(*model);
+    EXPECT_EQ(built.set->main.count, 2 + 6);
+    EXPECT_TRUE(built.set->highPassActive);
+}
+
+TEST(YEqualizerSections, ListsNeverGrowBeyondTheirCapacity)
+{
+    // Eight shelves with every harmonic, linear spacing at a rate where all fit, and pass
+    // bands of an order the band window never offers.
+    for (bool shelves : {true, false})
+    {
+        auto model = Model(1);
+        model->sampleRate = 384000.0;
+        for (Band* band : model->bands)
+        {
+            *band = shelves ? MakeBand(FilterType::LowShelf, 30.0, 12.0, 1.0)
+                            : MakeBand(FilterType::BandPass, 300.0, 0.0, 1.0, 500);
+            band->harmonicsDepth = 1.0;
+            band->harmonicsLinear = true;
+            band->harmonicsMaxCount = 1000;
+        }
+        const Built built = Build(*model);
+        EXPECT_EQ(built.set->main.count, shelves ? 8 * 34 : 8 * 20);
+        EXPECT_EQ(built.set->linear.count, shelves ? 8 * 17 : 8 * 10);
+        EXPECT_LE(built.set->main.count, YEqualizerMaxSections);
+    }
+}
+
+TEST(YEqualizerSections, EverySectionWriteTakesAChangeCountOfItsOwn)
+{
+    // Copies, both lists, the pass groups and later rebuilds never share a change count, so
+    // no state of one section is ever taken for another's (also across mode changes).
+    auto model = Model(1);
+    *model->bands[0] = MakeBand(FilterType::LowShelf, 100.0, 4.0, 1.0);
+    *model->bands[5] = MakeBand(FilterType::LowPass, 5000.0, 0.0, 0.7, 1);
+    model->highPassX = 2.0;
+    model->lowPassX = 4.0;
+    std::set<int32_t> seen;
+    int32_t written = 0;
+    for (int32_t mode : {1, 1, 0, 1, 2})
+    {
+        model->mode = mode;
+        const Built built = Build(*model);
+        const YEqualizerFilterSet& set = *built.set;
+        for (const YEqualizerSectionList* list : {&set.main, &set.linear})
+            for (int32_t i = 0; i < list->count; ++i, ++written)
+                seen.insert(list->sections[i].changeCount);
+        for (const YEqualizerPassGroup* group : {&set.highPass, &set.lowPass})
+            for (int32_t i = 0; i < group->count; ++i, ++written)
+                seen.insert(group->sections[i].changeCount);
+    }
+    EXPECT_EQ(static_cast<int32_t>(seen.size()), written);
+    EXPECT_EQ(seen.count(-1), 0u);
+}
+
+TEST(YEqualizerSections, TailFollowsTheMainList)
+{
+    EqualizerEffect effect(48000.0);
+    effect.Prepare(1);
+    EXPECT_EQ(effect.GetTailSize(), 1024);
+    effect.SetBand(4, MakeBand(FilterType::Peak, 1000.0, 3.0, 1.0));
+    EXPECT_EQ(effect.GetTailSize(), 2048);
+    effect.SetBand(5, MakeBand(FilterType::LowShelf, 100.0, 3.0, 1.0));
+    EXPECT_EQ(effect.GetTailSize(), 4 * 1024);
+}
+
+} // namespace
