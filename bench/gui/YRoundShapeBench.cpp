@@ -18,28 +18,19 @@
 
 namespace
 {
-constexpr int Side = 512;
-
 using Shape = std::function<void(YDrawerToYBitmap&, const YColor&, YColorOp)>;
 
 void MeasureShape(benchmark::State& state, const Shape& shape)
 {
-    YBitmap bitmap(YSize{Side, Side});
-    uint32_t noise = 7;
-    for (int i = 0; i < Side * Side; ++i)
-    {
-        noise = noise * 1664525u + 1013904223u;
-        bitmap.GetPixels()[i] = YColor{uint8_t(noise >> 8), uint8_t(noise >> 16),
-                                       uint8_t(noise >> 24), uint8_t(noise >> 4)};
-    }
-    YDrawerToYBitmap drawer;
+    constexpr int Side = Canvas::Side;
+    Canvas canvas;
     // The mask: the shape's coverage, read as the alpha Copy of an opaque
     // colour leaves on a transparent bitmap.
     YBitmap coverage(YSize{Side, Side});
+    YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&coverage);
     shape(drawer, YColor{255, 255, 255, 255}, YColorOp::Copy);
-    const int stride = Side;
-    std::vector<uint8_t> maskBytes(size_t(stride) * Side);
+    std::vector<uint8_t> maskBytes(size_t(Side) * Side);
     // pixman composites the shape's bounding box only.
     int64_t covered = 0;
     int left = Side, top = Side, right = -1, bottom = -1;
@@ -55,23 +46,18 @@ void MeasureShape(benchmark::State& state, const Shape& shape)
         bottom = std::max(bottom, i / Side);
     }
     pixman_image_t* mask = pixman_image_create_bits(
-        PIXMAN_a8, Side, Side, reinterpret_cast<uint32_t*>(maskBytes.data()), stride);
-    pixman_image_t* image = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, Side, Side, reinterpret_cast<uint32_t*>(bitmap.GetPixels()), Side * 4);
+        PIXMAN_a8, Side, Side, reinterpret_cast<uint32_t*>(maskBytes.data()), Side);
     const YColor colour{40, 80, 120, 255};
-    pixman_color_t solidColour{uint16_t(120 * 257), uint16_t(80 * 257), uint16_t(40 * 257), 0xffff};
-    pixman_image_t* solid = pixman_image_create_solid_fill(&solidColour);
-    drawer.SetTargetBitmap(&bitmap);
+    pixman_image_t* solid = Solid(colour);
     MeasureBesidePixman(
-        state, [&] { shape(drawer, colour, YColorOp::Alphablend); },
+        state, [&] { shape(canvas.drawer, colour, YColorOp::Alphablend); },
         [&]
         {
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, image, 0, 0, left, top, left, top,
-                                     right - left + 1, bottom - top + 1);
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, canvas.image, 0, 0, left, top,
+                                     left, top, right - left + 1, bottom - top + 1);
         },
         covered);
     pixman_image_unref(solid);
-    pixman_image_unref(image);
     pixman_image_unref(mask);
 }
 
