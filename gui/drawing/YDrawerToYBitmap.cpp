@@ -104,29 +104,12 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
                 });
 }
 
-// The primitives below are drawn by the text, rounded-shape and circle code,
-// which is not built yet; until then they draw nothing. Each body goes through GuardedShape with
-// its qualified name
-// ("YDrawerToYBitmap::FillPolygon") and reaches its kernels through
-// YDrawWithColorOp, as the rectangles and lines do.
+// The primitive below is drawn by the text code, which is not built yet;
+// until then it draws nothing. Its body goes through GuardedShape with its
+// qualified name ("YDrawerToYBitmap::AlignedTextOut") and reaches its kernels
+// through YDrawWithColorOp, as the other shapes do.
 
 void YDrawerToYBitmap::AlignedTextOut(YFont*, YRectangle, const YString&, uint8_t, const YColor&,
                                       YColorOp)
-{
-}
-
-void YDrawerToYBitmap::RoundRectangle(YRectangle, int32_t, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::FillRoundRectangle(YRectangle, int32_t, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::Circle(YPoint, int32_t, const YColor&, YColorOp)
-{
-}
-
-void YDrawerToYBitmap::FillCircle(YPoint, int32_t, const YColor&, YColorOp)
 {
 }
