@@ -19,6 +19,18 @@ std::string Hex(std::uint32_t bits)
     return text.str();
 }
 
+// The one-to-one form of each level's entry.
+YVecArrayEntries ArrayEntries(const YVecUnaryEntries& entries)
+{
+    return YVecArrayEntriesOf(entries, 1, 1,
+                              [](YVecUnaryFunction* entry)
+                              {
+                                  return [entry](const float* const* src, float* const* dst,
+                                                 std::int32_t len)
+                                  { return entry(src[0], dst[0], len); };
+                              });
+}
+
 } // namespace
 
 YVecUnaryResult YVecRunUnary(YVecUnaryFunction* entry, const std::vector<std::uint32_t>& input)
@@ -54,21 +66,8 @@ std::vector<std::uint32_t> YVecBitRange(std::uint32_t first, std::uint32_t last,
 YVecUnaryResult YVecExpectSameAtEveryLevel(const YVecUnaryEntries& entries,
                                            const std::vector<std::uint32_t>& input)
 {
-    YVecUnaryResult reference;
-    YVecForEachLevel(
-        entries,
-        [&](int level, YVecUnaryFunction* entry)
-        {
-            const YVecUnaryResult r = YVecRunUnary(entry, input);
-            if (level == 0)
-            {
-                reference = r;
-                return;
-            }
-            EXPECT_EQ(reference.status, r.status);
-            EXPECT_TRUE(YVecSameBytes(reference.bits.data(), r.bits.data(), 4 * r.bits.size()));
-        });
-    return reference;
+    const YVecArrayResult r = YVecExpectSameAtEveryLevel(ArrayEntries(entries), {input});
+    return {r.bits.empty() ? std::vector<std::uint32_t>() : r.bits[0], r.status};
 }
 
 void YVecSweepBits(std::uint32_t first, std::uint32_t last,
@@ -90,19 +89,141 @@ bool YVecSlowTestsEnabled()
 void YVecExpectMxcsrRule(const YVecUnaryEntries& entries, const std::vector<std::uint32_t>& input,
                          unsigned raised)
 {
+    YVecExpectMxcsrRule(ArrayEntries(entries), {input}, raised);
+}
+
+void YVecExpectSameAsOneElementCalls(const YVecUnaryEntries& entries,
+                                     const std::vector<std::uint32_t>& values,
+                                     const std::vector<std::uint32_t>& specials,
+                                     const std::vector<int>& lengths)
+{
+    YVecExpectSameAsOneElementCalls(ArrayEntries(entries), {values}, {specials}, lengths);
+}
+
+void YVecExpectArgumentTests(const YVecUnaryEntries& entries)
+{
+    YVecExpectArgumentTests(ArrayEntries(entries));
+}
+
+void YVecExpectPinned(const YVecUnaryEntries& entries, const std::vector<YVecPinnedCase>& cases,
+                      const std::vector<int>& levels)
+{
+    std::vector<YVecPinnedArrayCase> arrayCases;
+    for (const YVecPinnedCase& c : cases)
+    {
+        arrayCases.push_back({{c.input}, {c.result}, c.status});
+    }
+    YVecExpectPinned(ArrayEntries(entries), arrayCases, levels);
+}
+
+// ---- Arrays of any shape ----
+
+namespace
+{
+
+// Floats holding the bit patterns, and the patterns of floats.
+std::vector<float> FloatsOf(const std::vector<std::uint32_t>& bits)
+{
+    std::vector<float> values(bits.size());
+    std::memcpy(values.data(), bits.data(), 4 * bits.size());
+    return values;
+}
+
+std::vector<std::uint32_t> BitsOf(const std::vector<float>& values)
+{
+    std::vector<std::uint32_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), 4 * values.size());
+    return bits;
+}
+
+// Calls a function on float copies of `inputs`, with its results in `outputs` (one vector per
+// result, of the inputs' length, unless given).
+YVecStatus CallOn(const YVecArrayFunction& function, std::vector<std::vector<float>>& sources,
+                  std::vector<std::vector<float>>& results, std::int32_t len)
+{
+    std::vector<const float*> src;
+    std::vector<float*> dst;
+    for (auto& s : sources)
+    {
+        src.push_back(s.data());
+    }
+    for (auto& r : results)
+    {
+        dst.push_back(r.data());
+    }
+    return function.call(src.data(), dst.data(), len);
+}
+
+std::vector<std::vector<float>> SourcesOf(const YVecArrays& inputs)
+{
+    std::vector<std::vector<float>> sources;
+    for (const auto& input : inputs)
+    {
+        sources.push_back(FloatsOf(input));
+    }
+    return sources;
+}
+
+std::vector<std::vector<float>> PoisonedResults(int count, std::size_t len)
+{
+    return std::vector<std::vector<float>>(std::size_t(count),
+                                           FloatsOf(std::vector<std::uint32_t>(len, 0xDEADBEEF)));
+}
+
+} // namespace
+
+YVecArrayResult YVecRunArrays(const YVecArrayFunction& function, const YVecArrays& inputs)
+{
+    const std::size_t len = inputs.empty() ? 0 : inputs[0].size();
+    std::vector<std::vector<float>> sources = SourcesOf(inputs);
+    std::vector<std::vector<float>> results = PoisonedResults(function.results, len);
+    YVecArrayResult result{{}, CallOn(function, sources, results, std::int32_t(len))};
+    for (const auto& r : results)
+    {
+        result.bits.push_back(BitsOf(r));
+    }
+    return result;
+}
+
+YVecArrayResult YVecExpectSameAtEveryLevel(const YVecArrayEntries& entries,
+                                           const YVecArrays& inputs)
+{
+    YVecArrayResult reference;
+    YVecForEachLevel(
+        [&](int level)
+        {
+            const YVecArrayResult r = YVecRunArrays(entries[std::size_t(level)], inputs);
+            if (level == 0)
+            {
+                reference = r;
+                return;
+            }
+            EXPECT_EQ(reference.status, r.status);
+            for (std::size_t k = 0; k < r.bits.size(); ++k)
+            {
+                EXPECT_TRUE(
+                    YVecSameBytes(reference.bits[k].data(), r.bits[k].data(), 4 * r.bits[k].size()))
+                    << "result array " << k;
+            }
+        });
+    return reference;
+}
+
+void YVecExpectMxcsrRule(const YVecArrayEntries& entries, const YVecArrays& inputs, unsigned raised)
+{
     constexpr unsigned Default = 0x1F80;  // all exceptions masked, round to nearest
     constexpr unsigned EarlierFlag = 0x4; // divide by zero, set before the call
     const unsigned modes[] = {0x8000, 0x0040, 0x8040, 0x2000, 0x4000, 0x6000, 0xE040};
-    std::vector<float> src(input.size());
-    std::memcpy(src.data(), input.data(), 4 * input.size());
-    const std::int32_t len = std::int32_t(input.size());
+    const std::size_t len = inputs[0].size();
     YVecForEachLevel(
-        entries,
-        [&](int, YVecUnaryFunction* entry)
+        [&](int level)
         {
-            std::vector<float> plain(input.size()), moded(input.size());
+            const YVecArrayFunction& function = entries[std::size_t(level)];
+            std::vector<std::vector<float>> sources = SourcesOf(inputs);
+            std::vector<std::vector<float>> plain = PoisonedResults(function.results, len);
+            std::vector<std::vector<float>> moded = plain;
             _mm_setcsr(Default | EarlierFlag);
-            entry(src.data(), plain.data(), len);
+            CallOn(function, sources, plain, std::int32_t(len));
             const unsigned after = _mm_getcsr();
             _mm_setcsr(Default);
             EXPECT_EQ(Default, after & ~0x3Fu) << "control and mask bits changed";
@@ -111,98 +232,190 @@ void YVecExpectMxcsrRule(const YVecUnaryEntries& entries, const std::vector<std:
             {
                 const unsigned caller = Default | mode | EarlierFlag;
                 _mm_setcsr(caller);
-                entry(src.data(), moded.data(), len);
+                CallOn(function, sources, moded, std::int32_t(len));
                 const unsigned back = _mm_getcsr();
                 _mm_setcsr(Default);
                 EXPECT_EQ(caller, back) << "caller's MXCSR " << Hex(caller);
-                EXPECT_TRUE(YVecSameBytes(plain.data(), moded.data(), 4 * input.size()))
-                    << "caller's MXCSR " << Hex(caller);
+                for (std::size_t k = 0; k < plain.size(); ++k)
+                {
+                    EXPECT_TRUE(YVecSameBytes(plain[k].data(), moded[k].data(), 4 * len))
+                        << "caller's MXCSR " << Hex(caller) << ", result array " << k;
+                }
             }
         });
 }
 
-void YVecExpectSameAsOneElementCalls(const YVecUnaryEntries& entries,
-                                     const std::vector<std::uint32_t>& values,
-                                     const std::vector<std::uint32_t>& specials,
-                                     const std::vector<int>& lengths)
+void YVecExpectSameAsOneElementCalls(const YVecArrayEntries& entries, const YVecArrays& values,
+                                     const YVecArrays& specials, const std::vector<int>& lengths)
 {
+    const std::size_t sources = values.size();
     YVecForEachLevel(
-        entries,
-        [&](int, YVecUnaryFunction* entry)
+        [&](int level)
         {
+            const YVecArrayFunction& function = entries[std::size_t(level)];
             for (int len : lengths)
             {
-                for (std::uint32_t special : specials)
+                for (std::size_t special = 0; special < specials[0].size(); ++special)
                 {
                     for (int at = 0; at < len; ++at)
                     {
-                        std::vector<std::uint32_t> input(static_cast<std::size_t>(len));
+                        YVecArrays input(sources, std::vector<std::uint32_t>(std::size_t(len)));
+                        for (std::size_t s = 0; s < sources; ++s)
+                        {
+                            for (int k = 0; k < len; ++k)
+                            {
+                                input[s][std::size_t(k)] =
+                                    values[s][std::size_t(k) % values[s].size()];
+                            }
+                            input[s][std::size_t(at)] = specials[s][special];
+                        }
+                        YVecArrays expected(std::size_t(function.results));
+                        YVecStatus expectedStatus = YVecOk;
                         for (int k = 0; k < len; ++k)
                         {
-                            input[std::size_t(k)] = values[std::size_t(k) % values.size()];
-                        }
-                        input[std::size_t(at)] = special;
-                        std::vector<std::uint32_t> expected;
-                        YVecStatus expectedStatus = YVecOk;
-                        for (std::uint32_t x : input)
-                        {
-                            const YVecUnaryResult one = YVecRunUnary(entry, {x});
-                            expected.push_back(one.bits[0]);
-                            if (one.status != YVecOk)
+                            YVecArrays one;
+                            for (std::size_t s = 0; s < sources; ++s)
                             {
-                                expectedStatus = one.status;
+                                one.push_back({input[s][std::size_t(k)]});
+                            }
+                            const YVecArrayResult r = YVecRunArrays(function, one);
+                            for (std::size_t d = 0; d < expected.size(); ++d)
+                            {
+                                expected[d].push_back(r.bits[d][0]);
+                            }
+                            if (r.status != YVecOk)
+                            {
+                                expectedStatus = r.status;
                             }
                         }
-                        const YVecUnaryResult all = YVecRunUnary(entry, input);
-                        EXPECT_EQ(expectedStatus, all.status)
-                            << "len " << len << ", " << Hex(special) << " at " << at;
-                        EXPECT_TRUE(YVecSameBytes(expected.data(), all.bits.data(), 4 * len))
-                            << "len " << len << ", " << Hex(special) << " at " << at;
-                        std::vector<std::uint32_t> inPlace = input;
-                        float* data = reinterpret_cast<float*>(inPlace.data());
-                        EXPECT_EQ(expectedStatus, entry(data, data, len));
-                        EXPECT_TRUE(YVecSameBytes(expected.data(), inPlace.data(), 4 * len))
-                            << "in place, len " << len << ", " << Hex(special) << " at " << at;
+                        std::ostringstream where;
+                        where << "len " << len << ", special " << special << " at " << at;
+                        const YVecArrayResult all = YVecRunArrays(function, input);
+                        EXPECT_EQ(expectedStatus, all.status) << where.str();
+                        for (std::size_t d = 0; d < expected.size(); ++d)
+                        {
+                            EXPECT_TRUE(YVecSameBytes(expected[d].data(), all.bits[d].data(),
+                                                      4 * std::size_t(len)))
+                                << where.str() << ", result array " << d;
+                        }
+                        // Each result array in place of each source array.
+                        for (std::size_t d = 0; d < expected.size(); ++d)
+                        {
+                            for (std::size_t s = 0; s < sources; ++s)
+                            {
+                                std::vector<std::vector<float>> src = SourcesOf(input);
+                                std::vector<std::vector<float>> dst =
+                                    PoisonedResults(function.results, std::size_t(len));
+                                std::vector<const float*> in;
+                                std::vector<float*> out;
+                                for (auto& v : src)
+                                {
+                                    in.push_back(v.data());
+                                }
+                                for (auto& v : dst)
+                                {
+                                    out.push_back(v.data());
+                                }
+                                out[d] = src[s].data();
+                                EXPECT_EQ(expectedStatus, function.call(in.data(), out.data(), len))
+                                    << where.str();
+                                for (std::size_t other = 0; other < expected.size(); ++other)
+                                {
+                                    const std::vector<float>& got =
+                                        other == d ? src[s] : dst[other];
+                                    EXPECT_TRUE(YVecSameBytes(expected[other].data(), got.data(),
+                                                              4 * std::size_t(len)))
+                                        << "result array " << d << " in source array " << s << ", "
+                                        << where.str() << ", result array " << other;
+                                }
+                            }
+                        }
                     }
                 }
             }
         });
 }
 
-void YVecExpectArgumentTests(const YVecUnaryEntries& entries)
+void YVecExpectArgumentTests(const YVecArrayEntries& entries)
 {
-    YVecForEachLevel(entries,
-                     [&](int, YVecUnaryFunction* entry)
-                     {
-                         std::vector<float> src(8, 4.0f);
-                         std::vector<std::uint32_t> dst(8, 0xEEEEEEEE);
-                         float* d = reinterpret_cast<float*>(dst.data());
-                         EXPECT_EQ(YVecErrNullPointer, entry(src.data(), nullptr, 8));
-                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, d, 8));
-                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, nullptr, 0));
-                         EXPECT_EQ(YVecErrNullPointer, entry(nullptr, d, -1));
-                         EXPECT_EQ(YVecErrBadSize, entry(src.data(), d, 0));
-                         EXPECT_EQ(YVecErrBadSize, entry(src.data(), d, -5));
-                         EXPECT_EQ(std::vector<std::uint32_t>(8, 0xEEEEEEEE), dst);
-                     });
+    YVecForEachLevel(
+        [&](int level)
+        {
+            const YVecArrayFunction& function = entries[std::size_t(level)];
+            std::vector<std::vector<float>> src(std::size_t(function.sources),
+                                                std::vector<float>(8, 4.0f));
+            std::vector<std::vector<float>> dst = PoisonedResults(function.results, 8);
+            const std::vector<std::vector<float>> untouched = dst;
+            std::vector<const float*> in;
+            std::vector<float*> out;
+            for (auto& v : src)
+            {
+                in.push_back(v.data());
+            }
+            for (auto& v : dst)
+            {
+                out.push_back(v.data());
+            }
+            const auto call = [&](std::int32_t len)
+            { return function.call(in.data(), out.data(), len); };
+            for (std::size_t k = 0; k < in.size(); ++k)
+            {
+                const float* kept = in[k];
+                in[k] = nullptr;
+                EXPECT_EQ(YVecErrNullPointer, call(8)) << "source " << k;
+                EXPECT_EQ(YVecErrNullPointer, call(-1)) << "source " << k;
+                in[k] = kept;
+            }
+            for (std::size_t k = 0; k < out.size(); ++k)
+            {
+                float* kept = out[k];
+                out[k] = nullptr;
+                EXPECT_EQ(YVecErrNullPointer, call(8)) << "result " << k;
+                EXPECT_EQ(YVecErrNullPointer, call(0)) << "result " << k;
+                out[k] = kept;
+            }
+            const std::vector<const float*> validIn = in;
+            const std::vector<float*> validOut = out;
+            std::fill(in.begin(), in.end(), nullptr);
+            std::fill(out.begin(), out.end(), nullptr);
+            EXPECT_EQ(YVecErrNullPointer, call(0));
+            in = validIn;
+            out = validOut;
+            EXPECT_EQ(YVecErrBadSize, call(0));
+            EXPECT_EQ(YVecErrBadSize, call(-5));
+            for (std::size_t k = 0; k < dst.size(); ++k)
+            {
+                EXPECT_TRUE(YVecSameBytes(untouched[k].data(), dst[k].data(), 4 * 8))
+                    << "result " << k;
+            }
+        });
 }
 
-void YVecExpectPinned(const YVecUnaryEntries& entries, const std::vector<YVecPinnedCase>& cases,
-                      const std::vector<int>& levels)
+void YVecExpectPinned(const YVecArrayEntries& entries,
+                      const std::vector<YVecPinnedArrayCase>& cases, const std::vector<int>& levels)
 {
     for (int level : levels)
     {
         YVecAtLevel(level,
                     [&]
                     {
-                        for (const YVecPinnedCase& c : cases)
+                        for (const YVecPinnedArrayCase& c : cases)
                         {
-                            const YVecUnaryResult r =
-                                YVecRunUnary(entries[std::size_t(level)], {c.input});
-                            EXPECT_EQ(Hex(c.result), Hex(r.bits[0]))
-                                << "level " << level << ", " << Hex(c.input);
-                            EXPECT_EQ(c.status, r.status)
-                                << "level " << level << ", " << Hex(c.input);
+                            YVecArrays inputs;
+                            std::string name;
+                            for (std::uint32_t input : c.inputs)
+                            {
+                                inputs.push_back({input});
+                                name += (name.empty() ? "" : ", ") + Hex(input);
+                            }
+                            const YVecArrayResult r =
+                                YVecRunArrays(entries[std::size_t(level)], inputs);
+                            for (std::size_t d = 0; d < c.results.size(); ++d)
+                            {
+                                EXPECT_EQ(Hex(c.results[d]), Hex(r.bits[d][0]))
+                                    << "level " << level << ", " << name << ", result " << d;
+                            }
+                            EXPECT_EQ(c.status, r.status) << "level " << level << ", " << name;
                         }
                     });
     }

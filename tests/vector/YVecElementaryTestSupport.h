@@ -1,10 +1,14 @@
 #pragma once
 
-// Shared checks of the elementary functions (square root, logarithm,
-// exponential): they all map a float array to a float array and a status.
+// Shared checks of the elementary functions. The square root, logarithm and
+// exponential map a float array to a float array and a status; the sine and
+// cosine map one array to two, the power two arrays (or one and a fixed
+// exponent) to one. The checks are written once for arrays of any of these
+// shapes (YVecArrayFunction) and given in the one-to-one form too.
 
 #include "tests/vector/YVecTestHarness.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,4 +78,61 @@ struct YVecPinnedCase
     YVecStatus status;
 };
 void YVecExpectPinned(const YVecUnaryEntries& entries, const std::vector<YVecPinnedCase>& cases,
+                      const std::vector<int>& levels = {0, 1, 2, 3, 4});
+
+// ---- The same checks for functions of several source or result arrays ----
+
+// An elementary function at one level as a map from `sources` arrays of len elements to
+// `results` arrays of len elements, each given by its first element.
+struct YVecArrayFunction
+{
+    int sources = 1;
+    int results = 1;
+    std::function<YVecStatus(const float* const* src, float* const* dst, std::int32_t len)> call;
+};
+using YVecArrayEntries = std::array<YVecArrayFunction, YVecLevelCount>;
+
+// The array form of each level's entry: adapt(entry) gives the call.
+template <typename Fn, typename Adapt>
+YVecArrayEntries YVecArrayEntriesOf(const YVecEntryList<Fn>& entries, int sources, int results,
+                                    Adapt adapt)
+{
+    YVecArrayEntries functions;
+    for (int level = 0; level < YVecLevelCount; ++level)
+    {
+        functions[std::size_t(level)] = {sources, results, adapt(entries[std::size_t(level)])};
+    }
+    return functions;
+}
+
+// Bit patterns per array: one vector per source or result.
+using YVecArrays = std::vector<std::vector<std::uint32_t>>;
+
+struct YVecArrayResult
+{
+    YVecArrays bits;
+    YVecStatus status;
+};
+YVecArrayResult YVecRunArrays(const YVecArrayFunction& function, const YVecArrays& inputs);
+
+YVecArrayResult YVecExpectSameAtEveryLevel(const YVecArrayEntries& entries,
+                                           const YVecArrays& inputs);
+void YVecExpectMxcsrRule(const YVecArrayEntries& entries, const YVecArrays& inputs,
+                         unsigned raised);
+// `values` and `specials` hold one element of every source each (a base and an exponent for
+// the power). In place means each result array being each source array in turn.
+void YVecExpectSameAsOneElementCalls(const YVecArrayEntries& entries, const YVecArrays& values,
+                                     const YVecArrays& specials, const std::vector<int>& lengths);
+// -8 for each null array (the others valid, and all null with len 0), -6 for len 0 and below;
+// nothing is written.
+void YVecExpectArgumentTests(const YVecArrayEntries& entries);
+
+struct YVecPinnedArrayCase
+{
+    std::vector<std::uint32_t> inputs;  // one per source
+    std::vector<std::uint32_t> results; // one per result
+    YVecStatus status;
+};
+void YVecExpectPinned(const YVecArrayEntries& entries,
+                      const std::vector<YVecPinnedArrayCase>& cases,
                       const std::vector<int>& levels = {0, 1, 2, 3, 4});
