@@ -154,7 +154,7 @@ TEST(YVecPow, OrdinaryValuesMatchTheCorrectlyRoundedPower)
     {
         float base = YVecFloatOf(random() % 0x7F800000);
         float power = exponent(random) / std::max(1.0f, std::fabs(std::log(base)));
-        switch (i % 5)
+        switch (i / 4000)
         {
         case 0: // the signal generator's case: a table in [0, 1], exponents 4^p
             base = unit(random);
@@ -173,29 +173,53 @@ TEST(YVecPow, OrdinaryValuesMatchTheCorrectlyRoundedPower)
         x.push_back(Bits(base));
         y.push_back(Bits(power));
     }
-    const YVecArrayResult grouped = YVecExpectSameAtEveryLevel(arrays, {x, y});
-    double fastWorst = 0, elementWorst = 0;
-    const auto element = YVEC_TEST_ENTRIES(YPowElement);
+    std::vector<long double> exact(x.size());
     for (std::size_t i = 0; i < x.size(); ++i)
     {
-        const float base = YVecFloatOf(x[i]), power = YVecFloatOf(y[i]);
-        const long double exact = YVecExactPow(base, power);
-        if (!std::isfinite(exact) || std::fabs(exact) > 3.4028234663852886e38L)
-        {
-            continue;
-        }
-        float single = 0;
-        YVecStatus status = YVecOk;
-        element[0](&base, &power, &single, 0, &status);
-        const double e1 = YVecUlpError(single, exact);
-        const double e2 = YVecUlpError(YVecFloatOf(grouped.bits[0][i]), exact);
-        elementWorst = std::max(elementWorst, e1);
-        fastWorst = std::max(fastWorst, e2);
-        EXPECT_LE(e1, 0.5001) << std::hexfloat << base << " ^ " << power;
-        EXPECT_LE(e2, 0.6) << std::hexfloat << base << " ^ " << power;
+        exact[i] = YVecExactPow(YVecFloatOf(x[i]), YVecFloatOf(y[i]));
     }
+    double fastWorst = 0, elementWorst = 0;
+    const auto element = YVEC_TEST_ENTRIES(YPowElement);
+    YVecForEachLevel(
+        [&](int level)
+        {
+            const YVecArrayResult grouped = YVecRunArrays(arrays[std::size_t(level)], {x, y});
+            for (std::size_t i = 0; i < x.size(); ++i)
+            {
+                const float base = YVecFloatOf(x[i]), power = YVecFloatOf(y[i]);
+                if (!std::isfinite(exact[i]) || std::fabs(exact[i]) > 3.4028234663852886e38L)
+                {
+                    continue;
+                }
+                float single = 0;
+                YVecStatus status = YVecOk;
+                element[std::size_t(level)](&base, &power, &single, 0, &status);
+                const double e1 = YVecUlpError(single, exact[i]);
+                const double e2 = YVecUlpError(YVecFloatOf(grouped.bits[0][i]), exact[i]);
+                elementWorst = std::max(elementWorst, e1);
+                fastWorst = std::max(fastWorst, e2);
+                EXPECT_LE(e1, 0.5001) << std::hexfloat << base << " ^ " << power;
+                EXPECT_LE(e2, 0.6) << std::hexfloat << base << " ^ " << power;
+            }
+        });
     RecordProperty("LargestUlpErrorPerElement", std::to_string(elementWorst));
     RecordProperty("LargestUlpErrorGrouped", std::to_string(fastWorst));
+}
+
+TEST(YVecPow, GroupsOnTheFastPathAreTheSameAtEveryLevel)
+{
+    // Bases from 0.01 to 100 and exponents that keep every result normal, with lengths that
+    // leave a tail.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> base(0.01f, 100.0f), exponent(-18.0f, 18.0f);
+    std::vector<std::uint32_t> x, y;
+    for (int i = 0; i < 4099; ++i)
+    {
+        x.push_back(Bits(base(random)));
+        y.push_back(Bits(exponent(random)));
+    }
+    const YVecArrayResult all = YVecExpectSameAtEveryLevel(arrays, {x, y});
+    EXPECT_EQ(YVecOk, all.status);
 }
 
 TEST(YVecPow, RoutesTheWholeGroupOfASpecialElementAndTailElementsAlone)

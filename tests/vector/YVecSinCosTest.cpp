@@ -581,8 +581,10 @@ TEST(YReduceLargeAngle, IsWithin1e23OfTheExactAngleForFloatsAndAnyDouble)
             }
             if (level == 0)
             {
-                RecordProperty("LargestFloatError", std::to_string(worstFloat));
-                RecordProperty("LargestDoubleError", std::to_string(worstDouble));
+                char text[64];
+                std::snprintf(text, sizeof text, "%.3g for floats, %.3g for doubles", worstFloat,
+                              worstDouble);
+                RecordProperty("LargestError", text);
             }
         });
 }
