@@ -61,11 +61,8 @@ def compute_pi(digits):
 PI = compute_pi(60)
 
 
-def float_bits(x, rounding):
-    """Bit pattern of the float nearest x (or toward zero), for normal results."""
-    if x == 0:
-        return 0
-    sign = 0x80000000 if x < 0 else 0
+def binade(x):
+    """e with 2^e <= |x| < 2^(e+1), for x != 0."""
     x = abs(x)
     e = 0
     while x >= 2:
@@ -74,7 +71,16 @@ def float_bits(x, rounding):
     while x < 1:
         x *= 2
         e -= 1
-    mant = (x * (1 << 23)).to_integral_value(rounding=rounding)
+    return e
+
+
+def float_bits(x, rounding):
+    """Bit pattern of the float nearest x (or toward zero), for normal results."""
+    if x == 0:
+        return 0
+    sign = 0x80000000 if x < 0 else 0
+    e = binade(x)
+    mant = (abs(x) / Decimal(2) ** e * (1 << 23)).to_integral_value(rounding=rounding)
     if mant == 1 << 24:
         mant //= 2
         e += 1
@@ -107,19 +113,6 @@ def exp_rows():
         t0 = Decimal(mant) / (1 << 23)  # value lies in [1, 2)
         rows.append((t0_bits, float_bits((value - t0) / t0, ROUND_HALF_EVEN)))
     return rows
-
-
-def binade(x):
-    """e with 2^e <= |x| < 2^(e+1), for x != 0."""
-    x = abs(x)
-    e = 0
-    while x >= 2:
-        x /= 2
-        e += 1
-    while x < 1:
-        x *= 2
-        e -= 1
-    return e
 
 
 def round_to_bits(x, bits, rounding=ROUND_HALF_EVEN):

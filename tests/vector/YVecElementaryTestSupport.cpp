@@ -138,20 +138,33 @@ std::vector<std::uint32_t> BitsOf(const std::vector<float>& values)
 
 // Calls a function on float copies of `inputs`, with its results in `outputs` (one vector per
 // result, of the inputs' length, unless given).
-YVecStatus CallOn(const YVecArrayFunction& function, std::vector<std::vector<float>>& sources,
-                  std::vector<std::vector<float>>& results, std::int32_t len)
+// The arrays' first elements, as a function takes them.
+struct Pointers
 {
-    std::vector<const float*> src;
-    std::vector<float*> dst;
+    std::vector<const float*> in;
+    std::vector<float*> out;
+};
+
+Pointers PointersTo(std::vector<std::vector<float>>& sources,
+                    std::vector<std::vector<float>>& results)
+{
+    Pointers p;
     for (auto& s : sources)
     {
-        src.push_back(s.data());
+        p.in.push_back(s.data());
     }
     for (auto& r : results)
     {
-        dst.push_back(r.data());
+        p.out.push_back(r.data());
     }
-    return function.call(src.data(), dst.data(), len);
+    return p;
+}
+
+YVecStatus CallOn(const YVecArrayFunction& function, std::vector<std::vector<float>>& sources,
+                  std::vector<std::vector<float>>& results, std::int32_t len)
+{
+    Pointers p = PointersTo(sources, results);
+    return function.call(p.in.data(), p.out.data(), len);
 }
 
 std::vector<std::vector<float>> SourcesOf(const YVecArrays& inputs)
@@ -306,18 +319,10 @@ void YVecExpectSameAsOneElementCalls(const YVecArrayEntries& entries, const YVec
                                 std::vector<std::vector<float>> src = SourcesOf(input);
                                 std::vector<std::vector<float>> dst =
                                     PoisonedResults(function.results, std::size_t(len));
-                                std::vector<const float*> in;
-                                std::vector<float*> out;
-                                for (auto& v : src)
-                                {
-                                    in.push_back(v.data());
-                                }
-                                for (auto& v : dst)
-                                {
-                                    out.push_back(v.data());
-                                }
-                                out[d] = src[s].data();
-                                EXPECT_EQ(expectedStatus, function.call(in.data(), out.data(), len))
+                                Pointers p = PointersTo(src, dst);
+                                p.out[d] = src[s].data();
+                                EXPECT_EQ(expectedStatus,
+                                          function.call(p.in.data(), p.out.data(), len))
                                     << where.str();
                                 for (std::size_t other = 0; other < expected.size(); ++other)
                                 {
@@ -346,16 +351,9 @@ void YVecExpectArgumentTests(const YVecArrayEntries& entries)
                                                 std::vector<float>(8, 4.0f));
             std::vector<std::vector<float>> dst = PoisonedResults(function.results, 8);
             const std::vector<std::vector<float>> untouched = dst;
-            std::vector<const float*> in;
-            std::vector<float*> out;
-            for (auto& v : src)
-            {
-                in.push_back(v.data());
-            }
-            for (auto& v : dst)
-            {
-                out.push_back(v.data());
-            }
+            Pointers p = PointersTo(src, dst);
+            std::vector<const float*>& in = p.in;
+            std::vector<float*>& out = p.out;
             const auto call = [&](std::int32_t len)
             { return function.call(in.data(), out.data(), len); };
             for (std::size_t k = 0; k < in.size(); ++k)
