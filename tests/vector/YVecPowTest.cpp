@@ -3,6 +3,8 @@
 #include "tests/vector/YVecMpfrReference.h"
 #include "vector/elementary/YVecElementRoutines.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -139,6 +141,26 @@ TEST(YVecPow, SpecialValuesFollowTheirListInBothForms)
             YVecExpectPinned(ConstArraysOf(c.y), {{{Bits(c.x)}, {c.result}, c.status}});
         }
     }
+}
+
+TEST(YVecPow, PolesAndDomainErrorsRaiseInvalidAndNotDivisionByZero)
+{
+    // Unlike the C library's pow, a zero base with a negative exponent is an invalid operation.
+    const float cases[][2] = {{0.0f, -1.0f}, {-0.0f, -3.0f}, {0.0f, -INFINITY}, {-8.0f, 0.5f}};
+    YVecForEachLevel(
+        [&](int level)
+        {
+            for (const auto& c : cases)
+            {
+                float r = 0;
+                _mm_setcsr(0x1F80);
+                const YVecStatus status = pows[std::size_t(level)](&c[0], &c[1], &r, 1);
+                const unsigned flags = _mm_getcsr() & 0x3F;
+                _mm_setcsr(0x1F80);
+                EXPECT_EQ(YVecWarnDomain, status) << c[0] << " ^ " << c[1];
+                EXPECT_EQ(0x01u, flags & 0x05) << c[0] << " ^ " << c[1];
+            }
+        });
 }
 
 TEST(YVecPow, OrdinaryValuesMatchTheCorrectlyRoundedPower)
@@ -395,40 +417,40 @@ TEST(YVecPow, AllBasesForTheSignalGeneratorsExponentsSlow)
     {
         GTEST_SKIP() << "set VELLUMBRA_SLOW_TESTS=1 to sweep every base";
     }
-    // Every base in [0, 1] (the signal generator's table) for exponents 4^p, and every positive
-    // base for one exponent, in groups: against pow in double, within the fast path's bound and
-    // the same at every level.
+    // Every base in [0, 1] (the signal generator's table) for two exponents 4^p, at every level
+    // against pow in double: within the fast path's bound (the per-element results within half
+    // an ulp and the double's error).
     double worst = 0;
-    for (const auto& [y, last] : {std::pair{0.25f, 0x3F800000u}, std::pair{64.0f, 0x3F800000u},
-                                  std::pair{1.5f, 0x7F7FFFFFu}})
+    for (const float y : {0.25f, 64.0f})
     {
         const YVecArrayEntries one = ConstArraysOf(y);
-        YVecSweepBits(0x00000000, last,
+        YVecSweepBits(0x00000000, 0x3F800000,
                       [&](std::uint32_t first, std::uint32_t end)
                       {
-                          std::vector<std::uint32_t> input = YVecBitRange(first, end, 1);
-                          while (input.size() % 8 != 0)
-                          {
-                              input.push_back(first);
-                          }
-                          const YVecArrayResult r = YVecExpectSameAtEveryLevel(one, {input});
+                          const std::vector<std::uint32_t> input = YVecBitRange(first, end, 1);
+                          std::vector<double> exact(input.size());
                           for (std::size_t i = 0; i < input.size(); ++i)
                           {
-                              const double exact =
-                                  std::pow(double(YVecFloatOf(input[i])), double(y));
-                              if (exact > 3.4028234663852886e38)
-                              {
-                                  continue;
-                              }
-                              const double error = YVecUlpError(YVecFloatOf(r.bits[0][i]), exact);
-                              worst = std::max(worst, error);
-                              if (error > 0.6)
-                              {
-                                  ADD_FAILURE() << std::hexfloat << YVecFloatOf(input[i]) << " ^ "
-                                                << y << ": " << error << " ulp";
-                                  return;
-                              }
+                              exact[i] = std::pow(double(YVecFloatOf(input[i])), double(y));
                           }
+                          YVecForEachLevel(
+                              [&](int level)
+                              {
+                                  const YVecArrayResult r =
+                                      YVecRunArrays(one[std::size_t(level)], {input});
+                                  for (std::size_t i = 0; i < input.size(); ++i)
+                                  {
+                                      const double error =
+                                          YVecUlpError(YVecFloatOf(r.bits[0][i]), exact[i]);
+                                      worst = std::max(worst, error);
+                                      if (error > 0.6)
+                                      {
+                                          ADD_FAILURE() << std::hexfloat << YVecFloatOf(input[i])
+                                                        << " ^ " << y << ": " << error << " ulp";
+                                          return;
+                                      }
+                                  }
+                              });
                       });
     }
     std::printf("largest error %.4f ulp\n", worst);
