@@ -35,6 +35,23 @@ YVecArrayEntries ArraysOf(const YVecEntryList<SinCosFunction>& entries)
 
 const YVecArrayEntries arrays = ArraysOf(sinCos);
 
+// Every element alone, as the tail after the whole blocks computes it.
+const YVecArrayEntries tails = YVecArrayEntriesOf(
+    sinCos, 1, 2,
+    [](SinCosFunction* entry)
+    {
+        return [entry](const float* const* src, float* const* dst, std::int32_t len)
+        {
+            YVecStatus status = YVecOk;
+            for (std::int32_t i = 0; i < len; ++i)
+            {
+                const YVecStatus r = entry(src[0] + i, dst[0] + i, dst[1] + i, 1);
+                status = r != YVecOk ? r : status;
+            }
+            return status;
+        };
+    });
+
 constexpr std::uint32_t Infinity = 0x7F800000;
 constexpr std::uint32_t DefaultNaN = 0xFFC00000;
 constexpr std::uint32_t FastLimit = 0x461C4000; // 10000
@@ -82,18 +99,19 @@ struct Accuracy
 };
 
 // Every stride-th float from first to last (bit patterns, walking away from zero), in arrays of
-// whole blocks at every level: all levels give the bits of level 0, and each result is within
-// `steps` floats of the correctly rounded one (from sin and cos in long double, or in double for
-// the sweeps).
+// whole blocks (or one element at a time, `entries` = tails) at every level: all levels give the
+// bits of level 0, and each result is within `steps` floats of the correctly rounded one (from
+// sin and cos in long double, or in double for the sweeps).
 Accuracy ExpectAccurate(std::uint32_t first, std::uint32_t last, std::uint32_t stride,
-                        std::int64_t steps, bool fromDouble = false)
+                        std::int64_t steps, bool fromDouble = false,
+                        const YVecArrayEntries& entries = arrays)
 {
     std::vector<std::uint32_t> input = YVecBitRange(first, last, stride);
     while (input.size() % 8 != 0)
     {
         input.push_back(first);
     }
-    const YVecArrayResult all = YVecExpectSameAtEveryLevel(arrays, {input});
+    const YVecArrayResult all = YVecExpectSameAtEveryLevel(entries, {input});
     Accuracy worst;
     for (std::size_t i = 0; i < input.size(); ++i)
     {
@@ -119,8 +137,9 @@ Accuracy ExpectAccurate(std::uint32_t first, std::uint32_t last, std::uint32_t s
     return worst;
 }
 
-// A float up to 10000 whose fast-path sine or cosine differs from the correctly rounded one of
-// the per-element routine, so that the path an element took shows in its result.
+// A float up to 10000 whose fast-path sine or cosine, in a block and in the tail, differs from
+// the correctly rounded one of the per-element routine, so that the path an element took shows
+// in its result.
 float ProbeAt(int level)
 {
     for (std::uint32_t b = 0x447A0000;; ++b) // from 1000 up
@@ -128,10 +147,12 @@ float ProbeAt(int level)
         const float x = YVecFloatOf(b);
         std::vector<float> src(8, x), s(8), c(8);
         sinCos[std::size_t(level)](src.data(), s.data(), c.data(), 8);
-        float es, ec;
+        float ts, tc, es, ec;
+        sinCos[std::size_t(level)](&x, &ts, &tc, 1);
         YVecStatus status = YVecOk;
         elements[std::size_t(level)](0, &x, &es, &ec, &status);
-        if (Bits(s[0]) != Bits(es) || Bits(c[0]) != Bits(ec))
+        if ((Bits(s[0]) != Bits(es) || Bits(c[0]) != Bits(ec)) &&
+            (Bits(ts) != Bits(es) || Bits(tc) != Bits(ec)))
         {
             return x;
         }
@@ -180,6 +201,12 @@ TEST(YVecSinCos, FastPathIsWithinOneUlpAndTheSameAtEveryLevel)
         ExpectAccurate(0x00000000, 0x00010000, 1, 1),
         ExpectAccurate(0x3FC90000, 0x3FC93000, 1, 1),
         ExpectAccurate(0x461BC000, FastLimit, 1, 1),
+        // The tail's own form of the same steps.
+        ExpectAccurate(0x00000000, FastLimit, 4099, 1, false, tails),
+        ExpectAccurate(0x80000000, 0x80000000 | FastLimit, 4111, 1, false, tails),
+        ExpectAccurate(0x00000000, 0x00010000, 1, 1, false, tails),
+        ExpectAccurate(0x3FC90000, 0x3FC93000, 1, 1, false, tails),
+        ExpectAccurate(0x461BC000, FastLimit, 1, 1, false, tails),
     };
     double ulps = 0;
     for (const Accuracy& a : worst)
@@ -277,7 +304,13 @@ TEST(YVecSinCos, RoutesTheWholeBlockOfALargeElementAndTailElementsAlone)
         [&](int level)
         {
             const float probe = ProbeAt(level);
-            const SinCosPair fast = OneCall(sinCos[std::size_t(level)], probe);
+            const SinCosPair tail = OneCall(sinCos[std::size_t(level)], probe);
+            SinCosPair fast;
+            {
+                std::vector<float> src(8, probe), s(8), co(8);
+                sinCos[std::size_t(level)](src.data(), s.data(), co.data(), 8);
+                fast = {s[0], co[0]};
+            }
             SinCosPair routed;
             YVecStatus ignored = YVecOk;
             elements[std::size_t(level)](0, &probe, &routed.sine, &routed.cosine, &ignored);
@@ -300,7 +333,9 @@ TEST(YVecSinCos, RoutesTheWholeBlockOfALargeElementAndTailElementsAlone)
                     {
                         continue;
                     }
-                    const SinCosPair expected = k >= from && k < to ? routed : fast;
+                    const SinCosPair expected = k >= from && k < to ? routed
+                                                : k >= whole        ? tail
+                                                                    : fast;
                     EXPECT_EQ(Bits(expected.sine), Bits(s[std::size_t(k)]))
                         << "len " << c.len << ", " << std::hex << c.routed << " at " << std::dec
                         << c.at << ", element " << k;

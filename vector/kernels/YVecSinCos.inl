@@ -40,14 +40,16 @@ static inline __m128d SplatDouble(double value)
 }
 
 // The two polynomials of two reduced arguments r (as doubles), rounded to float in the low lanes.
-static inline void Polynomials(__m128d x, __m128d n, __m128* s, __m128* c)
+// The tail adds r last to the sine's sum, as the one-element form always did.
+template <bool Tail> static inline void Polynomials(__m128d x, __m128d n, __m128* s, __m128* c)
 {
     const __m128d r = _mm_sub_pd(_mm_add_pd(x, _mm_mul_pd(n, SplatDouble(-Pio2Hi))),
                                  _mm_mul_pd(n, SplatDouble(Pio2Lo)));
     const __m128d z = _mm_mul_pd(r, r);
     __m128d p = _mm_add_pd(_mm_mul_pd(SplatDouble(S3), z), SplatDouble(S2));
     p = _mm_add_pd(_mm_mul_pd(p, z), SplatDouble(S1));
-    p = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(p, z), SplatDouble(1.0)), r);
+    p = Tail ? _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(p, z), r))
+             : _mm_mul_pd(_mm_add_pd(_mm_mul_pd(p, z), SplatDouble(1.0)), r);
     __m128d q = _mm_add_pd(_mm_mul_pd(SplatDouble(C4), z), SplatDouble(C3));
     q = _mm_add_pd(_mm_mul_pd(q, z), SplatDouble(C2));
     q = _mm_add_pd(_mm_mul_pd(q, z), SplatDouble(C1));
@@ -56,14 +58,18 @@ static inline void Polynomials(__m128d x, __m128d n, __m128* s, __m128* c)
     *c = _mm_cvtpd_ps(q);
 }
 
-// Sines and cosines of four arguments of magnitude up to 10000.
-static inline void SinCosLanes(__m128 x, __m128* sines, __m128* cosines)
+// Sines and cosines of four arguments of magnitude up to 10000. The tail works on |x| and gives
+// the sine the sign of x.
+template <bool Tail> static inline void SinCosLanes(__m128 signedX, __m128* sines, __m128* cosines)
 {
+    const __m128 signBit = SplatFloat(0x80000000);
+    const __m128 x = Tail ? _mm_andnot_ps(signBit, signedX) : signedX;
     const __m128 t = _mm_add_ps(_mm_mul_ps(x, SplatFloat(TwoOverPi)), SplatFloat(Shift));
     const __m128 n = _mm_sub_ps(t, SplatFloat(Shift)); // the integer nearest x 2/pi
     __m128 s01, c01, s23, c23;
-    Polynomials(_mm_cvtps_pd(x), _mm_cvtps_pd(n), &s01, &c01);
-    Polynomials(_mm_cvtps_pd(_mm_movehl_ps(x, x)), _mm_cvtps_pd(_mm_movehl_ps(n, n)), &s23, &c23);
+    Polynomials<Tail>(_mm_cvtps_pd(x), _mm_cvtps_pd(n), &s01, &c01);
+    Polynomials<Tail>(_mm_cvtps_pd(_mm_movehl_ps(x, x)), _mm_cvtps_pd(_mm_movehl_ps(n, n)), &s23,
+                      &c23);
     const __m128 s = _mm_movelh_ps(s01, s23);
     const __m128 c = _mm_movelh_ps(c01, c23);
     // The low bits of t hold n mod 4, also for negative n.
@@ -72,8 +78,11 @@ static inline void SinCosLanes(__m128 x, __m128* sines, __m128* cosines)
     const __m128 swap = _mm_castsi128_ps(_mm_cmpeq_epi32(odd, SplatBits(1)));
     const __m128 sinSign = _mm_castsi128_ps(_mm_slli_epi32(_mm_sub_epi32(q, odd), 30));
     const __m128 cosSign = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(q, odd), 30));
-    const __m128 signBit = SplatFloat(0x80000000);
     *sines = _mm_xor_ps(Select(swap, c, s), _mm_and_ps(sinSign, signBit));
+    if constexpr (Tail)
+    {
+        *sines = _mm_xor_ps(*sines, _mm_and_ps(signedX, signBit));
+    }
     *cosines = _mm_xor_ps(Select(swap, s, c), _mm_and_ps(cosSign, signBit));
 }
 
@@ -119,7 +128,7 @@ static inline YVecStatus RunSinCos(const float* src, float* sinDst, float* cosDs
         __m128 sines[Block / 4], cosines[Block / 4];
         for (int g = 0; g < Block / 4; ++g)
         {
-            SinCosLanes(x[g], &sines[g], &cosines[g]);
+            SinCosLanes<false>(x[g], &sines[g], &cosines[g]);
         }
         for (int g = 0; g < Block / 4; ++g)
         {
@@ -130,8 +139,7 @@ static inline YVecStatus RunSinCos(const float* src, float* sinDst, float* cosDs
             StoreLanes(cosDst + i + 4 * g, cosines[g]);
         }
     }
-    // The tail one at a time: the same operations on one element give the same bits as in a
-    // block.
+    // The tail one at a time.
     for (; i < len; ++i)
     {
         const std::uint32_t bits = BitsAt(src + i);
@@ -141,7 +149,7 @@ static inline YVecStatus RunSinCos(const float* src, float* sinDst, float* cosDs
             continue;
         }
         __m128 sine, cosine;
-        SinCosLanes(_mm_castsi128_ps(SplatBits(bits)), &sine, &cosine);
+        SinCosLanes<true>(_mm_castsi128_ps(SplatBits(bits)), &sine, &cosine);
         StoreBits(sinDst + i, FirstLaneBits(sine));
         StoreBits(cosDst + i, FirstLaneBits(cosine));
     }
