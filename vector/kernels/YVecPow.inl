@@ -89,7 +89,10 @@ static inline double PowArgument(float x, float y)
     return double(y) * PowTableLog(double(x));
 }
 
-// The exponent of element i: one for all, or an array's.
+// The exponent of element i: one for all, or an array's. Internal, so that no level's member
+// functions become weak symbols another level could bind to.
+namespace
+{
 struct OneExponent
 {
     float y;
@@ -101,6 +104,7 @@ struct ExponentArray
     const float* y;
     float At(std::int32_t i) const { return __builtin_bit_cast(float, BitsAt(y + i)); }
 };
+} // namespace
 
 // The walk over groups of the first len - len mod 8 elements and then one at a time; element(i,
 // &status) computes element i by the per-element routine.
