@@ -172,10 +172,14 @@ std::mutex WindowSystemTest::s_logMutex;
 std::vector<std::string> WindowSystemTest::s_log;
 
 WindowSystemTest::WindowSystemTest(uint32_t clockStart)
+    : WindowSystemTest(std::make_unique<ywin::HeadlessBackend>(clockStart))
 {
-    auto headless = std::make_unique<ywin::HeadlessBackend>(clockStart);
-    backend = headless.get();
-    system = new YWindowSystemNative(std::move(headless));
+}
+
+WindowSystemTest::WindowSystemTest(std::unique_ptr<ywin::Backend> given)
+{
+    backend = dynamic_cast<ywin::HeadlessBackend*>(given.get());
+    system = new YWindowSystemNative(std::move(given));
     manager = new YWindows(nullptr, nullptr, system, false);
     YWindowsInstance.store(manager);
     m_previousHook = YSetDebugLogHook(&WindowSystemTest::Log);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -143,6 +144,8 @@ class WindowSystemTest : public ::testing::Test
 {
 public:
     explicit WindowSystemTest(uint32_t clockStart = 1000);
+    // Over another backend; "backend" is then null.
+    explicit WindowSystemTest(std::unique_ptr<ywin::Backend> given);
     ~WindowSystemTest() override;
 
     ywin::Platform& Platform() { return system->GetPlatform(); }
