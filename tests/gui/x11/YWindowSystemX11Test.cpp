@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/YException.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YCursor.h"
@@ -279,6 +280,25 @@ TEST_F(X11WindowSystem, TheStylesCursorShowsOverTheWindowWithBinaryAlpha)
                     << x << "," << y;
             }
     XFree(shown);
+
+    // An image larger than the server shows is refused, and nothing is cached.
+    unsigned int largestWidth = 0;
+    unsigned int largestHeight = 0;
+    XQueryBestCursor(other, root, 4096, 4096, &largestWidth, &largestHeight);
+    if (largestWidth >= 4096 && largestHeight >= 4096)
+        return;
+    YCursor huge;
+    huge.image = new YBitmap(YSize{4096, 4096});
+    try
+    {
+        system->SetCursor(nullptr, &huge, 0);
+        ADD_FAILURE() << "a cursor of 4096 x 4096 was made";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_TRUE(e.GetMessage() == "Could not create system cursor.");
+    }
+    EXPECT_EQ(huge.attachments.Find(YCursor::Tag), nullptr);
 }
 
 TEST_F(X11WindowSystem, AWindowShapeBecomesTheBoundingShapeOnTheServer)
