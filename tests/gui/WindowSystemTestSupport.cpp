@@ -252,3 +252,21 @@ void ImageToBitmap(const ywin::Image& image, YBitmap& bitmap)
         std::memcpy(static_cast<void*>(bitmap.GetPixels() + static_cast<size_t>(y) * image.width),
                     image.View().Row(y), static_cast<size_t>(image.width) * 4);
 }
+
+void FillMask(YAlphaMask& mask, int32_t width, int32_t height, CoverageAt coverage)
+{
+    mask.SetSize(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            mask.SetCoverage(x, y, coverage(x, y));
+}
+
+void ExpectShapeRule(const std::vector<uint8_t>& inside, int32_t width, int32_t height,
+                     CoverageAt coverage)
+{
+    ASSERT_EQ(inside.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            EXPECT_EQ(inside[static_cast<size_t>(y * width + x)] != 0, coverage(x, y) >= 100)
+                << x << "," << y;
+}

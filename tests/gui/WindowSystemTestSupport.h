@@ -14,6 +14,7 @@
 #include "foundation/YEvent.h"
 #include "foundation/YEventTarget.h"
 #include "gui/controls/YWindow.h"
+#include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YSystemEvent.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
@@ -170,6 +171,13 @@ private:
     static std::mutex s_logMutex;
     static std::vector<std::string> s_log;
 };
+
+// Window shapes: a mask of that size with the function's coverage, and the check that the
+// pixels (rows packed) are non-zero exactly where the coverage is at least 100.
+using CoverageAt = uint8_t (*)(int32_t x, int32_t y);
+void FillMask(YAlphaMask& mask, int32_t width, int32_t height, CoverageAt coverage);
+void ExpectShapeRule(const std::vector<uint8_t>& inside, int32_t width, int32_t height,
+                     CoverageAt coverage);
 
 // The pixels a headless screenshot holds, wrapped into a bitmap.
 void ImageToBitmap(const ywin::Image& image, YBitmap& bitmap);

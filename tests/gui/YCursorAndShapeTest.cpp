@@ -211,7 +211,7 @@ TEST_F(CursorsAndShapes, AWindowShapeHoldsThePixelsWithCoverageOfAtLeast100)
     struct Case
     {
         const char* name;
-        uint8_t (*coverage)(int32_t x, int32_t y);
+        CoverageAt coverage;
     };
     const Case cases[] = {
         {"all 100: rectangular", [](int32_t, int32_t) -> uint8_t { return 100; }},
@@ -225,16 +225,8 @@ TEST_F(CursorsAndShapes, AWindowShapeHoldsThePixelsWithCoverageOfAtLeast100)
     {
         SCOPED_TRACE(c.name);
         YAlphaMask mask;
-        mask.SetSize(19, 11);
-        for (int32_t y = 0; y < 11; ++y)
-            for (int32_t x = 0; x < 19; ++x)
-                mask.SetCoverage(x, y, c.coverage(x, y));
-        const std::vector<uint8_t> alpha = ShapedAlpha(*this, mask);
-        ASSERT_EQ(alpha.size(), 19u * 11u);
-        for (int32_t y = 0; y < 11; ++y)
-            for (int32_t x = 0; x < 19; ++x)
-                EXPECT_EQ(alpha[static_cast<size_t>(y * 19 + x)], c.coverage(x, y) >= 100 ? 255 : 0)
-                    << x << "," << y;
+        FillMask(mask, 19, 11, c.coverage);
+        ExpectShapeRule(ShapedAlpha(*this, mask), 19, 11, c.coverage);
     }
 }
 

@@ -313,7 +313,7 @@ TEST_F(X11WindowSystem, AWindowShapeBecomesTheBoundingShapeOnTheServer)
     struct Case
     {
         const char* name;
-        uint8_t (*coverage)(int32_t x, int32_t y);
+        CoverageAt coverage;
     };
     const Case cases[] = {
         {"a disc", [](int32_t x, int32_t y) -> uint8_t
@@ -325,10 +325,7 @@ TEST_F(X11WindowSystem, AWindowShapeBecomesTheBoundingShapeOnTheServer)
     {
         SCOPED_TRACE(c.name);
         YAlphaMask mask;
-        mask.SetSize(40, 30);
-        for (int32_t y = 0; y < 30; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                mask.SetCoverage(x, y, c.coverage(x, y));
+        FillMask(mask, 40, 30, c.coverage);
         system->SetWindowShape(&window, mask);
         Synchronize();
         int count = 0;
@@ -343,10 +340,7 @@ TEST_F(X11WindowSystem, AWindowShapeBecomesTheBoundingShapeOnTheServer)
                         inside[static_cast<size_t>(y * 40 + x)] = 1;
         if (rectangles != nullptr)
             XFree(rectangles);
-        for (int32_t y = 0; y < 30; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                EXPECT_EQ(inside[static_cast<size_t>(y * 40 + x)], c.coverage(x, y) >= 100 ? 1 : 0)
-                    << x << "," << y;
+        ExpectShapeRule(inside, 40, 30, c.coverage);
     }
 }
 
