@@ -5,11 +5,11 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
-#include "gui/controls/YWindow.h"
-#include "gui/images/YBitmap.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
+#include "gui/controls/YWindow.h"
 #include "gui/images/YAlphaMask.h"
+#include "gui/images/YBitmap.h"
 #include "gui/win32/YWin32Cursor.h"
 #include "gui/win32/YWin32Region.h"
 #include "gui/windowsystem/YCursor.h"

@@ -66,11 +66,20 @@ TEST_F(CursorsAndShapes, TheNativeCursorHasBinaryAlphaFromTheThreshold)
     };
     const Case cases[] = {
         {"every alpha below the threshold", 200,
-         [](int32_t x, int32_t y) { return YColor{uint8_t(x * 9), uint8_t(y * 7), 77, uint8_t(x + y * 9)}; }, 0},
+         [](int32_t x, int32_t y) {
+             return YColor{uint8_t(x * 9), uint8_t(y * 7), 77, uint8_t(x + y * 9)};
+         },
+         0},
         {"threshold 0 keeps even alpha 0", 0,
-         [](int32_t x, int32_t y) { return YColor{uint8_t(x * 20), 5, uint8_t(y * 30), 0}; }, 63},
+         [](int32_t x, int32_t y) {
+             return YColor{uint8_t(x * 20), 5, uint8_t(y * 30), 0};
+         },
+         63},
         {"alpha around the threshold", 100,
-         [](int32_t x, int32_t y) { return YColor{10, uint8_t(x), uint8_t(y), uint8_t(96 + x)}; }, 5 * 7},
+         [](int32_t x, int32_t y) {
+             return YColor{10, uint8_t(x), uint8_t(y), uint8_t(96 + x)};
+         },
+         5 * 7},
     };
     for (const Case& c : cases)
     {
@@ -110,14 +119,15 @@ TEST_F(CursorsAndShapes, AnIndexedImageIsReadThroughItsPalette)
     cursor.image->GetIndices()[0] = 1;
     cursor.image->GetIndices()[1] = 2;
     cursor.alphaThreshold = 128;
-    EXPECT_EQ(YWin32Cursor::ToNativePixels(cursor),
-              (std::vector<uint32_t>{0xFF030201u, 0u}));
+    EXPECT_EQ(YWin32Cursor::ToNativePixels(cursor), (std::vector<uint32_t>{0xFF030201u, 0u}));
 }
 
 TEST_F(CursorsAndShapes, ACursorIsBuiltOnceAndCachedInItsHomeSlot)
 {
-    std::unique_ptr<YCursor> cursor =
-        MakeCursor(4, 4, 1, [](int32_t, int32_t) { return YColor{0, 0, 255, 255}; });
+    std::unique_ptr<YCursor> cursor = MakeCursor(4, 4, 1,
+                                                 [](int32_t, int32_t) {
+                                                     return YColor{0, 0, 255, 255};
+                                                 });
     system->SetCursor(nullptr, cursor.get(), 0);
     const YAttachmentSlot& slot = cursor->attachments.Slot(3);
     EXPECT_EQ(slot.tag, 0x44433357u);
@@ -126,8 +136,10 @@ TEST_F(CursorsAndShapes, ACursorIsBuiltOnceAndCachedInItsHomeSlot)
     const ywin::CursorHandle handle = backend->GetShownCursor();
     // Another cursor in between, then the first again: the same native cursor, and a new
     // image is not taken up.
-    std::unique_ptr<YCursor> other =
-        MakeCursor(2, 2, 1, [](int32_t, int32_t) { return YColor{255, 0, 0, 255}; });
+    std::unique_ptr<YCursor> other = MakeCursor(2, 2, 1,
+                                                [](int32_t, int32_t) {
+                                                    return YColor{255, 0, 0, 255};
+                                                });
     system->SetCursor(nullptr, other.get(), 0);
     EXPECT_NE(backend->GetShownCursor(), handle);
     cursor->image->GetPixels()[0] = YColor{0, 255, 0, 255};
@@ -167,8 +179,10 @@ TEST_F(CursorsAndShapes, ACursorThatCannotBeBuiltThrowsAttachesNothingAndIsTried
 
 TEST_F(CursorsAndShapes, ACursorOutlivingItsWindowSystemIsBuiltAnewByTheNextOne)
 {
-    std::unique_ptr<YCursor> cursor =
-        MakeCursor(3, 3, 1, [](int32_t, int32_t) { return YColor{9, 9, 9, 255}; });
+    std::unique_ptr<YCursor> cursor = MakeCursor(3, 3, 1,
+                                                 [](int32_t, int32_t) {
+                                                     return YColor{9, 9, 9, 255};
+                                                 });
     system->SetCursor(nullptr, cursor.get(), 0);
     {
         auto secondBackend = std::make_unique<ywin::HeadlessBackend>();
@@ -218,7 +232,8 @@ TEST_F(CursorsAndShapes, AWindowShapeHoldsThePixelsWithCoverageOfAtLeast100)
         {"all 99: empty", [](int32_t, int32_t) -> uint8_t { return 99; }},
         {"all 0: empty", [](int32_t, int32_t) -> uint8_t { return 0; }},
         {"a ramp across", [](int32_t x, int32_t) -> uint8_t { return uint8_t(x * 13); }},
-        {"a disc", [](int32_t x, int32_t y) -> uint8_t
+        {"a disc",
+         [](int32_t x, int32_t y) -> uint8_t
          { return (x - 9) * (x - 9) + (y - 5) * (y - 5) <= 16 ? 255 : 40; }},
     };
     for (const Case& c : cases)

@@ -160,7 +160,9 @@ TEST_F(X11WindowSystem, TheEditorLivesInTheHostsWindowUntilItIsTakenOut)
     XResizeWindow(other, Xid(window), 150, 90);
     XSync(other, False);
     EXPECT_TRUE(PumpUntil(
-        [&] { return !window.resizes.empty() && window.resizes.back() == (YSize{150, 90}); }));
+        [&] {
+            return !window.resizes.empty() && window.resizes.back() == (YSize{150, 90});
+        }));
 
     // Activating the embedded editor gives it the keyboard.
     system->Activate(&window);
@@ -218,7 +220,9 @@ TEST_F(X11WindowSystem, TheInputStateIsWhatTheServerHoldsNow)
         {"nothing held", {}, {}, 0},
         {"shift", {shift}, {}, ywin::INPUT_SHIFT},
         {"control and the left button", {control}, {1}, ywin::INPUT_CTRL | ywin::INPUT_LEFT_BUTTON},
-        {"the right and middle buttons", {}, {2, 3},
+        {"the right and middle buttons",
+         {},
+         {2, 3},
          ywin::INPUT_MIDDLE_BUTTON | ywin::INPUT_RIGHT_BUTTON},
     };
     for (const Case& c : cases)
@@ -275,7 +279,9 @@ TEST_F(X11WindowSystem, TheStylesCursorShowsOverTheWindowWithBinaryAlpha)
             for (int32_t x = 0; x < 8; ++x)
             {
                 const uint32_t expected =
-                    96 + x < 100 ? 0u : 0xFF000000u | 200u << 16 | uint32_t(y * 40) << 8 | uint32_t(x * 30);
+                    96 + x < 100
+                        ? 0u
+                        : 0xFF000000u | 200u << 16 | uint32_t(y * 40) << 8 | uint32_t(x * 30);
                 EXPECT_EQ(static_cast<uint32_t>(shown->pixels[y * 8 + x]), expected)
                     << x << "," << y;
             }
@@ -316,7 +322,8 @@ TEST_F(X11WindowSystem, AWindowShapeBecomesTheBoundingShapeOnTheServer)
         CoverageAt coverage;
     };
     const Case cases[] = {
-        {"a disc", [](int32_t x, int32_t y) -> uint8_t
+        {"a disc",
+         [](int32_t x, int32_t y) -> uint8_t
          { return (x - 20) * (x - 20) + (y - 15) * (y - 15) <= 144 ? 220 : 30; }},
         {"everything at 100", [](int32_t, int32_t) -> uint8_t { return 100; }},
         {"nothing at 99", [](int32_t, int32_t) -> uint8_t { return 99; }},
