@@ -1,9 +1,18 @@
 #include "gui/windowsystem/YWindowSystemNative.h"
 
+#include <algorithm>
+#include <new>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
+#include "foundation/YException.h"
+#include "foundation/YTranslate.h"
 #include "gui/controls/YWindow.h"
+#include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
+#include "gui/win32/YWin32Cursor.h"
+#include "gui/win32/YWin32Region.h"
+#include "gui/windowsystem/YCursor.h"
 #include "gui/windowsystem/YNativeWindowDescriptor.h"
 #include "gui/windowsystem/YWindows.h"
 #include "platform/YWinBackendChoice.h"
@@ -20,7 +29,7 @@ YNativeWindowDescriptor* YNativeWindowDescriptor::Find(YWindow* window) noexcept
 }
 
 YWindowSystemNative::YWindowSystemNative(std::unique_ptr<ywin::Backend> backend)
-    : m_platform(std::make_unique<ywin::Platform>(
+    : m_platform(std::make_shared<ywin::Platform>(
           backend != nullptr ? std::move(backend) : ywin::CreateDefaultBackend()))
 {
 }
@@ -152,8 +161,20 @@ void YWindowSystemNative::SetHostWindow(YWindow* window, ywin::WindowHandle host
         return;
     YMessageLoopCounter guard(m_loopState, false);
     m_platform->SetParent(native->handle, host);
-    m_platform->SetStyle(native->handle, host ? ChildStyle : PopupStyle);
-    native->hostParent = host;
+    // A host the platform refused (not a window, or gone) leaves the window on its own.
+    const ywin::WindowHandle parent = m_platform->GetParent(native->handle);
+    m_platform->SetStyle(native->handle, parent ? ChildStyle : PopupStyle);
+    native->hostParent = parent;
+}
+
+ywin::WindowHandle YWindowSystemNative::CurrentHost(YNativeWindowDescriptor& native)
+{
+    if (native.hostParent && m_platform->GetParent(native.handle) != native.hostParent)
+    {
+        native.hostParent = ywin::WindowHandle();
+        m_platform->SetStyle(native.handle, PopupStyle);
+    }
+    return native.hostParent;
 }
 
 ywin::WindowHandle YWindowSystemNative::GetWindowHandle(YWindow* window)
@@ -217,9 +238,35 @@ void YWindowSystemNative::SetWindowRectangle(YWindow* window, YRectangle rectang
                              ywin::SWP_NOZORDER | ywin::SWP_NOACTIVATE);
 }
 
-void YWindowSystemNative::SetWindowShape(YWindow*, YAlphaMask&)
+void YWindowSystemNative::SetWindowShape(YWindow* window, YAlphaMask& shape)
 {
-    // Window shapes come with the cursors and shapes of the display backend.
+    YNativeWindowDescriptor* native = Native(window);
+    if (native == nullptr)
+        return;
+    YMessageLoopCounter guard(m_loopState, false);
+    YWin32Region region;
+    YWin32Region::FromAlphaMask(shape, region, 100);
+    const int32_t width = shape.GetWidth();
+    const int32_t height = shape.GetHeight();
+    // The platform takes the region as a mask of the pixels inside it; one byte more keeps
+    // the mask of an empty region from being null, which would mean no shape at all.
+    std::vector<uint8_t> inside;
+    try
+    {
+        inside.assign(static_cast<size_t>(width) * static_cast<size_t>(height) + 1, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw YException(YTranslate("Could not create rectangular region."));
+    }
+    const YList<YAlphaMaskSpan>& runs = region.GetRuns();
+    for (int32_t i = 0; i < runs.Count(); ++i)
+    {
+        const YAlphaMaskSpan& run = runs[i];
+        uint8_t* row = inside.data() + static_cast<size_t>(run.y) * static_cast<size_t>(width);
+        std::fill(row + run.first, row + run.last + 1, uint8_t{1});
+    }
+    m_platform->SetWindowShape(native->handle, inside.data(), width, height, width, 1);
 }
 
 YRectangle YWindowSystemNative::GetWindowRectangle(YWindow* window)
@@ -335,7 +382,8 @@ void YWindowSystemNative::Activate(YWindow* window)
     YMessageLoopCounter guard(m_loopState, false);
     m_platform->ReleaseCapture();
     // An embedded window brings its host to the front.
-    m_platform->SetForegroundWindow(native->hostParent ? native->hostParent : native->handle);
+    const ywin::WindowHandle host = CurrentHost(*native);
+    m_platform->SetForegroundWindow(host ? host : native->handle);
     m_platform->SetFocus(native->handle);
 }
 
@@ -431,9 +479,30 @@ void YWindowSystemNative::SetCapture(YWindow* window, bool capture)
         m_platform->ReleaseCapture();
 }
 
-void YWindowSystemNative::SetCursor(YControl*, YCursor*, int32_t)
+void YWindowSystemNative::SetCursor(YControl*, YCursor* cursor, int32_t)
 {
-    // Cursors come with the cursors and shapes of the display backend.
+    if (cursor == nullptr)
+        return;
+    YMessageLoopCounter guard(m_loopState, false);
+    auto* native = static_cast<YWin32Cursor*>(cursor->attachments.Find(YCursor::Tag));
+    if (native != nullptr && !native->BelongsTo(*m_platform))
+    {
+        cursor->attachments.Remove(YCursor::Tag);
+        native = nullptr;
+    }
+    if (native == nullptr)
+    {
+        auto made = std::make_unique<YWin32Cursor>(m_platform, *cursor);
+        if (!cursor->attachments.Attach(YCursor::Tag, made.get(), YAttachmentSlot::Owned))
+        {
+            // Every slot holds something else: shown once, built again next time.
+            m_platform->SetCursor(made->cursorHandle);
+            YDebugLog("YWindowSystemNative::SetCursor: the cursor has no free attachment slot.");
+            return;
+        }
+        native = made.release();
+    }
+    m_platform->SetCursor(native->cursorHandle);
 }
 
 bool YWindowSystemNative::GetCursorPosition(YPoint& position)
@@ -499,6 +568,11 @@ bool YWindowSystemNative::SetTimer(YControl* control, int32_t interval)
     if (interval < 1)
         return m_platform->KillTimer(native->handle, id);
     return m_platform->SetTimer(native->handle, id, static_cast<uint32_t>(interval));
+}
+
+std::vector<int> YWindowSystemNative::GetHostPumpDescriptors()
+{
+    return m_platform->GetWaitDescriptors();
 }
 
 void YWindowSystemNative::PaintWindow(YWindow* window, const YRectangle& update)

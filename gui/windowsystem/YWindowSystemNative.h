@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "foundation/YMessageLoopCounter.h"
 #include "foundation/YSynchronizer.h"
@@ -66,7 +67,9 @@ public:
     void DestroyWindow(YWindow* window) override;
     void WindowRefreshed(YWindow* window) override;
     void SetOwnerWindow(YWindow* window, YWindow* owner, bool apply) override;
-    // Guarded.
+    // Guarded. The host's window is the platform's handle of its native window
+    // (GetPlatform().WrapForeignWindow of the X window id the host hands over). The window
+    // stays a top-level popup when the platform refuses the host.
     void SetHostWindow(YWindow* window, ywin::WindowHandle host) override;
     ywin::WindowHandle GetWindowHandle(YWindow* window) override;
     // Guarded, all of them.
@@ -107,6 +110,9 @@ public:
     bool CopyWindowImage(YWindow* window, YBitmap& target) override;
     // Guarded, all four.
     void SetCapture(YWindow* window, bool capture) override;
+    // Builds the cursor's native cursor on its first use (a failure passes on and caches
+    // nothing), then shows it. A native cursor of another window system, or of one that is
+    // gone, is built anew.
     void SetCursor(YControl* control, YCursor* cursor, int32_t index) override;
     bool GetCursorPosition(YPoint& position) override;
     bool GetCursorPositionInWindow(YWindow* window, YPoint& position) override;
@@ -115,6 +121,12 @@ public:
     YInputFlags GetInputState() override;
     bool SetTimer(YControl* control, int32_t interval) override;
     int32_t HostPump() override;
+    // What a host's run loop watches on the GUI thread: the GUI thread's queue descriptor
+    // (readable after a post from any thread, the force-execute thread's included) and the
+    // display connection's descriptor when the backend has one. When one is readable, and on
+    // a timer of about 16 ms for the window system's timers, the host calls HostPump, which
+    // drains both. A host without a run loop calls HostPump from its idle call.
+    std::vector<int> GetHostPumpDescriptors();
 
     // The window procedure's work for one message of one of the window system's windows.
     intptr_t HandleMessage(YWindow* window, ywin::WindowHandle handle, uint32_t message,
@@ -137,6 +149,9 @@ private:
     // The window procedure's tail: the posted calls, unless a loop or guarded call runs.
     bool RunTail();
     bool IsGuiThread() const noexcept;
+    // The host the window is embedded in, as the platform has it now: a host that destroyed
+    // its window or took ours out of it leaves the window a top-level popup.
+    ywin::WindowHandle CurrentHost(YNativeWindowDescriptor& native);
     // Moves and sizes the native window onto the inclusive rectangle (screen coordinates).
     void MoveOnto(ywin::WindowHandle handle, const YRectangle& rectangle);
     intptr_t HandleFocusLoss(YWindow* window, uintptr_t wParam);
@@ -159,7 +174,9 @@ private:
     YLock m_paintLock;
     std::atomic<bool> m_lostDisplayReported{false};
     bool m_namedGuiThread = false;
-    std::unique_ptr<ywin::Platform> m_platform;
+    // Shared so that the native cursors cached in the style's cursors can tell whether the
+    // platform that made them still exists.
+    std::shared_ptr<ywin::Platform> m_platform;
 };
 
 // The window procedure of the window class.

@@ -172,10 +172,14 @@ std::mutex WindowSystemTest::s_logMutex;
 std::vector<std::string> WindowSystemTest::s_log;
 
 WindowSystemTest::WindowSystemTest(uint32_t clockStart)
+    : WindowSystemTest(std::make_unique<ywin::HeadlessBackend>(clockStart))
 {
-    auto headless = std::make_unique<ywin::HeadlessBackend>(clockStart);
-    backend = headless.get();
-    system = new YWindowSystemNative(std::move(headless));
+}
+
+WindowSystemTest::WindowSystemTest(std::unique_ptr<ywin::Backend> given)
+{
+    backend = dynamic_cast<ywin::HeadlessBackend*>(given.get());
+    system = new YWindowSystemNative(std::move(given));
     manager = new YWindows(nullptr, nullptr, system, false);
     YWindowsInstance.store(manager);
     m_previousHook = YSetDebugLogHook(&WindowSystemTest::Log);
@@ -247,4 +251,22 @@ void ImageToBitmap(const ywin::Image& image, YBitmap& bitmap)
     for (int32_t y = 0; y < image.height; ++y)
         std::memcpy(static_cast<void*>(bitmap.GetPixels() + static_cast<size_t>(y) * image.width),
                     image.View().Row(y), static_cast<size_t>(image.width) * 4);
+}
+
+void FillMask(YAlphaMask& mask, int32_t width, int32_t height, CoverageAt coverage)
+{
+    mask.SetSize(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            mask.SetCoverage(x, y, coverage(x, y));
+}
+
+void ExpectShapeRule(const std::vector<uint8_t>& inside, int32_t width, int32_t height,
+                     CoverageAt coverage)
+{
+    ASSERT_EQ(inside.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            EXPECT_EQ(inside[static_cast<size_t>(y * width + x)] != 0, coverage(x, y) >= 100)
+                << x << "," << y;
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "foundation/YEvent.h"
 #include "foundation/YEventTarget.h"
 #include "gui/controls/YWindow.h"
+#include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YSystemEvent.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
@@ -143,6 +145,8 @@ class WindowSystemTest : public ::testing::Test
 {
 public:
     explicit WindowSystemTest(uint32_t clockStart = 1000);
+    // Over another backend; "backend" is then null.
+    explicit WindowSystemTest(std::unique_ptr<ywin::Backend> given);
     ~WindowSystemTest() override;
 
     ywin::Platform& Platform() { return system->GetPlatform(); }
@@ -167,6 +171,13 @@ private:
     static std::mutex s_logMutex;
     static std::vector<std::string> s_log;
 };
+
+// Window shapes: a mask of that size with the function's coverage, and the check that the
+// pixels (rows packed) are non-zero exactly where the coverage is at least 100.
+using CoverageAt = uint8_t (*)(int32_t x, int32_t y);
+void FillMask(YAlphaMask& mask, int32_t width, int32_t height, CoverageAt coverage);
+void ExpectShapeRule(const std::vector<uint8_t>& inside, int32_t width, int32_t height,
+                     CoverageAt coverage);
 
 // The pixels a headless screenshot holds, wrapped into a bitmap.
 void ImageToBitmap(const ywin::Image& image, YBitmap& bitmap);
