@@ -233,6 +233,7 @@ void YAudioPlugin::InitProcessing()
 
                     SetUpUpsamplers(buses, channels);
                     SetUpDelays(buses, channels);
+                    ReserveBlockBuffers(maximumBlockLength);
 
                     automaticGainActive = automaticGain;
                     if (automaticGainActive)
