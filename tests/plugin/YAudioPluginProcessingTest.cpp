@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "services/YConfiguration.h"
+#include "services/YModule.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/plugin/TestAudioPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
+#include "tests/services/TestFolder.h"
 
 namespace
 {
@@ -218,6 +221,73 @@ TEST(AudioPluginChannelModes, OneBufferForBothInputsRunsAsLeftRightAndStillFills
         {
             ASSERT_NEAR(output[0][n], 2.0 * Delayed(signal, n, 10), 1e-6) << mode;
             ASSERT_NEAR(output[1][n], Delayed(signal, n, 10), 1e-6) << mode;
+        }
+    }
+}
+
+// The configuration asks for surround buses.
+class AudioPluginSurround : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        YConfiguration::SetSurround(true);
+    }
+    void TearDown() override
+    {
+        YConfiguration::SetSurround(false);
+        TestHome::TearDown();
+    }
+};
+
+TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelayed)
+{
+    constexpr int32_t Latency = 50;
+    struct Case
+    {
+        std::vector<int32_t> active;
+    };
+    const Case cases[] = {{{0, 1, 4}}, {{}}, {{3}}, {{0, 1, 2, 3, 4, 5}}};
+    for (const Case& c : cases)
+    {
+        ScalingPlugin plugin;
+        ASSERT_EQ(plugin.GetChannelsPerBus(), 8);
+        plugin.processingLatency = Latency;
+        plugin.requestedChannelMode = YAudioPlugin::Surround;
+        std::fill(std::begin(plugin.requestedSurroundChannels),
+                  std::end(plugin.requestedSurroundChannels), false);
+        for (int32_t channel : c.active)
+            plugin.requestedSurroundChannels[channel] = true;
+        plugin.SetChannels(6, 6);
+        ASSERT_EQ(plugin.processedChannels, static_cast<int32_t>(c.active.size()));
+        std::vector<Signal> input;
+        std::vector<Signal> output(6, Signal(400));
+        for (int32_t channel = 0; channel < 6; ++channel)
+            input.push_back(Noise(400, 20 + channel));
+        for (int32_t start = 0; start < 400; start += 100)
+        {
+            float* in[8] = {};
+            float* out[8] = {};
+            for (int32_t channel = 0; channel < 6; ++channel)
+            {
+                in[channel] = input[channel].data() + start;
+                out[channel] = output[channel].data() + start;
+            }
+            plugin.ProcessAudio(in, out, 100, true);
+        }
+        for (int32_t channel = 0; channel < 6; ++channel)
+        {
+            const bool active =
+                std::find(c.active.begin(), c.active.end(), channel) != c.active.end();
+            for (int32_t n = 0; n < 400; ++n)
+            {
+                ASSERT_NEAR(output[channel][n],
+                            (active ? 2.0 : 1.0) * Delayed(input[channel], n, Latency), 1e-6)
+                    << c.active.size() << " active, channel " << channel << " n " << n;
+            }
         }
     }
 }
