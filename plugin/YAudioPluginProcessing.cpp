@@ -436,7 +436,7 @@ void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     float* compactInputs[ChannelSlots] = {};
     float* compactOutputs[ChannelSlots] = {};
-    for (int32_t bus = 0; bus < inputBuses; ++bus)
+    for (int32_t bus = 0; bus < std::max(inputBuses, outputBuses); ++bus)
     {
         const int32_t base = bus * BusStride;
         int32_t next = base;
@@ -444,22 +444,18 @@ void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
         {
             const int32_t slot = base + channel;
             if (activeSurroundChannels[channel])
-                compactInputs[next++] = inputs[slot];
+            {
+                compactInputs[next] = bus < inputBuses ? inputs[slot] : nullptr;
+                compactOutputs[next] = bus < outputBuses ? outputs[slot] : nullptr;
+                ++next;
+            }
             else if (bus < outputBuses && outputs[slot] != inputs[slot])
-                surroundDryDelays[slot].Process(inputs[slot], outputs[slot], count);
-        }
-    }
-    for (int32_t bus = 0; bus < outputBuses; ++bus)
-    {
-        const int32_t base = bus * BusStride;
-        int32_t next = base;
-        for (int32_t channel = 0; channel < channels; ++channel)
-        {
-            const int32_t slot = base + channel;
-            if (activeSurroundChannels[channel])
-                compactOutputs[next++] = outputs[slot];
-            else if (bus >= inputBuses && outputs[slot] != inputs[slot])
-                YVecZero(outputs[slot], count);
+            {
+                if (bus < inputBuses)
+                    surroundDryDelays[slot].Process(inputs[slot], outputs[slot], count);
+                else
+                    YVecZero(outputs[slot], count);
+            }
         }
     }
     ProcessSubBlocks(compactInputs, compactOutputs, count);

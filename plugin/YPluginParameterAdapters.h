@@ -11,6 +11,11 @@
 
 class YObject;
 
+inline void YSetRecordFlag(YPluginParameterRecord& record, uint32_t bit, bool on) noexcept
+{
+    record.flags = on ? record.flags | bit : record.flags & ~bit;
+}
+
 // The mappings between a host's normalised value (0..1, never clamped) and a record's own.
 // A range of one value (maximum = minimum, one item) normalises to 0.
 namespace YParameterMapping
@@ -112,8 +117,7 @@ public:
     {
         YPluginParameterRecord& r = *this->record;
         r.floating.interpolationValue = r.floating.value;
-        r.flags = on ? r.flags | YPluginParameterRecord::Interpolating
-                     : r.flags & ~YPluginParameterRecord::Interpolating;
+        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
     }
     int32_t GetParameterType(int32_t) override { return 1; }
     double GetParameterDefaultValue(int32_t) override
@@ -168,8 +172,7 @@ public:
     {
         YPluginParameterRecord& r = *this->record;
         r.integer.interpolationValue = r.integer.value;
-        r.flags = on ? r.flags | YPluginParameterRecord::Interpolating
-                     : r.flags & ~YPluginParameterRecord::Interpolating;
+        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
     }
     int32_t GetParameterType(int32_t) override { return 2; }
     double GetParameterDefaultValue(int32_t) override
