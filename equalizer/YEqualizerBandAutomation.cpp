@@ -110,7 +110,8 @@ YString YEqualizerBandAutomation::ValueText(int32_t p, double v,
     case 3:
         return YString::FromDouble(YEqualizerBase::QOfSetting(v), 6);
     case 4:
-        return YFormatFilterType(TypeOf(v), band != nullptr ? band->order : 0,
+        // A band's slope grows with its order; a value alone shows the single section's.
+        return YFormatFilterType(TypeOf(v), band != nullptr ? 2 * band->order + 2 : 1,
                                  YString::FromLiteral(" "));
     case 5:
         return YFormatPercents(2.0 * v - 1.0);

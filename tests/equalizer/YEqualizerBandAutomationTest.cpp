@@ -90,6 +90,11 @@ TEST_F(Bands, TextsParseToLimitedValues)
     EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(3, 0.0)), "10.000000");
     EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(0, 0.3)), "Off");
     EXPECT_DOUBLE_EQ(adapter.ParseParameterValueName(4, YString::FromLiteral("Peak")), 0.0);
+    // A low pass of order 1 has four 12 dB/oct sections.
+    model.bands[0]->type = 3;
+    model.bands[0]->order = 1;
+    EXPECT_EQ(Ascii(adapter.GetParameterValueName(4)), "Low-pass (48 dB/oct)");
+    EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(4, 3 * 0.125)), "Low-pass (12 dB/oct)");
 }
 
 TEST_F(Bands, OnlyMovedValuesAreSentToTheHost)
