@@ -233,6 +233,7 @@ void YAudioPlugin::InitProcessing()
 
                     SetUpUpsamplers(buses, channels);
                     SetUpDelays(buses, channels);
+                    ReserveBlockBuffers(maximumBlockLength);
 
                     automaticGainActive = automaticGain;
                     if (automaticGainActive)
@@ -284,7 +285,9 @@ void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
         dryDelayLength = std::max(GetProcessingLatency(), 0);
         silence(dryDelay, dryDelayLength);
     }
-    else if (activeChannelMode == Surround && activeSurroundCount != channels)
+    // Also with fewer than two selected surround channels (a one-channel set-up above): the
+    // unselected ones pass through these delays and must stay aligned with the effect.
+    if (activeChannelMode == Surround && activeSurroundCount != channels)
     {
         dryDelayLength = std::max(GetProcessingLatency(), 0);
         for (int32_t bus = 0; bus < buses; ++bus)

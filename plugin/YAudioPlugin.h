@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dsp/filters/YAGCProcessor.h"
+#include "dsp/filters/YGrowableFloatBuffer.h"
 #include "dsp/filters/YRingDelay.h"
 #include "dsp/filters/YUpsampler.h"
 #include "foundation/YList.h"
@@ -197,6 +198,30 @@ public:
     // does not play.
     void GetProcessingContext(YProcessingContext& context) const noexcept;
 
+    // One host block (arrays of channel buffers; inputs null only without input buses). With
+    // replacing the outputs receive the result, else it is added to them. The host's input
+    // buffers and pointer arrays are only read: the block works on the plug-in's copies. The
+    // audio thread never waits: a block that meets a held set-up or processing lock, or that
+    // fails, comes out silent on the first bus. A null first output skips the block.
+    void ProcessAudio(float** inputs, float** outputs, int32_t count, bool replacing);
+    // Points every entry the block reads or writes (channels below the channels per bus of the
+    // buses below the count) at a usable buffer: a missing bus at the silent input or the
+    // discarded output, a missing channel at the one before it; a mono input bus is heard on
+    // both channels of a stereo bus.
+    void FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
+                         int32_t count);
+    // The inner processing: channel-mode routing around Process, sub-blocks and parameter
+    // interpolation. Writes into the input buffers (mid/side, inversion), never into the
+    // pointer arrays.
+    void ProcessChannels(float** inputs, float** outputs, int32_t count);
+    // Interpolation of the listed parameters across a block: true when any moves.
+    bool InterpolationPrepare(int32_t count);
+    void InterpolationProcess(int32_t count);
+    void InterpolationFinish();
+    // Silences the effect's delay lines and states; called when the block leaves bypass, so
+    // that nothing held from before the bypass is heard.
+    virtual void ResetProcessingState() {}
+
     // Operations of the processing road; empty or neutral here.
     virtual double GetOutputClipLevel() { return -1.0; } // below 0: no limiting
     virtual void ProcessDryChannel(float* buffer, int32_t count, bool flag);
@@ -283,6 +308,17 @@ protected:
     YAGCProcessor automaticGainControl;
     bool automaticGainActive = false;
 
+    // Buffers of the processing entry, reserved at set-up for the largest block and grown
+    // only when a block is longer.
+    YGrowableFloatBuffer inputCopies[ChannelSlots];
+    YGrowableFloatBuffer temporaryBuffers[ChannelSlots];
+    YGrowableFloatBuffer monoInputCopies[MaximumBuses];
+    YGrowableFloatBuffer silentInput;
+    YGrowableFloatBuffer discardedOutput;
+    YGrowableFloatBuffer bypassScratch;
+    int32_t silentInputLength = 0;
+    bool wasBypassed = false;
+
     // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and
     // the global indices of the interpolated ones.
     YList<InterpolationEntry> interpolationTable;
@@ -311,6 +347,18 @@ private:
     // Set-up steps of InitProcessing, under the editor and processing locks.
     void SetUpUpsamplers(int32_t buses, int32_t channels);
     void SetUpDelays(int32_t buses, int32_t channels);
+    void ReserveBlockBuffers(int32_t count);
+    // Steps of ProcessAudio under the locks.
+    void ProcessLockedBlock(float** inputs, float** outputs, int32_t count, bool replacing);
+    // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
+    void ProcessBypass(float* const* inputs, float* const* outputs, int32_t count, bool feedOnly,
+                       int32_t inputBuses);
+    // Stereo routing of the channel modes before and after Process.
+    void RouteStereoBefore(float** inputs, float** outputs, int32_t count);
+    void RouteStereoAfter(float** inputs, float** outputs, int32_t count);
+    // Hands the active surround channels over compacted; delays the others.
+    void RouteSurround(float** inputs, float** outputs, int32_t count);
+    void ProcessSubBlocks(float** inputs, float** outputs, int32_t count);
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument
     YXMLItem m_builtInPresetDocument;

@@ -29,3 +29,10 @@ void YInvalidateDisplay(YObject* display)
     if (hook != nullptr && display != nullptr)
         hook->InvalidateDisplay(display);
 }
+
+void YUpdateParameterControls(YObject* window, int32_t parameterIndex)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook != nullptr && window != nullptr)
+        hook->UpdateParameterControls(window, parameterIndex);
+}

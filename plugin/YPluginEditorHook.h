@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class YObject;
 
 // The one way by which the plug-in layer calls into the GUI. The GUI installs its
@@ -15,6 +17,11 @@ public:
     // pending rectangle becomes the whole control (the collapsed size when the control is
     // collapsed), and the invalidator thread repaints it on its next pass.
     virtual void InvalidateDisplay(YObject* display) = 0;
+    // Brings the controls of an editor window that show the effect's parameter up to date.
+    virtual void UpdateParameterControls(YObject* window, int32_t parameterIndex)
+    {
+        (void)window, (void)parameterIndex;
+    }
 };
 
 // Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
@@ -27,3 +34,7 @@ YPluginEditorHook* YGetPluginEditorHook();
 // Marks a display control for repainting; nothing for a null display or without a window
 // system.
 void YInvalidateDisplay(YObject* display);
+
+// Brings a window's controls of the parameter up to date; nothing for a null window or
+// without a window system.
+void YUpdateParameterControls(YObject* window, int32_t parameterIndex);

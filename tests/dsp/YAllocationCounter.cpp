@@ -15,12 +15,18 @@ namespace
 
 std::atomic<int32_t> g_counting{0};
 std::atomic<int64_t> g_count{0};
+thread_local int32_t t_counting = 0;
+thread_local int64_t t_count = 0;
 
 void Note()
 {
     if (g_counting.load(std::memory_order_relaxed) > 0)
     {
         g_count.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (t_counting > 0)
+    {
+        ++t_count;
     }
 }
 
@@ -197,4 +203,21 @@ YAllocationCounter::~YAllocationCounter()
 int64_t YAllocationCounter::Count() const
 {
     return g_count.load();
+}
+
+YThreadAllocationCounter::YThreadAllocationCounter()
+{
+    // The vector library's default hook is malloc, which the program wraps.
+    t_count = 0;
+    ++t_counting;
+}
+
+YThreadAllocationCounter::~YThreadAllocationCounter()
+{
+    --t_counting;
+}
+
+int64_t YThreadAllocationCounter::Count() const
+{
+    return t_count;
 }

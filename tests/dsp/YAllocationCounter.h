@@ -19,3 +19,16 @@ public:
 private:
     void* (*m_savedHook)(std::uint64_t);
 };
+
+// Counts the same allocations, but only those of the thread that made it, while it lives:
+// an audio-thread test lets other threads allocate freely meanwhile.
+class YThreadAllocationCounter
+{
+public:
+    YThreadAllocationCounter();
+    ~YThreadAllocationCounter();
+    YThreadAllocationCounter(const YThreadAllocationCounter&) = delete;
+    YThreadAllocationCounter& operator=(const YThreadAllocationCounter&) = delete;
+
+    int64_t Count() const;
+};

@@ -1,0 +1,188 @@
+#include "equalizer/YEqualizerBandAutomation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/YFormat.h"
+#include "foundation/YStringConversion.h"
+#include "values/YValueText.h"
+
+namespace
+{
+
+constexpr int32_t PerBand = YEqualizerBase::ParametersPerBand;
+constexpr double FrequencyRange = YEqualizerBase::MaxFrequencyLog - YEqualizerBase::MinFrequencyLog;
+const char* const ParameterNames[PerBand] = {"Enable ",    "Frequency ", "Gain ",
+                                             "Q ",         "Type ",      "Harmonics ",
+                                             "Harmonics semitones "};
+
+double Limited01(double v)
+{
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
+
+int32_t TypeOf(double v)
+{
+    const double x = 8.0 * v;
+    const double floor = std::floor(x);
+    const double rounded = x - floor >= 0.5 ? floor + 1.0 : floor;
+    return std::isnan(rounded) ? 0 : static_cast<int32_t>(std::clamp(rounded, 0.0, 8.0));
+}
+
+} // namespace
+
+YEqualizerBandAutomation::YEqualizerBandAutomation(YEqualizerBase& model, YAudioPlugin* owner)
+    : AutomationAdapter(owner, YEqualizerBase::BandParameterCount), m_model(model)
+{
+    std::fill(std::begin(m_lastSent), std::end(m_lastSent), -1.0);
+}
+
+YEqualizerBase::BandPoint* YEqualizerBandAutomation::Band(int32_t index) const
+{
+    if (index < 0 || index >= YEqualizerBase::BandParameterCount ||
+        index / PerBand >= m_model.bands.Count())
+        return nullptr;
+    return &*m_model.bands[index / PerBand];
+}
+
+void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpdate)
+{
+    YEqualizerBase::BandPoint* band = Band(index);
+    if (band == nullptr)
+        return;
+    switch (index % PerBand)
+    {
+    case 0:
+        band->enabled = v >= 0.5;
+        break;
+    case 1:
+        band->x = YEqualizerBase::MinFrequencyLog + v * FrequencyRange;
+        break;
+    case 2:
+        band->y = 48.0 * v - 24.0;
+        break;
+    case 3:
+        band->q = v;
+        break;
+    case 4:
+        band->type = TypeOf(v);
+        break;
+    case 5:
+        band->harmonicsDepth = 2.0 * v - 1.0;
+        break;
+    default:
+        band->harmonicsSemitones = 47.0 * v + 1.0;
+        break;
+    }
+    if (noUpdate)
+        return;
+    m_model.UpdateFilters();
+    if (plugin != nullptr)
+        plugin->NeedUpdateEditor(this);
+}
+
+double YEqualizerBandAutomation::GetParameter(int32_t index)
+{
+    return m_model.GetBandParameter(index);
+}
+
+YString YEqualizerBandAutomation::GetParameterName(int32_t index)
+{
+    if (index < 0 || index >= YEqualizerBase::BandParameterCount)
+        return YString();
+    const YString number = YString::FromInteger(index / PerBand + 1);
+    return YString::JoinWithDash(
+        YString::Concat(YString::FromLiteral("Equalizer band "), number),
+        YString::Concat(YString::FromLiteral(ParameterNames[index % PerBand]), number));
+}
+
+YString YEqualizerBandAutomation::ValueText(int32_t p, double v,
+                                            const YEqualizerBase::BandPoint* band) const
+{
+    switch (p)
+    {
+    case 0:
+        return YString::FromLiteral(v >= 0.5 ? "On" : "Off");
+    case 1:
+        return YFormatFrequencyLog10(YEqualizerBase::MinFrequencyLog + v * FrequencyRange);
+    case 2:
+        return YFormat(YString::FromLiteral("{+0.2} dB")).ArgDouble(48.0 * v - 24.0).ToString();
+    case 3:
+        return YString::FromDouble(YEqualizerBase::QOfSetting(v), 6);
+    case 4:
+        // A band's slope grows with its order; a value alone shows the single section's.
+        return YFormatFilterType(TypeOf(v), band != nullptr ? 2 * band->order + 2 : 1,
+                                 YString::FromLiteral(" "));
+    case 5:
+        return YFormatPercents(2.0 * v - 1.0);
+    default:
+        return YFormat(YString::FromLiteral("{0.02}")).ArgDouble(47.0 * v + 1.0).ToString();
+    }
+}
+
+YString YEqualizerBandAutomation::GetParameterValueName(int32_t index)
+{
+    const YEqualizerBase::BandPoint* band = Band(index);
+    return band != nullptr ? ValueText(index % PerBand, GetParameter(index), band) : YString();
+}
+
+YString YEqualizerBandAutomation::GetParameterValueNameFrom01(int32_t index, double v)
+{
+    if (index < 0 || index >= YEqualizerBase::BandParameterCount)
+        return YString();
+    return ValueText(index % PerBand, v, nullptr);
+}
+
+double YEqualizerBandAutomation::ParseParameterValueName(int32_t index, const YString& text)
+{
+    if (index < 0 || index >= YEqualizerBase::BandParameterCount)
+        return 0.0;
+    const double number = YStringConversion::ToDouble(text);
+    switch (index % PerBand)
+    {
+    case 0:
+        return static_cast<double>(YStringConversion::StringToInteger(text, 10));
+    case 1:
+        return number > 0 ? Limited01((std::log10(number) - YEqualizerBase::MinFrequencyLog) /
+                                      FrequencyRange)
+                          : 0.0;
+    case 2:
+        return Limited01((number + 24.0) / 48.0);
+    case 3:
+        return std::pow((number - 10.0) / 9.95, 4.0);
+    case 4:
+        return 0.0;
+    case 5:
+        return Limited01((number * 0.01 + 1.0) / 2.0);
+    default:
+        return Limited01((number - 1.0) / 47.0);
+    }
+}
+
+bool YEqualizerBandAutomation::IsInterpolated(int32_t index)
+{
+    const int32_t p = index % PerBand;
+    return index >= 0 && index < YEqualizerBase::BandParameterCount && p != 0 && p != 4;
+}
+
+void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t first, int32_t last)
+{
+    if (plugin == nullptr || band < 0 || band >= YEqualizerBase::BandCount)
+        return;
+    for (int32_t p = std::max(first, 0); p <= std::min(last, PerBand - 1); ++p)
+    {
+        const int32_t index = band * PerBand + p;
+        const double v = GetParameter(index);
+        if (std::fabs(v - m_lastSent[index]) >= 1e-50)
+        {
+            m_lastSent[index] = v;
+            plugin->SendAutomation(firstIndex + index, v);
+        }
+    }
+}
+
+void YEqualizerBandAutomation::MarkAllSent()
+{
+    for (int32_t index = 0; index < YEqualizerBase::BandParameterCount; ++index)
+        m_lastSent[index] = GetParameter(index);
+}

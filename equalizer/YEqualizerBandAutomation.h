@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "equalizer/YEqualizerBase.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+
+// The model's 8 bands as 56 host parameters, 7 per band (enable, frequency, gain, Q, type,
+// harmonics depth, harmonics spacing): local index i is parameter i % 7 of band i / 7.
+class YEqualizerBandAutomation : public YAudioPlugin::AutomationAdapter
+{
+public:
+    explicit YEqualizerBandAutomation(YEqualizerBase& model, YAudioPlugin* owner = nullptr);
+
+    int32_t GetNumParameters() override { return YEqualizerBase::BandParameterCount; }
+    // Stores v into the band; unless told not to, rebuilds the filters and queues an editor
+    // update.
+    void SetParameter(int32_t index, double v, bool noUpdate) override;
+    double GetParameter(int32_t index) override;
+    // "Equalizer band N - Gain N" and the like.
+    YString GetParameterName(int32_t index) override;
+    YString GetParameterID(int32_t index) override { return GetParameterName(index); }
+    YString GetParameterValueName(int32_t index) override;
+    YString GetParameterValueNameFrom01(int32_t index, double v) override;
+    double ParseParameterValueName(int32_t index, const YString& text) override;
+    // Frequency, gain, Q and the harmonics' depth and spacing.
+    bool IsInterpolated(int32_t index) override;
+
+    // Sends the parameters first..last of the band whose values moved since last sent.
+    void SendChangedBandAutomation(int32_t band, int32_t first, int32_t last);
+    // The current values become the last sent ones.
+    void MarkAllSent();
+
+private:
+    // The band's text of parameter p at value v (a band gives the type's slope).
+    YString ValueText(int32_t p, double v, const YEqualizerBase::BandPoint* band) const;
+    YEqualizerBase::BandPoint* Band(int32_t index) const;
+
+    YEqualizerBase& m_model;
+    double m_lastSent[YEqualizerBase::BandParameterCount];
+};

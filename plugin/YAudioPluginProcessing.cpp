@@ -1,0 +1,644 @@
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/filters/YMidSide.h"
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "vector/YVecArithmetic.h"
+#include "vector/YVecMemory.h"
+
+namespace
+{
+// Keeps filter states out of denormal numbers on silent input.
+constexpr float DenormalGuard = 1e-15f;
+// Below this a parameter counts as unchanged.
+constexpr double InterpolationThreshold = 1e-05;
+
+// The instance locks the block took, released in reverse when it ends however it ends.
+class BlockLocks
+{
+public:
+    explicit BlockLocks(YPluginInstanceLocks& locks) : m_locks(locks) {}
+    ~BlockLocks()
+    {
+        if (m_processing)
+            m_locks.ProcessingLock().Release();
+        if (m_setUp)
+            m_locks.SetUpLock().Release();
+    }
+    BlockLocks(const BlockLocks&) = delete;
+    BlockLocks& operator=(const BlockLocks&) = delete;
+
+    // Only tries: the audio thread never waits for a set-up or another thread's short swap.
+    bool TryAcquire()
+    {
+        m_setUp = m_locks.SetUpLock().Acquire(0) == 0;
+        if (m_setUp)
+            m_processing = m_locks.ProcessingLock().Acquire(0) == 0;
+        return m_setUp && m_processing;
+    }
+
+private:
+    YPluginInstanceLocks& m_locks;
+    bool m_setUp = false;
+    bool m_processing = false;
+};
+
+bool ModeRoutesStereo(int32_t mode)
+{
+    return mode >= YAudioPlugin::Left && mode <= YAudioPlugin::LeftRightNegative;
+}
+
+bool ModeProcessesOneChannel(int32_t mode)
+{
+    return mode >= YAudioPlugin::Left && mode <= YAudioPlugin::Stereo;
+}
+
+bool ModeIsMidSide(int32_t mode)
+{
+    return mode >= YAudioPlugin::Mono && mode <= YAudioPlugin::MonoStereo;
+}
+
+bool ModeExchangesPair(int32_t mode)
+{
+    return mode == YAudioPlugin::Right || mode == YAudioPlugin::Stereo;
+}
+} // namespace
+
+void YAudioPlugin::ReserveBlockBuffers(int32_t count)
+{
+    if (count < 1)
+        return;
+    const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+    const int32_t buses =
+        std::clamp(std::max(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        monoInputCopies[bus].Reserve(count);
+        for (int32_t channel = 0; channel < perBus; ++channel)
+        {
+            inputCopies[bus * BusStride + channel].Reserve(count);
+            temporaryBuffers[bus * BusStride + channel].Reserve(count);
+        }
+    }
+    silentInput.Reserve(count);
+    discardedOutput.Reserve(count);
+    bypassScratch.Reserve(count);
+}
+
+void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
+                                   int32_t count)
+{
+    YRunGuarded(
+        "YAudioPlugin::FixAudioBuffers",
+        [&]
+        {
+            if (channels == 0 || buffers == nullptr)
+                return;
+            const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+            buses = std::clamp(buses, 0, MaximumBuses);
+            float* spare;
+            if (isInput)
+            {
+                silentInput.Reserve(count);
+                if (silentInputLength < count)
+                {
+                    YVecZero(silentInput.Data(), count);
+                    silentInputLength = count;
+                }
+                spare = silentInput.Data();
+            }
+            else
+            {
+                discardedOutput.Reserve(count);
+                spare = discardedOutput.Data();
+            }
+            const int32_t given = channels < 1 || channels >= perBus ? perBus : channels;
+            for (int32_t bus = 0; bus < buses; ++bus)
+            {
+                float** entry = buffers + bus * BusStride;
+                if (entry[0] == nullptr)
+                {
+                    std::fill(entry, entry + perBus, spare);
+                    continue;
+                }
+                for (int32_t channel = 1; channel < given; ++channel)
+                {
+                    if (entry[channel] == nullptr)
+                        entry[channel] = entry[channel - 1];
+                }
+                std::fill(entry + given, entry + perBus, spare);
+                if (isInput && given == 1 && perBus == 2)
+                {
+                    monoInputCopies[bus].Reserve(count);
+                    YVecCopy(entry[0], monoInputCopies[bus].Data(), count);
+                    entry[1] = monoInputCopies[bus].Data();
+                }
+            }
+        });
+}
+
+void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, bool replacing)
+{
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    if (outputs == nullptr || outputs[0] == nullptr || count < 1)
+        return;
+    try
+    {
+        BlockLocks held(locks);
+        if (!held.TryAcquire())
+            throw YException("Could not acquire mutex.");
+        ProcessLockedBlock(inputs, outputs, count, replacing);
+    }
+    catch (const YException&)
+    {
+        for (int32_t channel = 0; channel < co; ++channel)
+        {
+            if (outputs[channel] != nullptr)
+                YVecZero(outputs[channel], count);
+        }
+    }
+}
+
+void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, int32_t count,
+                                      bool replacing)
+{
+    const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
+    ReserveBlockBuffers(count);
+
+    // The host's pointer arrays are only read; the entries are repaired in copies.
+    float* inputs[ChannelSlots] = {};
+    float* outputs[ChannelSlots] = {};
+    if (haveInputs)
+        std::copy(hostInputs, hostInputs + inputBuses * BusStride, inputs);
+    std::copy(hostOutputs, hostOutputs + std::max(outputBuses, 1) * BusStride, outputs);
+    if (haveInputs)
+        FixAudioBuffers(inputs, m_inputChannelCount, inputBuses, true, count);
+    FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
+
+    // The bypass delays hear every block, so that switching bypass on plays what came just
+    // before and not what was held from an earlier bypass.
+    if (haveInputs || bypass)
+        ProcessBypass(inputs, outputs, count, !bypass, haveInputs ? inputBuses : 0);
+    if (bypass)
+    {
+        wasBypassed = true;
+        return;
+    }
+    if (wasBypassed)
+    {
+        // Whatever the effect and the dry paths held is from before the bypass.
+        wasBypassed = false;
+        dryDelay.Clear();
+        for (YRingDelay& delay : surroundDryDelays)
+            delay.Clear();
+        ResetProcessingState();
+    }
+
+    // The effect works on copies with the denormal guard; a channel that repeats the one before
+    // it keeps sharing its buffer, as the routing tells equal inputs apart by their pointers.
+    float* copies[ChannelSlots] = {};
+    float** processedInputs = nullptr;
+    if (haveInputs)
+    {
+        for (int32_t bus = 0; bus < inputBuses; ++bus)
+        {
+            for (int32_t channel = 0; channel < perBus; ++channel)
+            {
+                const int32_t slot = bus * BusStride + channel;
+                if (channel > 0 && inputs[slot] == inputs[slot - 1])
+                {
+                    copies[slot] = copies[slot - 1];
+                    continue;
+                }
+                copies[slot] = inputCopies[slot].Data();
+                YVecAddConst(inputs[slot], DenormalGuard, copies[slot], count);
+            }
+        }
+        processedInputs = copies;
+    }
+
+    PrepareBlockProcessing(processedInputs, outputs, count, replacing);
+    if (automaticGainActive && haveInputs)
+        automaticGainControl.MeasureInput(copies, count, ci);
+
+    const int32_t factor = GetUpsamplingFactor();
+    if (factor < 2 || !haveInputs)
+    {
+        if (replacing)
+        {
+            ProcessChannels(processedInputs, outputs, count);
+        }
+        else
+        {
+            float* temporary[ChannelSlots] = {};
+            for (int32_t bus = 0; bus < outputBuses; ++bus)
+            {
+                for (int32_t channel = 0; channel < perBus; ++channel)
+                {
+                    const int32_t slot = bus * BusStride + channel;
+                    temporary[slot] = temporaryBuffers[slot].Data();
+                    YVecZero(temporary[slot], count);
+                }
+            }
+            ProcessChannels(processedInputs, temporary, count);
+            for (int32_t bus = 0; bus < outputBuses; ++bus)
+            {
+                for (int32_t channel = 0; channel < co; ++channel)
+                {
+                    const int32_t slot = bus * BusStride + channel;
+                    YVecAddInPlace(temporary[slot], outputs[slot], count);
+                }
+            }
+        }
+    }
+    else
+    {
+        float* upsampledInputs[ChannelSlots] = {};
+        float* upsampledOutputs[ChannelSlots] = {};
+        const int32_t buses = std::max(inputBuses, outputBuses);
+        for (int32_t bus = 0; bus < buses; ++bus)
+        {
+            for (int32_t channel = 0; channel < co; ++channel)
+            {
+                const int32_t slot = bus * BusStride + channel;
+                YUpsampler& upsampler = Upsampler(slot);
+                // Set-up gave every slot in use these settings; a slot it did not reach
+                // catches up here.
+                if (upsampler.factor != factor || upsampler.highQuality != linearPhaseUpsampling ||
+                    upsampler.sampleRate != m_hostSampleRate)
+                {
+                    upsampler.factor = factor;
+                    upsampler.highQuality = linearPhaseUpsampling;
+                    upsampler.sampleRate = m_hostSampleRate;
+                    upsampler.UpdateFilters();
+                }
+                upsampler.Upsample(bus < inputBuses ? copies[slot] : silentInput.Data(), count);
+                upsampledInputs[slot] = upsampler.UpsampledBuffer();
+                upsampledOutputs[slot] = upsampler.AccumulationBuffer();
+            }
+        }
+        ProcessChannels(upsampledInputs, upsampledOutputs, factor * count);
+        for (int32_t channel = 0; channel < co; ++channel)
+            Upsampler(channel).Downsample(outputs[channel], count, !replacing);
+        const double level = GetOutputClipLevel();
+        if (level >= 0)
+        {
+            const float limit = static_cast<float>(level);
+            for (int32_t channel = 0; channel < co; ++channel)
+            {
+                float* output = outputs[channel];
+                for (int32_t n = 0; n < count; ++n)
+                    output[n] = std::min(std::max(output[n], -limit), limit);
+            }
+        }
+    }
+
+    if (automaticGainActive)
+        automaticGainControl.ProcessOutput(outputs, count, co);
+    FinishBlockProcessing(processedInputs, outputs, count, replacing);
+}
+
+void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, int32_t count,
+                                 bool feedOnly, int32_t inputBuses)
+{
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t common = std::min(inputBuses, outputBuses);
+    for (int32_t bus = 0; bus < common; ++bus)
+    {
+        for (int32_t channel = 0; channel < co; ++channel)
+        {
+            const int32_t slot = bus * BusStride + channel;
+            if (bypassDelayLength < 1 || bypassDelays[slot].Length() < 1)
+            {
+                if (!feedOnly && inputs[slot] != outputs[slot])
+                    YVecCopy(inputs[slot], outputs[slot], count);
+            }
+            else
+            {
+                bypassDelays[slot].Process(inputs[slot],
+                                           feedOnly ? bypassScratch.Data() : outputs[slot], count);
+            }
+        }
+    }
+    if (feedOnly)
+        return;
+    for (int32_t bus = common; bus < outputBuses; ++bus)
+    {
+        for (int32_t channel = 0; channel < co; ++channel)
+            YVecZero(outputs[bus * BusStride + channel], count);
+    }
+}
+
+// The inner processing.
+
+void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, int32_t count)
+{
+    PrepareForProcessingOnce(callerInputs, callerOutputs, count);
+    // Routing exchanges and compacts pointers in copies of the arrays.
+    float* inputs[ChannelSlots] = {};
+    float* outputs[ChannelSlots] = {};
+    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    if (callerInputs != nullptr)
+        std::copy(callerInputs, callerInputs + inputBuses * BusStride, inputs);
+    std::copy(callerOutputs, callerOutputs + std::max(outputBuses, 1) * BusStride, outputs);
+    float** in = callerInputs != nullptr ? inputs : nullptr;
+
+    const int32_t mode = activeChannelMode;
+    const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const bool stereoRoad = ModeRoutesStereo(mode) && in != nullptr && ci == 2 &&
+                            inputs[0] != inputs[1] && outputs[0] != outputs[1];
+    if (stereoRoad)
+    {
+        RouteStereoBefore(inputs, outputs, count);
+        ProcessSubBlocks(in, outputs, count);
+        RouteStereoAfter(inputs, outputs, count);
+        return;
+    }
+    if (mode == Surround && in != nullptr && activeSurroundCount != std::max(ci, co))
+    {
+        RouteSurround(inputs, outputs, count);
+        return;
+    }
+    ProcessSubBlocks(in, outputs, count);
+    // A one-channel mode given one buffer for both inputs runs as Left + Right, where the
+    // effect writes only the first output: the second gets its input, delayed as in the mode.
+    if (ModeProcessesOneChannel(mode) && in != nullptr && ci == 2 && outputs[0] != outputs[1])
+    {
+        for (int32_t bus = 0; bus < std::min(inputBuses, outputBuses); ++bus)
+        {
+            const int32_t base = bus * BusStride;
+            dryDelay.Process(inputs[base + 1], outputs[base + 1], count);
+            ProcessDryChannel(outputs[base + 1], count, true);
+        }
+    }
+}
+
+void YAudioPlugin::RouteStereoBefore(float** inputs, float** outputs, int32_t count)
+{
+    const int32_t mode = activeChannelMode;
+    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+    for (int32_t bus = 0; bus < inputBuses; ++bus)
+    {
+        const int32_t base = bus * BusStride;
+        if (ModeIsMidSide(mode))
+            YStereoToMidSide(inputs[base], inputs[base + 1], inputs[base], inputs[base + 1],
+                             count);
+        else if (mode == LeftRightNegative)
+            YVecMulConstInPlace(-1.0f, inputs[base + 1], count);
+        if (ModeExchangesPair(mode))
+        {
+            std::swap(inputs[base], inputs[base + 1]);
+            std::swap(outputs[base], outputs[base + 1]);
+        }
+    }
+}
+
+void YAudioPlugin::RouteStereoAfter(float** inputs, float** outputs, int32_t count)
+{
+    const int32_t mode = activeChannelMode;
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    for (int32_t bus = 0; bus < outputBuses; ++bus)
+    {
+        const int32_t base = bus * BusStride;
+        if (ModeProcessesOneChannel(mode))
+        {
+            dryDelay.Process(inputs[base + 1], outputs[base + 1], count);
+            ProcessDryChannel(outputs[base + 1], count, true);
+        }
+        if (ModeExchangesPair(mode))
+        {
+            std::swap(inputs[base], inputs[base + 1]);
+            std::swap(outputs[base], outputs[base + 1]);
+        }
+        if (ModeIsMidSide(mode))
+            YMidSideToStereo(outputs[base], outputs[base + 1], outputs[base], outputs[base + 1],
+                             count);
+    }
+}
+
+void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
+{
+    const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const int32_t channels = std::min(std::max(ci, co), SurroundChannels);
+    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    float* compactInputs[ChannelSlots] = {};
+    float* compactOutputs[ChannelSlots] = {};
+    for (int32_t bus = 0; bus < std::max(inputBuses, outputBuses); ++bus)
+    {
+        const int32_t base = bus * BusStride;
+        int32_t next = base;
+        for (int32_t channel = 0; channel < channels; ++channel)
+        {
+            const int32_t slot = base + channel;
+            if (activeSurroundChannels[channel])
+            {
+                compactInputs[next] = bus < inputBuses ? inputs[slot] : nullptr;
+                compactOutputs[next] = bus < outputBuses ? outputs[slot] : nullptr;
+                ++next;
+            }
+            else if (bus < outputBuses && outputs[slot] != inputs[slot])
+            {
+                if (bus < inputBuses)
+                    surroundDryDelays[slot].Process(inputs[slot], outputs[slot], count);
+                else
+                    YVecZero(outputs[slot], count);
+            }
+        }
+    }
+    ProcessSubBlocks(compactInputs, compactOutputs, count);
+}
+
+void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t count)
+{
+    int32_t length = subBlockSize;
+    bool interpolating = false;
+    if (lfoBlockSize < count)
+    {
+        interpolating = InterpolationPrepare(count);
+        if (interpolating && lfoBlockSize <= length)
+            length = lfoBlockSize;
+    }
+    else if (!interpolatedIndices.IsEmpty())
+    {
+        // A block too short to interpolate takes the values at once; the next long block
+        // starts from them instead of jumping back to older ones.
+        YRunGuarded("YAudioPlugin::InterpolationPrepare",
+                    [&]
+                    {
+                        interpolationReset = false;
+                        for (int32_t index : interpolatedIndices)
+                        {
+                            InterpolationEntry& entry = interpolationTable[index];
+                            entry.value =
+                                m_adapters[entry.adapterIndex]->GetParameter(entry.localIndex);
+                        }
+                    });
+    }
+    if (length < 1)
+        length = 256;
+    if (length < count)
+    {
+        double position = 0;
+        double increment = 0;
+        if (transportRequest && sampleRate > 0)
+        {
+            position = this->position;
+            increment = tempo / (sampleRate * 60.0);
+        }
+        const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
+        const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+        const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+        const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+        float* working[2][ChannelSlots] = {};
+        for (int32_t bus = 0; inputs != nullptr && bus < inputBuses; ++bus)
+            std::copy(inputs + bus * BusStride, inputs + bus * BusStride + ci,
+                      working[0] + bus * BusStride);
+        for (int32_t bus = 0; bus < outputBuses; ++bus)
+            std::copy(outputs + bus * BusStride, outputs + bus * BusStride + co,
+                      working[1] + bus * BusStride);
+        int32_t remaining = count;
+        for (;;)
+        {
+            const int32_t n = std::min(remaining, length);
+            if (transportRequest)
+                this->position = position;
+            Process(inputs != nullptr ? working[0] : nullptr, working[1], n);
+            remaining -= n;
+            if (remaining < 1)
+                break;
+            position += n * increment;
+            if (interpolating)
+                InterpolationProcess(n);
+            for (auto& array : working)
+            {
+                for (float*& pointer : array)
+                {
+                    if (pointer != nullptr)
+                        pointer += n;
+                }
+            }
+        }
+    }
+    else
+    {
+        Process(inputs, outputs, count);
+    }
+    if (interpolating)
+        InterpolationFinish();
+}
+
+// Parameter interpolation.
+
+bool YAudioPlugin::InterpolationPrepare(int32_t count)
+{
+    bool interpolating = false;
+    YRunGuarded(
+        "YAudioPlugin::InterpolationPrepare",
+        [&]
+        {
+            if (interpolationReset)
+            {
+                interpolationReset = false;
+                for (int32_t index : interpolatedIndices)
+                {
+                    InterpolationEntry& entry = interpolationTable[index];
+                    entry.value = m_adapters[entry.adapterIndex]->GetParameter(entry.localIndex);
+                    entry.changing = false;
+                }
+                return;
+            }
+            bool anyChanging = false;
+            for (int32_t index : interpolatedIndices)
+            {
+                InterpolationEntry& entry = interpolationTable[index];
+                entry.target = m_adapters[entry.adapterIndex]->GetParameter(entry.localIndex);
+                entry.step = entry.target - entry.value;
+                entry.changing = std::fabs(entry.step) > InterpolationThreshold;
+                anyChanging = anyChanging || entry.changing;
+            }
+            if (!anyChanging || count < 2)
+            {
+                for (int32_t index : interpolatedIndices)
+                    interpolationTable[index].changing = false;
+                return;
+            }
+            for (int32_t index : interpolatedIndices)
+            {
+                InterpolationEntry& entry = interpolationTable[index];
+                if (!entry.changing)
+                {
+                    entry.value = entry.target;
+                    continue;
+                }
+                AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
+                entry.step /= count;
+                adapter->SetInterpolating(entry.localIndex, true);
+                adapter->SetParameter(entry.localIndex, entry.value, true);
+                // What the adapter holds after the write: a later different value is a new
+                // write of the host or the editor.
+                entry.current = adapter->GetParameter(entry.localIndex);
+            }
+            interpolating = true;
+            UpdateProcessing();
+        });
+    return interpolating;
+}
+
+void YAudioPlugin::InterpolationProcess(int32_t count)
+{
+    YRunGuarded("YAudioPlugin::InterpolationProcess",
+                [&]
+                {
+                    for (int32_t index : interpolatedIndices)
+                    {
+                        InterpolationEntry& entry = interpolationTable[index];
+                        if (!entry.changing)
+                            continue;
+                        AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
+                        // A value written meanwhile by the host or the editor stays.
+                        if (adapter->GetParameter(entry.localIndex) != entry.current)
+                            continue;
+                        const double next = entry.current + count * entry.step;
+                        adapter->SetParameter(entry.localIndex, next, true);
+                        entry.current = adapter->GetParameter(entry.localIndex);
+                    }
+                    UpdateProcessing();
+                });
+}
+
+void YAudioPlugin::InterpolationFinish()
+{
+    YRunGuarded("YAudioPlugin::InterpolationFinish",
+                [&]
+                {
+                    for (int32_t index : interpolatedIndices)
+                    {
+                        InterpolationEntry& entry = interpolationTable[index];
+                        entry.value = entry.target;
+                        if (!entry.changing)
+                            continue;
+                        entry.changing = false;
+                        AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
+                        adapter->SetInterpolating(entry.localIndex, false);
+                        const double held = adapter->GetParameter(entry.localIndex);
+                        if (held == entry.current)
+                            adapter->SetParameter(entry.localIndex, entry.target, true);
+                        else
+                            entry.value = held; // the new write, reached without a ramp
+                    }
+                    UpdateProcessing();
+                });
+}

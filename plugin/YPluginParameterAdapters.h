@@ -1,0 +1,304 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YList.h"
+#include "foundation/YString.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YPlugin.h"
+#include "plugin/YPluginParameterRecord.h"
+
+class YObject;
+
+inline void YSetRecordFlag(YPluginParameterRecord& record, uint32_t bit, bool on) noexcept
+{
+    record.flags = on ? record.flags | bit : record.flags & ~bit;
+}
+
+// The mappings between a host's normalised value (0..1, never clamped) and a record's own.
+// A range of one value (maximum = minimum, one item) normalises to 0.
+namespace YParameterMapping
+{
+double FloatFromNormalized(const YPluginFloatValue& value, double v);
+double FloatToNormalized(const YPluginFloatValue& value, double x);
+// The nearest integer, halves going upward.
+int32_t IntegerFromNormalized(const YPluginIntegerValue& value, double v);
+double IntegerToNormalized(const YPluginIntegerValue& value, int32_t x);
+// Item k for v from k/count up to (k+1)/count; limited to the items.
+int32_t EnumerationFromNormalized(int32_t count, double v);
+double EnumerationToNormalized(int32_t count, int32_t index);
+
+// The display text of a value: the record's callback (given a copy holding the value, so
+// that the record itself stays), else its format, else the plain number.
+YString FloatText(const YPluginParameterRecord& record, double value);
+YString IntegerText(const YPluginParameterRecord& record, int32_t value);
+YString EnumerationText(const YPluginParameterRecord& record, int32_t index);
+// The callback parses the text into a copy of the record, which is answered.
+YPluginParameterRecord ParsedCopy(const YPluginParameterRecord& record, const YString& text);
+} // namespace YParameterMapping
+
+// One host parameter with the name parts of its group path.
+class ParameterMainBase : public YAudioPlugin::AutomationAdapter
+{
+public:
+    ParameterMainBase() : AutomationAdapter(nullptr, 1) {}
+
+    int32_t GetNumParameters() override { return 1; }
+    YString GetParameterName(int32_t index) override;
+    // The base's group path, the second and the third name part joined with " - ".
+    YString GetParameterGroupPath(int32_t index) override;
+
+    YString name;
+    YString secondNamePart;
+    YString thirdNamePart;
+};
+
+// The link to the effect and its record; the value lives in the record.
+class ParameterBase : public ParameterMainBase
+{
+public:
+    // Brings the editor's controls of the parameter up to date (GUI thread).
+    void UpdateEditor() override;
+    bool IsRandomizable() override;
+    void Randomize(double amount) override;
+
+    // After a store: tells the effect, marks a processing update when the record asks for
+    // one and queues an editor update while an editor is open; nothing with dontNotify.
+    void NotifyChange(bool dontNotify);
+
+    YPlugin* effect = nullptr;
+    YPluginParameterRecord* record = nullptr;
+    YObject** editorSlot = nullptr; // the effect adapter's open editor window, null inside
+    uint32_t parameterIndex = 0;
+};
+
+template <class Base> class ParameterFloatT : public Base
+{
+public:
+    void SetParameter(int32_t, double v, bool dontNotify) override
+    {
+        YPluginParameterRecord& r = *this->record;
+        const double x = YParameterMapping::FloatFromNormalized(r.floating, v);
+        if (r.HasFlag(YPluginParameterRecord::Interpolating))
+            r.floating.interpolationValue = x;
+        else
+            r.floating.value = x;
+        this->NotifyChange(dontNotify);
+    }
+    double GetParameter(int32_t) override
+    {
+        return YParameterMapping::FloatToNormalized(this->record->floating,
+                                                    this->record->floating.value);
+    }
+    YString GetParameterValueName(int32_t) override
+    {
+        return YParameterMapping::FloatText(*this->record, this->record->floating.value);
+    }
+    YString GetParameterValueNameFrom01(int32_t, double v) override
+    {
+        return YParameterMapping::FloatText(
+            *this->record, YParameterMapping::FloatFromNormalized(this->record->floating, v));
+    }
+    double ParseParameterValueName(int32_t, const YString& text) override
+    {
+        const YPluginParameterRecord& r = *this->record;
+        const double x = r.textCallback != nullptr
+                             ? YParameterMapping::ParsedCopy(r, text).floating.value
+                             : YStringConversion::ToDouble(text);
+        return YParameterMapping::FloatToNormalized(r.floating, x);
+    }
+    YString GetParameterUnitsName(int32_t) override { return YString(); }
+    bool IsInterpolated(int32_t) override
+    {
+        return this->record->HasFlag(YPluginParameterRecord::Interpolated);
+    }
+    void SetInterpolating(int32_t, bool on) override
+    {
+        YPluginParameterRecord& r = *this->record;
+        r.floating.interpolationValue = r.floating.value;
+        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
+    }
+    int32_t GetParameterType(int32_t) override { return 1; }
+    double GetParameterDefaultValue(int32_t) override
+    {
+        return YParameterMapping::FloatToNormalized(this->record->floating,
+                                                    this->record->floating.defaultValue);
+    }
+};
+
+template <class Base> class ParameterIntT : public Base
+{
+public:
+    void SetParameter(int32_t, double v, bool dontNotify) override
+    {
+        YPluginParameterRecord& r = *this->record;
+        const int32_t x = YParameterMapping::IntegerFromNormalized(r.integer, v);
+        if (r.HasFlag(YPluginParameterRecord::Interpolating))
+            r.integer.interpolationValue = x;
+        else
+            r.integer.value = x;
+        this->NotifyChange(dontNotify);
+    }
+    double GetParameter(int32_t) override
+    {
+        return YParameterMapping::IntegerToNormalized(this->record->integer,
+                                                      this->record->integer.value);
+    }
+    YString GetParameterValueName(int32_t) override
+    {
+        return YParameterMapping::IntegerText(*this->record, this->record->integer.value);
+    }
+    YString GetParameterValueNameFrom01(int32_t, double v) override
+    {
+        return YParameterMapping::IntegerText(
+            *this->record, YParameterMapping::IntegerFromNormalized(this->record->integer, v));
+    }
+    double ParseParameterValueName(int32_t, const YString& text) override
+    {
+        const YPluginParameterRecord& r = *this->record;
+        const int32_t x =
+            r.textCallback != nullptr
+                ? YParameterMapping::ParsedCopy(r, text).integer.value
+                : static_cast<int32_t>(YStringConversion::StringToInteger(text, 10));
+        return YParameterMapping::IntegerToNormalized(r.integer, x);
+    }
+    YString GetParameterUnitsName(int32_t) override { return YString(); }
+    bool IsInterpolated(int32_t) override
+    {
+        return this->record->HasFlag(YPluginParameterRecord::Interpolated);
+    }
+    void SetInterpolating(int32_t, bool on) override
+    {
+        YPluginParameterRecord& r = *this->record;
+        r.integer.interpolationValue = r.integer.value;
+        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
+    }
+    int32_t GetParameterType(int32_t) override { return 2; }
+    double GetParameterDefaultValue(int32_t) override
+    {
+        return YParameterMapping::IntegerToNormalized(this->record->integer,
+                                                      this->record->integer.defaultValue);
+    }
+};
+
+template <class Base> class ParameterEnumT : public Base
+{
+public:
+    void SetParameter(int32_t, double v, bool dontNotify) override
+    {
+        YPluginEnumerationValue& e = this->record->enumeration;
+        e.valueIndex = YParameterMapping::EnumerationFromNormalized(e.itemCount, v);
+        this->NotifyChange(dontNotify);
+    }
+    double GetParameter(int32_t) override
+    {
+        const YPluginEnumerationValue& e = this->record->enumeration;
+        return YParameterMapping::EnumerationToNormalized(e.itemCount, e.valueIndex);
+    }
+    YString GetParameterValueName(int32_t) override
+    {
+        return YParameterMapping::EnumerationText(*this->record,
+                                                  this->record->enumeration.valueIndex);
+    }
+    YString GetParameterValueNameFrom01(int32_t, double v) override
+    {
+        return YParameterMapping::EnumerationText(
+            *this->record, YParameterMapping::EnumerationFromNormalized(
+                               this->record->enumeration.itemCount, v));
+    }
+    double ParseParameterValueName(int32_t, const YString& text) override;
+    YString GetParameterUnitsName(int32_t) override { return YString(); }
+    bool IsInterpolated(int32_t) override { return false; }
+    int32_t GetParameterType(int32_t) override { return 3; }
+    double GetParameterDefaultValue(int32_t) override
+    {
+        const YPluginEnumerationValue& e = this->record->enumeration;
+        return YParameterMapping::EnumerationToNormalized(e.itemCount, e.defaultIndex);
+    }
+};
+
+// The normalised index of the item the text names, ignoring case and accents; 0 for none.
+double YParseEnumerationText(const YPluginParameterRecord& record, const YString& text);
+
+template <class Base>
+double ParameterEnumT<Base>::ParseParameterValueName(int32_t, const YString& text)
+{
+    return YParseEnumerationText(*this->record, text);
+}
+
+// "On" and "Off" for the two switch kinds.
+YString YOnOffText(bool on);
+
+template <class Base> class ParameterBoolT : public Base
+{
+public:
+    void SetParameter(int32_t, double v, bool dontNotify) override
+    {
+        this->record->onOff.value = v >= 0.5 ? 1 : 0;
+        this->NotifyChange(dontNotify);
+    }
+    double GetParameter(int32_t) override { return this->record->onOff.value != 0 ? 1.0 : 0.0; }
+    YString GetParameterValueName(int32_t) override
+    {
+        return YOnOffText(this->record->onOff.value != 0);
+    }
+    YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
+    YString GetParameterUnitsName(int32_t) override { return YString(); }
+    bool IsInterpolated(int32_t) override { return false; }
+    int32_t GetParameterType(int32_t) override { return 4; }
+};
+
+// A group switch; the builder makes one only for a record with the group's byte.
+template <class Base> class ParameterGroupT : public Base
+{
+public:
+    void SetParameter(int32_t, double v, bool dontNotify) override
+    {
+        *this->record->groupSwitch.target = v >= 0.5 ? 1 : 0;
+        this->NotifyChange(dontNotify);
+    }
+    double GetParameter(int32_t) override
+    {
+        return *this->record->groupSwitch.target != 0 ? 1.0 : 0.0;
+    }
+    YString GetParameterValueName(int32_t) override
+    {
+        return YOnOffText(*this->record->groupSwitch.target != 0);
+    }
+    YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
+    YString GetParameterUnitsName(int32_t) override { return YString(); }
+    bool IsInterpolated(int32_t) override { return false; }
+    int32_t GetParameterType(int32_t) override { return 4; }
+    // A group shows or hides controls: the whole editor is repainted.
+    void UpdateEditor() override;
+};
+
+// Repaints the editor window in the slot, if one is open.
+void YUpdateWholeEditor(YObject** editorSlot);
+
+template <class Base> void ParameterGroupT<Base>::UpdateEditor()
+{
+    YUpdateWholeEditor(this->editorSlot);
+}
+
+// The effect adapter's table of adapters by parameter index: 8 buckets by index modulo 8,
+// each in ascending order of the index.
+class YParameterAdapterTable
+{
+public:
+    struct Entry
+    {
+        int32_t parameterIndex;
+        YAudioPlugin::AutomationAdapter* adapter;
+    };
+    static constexpr int32_t BucketCount = 8;
+
+    // In front of the first entry whose index is not smaller (so before an equal one), else
+    // at the end; answers the position in the bucket.
+    int32_t Insert(int32_t parameterIndex, YAudioPlugin::AutomationAdapter* adapter);
+    const YList<Entry>& Bucket(int32_t parameterIndex) const noexcept;
+
+private:
+    YList<Entry> m_buckets[BucketCount];
+};

@@ -1,0 +1,117 @@
+// The bands as host parameters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "equalizer/YEqualizerBandAutomation.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/plugin/TestAudioPlugin.h"
+
+namespace
+{
+
+class BandHost : public YAudioPlugin
+{
+public:
+    int32_t GetProcessingLatency() override { return 0; }
+};
+
+struct Bands : testing::Test
+{
+    Bands()
+    {
+        model.ResetBandPoints(true);
+        adapter.owned = false;
+    }
+    YEqualizerBase model;
+    YEqualizerBandAutomation adapter{model};
+};
+
+} // namespace
+
+TEST_F(Bands, NumberSevenParametersPerBand)
+{
+    EXPECT_EQ(adapter.GetNumParameters(), 56);
+    EXPECT_EQ(Ascii(adapter.GetParameterName(20)), "Equalizer band 3 - Harmonics semitones 3");
+    EXPECT_EQ(Ascii(adapter.GetParameterName(0)), "Equalizer band 1 - Enable 1");
+    EXPECT_EQ(Ascii(adapter.GetParameterName(55)), "Equalizer band 8 - Harmonics semitones 8");
+    const bool interpolated[7] = {false, true, true, true, false, true, true};
+    for (int32_t p = 0; p < 7; ++p)
+        EXPECT_EQ(adapter.IsInterpolated(14 + p), interpolated[p]) << p;
+}
+
+TEST_F(Bands, ValuesReachTheBandFieldsAndComeBack)
+{
+    struct Case
+    {
+        int32_t p;
+        double v;
+        double (*field)(const YEqualizerBase::BandPoint&);
+        double expected;
+    };
+    const Case cases[] = {
+        // Half way in the log domain: the geometric mean of 20 Hz and 20 kHz.
+        {1, 0.5, [](const YEqualizerBase::BandPoint& b) { return std::pow(10.0, b.x); },
+         std::sqrt(20.0 * 20000.0)},
+        {2, 0.75, [](const YEqualizerBase::BandPoint& b) { return b.y; }, 12.0},
+        {3, 0.3, [](const YEqualizerBase::BandPoint& b) { return b.q; }, 0.3},
+        {5, 0.25, [](const YEqualizerBase::BandPoint& b) { return b.harmonicsDepth; }, -0.5},
+        {6, 1.0, [](const YEqualizerBase::BandPoint& b) { return b.harmonicsSemitones; }, 48.0},
+        {4, 0.5625, [](const YEqualizerBase::BandPoint& b) { return double(b.type); }, 5.0},
+        {4, 0.55, [](const YEqualizerBase::BandPoint& b) { return double(b.type); }, 4.0},
+        {0, 0.5, [](const YEqualizerBase::BandPoint& b) { return double(b.enabled); }, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        adapter.SetParameter(7 + c.p, c.v, true);
+        EXPECT_NEAR(c.field(*model.bands[1]), c.expected, 1e-9) << c.p << " " << c.v;
+        if (c.p != 4 && c.p != 0)
+        {
+            EXPECT_NEAR(adapter.GetParameter(7 + c.p), c.v, 1e-12) << c.p;
+        }
+    }
+}
+
+TEST_F(Bands, TextsParseToLimitedValues)
+{
+    const std::pair<int32_t, const char*> texts[] = {{1, "10"}, {1, "40000"}, {5, "-50"},
+                                                     {2, "+30"}, {2, "-6"}, {6, "13"}};
+    const double expected[] = {0.0, 1.0, 0.25, 1.0, 18.0 / 48.0, 12.0 / 47.0};
+    for (size_t k = 0; k < std::size(texts); ++k)
+        EXPECT_NEAR(adapter.ParseParameterValueName(texts[k].first,
+                                                    YString::FromLiteral(texts[k].second)),
+                    expected[k], 1e-12)
+            << texts[k].second;
+    // Q 10 is the setting 0, Q 0.05 the setting 1.
+    EXPECT_NEAR(adapter.ParseParameterValueName(3, YString::FromLiteral("10")), 0.0, 1e-12);
+    EXPECT_NEAR(adapter.ParseParameterValueName(3, YString::FromLiteral("0.05")), 1.0, 1e-12);
+    EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(3, 0.0)), "10.000000");
+    EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(0, 0.3)), "Off");
+    EXPECT_DOUBLE_EQ(adapter.ParseParameterValueName(4, YString::FromLiteral("Peak")), 0.0);
+    // A low pass of order 1 has four 12 dB/oct sections.
+    model.bands[0]->type = 3;
+    model.bands[0]->order = 1;
+    EXPECT_EQ(Ascii(adapter.GetParameterValueName(4)), "Low-pass (48 dB/oct)");
+    EXPECT_EQ(Ascii(adapter.GetParameterValueNameFrom01(4, 3 * 0.125)), "Low-pass (12 dB/oct)");
+}
+
+TEST_F(Bands, OnlyMovedValuesAreSentToTheHost)
+{
+    BandHost plugin;
+    RecordingHostAdapter host;
+    plugin.hostAdapter = &host;
+    adapter.plugin = &plugin;
+    plugin.AddAutomationAdapter(&adapter);
+    plugin.RebuildParameterIndex();
+    adapter.MarkAllSent();
+    model.bands[2]->y = 6.0; // the editor moved the gain of band 3
+    adapter.SendChangedBandAutomation(2, 0, 6);
+    ASSERT_EQ(host.automation.size(), 1u);
+    EXPECT_EQ(host.automation[0].first, 16);
+    EXPECT_DOUBLE_EQ(host.automation[0].second, 30.0 / 48.0);
+    adapter.SendChangedBandAutomation(2, 0, 6);
+    EXPECT_EQ(host.automation.size(), 1u);
+    plugin.ClearAutomationAdapters();
+}

@@ -1,0 +1,635 @@
+// The audio road of the plug-in object: buffers the host leaves out, bypass, the channel
+// modes, sub-blocks, interpolation, upsampling and what the audio thread may do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "services/YConfiguration.h"
+#include "services/YModule.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YAllocationCounter.h"
+#include "tests/plugin/TestAudioPlugin.h"
+#include "tests/plugin/YLockWaitCounter.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+
+using Signal = std::vector<float>;
+
+Signal Noise(int32_t length, uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    Signal signal(length);
+    for (float& sample : signal)
+        sample = draw(generator);
+    return signal;
+}
+
+// The sample delayed by d, silence before the start.
+double Delayed(const Signal& signal, int32_t n, int32_t d)
+{
+    return n >= d ? signal[n - d] : 0.0;
+}
+
+// An effect that delays each of the channels it is given by its latency and scales them by a
+// gain; it logs the length of every Process call and what a watched parameter stood at.
+class ScalingPlugin : public TestAudioPlugin
+{
+public:
+    explicit ScalingPlugin(int32_t inputBuses = 1)
+    {
+        CreatePinNames(inputBuses);
+        SetChannels(2, 2);
+    }
+
+    void InitProcessing() override
+    {
+        for (YRingDelay& delay : effectDelays)
+            delay.SetLength(processingLatency);
+        TestAudioPlugin::InitProcessing();
+    }
+    void ResetProcessingState() override
+    {
+        for (YRingDelay& delay : effectDelays)
+            delay.Clear();
+    }
+    void Process(float** inputs, float** outputs, int32_t count) override
+    {
+        calls.push_back(count);
+        lastInputs = inputs;
+        positions.push_back(position);
+        if (watched != nullptr)
+            seen.push_back(watched->values[0]);
+        if (onProcess)
+            onProcess(*this);
+        for (int32_t channel = 0; channel < processedChannels; ++channel)
+        {
+            effectDelays[channel].Process(inputs[channel], outputs[channel], count);
+            for (int32_t n = 0; n < count; ++n)
+                outputs[channel][n] *= gain;
+        }
+    }
+
+    // Runs the signals through in blocks, replacing, with separate output buffers.
+    std::vector<Signal> Run(const std::vector<Signal>& inputs, int32_t block,
+                            bool sameInputBuffer = false)
+    {
+        const int32_t length = static_cast<int32_t>(inputs[0].size());
+        std::vector<Signal> outputs(2, Signal(length));
+        for (int32_t start = 0; start < length; start += block)
+        {
+            const int32_t count = std::min(block, length - start);
+            Signal left(inputs[0].begin() + start, inputs[0].begin() + start + count);
+            Signal right(inputs[1].begin() + start, inputs[1].begin() + start + count);
+            const Signal leftBefore = left;
+            const Signal rightBefore = right;
+            float* in[BusStride] = {left.data(), sameInputBuffer ? left.data() : right.data()};
+            float* out[BusStride] = {outputs[0].data() + start, outputs[1].data() + start};
+            float* inCopy[BusStride];
+            float* outCopy[BusStride];
+            std::copy(std::begin(in), std::end(in), inCopy);
+            std::copy(std::begin(out), std::end(out), outCopy);
+            ProcessAudio(in, out, count, true);
+            // The host's buffers and pointer arrays are only read.
+            EXPECT_EQ(left, leftBefore);
+            EXPECT_EQ(right, rightBefore);
+            EXPECT_TRUE(std::equal(std::begin(in), std::end(in), inCopy));
+            EXPECT_TRUE(std::equal(std::begin(out), std::end(out), outCopy));
+        }
+        return outputs;
+    }
+
+    void SetMode(int32_t mode)
+    {
+        requestedChannelMode = mode;
+        InitProcessing();
+    }
+
+    using YAudioPlugin::RebuildParameterIndex;
+
+    YRingDelay effectDelays[BusStride];
+    float gain = 2.0f;
+    std::vector<int32_t> calls;
+    std::vector<double> positions;
+    float** lastInputs = nullptr; // valid during Process only
+    float sideChainPeak = -1.0f;
+    RecordingAdapter* watched = nullptr;
+    std::vector<double> seen;
+    void (*onProcess)(ScalingPlugin&) = nullptr;
+};
+
+// Parameters in atomics, without logging: safe to use from two threads, allocates nothing.
+class QuietAdapter : public YAudioPlugin::AutomationAdapter
+{
+public:
+    QuietAdapter(YAudioPlugin* owner) : AutomationAdapter(owner, 2) {}
+    int32_t GetNumParameters() override { return 2; }
+    void SetParameter(int32_t local, double value, bool) override
+    {
+        if (local >= 0 && local < 2)
+            values[local] = value;
+    }
+    double GetParameter(int32_t local) override
+    {
+        return local >= 0 && local < 2 ? values[local].load() : 0.0;
+    }
+    bool IsInterpolated(int32_t local) override { return local == 0; }
+
+    std::atomic<double> values[2] = {0.0, 0.0};
+};
+
+} // namespace
+
+TEST(AudioPluginChannelModes, RouteTheStereoPairAroundTheEffect)
+{
+    constexpr int32_t Latency = 100;
+    constexpr double g = 2.0;
+    const std::vector<Signal> input = {Noise(1000, 1), Noise(1000, 2)};
+    struct Case
+    {
+        int32_t mode;
+        // The expected outputs from the delayed left and right input.
+        double (*left)(double l, double r);
+        double (*right)(double l, double r);
+    };
+    const Case cases[] = {
+        {YAudioPlugin::LeftRight, [](double l, double) { return g * l; },
+         [](double, double r) { return g * r; }},
+        {YAudioPlugin::Left, [](double l, double) { return g * l; },
+         [](double, double r) { return r; }},
+        {YAudioPlugin::Right, [](double l, double) { return l; },
+         [](double, double r) { return g * r; }},
+        // The effect sees the mid (l + r) / 2, the side (l - r) / 2 passes.
+        {YAudioPlugin::Mono, [](double l, double r) { return g * (l + r) / 2 + (l - r) / 2; },
+         [](double l, double r) { return g * (l + r) / 2 - (l - r) / 2; }},
+        {YAudioPlugin::Stereo, [](double l, double r) { return (l + r) / 2 + g * (l - r) / 2; },
+         [](double l, double r) { return (l + r) / 2 - g * (l - r) / 2; }},
+        {YAudioPlugin::MonoStereo, [](double l, double) { return g * l; },
+         [](double, double r) { return g * r; }},
+        {YAudioPlugin::LeftRightNegative, [](double l, double) { return g * l; },
+         [](double, double r) { return -g * r; }},
+    };
+    for (const Case& c : cases)
+    {
+        ScalingPlugin plugin;
+        plugin.processingLatency = Latency;
+        plugin.SetMode(c.mode);
+        const std::vector<Signal> output = plugin.Run(input, 64);
+        for (int32_t n = 0; n < 1000; ++n)
+        {
+            const double l = Delayed(input[0], n, Latency);
+            const double r = Delayed(input[1], n, Latency);
+            ASSERT_NEAR(output[0][n], c.left(l, r), 1e-5) << "mode " << c.mode << " n " << n;
+            ASSERT_NEAR(output[1][n], c.right(l, r), 1e-5) << "mode " << c.mode << " n " << n;
+        }
+    }
+}
+
+TEST(AudioPluginChannelModes, MonoWithEqualChannelsGivesTheProcessedMidOnBoth)
+{
+    ScalingPlugin plugin;
+    plugin.SetMode(YAudioPlugin::Mono);
+    const Signal signal = Noise(256, 3);
+    const std::vector<Signal> output = plugin.Run({signal, signal}, 256);
+    for (int32_t n = 0; n < 256; ++n)
+    {
+        ASSERT_NEAR(output[0][n], 2.0 * signal[n], 1e-6);
+        ASSERT_NEAR(output[1][n], 2.0 * signal[n], 1e-6);
+    }
+}
+
+TEST(AudioPluginChannelModes, OneBufferForBothInputsRunsAsLeftRightAndStillFillsTheSecond)
+{
+    // The effect processes one channel in these modes: without routing the second output
+    // would keep whatever it held.
+    for (int32_t mode : {YAudioPlugin::Left, YAudioPlugin::Right, YAudioPlugin::Mono,
+                         YAudioPlugin::Stereo})
+    {
+        ScalingPlugin plugin;
+        plugin.processingLatency = 10;
+        plugin.SetMode(mode);
+        const Signal signal = Noise(300, 4);
+        const std::vector<Signal> output = plugin.Run({signal, signal}, 100, true);
+        for (int32_t n = 0; n < 300; ++n)
+        {
+            ASSERT_NEAR(output[0][n], 2.0 * Delayed(signal, n, 10), 1e-6) << mode;
+            ASSERT_NEAR(output[1][n], Delayed(signal, n, 10), 1e-6) << mode;
+        }
+    }
+}
+
+// The configuration asks for surround buses.
+class AudioPluginSurround : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        YConfiguration::SetSurround(true);
+    }
+    void TearDown() override
+    {
+        YConfiguration::SetSurround(false);
+        TestHome::TearDown();
+    }
+};
+
+TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelayed)
+{
+    constexpr int32_t Latency = 50;
+    struct Case
+    {
+        std::vector<int32_t> active;
+    };
+    const Case cases[] = {{{0, 1, 4}}, {{}}, {{3}}, {{0, 1, 2, 3, 4, 5}}};
+    for (const Case& c : cases)
+    {
+        ScalingPlugin plugin;
+        ASSERT_EQ(plugin.GetChannelsPerBus(), 8);
+        plugin.processingLatency = Latency;
+        plugin.requestedChannelMode = YAudioPlugin::Surround;
+        std::fill(std::begin(plugin.requestedSurroundChannels),
+                  std::end(plugin.requestedSurroundChannels), false);
+        for (int32_t channel : c.active)
+            plugin.requestedSurroundChannels[channel] = true;
+        plugin.SetChannels(6, 6);
+        ASSERT_EQ(plugin.processedChannels, static_cast<int32_t>(c.active.size()));
+        std::vector<Signal> input;
+        std::vector<Signal> output(6, Signal(400));
+        for (int32_t channel = 0; channel < 6; ++channel)
+            input.push_back(Noise(400, 20 + channel));
+        for (int32_t start = 0; start < 400; start += 100)
+        {
+            float* in[8] = {};
+            float* out[8] = {};
+            for (int32_t channel = 0; channel < 6; ++channel)
+            {
+                in[channel] = input[channel].data() + start;
+                out[channel] = output[channel].data() + start;
+            }
+            plugin.ProcessAudio(in, out, 100, true);
+        }
+        for (int32_t channel = 0; channel < 6; ++channel)
+        {
+            const bool active =
+                std::find(c.active.begin(), c.active.end(), channel) != c.active.end();
+            for (int32_t n = 0; n < 400; ++n)
+            {
+                ASSERT_NEAR(output[channel][n],
+                            (active ? 2.0 : 1.0) * Delayed(input[channel], n, Latency), 1e-6)
+                    << c.active.size() << " active, channel " << channel << " n " << n;
+            }
+        }
+    }
+}
+
+TEST(AudioPluginBypass, IsAlignedWithTheProcessedPathAndNeverReplaysOldAudio)
+{
+    constexpr int32_t Latency = 300;
+    ScalingPlugin plugin;
+    plugin.gain = 1.0f; // the processed path is then the input delayed by the latency
+    plugin.processingLatency = Latency;
+    plugin.InitProcessing();
+    ASSERT_EQ(plugin.bypassDelayLength, Latency);
+    const int32_t length = 64 * 40;
+    const std::vector<Signal> input = {Noise(length, 5), Noise(length, 6)};
+    std::vector<Signal> output(2, Signal(length));
+    // Bypass on for blocks 10 to 19 and from 30 on.
+    for (int32_t block = 0; block < 40; ++block)
+    {
+        plugin.bypass = (block >= 10 && block < 20) || block >= 30;
+        const int32_t start = block * 64;
+        float* in[8] = {const_cast<float*>(input[0].data()) + start,
+                        const_cast<float*>(input[1].data()) + start};
+        float* out[8] = {output[0].data() + start, output[1].data() + start};
+        plugin.ProcessAudio(in, out, 64, true);
+    }
+    for (int32_t channel = 0; channel < 2; ++channel)
+    {
+        for (int32_t n = 0; n < length; ++n)
+        {
+            // Leaving bypass at block 20 starts the effect from silence: nothing it held
+            // from before the bypass comes out.
+            const bool restarted = n >= 20 * 64 && n < 20 * 64 + Latency;
+            const double expected = restarted ? 0.0 : Delayed(input[channel], n, Latency);
+            ASSERT_NEAR(output[channel][n], expected, 1e-6) << "channel " << channel << " n " << n;
+        }
+    }
+}
+
+TEST(AudioPluginBypass, WithoutLatencyLeavesSharedBuffersAsTheyAre)
+{
+    ScalingPlugin plugin;
+    plugin.bypass = true;
+    Signal left = Noise(64, 7);
+    Signal right = Noise(64, 8);
+    const Signal leftBefore = left;
+    const Signal rightBefore = right;
+    float* buffers[8] = {left.data(), right.data()};
+    plugin.ProcessAudio(buffers, buffers, 64, true);
+    EXPECT_EQ(left, leftBefore);
+    EXPECT_EQ(right, rightBefore);
+}
+
+TEST(AudioPluginEntry, RepairsTheBuffersTheHostLeavesOut)
+{
+    ScalingPlugin plugin(2); // with a side chain
+    plugin.gain = 1.0f;
+    ASSERT_EQ(plugin.GetNumInputBuses(), 2);
+    plugin.onProcess = [](ScalingPlugin& p)
+    {
+        for (int32_t channel : {8, 9})
+        {
+            for (int32_t n = 0; n < p.calls.back(); ++n)
+                p.sideChainPeak = std::max(p.sideChainPeak, std::fabs(p.lastInputs[channel][n]));
+        }
+    };
+    Signal mono = Noise(64, 9);
+    Signal left(64, 5.0f);
+    Signal right(64, 5.0f);
+    // The host gave one input channel and no side chain.
+    plugin.SetChannels(1, 2);
+    float* in[16] = {mono.data(), nullptr};
+    float* out[16] = {left.data(), right.data()};
+    plugin.ProcessAudio(in, out, 64, true);
+    for (int32_t n = 0; n < 64; ++n)
+    {
+        ASSERT_NEAR(left[n], mono[n], 1e-6);
+        ASSERT_NEAR(right[n], mono[n], 1e-6);
+    }
+    EXPECT_GE(plugin.sideChainPeak, 0.0f);
+    EXPECT_LT(plugin.sideChainPeak, 1e-12f); // silence and the denormal guard
+
+    // A null first output skips the block.
+    plugin.calls.clear();
+    float* none[16] = {};
+    plugin.ProcessAudio(in, none, 64, true);
+    EXPECT_TRUE(plugin.calls.empty());
+}
+
+TEST(AudioPluginEntry, AccumulatesWhenNotReplacing)
+{
+    ScalingPlugin plugin;
+    Signal left = Noise(128, 10);
+    Signal right = Noise(128, 11);
+    Signal outLeft(128, 0.25f);
+    Signal outRight(128, -0.25f);
+    float* in[8] = {left.data(), right.data()};
+    float* out[8] = {outLeft.data(), outRight.data()};
+    plugin.ProcessAudio(in, out, 128, false);
+    for (int32_t n = 0; n < 128; ++n)
+    {
+        ASSERT_NEAR(outLeft[n], 0.25 + 2.0 * left[n], 1e-6);
+        ASSERT_NEAR(outRight[n], -0.25 + 2.0 * right[n], 1e-6);
+    }
+}
+
+TEST(AudioPluginEntry, ProcessesUpsampledBlocksAtTheFactor)
+{
+    ScalingPlugin plugin;
+    plugin.gain = 1.0f;
+    plugin.SetUpsamplingFactor(4);
+    const int32_t latency = plugin.GetLatency();
+    ASSERT_GT(latency, 0);
+    const int32_t length = 100 * 40;
+    // A slow sine passes the anti-aliasing filters unchanged, delayed by the latency.
+    Signal sine(length);
+    for (int32_t n = 0; n < length; ++n)
+        sine[n] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * n / 44100.0));
+    const std::vector<Signal> output = plugin.Run({sine, sine}, 100);
+    EXPECT_TRUE(std::all_of(plugin.calls.begin(), plugin.calls.end(),
+                            [](int32_t count) { return count == 400; }));
+    for (int32_t n = latency + 600; n < length; ++n)
+        ASSERT_NEAR(output[0][n], Delayed(sine, n, latency), 2e-3) << n;
+}
+
+TEST(AudioPluginEntry, ABlockThatMeetsAHeldLockIsSilentWithoutWaiting)
+{
+    for (int32_t which : {0, 2})
+    {
+        ScalingPlugin plugin;
+        Signal left = Noise(64, 12);
+        Signal right = Noise(64, 13);
+        Signal outLeft(64, 1.0f);
+        Signal outRight(64, 1.0f);
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::thread other(
+            [&]
+            {
+                plugin.locks.locks[which].Acquire(YSynchronizer::Infinite);
+                held = true;
+                while (!done)
+                    std::this_thread::yield();
+                plugin.locks.locks[which].Release();
+            });
+        while (!held)
+            std::this_thread::yield();
+        float* in[8] = {left.data(), right.data()};
+        float* out[8] = {outLeft.data(), outRight.data()};
+        plugin.ProcessAudio(in, out, 64, true);
+        done = true;
+        other.join();
+        EXPECT_TRUE(plugin.calls.empty());
+        EXPECT_TRUE(std::all_of(outLeft.begin(), outLeft.end(), [](float s) { return s == 0; }));
+        EXPECT_TRUE(std::all_of(outRight.begin(), outRight.end(), [](float s) { return s == 0; }));
+    }
+}
+
+TEST(AudioPluginSubBlocks, CutTheBlockAndAdvanceTheTransport)
+{
+    ScalingPlugin plugin;
+    plugin.subBlockSize = 64;
+    plugin.SetHostSampleRate(48000);
+    plugin.InitProcessing();
+    plugin.tempo = 120;
+    plugin.position = 8.0;
+    const Signal signal = Noise(200, 14);
+    const std::vector<Signal> output = plugin.Run({signal, signal}, 200);
+    EXPECT_EQ(plugin.calls, (std::vector<int32_t>{64, 64, 64, 8}));
+    const double step = 64 * 120.0 / (48000.0 * 60.0);
+    ASSERT_EQ(plugin.positions.size(), 4u);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(plugin.positions[k], 8.0 + k * step, 1e-12);
+    for (int32_t n = 0; n < 200; ++n)
+        ASSERT_NEAR(output[0][n], 2.0 * signal[n], 1e-6);
+}
+
+class AudioPluginInterpolation : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin.lfoBlockSize = 32;
+        adapter = plugin.Add(1);
+        adapter->interpolated = {true};
+        adapter->values[0] = 0.2;
+        plugin.RebuildParameterIndex();
+        plugin.watched = adapter;
+    }
+
+    void Block(int32_t count)
+    {
+        const Signal signal(count, 0.0f);
+        plugin.seen.clear();
+        plugin.Run({signal, signal}, count);
+    }
+
+    ScalingPlugin plugin;
+    RecordingAdapter* adapter = nullptr;
+};
+
+TEST_F(AudioPluginInterpolation, RampsAChangeAcrossTheBlockInLfoSteps)
+{
+    Block(128); // the first block takes the values as they are
+    EXPECT_EQ(plugin.seen, (std::vector<double>{0.2}));
+    adapter->values[0] = 0.6;
+    Block(128);
+    ASSERT_EQ(plugin.seen.size(), 4u);
+    const double expected[] = {0.2, 0.3, 0.4, 0.5};
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(plugin.seen[k], expected[k], 1e-12);
+    EXPECT_DOUBLE_EQ(adapter->values[0], 0.6);
+    // A change below the threshold applies at once, without sub-blocks.
+    adapter->values[0] = 0.600005;
+    Block(128);
+    EXPECT_EQ(plugin.seen, (std::vector<double>{0.600005}));
+}
+
+TEST_F(AudioPluginInterpolation, AShortBlockMovesTheStartSoTheNextBlockDoesNotJumpBack)
+{
+    Block(128);
+    adapter->values[0] = 0.6;
+    Block(32); // too short to interpolate: 0.6 at once
+    EXPECT_EQ(plugin.seen, (std::vector<double>{0.6}));
+    Block(128);
+    EXPECT_EQ(plugin.seen, (std::vector<double>{0.6}));
+}
+
+TEST_F(AudioPluginInterpolation, AWriteDuringTheBlockIsNotLost)
+{
+    Block(128);
+    adapter->values[0] = 0.6;
+    // The host writes 0.9 while the second sub-block runs.
+    plugin.onProcess = [](ScalingPlugin& p)
+    {
+        if (p.seen.size() == 2)
+            p.watched->values[0] = 0.9;
+    };
+    Block(128);
+    EXPECT_DOUBLE_EQ(adapter->values[0], 0.9);
+    plugin.onProcess = nullptr;
+    Block(128); // starts from the write: nothing moves
+    EXPECT_EQ(plugin.seen, (std::vector<double>{0.9}));
+}
+
+TEST(AudioPluginRealTime, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersWork)
+{
+    ScalingPlugin plugin;
+    plugin.maximumBlockLength = 512;
+    plugin.processingLatency = 700;
+    plugin.lfoBlockSize = 64;
+    plugin.AddAutomationAdapter(new QuietAdapter(&plugin));
+    plugin.RebuildParameterIndex();
+    plugin.InitProcessing();
+    const Signal left = Noise(512, 15);
+    const Signal right = Noise(512, 16);
+    std::atomic<bool> done{false};
+    // Another thread automates, saves and loads meanwhile; it takes only its own locks.
+    std::thread other(
+        [&]
+        {
+            int32_t k = 0;
+            while (!done)
+            {
+                plugin.SetParameter(0, (k++ % 100) / 100.0, false);
+                plugin.GetParameter(1);
+                YXMLItem tree;
+                plugin.YAudioPlugin::Store(true, tree);
+                plugin.YAudioPlugin::Store(false, tree);
+            }
+        });
+    const int32_t modes[] = {YAudioPlugin::LeftRight, YAudioPlugin::Left, YAudioPlugin::Mono,
+                             YAudioPlugin::LeftRightNegative};
+    const int32_t lengths[] = {512, 100, 37, 512, 1, 256};
+    for (int32_t mode : modes)
+    {
+        plugin.SetMode(mode);
+        for (int32_t factor : {1, 2})
+        {
+            plugin.SetUpsamplingFactor(factor);
+            std::vector<Signal> in = {left, right};
+            std::vector<Signal> out(2, Signal(512));
+            float* inputs[8] = {in[0].data(), in[1].data()};
+            float* outputs[8] = {out[0].data(), out[1].data()};
+            plugin.ProcessAudio(inputs, outputs, 512, true); // the first largest block
+            plugin.calls.clear();
+            plugin.positions.clear();
+            plugin.seen.clear();
+            plugin.calls.reserve(10000);
+            plugin.positions.reserve(10000);
+            plugin.seen.reserve(10000);
+            YThreadAllocationCounter allocations;
+            YLockWaitCounter waits;
+            for (int32_t block = 0; block < 60; ++block)
+            {
+                plugin.bypass = block % 7 == 3;
+                plugin.ProcessAudio(inputs, outputs, lengths[block % 6], block % 2 == 0);
+            }
+            EXPECT_EQ(allocations.Count(), 0) << "mode " << mode << " factor " << factor;
+            EXPECT_EQ(waits.Count(), 0) << "mode " << mode << " factor " << factor;
+        }
+    }
+    done = true;
+    other.join();
+}
+
+TEST(AudioThreadCounters, SeeOnlyTheirOwnThreadsAllocationsAndWaitingAcquisitions)
+{
+    YLock lock;
+    std::atomic<int> stage{0};
+    std::thread other(
+        [&]
+        {
+            while (stage == 0)
+                std::this_thread::yield();
+            ::operator delete(::operator new(16));
+            lock.Acquire(YSynchronizer::Infinite);
+            lock.Release();
+            stage = 2;
+        });
+    int64_t counts[5];
+    {
+        // Made after the thread: starting one allocates.
+        YThreadAllocationCounter allocations;
+        YLockWaitCounter waits;
+        stage = 1;
+        while (stage != 2)
+            std::this_thread::yield();
+        counts[0] = allocations.Count();
+        counts[1] = waits.Count();
+        const bool taken = lock.Acquire(0) == 0; // a try does not count
+        lock.Release();
+        counts[2] = taken ? waits.Count() : -1;
+        lock.Acquire(YSynchronizer::Infinite);
+        lock.Release();
+        counts[3] = waits.Count();
+        ::operator delete(::operator new(16)); // not elided, unlike a new-expression
+        counts[4] = allocations.Count();
+    }
+    other.join();
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[3], 1);
+    EXPECT_EQ(counts[4], 1);
+}
