@@ -1,5 +1,6 @@
 #include "dsp/generator/YGeneratorVectorOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp/filters/YProcessorFeatures.h"
@@ -93,3 +94,19 @@ void YVecNormalizeMinMax(float* destination, const float* source, int32_t length
         destination[i] *= scale;
     }
 }
+
+float YAbsMaxOf(const float* data, int32_t length)
+{
+    float peak = 0.0f;
+    if (YProcessorHasSSE && length >= 4)
+    {
+        YSseAbsMax(data, static_cast<unsigned>(length), &peak);
+        return peak;
+    }
+    for (int32_t i = 0; i < length; ++i)
+    {
+        peak = std::max(peak, std::fabs(data[i]));
+    }
+    return peak;
+}
+

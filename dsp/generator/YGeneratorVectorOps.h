@@ -17,3 +17,6 @@ void YVecResampleLinear(float* destination, int32_t destinationLength, const flo
 // destination[i] = (source[i] - min) / (max - min) over the source; nothing is written when
 // max - min is below 1e-20 in magnitude. destination may be source.
 void YVecNormalizeMinMax(float* destination, const float* source, int32_t length);
+
+// The largest magnitude of the values; 0 for a length below 1.
+float YAbsMaxOf(const float* data, int32_t length);

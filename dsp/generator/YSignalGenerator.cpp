@@ -48,21 +48,6 @@ float ReadInterpolated(const float* period, double q)
     return static_cast<float>((1.0 - u) * period[j] + u * period[next]);
 }
 
-float AbsMax(const float* data, int32_t length)
-{
-    float peak = 0.0f;
-    if (YProcessorHasSSE)
-    {
-        YSseAbsMax(data, static_cast<unsigned>(length), &peak);
-        return peak;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        peak = std::max(peak, std::fabs(data[i]));
-    }
-    return peak;
-}
-
 void CopyEnvelope(YEnvelope& to, const YEnvelope& from)
 {
     to.Points.Clear(false);
@@ -410,7 +395,7 @@ void YSignalGenerator::SynthesizeNormal()
     }
     ApplyOperations();
 
-    const float peak = AbsMax(WorkA, N);
+    const float peak = YAbsMaxOf(WorkA, N);
     const double divisor = peak < 0.1f ? 0.1 : peak;
     YMultiplyByConstant(Waveform, WorkA, N, static_cast<float>(1.0 / divisor));
     if (AmplitudeTransformEnable)
@@ -568,7 +553,7 @@ void YSignalGenerator::SynthesizeHarmonics()
     }
     PrepareHarmonicsFFT();
     HarmonicsFFT.InverseScaled(Waveform);
-    const float peak = AbsMax(Waveform, N);
+    const float peak = YAbsMaxOf(Waveform, N);
     if (peak > 1e-10f)
     {
         YVecMulConstInPlace(static_cast<float>(1.0 / peak), Waveform, N);

@@ -46,21 +46,6 @@ double NextSigned(uint64_t& s)
     return static_cast<double>(s) * 0x1p-63 - 1.0;
 }
 
-float AbsMax(const float* data, int32_t length)
-{
-    float peak = 0.0f;
-    if (YProcessorHasSSE && length >= 4)
-    {
-        YSseAbsMax(data, static_cast<unsigned>(length), &peak);
-        return peak;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        peak = std::max(peak, std::fabs(data[i]));
-    }
-    return peak;
-}
-
 void Clamp01(float* data, int32_t length)
 {
     if (YProcessorHasSSE)
@@ -337,7 +322,7 @@ void YSignalGenerator::SetCustomSample(const YAudioData& sample)
     {
         CustomSample[i] = x[(i * length) / N];
     }
-    const float peak = AbsMax(CustomSample, N);
+    const float peak = YAbsMaxOf(CustomSample, N);
     if (peak > 1e-8f)
     {
         YVecMulConstInPlace(static_cast<float>(1.0 / peak), CustomSample, N);

@@ -12,6 +12,7 @@
 
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YException.h"
+#include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
 
 namespace
 {
@@ -19,21 +20,6 @@ namespace
 constexpr int32_t N = YSignalGenerator::PeriodLength;
 constexpr int32_t H = YSignalGenerator::HarmonicCount;
 constexpr double Pi = std::numbers::pi;
-
-std::unique_ptr<YSignalGenerator> MakeGenerator()
-{
-    return std::make_unique<YSignalGenerator>();
-}
-
-std::string Text(const YString& s)
-{
-    std::string out;
-    for (int32_t i = 0; i < s.Length(); ++i)
-    {
-        out += static_cast<char>(s.CharAt(i));
-    }
-    return out;
-}
 
 void FillSample(YAudioData& data, double rate, int32_t length, double (*f)(double t))
 {

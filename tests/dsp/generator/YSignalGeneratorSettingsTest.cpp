@@ -13,26 +13,12 @@
 #include "dsp/YXMLArchive.h"
 #include "foundation/YException.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
 
 namespace
 {
 
 constexpr int32_t N = YSignalGenerator::PeriodLength;
-
-std::unique_ptr<YSignalGenerator> MakeGenerator()
-{
-    return std::make_unique<YSignalGenerator>();
-}
-
-std::string Text(const YString& s)
-{
-    std::string out;
-    for (int32_t i = 0; i < s.Length(); ++i)
-    {
-        out += static_cast<char>(s.CharAt(i));
-    }
-    return out;
-}
 
 std::string Attr(YXMLItem& item, const char* name)
 {

@@ -13,36 +13,14 @@
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
+#include "tests/dsp/YRandomStatesScope.h"
+#include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
 
 namespace
 {
 
 constexpr int32_t N = YSignalGenerator::PeriodLength;
 constexpr double Pi = std::numbers::pi;
-
-// Restores the process-wide random states a test set.
-class RandomStatesScope
-{
-public:
-    RandomStatesScope(uint32_t state, uint64_t seed)
-        : state_(YProcessRandomStates::State()), seed_(YProcessRandomStates::SeedState())
-    {
-        YProcessRandomStates::SetStates(state, seed);
-    }
-    ~RandomStatesScope() { YProcessRandomStates::SetStates(state_, seed_); }
-    RandomStatesScope(const RandomStatesScope&) = delete;
-    RandomStatesScope& operator=(const RandomStatesScope&) = delete;
-
-private:
-    uint32_t state_;
-    uint64_t seed_;
-};
-
-// The generator is about 230 KB: keep it off the stack.
-std::unique_ptr<YSignalGenerator> MakeGenerator()
-{
-    return std::make_unique<YSignalGenerator>();
-}
 
 std::vector<double> PeakNormalised(std::vector<double> v)
 {
@@ -97,7 +75,7 @@ TEST(YSignalGeneratorTest, NewGeneratorIsANormalSine)
 
 TEST(YSignalGeneratorTest, HarmonicsModeMatchesADirectSumOfSines)
 {
-    RandomStatesScope states(12345u, 99u);
+    YRandomStatesScope states(12345u, 99u);
     auto g = MakeGenerator();
     g->Mode = YSignalGeneratorModeHarmonics;
     struct Case
@@ -477,7 +455,7 @@ TEST(YSignalGeneratorTest, RandomiserDrawsFromTheProcessStates)
     int32_t sharpenOff = 0;
     int32_t zeros[5] = {};
     const int32_t runs = 400;
-    RandomStatesScope states(1u, 5u);
+    YRandomStatesScope states(1u, 5u);
     for (int32_t run = 0; run < runs; ++run)
     {
         const uint64_t seedBefore = YProcessRandomStates::SeedState();
@@ -563,7 +541,7 @@ TEST(YSignalGeneratorTest, HostileFieldsAreClampedBeforeUse)
 
 TEST(YSignalGeneratorTest, AssignmentCopiesSettingsAndSharesTheLock)
 {
-    RandomStatesScope states(3u, 4u);
+    YRandomStatesScope states(3u, 4u);
     auto a = MakeGenerator();
     auto b = MakeGenerator();
     a->Shape = 2.5;
