@@ -144,7 +144,7 @@ TEST(YSignalGeneratorAnalysisTest, ShortAndOddSamplesReadOnlyInside)
     for (const Case& c : cases)
     {
         auto g = MakeGenerator();
-        // Exactly the frames asked for, so that a read past the end shows under the sanitizer.
+        // The old span of 16384 frames from the start ran far past such samples.
         std::vector<float> frames(static_cast<size_t>(c.length));
         for (int32_t n = 0; n < c.length; ++n)
         {
