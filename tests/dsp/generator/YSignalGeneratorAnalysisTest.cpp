@@ -8,6 +8,8 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "dsp/generator/YSignalGeneratorShapes.h"
@@ -301,6 +303,49 @@ TEST(YSignalGeneratorAnalysisTest, PostProcessingSteps)
         moved += noisy->Magnitudes[i] != static_cast<float>(m[i]);
     }
     EXPECT_GT(moved, H / 2);
+}
+
+TEST(YSignalGeneratorAnalysisTest, TableWritesWaitForTheGeneratorsLock)
+{
+    struct Case
+    {
+        const char* name;
+        void (*run)(YSignalGenerator& g);
+        bool (*written)(const YSignalGenerator& g);
+    };
+    const Case cases[] = {
+        {"harmonics from a period",
+         [](YSignalGenerator& g) {
+             const std::vector<float> period(YSignalGeneratorShapes::BasicShape(1),
+                                             YSignalGeneratorShapes::BasicShape(1) + N);
+             g.SetHarmonicsFromWaveform(period.data());
+         },
+         [](const YSignalGenerator& g) { return g.Magnitudes[0] > 0.9f; }},
+        {"sample analysis", [](YSignalGenerator& g) { g.AnalyzeSample(); },
+         [](const YSignalGenerator& g) { return g.Phases[1] != 0.0f; }},
+        {"custom sample",
+         [](YSignalGenerator& g) {
+             YAudioData one;
+             one.Create(1, 44100.0, 1, false);
+             one.GetChannel(0)[0] = -0.5f;
+             g.SetCustomSample(one);
+         },
+         [](const YSignalGenerator& g) { return g.CustomSampleEnabled != 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        auto g = MakeGenerator();
+        g->Magnitudes[0] = 0.25f;
+        std::thread worker;
+        {
+            YSynchronizerLocker held(g->Lock);
+            worker = std::thread([&] { c.run(*g); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(c.written(*g)) << c.name;
+        }
+        worker.join();
+        EXPECT_TRUE(c.written(*g)) << c.name;
+    }
 }
 
 TEST(YSignalGeneratorAnalysisTest, CustomSampleFillsOnePeriod)
