@@ -110,6 +110,8 @@ void BM_AnalyzeSample(benchmark::State& state)
         g->Update();
         benchmark::DoNotOptimize(g->Magnitudes[3]);
     }
+    // The row times the whole analysis only when the pitch was found.
+    state.SetLabel(g->SampleInfo.FindNoCase("Sample analyzed", 0) == 0 ? "analyzed" : "not analyzed");
 }
 BENCHMARK(BM_AnalyzeSample)->Unit(benchmark::kMillisecond);
 
