@@ -2,15 +2,11 @@
 
 #include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
-#include "vector/YVecComplexMul.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecMemory.h"
 
 namespace
 {
-
-// The transform pays off from this half-width on.
-constexpr int32_t SmallestTransformHalfWidth = 31;
 
 // padded = halfWidth x source[0], the count source values, then source[count - 1] up to
 // length values.
@@ -62,29 +58,9 @@ void YSmoothConvolve(YGaussianKernel& kernel, YFFTConvolver& convolver, float* d
         return;
     }
     const int32_t halfWidth = kernel.GetHalfWidth();
-    const bool transform = allowTransform && halfWidth >= SmallestTransformHalfWidth;
+    const bool transform =
+        allowTransform && halfWidth >= YFFTConvolver::SmallestTransformHalfWidth;
     const int32_t length = convolver.Prepare(kernel, count, transform);
-    float* const padded = convolver.Work(length);
-    Pad(padded, source, count, halfWidth, length);
-    const float* const taps = kernel.GetTaps();
-    if (!transform)
-    {
-        YMultiplyByConstant(destination, padded, count, taps[0]);
-        for (int32_t j = 1; j <= 2 * halfWidth; ++j)
-        {
-            YAddMultipliedByConstant(destination, padded + j, count, taps[j]);
-        }
-        return;
-    }
-    // The circular product of the padded curve and the kernel placed at 0: for the
-    // symmetric kernel, output 2N + i is the direct sum at i, and no wrap reaches it.
-    const YRealFFT& fft = convolver.GetFFT();
-    fft.Forward(padded);
-    YVecAddConstInPlace(1e-15f, padded, length);
-    const float* const spectrum = convolver.GetKernelSpectrum().Data();
-    padded[0] *= spectrum[0];
-    padded[1] *= spectrum[1];
-    YVecComplexMul(padded + 2, spectrum + 2, padded + 2, length / 2 - 1);
-    fft.InverseScaled(padded);
-    YVecCopy(padded + 2 * halfWidth, destination, count);
+    Pad(convolver.Work(length), source, count, halfWidth, length);
+    convolver.ConvolveWork(kernel, destination, count, length, transform);
 }

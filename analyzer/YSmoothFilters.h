@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "analyzer/YFFTConvolver.h"
+#include "dsp/spectral/YFFTConvolver.h"
 #include "values/YGaussianKernel.h"
 
 // The display smoothing of the analyzer curves along frequency, with a Gaussian kernel of

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "analyzer/YAlignedArrayT.h"
+#include "dsp/spectral/YAlignedArrayT.h"
 #include "dsp/filters/YFilterSectionList.h"
 #include "dsp/filters/YFilterSectionState.h"
 #include "dsp/spectral/YRealFFT.h"

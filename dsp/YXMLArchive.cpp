@@ -33,7 +33,7 @@ uint8_t YXMLArchive::ReadByte(const YString& name, uint8_t defaultValue) const
 
 void YXMLArchive::WriteDouble(const YString& name, double value) const
 {
-    Item->SetAttribute(name, YString::FromDouble(value, 12));
+    Item->SetDoubleAttribute(name, value);
 }
 
 void YXMLArchive::WriteDoubleOrRemove(const YString& name, double value, double defaultValue) const

@@ -24,6 +24,7 @@ enum YModalValue : int32_t;
 enum YCheckBoxState : int32_t;
 enum YSignalWindowType : int32_t;
 enum YSpectralAnalyzerChannelMode : int32_t;
+enum YSignalGeneratorMode : int32_t;
 // The effect adapter's modes of multiparameters, their targets and note controllers.
 enum YRangeMode : int32_t;
 enum YNoteControllerMode : int32_t;
@@ -65,6 +66,8 @@ template <> struct YEnumNames<YMultiParameterMode>
     : YEnumNamesOf<YMultiParameterModeNames, YParseMultiParameterMode, 4> {};
 template <> struct YEnumNames<YMultiParameterValueMode>
     : YEnumNamesOf<YMultiParameterValueModeNames, YParseMultiParameterValueMode, 2> {};
+template <> struct YEnumNames<YSignalGeneratorMode>
+    : YEnumNamesOf<YSignalGeneratorModeNames, YParseSignalGeneratorMode, 2> {};
 template <> struct YEnumNames<YSpectralAnalyzerChannelMode>
     : YEnumNamesOf<YSpectralAnalyzerChannelModeNames, YParseSpectralAnalyzerChannelMode, 4> {};
 // Nine window types; the name table's tenth entry is a display name only.

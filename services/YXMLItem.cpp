@@ -102,6 +102,11 @@ void YXMLItem::SetIntAttribute(const YString& name, int32_t value)
     SetAttribute(name, YString::FromInteger(value));
 }
 
+void YXMLItem::SetDoubleAttribute(const YString& name, double value)
+{
+    SetAttribute(name, YString::FromDouble(value, 12));
+}
+
 void YXMLItem::SetInt64Attribute(const YString& name, int64_t value)
 {
     SetAttribute(name, YString::FromInteger(value));

@@ -8,25 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/dsp/YRandomStatesScope.h"
+
 namespace
 {
-
-// Restores the states a test changed.
-class RandomStatesScope
-{
-public:
-    RandomStatesScope()
-        : state_(YProcessRandomStates::State()), seed_(YProcessRandomStates::SeedState())
-    {
-    }
-    ~RandomStatesScope() { YProcessRandomStates::SetStates(state_, seed_); }
-    RandomStatesScope(const RandomStatesScope&) = delete;
-    RandomStatesScope& operator=(const RandomStatesScope&) = delete;
-
-private:
-    uint32_t state_;
-    uint64_t seed_;
-};
 
 YDateTime LocalTime(int year, int month, int day, int hour, int minute, int second, int ms)
 {
@@ -45,7 +30,7 @@ YDateTime LocalTime(int year, int month, int day, int hour, int minute, int seco
 
 TEST(YProcessRandomStates, DrawsFollowTheLinearCongruentialSequences)
 {
-    RandomStatesScope scope;
+    YRandomStatesScope scope;
     for (uint32_t start : {0u, 1u, 0x12345678u, 0xFFFFFFFFu})
     {
         YProcessRandomStates::SetStates(start, uint64_t{start} * 0x100000001ull);
@@ -69,7 +54,7 @@ TEST(YProcessRandomStates, DrawsFollowTheLinearCongruentialSequences)
 
 TEST(YProcessRandomStates, SeedTakesTheTickCountAndTheLocalTime)
 {
-    RandomStatesScope scope;
+    YRandomStatesScope scope;
     using namespace std::chrono;
     const YDateTime times[] = {
         LocalTime(2024, 3, 9, 14, 5, 7, 250),
@@ -96,7 +81,7 @@ TEST(YProcessRandomStates, SeedTakesTheTickCountAndTheLocalTime)
 
 TEST(YProcessRandomStates, ConcurrentDrawsAreNeverLostOrRepeated)
 {
-    RandomStatesScope scope;
+    YRandomStatesScope scope;
     YProcessRandomStates::SetStates(1, 1);
     constexpr int threads = 4, draws = 20000;
     std::vector<std::vector<uint32_t>> seen(threads);

@@ -1,0 +1,354 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "dsp/YXMLArchive.h"
+#include "dsp/generator/YSignalGenerator.h"
+#include "dsp/generator/YSignalGeneratorShapes.h"
+#include "foundation/YStringConversion.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+
+constexpr int32_t N = YSignalGenerator::PeriodLength;
+
+YString IndexedName(const YString& prefix, int32_t index)
+{
+    return YString::Concat(prefix, YString::FromInteger(index));
+}
+
+// The text of entry name: a sub item's required "value", else the attribute, else missing.
+bool ReadEntryText(YXMLItem& item, const YString& name, YString& text)
+{
+    if (item.HasSubItem(name))
+    {
+        text = item.GetCachedSubItem()->GetRequiredAttribute("value");
+        return true;
+    }
+    if (item.HasAttribute(name))
+    {
+        text = item.GetCachedAttribute();
+        return true;
+    }
+    return false;
+}
+
+// A decimal whose 64-bit accumulation wraps, so that every unsigned value written reads back.
+uint64_t ReadWrappingDecimal(const YString& text)
+{
+    const int32_t length = text.Length();
+    int32_t i = 0;
+    const bool negative = length > 0 && text.CharAt(0) == u'-';
+    if (negative)
+    {
+        i = 1;
+    }
+    uint64_t value = 0;
+    for (; i < length && text.CharAt(i) >= u'0' && text.CharAt(i) <= u'9'; ++i)
+    {
+        value = value * 10u + static_cast<uint64_t>(text.CharAt(i) - u'0');
+    }
+    return negative ? 0 - value : value;
+}
+
+void ClampSteps(int32_t& count, int8_t* types)
+{
+    count = std::clamp(count, 1, YSignalGenerator::MaxSteps);
+    if (types != nullptr)
+    {
+        for (int32_t i = 0; i < YSignalGenerator::MaxSteps; ++i)
+        {
+            types[i] = static_cast<int8_t>(
+                std::clamp<int32_t>(types[i], 0, YSignalGeneratorShapes::StepShapeCount - 1));
+        }
+    }
+}
+
+// The sub item, or the empty stand-in when the item has none.
+YXMLItem* SubItemOrEmpty(YXMLItem& item, const YString& name, YXMLItem& empty)
+{
+    return item.HasSubItem(name) ? item.GetCachedSubItem() : &empty;
+}
+
+YXMLItem* ClearedSubItem(YXMLItem& item, const YString& name)
+{
+    YXMLItem* sub = item.GetOrAddSubItem(name);
+    sub->DeleteSubItems();
+    return sub;
+}
+
+void SerializeEnvelopeInto(YXMLItem& item, const YString& name, YEnvelope& envelope)
+{
+    envelope.Serialize(YXMLArchive{1, ClearedSubItem(item, name)});
+}
+
+void ReadEnvelopeFrom(YXMLItem& item, const YString& name, YEnvelope& envelope)
+{
+    if (item.HasSubItem(name))
+    {
+        envelope.Serialize(YXMLArchive{0, item.GetCachedSubItem()});
+    }
+}
+
+} // namespace
+
+void YSerializeArray(const YXMLArchive& archive, int8_t* values, int32_t count,
+                     const YString& prefix, int32_t first, int8_t defaultValue)
+{
+    YXMLItem& item = *archive.Item;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const YString name = IndexedName(prefix, first + i);
+        if (!archive.IsReading())
+        {
+            if ((values[i] == 0) == (defaultValue == 0))
+            {
+                item.RemoveAttribute(name);
+            }
+            else
+            {
+                item.SetIntAttribute(name, values[i]);
+            }
+            continue;
+        }
+        YString text;
+        values[i] = ReadEntryText(item, name, text)
+                        ? static_cast<int8_t>(YStringConversion::StringToInteger(text, 10))
+                        : defaultValue;
+    }
+}
+
+void YSerializeArray(const YXMLArchive& archive, float* values, int32_t count,
+                     const YString& prefix, int32_t first)
+{
+    YXMLItem& item = *archive.Item;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const YString name = IndexedName(prefix, first + i);
+        if (!archive.IsReading())
+        {
+            item.SetAttribute(name, YString::FromDouble(values[i], 6));
+            continue;
+        }
+        YString text;
+        ReadEntryText(item, name, text);
+        const double value = YStringConversion::ToDouble(text);
+        values[i] = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+    }
+}
+
+void YWriteStepSequence(YXMLItem& item, const float* values, int32_t count, const int8_t* types)
+{
+    const YXMLArchive archive{1, &item};
+    item.SetIntAttribute("Count", count);
+    YSerializeArray(archive, const_cast<float*>(values), YSignalGenerator::MaxSteps, "Item", 0);
+    if (types != nullptr)
+    {
+        YSerializeArray(archive, const_cast<int8_t*>(types),
+                        std::clamp(count, 0, YSignalGenerator::MaxSteps), "Types", 0, 0);
+    }
+}
+
+void YReadStepSequence(YXMLItem& item, float* values, int32_t& count, int8_t* types)
+{
+    const YXMLArchive archive{0, &item};
+    int32_t steps = archive.ReadInt32("Count", count);
+    ClampSteps(steps, nullptr);
+    count = steps;
+    YSerializeArray(archive, values, YSignalGenerator::MaxSteps, "Item", 0);
+    if (types != nullptr)
+    {
+        YSerializeArray(archive, types, steps, "Types", 0, 0);
+        ClampSteps(steps, types);
+    }
+}
+
+bool YSignalGenerator::StoreToXml(YXMLItem& item)
+{
+    const YXMLArchive archive{1, &item};
+    item.SetAttribute("Mode", YGetEnumText<YSignalGeneratorMode>(Mode));
+    if (Mode == YSignalGeneratorModeNormal)
+    {
+        item.SetDoubleAttribute("value", Shape);
+        item.SetDoubleAttribute("Smoothness", Smoothness);
+        item.SetDoubleAttribute("EnvelopeDepth", EnvelopeDepth);
+        SerializeEnvelopeInto(item, "Envelope", Envelope);
+
+        YXMLItem* step = ClearedSubItem(item, "Step");
+        const YXMLArchive stepArchive{1, step};
+        const int32_t steps = std::clamp(StepItemCount, 1, MaxSteps);
+        step->SetIntAttribute("StepItemCount", StepItemCount);
+        step->SetDoubleAttribute("StepDepth", StepDepth);
+        stepArchive.WriteIntegerOrRemove("StepBaseLowest", StepBaseLowest ? 1 : 0, 1);
+        YSerializeArray(stepArchive, StepValues, steps, "Item", 0);
+        YSerializeArray(stepArchive, StepTypes, steps, "Types", 0, 0);
+
+        if (CustomSampleEnabled)
+        {
+            YXMLItem* custom = item.GetOrAddSubItem("CustomSample");
+            custom->SetDoubleAttribute("Depth", CustomSampleDepth);
+            custom->WriteHexBuffer(CustomSample, N * 4, true);
+        }
+
+        YXMLItem* operations = item.GetOrAddSubItem("Operations");
+        const YXMLArchive ops{1, operations};
+        ops.WriteDoubleOrRemove("Phase", Phase, 0.0);
+        ops.WriteDoubleOrRemove("Skew", Skew, 0.0);
+        ops.WriteDoubleOrRemove("FullSkew", FullSkew, 0.0);
+        ops.WriteDoubleOrRemove("Halve", Halve, 0.0);
+        for (int32_t k = 2; k <= 8; ++k)
+        {
+            ops.WriteDoubleOrRemove(IndexedName("Harmonic", k), Harmonic[k - 2], 0.0);
+            ops.WriteDoubleOrRemove(IndexedName("HarmonicPhase", k), HarmonicPhase[k - 2], 0.0);
+        }
+        ops.WriteIntegerOrRemove("TransformEnable", TransformEnable, 0);
+        ops.WriteIntegerOrRemove("AmplitudeTransformEnable", AmplitudeTransformEnable, 0);
+        SerializeEnvelopeInto(*operations, "Transform", Transform);
+        SerializeEnvelopeInto(*operations, "AmplitudeTransform", AmplitudeTransform);
+    }
+    else if (Mode == YSignalGeneratorModeHarmonics)
+    {
+        YXMLItem* harmonics = item.GetOrAddSubItem("Harmonics");
+        const YXMLArchive h{1, harmonics};
+        const int32_t count = std::clamp(Count, 0, HarmonicCount);
+        harmonics->SetIntAttribute("Count", Count);
+        harmonics->GetOrAddSubItem("Magnitudes")->WriteHexBuffer(Magnitudes, count * 4, true);
+        harmonics->GetOrAddSubItem("Phases")->WriteHexBuffer(Phases, count * 4, true);
+        harmonics->SetDoubleAttribute("Harmonicity", Harmonicity);
+        harmonics->SetDoubleAttribute("Slope", Slope);
+        harmonics->SetDoubleAttribute("Fullness", Fullness);
+        harmonics->SetDoubleAttribute("FundamentalMinimum", FundamentalMinimum);
+        harmonics->SetUInt64Attribute("Seed", Seed);
+        harmonics->SetDoubleAttribute("SampleRatio", SampleRatio);
+        harmonics->SetDoubleAttribute("SamplePosition", SamplePosition);
+        harmonics->SetAttribute("SampleFilePath", SampleFilePath);
+        h.WriteDoubleOrRemove("PostProcess.Sharpen", PostProcess.Sharpen, 0.0);
+        h.WriteDoubleOrRemove("PostProcess.Noise", PostProcess.Noise, 0.0);
+        h.WriteDoubleOrRemove("PostProcess.Clean", PostProcess.Clean, 0.0);
+        h.WriteDoubleOrRemove("PostProcess.Compress", PostProcess.Compress, 0.0);
+        h.WriteDoubleOrRemove("PostProcess.Harmonize", PostProcess.Harmonize, 0.0);
+    }
+    Presets.SerializeCurrentPresetIndex(archive);
+    return true;
+}
+
+void YSignalGenerator::LoadFromXml(YXMLItem& item)
+{
+    // Read into a copy, so that malformed data leaves this generator as it was.
+    auto staged = std::unique_ptr<YSignalGenerator>(new YSignalGenerator(StagingTag{}));
+    {
+        YSynchronizerLocker locker(Lock);
+        *staged = *this;
+    }
+    staged->Presets.CurrentPresetIndex = Presets.CurrentPresetIndex;
+    staged->ReadSettings(item);
+    {
+        YSynchronizerLocker locker(Lock);
+        YSynchronizer* const lock = Lock;
+        *this = *staged;
+        Lock = lock;
+        Presets.CurrentPresetIndex = staged->Presets.CurrentPresetIndex;
+    }
+    Update();
+}
+
+void YSignalGenerator::ReadSettings(YXMLItem& item)
+{
+    const YXMLArchive archive{0, &item};
+    Mode = item.HasAttribute("Mode") ? YParseSignalGeneratorMode(item.GetCachedAttribute())
+                                     : YSignalGeneratorModeNormal;
+    YXMLItem empty;
+    if (Mode == YSignalGeneratorModeNormal)
+    {
+        if (item.HasAttribute("Smoothness"))
+        {
+            Smoothness = std::clamp(archive.ReadDouble("Smoothness", Smoothness), 0.0, 1.0);
+        }
+        Shape = archive.ReadDouble("value", Shape);
+        EnvelopeDepth = archive.ReadDouble("EnvelopeDepth", 0.0);
+        ReadEnvelopeFrom(item, "Envelope", Envelope);
+
+        if (item.HasSubItem("Step"))
+        {
+            YXMLItem* step = item.GetCachedSubItem();
+            const YXMLArchive stepArchive{0, step};
+            StepItemCount = stepArchive.ReadInt32("StepItemCount", StepItemCount);
+            ClampSteps(StepItemCount, nullptr);
+            StepDepth = stepArchive.ReadDouble("StepDepth", StepDepth);
+            StepBaseLowest = stepArchive.ReadByte("StepBaseLowest", 1);
+            YSerializeArray(stepArchive, StepValues, StepItemCount, "Item", 0);
+            YSerializeArray(stepArchive, StepTypes, StepItemCount, "Types", 0, 0);
+            ClampSteps(StepItemCount, StepTypes);
+        }
+
+        if (item.HasSubItem("CustomSample"))
+        {
+            YXMLItem* custom = item.GetCachedSubItem();
+            CustomSampleEnabled = 1;
+            CustomSampleDepth = YXMLArchive{0, custom}.ReadDouble("Depth", CustomSampleDepth);
+            custom->ReadHexBuffer(CustomSample, N * 4, true);
+        }
+        else
+        {
+            CustomSampleEnabled = 0;
+            CustomSampleDepth = 0;
+        }
+
+        YXMLItem* operations = SubItemOrEmpty(item, "Operations", empty);
+        const YXMLArchive ops{0, operations};
+        Phase = ops.ReadDouble("Phase", 0.0);
+        Skew = ops.ReadDouble("Skew", 0.0);
+        FullSkew = ops.ReadDouble("FullSkew", 0.0);
+        Halve = ops.ReadDouble("Halve", 0.0);
+        for (int32_t k = 2; k <= 8; ++k)
+        {
+            Harmonic[k - 2] = ops.ReadDouble(IndexedName("Harmonic", k), 0.0);
+            HarmonicPhase[k - 2] = ops.ReadDouble(IndexedName("HarmonicPhase", k), 0.0);
+        }
+        TransformEnable = ops.ReadByte("TransformEnable", 0);
+        AmplitudeTransformEnable = ops.ReadByte("AmplitudeTransformEnable", 0);
+        ReadEnvelopeFrom(*operations, "Transform", Transform);
+        ReadEnvelopeFrom(*operations, "AmplitudeTransform", AmplitudeTransform);
+    }
+    else if (Mode == YSignalGeneratorModeHarmonics)
+    {
+        YXMLItem* harmonics = SubItemOrEmpty(item, "Harmonics", empty);
+        const YXMLArchive h{0, harmonics};
+        Count = std::clamp(h.ReadInt32("Count", Count), 0, HarmonicCount);
+        if (harmonics->HasSubItem("Magnitudes"))
+        {
+            if (Count > 0)
+            {
+                harmonics->GetCachedSubItem()->ReadHexBuffer(Magnitudes, Count * 4, true);
+                YXMLItem none;
+                SubItemOrEmpty(*harmonics, "Phases", none)->ReadHexBuffer(Phases, Count * 4, true);
+            }
+        }
+        else
+        {
+            YSerializeArray(h, Magnitudes, Count, "X", 0);
+            YSerializeArray(h, Phases, Count, "Y", 0);
+        }
+        Harmonicity = h.ReadDouble("Harmonicity", Harmonicity);
+        Slope = h.ReadDouble("Slope", Slope);
+        Fullness = h.ReadDouble("Fullness", Fullness);
+        FundamentalMinimum = h.ReadDouble("FundamentalMinimum", FundamentalMinimum);
+        if (harmonics->HasAttribute("Seed"))
+        {
+            Seed = ReadWrappingDecimal(harmonics->GetCachedAttribute());
+        }
+        SampleRatio = h.ReadDouble("SampleRatio", SampleRatio);
+        SamplePosition = h.ReadDouble("SamplePosition", SamplePosition);
+        if (harmonics->HasAttribute("SampleFilePath"))
+        {
+            SampleFilePath = harmonics->GetCachedAttribute();
+        }
+        PostProcess.Sharpen = h.ReadDouble("PostProcess.Sharpen", 0.0);
+        PostProcess.Noise = h.ReadDouble("PostProcess.Noise", 0.0);
+        PostProcess.Clean = h.ReadDouble("PostProcess.Clean", 0.0);
+        PostProcess.Compress = h.ReadDouble("PostProcess.Compress", 0.0);
+        PostProcess.Harmonize = h.ReadDouble("PostProcess.Harmonize", 0.0);
+    }
+    Presets.SerializeCurrentPresetIndex(archive);
+}

@@ -1,0 +1,393 @@
+#include "dsp/generator/YSignalGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include <zlib.h>
+
+#include "dsp/YProcessRandomStates.h"
+#include "dsp/YXMLArchive.h"
+#include "foundation/YException.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
+
+namespace
+{
+
+constexpr int32_t N = YSignalGenerator::PeriodLength;
+
+std::string Attr(YXMLItem& item, const char* name)
+{
+    return item.HasAttribute(YString::FromAnsi(name)) ? Text(item.GetCachedAttribute()) : std::string("<none>");
+}
+
+// The hex text of zlib's own compression of the bytes, independent of the writer.
+YString ZlibHex(const void* data, size_t size)
+{
+    uLongf length = compressBound(size);
+    std::vector<Bytef> packed(length);
+    compress2(packed.data(), &length, static_cast<const Bytef*>(data), size, 9);
+    std::string hex;
+    const char* digits = "0123456789ABCDEF";
+    for (uLongf i = 0; i < length; ++i)
+    {
+        hex += digits[packed[i] >> 4];
+        hex += digits[packed[i] & 15];
+    }
+    return YString::FromAnsi(hex.c_str());
+}
+
+TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
+{
+    auto a = MakeGenerator();
+    a->Shape = 3.25;
+    a->Smoothness = 0.125;
+    a->EnvelopeDepth = 0.3;
+    a->Envelope.Points[1]->Y = 0.5;
+    a->StepItemCount = 5;
+    a->StepDepth = 0.4;
+    a->StepBaseLowest = 0;
+    a->StepValues[2] = 0.1234567f;
+    a->StepTypes[1] = 3;
+    a->StepTypes[4] = 36;
+    a->CustomSampleEnabled = 1;
+    a->CustomSampleDepth = 0.6;
+    for (int32_t k = 0; k < N; ++k)
+    {
+        a->CustomSample[k] = static_cast<float>(std::sin(k * 0.01));
+    }
+    a->Phase = 0.1;
+    a->Skew = -0.2;
+    a->FullSkew = 0.3;
+    a->Halve = -0.4;
+    for (int32_t k = 0; k < 7; ++k)
+    {
+        a->Harmonic[k] = 0.01 * (k + 1);
+        a->HarmonicPhase[k] = 0.05 * k;
+    }
+    a->TransformEnable = 1;
+    a->AmplitudeTransformEnable = 1;
+    a->Transform.Points[1]->Y = 0.75;
+    a->Presets.CurrentPresetIndex = 4;
+    YXMLItem item("value");
+    ASSERT_TRUE(a->StoreToXml(item));
+    EXPECT_EQ(Attr(item, "Mode"), "Normal");
+    EXPECT_FALSE(item.HasSubItem("Harmonics"));
+    YXMLItem* step = item.FindSubItem("Step");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(Attr(*step, "Item2"), "0.123457");
+    EXPECT_EQ(Attr(*step, "Types0"), "<none>");
+    EXPECT_EQ(Attr(*step, "Types1"), "3");
+    EXPECT_EQ(Attr(*step, "StepBaseLowest"), "0");
+    EXPECT_EQ(Attr(*step, "Item5"), "<none>");
+    EXPECT_EQ(Attr(item, "CurrentPresetIndex"), "4");
+    // The custom period is zlib data of its little-endian floats.
+    YXMLItem reference;
+    reference.SetText(ZlibHex(a->CustomSample, sizeof a->CustomSample));
+    std::vector<float> decoded(N);
+    ASSERT_EQ(reference.ReadHexBuffer(decoded.data(), N * 4, true), N * 4);
+    EXPECT_EQ(std::memcmp(decoded.data(), a->CustomSample, N * 4), 0);
+
+    auto b = MakeGenerator();
+    b->LoadFromXml(item);
+    EXPECT_EQ(b->Shape, 3.25);
+    EXPECT_EQ(b->Smoothness, 0.125);
+    EXPECT_EQ(b->EnvelopeDepth, 0.3);
+    EXPECT_EQ(b->Envelope.Points[1]->Y, 0.5);
+    EXPECT_EQ(b->StepItemCount, 5);
+    EXPECT_EQ(b->StepDepth, 0.4);
+    EXPECT_EQ(b->StepBaseLowest, 0);
+    EXPECT_EQ(b->StepValues[2], 0.123457f);
+    EXPECT_EQ(b->StepTypes[1], 3);
+    EXPECT_EQ(b->StepTypes[4], 36);
+    EXPECT_EQ(b->CustomSampleEnabled, 1);
+    EXPECT_EQ(b->CustomSampleDepth, 0.6);
+    EXPECT_EQ(std::memcmp(b->CustomSample, a->CustomSample, N * 4), 0);
+    EXPECT_EQ(b->Phase, 0.1);
+    EXPECT_EQ(b->Skew, -0.2);
+    EXPECT_EQ(b->FullSkew, 0.3);
+    EXPECT_EQ(b->Halve, -0.4);
+    for (int32_t k = 0; k < 7; ++k)
+    {
+        // Doubles are kept to 12 significant digits.
+        EXPECT_NEAR(b->Harmonic[k], 0.01 * (k + 1), 1e-13);
+        EXPECT_NEAR(b->HarmonicPhase[k], 0.05 * k, 1e-12);
+    }
+    EXPECT_EQ(b->TransformEnable, 1);
+    EXPECT_EQ(b->AmplitudeTransformEnable, 1);
+    EXPECT_EQ(b->Transform.Points[1]->Y, 0.75);
+    EXPECT_EQ(b->Presets.CurrentPresetIndex, 4);
+    a->Update();
+    for (int32_t k = 0; k <= N; ++k)
+    {
+        ASSERT_NEAR(a->Waveform[k], b->Waveform[k], 1e-5) << k;
+    }
+}
+
+TEST(YSignalGeneratorSettingsTest, HarmonicsModeRoundTripsEveryField)
+{
+    auto a = MakeGenerator();
+    a->Mode = YSignalGeneratorModeHarmonics;
+    a->Count = 40;
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        a->Magnitudes[i] = 1.0f / (i + 1);
+        a->Phases[i] = 0.01f * i;
+    }
+    a->Harmonicity = -0.3;
+    a->Slope = 0.7;
+    a->Fullness = 0.2;
+    a->FundamentalMinimum = 0.9;
+    a->Seed = 18446744073709551615ull;
+    a->SampleRatio = 0.33;
+    a->SamplePosition = 0.66;
+    a->SampleFilePath = "/tmp/a b.wav";
+    a->PostProcess = {0.1, 0.2, 0.3, 0.4, 0.5};
+    YXMLItem item("value");
+    a->StoreToXml(item);
+    EXPECT_EQ(Attr(item, "Mode"), "Harmonics");
+    EXPECT_FALSE(item.HasSubItem("Step"));
+    YXMLItem* h = item.FindSubItem("Harmonics");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Attr(*h, "Seed"), "18446744073709551615");
+    EXPECT_EQ(Attr(*h, "Slope"), "0.7");
+
+    auto b = MakeGenerator();
+    b->Shape = 7.0;
+    b->LoadFromXml(item);
+    EXPECT_EQ(b->Mode, YSignalGeneratorModeHarmonics);
+    EXPECT_EQ(b->Shape, 7.0); // the other mode's data stays
+    EXPECT_EQ(b->Count, 40);
+    EXPECT_EQ(std::memcmp(b->Magnitudes, a->Magnitudes, 40 * 4), 0);
+    EXPECT_EQ(std::memcmp(b->Phases, a->Phases, 40 * 4), 0);
+    EXPECT_EQ(b->Harmonicity, -0.3);
+    EXPECT_EQ(b->Fullness, 0.2);
+    EXPECT_EQ(b->FundamentalMinimum, 0.9);
+    EXPECT_EQ(b->Seed, 18446744073709551615ull);
+    EXPECT_EQ(b->SampleRatio, 0.33);
+    EXPECT_EQ(b->SamplePosition, 0.66);
+    EXPECT_EQ(b->SampleFilePath, YString("/tmp/a b.wav"));
+    EXPECT_EQ(b->PostProcess.Sharpen, 0.1);
+    EXPECT_EQ(b->PostProcess.Harmonize, 0.5);
+
+    // Zero post-processing writes none of the five and reads back as 0.
+    a->PostProcess = {};
+    YXMLItem plain("value");
+    a->StoreToXml(plain);
+    EXPECT_EQ(Attr(*plain.FindSubItem("Harmonics"), "PostProcess.Noise"), "<none>");
+    b->LoadFromXml(plain);
+    EXPECT_EQ(b->PostProcess.Harmonize, 0.0);
+}
+
+TEST(YSignalGeneratorSettingsTest, ReadingRulesForMissingAndOlderData)
+{
+    auto g = MakeGenerator();
+    g->StepDepth = 0.7;
+    g->Phase = 0.3;
+    g->Smoothness = 0.5;
+    YXMLItem item("value");
+    item.SetAttribute("Mode", "nORMAL");
+    item.SetAttribute("Smoothness", "1.5");
+    YXMLItem* step = item.AddSubItem("Step");
+    step->SetAttribute("StepItemCount", "2");
+    step->AddSubItem("Item1")->SetAttribute("value", "0.5");
+    g->LoadFromXml(item);
+    EXPECT_EQ(g->Smoothness, 1.0);
+    EXPECT_EQ(g->EnvelopeDepth, 0.0);
+    EXPECT_EQ(g->StepDepth, 0.7);
+    EXPECT_EQ(g->StepBaseLowest, 1);
+    EXPECT_EQ(g->StepValues[0], 0.0f);
+    EXPECT_EQ(g->StepValues[1], 0.5f);
+    EXPECT_EQ(g->Phase, 0.0); // no "Operations": all zero
+    EXPECT_EQ(g->CustomSampleEnabled, 0);
+
+    // The older harmonics form.
+    YXMLItem old("value");
+    old.SetAttribute("Mode", "Harmonics");
+    YXMLItem* h = old.AddSubItem("Harmonics");
+    h->SetAttribute("Count", "3");
+    h->SetAttribute("X0", "1");
+    h->SetAttribute("X1", "0.5");
+    h->SetAttribute("X2", "0.25");
+    h->SetAttribute("Y0", "0.125");
+    g->Phases[1] = 0.9f;
+    g->LoadFromXml(old);
+    EXPECT_EQ(g->Count, 3);
+    EXPECT_EQ(g->Magnitudes[2], 0.25f);
+    EXPECT_EQ(g->Phases[0], 0.125f);
+    EXPECT_EQ(g->Phases[1], 0.0f);
+
+    // Longer data than the count is cut.
+    float five[5] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    YXMLItem longer("value");
+    longer.SetAttribute("Mode", "Harmonics");
+    YXMLItem* lh = longer.AddSubItem("Harmonics");
+    lh->SetAttribute("Count", "4");
+    lh->AddSubItem("Magnitudes")->SetText(ZlibHex(five, sizeof five));
+    lh->AddSubItem("Phases")->SetText(ZlibHex(five, sizeof five));
+    g->LoadFromXml(longer);
+    EXPECT_EQ(g->Magnitudes[3], 0.4f);
+    EXPECT_EQ(g->Magnitudes[4], 0.0f);
+    // Count 0 loads nothing and needs no phases.
+    lh->SetAttribute("Count", "0");
+    lh->RemoveSubItems("Phases");
+    EXPECT_NO_THROW(g->LoadFromXml(longer));
+    EXPECT_EQ(g->Count, 0);
+}
+
+TEST(YSignalGeneratorSettingsTest, MalformedSettingsThrowAndLeaveTheGeneratorAsItWas)
+{
+    float three[3] = {1.0f, 2.0f, 3.0f};
+    struct Case
+    {
+        const char* what;
+        void (*build)(YXMLItem& item, const YString& hex3);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"short magnitudes",
+         [](YXMLItem& item, const YString& hex3) {
+             item.SetAttribute("Mode", "Harmonics");
+             YXMLItem* h = item.AddSubItem("Harmonics");
+             h->SetAttribute("Count", "4");
+             h->SetAttribute("Harmonicity", "0.9");
+             h->AddSubItem("Magnitudes")->SetText(hex3);
+             h->AddSubItem("Phases")->SetText(hex3);
+         },
+         "Value doesn't have correct format."},
+        {"missing phases",
+         [](YXMLItem& item, const YString& hex3) {
+             item.SetAttribute("Mode", "Harmonics");
+             YXMLItem* h = item.AddSubItem("Harmonics");
+             h->SetAttribute("Count", "2");
+             h->AddSubItem("Magnitudes")->SetText(hex3);
+         },
+         "Source compressed stream has invalid content."},
+        {"bad hex digit",
+         [](YXMLItem& item, const YString&) {
+             item.SetAttribute("value", "9");
+             item.AddSubItem("CustomSample")->SetText("ZZ");
+         },
+         "Invalid character to be converted to a number."},
+        {"short custom period",
+         [](YXMLItem& item, const YString& hex3) {
+             item.SetAttribute("value", "9");
+             item.AddSubItem("CustomSample")->SetText(hex3);
+         },
+         "Value doesn't have correct format."},
+        {"entry without value",
+         [](YXMLItem& item, const YString&) {
+             item.SetAttribute("value", "9");
+             YXMLItem* step = item.AddSubItem("Step");
+             step->SetAttribute("StepItemCount", "3");
+             step->AddSubItem("Item1");
+         },
+         "Could not find required attribute (value)."},
+    };
+    for (const Case& c : cases)
+    {
+        auto g = MakeGenerator();
+        g->Magnitudes[0] = 0.5f;
+        g->Update();
+        const float before = g->Waveform[100];
+        YXMLItem item("value");
+        c.build(item, ZlibHex(three, sizeof three));
+        try
+        {
+            g->LoadFromXml(item);
+            ADD_FAILURE() << c.what << ": no error";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(Text(e.GetMessage()), c.message) << c.what;
+        }
+        EXPECT_EQ(g->Shape, 5.0) << c.what;
+        EXPECT_EQ(g->Mode, YSignalGeneratorModeNormal) << c.what;
+        EXPECT_EQ(g->Harmonicity, 0.5) << c.what;
+        EXPECT_EQ(g->Magnitudes[0], 0.5f) << c.what;
+        EXPECT_EQ(g->StepItemCount, 8) << c.what;
+        EXPECT_EQ(g->Waveform[100], before) << c.what;
+    }
+}
+
+TEST(YSignalGeneratorSettingsTest, HostileCountsAreClampedOnLoad)
+{
+    auto g = MakeGenerator();
+    YXMLItem item("value");
+    item.SetAttribute("Mode", "Harmonics");
+    YXMLItem* h = item.AddSubItem("Harmonics");
+    h->SetAttribute("Count", "1000");
+    g->LoadFromXml(item); // the older form with 256 missing entries
+    EXPECT_EQ(g->Count, 256);
+    h->SetAttribute("Count", "-7");
+    g->LoadFromXml(item);
+    EXPECT_EQ(g->Count, 0);
+
+    YXMLItem normal("value");
+    normal.SetAttribute("Smoothness", "50");
+    normal.SetAttribute("Mode", "bogus");
+    YXMLItem* step = normal.AddSubItem("Step");
+    step->SetAttribute("StepItemCount", "99");
+    step->SetAttribute("StepDepth", "1");
+    step->SetAttribute("Types0", "-5");
+    step->SetAttribute("Types31", "77");
+    YXMLItem* ops = normal.AddSubItem("Operations");
+    ops->SetAttribute("Halve", "7");
+    ops->SetAttribute("Phase", "-12");
+    g->LoadFromXml(normal);
+    EXPECT_EQ(g->Mode, YSignalGeneratorModeNormal);
+    EXPECT_EQ(g->Smoothness, 1.0);
+    EXPECT_EQ(g->StepItemCount, 32);
+    EXPECT_EQ(g->StepTypes[0], 0);
+    EXPECT_EQ(g->StepTypes[31], 36);
+    EXPECT_EQ(g->Halve, 1.0);
+    EXPECT_EQ(g->Phase, -1.0);
+    step->SetAttribute("StepItemCount", "-3");
+    g->LoadFromXml(normal);
+    EXPECT_EQ(g->StepItemCount, 1);
+}
+
+TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
+{
+    YXMLItem item("steps");
+    const YXMLArchive writer{1, &item};
+    int8_t types[4] = {0, 5, 0, 0};
+    YSerializeArray(writer, types, 4, "Types", 0, 0);
+    EXPECT_EQ(Attr(item, "Types1"), "5");
+    EXPECT_EQ(Attr(item, "Types0"), "<none>");
+    float levels[32] = {};
+    levels[0] = 0.3333333f;
+    levels[3] = -1.0f;
+    YWriteStepSequence(item, levels, 4, types);
+    EXPECT_EQ(Attr(item, "Count"), "4");
+    EXPECT_EQ(Attr(item, "Item0"), "0.333333");
+    EXPECT_EQ(Attr(item, "Item31"), "0.000000");
+    EXPECT_EQ(Attr(item, "Item3"), "-1.000000");
+
+    float read[32];
+    std::fill_n(read, 32, 9.0f);
+    int8_t readTypes[32] = {};
+    int32_t count = 7;
+    YReadStepSequence(item, read, count, readTypes);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(read[0], 0.333333f);
+    EXPECT_EQ(read[3], -1.0f);
+    EXPECT_EQ(read[10], 0.0f);
+    EXPECT_EQ(readTypes[1], 5);
+
+    YXMLItem hostile("steps");
+    hostile.SetAttribute("Count", "1000");
+    hostile.SetAttribute("Types3", "-9");
+    YReadStepSequence(hostile, read, count, readTypes);
+    EXPECT_EQ(count, 32);
+    EXPECT_EQ(readTypes[3], 0);
+    YXMLItem none("steps");
+    YReadStepSequence(none, read, count, nullptr); // no count: kept
+    EXPECT_EQ(count, 32);
+}
+
+} // namespace
