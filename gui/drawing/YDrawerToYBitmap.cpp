@@ -103,13 +103,3 @@ void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& colour)
                             colour;
                 });
 }
-
-// The primitive below is drawn by the text code, which is not built yet;
-// until then it draws nothing. Its body goes through GuardedShape with its
-// qualified name ("YDrawerToYBitmap::AlignedTextOut") and reaches its kernels
-// through YDrawWithColorOp, as the other shapes do.
-
-void YDrawerToYBitmap::AlignedTextOut(YFont*, YRectangle, const YString&, uint8_t, const YColor&,
-                                      YColorOp)
-{
-}

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "gui/fonts/YFont.h"
+#include "gui/images/YAlphaMask.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/FontTestSupport.h"
+
+namespace
+{
+
+// FreeType straight, with a library of its own: the reference for what the
+// font renders.
+class FreeTypeReference
+{
+public:
+    FreeTypeReference(const char* path, FT_F26Dot6 height, const FT_Matrix* matrix)
+    {
+        EXPECT_EQ(FT_Init_FreeType(&m_library), 0);
+        EXPECT_EQ(FT_New_Face(m_library, path, 0, &m_face), 0);
+        EXPECT_EQ(FT_Set_Char_Size(m_face, 0, height, 0, 0), 0);
+        if (matrix != nullptr)
+        {
+            FT_Matrix copy = *matrix;
+            FT_Set_Transform(m_face, &copy, nullptr);
+        }
+    }
+    ~FreeTypeReference()
+    {
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+    FT_GlyphSlot Load(uint16_t c)
+    {
+        EXPECT_EQ(FT_Load_Char(m_face, c, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT), 0);
+        return m_face->glyph;
+    }
+    FT_Face Face() const { return m_face; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+std::string Difference(const YGlyph& glyph, FT_GlyphSlot slot, int32_t ascent)
+{
+    const FT_Bitmap& b = slot->bitmap;
+    if (glyph.advanceX != slot->advance.x / 64 || glyph.left != slot->bitmap_left ||
+        glyph.top != ascent - slot->bitmap_top)
+        return "placement differs";
+    if (glyph.mask == nullptr)
+        return "no mask";
+    if (glyph.mask->GetWidth() != int32_t(b.width) || glyph.mask->GetHeight() != int32_t(b.rows))
+        return "size differs";
+    for (int32_t y = 0; y < int32_t(b.rows); ++y)
+        for (int32_t x = 0; x < int32_t(b.width); ++x)
+            if (glyph.mask->GetCoverage(x, y) != b.buffer[y * b.pitch + x])
+                return "coverage differs at " + std::to_string(x) + ", " + std::to_string(y);
+    return "";
+}
+
+TEST(YFont, GlyphMasksEqualFreeTypesOwnRenderingInEveryStyle)
+{
+    struct Case
+    {
+        const char* name;
+        bool bold;
+        bool italic;
+        FT_Matrix matrix;
+    };
+    const Case cases[] = {
+        {"regular", false, false, {0x10000, 0, 0, 0x10000}},
+        {"bold by widening", true, false, {0x14000, 0, 0, 0x10000}},
+        {"italic by shear", false, true, {0x10000, 0x4000, 0, 0x10000}},
+        {"bold italic", true, true, {0x14000, 0x4000, 0, 0x10000}},
+    };
+    const std::u16string text = u"AgWj@%&Qy1ÄßŁ";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YFont font;
+        LoadByPath(font, DejaVuSansPath);
+        font.SetStyle(c.bold, c.italic);
+        font.SetSize(13, 0);
+        FreeTypeReference reference(DejaVuSansPath, 13 * 64, &c.matrix);
+        EXPECT_EQ(font.Ascent, reference.Face()->size->metrics.ascender / 64);
+        for (char16_t ch : text)
+        {
+            uint16_t code = ch;
+            const YGlyph* glyph = font.GetGlyph(&code);
+            EXPECT_EQ(Difference(*glyph, reference.Load(code), font.Ascent), "") << int(code);
+            ASSERT_NE(glyph->mask, nullptr);
+            // The run list covers exactly the non-zero pixels.
+            int32_t covered = 0, listed = 0;
+            for (int32_t y = 0; y < glyph->mask->GetHeight(); ++y)
+                for (int32_t x = 0; x < glyph->mask->GetWidth(); ++x)
+                    covered += glyph->mask->GetCoverage(x, y) != 0;
+            ASSERT_NE(glyph->mask->GetSpans(), nullptr);
+            for (const YAlphaMaskSpan& span : *glyph->mask->GetSpans())
+                listed += span.last - span.first + 1;
+            EXPECT_EQ(listed, covered) << int(code);
+        }
+    }
+}
+
+TEST(YFont, BlankHasAnAdvanceAndNoMaskAndUnknownCharactersAreEmpty)
+{
+    YFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(13, 0);
+    FreeTypeReference reference(DejaVuSansPath, 13 * 64, nullptr);
+    uint16_t blank = 32;
+    const YGlyph* glyph = font.GetGlyph(&blank);
+    EXPECT_EQ(glyph->rendered, 1);
+    EXPECT_EQ(glyph->mask, nullptr);
+    EXPECT_EQ(glyph->advanceX, reference.Load(32)->advance.x / 64);
+    EXPECT_GT(glyph->advanceX, 0);
+
+    // No face: every glyph is empty, rendered and cached.
+    YFont empty;
+    uint16_t a = 'a';
+    const YGlyph* none = empty.GetGlyph(&a);
+    EXPECT_EQ(none->rendered, 1);
+    EXPECT_EQ(none->mask, nullptr);
+    EXPECT_EQ(none->advanceX, 0);
+    EXPECT_EQ(empty.GetGlyph(&a), none);
+}
+
+TEST(YFont, GlyphsRenderOnceUntilSizeOrStyleChanges)
+{
+    CountingFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(13, 0);
+    uint16_t a = 'a', b = 'a' + 64;
+    const YGlyph* first = font.GetGlyph(&a);
+    EXPECT_EQ(font.GetGlyph(&a), first);
+    font.GetGlyph(&b);
+    EXPECT_EQ(font.renders, 2);
+    EXPECT_EQ(font.GetGlyphCache().GetCount(), 2);
+
+    font.SetSize(20, 0);
+    EXPECT_EQ(font.GetGlyphCache().GetCount(), 0);
+    font.GetGlyph(&a);
+    EXPECT_EQ(font.renders, 3);
+    font.SetStyle(false, true);
+    font.GetGlyph(&a);
+    EXPECT_EQ(font.renders, 4);
+    font.LoadFromDescriptor(font);
+    EXPECT_EQ(font.GetGlyphCache().GetCount(), 0);
+}
+
+TEST(YFont, CacheBucketsStaySortedByCode)
+{
+    YFont font;
+    const uint16_t codes[] = {200, 8, 72, 136, 8 + 64 * 5, 9, 73};
+    for (uint16_t code : codes)
+        font.GetGlyph(&code);
+    EXPECT_EQ(font.GetGlyphCache().GetCount(), 7);
+    const YList<YKeyedEntry>& bucket = font.GetGlyphCache().GetBucket(8);
+    std::vector<uint16_t> keys;
+    for (const YKeyedEntry& entry : bucket)
+        keys.push_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<uint16_t>{8, 72, 136, 200, 328}));
+    for (uint16_t code : codes)
+        EXPECT_EQ(font.GetGlyphCache().Find(code), font.GetGlyph(&code));
+}
+
+TEST(YFont, InsertSortedPutsANewKeyBeforeEqualOnes)
+{
+    YList<YKeyedEntry> bucket;
+    YGlyph g1, g5, g9, added;
+    for (auto entry : {YKeyedEntry{1, &g1}, YKeyedEntry{5, &g5}, YKeyedEntry{9, &g9}})
+        bucket.Add(entry);
+    EXPECT_EQ(YGlyphCache::InsertSorted(bucket, YKeyedEntry{5, &added}), 1);
+    ASSERT_EQ(bucket.Count(), 4);
+    EXPECT_EQ(bucket[1].value, &added);
+    EXPECT_EQ(bucket[2].value, &g5);
+    EXPECT_EQ(bucket[3].key, 9);
+    EXPECT_EQ(YGlyphCache::InsertSorted(bucket, YKeyedEntry{10, &added}), 4);
+    YList<YKeyedEntry> empty;
+    EXPECT_EQ(YGlyphCache::InsertSorted(empty, YKeyedEntry{3, &added}), 0);
+}
+
+TEST(YFont, SizesFollowFreeTypesCharacterAndPixelSizes)
+{
+    struct Case
+    {
+        double height, width;
+        FT_UShort xPpem, yPpem;
+    };
+    const Case cases[] = {
+        {12, 0, 12, 12},
+        {-12, -12, 12, 12},
+        {0.5, 0.5, 1, 1},
+        {20, 10, 10, 20},
+        {-9.7, -14.2, 14, 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.height) + " x " + std::to_string(c.width));
+        YFont font;
+        LoadByPath(font, DejaVuSansPath);
+        EXPECT_EQ(font.LineHeight, 0);
+        font.SetSize(c.height, c.width);
+        const FT_Size_Metrics& m = font.GetFace()->size->metrics;
+        EXPECT_EQ(m.x_ppem, c.xPpem);
+        EXPECT_EQ(m.y_ppem, c.yPpem);
+        EXPECT_EQ(font.Ascent, m.ascender / 64);
+        EXPECT_EQ(font.Descent, -(m.descender / 64));
+        EXPECT_EQ(font.LineHeight, std::max<int32_t>(font.Ascent + font.Descent, m.height / 64));
+        EXPECT_EQ(font.Height, c.height);
+        EXPECT_EQ(font.Width, c.width);
+    }
+}
+
+TEST(YFont, LoadingFromMemoryNamesTheFaceLikeLoadingByPath)
+{
+    struct Case
+    {
+        const char* path;
+        const char* name;
+        uint8_t style;
+    };
+    const Case cases[] = {
+        // Styles other than regular, italic and bold name a face of their own.
+        {DejaVuSansPath, "DejaVu Sans Book", 0},
+        {DejaVuSansBoldPath, "DejaVu Sans", YFontDescriptor::Bold},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf", "DejaVu Sans ExtraLight", 0},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf", "DejaVu Sans Bold Oblique",
+         YFontDescriptor::Bold | YFontDescriptor::Italic},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::vector<uint8_t> bytes = FileBytes(c.path);
+        ASSERT_FALSE(bytes.empty());
+        YFont memory;
+        memory.LoadFromMemory(bytes.data(), int32_t(bytes.size()));
+        EXPECT_EQ(Ascii(memory.Name), c.name);
+        EXPECT_EQ(memory.Style, c.style);
+        EXPECT_TRUE(memory.Path.IsEmpty());
+        YFont file;
+        LoadByPath(file, c.path);
+        EXPECT_EQ(Ascii(file.Name), c.name);
+        EXPECT_EQ(Ascii(file.Path), c.path);
+        memory.SetSize(11, 0);
+        file.SetSize(11, 0);
+        uint16_t g = 'g';
+        EXPECT_EQ(memory.GetGlyph(&g)->advanceX, file.GetGlyph(&g)->advanceX);
+    }
+}
+
+TEST(YFont, SynthesisedStyleAddsOnlyWhatTheFaceLacks)
+{
+    YFont bold;
+    LoadByPath(bold, DejaVuSansBoldPath);
+    bold.SetSize(13, 0);
+    uint16_t h = 'H';
+    int32_t natural = bold.GetGlyph(&h)->advanceX;
+    bold.SetStyle(true, false); // already bold: no widening
+    EXPECT_EQ(bold.GetGlyph(&h)->advanceX, natural);
+    bold.SetStyle(false, true);
+    EXPECT_EQ(bold.Style, YFontDescriptor::Bold | YFontDescriptor::Italic);
+    bold.SetStyle(false, false); // a synthesised style stays
+    EXPECT_EQ(bold.Style, YFontDescriptor::Bold | YFontDescriptor::Italic);
+    LoadByPath(bold, DejaVuSansBoldPath);
+    EXPECT_EQ(bold.Style, YFontDescriptor::Bold);
+}
+
+// The sentence FreeType's own answer to the bytes calls for.
+std::string OpenFailure(const void* data, int32_t size)
+{
+    FT_Library library = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    FT_Error error = FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), size, 0, &face);
+    EXPECT_NE(error, 0);
+    FT_Done_FreeType(library);
+    return error == FT_Err_Unknown_File_Format ? "Invalid file contents. Unknown font file format."
+                                               : "Invalid file contents. Invalid font file format.";
+}
+
+TEST(YFont, FailuresGiveTheirSentences)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(YFont&)> act;
+        std::string message;
+        int32_t code;
+    };
+    static const char text[] = "This is not a font file, only some text.";
+    static const uint8_t zeros[64] = {};
+    std::vector<uint8_t> real = FileBytes(DejaVuSansPath);
+    const std::string invalid = "Invalid file contents. Invalid font file format.";
+    const Case cases[] = {
+        {"text in memory", [](YFont& f) { f.LoadFromMemory(text, int32_t(sizeof text)); },
+         OpenFailure(text, int32_t(sizeof text)), 256},
+        {"zeros in memory", [](YFont& f) { f.LoadFromMemory(zeros, int32_t(sizeof zeros)); },
+         OpenFailure(zeros, int32_t(sizeof zeros)), 256},
+        {"cut font in memory", [&](YFont& f) { f.LoadFromMemory(real.data(), 200); },
+         OpenFailure(real.data(), 200), 256},
+        {"no bytes", [](YFont& f) { f.LoadFromMemory(text, 0); }, invalid, 256},
+        {"no data", [](YFont& f) { f.LoadFromMemory(nullptr, 100); }, invalid, 256},
+        {"above 64 MiB",
+         [&](YFont& f) { f.LoadFromMemory(real.data(), YFont::MaximumMemorySize + 1); }, invalid,
+         256},
+        {"missing file", [](YFont& f) { LoadByPath(f, "/nonexistent/font.ttf"); }, invalid, 256},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YFont font;
+        LoadByPath(font, DejaVuSansPath);
+        font.SetSize(13, 0);
+        try
+        {
+            c.act(font);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(Ascii(e.GetMessage()), c.message);
+            EXPECT_EQ(e.GetCode(), c.code);
+        }
+        // The previous face was closed first.
+        EXPECT_EQ(font.GetFace(), nullptr);
+    }
+}
+
+TEST(YFont, RefusedSizeKeepsThePreviousMetrics)
+{
+    YFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(13, 0);
+    int32_t lineHeight = font.LineHeight;
+    font.Unload();
+    try
+    {
+        font.SetSize(20, 0);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Ascii(e.GetMessage()), "Unable to accept required font size.");
+        EXPECT_EQ(e.GetCode(), 0);
+    }
+    EXPECT_EQ(font.LineHeight, lineHeight);
+    EXPECT_EQ(font.Height, 13);
+}
+
+TEST(YFont, NamesReadAsUtf8OrElseLatin1)
+{
+    const std::pair<const char*, std::u16string> cases[] = {
+        {"Caf\xC3\xA9 Sans", u"Café Sans"},
+        {"Caf\xE9 Sans", u"Café Sans"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", u"日本"},
+        {"Half \xE6\x97", u"Half \u00E6\u0097"},
+        {"", u""},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(Chars(YFontNameFromBytes(bytes)), expected) << bytes;
+}
+
+} // namespace
