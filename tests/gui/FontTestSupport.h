@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ public:
         glyph->mask->SetSize(maskWidth, maskHeight);
         for (int32_t y = 0; y < maskHeight; ++y)
             for (int32_t x = 0; x < maskWidth; ++x)
-                glyph->mask->SetCoverage(x, y, coverage);
+                glyph->mask->SetCoverage(x, y, coverage(x, y));
         glyph->mask->BuildSpans();
     }
 
@@ -81,6 +82,6 @@ public:
     int32_t maskTop = 2;
     int32_t maskWidth = 3;
     int32_t maskHeight = 4;
-    uint8_t coverage = 255;
+    std::function<uint8_t(int32_t, int32_t)> coverage = [](int32_t, int32_t) { return uint8_t(255); };
     std::vector<uint16_t> looked;
 };

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/images/YBitmap.h"
+#include "gui/kernels/YTextLayout.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/FontTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace
+{
+
+using Points = std::set<std::pair<int32_t, int32_t>>;
+
+// The fake font draws every printable character as one pixel at its pen
+// position on the line's top row, so the pixels drawn are the pen positions.
+struct Laid
+{
+    int32_t lineCount, widest, totalHeight;
+    Points pens;
+};
+
+Laid Lay(const YString& text, YRectangle rectangle, uint8_t flags)
+{
+    FakeFont font; // advance 5, blank 3, line height 10, ascent 8
+    font.blankAdvance = 3;
+    font.maskLeft = 0;
+    font.maskTop = 0;
+    font.maskWidth = font.maskHeight = 1;
+    YBitmap target;
+    Paint(target, 80, 80, [](int32_t, int32_t) { return YColor{0, 0, 0, 0}; });
+    YTextSource source{text, font, 0};
+    YTextLayout layout;
+    YTextLayout::Compute(layout, rectangle, source, flags);
+    Laid laid{layout.lineCount, layout.widest, layout.totalHeight, {}};
+    YTextLayout::DrawGlyphs<YColorOp::Copy>(target, layout, YColor{255, 255, 255, 255});
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+            if (target.GetColor(x, y).alpha != 0)
+                laid.pens.insert({x, y});
+    return laid;
+}
+
+// A rectangle at (10, 20) of that inner width and height.
+YRectangle Box(int32_t width, int32_t height = 50)
+{
+    return YRectangle{10, 20, 10 + width - 1, 20 + height - 1};
+}
+
+TEST(YTextLayout, LinesBreakPlaceAndAlignByTheRules)
+{
+    struct Case
+    {
+        const char* name;
+        YString text;
+        YRectangle rectangle;
+        uint8_t flags;
+        Laid expected;
+    };
+    const Case cases[] = {
+        // Room for "ab", the blank and "c": the blank is consumed, not drawn.
+        {"two words", "ab cd", Box(18), 0, {2, 10, 20, {{10, 20}, {15, 20}, {10, 30}, {15, 30}}}},
+        {"word wider than the rectangle", "abcdef", Box(12), 0,
+         {3, 10, 30, {{10, 20}, {15, 20}, {10, 30}, {15, 30}, {10, 40}, {15, 40}}}},
+        {"too narrow for the first character", "a", Box(4), 0, {0, 0, 0, {}}},
+        {"character and line break", "a\n", Box(40), 0, {1, 5, 10, {{10, 20}}}},
+        {"lone line break", "\n", Box(40), 0, {1, 0, 10, {}}},
+        {"empty line between", "a\n\nb", Box(40), 0, {3, 5, 30, {{10, 20}, {10, 40}}}},
+        {"controls take no room", "a\x01\x02"
+                                  "b",
+         Box(40), 0, {1, 10, 10, {{10, 20}, {15, 20}}}},
+        {"tab is a blank", "a\tb", Box(40), 0, {1, 13, 10, {{10, 20}, {18, 20}}}},
+        {"single line stops at the line break", "ab\ncd", Box(40), YTextFlags::SingleLine,
+         {1, 10, 10, {{10, 20}, {15, 20}}}},
+        {"single line keeps a trailing blank's width", "ab ", Box(4), YTextFlags::SingleLine,
+         {1, 13, 10, {{10, 20}, {15, 20}}}},
+        {"centre by the odd pixel to the left", "ab", Box(15), YTextFlags::Center,
+         {1, 10, 10, {{13, 20}, {18, 20}}}},
+        {"centre wider line starts left", "abc", Box(12), YTextFlags::Center | 16,
+         {1, 15, 10, {{9, 20}, {14, 20}, {19, 20}}}},
+        {"right", "ab", Box(15), YTextFlags::Right, {1, 10, 10, {{15, 20}, {20, 20}}}},
+        {"vertical centre", "ab", Box(40, 15), YTextFlags::VerticalCenter,
+         {1, 10, 10, {{10, 22}, {15, 22}}}},
+        {"bottom", "ab", Box(40, 15), YTextFlags::Bottom, {1, 10, 10, {{10, 25}, {15, 25}}}},
+        {"never above the top", "ab", Box(40, 5), YTextFlags::Bottom,
+         {1, 10, 10, {{10, 20}, {15, 20}}}},
+        // Lines 20 and 30 start inside 20..34; after them the next top is 40.
+        {"drawing stops below the bottom", "a\nb\nc", Box(40, 15), 0,
+         {3, 5, 30, {{10, 20}, {10, 30}}}},
+        // Spare 3 over one blank; the last line keeps natural spacing.
+        {"justify shares the spare over blanks", "ab c dd", Box(21), YTextFlags::Justify,
+         {2, 18, 20, {{10, 20}, {15, 20}, {26, 20}, {10, 30}, {15, 30}}}},
+        // No blank: the spare 2 becomes a step after every character.
+        {"justify without blanks", "abcdef", Box(12), YTextFlags::Justify,
+         {3, 10, 30, {{10, 20}, {17, 20}, {10, 30}, {17, 30}, {10, 40}, {15, 40}}}},
+        // A remainder of 5 over 3 blanks: 1, 2, 2.
+        {"justify shares grow to the right", "a b c d ee", Box(34), YTextFlags::Justify,
+         {2, 29, 20, {{10, 20}, {19, 20}, {29, 20}, {39, 20}, {10, 30}, {15, 30}}}},
+        {"justify ends paragraphs left", "abc\nde", Box(40), YTextFlags::Justify,
+         {2, 15, 20, {{10, 20}, {15, 20}, {20, 20}, {10, 30}, {15, 30}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Laid laid = Lay(c.text, c.rectangle, c.flags);
+        EXPECT_EQ(laid.lineCount, c.expected.lineCount);
+        EXPECT_EQ(laid.widest, c.expected.widest);
+        EXPECT_EQ(laid.totalHeight, c.expected.totalHeight);
+        EXPECT_EQ(laid.pens, c.expected.pens);
+    }
+}
+
+TEST(YTextLayout, EightBitLiteralsLookUpSignExtendedCodesAndSpacingAddsToAdvances)
+{
+    FakeFont font;
+    font.CharSpacing = 2;
+    YTextSource source{YString("\x80\xFF" "a"), font, 0};
+    YTextLayout layout;
+    YTextLayout::Compute(layout, YRectangle{0, 0, 99, 99}, source, 0);
+    EXPECT_EQ(layout.widest, 3 * (5 + 2));
+    EXPECT_EQ(font.GetGlyphCache().Find(0xFF80) != nullptr, true);
+    EXPECT_EQ(font.GetGlyphCache().Find(0xFFFF) != nullptr, true);
+
+    int32_t width = 0, height = 0;
+    font.GetTextSize(YString("ab\ncde"), width, height);
+    EXPECT_EQ(width, 21);
+    EXPECT_EQ(height, 20);
+}
+
+} // namespace
