@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/drawing/YDrawerToYBitmap.h"
+#include "gui/images/YBitmap.h"
+#include "gui/kernels/YTextLayout.h"
+#include "tests/gui/FontTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RendererModel.h"
+#include "tests/gui/RendererTestSupport.h"
+
+namespace
+{
+
+// One 1 by 1 glyph per character at its pen on the line's top row.
+void MakeDot(FakeFont& font)
+{
+    font.maskLeft = 0;
+    font.maskTop = 0;
+    font.maskWidth = font.maskHeight = 1;
+}
+
+TEST(YTextOutput, ShadowComesFirstOnlyForTallFontsAndVisibleColours)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t lineHeight;
+        uint8_t shadowAlpha;
+        YColor colour;
+        int op;
+        bool text, shadow;
+    };
+    const YColor white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"line height 11", 11, 255, white, 3, true, true},
+        {"line height 10", 10, 255, white, 3, true, false},
+        {"shadow alpha 0", 11, 0, white, 3, true, false},
+        {"colour alpha 0", 11, 255, YColor{255, 255, 255, 0}, 3, false, false},
+        {"no operation", 11, 255, white, 0, false, false},
+        {"operation 17", 11, 255, white, 17, false, false},
+        {"half shadow", 11, 128, YColor{10, 20, 30, 200}, 3, true, true},
+    };
+    const YColor grey{128, 128, 128, 255};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeFont font(c.lineHeight, 8);
+        MakeDot(font);
+        YBitmap target;
+        Paint(target, 20, 20, [&](int32_t, int32_t) { return grey; });
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&target);
+        drawer.SetTextShadowAlpha(c.shadowAlpha);
+        drawer.AlignedTextOut(&font, YRectangle{2, 3, 17, 17}, YString("a"), 0, c.colour,
+                              YColorOp(c.op));
+        // Copy writes the colour with the weighted alpha.
+        auto copied = [](YColor colour)
+        {
+            return YColor{colour.blue, colour.green, colour.red,
+                          uint8_t(((colour.alpha + 1) * 255) >> 8)};
+        };
+        const YColor shadowColour{uint8_t(255 - c.colour.blue), uint8_t(255 - c.colour.green),
+                                  uint8_t(255 - c.colour.red),
+                                  uint8_t(((c.colour.alpha + 1) * c.shadowAlpha) >> 8)};
+        EXPECT_TRUE(SameColor(target.GetColor(2, 3), c.text ? copied(c.colour) : grey));
+        EXPECT_TRUE(SameColor(target.GetColor(3, 4), c.shadow ? copied(shadowColour) : grey));
+        int changed = 0;
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                changed += !SameColor(target.GetColor(x, y), grey);
+        EXPECT_EQ(changed, int(c.text) + int(c.shadow));
+    }
+
+    // The shadow lies under the text where they overlap: the text is drawn last.
+    FakeFont wide(11, 8);
+    wide.maskLeft = 0;
+    wide.maskTop = 0;
+    YBitmap target;
+    Paint(target, 20, 20, [&](int32_t, int32_t) { return grey; });
+    YDrawerToYBitmap drawer;
+    drawer.SetTargetBitmap(&target);
+    drawer.SetTextShadowAlpha(255);
+    drawer.AlignedTextOut(&wide, YRectangle{2, 3, 17, 17}, YString("a"), 0, white, YColorOp::Copy);
+    EXPECT_TRUE(SameColor(target.GetColor(3, 4), white));
+    EXPECT_TRUE(SameColor(target.GetColor(5, 6), YColor{0, 0, 0, 255}));
+}
+
+TEST(YTextOutput, EveryColourOperationBlendsTheGlyphCoverage)
+{
+    for (YColorOp mode : DrawingModes)
+    {
+        SCOPED_TRACE(ModeName(mode));
+        FakeFont font; // line height 10: no shadow
+        font.coverage = [](int32_t x, int32_t y) { return uint8_t(37 + 61 * x + 23 * y); };
+        Draws draws(uint32_t(mode) * 7919u);
+        YBitmap target;
+        RandomPicture(target, 24, 16, draws);
+        YColor colour = draws.Colour();
+        colour.alpha = uint8_t(colour.alpha | 1);
+        Model::Picture expected = Model::Of(target);
+        // "ab" at (3, 2): pens at 3 and 8, masks at left 1, top 2 below the line top.
+        for (int32_t pen : {3, 8})
+            for (int32_t y = 0; y < font.maskHeight; ++y)
+                for (int32_t x = 0; x < font.maskWidth; ++x)
+                {
+                    YColor& t = expected.At(pen + 1 + x, 2 + 2 + y);
+                    t = Model::BlendColour(int(mode), t, colour, font.coverage(x, y));
+                }
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&target);
+        drawer.SetTextShadowAlpha(255);
+        drawer.AlignedTextOut(&font, YRectangle{3, 2, 22, 14}, YString("ab"), 0, colour, mode);
+        EXPECT_TRUE(SamePixels(target, expected));
+    }
+}
+
+} // namespace
