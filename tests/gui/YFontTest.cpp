@@ -367,3 +367,51 @@ TEST(YFont, NamesReadAsUtf8OrElseLatin1)
 }
 
 } // namespace
+
+namespace
+{
+
+// A bitmap-only face, one bit per pixel: rows of 10 pixels take two bytes.
+const char OneBitFont[] = "STARTFONT 2.1\n"
+                          "FONT -test-dots-medium-r-normal--10-100-72-72-c-100-iso10646-1\n"
+                          "SIZE 10 72 72\n"
+                          "FONTBOUNDINGBOX 10 3 0 0\n"
+                          "STARTPROPERTIES 5\n"
+                          "PIXEL_SIZE 10\n"
+                          "FONT_ASCENT 3\n"
+                          "FONT_DESCENT 0\n"
+                          "CHARSET_REGISTRY \"ISO10646\"\n"
+                          "CHARSET_ENCODING \"1\"\n"
+                          "ENDPROPERTIES\n"
+                          "CHARS 1\n"
+                          "STARTCHAR A\n"
+                          "ENCODING 65\n"
+                          "SWIDTH 1000 0\n"
+                          "DWIDTH 11 0\n"
+                          "BBX 10 3 0 0\n"
+                          "BITMAP\n"
+                          "FFC0\n"
+                          "8040\n"
+                          "AA80\n"
+                          "ENDCHAR\n"
+                          "ENDFONT\n";
+
+TEST(YFont, OneBitGlyphsExpandToFullCoverage)
+{
+    YFont font;
+    font.LoadFromMemory(OneBitFont, int32_t(sizeof OneBitFont - 1));
+    font.SetSize(-10, -10);
+    uint16_t a = 'A';
+    const YGlyph* glyph = font.GetGlyph(&a);
+    ASSERT_NE(glyph->mask, nullptr);
+    ASSERT_EQ(glyph->mask->GetWidth(), 10);
+    ASSERT_EQ(glyph->mask->GetHeight(), 3);
+    const uint16_t rows[] = {0xFFC0, 0x8040, 0xAA80};
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            EXPECT_EQ(glyph->mask->GetCoverage(x, y), (rows[y] >> (15 - x)) & 1 ? 255 : 0)
+                << x << ", " << y;
+    EXPECT_EQ(glyph->advanceX, 11);
+}
+
+} // namespace
