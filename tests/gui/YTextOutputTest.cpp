@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "gui/drawing/YDrawerToYBitmap.h"
+#include "gui/fonts/YFont.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YTextLayout.h"
 #include "tests/gui/FontTestSupport.h"
@@ -114,6 +116,48 @@ TEST(YTextOutput, EveryColourOperationBlendsTheGlyphCoverage)
         drawer.AlignedTextOut(&font, YRectangle{3, 2, 22, 14}, YString("ab"), 0, colour, mode);
         EXPECT_TRUE(SamePixels(target, expected));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A paragraph in DejaVu Sans at four sizes in every alignment, shadow on,
+// for a person to look at.
+TEST(YTextOutput, ParagraphsToLookAt)
+{
+    const uint8_t flags[] = {0,
+                             YTextFlags::Center,
+                             YTextFlags::Right,
+                             YTextFlags::Justify,
+                             YTextFlags::VerticalCenter | YTextFlags::Center,
+                             YTextFlags::Bottom | YTextFlags::Right,
+                             YTextFlags::SingleLine};
+    const int sizes[] = {9, 11, 13, 20};
+    const int32_t cell = 180;
+    YBitmap picture;
+    Paint(picture, cell * int32_t(std::size(flags)), cell * int32_t(std::size(sizes)),
+          [](int32_t x, int32_t y) { return YColor{uint8_t(90 + x % 40), 70, uint8_t(60 + y % 50), 255}; });
+    YDrawerToYBitmap drawer;
+    drawer.SetTargetBitmap(&picture);
+    drawer.SetTextShadowAlpha(160);
+    const YString text("A quick brown fox jumps over the lazy dog.\nPack my box with five dozen "
+                       "liquor jugs; sphinx of black quartz, judge my vow.");
+    for (size_t row = 0; row < std::size(sizes); ++row)
+    {
+        YFont font;
+        LoadByPath(font, DejaVuSansPath);
+        font.SetSize(sizes[row], 0);
+        for (size_t column = 0; column < std::size(flags); ++column)
+        {
+            YRectangle r{int32_t(column) * cell + 4, int32_t(row) * cell + 4,
+                         int32_t(column + 1) * cell - 5, int32_t(row + 1) * cell - 5};
+            drawer.AlignedTextOut(&font, r, text, flags[column], YColor{240, 240, 240, 255},
+                                  YColorOp::Alphablend);
+        }
+    }
+    WriteArtefact(picture, "text-paragraphs.png");
 }
 
 } // namespace
