@@ -19,8 +19,7 @@ void YDrawerToYBitmap::AlignedTextOut(YFont* font, YRectangle rectangle, const Y
         if (drawn.alpha == 0)
             return;
         GuardedShape("YDrawerToYBitmap::AlignedTextOut",
-                     [&](YBitmap& target)
-                     {
+                     [&](YBitmap& target) {
                          YDrawWithColorOp<YDrawOperation::AlignedTextOut>(op, target, r, text,
                                                                           *font, flags, drawn);
                      });

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/YEncoding.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YMemoryBlock.h"
-#include "foundation/YEncoding.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
@@ -150,7 +150,8 @@ int32_t YFontDescriptor::Compare(const YFontDescriptor* a, const YFontDescriptor
     int32_t names = YStringConversion::CompareNoCase(a->Name, 0, b->Name, 0, YCompareWhole);
     if (names != 0)
         return names;
-    auto bit = [](const YFontDescriptor* d, uint8_t mask) { return (d->Style & mask) != 0 ? 1 : 0; };
+    auto bit = [](const YFontDescriptor* d, uint8_t mask)
+    { return (d->Style & mask) != 0 ? 1 : 0; };
     return (bit(a, Bold) - bit(b, Bold)) + (bit(a, Italic) - bit(b, Italic));
 }
 
@@ -162,8 +163,9 @@ YGlyph::~YGlyph()
 YGlyph* YGlyphCache::Find(uint16_t code) const
 {
     const YList<YKeyedEntry>& bucket = m_buckets[code & (BucketCount - 1)];
-    int32_t index = YFindSorted(0, bucket.Count() - 1, [&](int32_t i)
-                                { return static_cast<int32_t>(bucket[i].key) - code; });
+    int32_t index =
+        YFindSorted(0, bucket.Count() - 1,
+                    [&](int32_t i) { return static_cast<int32_t>(bucket[i].key) - code; });
     return index >= 0 ? bucket[index].value : nullptr;
 }
 
@@ -286,9 +288,9 @@ void YFont::SetSize(double height, double width)
     if (Face != nullptr)
     {
         if (height >= 0 && width >= 0)
-            error = FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(static_cast<int32_t>(width * 64)),
-                                     static_cast<FT_F26Dot6>(static_cast<int32_t>(height * 64)), 0,
-                                     0);
+            error =
+                FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(static_cast<int32_t>(width * 64)),
+                                 static_cast<FT_F26Dot6>(static_cast<int32_t>(height * 64)), 0, 0);
         else
             error = FT_Set_Pixel_Sizes(Face, static_cast<FT_UInt>(static_cast<int32_t>(-width)),
                                        static_cast<FT_UInt>(static_cast<int32_t>(-height)));

@@ -124,7 +124,8 @@ void YSystemFontList::Scan()
                         }
                     }
                 });
-    m_fonts.QuickSort(0, m_fonts.Count() - 1, [](const YFontDescriptor* a, const YFontDescriptor* b)
+    m_fonts.QuickSort(0, m_fonts.Count() - 1,
+                      [](const YFontDescriptor* a, const YFontDescriptor* b)
                       { return YFontDescriptor::Compare(a, b); });
 }
 
@@ -134,7 +135,8 @@ const YFontDescriptor& YSystemFontList::Find(const YString& name, bool bold, boo
     int32_t found = YFindSorted(0, m_fonts.Count() - 1,
                                 [&](int32_t i) { return CompareNames(m_fonts[i]->Name, name); });
     if (found < 0)
-        throw YException(YFormat(YTranslate("Font {0} was not found in the system.")).Arg(name).ToString());
+        throw YException(
+            YFormat(YTranslate("Font {0} was not found in the system.")).Arg(name).ToString());
     int32_t first = found;
     while (first > 0 && CompareNames(m_fonts[first - 1]->Name, name) == 0)
         --first;

@@ -287,10 +287,9 @@ void YTextLayout::DrawGlyphs(YBitmap& target, YTextLayout& layout, const YColor&
 
 template <YColorOp Mode>
 void YPixelKernel<YDrawOperation::AlignedTextOut, Mode>::Draw(YBitmap& target,
-                                                                YRectangle& rectangle,
-                                                                const YString& text, YFont& font,
-                                                                uint8_t flags,
-                                                                const YColor& colour)
+                                                              YRectangle& rectangle,
+                                                              const YString& text, YFont& font,
+                                                              uint8_t flags, const YColor& colour)
 {
     YTextSource source{text, font, 0};
     YTextLayout layout;
@@ -299,7 +298,7 @@ void YPixelKernel<YDrawOperation::AlignedTextOut, Mode>::Draw(YBitmap& target,
 }
 
 #define Y_KERNEL(Mode)                                                                             \
-    template void YTextLayout::DrawGlyphs<YColorOp::Mode>(YBitmap&, YTextLayout&, const YColor&); \
+    template void YTextLayout::DrawGlyphs<YColorOp::Mode>(YBitmap&, YTextLayout&, const YColor&);  \
     template struct YPixelKernel<YDrawOperation::AlignedTextOut, YColorOp::Mode>;
 Y_FOR_EACH_COLOR_OP(Y_KERNEL)
 #undef Y_KERNEL

@@ -71,8 +71,8 @@ struct YTextLayout
     // Lays out the line that starts at the source's position (wrapping mode).
     void NextLine();
     // Draws the glyphs of a layout Compute has just filled; uses it up.
-    template <YColorOp Mode> static void DrawGlyphs(YBitmap& target, YTextLayout& layout,
-                                                    const YColor& colour);
+    template <YColorOp Mode>
+    static void DrawGlyphs(YBitmap& target, YTextLayout& layout, const YColor& colour);
 
     // The advance of a blank or printable character: the font's extra advance
     // and the glyph's.

@@ -19,7 +19,8 @@
 // The fonts the tests depend on (a Debian package of the build), opened by
 // path, so that the machine's installed set plays no part.
 inline const char* const DejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline const char* const DejaVuSansBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline const char* const DejaVuSansBoldPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 inline std::vector<uint8_t> FileBytes(const std::string& path)
 {
@@ -82,6 +83,7 @@ public:
     int32_t maskTop = 2;
     int32_t maskWidth = 3;
     int32_t maskHeight = 4;
-    std::function<uint8_t(int32_t, int32_t)> coverage = [](int32_t, int32_t) { return uint8_t(255); };
+    std::function<uint8_t(int32_t, int32_t)> coverage = [](int32_t, int32_t)
+    { return uint8_t(255); };
     std::vector<uint16_t> looked;
 };

@@ -193,11 +193,8 @@ TEST(YFont, SizesFollowFreeTypesCharacterAndPixelSizes)
         FT_UShort xPpem, yPpem;
     };
     const Case cases[] = {
-        {12, 0, 12, 12},
-        {-12, -12, 12, 12},
-        {0.5, 0.5, 1, 1},
-        {20, 10, 10, 20},
-        {-9.7, -14.2, 14, 9},
+        {12, 0, 12, 12},  {-12, -12, 12, 12},   {0.5, 0.5, 1, 1},
+        {20, 10, 10, 20}, {-9.7, -14.2, 14, 9},
     };
     for (const Case& c : cases)
     {

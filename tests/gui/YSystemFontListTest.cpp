@@ -57,9 +57,9 @@ TEST_F(YSystemFontListTest, ScanListsEveryFaceSortedAndSkipsOtherFiles)
     std::vector<std::string> names;
     for (const YFontDescriptor* font : list.GetFonts())
         names.push_back(Ascii(font->Name));
-    EXPECT_EQ(names, (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Book",
-                                               "DejaVu Sans Condensed", "DejaVu Serif",
-                                               "DejaVu Serif"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Book", "DejaVu Sans Condensed",
+                                        "DejaVu Serif", "DejaVu Serif"}));
     // The path beyond ASCII reached FreeType intact.
     EXPECT_EQ(Chars(list.GetFonts()[0]->Path),
               Chars(YFile::FromSystemPath(PathOf("sans-\xC3\xBC/bold.ttf").c_str())));

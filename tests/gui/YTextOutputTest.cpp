@@ -58,8 +58,7 @@ TEST(YTextOutput, ShadowComesFirstOnlyForTallFontsAndVisibleColours)
         drawer.AlignedTextOut(&font, YRectangle{2, 3, 17, 17}, YString("a"), 0, c.colour,
                               YColorOp(c.op));
         // Copy writes the colour with the weighted alpha.
-        auto copied = [](YColor colour)
-        {
+        auto copied = [](YColor colour) {
             return YColor{colour.blue, colour.green, colour.red,
                           uint8_t(((colour.alpha + 1) * 255) >> 8)};
         };
@@ -138,7 +137,9 @@ TEST(YTextOutput, ParagraphsToLookAt)
     const int32_t cell = 180;
     YBitmap picture;
     Paint(picture, cell * int32_t(std::size(flags)), cell * int32_t(std::size(sizes)),
-          [](int32_t x, int32_t y) { return YColor{uint8_t(90 + x % 40), 70, uint8_t(60 + y % 50), 255}; });
+          [](int32_t x, int32_t y) {
+              return YColor{uint8_t(90 + x % 40), 70, uint8_t(60 + y % 50), 255};
+          });
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&picture);
     drawer.SetTextShadowAlpha(160);
