@@ -79,8 +79,7 @@ FT_Library FontLibrary()
                      YException::StreamError);
 }
 
-// Coverage of pixel x of a bitmap row, by the bitmap's pixel mode; -1 for a
-// mode that carries no coverage.
+// Coverage of pixel x of a grey or one-bit bitmap row.
 int32_t RowCoverage(const FT_Bitmap& bitmap, const unsigned char* row, int32_t x)
 {
     switch (bitmap.pixel_mode)
@@ -90,11 +89,34 @@ int32_t RowCoverage(const FT_Bitmap& bitmap, const unsigned char* row, int32_t x
     case FT_PIXEL_MODE_MONO:
         return (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
     default:
-        return -1;
+        return 0;
     }
 }
 
 } // namespace
+
+YAlphaMask* YMaskFromFreeTypeBitmap(const FT_Bitmap_& bitmap)
+{
+    auto width = static_cast<int32_t>(bitmap.width);
+    auto rows = static_cast<int32_t>(bitmap.rows);
+    bool carriesCoverage =
+        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (width <= 0 || rows <= 0 || !carriesCoverage || bitmap.buffer == nullptr)
+        return nullptr;
+    // A negative pitch stores the bottom row first.
+    const ptrdiff_t pitch = bitmap.pitch;
+    const unsigned char* top = pitch >= 0 ? bitmap.buffer : bitmap.buffer - (rows - 1) * pitch;
+    auto mask = std::make_unique<YAlphaMask>();
+    mask->SetSize(width, rows);
+    for (int32_t y = 0; y < rows; ++y)
+    {
+        const unsigned char* row = top + y * pitch;
+        for (int32_t x = 0; x < width; ++x)
+            mask->SetCoverage(x, y, static_cast<uint8_t>(RowCoverage(bitmap, row, x)));
+    }
+    mask->BuildSpans();
+    return mask.release();
+}
 
 YString YFontNameFromBytes(const char* bytes)
 {
@@ -285,7 +307,9 @@ void YFont::SetSize(double height, double width)
 {
     ClearGlyphCache();
     FT_Error error = 1;
-    if (Face != nullptr)
+    // Sizes a 26.6 value cannot hold are refused before they reach FreeType.
+    auto representable = [](double v) { return v > -32768 && v < 32768; };
+    if (Face != nullptr && representable(height) && representable(width))
     {
         if (height >= 0 && width >= 0)
             error =
@@ -314,25 +338,7 @@ void YFont::RenderGlyph(const uint16_t* character, YGlyph* glyph)
         FT_Load_Char(Face, *character, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) != 0)
         return;
     FT_GlyphSlot slot = Face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    auto width = static_cast<int32_t>(bitmap.width);
-    auto rows = static_cast<int32_t>(bitmap.rows);
-    bool carriesCoverage =
-        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-    if (width > 0 && rows > 0 && carriesCoverage && bitmap.buffer != nullptr)
-    {
-        auto mask = std::make_unique<YAlphaMask>();
-        mask->SetSize(width, rows);
-        for (int32_t y = 0; y < rows; ++y)
-        {
-            // The pitch is negative for bitmaps stored bottom row first.
-            const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-            for (int32_t x = 0; x < width; ++x)
-                mask->SetCoverage(x, y, static_cast<uint8_t>(RowCoverage(bitmap, row, x)));
-        }
-        mask->BuildSpans();
-        glyph->mask = mask.release();
-    }
+    glyph->mask = YMaskFromFreeTypeBitmap(slot->bitmap);
     glyph->advanceX = static_cast<int32_t>(slot->advance.x / 64);
     glyph->advanceY = static_cast<int32_t>(slot->advance.y / 64);
     glyph->left = slot->bitmap_left;

@@ -9,6 +9,7 @@
 
 class YAlphaMask;
 struct FT_FaceRec_;
+struct FT_Bitmap_;
 
 // What the font list knows of an installed face: where it is, its name and
 // its two style bits.
@@ -140,6 +141,11 @@ public:
 private:
     void Opened(FT_FaceRec_* face);
 };
+
+// The coverage of a rendered FreeType bitmap, rows walked by their signed
+// pitch: grey levels as they are, one-bit pixels as 0 or 255. Null for an
+// empty bitmap or one of another pixel mode.
+YAlphaMask* YMaskFromFreeTypeBitmap(const FT_Bitmap_& bitmap);
 
 // Decodes the bytes as UTF-8, or as Latin-1 when they are not well-formed UTF-8.
 YString YFontNameFromBytes(const char* bytes);

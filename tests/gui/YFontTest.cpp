@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -331,23 +333,90 @@ TEST(YFont, FailuresGiveTheirSentences)
 
 TEST(YFont, RefusedSizeKeepsThePreviousMetrics)
 {
-    YFont font;
-    LoadByPath(font, DejaVuSansPath);
-    font.SetSize(13, 0);
-    int32_t lineHeight = font.LineHeight;
-    font.Unload();
-    try
+    struct Case
     {
-        font.SetSize(20, 0);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const YException& e)
+        const char* name;
+        bool unload;
+        double height, width;
+    };
+    const Case cases[] = {
+        {"no face", true, 20, 0},
+        {"not a number", false, std::nan(""), 0},
+        {"beyond 26.6", false, 1e9, 1e9},
+        {"beyond 26.6 in pixels", false, -1e12, -12},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(Ascii(e.GetMessage()), "Unable to accept required font size.");
-        EXPECT_EQ(e.GetCode(), 0);
+        SCOPED_TRACE(c.name);
+        YFont font;
+        LoadByPath(font, DejaVuSansPath);
+        font.SetSize(13, 0);
+        int32_t lineHeight = font.LineHeight;
+        if (c.unload)
+            font.Unload();
+        try
+        {
+            font.SetSize(c.height, c.width);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(Ascii(e.GetMessage()), "Unable to accept required font size.");
+            EXPECT_EQ(e.GetCode(), 0);
+        }
+        EXPECT_EQ(font.LineHeight, lineHeight);
+        EXPECT_EQ(font.Height, 13);
     }
-    EXPECT_EQ(font.LineHeight, lineHeight);
-    EXPECT_EQ(font.Height, 13);
+}
+
+TEST(YFont, BitmapsCopyByPixelModeAndSignedPitch)
+{
+    // Two rows of three pixels: 10 20 30 on top, 40 50 60 below.
+    uint8_t grey[] = {10, 20, 30, 0xEE, 40, 50, 60, 0xEE};
+    uint8_t greyUpwards[] = {40, 50, 60, 0xEE, 10, 20, 30, 0xEE};
+    // One bit a pixel: 101 on top, 011 below.
+    uint8_t mono[] = {0xA0, 0xFF, 0x60, 0xFF};
+    uint8_t monoUpwards[] = {0x60, 0xFF, 0xA0, 0xFF};
+    const std::vector<uint8_t> greyRows = {10, 20, 30, 40, 50, 60};
+    const std::vector<uint8_t> monoRows = {255, 0, 255, 0, 255, 255};
+    struct Case
+    {
+        const char* name;
+        uint8_t* buffer;
+        int pitch;
+        unsigned char mode;
+        std::vector<uint8_t> expected; // empty: no mask
+    };
+    const Case cases[] = {
+        {"grey", grey, 4, FT_PIXEL_MODE_GRAY, greyRows},
+        {"grey bottom row first", greyUpwards, -4, FT_PIXEL_MODE_GRAY, greyRows},
+        {"one bit", mono, 2, FT_PIXEL_MODE_MONO, monoRows},
+        {"one bit bottom row first", monoUpwards, -2, FT_PIXEL_MODE_MONO, monoRows},
+        {"sub-pixel", grey, 4, FT_PIXEL_MODE_LCD, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FT_Bitmap bitmap{};
+        bitmap.rows = 2;
+        bitmap.width = 3;
+        bitmap.pitch = c.pitch;
+        bitmap.pixel_mode = c.mode;
+        // The buffer is the first byte in memory: the bottom row when the pitch is negative.
+        bitmap.buffer = c.buffer;
+        std::unique_ptr<YAlphaMask> mask(YMaskFromFreeTypeBitmap(bitmap));
+        if (c.expected.empty())
+        {
+            EXPECT_EQ(mask, nullptr);
+            continue;
+        }
+        ASSERT_NE(mask, nullptr);
+        std::vector<uint8_t> got;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                got.push_back(mask->GetCoverage(x, y));
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST(YFont, NamesReadAsUtf8OrElseLatin1)
