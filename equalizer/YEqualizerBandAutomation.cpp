@@ -12,9 +12,8 @@ namespace
 
 constexpr int32_t PerBand = YEqualizerBase::ParametersPerBand;
 constexpr double FrequencyRange = YEqualizerBase::MaxFrequencyLog - YEqualizerBase::MinFrequencyLog;
-const char* const ParameterNames[PerBand] = {"Enable ",    "Frequency ", "Gain ",
-                                             "Q ",         "Type ",      "Harmonics ",
-                                             "Harmonics semitones "};
+const char* const ParameterNames[PerBand] = {
+    "Enable ", "Frequency ", "Gain ", "Q ", "Type ", "Harmonics ", "Harmonics semitones "};
 
 double Limited01(double v)
 {
@@ -34,7 +33,6 @@ int32_t TypeOf(double v)
 YEqualizerBandAutomation::YEqualizerBandAutomation(YEqualizerBase& model, YAudioPlugin* owner)
     : AutomationAdapter(owner, YEqualizerBase::BandParameterCount), m_model(model)
 {
-    std::fill(std::begin(m_lastSent), std::end(m_lastSent), -1.0);
 }
 
 YEqualizerBase::BandPoint* YEqualizerBandAutomation::Band(int32_t index) const
@@ -173,9 +171,9 @@ void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t f
     {
         const int32_t index = band * PerBand + p;
         const double v = GetParameter(index);
-        if (std::fabs(v - m_lastSent[index]) >= 1e-50)
+        if (std::fabs(v - m_model.lastSentBandValues[index]) >= 1e-50)
         {
-            m_lastSent[index] = v;
+            m_model.lastSentBandValues[index] = v;
             plugin->SendAutomation(firstIndex + index, v);
         }
     }
@@ -184,5 +182,5 @@ void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t f
 void YEqualizerBandAutomation::MarkAllSent()
 {
     for (int32_t index = 0; index < YEqualizerBase::BandParameterCount; ++index)
-        m_lastSent[index] = GetParameter(index);
+        m_model.lastSentBandValues[index] = GetParameter(index);
 }

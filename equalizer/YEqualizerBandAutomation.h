@@ -29,7 +29,7 @@ public:
 
     // Sends the parameters first..last of the band whose values moved since last sent.
     void SendChangedBandAutomation(int32_t band, int32_t first, int32_t last);
-    // The current values become the last sent ones.
+    // The current values become the last sent ones (the processing set-up does the same).
     void MarkAllSent();
 
 private:
@@ -37,6 +37,6 @@ private:
     YString ValueText(int32_t p, double v, const YEqualizerBase::BandPoint* band) const;
     YEqualizerBase::BandPoint* Band(int32_t index) const;
 
+    // The last sent values are the model's, which the processing set-up marks as sent.
     YEqualizerBase& m_model;
-    double m_lastSent[YEqualizerBase::BandParameterCount];
 };

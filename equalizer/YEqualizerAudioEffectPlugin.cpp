@@ -1,0 +1,343 @@
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/YProcessRandomStates.h"
+#include "equalizer/YHeldLock.h"
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "foundation/YStringConversion.h"
+#include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginInterface.h"
+#include "values/YValueText.h"
+#include "vector/YVecMemory.h"
+
+namespace
+{
+
+const char* const s_modeItems[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
+
+constexpr uint32_t RecordBit1 = 1u << 1;
+
+void PercentText(YString& output, YPluginParameterRecord* record, const YString& input)
+{
+    output = YParameterTextPercents(record->floating.value, input);
+}
+
+void SetFloat(YPluginParameterRecord& record, double minimum, double maximum, double value)
+{
+    record.type = YPluginParameterType::Float;
+    record.floating.minimum = minimum;
+    record.floating.maximum = maximum;
+    record.floating.defaultValue = value;
+    record.floating.value = value;
+    record.floating.interpolationValue = value;
+    record.floating.committedValue = value;
+    record.floating.scale = YPluginFloatValue::Linear;
+}
+
+// One draw of the process-wide sequence: bits 16 to 31 of its new state.
+uint32_t Draw()
+{
+    return YProcessRandomStates::NextState() >> 16;
+}
+
+// -1 .. 1 from one draw.
+double Spread()
+{
+    return 2.0 * (static_cast<double>(Draw() & 0x7FFF) / 32767.0) - 1.0;
+}
+
+double ReadDecimal(YXMLItem& node, const YString& name, double fallback)
+{
+    return YStringConversion::ToDouble(node.GetAttribute(name, YString::FromDouble(fallback, 6)));
+}
+
+} // namespace
+
+YEqualizerAudioEffectPlugin::YEqualizerAudioEffectPlugin()
+    : equalizer(*this), bandAutomation(equalizer)
+{
+    SetUpRecords();
+    groups[0].kind = YPluginParameterGroup::OwnAdapter;
+    groups[0].name = "Bands";
+    groups[0].object = &bandAutomation;
+    parameters.records = records;
+    parameters.recordCount = RecordCount;
+    parameters.groups = groups;
+    parameters.groupCount = 1;
+    parameters.flags0 |= YPluginParameterBlock::PanelUsesFillContainer;
+
+    YEqualizerProcessorPlugin::ParameterIndices indices;
+    indices.mode = Mode;
+    indices.dryWet = DryWet;
+    indices.outputGain = Gain;
+    indices.softSaturation = SoftSaturation;
+    equalizer.SetParameters(records, RecordCount, indices);
+    equalizer.shaper.Setup(YWaveshaper::Sine, 0.0);
+    equalizer.shaper.evenAmount = 0.8;
+
+    analyzer.enabled = false;
+    analyzer.alpha = 0.5;
+    analyzer.overrideAverageColor = true;
+    analyzer.usesMainVerticalRange = false;
+}
+
+YEqualizerAudioEffectPlugin::~YEqualizerAudioEffectPlugin() = default;
+
+void YEqualizerAudioEffectPlugin::SetUpRecords()
+{
+    YPluginParameterRecord& mode = records[Mode];
+    mode.type = YPluginParameterType::Enumeration;
+    mode.name = "Mode";
+    mode.key = "mode";
+    mode.help = "<name>Mode</name> defines equalizer type.";
+    mode.enumeration.items = s_modeItems;
+    mode.enumeration.itemCount = 3;
+    mode.enumeration.defaultIndex = 1;
+    mode.enumeration.valueIndex = 1;
+    mode.enumeration.secondByte = 0;
+    mode.flags &= ~(YPluginParameterRecord::Exposed | YPluginParameterRecord::Randomizable);
+    mode.flags |= RecordBit1;
+    mode.columns[1] = 1;
+    mode.columns[2] = 1;
+
+    YPluginParameterRecord& dryWet = records[DryWet];
+    SetFloat(dryWet, 0.0, 1.0, 1.0);
+    dryWet.name = "Dry/wet";
+    dryWet.key = "depth";
+    dryWet.help = "<name>Dry/wet</name> defines ratio between dry and wet signals. 100% means "
+                  "fully processed, 0% means no processing at all. In normal mode only peak and "
+                  "shelf filters are affected correctly, other filters are left at 100% unless "
+                  "the ratio is set to 0%, in which case the equalizer is bypassed.";
+    dryWet.textCallback = &PercentText;
+    dryWet.flags |= RecordBit1;
+    dryWet.columns[1] = 3;
+    dryWet.columns[2] = 3;
+
+    YPluginParameterRecord& gain = records[Gain];
+    SetFloat(gain, -24.0, 24.0, 0.0);
+    gain.name = "Gain";
+    gain.key = "gain";
+    gain.help = "<name>Gain</name> defines output gain applied after the equalization.";
+    gain.format = "{+0.2} dB";
+    gain.flags &=
+        ~(YPluginParameterRecord::NeedsProcessingUpdate | YPluginParameterRecord::Randomizable);
+    gain.flags |= YPluginParameterRecord::OutputGain;
+
+    YPluginParameterRecord& saturation = records[SoftSaturation];
+    SetFloat(saturation, 0.0, 1.0, 0.0);
+    saturation.name = "Soft saturation";
+    saturation.key = "SoftSaturation";
+    saturation.help =
+        "<name>Soft saturation</name> defines amount of saturation simulating analog equalizers.";
+    saturation.textCallback = &PercentText;
+}
+
+void YEqualizerAudioEffectPlugin::ParameterChanged(int32_t index)
+{
+    YAudioEffectPlugin::ParameterChanged(index);
+    YInvalidateDisplay(editorDisplay);
+}
+
+void YEqualizerAudioEffectPlugin::UpdateProcessing()
+{
+    if (!(sampleRate > 0))
+        return;
+    YSynchronizerLocker locked(lock);
+    equalizer.PrepareProcessing();
+}
+
+void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)
+{
+    YSynchronizerLocker locked(lock);
+    editorDisplay = nullptr;
+    analyzer.displayControl = nullptr;
+}
+
+int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
+{
+    YAudioEffectPlugin::SetProcessingFormat(channels, rate);
+    int32_t* editorMode =
+        parameters.queueState != nullptr ? parameters.queueState->editorMode : nullptr;
+    equalizer.ResetAllChannels(std::clamp(channels, 0, YEqualizerProcessor::MaxChannels));
+    analyzer.ApplySettings(lock, editorMode, rate, true);
+    return 0;
+}
+
+void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inputs,
+                                          float** outputs, int32_t count)
+{
+    if (count < 1 || outputs == nullptr)
+        return;
+    const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
+    // Re-entrant for the plug-in object, which already holds it; a try for any other caller.
+    YHeldLock held(lock, 0);
+    if (!held)
+    {
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (outputs[c] != nullptr)
+                YVecZero(outputs[c], count);
+        }
+        return;
+    }
+    const YPluginQueueState* state = parameters.queueState;
+    const bool feed = (state != nullptr && state->editorOpen != 0) || analyzer.enableWhenHidden;
+    if (feed && analyzer.pre)
+        analyzer.Feed(inputs, count, channels);
+    equalizer.Process(inputs, outputs, count, channels);
+    if (feed && !analyzer.pre)
+        analyzer.Feed(outputs, count, channels);
+}
+
+void YEqualizerAudioEffectPlugin::ProcessUpdate()
+{
+    YRunGuarded("YEqualizerAudioEffectPlugin::ProcessUpdate",
+                [&]
+                {
+                    try
+                    {
+                        if (analyzer.displayControl != nullptr &&
+                            (analyzer.enabled || analyzer.sonogramEnabled))
+                            YInvalidateDisplay(analyzer.displayControl);
+                    }
+                    catch (const YException&)
+                    {
+                    }
+                });
+}
+
+int32_t YEqualizerAudioEffectPlugin::GetLatency()
+{
+    return equalizer.GetLatency();
+}
+
+int32_t YEqualizerAudioEffectPlugin::GetTailSize()
+{
+    return equalizer.GetTailSize();
+}
+
+void YEqualizerAudioEffectPlugin::HandleRequest104(uint32_t count)
+{
+    YHeldLock held(lock, 0);
+    if (held)
+        analyzer.FeedSilence(count);
+}
+
+int32_t YEqualizerAudioEffectPlugin::Randomize(double amount)
+{
+    const int32_t answer = YAudioEffectPlugin::Randomize(amount);
+    RandomizeBands(amount);
+    // The filters follow the new bands at once, not only at the next set-up.
+    UpdateProcessing();
+    return answer;
+}
+
+void YEqualizerAudioEffectPlugin::RandomizeBands(double amount)
+{
+    YSynchronizerLocker locked(equalizer.modelLock);
+    for (int32_t i = 0; i < equalizer.bands.Count(); ++i)
+    {
+        YEqualizerBase::BandPoint& band = *equalizer.bands[i];
+        band.x = std::clamp(band.x + Spread() * 3.0 * amount, YEqualizerBase::MinFrequencyLog,
+                            YEqualizerBase::MaxFrequencyLog);
+        band.y = std::clamp(band.y + Spread() * 24.0 * amount, -YEqualizerBase::MaxGain,
+                            YEqualizerBase::MaxGain);
+        band.q = std::clamp(band.q + Spread() * amount, 0.0, 1.0);
+        if (amount + 1e-50 >= 0.5)
+        {
+            band.type = static_cast<int32_t>(Draw() % 9);
+            band.enabled = (Draw() & 1) != 0;
+        }
+    }
+}
+
+bool YEqualizerAudioEffectPlugin::SaveSettings(YXMLItem* node)
+{
+    if (node == nullptr)
+        return false;
+    const bool answer = YAudioEffectPlugin::SaveSettings(node);
+    YPluginStoreContext context{1, node};
+    equalizer.Store(context);
+    analyzer.Store(*node->GetOrAddSubItem("Analyzer"), true);
+    node->SetAttribute("halfgain", "0");
+    return answer;
+}
+
+void YEqualizerAudioEffectPlugin::LoadLegacyBands(YXMLItem& node)
+{
+    if (!node.HasAttribute("parameterhighfreq") || equalizer.bands.Count() < 8)
+        return;
+    struct Legacy
+    {
+        int32_t band;
+        const char* shelf; // null for the middle band, always a peak
+        int32_t shelfType;
+        const char* frequency;
+        const char* gain;
+        const char* q;
+    };
+    const Legacy legacy[] = {
+        {0, "parameterlowshelf", FilterType::LowShelf, "parameterlowfreq", "parameterlowgain",
+         "parameterlowq"},
+        {7, "parameterhighshelf", FilterType::HighShelf, "parameterhighfreq", "parameterhighgain",
+         "parameterhighq"},
+        {4, nullptr, FilterType::Peak, "parametermidfreq", "parametermiddlegain",
+         "parametermiddleq"},
+    };
+    for (const Legacy& l : legacy)
+    {
+        YEqualizerBase::BandPoint& band = *equalizer.bands[l.band];
+        band.type = FilterType::Peak;
+        if (l.shelf != nullptr && YStringConversion::StringToInteger(
+                                      node.GetAttribute(YString::FromAnsi(l.shelf), "0"), 10) != 0)
+            band.type = l.shelfType;
+        // The older form stored the frequency in Hz; the band holds its logarithm.
+        const double hz = ReadDecimal(node, YString::FromAnsi(l.frequency), 1000.0);
+        band.x = hz > 0 ? std::log10(hz) : YEqualizerBase::MinFrequencyLog;
+        band.y = ReadDecimal(node, YString::FromAnsi(l.gain), 0.0);
+        const double q = ReadDecimal(node, YString::FromAnsi(l.q), 1.0);
+        band.q = std::pow((q - 10.0) * 0.10050251256281408, 4.0);
+        band.enabled = true;
+    }
+}
+
+bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
+{
+    if (node == nullptr)
+        return false;
+    {
+        YSynchronizerLocker locked(lock);
+        {
+            YPluginStoreContext context{0, node};
+            equalizer.Store(context);
+        }
+        analyzer.Store(*node->GetOrAddSubItem("Analyzer"), false);
+        {
+            YSynchronizerLocker model(equalizer.modelLock);
+            LoadLegacyBands(*node);
+            const bool halfGains =
+                YStringConversion::StringToInteger(node->GetAttribute("halfgain", "1"), 10) != 0;
+            for (int32_t i = 0; i < equalizer.bands.Count(); ++i)
+            {
+                YEqualizerBase::BandPoint& band = *equalizer.bands[i];
+                if (halfGains)
+                    band.y *= 2.0;
+                // Doubled or older gains and Q settings stay within what the bands hold.
+                band.Limit();
+            }
+        }
+        YAudioEffectPlugin::LoadSettings(node);
+    }
+    return true;
+}
+
+extern "C" int64_t YEqualizerAudioEffectPluginInterface(void* instance, int64_t request,
+                                                        YPluginRequestBlock* block)
+{
+    return YRunPluginInterface(
+        "YEqualizerAudioEffectPluginInterface",
+        []() -> YPlugin* { return new YEqualizerAudioEffectPlugin(); }, instance, request, block);
+}

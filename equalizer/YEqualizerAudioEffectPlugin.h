@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "equalizer/YEqualizerAnalyzer.h"
+#include "equalizer/YEqualizerBandAutomation.h"
+#include "equalizer/YEqualizerProcessorPlugin.h"
+#include "foundation/YPluginHost.h"
+#include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YPluginParameterGroup.h"
+#include "plugin/YPluginParameterRecord.h"
+
+// The product's effect: the four records (mode, dry/wet, gain, soft saturation), the bands'
+// group, the equalizer and the analyzer.
+class YEqualizerAudioEffectPlugin : public YAudioEffectPlugin
+{
+public:
+    enum Record : int32_t
+    {
+        Mode = 0,
+        DryWet = 1,
+        Gain = 2,
+        SoftSaturation = 3,
+        RecordCount = 4,
+    };
+
+    YEqualizerAudioEffectPlugin();
+    ~YEqualizerAudioEffectPlugin() override;
+
+    void ParameterChanged(int32_t index) override;
+    // Prepares the equalizer once the rate is known.
+    void UpdateProcessing() override;
+    void DestroyEditorContents(void* place) override;
+    bool SaveSettings(YXMLItem* node) override;
+    // Reads the equalizer's and the analyzer's settings (and settings of the older three-band
+    // form) under the effect lock, then the records.
+    bool LoadSettings(YXMLItem* node) override;
+    // The records, then every band; the filters follow the new bands.
+    int32_t Randomize(double amount) override;
+    int32_t SetProcessingFormat(int32_t channels, double rate) override;
+    // Runs on the audio thread: the effect lock is only tried, and a block that meets it
+    // held elsewhere comes out silent.
+    void Process(const YProcessingContext* context, float** inputs, float** outputs,
+                 int32_t count) override;
+    void ProcessUpdate() override;
+    int32_t GetLatency() override;
+    int32_t GetTailSize() override;
+    void HandleRequest104(uint32_t count) override;
+
+    YPluginParameterRecord records[RecordCount];
+    YPluginParameterGroup groups[2];
+    YEqualizerProcessorPlugin equalizer;
+    YEqualizerBandAutomation bandAutomation;
+    YEqualizerAnalyzer analyzer;
+
+private:
+    void SetUpRecords();
+    // Moves every band by the amount, drawing from the process-wide sequence.
+    void RandomizeBands(double amount);
+    // The bands of the older three-band settings, when the node has them.
+    void LoadLegacyBands(YXMLItem& node);
+};
+
+// The effect interface function of the product's effect.
+extern "C" int64_t YEqualizerAudioEffectPluginInterface(void* instance, int64_t request,
+                                                        YPluginRequestBlock* block);

@@ -1,0 +1,425 @@
+// The product's effect: its records, requests, settings, randomisation and audio thread.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "dsp/YProcessRandomStates.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "foundation/YPluginHost.h"
+#include "foundation/YStringConversion.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YAllocationCounter.h"
+#include "tests/plugin/YLockWaitCounter.h"
+
+namespace
+{
+
+using Effect = YEqualizerAudioEffectPlugin;
+using Band = YEqualizerBase::BandPoint;
+
+int64_t Call(void* instance, int64_t request, YPluginRequestBlock* block = nullptr)
+{
+    return YEqualizerAudioEffectPluginInterface(instance, request, block);
+}
+
+void SetFormat(Effect& effect, int32_t channels, double rate)
+{
+    YPluginRequestBlock block;
+    block.entries[0].value = static_cast<uint64_t>(channels);
+    block.entries[1].value = reinterpret_cast<uint64_t>(&rate);
+    EXPECT_EQ(effect.Dispatch(100, &block), 0);
+}
+
+std::vector<Band> Bands(Effect& effect)
+{
+    std::vector<Band> bands;
+    for (int32_t i = 0; i < effect.equalizer.bands.Count(); ++i)
+        bands.push_back(*effect.equalizer.bands[i]);
+    return bands;
+}
+
+YString Attribute(YXMLItem& node, const char* name)
+{
+    return node.GetAttribute(YString::FromAnsi(name), "<none>");
+}
+
+TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
+{
+    void* instance = reinterpret_cast<void*>(Call(nullptr, 7));
+    ASSERT_NE(instance, nullptr);
+    Effect* effect = static_cast<Effect*>(static_cast<YPlugin*>(instance));
+    EXPECT_EQ(Call(instance, 7), reinterpret_cast<int64_t>(instance));
+    // Latency before and after the format, and the requests the effect answers itself.
+    EXPECT_EQ(Call(instance, 103), 1024);
+    EXPECT_EQ(Call(instance, 102), 1);
+    double rate = 44100.0;
+    YPluginRequestBlock format;
+    format.entries[0].value = 2;
+    format.entries[1].value = reinterpret_cast<uint64_t>(&rate);
+    EXPECT_EQ(Call(instance, 100, &format), 0);
+    EXPECT_EQ(effect->channelCount, 2);
+    EXPECT_EQ(effect->equalizer.sampleRate, 44100.0);
+    EXPECT_EQ(Call(instance, 103), 32768);
+    YPluginRequestBlock silence;
+    silence.entries[0].value = 512;
+    EXPECT_EQ(Call(instance, 104, &silence), 0);
+    EXPECT_EQ(Call(instance, 106), 0);
+    EXPECT_EQ(Call(instance, 107), 0);
+    Call(instance, 1);
+}
+
+TEST(EqualizerEffect, RecordsAndGroupAsTheHostSeesThem)
+{
+    Effect effect;
+    const YPluginParameterBlock& block = effect.parameters;
+    ASSERT_EQ(block.records, effect.records);
+    EXPECT_EQ(block.recordCount, 4);
+    EXPECT_EQ(block.groupCount, 1);
+    EXPECT_NE(block.flags0 & YPluginParameterBlock::PanelUsesFillContainer, 0);
+    EXPECT_EQ(block.groups[0].kind, YPluginParameterGroup::OwnAdapter);
+    EXPECT_EQ(block.groups[0].name, YString("Bands"));
+    EXPECT_EQ(block.groups[0].object, &effect.bandAutomation);
+
+    struct Case
+    {
+        int32_t index;
+        const char* name;
+        const char* key;
+        bool exposed;
+        bool randomizable;
+        bool needsUpdate;
+        bool outputGain;
+    };
+    for (const Case& c : {Case{0, "Mode", "mode", false, false, true, false},
+                          Case{1, "Dry/wet", "depth", true, true, true, false},
+                          Case{2, "Gain", "gain", true, false, false, true},
+                          Case{3, "Soft saturation", "SoftSaturation", true, true, true, false}})
+    {
+        const YPluginParameterRecord& r = effect.records[c.index];
+        EXPECT_EQ(r.name, YString::FromAnsi(c.name));
+        EXPECT_EQ(r.key, YString::FromAnsi(c.key));
+        EXPECT_EQ(r.HasFlag(YPluginParameterRecord::Exposed), c.exposed) << c.name;
+        EXPECT_EQ(r.HasFlag(YPluginParameterRecord::Randomizable), c.randomizable) << c.name;
+        EXPECT_EQ(r.HasFlag(YPluginParameterRecord::NeedsProcessingUpdate), c.needsUpdate)
+            << c.name;
+        EXPECT_EQ(r.HasFlag(YPluginParameterRecord::OutputGain), c.outputGain) << c.name;
+        EXPECT_FALSE(r.help.IsEmpty()) << c.name;
+    }
+    EXPECT_EQ(effect.records[0].enumeration.valueIndex, 1);
+    EXPECT_EQ(effect.records[1].floating.value, 1.0);
+    EXPECT_EQ(effect.records[2].floating.minimum, -24.0);
+    EXPECT_EQ(effect.records[2].floating.maximum, 24.0);
+
+    // The percent texts read a typed percentage as a fraction.
+    YString out;
+    effect.records[3].textCallback(out, &effect.records[3], "25");
+    EXPECT_DOUBLE_EQ(effect.records[3].floating.value, 0.25);
+}
+
+TEST(EqualizerEffect, TailCountsTheMainSectionsAndLatencyIsTheFrameInEveryMode)
+{
+    Effect effect;
+    SetFormat(effect, 2, 48000.0);
+    EXPECT_EQ(effect.GetTailSize(), 2048); // the one enabled peak of a fresh effect
+    {
+        YSynchronizerLocker locked(effect.equalizer.modelLock);
+        for (int32_t i = 0; i < effect.equalizer.bands.Count(); ++i)
+            effect.equalizer.bands[i]->enabled = false;
+    }
+    effect.UpdateProcessing();
+    EXPECT_EQ(effect.GetTailSize(), 1024);
+    for (int32_t mode : {0, 1, 2})
+    {
+        effect.records[0].enumeration.valueIndex = mode;
+        effect.UpdateProcessing();
+        EXPECT_EQ(effect.equalizer.mode, mode);
+        EXPECT_EQ(effect.GetLatency(), 32768) << mode;
+    }
+}
+
+TEST(EqualizerEffect, SavesRecordsModelAnalyzerAndWholeGainsAndLoadsThemBack)
+{
+    Effect saved;
+    {
+        YSynchronizerLocker locked(saved.equalizer.modelLock);
+        saved.equalizer.bands[2]->y = 7.5;
+        saved.equalizer.bands[2]->enabled = true;
+    }
+    saved.records[2].floating.value = -3.0;
+    YXMLItem node("settings");
+    ASSERT_TRUE(saved.SaveSettings(&node));
+    EXPECT_EQ(Attribute(node, "parametermodeEnum"), YString("Linear-phase"));
+    EXPECT_EQ(YStringConversion::ToDouble(Attribute(node, "parameterdepth")), 1.0);
+    EXPECT_EQ(YStringConversion::ToDouble(Attribute(node, "parametergain")), -3.0);
+    EXPECT_EQ(YStringConversion::ToDouble(Attribute(node, "parameterSoftSaturation")), 0.0);
+    EXPECT_EQ(Attribute(node, "halfgain"), YString("0"));
+    EXPECT_NE(node.FindSubItem("Analyzer"), nullptr);
+    EXPECT_NE(node.FindSubItem("Graph"), nullptr);
+
+    // Keys the analyzer does not read itself come back as they were.
+    node.FindSubItem("Analyzer")->SetAttribute("Sonogram", "kept");
+    Effect loaded;
+    loaded.LoadSettings(&node);
+    EXPECT_EQ(loaded.equalizer.bands[2]->y, 7.5); // no doubling with "halfgain" 0
+    EXPECT_TRUE(loaded.equalizer.bands[2]->enabled);
+    EXPECT_EQ(loaded.records[2].floating.value, -3.0);
+    YXMLItem again("settings");
+    loaded.SaveSettings(&again);
+    EXPECT_EQ(Attribute(*again.FindSubItem("Analyzer"), "Sonogram"), YString("kept"));
+}
+
+TEST(EqualizerEffect, LoadsTheOlderThreeBandSettingsInHzWithinTheBandRanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> attributes;
+        int32_t band;
+        int32_t type;
+        double x, y, q;
+    };
+    const double lowQ = std::pow((0.7071 - 10.0) / 9.95, 4.0); // about 0.760874
+    const std::vector<Case> cases = {
+        {"low shelf, gains doubled",
+         {{"parameterhighfreq", "5000"},
+          {"parameterlowshelf", "1"},
+          {"parameterlowfreq", "100"},
+          {"parameterlowgain", "3"},
+          {"parameterlowq", "0.7071"}},
+         0,
+         FilterType::LowShelf,
+         2.0,
+         6.0,
+         lowQ},
+        {"high band in Hz",
+         {{"parameterhighfreq", "5000"}, {"parameterhighgain", "-4"}, {"halfgain", "0"}},
+         7,
+         FilterType::Peak,
+         std::log10(5000.0),
+         -4.0,
+         std::pow((1.0 - 10.0) / 9.95, 4.0)},
+        {"middle band defaults",
+         {{"parameterhighfreq", "5000"}, {"parameterhighshelf", "1"}},
+         4,
+         FilterType::Peak,
+         3.0,
+         0.0,
+         std::pow((1.0 - 10.0) / 9.95, 4.0)},
+        // A doubled gain beyond the range, a frequency beyond it and a Q far out are held.
+        {"held in range",
+         {{"parameterhighfreq", "1e7"}, {"parameterhighgain", "20"}, {"parameterhighq", "-40"}},
+         7,
+         FilterType::Peak,
+         YEqualizerBase::MaxFrequencyLog,
+         24.0,
+         1.0},
+        {"no frequency",
+         {{"parameterhighfreq", "0"}},
+         7,
+         FilterType::Peak,
+         YEqualizerBase::MinFrequencyLog,
+         0.0,
+         std::pow((1.0 - 10.0) / 9.95, 4.0)},
+    };
+    for (const Case& c : cases)
+    {
+        Effect effect;
+        YXMLItem node("settings");
+        for (const auto& [name, value] : c.attributes)
+            node.SetAttribute(YString::FromAnsi(name), YString::FromAnsi(value));
+        effect.LoadSettings(&node);
+        const Band& band = *effect.equalizer.bands[c.band];
+        EXPECT_EQ(band.type, c.type) << c.name;
+        EXPECT_NEAR(band.x, c.x, 1e-12) << c.name;
+        EXPECT_NEAR(band.y, c.y, 1e-12) << c.name;
+        EXPECT_NEAR(band.q, c.q, 1e-9) << c.name;
+        EXPECT_TRUE(band.enabled) << c.name;
+    }
+}
+
+TEST(EqualizerEffect, IgnoresLegacyAttributesWithoutTheHighFrequency)
+{
+    Effect effect;
+    const std::vector<Band> before = Bands(effect);
+    YXMLItem node("settings");
+    node.SetAttribute("parameterlowfreq", "200");
+    node.SetAttribute("parameterlowgain", "5");
+    node.SetAttribute("parameterlowshelf", "1");
+    node.SetAttribute("halfgain", "0");
+    effect.LoadSettings(&node);
+    EXPECT_EQ(effect.equalizer.bands[0]->x, before[0].x);
+    EXPECT_EQ(effect.equalizer.bands[0]->y, before[0].y);
+    EXPECT_EQ(effect.equalizer.bands[0]->type, before[0].type);
+}
+
+TEST(EqualizerEffect, RandomizesBandsWithinRangesAndTheFiltersFollow)
+{
+    for (double amount : {0.4, 0.5, 1.0})
+    {
+        Effect effect;
+        SetFormat(effect, 1, 48000.0);
+        const std::vector<Band> before = Bands(effect);
+        YProcessRandomStates::SetStates(12345, 1);
+        effect.Randomize(amount);
+        const std::vector<Band> after = Bands(effect);
+        bool typesOrEnablesMoved = false;
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            EXPECT_NE(after[i].x, before[i].x) << amount << " band " << i;
+            EXPECT_NE(after[i].y, before[i].y) << amount << " band " << i;
+            EXPECT_LE(std::fabs(after[i].x - before[i].x), 3.0 * amount + 1e-12);
+            EXPECT_LE(std::fabs(after[i].y - before[i].y), 24.0 * amount + 1e-12);
+            EXPECT_GE(after[i].x, YEqualizerBase::MinFrequencyLog);
+            EXPECT_LE(after[i].x, YEqualizerBase::MaxFrequencyLog);
+            EXPECT_GE(after[i].y, -24.0);
+            EXPECT_LE(after[i].y, 24.0);
+            EXPECT_GE(after[i].q, 0.0);
+            EXPECT_LE(after[i].q, 1.0);
+            EXPECT_GE(after[i].type, 0);
+            EXPECT_LE(after[i].type, 8);
+            typesOrEnablesMoved |=
+                after[i].type != before[i].type || after[i].enabled != before[i].enabled;
+            if (amount < 0.5)
+            {
+                EXPECT_EQ(after[i].type, before[i].type);
+                EXPECT_EQ(after[i].enabled, before[i].enabled);
+            }
+        }
+        if (amount >= 0.5)
+        {
+            EXPECT_TRUE(typesOrEnablesMoved) << amount;
+        }
+        // The published filters are those of the new bands, without a further set-up.
+        YEqualizerFilterSet fresh;
+        {
+            YSynchronizerLocker locked(effect.equalizer.modelLock);
+            fresh.mode = effect.equalizer.mode;
+            fresh.sampleRate = effect.equalizer.sampleRate;
+            effect.equalizer.BuildSectionLists(fresh);
+        }
+        EXPECT_EQ(effect.equalizer.GetMainSectionCount(), fresh.main.count) << amount;
+    }
+}
+
+TEST(EqualizerEffect, ABlockThatMeetsTheEffectLockHeldElsewhereIsSilent)
+{
+    Effect effect;
+    SetFormat(effect, 1, 48000.0);
+    std::vector<float> in(256, 0.5f), out(256, 1.0f);
+    float* inputs[1] = {in.data()};
+    float* outputs[1] = {out.data()};
+    std::atomic<bool> held{false}, release{false};
+    std::thread other(
+        [&]
+        {
+            YSynchronizerLocker locked(effect.lock);
+            held = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+    while (!held)
+        std::this_thread::yield();
+    {
+        YLockWaitCounter waits;
+        effect.Process(nullptr, inputs, outputs, 256);
+        EXPECT_EQ(waits.Count(), 0);
+    }
+    release = true;
+    other.join();
+    for (float v : out)
+        ASSERT_EQ(v, 0.0f);
+    EXPECT_EQ(in, std::vector<float>(256, 0.5f));
+}
+
+TEST(EqualizerEffect, DelaysAnImpulseByItsLatencyWithNoBandEnabled)
+{
+    Effect effect;
+    {
+        YSynchronizerLocker locked(effect.equalizer.modelLock);
+        for (int32_t i = 0; i < effect.equalizer.bands.Count(); ++i)
+            effect.equalizer.bands[i]->enabled = false;
+        effect.equalizer.hasHighPassStage = false;
+        effect.equalizer.hasLowPassStage = false;
+    }
+    effect.records[0].enumeration.valueIndex = 0;
+    SetFormat(effect, 1, 48000.0);
+    const int32_t latency = effect.GetLatency();
+    const int32_t block = 1000;
+    std::vector<float> in(block), out(block);
+    float* inputs[1] = {in.data()};
+    float* outputs[1] = {out.data()};
+    int32_t peak = -1;
+    float peakValue = 0;
+    for (int32_t start = 0; start < latency + 2 * block; start += block)
+    {
+        std::fill(in.begin(), in.end(), 0.0f);
+        if (start == 0)
+            in[10] = 1.0f;
+        effect.Process(nullptr, inputs, outputs, block);
+        for (int32_t i = 0; i < block; ++i)
+        {
+            if (std::fabs(out[i]) > peakValue)
+            {
+                peakValue = std::fabs(out[i]);
+                peak = start + i;
+            }
+        }
+    }
+    EXPECT_EQ(peak, latency + 10);
+    EXPECT_NEAR(peakValue, 1.0f, 1e-4);
+}
+
+TEST(EqualizerEffect, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersAutomateSaveAndLoad)
+{
+    Effect effect;
+    SetFormat(effect, 2, 48000.0);
+    const int32_t block = 512;
+    std::vector<float> left(block), right(block), outLeft(block), outRight(block);
+    for (int32_t i = 0; i < block; ++i)
+    {
+        left[i] = std::sin(0.01f * i);
+        right[i] = std::cos(0.013f * i);
+    }
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int32_t mode : {0, 1, 2})
+    {
+        effect.records[0].enumeration.valueIndex = mode;
+        effect.UpdateProcessing();
+        effect.Process(nullptr, inputs, outputs, block); // the first block
+        std::atomic<bool> done{false};
+        std::thread other(
+            [&]
+            {
+                int32_t k = 0;
+                while (!done)
+                {
+                    effect.bandAutomation.SetParameter(2 + 7 * (k % 8), (k % 100) / 100.0, false);
+                    ++k;
+                    YXMLItem node("settings");
+                    effect.SaveSettings(&node);
+                    effect.LoadSettings(&node);
+                }
+            });
+        {
+            YThreadAllocationCounter allocations;
+            YLockWaitCounter waits;
+            for (int32_t b = 0; b < 200; ++b)
+            {
+                effect.Process(nullptr, inputs, outputs, b % 3 == 0 ? 100 : block);
+                effect.ProcessUpdate();
+            }
+            EXPECT_EQ(allocations.Count(), 0) << "mode " << mode;
+            EXPECT_EQ(waits.Count(), 0) << "mode " << mode;
+        }
+        done = true;
+        other.join();
+    }
+}
+
+} // namespace
