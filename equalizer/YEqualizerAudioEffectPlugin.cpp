@@ -63,6 +63,8 @@ YEqualizerAudioEffectPlugin::YEqualizerAudioEffectPlugin()
     groups[0].kind = YPluginParameterGroup::OwnAdapter;
     groups[0].name = "Bands";
     groups[0].object = &bandAutomation;
+    // The effect owns its band adapter; a plug-in object that lists it must not delete it.
+    bandAutomation.owned = false;
     parameters.records = records;
     parameters.recordCount = RecordCount;
     parameters.groups = groups;
@@ -153,6 +155,10 @@ void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)
 {
     YSynchronizerLocker locked(lock);
     editorDisplay = nullptr;
+    {
+        YSynchronizerLocker model(equalizer.modelLock);
+        equalizer.curveControl = nullptr;
+    }
     analyzer.displayControl = nullptr;
 }
 

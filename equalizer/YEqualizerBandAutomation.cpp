@@ -5,6 +5,7 @@
 
 #include "foundation/YFormat.h"
 #include "foundation/YStringConversion.h"
+#include "plugin/YPluginEditorHook.h"
 #include "values/YValueText.h"
 
 namespace
@@ -177,6 +178,24 @@ void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t f
             plugin->SendAutomation(firstIndex + index, v);
         }
     }
+}
+
+void YEqualizerBandAutomation::UpdateEditor()
+{
+    YUpdateModelControls(m_model.curveControl);
+}
+
+void YEqualizerBandAutomation::OnBandChanged(int32_t band, int32_t parameter)
+{
+    if (band >= 0 && band < YEqualizerBase::BandCount)
+    {
+        if (parameter >= 0 && parameter < PerBand)
+            SendChangedBandAutomation(band, parameter, parameter);
+        else
+            SendChangedBandAutomation(band, 0, PerBand - 1);
+    }
+    m_model.UpdateFilters();
+    YInvalidateDisplay(m_model.curveControl);
 }
 
 void YEqualizerBandAutomation::MarkAllSent()

@@ -29,6 +29,12 @@ public:
 
     // Sends the parameters first..last of the band whose values moved since last sent.
     void SendChangedBandAutomation(int32_t band, int32_t first, int32_t last);
+    // Brings the editor's band controls and curve up to date (nothing without the curve).
+    void UpdateEditor() override;
+    // The band window changed a band: sends its parameter (all 7 when parameter is -1) when
+    // it moved, rebuilds the filters and repaints the curve. A band outside sends nothing.
+    void OnBandChanged(int32_t band, int32_t parameter);
+
     // The current values become the last sent ones (the processing set-up does the same).
     void MarkAllSent();
 

@@ -10,6 +10,7 @@
 #include "services/YXMLItem.h"
 #include "values/YValueNumber.h"
 
+class YObject;
 struct YPluginStoreContext;
 
 // The equalizer's model: the 8 bands, the auto-listen state, the global high-pass and low-pass
@@ -160,6 +161,9 @@ public:
     int32_t lowPassSlope = 1;
     // The "Areas" element, kept as it was read until the areas graph takes it over.
     YXMLItem areas;
+
+    // The editor's control that shows the curve and the bands, while it exists.
+    YObject* curveControl = nullptr;
 
     // Set by every rebuild that was handed over; whoever shows the curve clears it.
     std::atomic<bool> filtersChanged{false};

@@ -36,3 +36,10 @@ void YUpdateParameterControls(YObject* window, int32_t parameterIndex)
     if (hook != nullptr && window != nullptr)
         hook->UpdateParameterControls(window, parameterIndex);
 }
+
+void YUpdateModelControls(YObject* modelControl)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook != nullptr && modelControl != nullptr)
+        hook->UpdateModelControls(modelControl);
+}

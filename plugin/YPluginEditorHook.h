@@ -22,6 +22,10 @@ public:
     {
         (void)window, (void)parameterIndex;
     }
+    // Brings every control of the editor that shows a model's items (the controls bound to
+    // each item, its panel and type buttons, an open item window) up to date and repaints
+    // them; the control is the one that shows the whole model.
+    virtual void UpdateModelControls(YObject* modelControl) { (void)modelControl; }
 };
 
 // Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
@@ -38,3 +42,7 @@ void YInvalidateDisplay(YObject* display);
 // Brings a window's controls of the parameter up to date; nothing for a null window or
 // without a window system.
 void YUpdateParameterControls(YObject* window, int32_t parameterIndex);
+
+// Brings the controls of a model's editor up to date; nothing for a null control or without
+// a window system.
+void YUpdateModelControls(YObject* modelControl);

@@ -12,8 +12,11 @@
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YPluginHost.h"
 #include "foundation/YStringConversion.h"
+#include "plugin/YPluginEditorHook.h"
+#include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/plugin/TestAudioPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
 
 namespace
@@ -46,6 +49,112 @@ std::vector<Band> Bands(Effect& effect)
 YString Attribute(YXMLItem& node, const char* name)
 {
     return node.GetAttribute(YString::FromAnsi(name), "<none>");
+}
+
+class BandHost : public YAudioPlugin
+{
+public:
+    int32_t GetProcessingLatency() override { return 0; }
+};
+
+struct RecordingHook : YPluginEditorHook
+{
+    void InvalidateDisplay(YObject* display) override { invalidated.push_back(display); }
+    void UpdateModelControls(YObject* control) override { updated.push_back(control); }
+    std::vector<YObject*> invalidated;
+    std::vector<YObject*> updated;
+};
+
+// The effect's band adapter listed by a plug-in object that records what reaches the host,
+// with an editor hook and a window system in place.
+struct EffectWithHost : testing::Test
+{
+    EffectWithHost()
+    {
+        plugin.hostAdapter = &host;
+        effect.bandAutomation.plugin = &plugin;
+        plugin.AddAutomationAdapter(&effect.bandAutomation);
+        plugin.RebuildParameterIndex();
+        previousHook = YSetPluginEditorHook(&hook);
+        YWindowsInstance.store(&windows);
+    }
+    ~EffectWithHost() override
+    {
+        YWindowsInstance.store(nullptr);
+        YSetPluginEditorHook(previousHook);
+        plugin.ClearAutomationAdapters();
+    }
+    void MoveBand(int32_t band, double gain, double q)
+    {
+        YSynchronizerLocker locked(effect.equalizer.modelLock);
+        effect.equalizer.bands[band]->y = gain;
+        effect.equalizer.bands[band]->q = q;
+    }
+
+    Effect effect;
+    BandHost plugin;
+    RecordingHostAdapter host;
+    RecordingHook hook;
+    YPluginEditorHook* previousHook = nullptr;
+    YObject windows;
+    YObject curve;
+};
+
+TEST_F(EffectWithHost, TheProcessingSetUpMarksTheBandsSent)
+{
+    SetFormat(effect, 1, 48000.0);
+    MoveBand(2, 6.0, 0.25);
+    effect.UpdateProcessing();
+    effect.bandAutomation.SendChangedBandAutomation(2, 0, 6);
+    EXPECT_TRUE(host.automation.empty());
+    MoveBand(2, -6.0, 0.25);
+    effect.bandAutomation.SendChangedBandAutomation(2, 0, 6);
+    ASSERT_EQ(host.automation.size(), 1u);
+    EXPECT_DOUBLE_EQ(host.automation[0].second, 18.0 / 48.0);
+    // Removing the adapter from the plug-in object leaves the effect's member alive.
+    plugin.ClearAutomationAdapters();
+    EXPECT_EQ(effect.bandAutomation.GetNumParameters(), 56);
+}
+
+TEST_F(EffectWithHost, BandWindowChangesSendTheirParametersAndRepaintTheCurve)
+{
+    struct Case
+    {
+        int32_t band;
+        int32_t parameter;
+        std::vector<int32_t> sent; // global indices
+    };
+    // Band 3's gain is index 16, its Q 17.
+    effect.equalizer.curveControl = &curve;
+    int32_t step = 0;
+    for (const Case& c : {Case{2, 2, {16}}, Case{2, 3, {17}}, Case{2, -1, {16, 17}},
+                          Case{2, 9, {16, 17}}, Case{-1, 2, {}}, Case{8, -1, {}}})
+    {
+        effect.bandAutomation.MarkAllSent();
+        host.automation.clear();
+        hook.invalidated.clear();
+        ++step; // the gain and the Q of band 3 move before every change
+        MoveBand(2, step, 0.1 * step);
+        effect.bandAutomation.OnBandChanged(c.band, c.parameter);
+        std::vector<int32_t> sent;
+        for (const auto& [index, value] : host.automation)
+            sent.push_back(index);
+        EXPECT_EQ(sent, c.sent) << c.band << " " << c.parameter;
+        EXPECT_EQ(hook.invalidated, std::vector<YObject*>{&curve}) << c.band;
+    }
+}
+
+TEST_F(EffectWithHost, EditorUpdatesReachTheCurveOnlyWhileItExists)
+{
+    effect.bandAutomation.UpdateEditor();
+    EXPECT_TRUE(hook.updated.empty());
+    effect.equalizer.curveControl = &curve;
+    effect.bandAutomation.UpdateEditor();
+    EXPECT_EQ(hook.updated, std::vector<YObject*>{&curve});
+    effect.DestroyEditorContents(nullptr);
+    EXPECT_EQ(effect.equalizer.curveControl, nullptr);
+    effect.bandAutomation.UpdateEditor();
+    EXPECT_EQ(hook.updated.size(), 1u);
 }
 
 TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
