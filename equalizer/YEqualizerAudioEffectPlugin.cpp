@@ -167,6 +167,10 @@ int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, doubl
     YAudioEffectPlugin::SetProcessingFormat(channels, rate);
     int32_t* editorMode =
         parameters.queueState != nullptr ? parameters.queueState->editorMode : nullptr;
+    {
+        YSynchronizerLocker model(equalizer.modelLock);
+        equalizer.editorMode = editorMode;
+    }
     equalizer.ResetAllChannels(std::clamp(channels, 0, YEqualizerProcessor::MaxChannels));
     analyzer.ApplySettings(lock, editorMode, rate, true);
     return 0;
@@ -337,6 +341,9 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
         }
         YAudioEffectPlugin::LoadSettings(node);
     }
+    // The band type buttons follow the loaded bands.
+    YSynchronizerLocker locked(lock);
+    YUpdateModelControls(equalizer.curveControl);
     return true;
 }
 

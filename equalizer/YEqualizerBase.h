@@ -164,6 +164,9 @@ public:
 
     // The editor's control that shows the curve and the bands, while it exists.
     YObject* curveControl = nullptr;
+    // The effect adapter's editor mode (0 sliders, 1 knobs, 2 buttons): the kind of value
+    // controls of the band window. Null without an adapter.
+    int32_t* editorMode = nullptr;
 
     // Set by every rebuild that was handed over; whoever shows the curve clears it.
     std::atomic<bool> filtersChanged{false};

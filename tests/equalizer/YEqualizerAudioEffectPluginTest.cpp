@@ -151,10 +151,76 @@ TEST_F(EffectWithHost, EditorUpdatesReachTheCurveOnlyWhileItExists)
     effect.equalizer.curveControl = &curve;
     effect.bandAutomation.UpdateEditor();
     EXPECT_EQ(hook.updated, std::vector<YObject*>{&curve});
+    YXMLItem node("settings");
+    effect.SaveSettings(&node);
+    effect.LoadSettings(&node); // the type buttons follow the loaded bands
+    EXPECT_EQ(hook.updated, (std::vector<YObject*>{&curve, &curve}));
     effect.DestroyEditorContents(nullptr);
     EXPECT_EQ(effect.equalizer.curveControl, nullptr);
     effect.bandAutomation.UpdateEditor();
-    EXPECT_EQ(hook.updated.size(), 1u);
+    effect.LoadSettings(&node);
+    EXPECT_EQ(hook.updated.size(), 2u);
+}
+
+TEST_F(EffectWithHost, RepaintsTheEditorOnParameterChangesAndTheAnalyzerOnlyWhileItShows)
+{
+    YObject display;
+    effect.ParameterChanged(2); // no editor
+    effect.editorDisplay = &display;
+    effect.ParameterChanged(2);
+    EXPECT_EQ(hook.invalidated, std::vector<YObject*>{&display});
+
+    struct Case
+    {
+        bool shown;
+        bool enabled;
+        bool sonogram;
+        bool repainted;
+    };
+    for (const Case& c : {Case{false, true, true, false}, Case{true, false, false, false},
+                          Case{true, true, false, true}, Case{true, false, true, true}})
+    {
+        hook.invalidated.clear();
+        effect.analyzer.displayControl = c.shown ? &display : nullptr;
+        effect.analyzer.enabled = c.enabled;
+        effect.analyzer.sonogramEnabled = c.sonogram;
+        effect.ProcessUpdate();
+        EXPECT_EQ(hook.invalidated.size(), c.repainted ? 1u : 0u)
+            << c.shown << c.enabled << c.sonogram;
+    }
+    effect.DestroyEditorContents(nullptr);
+    EXPECT_EQ(effect.editorDisplay, nullptr);
+    EXPECT_EQ(effect.analyzer.displayControl, nullptr);
+}
+
+TEST(EqualizerEffect, FeedsTheAnalyzerWhileItIsOnAndShownOrAskedToRunHidden)
+{
+    struct Case
+    {
+        bool enabled;
+        bool editorOpen;
+        bool whenHidden;
+        uint64_t fed; // of one 64-sample block and 32 samples of silence
+    };
+    for (const Case& c : {Case{false, true, true, 32}, Case{true, true, false, 96},
+                          Case{true, false, false, 32}, Case{true, false, true, 96}})
+    {
+        Effect effect;
+        SetFormat(effect, 1, 48000.0);
+        effect.analyzer.enabled = c.enabled;
+        effect.analyzer.enableWhenHidden = c.whenHidden;
+        effect.parameters.queueState->editorOpen = c.editorOpen ? 1 : 0;
+        std::vector<float> in(64, 0.25f), out(64);
+        float* inputs[1] = {in.data()};
+        float* outputs[1] = {out.data()};
+        effect.Process(nullptr, inputs, outputs, 64);
+        YPluginRequestBlock silence;
+        silence.entries[0].value = 32;
+        EXPECT_EQ(effect.Dispatch(104, &silence), 0);
+        // Silence reaches the analyzer whenever it is on; blocks only while it is fed.
+        EXPECT_EQ(effect.analyzer.fedSamples, c.enabled ? c.fed : 0u)
+            << c.enabled << c.editorOpen << c.whenHidden;
+    }
 }
 
 TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
@@ -173,6 +239,11 @@ TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
     EXPECT_EQ(Call(instance, 100, &format), 0);
     EXPECT_EQ(effect->channelCount, 2);
     EXPECT_EQ(effect->equalizer.sampleRate, 44100.0);
+    int32_t editorMode = 1;
+    effect->parameters.queueState->editorMode = &editorMode;
+    EXPECT_EQ(Call(instance, 100, &format), 0);
+    EXPECT_EQ(effect->equalizer.editorMode, &editorMode);
+    EXPECT_EQ(effect->analyzer.editorMode, &editorMode);
     EXPECT_EQ(Call(instance, 103), 32768);
     YPluginRequestBlock silence;
     silence.entries[0].value = 512;
@@ -193,6 +264,15 @@ TEST(EqualizerEffect, RecordsAndGroupAsTheHostSeesThem)
     EXPECT_EQ(block.groups[0].kind, YPluginParameterGroup::OwnAdapter);
     EXPECT_EQ(block.groups[0].name, YString("Bands"));
     EXPECT_EQ(block.groups[0].object, &effect.bandAutomation);
+    // The second group stays as constructed.
+    const YPluginParameterGroup& spare = effect.groups[1];
+    EXPECT_TRUE(spare.name.IsEmpty() && spare.secondText.IsEmpty() && spare.thirdText.IsEmpty());
+    EXPECT_EQ(spare.list.Count(), 0);
+    EXPECT_EQ(spare.object, nullptr);
+    EXPECT_EQ(spare.editorSlot, nullptr);
+    EXPECT_EQ(spare.displaySlot, nullptr);
+    EXPECT_EQ(spare.sortKey, 0u);
+    EXPECT_EQ(spare.randomDivisor, 1u);
 
     struct Case
     {
