@@ -576,11 +576,13 @@ TEST(EqualizerEffect, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersAutomateS
     }
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
+    // A partial mix runs the dry path beside the wet one.
+    effect.records[1].floating.value = 0.5;
     for (int32_t mode : {0, 1, 2})
     {
         effect.records[0].enumeration.valueIndex = mode;
         effect.UpdateProcessing();
-        effect.Process(nullptr, inputs, outputs, block); // the first block
+        effect.Process(nullptr, inputs, outputs, 100); // the first block, a short one
         std::atomic<bool> done{false};
         std::thread other(
             [&]
@@ -589,6 +591,7 @@ TEST(EqualizerEffect, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersAutomateS
                 while (!done)
                 {
                     effect.bandAutomation.SetParameter(2 + 7 * (k % 8), (k % 100) / 100.0, false);
+                    effect.records[2].floating.value = (k % 7) - 3.0;
                     ++k;
                     YXMLItem node("settings");
                     effect.SaveSettings(&node);
