@@ -28,9 +28,10 @@ class YSystemFontListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() /
-                 ("fontlist-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // A folder of its own: tests of this fixture run side by side in separate processes.
+        std::string pattern = (fs::temp_directory_path() / "fontlist-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
         fs::create_directories(m_root / "serif");
         fs::create_directories(m_root / "sans-\xC3\xBC");
         fs::copy_file(DejaVu / "DejaVuSerif-Bold.ttf", m_root / "serif" / "a.ttf");
