@@ -8,6 +8,7 @@
 // 96 kHz, and the smoothing filters at width 1024.
 #include "analyzer/YSmoothFilters.h"
 #include "analyzer/YSpectralAnalyzerT.h"
+#include "bench/dsp/YDspBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -49,13 +50,6 @@ Stream MakeStream(double rate)
         stream.right[i] = normal(engine);
     }
     return stream;
-}
-
-double ThreadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
 // The reference: what the engine does at its defaults, on FFTW and plain loops.
@@ -141,15 +135,15 @@ template <typename Feeder> Timing Pass(Feeder& feeder, const Stream& stream)
 {
     const int32_t length = int32_t(stream.left.size());
     double worst = 0.0;
-    const double start = ThreadNanoseconds();
+    const double start = YBenchThreadNanoseconds();
     for (int32_t t = 0; t < length; t += Block)
     {
         const float* channels[] = {stream.left.data() + t, stream.right.data() + t};
-        const double before = ThreadNanoseconds();
+        const double before = YBenchThreadNanoseconds();
         feeder.Feed(channels, std::min(Block, length - t), 2);
-        worst = std::max(worst, ThreadNanoseconds() - before);
+        worst = std::max(worst, YBenchThreadNanoseconds() - before);
     }
-    const double total = ThreadNanoseconds() - start;
+    const double total = YBenchThreadNanoseconds() - start;
     return {total / 1000.0 / (length / stream.rate), worst / 1000.0};
 }
 

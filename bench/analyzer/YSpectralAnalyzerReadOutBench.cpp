@@ -6,6 +6,7 @@
 // lock by ApplySettings rebuilding between 4096 and 2^18 points: "longest_lock_hold_us".
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "analyzer/YSpectralAnalyzerBlockProcessors.h"
+#include "bench/dsp/YDspBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +23,7 @@ namespace
 using Advanced = YSpectralAnalyzerAdvancedT<float, 1024>;
 constexpr int32_t Points = 1024;
 
-double ThreadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
+double ThreadMicroseconds() { return YBenchThreadNanoseconds() / 1e3; }
 
 std::unique_ptr<Advanced> MakePrimed(int32_t fftSizePow, bool multiResolution)
 {

@@ -7,6 +7,7 @@
 // single block (thread CPU time, so that the other work of a shared machine does not count).
 // The last run, "Ratios", sets each linear-phase mode's real-time factor over FFTW's and
 // over the Normal mode's.
+#include "bench/dsp/YDspBenchSupport.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -38,12 +39,7 @@ struct Result
 };
 std::map<std::string, Result> s_results;
 
-double ThreadSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
-}
+double ThreadSeconds() { return YBenchThreadNanoseconds() * 1e-9; }
 
 const std::vector<float>& Noise20s(int32_t channel)
 {
