@@ -20,6 +20,8 @@
 #include "plugin/YPluginQueueState.h"
 #include "plugin/YPluginStoreContext.h"
 #include "plugin/YProcessingContext.h"
+#include "foundation/YSynchronizer.h"
+#include "services/YXMLItem.h"
 
 class YXMLItem;
 
@@ -132,6 +134,8 @@ public:
                                  const YString& caption);
     // The effect announced a changed parameter set (request 5).
     void RebuildAfterParameterChange();
+    // Every MIDI and note controller finds its parameter again by its identifier.
+    void ResolveControllers();
     // A host parameter for a record of the adapter's own (types 1 to 4).
     AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
                                                     const YString& caption, uint32_t sortKey);
@@ -143,7 +147,12 @@ public:
     void AdvanceMultiParameterRamp(YMultiParameter& multiParameter, int32_t count);
     // Fills the processing context and feeds the input meters before the effect's Process.
     void PrepareForProcessing(float** inputs, int32_t count);
+    // Stores the flag; closing deletes the multiparameter and controller editor windows (on
+    // the GUI thread: from another thread their deletion is posted there).
     void SetEditorOpen(bool open);
+    // Reads the preset manager's file into presetFile and presetList; a missing file leaves
+    // them as they are.
+    void LoadPresetFile(const YString& path);
 
     // The saved state's parts (the settings road).
     void StoreStandardSettings(YPluginStoreContext& context);
@@ -270,6 +279,9 @@ public:
     YAudioEffectPlugin* effect = nullptr;
     // 28. The presets of the adapter's whole settings.
     YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> presetManager;
+    // The preset manager's file and its top-level presets, as Initialize read them.
+    YXMLItem presetFile;
+    YList<YXMLItem*> presetList; // inside presetFile
 
 protected:
     // Whether the meters may be fed and repainted.
@@ -277,6 +289,9 @@ protected:
     void InvalidateMeters();
 
 private:
+    void CloseEditorWindows();
+    void OnDeleteWindows(const YOnNotifyParams& params);
+    void DeleteQueuedWindows();
     void OnSetUp(const YOnNotifyParams& params);
     void OnPresetStep(const YOnItemParams<int32_t>& params);
     void SetUpPresetTriggers();
@@ -284,6 +299,11 @@ private:
     void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
     // The Switch/Trigger check of a multiparameter against its host value.
     static void CheckMultiParameterSwitch(YMultiParameter& multiParameter);
+
+    // Editor windows closed off the GUI thread wait here for it.
+    YEvent<YOnNotifyParams> windowDeleteEvent;
+    YLock m_windowDeleteLock;
+    YList<YObject*> m_windowsToDelete;
 };
 
 // The mixing of random settings from the stored presets; the number of presets used.

@@ -253,6 +253,11 @@ YUpsampler& YAudioPlugin::Upsampler(int32_t slot)
     return *upsampler;
 }
 
+YUpsampler* YAudioPlugin::ExistingUpsampler(int32_t slot) const noexcept
+{
+    return slot >= 0 && slot < ChannelSlots ? m_upsamplers[slot].get() : nullptr;
+}
+
 void YAudioPlugin::SetUpUpsamplers(int32_t buses, int32_t channels)
 {
     for (int32_t bus = 0; bus < buses; ++bus)

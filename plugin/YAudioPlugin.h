@@ -297,6 +297,8 @@ protected:
 
     // The upsampler of a channel slot, made when first needed and kept until destruction.
     YUpsampler& Upsampler(int32_t slot);
+    // The slot's upsampler when it was made, else null.
+    YUpsampler* ExistingUpsampler(int32_t slot) const noexcept;
     // Delay lines set up by InitProcessing: the bypassed signal's, as long as the latency;
     // in the one-channel modes the unprocessed channel's, and in the surround mode the
     // unselected channels', as long as the effect's latency.
