@@ -2,12 +2,18 @@
 
 #include <cstdint>
 
+#include "dsp/envelope/YEnvelope.h"
+#include "dsp/envelope/YEnvelopeComputer.h"
 #include "foundation/YEventTarget.h"
+#include "foundation/YList.h"
 #include "foundation/YString.h"
+#include "plugin/YAudioEffectPluginModes.h"
 #include "plugin/YPluginParameterRecord.h"
+#include "values/YValueText.h"
 
-class YAudioPlugin;
 class YAudioEffectPluginToAudioPluginAdapter;
+class YAudioEffectPluginMultiParameter;
+class YXMLItem;
 
 // A pair of integers carried by the MIDI learn events: {channel, controller} or
 // {channel, note}.
@@ -17,21 +23,100 @@ struct YIntegerPair
     int32_t y = 0;
 };
 
-// The modes of a multiparameter.
-enum YMultiParameterMode : int32_t
-{
-    YMultiParameterModeNormal = 0,
-    YMultiParameterModeSwitch = 1,
-    YMultiParameterModeTrigger = 2,
-    YMultiParameterModeBanks = 3,
-};
-
-// One of the effect adapter's four multiparameters: a host parameter that drives targets.
-// Only what the adapter's processing and set-up read is here: the value, the switch ramp and
-// the operations the processing calls.
-class YAudioEffectPluginMultiParameter : public YEventTarget
+// One target of a multiparameter: a host parameter of the plug-in that follows the
+// multiparameter's position through its range settings and shape, or through its bank values.
+class YAudioEffectPluginMultiParameterParameter
 {
 public:
+    static constexpr int32_t BankValueCount = 33;
+
+    YAudioEffectPluginMultiParameterParameter();
+    YAudioEffectPluginMultiParameterParameter(const YAudioEffectPluginMultiParameterParameter&) =
+        delete;
+    YAudioEffectPluginMultiParameterParameter& operator=(
+        const YAudioEffectPluginMultiParameterParameter&) = delete;
+
+    // Everything but the bank values, Interpolate and the owner links.
+    YAudioEffectPluginMultiParameterParameter& Assign(
+        const YAudioEffectPluginMultiParameterParameter& other);
+    // Assign, then the bank values and Interpolate.
+    void AssignAll(const YAudioEffectPluginMultiParameterParameter& other);
+    // Compiles the shape's evaluator from the shape.
+    void CompileShape();
+    // The value for the position through the shape (when enabled) and the range settings of
+    // source (this target, or the first one when it lends its range); Invert is this target's.
+    double MapPosition(double position, const YAudioEffectPluginMultiParameterParameter& source);
+    // The bank value at the position: interpolated between neighbouring banks, or the
+    // nearest bank.
+    double BankValueAt(double position, int32_t bankCount) const noexcept;
+
+    // Reads or writes one "Parameter" element; banks tells whether the owner is in Banks mode.
+    void Store(YXMLItem& item, bool reading, YAudioEffectPluginMultiParameter& owner);
+    // The range attributes and the shape.
+    void StoreMapping(YXMLItem& item, bool reading, YAudioEffectPluginMultiParameter& owner);
+
+    int32_t parameterIndex = 0; // negative while the stored name matches no parameter
+    YString parameterName;      // the parameter's identifier
+    YPluginParameterRecord valueRecord;
+    YPluginParameterRecord maxValueRecord;
+    YPluginParameterRecord rangeRecord;
+    YRangeMode RangeMode = YRangeModeUpAndDown;
+    bool Invert = false;
+    bool UseFirstRange = false;
+    bool Enabled = true;
+    bool ShapeEnabled = false;
+    YEnvelope Shape;
+    YEnvelopeComputer ShapeComputer;
+    double learnedMinimum = -1.0; // -1: not touched since learning started
+    double learnedMaximum = -1.0;
+    bool placeholder = false;
+    double valueAtAssignment = 0.0;
+    float bankValues[BankValueCount];
+    bool Interpolate = true;
+};
+
+// The targets of a multiparameter with the host-editable records of targets 2 to 4.
+template <class Target> class YAudioEffectPluginParameterToEditContainer : public YEventTarget
+{
+public:
+    static constexpr int32_t EditedTargets = 4;
+
+    YAudioEffectPluginParameterToEditContainer();
+    ~YAudioEffectPluginParameterToEditContainer() override = default;
+
+    // Makes this list equal to the other's; the existing target objects keep their identity.
+    void CopyTargets(const YAudioEffectPluginParameterToEditContainer& other);
+
+    // Owned; never empty after the owner's construction.
+    YList<Target, 2> targets;
+    // The Value, MaxValue and Range records of targets 2 to 4 (index k - 2).
+    YPluginParameterRecord editValues[EditedTargets - 1];
+    YPluginParameterRecord editMaxValues[EditedTargets - 1];
+    YPluginParameterRecord editRanges[EditedTargets - 1];
+    // Which records edit target t: {Value, MaxValue, Range}.
+    YPluginParameterRecord* editTable[EditedTargets][3] = {};
+    // The edit-record values last copied into targets 2 to 4: [array][k - 2].
+    double editCaches[3][EditedTargets - 1];
+    YAudioEffectPluginToAudioPluginAdapter* plugin = nullptr;
+    bool recording = false;
+    bool clearing = false;
+    int32_t textDepth = 0;
+    int32_t parseDepth = 0;
+};
+
+// One of the effect adapter's four multiparameters: a host parameter whose position drives
+// its targets. The targets change only under the global plug-in lock; ApplyToParameters
+// takes the plug-in's processing lock before it, the one order of the two locks.
+class YAudioEffectPluginMultiParameter
+    : public YAudioEffectPluginParameterToEditContainer<YAudioEffectPluginMultiParameterParameter>
+{
+public:
+    using Target = YAudioEffectPluginMultiParameterParameter;
+
+    // The commands of the multiparameter's context menu.
+    static constexpr int32_t AttachControllerCommand = 10;
+    static constexpr int32_t FirstReorderCommand = 20;
+
     YAudioEffectPluginMultiParameter();
     ~YAudioEffectPluginMultiParameter() override = default;
     YAudioEffectPluginMultiParameter(const YAudioEffectPluginMultiParameter&) = delete;
@@ -41,40 +126,92 @@ public:
     double CurrentValue() const noexcept;
     // The state of the switch button the ramp stands for.
     bool ButtonState() const noexcept;
+    // The position the targets follow: the ramp's in Switch and Trigger modes.
+    double Position() const noexcept;
 
-    // Starts the ramp towards the other end.
-    void Switch();
-    // Copies the edit records into the targets.
-    void SyncEditRecords();
-    // Drives the targets from the value (and the ramp).
+    // Defaults: one disabled target, position 0.5, Normal mode, 4 banks, empty name (Group
+    // and Info stay).
+    void Reset();
+    // Drives every enabled target from the position; re-entry on the same thread (a target
+    // that leads back here) is remembered and applied once after the running pass.
     void ApplyToParameters(bool notify);
+    // Starts the ramp towards the other end, or turns it.
+    void Switch();
+    // Copies the edit records into targets 2 to 4.
+    void SyncEditRecords();
+    // item 0 "Learn", 1 "Clear & Learn".
+    void StartLearning(int32_t item);
     // Records a moved parameter while learning.
     void LearnParameter(int32_t index, double value);
+    // Ends learning and removes the targets it did not move.
+    void StopLearning();
     // Finds the targets' parameters again by their identifiers.
     void ResolveTargets();
+    // Copies all settings of the other multiparameter.
+    void Assign(const YAudioEffectPluginMultiParameter& other);
+    // Inserts the target at the position (clamped to 0 to the count) and links its texts.
+    void InsertTarget(int32_t position, Target* target);
+    // Closes the multiparameter's editor window, deleting it when the adapter owns it.
+    void CloseEditor();
+    // The context menu's commands: attach a MIDI controller, reorder.
+    void OnCommand(int32_t command);
+
+    YString GetValueText();
+    YString GetValueTextAt(double x);
+    double MapFirstTarget(double x);
+    double FindValueForFirstTarget(double wanted, double low, double high, double tolerance);
+    // Sets the position from a typed text and applies it.
+    void SetValueFromText(const YString& text);
+
+    // Reads or writes the multiparameter element.
+    void Store(YXMLItem& item, bool reading);
+
+    // Text callbacks: the Value record's (context: the record, whose reserved field holds
+    // the multiparameter) and the targets' Value and MaxValue records' (in the first
+    // target's units).
+    static void ConvertValueRecordText(YString& output, YPluginParameterRecord* record,
+                                       const YString& input);
+    static void ConvertTargetText(YString& output, YPluginParameterRecord* record,
+                                  const YString& input);
+    // Text convertor of the active presets' value controls.
+    YString ConvertEditorValueText(const YString& input);
 
     YString Name;
     YString Group;
     YString Info;
+    YPluginParameterRecord enabledRecord;
     YPluginParameterRecord valueRecord;
-    YPluginParameterRecord switchTimeRecord; // seconds
+    YMultiParameterValueMode ValueMode = YMultiParameterValueModePercents;
     bool rampStarted = false;
     double rampPosition = 0.0;
     double rampDirection = 1.0;
     double sampleRate = 44100.0;
+    YPluginParameterRecord switchTimeRecord; // seconds
     uint32_t index = 0;
-    bool recording = false;
+    bool textGuard = false;
     bool busy = false;
     YMultiParameterMode Mode = YMultiParameterModeNormal;
     int32_t BankCount = 4;
-    YAudioEffectPluginToAudioPluginAdapter* plugin = nullptr;
+
+private:
+    // Takes the target out: the first one takes over the second's settings, or is disabled
+    // when it is the only one. Under the global plug-in lock.
+    bool RemoveTargetAt(int32_t position);
+    void RelinkTarget(Target& target);
+    void ApplyOnce(bool notify);
+    // The first target's value at the position, as the texts and parsing see it.
+    double FirstTargetValueAt(double x);
+    YString BankPositionText(double x) const;
+
+    bool m_applyPending = false;
+    bool m_pendingNotify = false;
+    YParameterTextOwner m_textOwner;
 };
 
-// A MIDI controller or note controller record: drives a plug-in parameter, which it keeps by
-// index and by identifier.
-struct YAudioEffectPluginController
-{
-    YAudioPlugin* plugin = nullptr;
-    int32_t parameterIndex = -1;
-    YString parameterName; // the parameter's identifier
-};
+// The "MultiParameters" element under the settings item: each multiparameter is read in a
+// guard of its own, so that a damaged one is reset and the others load.
+void YStoreMultiParameters(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& settings,
+                           bool reading);
+// The elements MultiParameter{first}... of the four multiparameters.
+void YStoreMultiParameterElements(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                                  YXMLItem& element, int32_t first, bool reading);

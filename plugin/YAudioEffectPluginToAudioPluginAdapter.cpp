@@ -442,28 +442,3 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GetTailSize()
 
 // MIDI reaches the controllers and multiparameters once they exist; until then the plug-in's
 // own handling.
-void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
-{
-    YAudioPlugin::ProcessNote(event);
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, double time,
-                                                               uint8_t channel, uint8_t note,
-                                                               double value)
-{
-    YAudioPlugin::ProcessAftertouch(offset, time, channel, note, value);
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, double time,
-                                                              uint8_t channel, double value)
-{
-    YAudioPlugin::ProcessPitchBend(offset, time, channel, value);
-}
-
-bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,
-                                                                   uint8_t channel,
-                                                                   uint8_t controller,
-                                                                   double value)
-{
-    return YAudioPlugin::ProcessMIDIController(offset, time, channel, controller, value);
-}

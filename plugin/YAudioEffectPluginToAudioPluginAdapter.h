@@ -11,6 +11,7 @@
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
 #include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YAudioEffectPluginControllers.h"
 #include "plugin/YAudioEffectPluginHost.h"
 #include "plugin/YAudioEffectPluginMultiParameter.h"
 #include "plugin/YAudioPlugin.h"
@@ -49,8 +50,14 @@ class YAudioEffectPluginToAudioPluginAdapter : public YEventTarget, public YAudi
 {
 public:
     using YMultiParameter = YAudioEffectPluginMultiParameter;
+    using YMultiParameterParameter = YAudioEffectPluginMultiParameterParameter;
+    using YController = YAudioEffectPluginController;
     using YMIDIController = YAudioEffectPluginController;
-    using YNoteController = YAudioEffectPluginController;
+    using YNoteController = YAudioEffectPluginNoteController;
+    using YRangeMode = ::YRangeMode;
+    using YNoteControllerMode = ::YNoteControllerMode;
+    using YMultiParameterMode = ::YMultiParameterMode;
+    using YMultiParameterValueMode = ::YMultiParameterValueMode;
 
     static constexpr int32_t MultiParameterCount = 4;
     static constexpr int32_t ControllerCount = 32;
@@ -153,6 +160,27 @@ public:
     // Reads the preset manager's file into presetFile and presetList; a missing file leaves
     // them as they are.
     void LoadPresetFile(const YString& path);
+
+    // The multiparameters and MIDI controllers.
+    static double MapRangeValue(double x, double value, double maxValue, double range,
+                                uint32_t rangeMode, bool invert) noexcept
+    {
+        return YMapRangeValue(x, value, maxValue, range, rangeMode, invert);
+    }
+    // The host parameters of the multiparameters (14 each) and of the controllers (five per
+    // MIDI controller, three per note controller); made once by Initialize.
+    void CreateMultiParameterParameters();
+    void CreateControllerParameters();
+    // A multiparameter's control in the editor moved: applied under the processing lock.
+    void OnMultiParameterControlChanged(int32_t index);
+    void UpdateMultiParameterControls();
+    // Every enabled MIDI controller of the channel (1 to 16) and number sets its parameter.
+    void ApplyController(int32_t channel, int32_t controller, double value);
+    // Gives the parameter a MIDI controller and opens the MIDI settings on it, learning;
+    // throws when every controller is in use.
+    void AttachControllerToParameter(YString identifier);
+    // The parameter of a stored identifier; the name becomes the current identifier.
+    int32_t FindStoredParameter(YString& name);
 
     // The saved state's parts (the settings road).
     void StoreStandardSettings(YPluginStoreContext& context);
@@ -297,6 +325,11 @@ private:
     void SetUpPresetTriggers();
     // A rising crossing of the threshold steps the preset; the committed value follows.
     void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
+    void OnMultiParameterHostValue(const YOnNotifyParams& params);
+    // Steps the preset on a crossing of a third of the controller's range.
+    void CheckPresetSwitchTrigger(int32_t channel, int32_t controller, double value);
+    // Queues {a, b} for the MIDI settings window while a window system runs.
+    void PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, int32_t a, int32_t b);
     // The Switch/Trigger check of a multiparameter against its host value.
     static void CheckMultiParameterSwitch(YMultiParameter& multiParameter);
 

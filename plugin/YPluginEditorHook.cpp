@@ -43,3 +43,15 @@ void YUpdateModelControls(YObject* modelControl)
     if (hook != nullptr && modelControl != nullptr)
         hook->UpdateModelControls(modelControl);
 }
+
+void YShowPluginError(YObject* parent, const YString& text)
+{
+    if (YPluginEditorHook* hook = YGetPluginEditorHook())
+        hook->ShowError(parent, text);
+}
+
+void YOpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller, bool learn)
+{
+    if (YPluginEditorHook* hook = YGetPluginEditorHook())
+        hook->OpenControllerEditor(plugin, parent, controller, learn);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class YObject;
+class YString;
 
 // The one way by which the plug-in layer calls into the GUI. The GUI installs its
 // implementation once its window system exists; until then, and whenever no window system
@@ -26,6 +27,15 @@ public:
     // each item, its panel and type buttons, an open item window) up to date and repaints
     // them; the control is the one that shows the whole model.
     virtual void UpdateModelControls(YObject* modelControl) { (void)modelControl; }
+    // Shows an error message window over the parent (may be null) with an empty caption.
+    virtual void ShowError(YObject* parent, const YString& text) { (void)parent, (void)text; }
+    // Opens the MIDI settings window of the plug-in on one of its MIDI controllers, with
+    // MIDI learn active when learn is set.
+    virtual void OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,
+                                      bool learn)
+    {
+        (void)plugin, (void)parent, (void)controller, (void)learn;
+    }
 };
 
 // Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
@@ -46,3 +56,9 @@ void YUpdateParameterControls(YObject* window, int32_t parameterIndex);
 // Brings the controls of a model's editor up to date; nothing for a null control or without
 // a window system.
 void YUpdateModelControls(YObject* modelControl);
+
+// Shows an error message window; nothing without a window system.
+void YShowPluginError(YObject* parent, const YString& text);
+
+// Opens a plug-in's MIDI settings on a controller; nothing without a window system.
+void YOpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller, bool learn);

@@ -1,5 +1,6 @@
 #include "plugin/YPluginParameterRecord.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugin/YPluginPresetManager.h"
@@ -62,4 +63,23 @@ void YPluginParameterRecord::ReleasePresetManager() noexcept
     if (ownsPresetManager != 0)
         delete presetManager;
     presetManager = nullptr;
+}
+
+void YPluginParameterRecord::Clamp() noexcept
+{
+    switch (type)
+    {
+    case YPluginParameterType::Float:
+        floating.value = std::max(std::min(floating.value, floating.maximum), floating.minimum);
+        break;
+    case YPluginParameterType::Integer:
+        integer.value = std::max(std::min(integer.value, integer.maximum), integer.minimum);
+        break;
+    case YPluginParameterType::Enumeration:
+        enumeration.valueIndex =
+            std::max(std::min(enumeration.valueIndex, enumeration.itemCount - 1), 0);
+        break;
+    default:
+        break;
+    }
 }

@@ -99,6 +99,10 @@ struct YPluginParameterRecord
 
     YPluginParameterType GetType() const noexcept { return type; }
     bool HasFlag(uint32_t bit) const noexcept { return (flags & bit) != 0; }
+    // Limits the value to the record's range by type: floating and integer values to the
+    // minimum and maximum (the minimum wins over a lower maximum), an enumeration index to
+    // its items; other types stay.
+    void Clamp() noexcept;
 
     uint32_t flags = ConstructedFlags;
     YPluginParameterType type = YPluginParameterType::None;

@@ -1,0 +1,211 @@
+#include "plugin/YAudioEffectPluginControllers.h"
+
+#include <algorithm>
+
+#include "dsp/YXMLArchive.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+
+constexpr int32_t LastChannel = 16;
+constexpr int32_t LastNote = 127;
+
+YString Numbered(const char* name, int32_t number)
+{
+    YString text = YString::FromAnsi(name);
+    text.Append(YString::FromInteger(number));
+    return text;
+}
+
+void StoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)
+{
+    if (archive.IsReading())
+        value = archive.ReadDouble(YString::FromAnsi(name), fallback);
+    else
+        archive.WriteDoubleOrRemove(YString::FromAnsi(name), value, fallback);
+}
+
+void StoreInteger(const YXMLArchive& archive, const char* name, int32_t& value, int32_t fallback,
+                  int32_t lowest, int32_t highest)
+{
+    if (archive.IsReading())
+        value = std::clamp(archive.ReadInt32(YString::FromAnsi(name), fallback), lowest, highest);
+    else
+        archive.WriteIntegerOrRemove(YString::FromAnsi(name), value, fallback);
+}
+
+void StoreOnOff(const YXMLArchive& archive, const char* name, YPluginParameterRecord& record)
+{
+    int32_t on = record.onOff.value != 0 ? 1 : 0;
+    StoreInteger(archive, name, on, 0, 0, 1);
+    record.onOff.value = static_cast<int8_t>(on);
+}
+
+void StoreParameterName(YXMLItem& item, bool reading, YString& name, int32_t& index,
+                        YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    if (!reading)
+    {
+        item.SetAttribute("ParameterName", name);
+        return;
+    }
+    name = item.GetAttribute("ParameterName", YString());
+    index = adapter.FindStoredParameter(name);
+}
+
+void KeepInterpolationValue(YPluginParameterRecord& record)
+{
+    record.floating.interpolationValue = record.floating.value;
+}
+
+YString FieldText(YAudioPlugin* plugin, int32_t parameter, double& field, const YString& input)
+{
+    if (plugin == nullptr)
+        return YString();
+    if (input.IsEmpty())
+        return plugin->GetParameterValueNameFrom01(parameter, field);
+    const double v = plugin->ParseParameterValueName(parameter, input);
+    field = v >= 0.0 ? std::min(v, 1.0) : 0.0;
+    return input;
+}
+
+} // namespace
+
+YAudioEffectPluginController::YAudioEffectPluginController()
+{
+    YSetOnOffRecord(enabledRecord, "Enabled");
+    YSetFloatRecord(valueRecord, "Value", 0.0);
+    YSetFloatRecord(maxValueRecord, "MaxValue", 1.0);
+    YSetFloatRecord(rangeRecord, "Range", 1.0);
+    YSetOnOffRecord(invertRecord, "Invert");
+}
+
+bool YAudioEffectPluginController::Matches(int32_t channel, int32_t controller) const noexcept
+{
+    return IsEnabled() && (Channel == 0 || Channel == channel) && Controller == controller;
+}
+
+double YAudioEffectPluginController::Map(double v) const noexcept
+{
+    return YMapRangeValue(2 * v - 1, YRecordValue(valueRecord), YRecordValue(maxValueRecord),
+                          YRecordValue(rangeRecord), static_cast<uint32_t>(RangeMode),
+                          invertRecord.onOff.value != 0);
+}
+
+YString YAudioEffectPluginController::ValueFieldText(double& field, const YString& input)
+{
+    return FieldText(plugin, parameterIndex, field, input);
+}
+
+void YAudioEffectPluginController::Store(YXMLItem& item, bool reading,
+                                         YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
+    StoreOnOff(archive, "Enabled", enabledRecord);
+    StoreParameterName(item, reading, parameterName, parameterIndex, adapter);
+    // A missing MaxValue reads as 0 and a missing FullRange as "Up only", as older states
+    // were written.
+    StoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
+    StoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 0.0);
+    StoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
+    StoreInteger(archive, "Channel", Channel, 0, 0, LastChannel);
+    StoreInteger(archive, "Controller", Controller, 1, 0, LastController);
+    if (reading)
+        RangeMode = static_cast<YRangeMode>(
+            std::clamp(archive.ReadInt32("FullRange", YRangeModeUpOnly), 0,
+                       static_cast<int32_t>(YRangeModeInterval)));
+    else
+        item.SetIntAttribute("FullRange", static_cast<int32_t>(RangeMode));
+    StoreOnOff(archive, "Invert", invertRecord);
+    if (reading)
+    {
+        for (YPluginParameterRecord* record : {&valueRecord, &maxValueRecord, &rangeRecord})
+        {
+            record->Clamp();
+            KeepInterpolationValue(*record);
+        }
+    }
+}
+
+YAudioEffectPluginNoteController::YAudioEffectPluginNoteController()
+{
+    YSetOnOffRecord(enabledRecord, "Enabled");
+    YSetFloatRecord(valueRecord, "Value", 0.0);
+    YSetFloatRecord(maxValueRecord, "MaxValue", 1.0);
+}
+
+YString YAudioEffectPluginNoteController::ValueFieldText(double& field, const YString& input)
+{
+    return FieldText(plugin, parameterIndex, field, input);
+}
+
+void YAudioEffectPluginNoteController::Store(YXMLItem& item, bool reading,
+                                             YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
+    StoreOnOff(archive, "Enabled", enabledRecord);
+    StoreParameterName(item, reading, parameterName, parameterIndex, adapter);
+    if (reading)
+    {
+        Mode = item.HasAttribute("Mode") ? static_cast<YNoteControllerMode>(
+                                               YParseNoteControllerMode(item.GetCachedAttribute()))
+                                         : YNoteControllerModeLogarithmic;
+        // The older switch comes after the mode and wins.
+        if (item.HasAttribute("Logarithmic"))
+            Mode = archive.ReadInt32("Logarithmic", 0) != 0 ? YNoteControllerModeLogarithmic
+                                                            : YNoteControllerModeLinear;
+    }
+    else
+        item.SetAttribute("Mode", YGetEnumText<YNoteControllerMode>(Mode));
+    StoreInteger(archive, "Channel", Channel, 0, 0, LastChannel);
+    StoreInteger(archive, "Note", Note, 48, 0, LastNote);
+    StoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
+    StoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
+    if (reading)
+    {
+        // Note-controller values stay inside the parameter range.
+        for (YPluginParameterRecord* record : {&valueRecord, &maxValueRecord})
+        {
+            record->Clamp();
+            KeepInterpolationValue(*record);
+        }
+    }
+}
+
+namespace
+{
+
+template <class Record, int32_t N>
+void StoreRecords(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& element,
+                  Record (&records)[N], const char* name, bool reading)
+{
+    for (int32_t i = 0; i < N; ++i)
+    {
+        Record& record = records[i];
+        const YString itemName = Numbered(name, i);
+        if (reading)
+        {
+            if (YXMLItem* item = element.FindSubItem(itemName))
+                record.Store(*item, true, adapter);
+            else
+                record.SetEnabled(false);
+            continue;
+        }
+        element.RemoveSubItems(itemName);
+        if (record.IsEnabled())
+            record.Store(*element.AddSubItem(itemName), false, adapter);
+    }
+}
+
+} // namespace
+
+void YStoreControllers(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& settings,
+                       bool reading)
+{
+    StoreRecords(adapter, *settings.GetOrAddSubItem("Controllers"), adapter.controllers,
+                 "Controller", reading);
+    StoreRecords(adapter, *settings.GetOrAddSubItem("NoteControllers"), adapter.noteControllers,
+                 "NoteController", reading);
+}

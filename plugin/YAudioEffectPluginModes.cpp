@@ -1,0 +1,69 @@
+#include "plugin/YAudioEffectPluginModes.h"
+
+#include <algorithm>
+
+#include "values/YValueText.h"
+
+double YMapRangeValue(double x, double value, double maxValue, double range, uint32_t rangeMode,
+                      bool invert) noexcept
+{
+    const double y = invert ? -x : x;
+    const double v = value;
+    const double d = range;
+    const double t = (y + 1) / 2;
+    switch (rangeMode)
+    {
+    case YRangeModeUpAndDown:
+    {
+        // The interval around the value shrinks to fit into 0 to 1.
+        const double h = d / 2;
+        if (std::min(v, 1 - v) > h)
+            return v + h * y;
+        return v < 1 - v ? v + v * y : v + (1 - v) * y;
+    }
+    case YRangeModeFullRange:
+    {
+        // The centre moves so that the whole interval fits.
+        const double h = d / 2;
+        if (h > std::min(v, 1 - h))
+            return h + h * y;
+        if (v <= 1 - h)
+            return v + h * y;
+        return (1 - h) + h * y;
+    }
+    case YRangeModeUpOnly:
+        return v + t * std::min(d, 1 - v);
+    case YRangeModeDownOnly:
+        return v - t * std::min(d, v);
+    case YRangeModeInterval:
+        return v + t * (maxValue - v);
+    default:
+        return v;
+    }
+}
+
+void YSetFloatRecord(YPluginParameterRecord& record, const char* name, double value)
+{
+    record.type = YPluginParameterType::Float;
+    record.name = YString::FromAnsi(name);
+    record.floating = {0.0, 1.0, value, value, value, value, YPluginFloatValue::Linear};
+    record.textCallback = &YRecordPercentText;
+}
+
+void YSetOnOffRecord(YPluginParameterRecord& record, const char* name)
+{
+    record.type = YPluginParameterType::OnOff;
+    record.name = YString::FromAnsi(name);
+    record.onOff = {0, 0};
+}
+
+void YRecordPercentText(YString& output, YPluginParameterRecord* record, const YString& input)
+{
+    output = YParameterTextPercents(record->floating.value, input);
+}
+
+double YRecordValue(const YPluginParameterRecord& record) noexcept
+{
+    return record.HasFlag(YPluginParameterRecord::Interpolating) ? record.floating.interpolationValue
+                                                                 : record.floating.value;
+}

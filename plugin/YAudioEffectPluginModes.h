@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YEnumNames.h"
+#include "plugin/YPluginParameterRecord.h"
+
+// The modes of the effect adapter's multiparameters, their targets, MIDI controllers and note
+// controllers; their names are the tables of foundation/YIdentifiers.h.
+
+// How a modulation value from -1 to 1 moves a value inside 0 to 1.
+enum YRangeMode : int32_t
+{
+    YRangeModeUpAndDown = 0,
+    YRangeModeFullRange = 1,
+    YRangeModeUpOnly = 2,
+    YRangeModeDownOnly = 3,
+    YRangeModeInterval = 4,
+};
+
+enum YNoteControllerMode : int32_t
+{
+    YNoteControllerModeLinear = 0,
+    YNoteControllerModeLogarithmic = 1,
+    YNoteControllerModeOnOff = 2,
+    YNoteControllerModeOnOffAllOctaves = 3,
+    YNoteControllerModeSwitch = 4,
+    YNoteControllerModeSwitchAllOctaves = 5,
+};
+
+enum YMultiParameterMode : int32_t
+{
+    YMultiParameterModeNormal = 0,
+    YMultiParameterModeSwitch = 1,
+    YMultiParameterModeTrigger = 2,
+    YMultiParameterModeBanks = 3,
+};
+
+enum YMultiParameterValueMode : int32_t
+{
+    YMultiParameterValueModePercents = 0,
+    YMultiParameterValueModeByFirstParameter = 1,
+};
+
+// The value that x (-1 to 1) gives inside 0 to 1 for the range settings; the same mapping
+// serves multiparameter targets and MIDI controllers. A mode outside the table gives value.
+double YMapRangeValue(double x, double value, double maxValue, double range, uint32_t rangeMode,
+                      bool invert) noexcept;
+
+// Records of the adapter's own: a floating record from 0 to 1 with the value as default and
+// the percent text, and an on/off record that is off.
+void YSetFloatRecord(YPluginParameterRecord& record, const char* name, double value);
+void YSetOnOffRecord(YPluginParameterRecord& record, const char* name);
+// The percent text of a floating record's value, and its parsing.
+void YRecordPercentText(YString& output, YPluginParameterRecord* record, const YString& input);
+// A floating record's current value: its interpolation value while interpolating.
+double YRecordValue(const YPluginParameterRecord& record) noexcept;

@@ -1,0 +1,280 @@
+#include <cmath>
+
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginEditorHook.h"
+
+// Incoming MIDI drives the plug-in's parameters through the MIDI controllers and note
+// controllers, steps presets and is reported to the MIDI settings for learning. All of it
+// runs on the thread that delivers MIDI: no lock of its own, no allocation unless a learn
+// or preset-step event has a handler.
+
+namespace
+{
+
+using Controller = YAudioEffectPluginController;
+
+constexpr double LowerThird = 0.3333333333333333;
+constexpr double UpperThird = 0.6666666666666666;
+// 1 / 19980: 20 Hz to 20 kHz on a linear scale.
+constexpr double LinearScale = 5.005005005005005e-05;
+constexpr double Log10Of20 = 1.3010299956639813;
+
+} // namespace
+
+void YAudioEffectPluginToAudioPluginAdapter::ApplyController(int32_t channel, int32_t controller,
+                                                             double value)
+{
+    if (!controllersEnabled)
+        return;
+    for (YController& record : controllers)
+    {
+        if (record.Matches(channel, controller) && record.parameterIndex >= 0)
+            SetParameter(record.parameterIndex, record.Map(value), false);
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CheckPresetSwitchTrigger(int32_t channel,
+                                                                      int32_t controller,
+                                                                      double value)
+{
+    PresetSwitchTrigger& trigger = presetSwitchTrigger;
+    if (!trigger.enabled || (trigger.channel != 0 && trigger.channel != channel) ||
+        trigger.controller != controller)
+        return;
+    // Only crossings of a third step: a value that stays high steps once.
+    if (trigger.previousValue >= LowerThird && value < LowerThird)
+        StepPreset(-1);
+    else if (trigger.previousValue < UpperThird && value >= UpperThird)
+        StepPreset(+1);
+    trigger.previousValue = value;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event,
+                                                       int32_t a, int32_t b)
+{
+    if (YGetPluginEditorHook() == nullptr || event.GetHandlerCount() == 0)
+        return;
+    YOnItemParams<YIntegerPair> params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = this;
+    params.item = YIntegerPair{a, b};
+    event.Post(params.processor, params);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,
+                                                                   uint8_t channel,
+                                                                   uint8_t controller,
+                                                                   double value)
+{
+    YAudioPlugin::ProcessMIDIController(offset, time, channel, controller, value);
+    ApplyController(channel + 1, controller, value);
+    CheckPresetSwitchTrigger(channel + 1, controller, value);
+    PostLearn(controllerLearnEvent, channel + 1, controller);
+    return true;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, double time,
+                                                               uint8_t channel, uint8_t note,
+                                                               double value)
+{
+    // Key pressure and channel pressure alike.
+    YAudioPlugin::ProcessAftertouch(offset, time, channel, note, value);
+    ApplyController(channel + 1, Controller::Aftertouch, value);
+    CheckPresetSwitchTrigger(channel + 1, Controller::Aftertouch, value);
+    PostLearn(controllerLearnEvent, channel + 1, Controller::Aftertouch);
+}
+
+namespace
+{
+
+// A pitch controller's value for the note with the pitch bend in semitones.
+double PitchValue(const YAudioEffectPluginNoteController& record, double note)
+{
+    const double f = YNoteReferenceC5 * std::pow(2.0, (note - 60) / 12);
+    const double y = record.Mode == YNoteControllerModeLinear ? (f - 20) * LinearScale
+                                                              : (std::log10(f) - Log10Of20) / 3;
+    const double v = YRecordValue(record.valueRecord);
+    return v + (YRecordValue(record.maxValueRecord) - v) * y;
+}
+
+bool IsPitchMode(YNoteControllerMode mode) noexcept
+{
+    return mode == YNoteControllerModeLinear || mode == YNoteControllerModeLogarithmic;
+}
+
+} // namespace
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, double time,
+                                                              uint8_t channel, double value)
+{
+    YAudioPlugin::ProcessPitchBend(offset, time, channel, value);
+    const double u = (value + 1) / 2;
+    ApplyController(channel + 1, Controller::PitchBend, u);
+    CheckPresetSwitchTrigger(channel + 1, Controller::PitchBend, u);
+    if (noteControllersEnabled && heldNoteCount > 0)
+    {
+        for (YNoteController& record : noteControllers)
+        {
+            if (record.IsEnabled() && IsPitchMode(record.Mode) &&
+                record.MatchesChannel(channel + 1) && record.parameterIndex >= 0)
+                SetParameter(record.parameterIndex, PitchValue(record, lastNote + pitchBend),
+                             false);
+        }
+    }
+    PostLearn(controllerLearnEvent, channel + 1, Controller::PitchBend);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
+{
+    YAudioPlugin::ProcessNote(event);
+    const int32_t channel = event.channel + 1;
+    auto drivesVelocity = [&](int32_t number)
+    { return number == Controller::NoteVelocity || (number == Controller::NoteOnVelocity && event.on); };
+
+    if (controllersEnabled)
+    {
+        for (YController& record : controllers)
+        {
+            if (record.IsEnabled() && (record.Channel == 0 || record.Channel == channel) &&
+                drivesVelocity(record.Controller) && record.parameterIndex >= 0)
+                SetParameter(record.parameterIndex, record.Map(event.velocity), false);
+        }
+    }
+    // Every such note steps forward: no thresholds here.
+    const PresetSwitchTrigger& trigger = presetSwitchTrigger;
+    if (trigger.enabled && (trigger.channel == 0 || trigger.channel == channel) &&
+        drivesVelocity(trigger.controller))
+        StepPreset(+1);
+    PostLearn(controllerLearnEvent, channel, Controller::NoteOnVelocity);
+
+    if (noteControllersEnabled)
+    {
+        if (event.on)
+            ++heldNoteCount;
+        else if (heldNoteCount > 0)
+            --heldNoteCount;
+        const int32_t n = event.note;
+        for (YNoteController& record : noteControllers)
+        {
+            if (!record.IsEnabled() || !record.MatchesChannel(channel) ||
+                record.parameterIndex < 0)
+                continue;
+            const int32_t index = record.parameterIndex;
+            const bool sameNote = n == record.Note;
+            const bool sameClass = n % 12 == ((record.Note % 12) + 12) % 12;
+            const double low = YRecordValue(record.valueRecord);
+            const double high = YRecordValue(record.maxValueRecord);
+            switch (record.Mode)
+            {
+            case YNoteControllerModeLinear:
+            case YNoteControllerModeLogarithmic:
+                if (event.on)
+                {
+                    SetParameter(index, PitchValue(record, n + pitchBend), false);
+                    lastNote = static_cast<int8_t>(n);
+                }
+                break;
+            case YNoteControllerModeOnOff:
+            case YNoteControllerModeOnOffAllOctaves:
+                if (record.Mode == YNoteControllerModeOnOff ? sameNote : sameClass)
+                    SetParameter(index, event.on ? high : low, false);
+                break;
+            case YNoteControllerModeSwitch:
+            case YNoteControllerModeSwitchAllOctaves:
+                if (event.on && (record.Mode == YNoteControllerModeSwitch ? sameNote : sameClass))
+                    SetParameter(index, GetParameter(index) >= 0.5 ? low : high, false);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    PostLearn(noteLearnEvent, channel, event.note);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString identifier)
+{
+    if (!controllersEnabled)
+    {
+        // Kept as stored sessions know it: switching the set on starts with every controller
+        // off.
+        controllersEnabled = true;
+        for (YController& record : controllers)
+            record.SetEnabled(false);
+    }
+    int32_t chosen = -1;
+    for (int32_t i = 0; i < ControllerCount; ++i)
+    {
+        if (YStringConversion::CompareNoCase(controllers[i].parameterName, 0, identifier, 0,
+                                             YCompareWhole) == 0)
+        {
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen < 0)
+    {
+        for (int32_t i = 0; i < ControllerCount; ++i)
+        {
+            if (!controllers[i].IsEnabled())
+            {
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen < 0)
+            throw YException(YTranslate("Sorry, all controllers are already in use."));
+        YController& record = controllers[chosen];
+        record.parameterName = identifier;
+        record.parameterIndex = FindStoredParameter(record.parameterName);
+        record.valueRecord.floating.value = 0.0;
+        record.valueRecord.floating.interpolationValue = 0.0;
+        record.maxValueRecord.floating.value = 1.0;
+        record.maxValueRecord.floating.interpolationValue = 1.0;
+        record.Channel = 0;
+        record.Controller = 1;
+        record.invertRecord.onOff.value = 0;
+        record.RangeMode = YRangeModeInterval;
+        record.SetEnabled(true);
+    }
+    YOpenControllerEditor(this, editorRoot, chosen, true);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
+{
+    for (int32_t n = 1; n <= ControllerCount; ++n)
+    {
+        YController& record = controllers[n - 1];
+        for (YPluginParameterRecord* field :
+             {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord,
+              &record.rangeRecord, &record.invertRecord})
+        {
+            YString name = YString::FromAnsi("Controller ");
+            name.Append(YString::FromInteger(n));
+            name.Append(YString::FromAnsi(" "));
+            name.Append(field->name);
+            field->name = name;
+            CreateCustomParameterAdapter(*field, YString::FromAnsi("MIDI controllers"),
+                                         PresetTriggerSortKey);
+        }
+    }
+    for (int32_t n = 1; n <= NoteControllerCount; ++n)
+    {
+        YNoteController& record = noteControllers[n - 1];
+        for (YPluginParameterRecord* field :
+             {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord})
+        {
+            YString name = YString::FromAnsi("Note controller ");
+            name.Append(YString::FromInteger(n));
+            name.Append(YString::FromAnsi(" "));
+            name.Append(field->name);
+            field->name = name;
+            CreateCustomParameterAdapter(*field, YString::FromAnsi("MIDI note controllers"),
+                                         PresetTriggerSortKey);
+        }
+    }
+}
