@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/YPresetManagerT.h"
@@ -134,13 +135,15 @@ public:
                                  const YString& caption);
     // The effect announced a changed parameter set (request 5).
     void RebuildAfterParameterChange();
+    // Destroys the temporary automation adapters and their entries in the parameter table.
+    void DropTemporaryAdapters();
     // Every MIDI and note controller finds its parameter again by its identifier.
     void ResolveControllers();
     // A host parameter for a record of the adapter's own (types 1 to 4).
     AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
                                                     const YString& caption, uint32_t sortKey);
-    // Steps the current preset by -1 or +1: posted to the GUI thread while the event
-    // processor runs, else left for the next block.
+    // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
+    // runs, else left for the next idle call.
     void StepPreset(int32_t step);
     // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
     // and skips the step while another thread holds it.
@@ -245,8 +248,9 @@ public:
     PresetSwitchTrigger presetSwitchTrigger;
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
-    // 18. A step left for the next block when no event processor runs.
-    int32_t pendingPresetStep = 0;
+    // 18. A step left by the audio thread when no window system runs; the next idle call
+    // (ProcessUpdate) loads it, since the audio thread never loads a preset.
+    std::atomic<int32_t> pendingPresetStep{0};
     // 19. Its handler loads the preset of the step on the GUI thread.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;
     // 20. The active presets.

@@ -72,6 +72,17 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
     // The effect's own locking and the plug-in's processing share one lock.
     plugin->lock = &locks.ProcessingLock();
     block.queueState = &queueState;
+    // A rebuild keeps the adapters of the record array, which are not temporary, so that the
+    // host does not see them twice.
+    YParameterAdapterTable kept;
+    for (int32_t bucket = 0; bucket < YParameterAdapterTable::BucketCount; ++bucket)
+    {
+        for (const YParameterAdapterTable::Entry& entry : table.Bucket(bucket))
+        {
+            if (!entry.adapter->temporary)
+                kept.Insert(entry.parameterIndex, entry.adapter);
+        }
+    }
     table.Clear();
     parameterTableCount = 0;
     const bool dynamic = (flags & YPluginParameterBlock::HasDynamicPart) != 0;
@@ -86,6 +97,15 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
         const int32_t index = ordinal++;
         if (!record.HasFlag(YPluginParameterRecord::Exposed))
             return;
+        if (auto* existing = dynamic_cast<ParameterBase*>(kept.Find(index));
+            existing != nullptr && existing->record == &record)
+        {
+            if (record.GetType() == YPluginParameterType::GroupSwitch)
+                groupName = record.name;
+            table.Insert(index, existing);
+            ++parameterTableCount;
+            return;
+        }
         const YPluginParameterType type = record.GetType();
         if (type == YPluginParameterType::None || type == YPluginParameterType::Text)
             return;
@@ -154,7 +174,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RebuildAfterParameterChange()
 {
     if (!dynamicParameterList)
         return;
-    DestroyTemporaryAutomationAdapters();
+    DropTemporaryAdapters();
     CreateAutomationAdapters();
     RebuildParameterIndex();
     for (YMultiParameter& multiParameter : multiParameters)
@@ -207,4 +227,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ResolveControllers()
         controller.parameterIndex = find(controller.parameterName);
     for (YNoteController& controller : noteControllers)
         controller.parameterIndex = find(controller.parameterName);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DropTemporaryAdapters()
+{
+    parameterTableCount -= parameterTable.RemoveTemporaryEntries();
+    DestroyTemporaryAutomationAdapters();
 }
