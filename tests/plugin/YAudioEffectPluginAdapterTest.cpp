@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -394,7 +395,9 @@ TEST_F(EffectAdapter, RampsMoveBySwitchTimeAndNeverWaitForTheGlobalLock)
         {
             YSynchronizerLocker held(YGlobalPluginLock());
             stage = 1;
-            while (stage != 2)
+            // Let go after a while, so that a ramp that waits shows as a failure, not a hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (stage != 2 && std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
         });
     while (stage != 1)
