@@ -640,7 +640,7 @@ TEST_F(EffectAdapter, TheAudioThreadNeitherAllocatesNorWaitsWhileTheGUIWorks)
     std::vector<float> left(512, 0.25f), right(512, -0.5f), outLeft(512), outRight(512);
     float* in[8] = {left.data(), right.data()};
     float* out[8] = {outLeft.data(), outRight.data()};
-    adapter.ProcessAudio(in, out, 512, true);
+    // Set-up reserved the host's largest block: even the first block allocates nothing.
     effect->quiet = true;
     std::atomic<bool> done{false};
     // Another thread automates the effect and holds the global plug-in lock now and then.
