@@ -9,17 +9,23 @@
 
 namespace
 {
-// The record's two captions joined with " - ".
+// Two texts joined with " - ", or whichever is not empty.
+YString JoinedWithDash(const YString& first, const YString& second)
+{
+    if (first.IsEmpty())
+        return second;
+    if (second.IsEmpty())
+        return first;
+    YString joined = first;
+    joined.Append(YString(" - "));
+    joined.Append(second);
+    return joined;
+}
+
+// The record's two captions joined.
 YString JoinedName(const YPluginParameterRecord& record)
 {
-    if (record.firstCaption.IsEmpty())
-        return record.secondCaption;
-    if (record.secondCaption.IsEmpty())
-        return record.firstCaption;
-    YString joined = record.firstCaption;
-    joined.Append(YString(" - "));
-    joined.Append(record.secondCaption);
-    return joined;
+    return JoinedWithDash(record.firstCaption, record.secondCaption);
 }
 
 // An adapter of the record's type over the base; null for the types that get none.
@@ -40,17 +46,10 @@ template <class Base> std::unique_ptr<Base> MakeRecordAdapter(const YPluginParam
     }
 }
 
-// A group path of the group's texts: third " - " second, or whichever is set.
+// A group path of the group's texts: third, then second.
 YString GroupPath(const YPluginParameterGroup& group)
 {
-    if (group.thirdText.IsEmpty())
-        return group.secondText;
-    if (group.secondText.IsEmpty())
-        return group.thirdText;
-    YString path = group.thirdText;
-    path.Append(YString(" - "));
-    path.Append(group.secondText);
-    return path;
+    return JoinedWithDash(group.thirdText, group.secondText);
 }
 } // namespace
 

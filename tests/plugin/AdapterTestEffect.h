@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "plugin/YAudioEffectPlugin.h"
 #include "plugin/YPluginInterface.h"
+#include "tests/plugin/TestEffect.h"
 
 // An effect for the effect adapter's tests: its records are the test's, its output is its
 // input times a gain, its latency depends on its format, and its set-up operations are logged
@@ -60,20 +60,7 @@ public:
     int32_t GetTailSize() override { return tail; }
     void HandleRequest104(uint32_t) override {}
 
-    // Whether another thread finds the effect's lock taken.
-    bool LockHeldElsewhere()
-    {
-        bool held = false;
-        std::thread(
-            [&]
-            {
-                held = lock->Acquire(0) != 0;
-                if (!held)
-                    lock->Release();
-            })
-            .join();
-        return held;
-    }
+    bool LockHeldElsewhere() { return LockHeldByAnotherThread(*lock); }
 
     std::vector<YPluginParameterRecord> records;
     std::vector<std::string> log;

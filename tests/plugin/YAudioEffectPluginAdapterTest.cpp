@@ -363,26 +363,22 @@ TEST_F(EffectAdapter, RampsMoveBySwitchTimeAndNeverWaitForTheGlobalLock)
     };
     m.Mode = YMultiParameterModeSwitch;
     m.rampStarted = true;
-    const Step switchSteps[] = {{500, 0.5, true}, {400, 0.9, true}, {400, 1.0, false}};
-    for (const Step& s : switchSteps)
+    auto run = [&](const std::vector<Step>& steps)
     {
-        adapter.AdvanceMultiParameterRamp(m, s.samples);
-        EXPECT_NEAR(m.rampPosition, s.position, 1e-12);
-        EXPECT_EQ(m.rampStarted, s.running);
-    }
+        for (const Step& s : steps)
+        {
+            adapter.AdvanceMultiParameterRamp(m, s.samples);
+            EXPECT_NEAR(m.rampPosition, s.position, 1e-12);
+            EXPECT_EQ(m.rampStarted, s.running);
+        }
+    };
+    run({{500, 0.5, true}, {400, 0.9, true}, {400, 1.0, false}});
     // A trigger rises, turns at the top and stops at the bottom.
     m.Mode = YMultiParameterModeTrigger;
     m.rampStarted = true;
     m.rampPosition = 0.0;
     m.rampDirection = 1.0;
-    const Step triggerSteps[] = {{800, 0.8, true}, {400, 1.0, true}, {600, 0.4, true},
-                                 {600, 0.0, false}};
-    for (const Step& s : triggerSteps)
-    {
-        adapter.AdvanceMultiParameterRamp(m, s.samples);
-        EXPECT_NEAR(m.rampPosition, s.position, 1e-12);
-        EXPECT_EQ(m.rampStarted, s.running);
-    }
+    run({{800, 0.8, true}, {400, 1.0, true}, {600, 0.4, true}, {600, 0.0, false}});
 
     // While another thread holds the global plug-in lock the step is skipped, not waited for.
     m.Mode = YMultiParameterModeSwitch;
