@@ -264,14 +264,22 @@ TEST_F(EffectAdapter, SetUpSizesTheDelaysFromTheLatencyOfTheNewFormat)
     // The effect answers 1024 until it has a format, 300 after.
     formattedLatency = 300;
     Initialize();
+    RecordingHostAdapter host;
+    adapter.hostAdapter = &host;
     adapter.requestedChannelMode = YAudioPlugin::Left;
     adapter.SetHostSampleRate(48000);
+    adapter.editorShown = true;
+    effect->log.clear();
     adapter.InitProcessing();
     const std::vector<std::string> expected = {"SetProcessingFormat 1 48000 locked",
                                                "UpdateProcessing", "CommitParameterValues"};
-    ASSERT_GE(effect->log.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(effect->log.end() - 3, effect->log.end()), expected);
+    EXPECT_EQ(effect->log, expected);
     EXPECT_EQ(adapter.GetProcessingLatency(), 300);
+    EXPECT_EQ(host.latencies, std::vector<int32_t>{300}) << "the host hears the new latency";
+    // The editor's part of the set-up follows on the GUI thread.
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    EXPECT_EQ(effect->log.back(), "HandleRequest107");
+    adapter.hostAdapter = nullptr;
 
     // In the Left mode the right channel passes by the effect through a delay as long as the
     // effect's latency: an impulse comes out 300 samples later.
