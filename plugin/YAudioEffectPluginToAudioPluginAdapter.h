@@ -99,8 +99,9 @@ public:
     // then loads the start state. "Error creating plugin." when the effect cannot be made.
     void Initialize(const YString& productName, const YString& makerName,
                     YPluginInterfaceFunction function, const YSize* editorSize);
-    // Connects the effect's requests 4 to 7 to this adapter and keeps the adapter in the host
-    // object's first free slot (key 0).
+    // Connects the effect's requests 2 to 7 to this adapter (2 and 3 reach the parameter
+    // panel while one exists) and keeps the adapter in the host object's first free slot
+    // (key 0); an object the effect names listens to the plug-in's MIDI.
     void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin,
                           int32_t index);
     // The adapter kept in the host object's slot with key 0; null when none is.
@@ -119,7 +120,9 @@ public:
     virtual void StoreSettings(YPluginStoreContext& context);
     // The preset's "name", "Unnamed preset" when empty; false without the attribute.
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
+    // Stores the settings into the preset element; the preset keeps the name it has.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
+    // Reads the settings from the element and tells the host every parameter's value.
     virtual bool LoadPreset(YXMLItem& preset);
     // The meter set-up of a processing set-up, and its GUI part.
     virtual void InitProcessingActivePresets();
