@@ -678,3 +678,37 @@ TEST_F(EffectAdapter, TheAudioThreadNeitherAllocatesNorWaitsWhileTheGUIWorks)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EffectAdapter, PresetNamesAndLoadingAPresetTellTheHostEveryValue)
+{
+    Initialize();
+    struct Case
+    {
+        const char* name; // null: no attribute
+        bool found;
+        const char* text;
+    };
+    const Case cases[] = {{nullptr, false, "kept"}, {"", true, "Unnamed preset"},
+                          {"Warm", true, "Warm"}};
+    for (const Case& c : cases)
+    {
+        YXMLItem preset("preset");
+        if (c.name != nullptr)
+            preset.SetAttribute("name", YString::FromLiteral(c.name));
+        YString text("kept");
+        EXPECT_EQ(adapter.GetPresetName(preset, text), c.found);
+        EXPECT_EQ(Ascii(text), c.text);
+    }
+    RecordingHostAdapter host;
+    adapter.hostAdapter = &host;
+    YXMLItem preset("preset");
+    EXPECT_TRUE(adapter.LoadPreset(preset));
+    ASSERT_EQ(host.automation.size(), 6u);
+    EXPECT_EQ(host.automation[5].first, 5);
+    adapter.hostAdapter = nullptr;
+}
+
+} // namespace
