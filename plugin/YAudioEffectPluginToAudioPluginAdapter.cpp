@@ -113,7 +113,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterWithHost(YAudioEffectPlugin
     {
         WithAdapter(h, "YAudioPlugin::DestroyTemporaryAutomationAdapters",
                     [](YAudioEffectPluginToAudioPluginAdapter& adapter)
-                    { adapter.DestroyTemporaryAutomationAdapters(); });
+                    { adapter.DropTemporaryAdapters(); });
     };
     host->handlers[4] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
     {

@@ -183,12 +183,6 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
                 {
                     CheckPresetTrigger(presetTriggers[0], -1);
                     CheckPresetTrigger(presetTriggers[1], +1);
-                    if (pendingPresetStep != 0)
-                    {
-                        const int32_t step = pendingPresetStep;
-                        pendingPresetStep = 0;
-                        presetManager.LoadPresetByIndex(editorWindow, step);
-                    }
                 });
 }
 
@@ -353,5 +347,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
                 {
                     if (editorWindow != nullptr && effect != nullptr)
                         effect->ProcessUpdate();
+                    // A preset step the audio thread left: reading the presets file and loading
+                    // a preset do not belong on the audio thread.
+                    const int32_t step = pendingPresetStep.exchange(0);
+                    if (step != 0)
+                        presetManager.LoadPresetByIndex(editorWindow, step);
                 });
 }

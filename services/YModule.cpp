@@ -276,6 +276,15 @@ int64_t YDynamicLibrary::CallService(const char* serviceName, YServiceCallBlock*
 namespace
 {
 std::atomic<YModuleFactory> moduleFactory{nullptr};
+
+// Serialises creating and releasing the module, whichever entry asks first.
+YLock& ModuleLock()
+{
+    static YLock lock;
+    return lock;
+}
+
+std::atomic<int32_t> liveAdapters{0};
 } // namespace
 
 void YRegisterModuleFactory(YModuleFactory factory)
@@ -307,8 +316,7 @@ void YLoadGlobalResources()
 
 void YGetModuleInstance()
 {
-    static YLock lock;
-    YSynchronizerLocker guard(lock);
+    YSynchronizerLocker guard(ModuleLock());
     if (YModuleInstance.load() != nullptr)
         return;
     YCreateModuleInstance();
@@ -330,6 +338,7 @@ YModule* YLibraryDLLInitialize(YLibraryInitializeParams* params)
                     if (params->memoryFunctions != nullptr)
                         YSharedMemoryFunctions = *params->memoryFunctions;
                     YEventLock::Adopt(params->eventLock);
+                    YSynchronizerLocker guard(ModuleLock());
                     result = YModuleInstance.load();
                     if (result != nullptr)
                         return;
@@ -341,4 +350,39 @@ YModule* YLibraryDLLInitialize(YLibraryInitializeParams* params)
                     result->Initialize();
                 });
     return result;
+}
+
+void YReleaseModuleInstance()
+{
+    YRunGuarded("YReleaseModuleInstance",
+                [&]
+                {
+                    YSynchronizerLocker guard(ModuleLock());
+                    // Cleared first, so that no caller ever sees a module being deleted.
+                    delete YModuleInstance.exchange(nullptr);
+                });
+}
+
+void YAdapterCreated()
+{
+    liveAdapters.fetch_add(1);
+}
+
+void YAdapterDestroyed()
+{
+    if (liveAdapters.fetch_sub(1) != 1)
+        return;
+    YRunGuarded("YAdapterDestroyed",
+                [&]
+                {
+                    // The lock is re-entrant: the release takes it again.
+                    YSynchronizerLocker guard(ModuleLock());
+                    if (liveAdapters.load() == 0)
+                        YReleaseModuleInstance();
+                });
+}
+
+int32_t YLiveAdapterCount()
+{
+    return liveAdapters.load();
 }
