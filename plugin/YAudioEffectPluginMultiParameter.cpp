@@ -77,13 +77,18 @@ void StoreFlag(const YXMLArchive& archive, const char* name, bool& value, bool f
         archive.WriteIntegerOrRemove(YString::FromAnsi(name), value ? 1 : 0, fallback ? 1 : 0);
 }
 
-// The global plug-in lock held for a scope; "Could not acquire mutex." when refused.
 struct GlobalLock
 {
-    YSynchronizerLocker held{YGlobalPluginLock()};
+    YHeldPluginLock held{YGlobalPluginLock()};
 };
 
 } // namespace
+
+YHeldPluginLock::YHeldPluginLock(YLock& lock) : m_lock(lock)
+{
+    if (m_lock.Acquire(0) != 0 && m_lock.Acquire(YSynchronizer::Infinite) != 0)
+        throw YException("Could not acquire mutex.");
+}
 
 // ---------------------------------------------------------------------------------------
 // One target
@@ -361,7 +366,7 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
     if (recording || plugin == nullptr)
         return;
     // The processing lock before the global plug-in lock, as the audio thread takes them.
-    YSynchronizerLocker processing(plugin->locks.ProcessingLock());
+    YHeldPluginLock processing(plugin->locks.ProcessingLock());
     GlobalLock lock;
     // Under the lock, busy can only be seen by a call that came back into this one on the
     // same thread: it is applied once after the running pass.

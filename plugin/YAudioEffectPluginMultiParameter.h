@@ -7,6 +7,7 @@
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
 #include "foundation/YString.h"
+#include "foundation/YSynchronizer.h"
 #include "plugin/YAudioEffectPluginModes.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "values/YValueText.h"
@@ -21,6 +22,21 @@ struct YIntegerPair
 {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// Holds a lock for a scope: tried first, so that a thread that holds it already (the audio
+// thread inside a block or a ramp) takes it again without a waiting call; waited for only
+// when another thread has it. "Could not acquire mutex." when refused.
+class YHeldPluginLock
+{
+public:
+    explicit YHeldPluginLock(YLock& lock);
+    ~YHeldPluginLock() { m_lock.Release(); }
+    YHeldPluginLock(const YHeldPluginLock&) = delete;
+    YHeldPluginLock& operator=(const YHeldPluginLock&) = delete;
+
+private:
+    YLock& m_lock;
 };
 
 // One target of a multiparameter: a host parameter of the plug-in that follows the

@@ -1,3 +1,4 @@
+#include "foundation/YStringConversion.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
@@ -65,7 +66,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue(
     if (i >= static_cast<uint64_t>(MultiParameterCount))
         return;
     // The processing lock before the global plug-in lock that applying takes.
-    YSynchronizerLocker processing(locks.ProcessingLock());
+    YHeldPluginLock processing(locks.ProcessingLock());
     multiParameters[i].ApplyToParameters(false);
 }
 
@@ -74,7 +75,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterControlChanged(int3
     if (index < 0 || index >= MultiParameterCount)
         return;
     {
-        YSynchronizerLocker processing(locks.ProcessingLock());
+        YHeldPluginLock processing(locks.ProcessingLock());
         multiParameters[index].ApplyToParameters(true);
     }
     UpdateMultiParameterControls();
@@ -94,6 +95,16 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::FindStoredParameter(YString& nam
     {
         if (GetParameterID(index) == name)
             return index;
+    }
+    // Names typed or stored in another case take the parameter's own spelling.
+    for (int32_t index = 0; index < GetParameterCount(); ++index)
+    {
+        const YString identifier = GetParameterID(index);
+        if (YStringConversion::CompareNoCase(identifier, 0, name, 0, YCompareWhole) == 0)
+        {
+            name = identifier;
+            return index;
+        }
     }
     return -1;
 }

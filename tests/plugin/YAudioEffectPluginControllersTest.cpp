@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "plugin/YPluginEditorHook.h"
+#include "services/YWindowsModule.h"
+#include "services/YXMLItem.h"
+#include "tests/plugin/MultiParameterTestAdapter.h"
+
+namespace
+{
+
+using Controller = YAudioEffectPluginController;
+using NoteController = YAudioEffectPluginNoteController;
+
+class MIDIControllers : public MultiParameterAdapter
+{
+protected:
+    // Controller 0 on CC 74 of any channel, as an interval from 0.2 to 0.8 onto A.
+    Controller& Attach(int32_t i, int32_t number, int32_t parameter)
+    {
+        Controller& record = adapter.controllers[i];
+        record.parameterIndex = parameter;
+        record.parameterName = adapter.GetParameterID(parameter);
+        record.Controller = number;
+        record.RangeMode = YRangeModeInterval;
+        SetValue(record.valueRecord, 0.2);
+        SetValue(record.maxValueRecord, 0.8);
+        record.SetEnabled(true);
+        adapter.controllersEnabled = true;
+        return record;
+    }
+    NoteController& AttachNote(int32_t i, YNoteControllerMode mode, int32_t parameter)
+    {
+        NoteController& record = adapter.noteControllers[i];
+        record.parameterIndex = parameter;
+        record.Mode = mode;
+        SetValue(record.valueRecord, 0.0);
+        SetValue(record.maxValueRecord, 1.0);
+        record.SetEnabled(true);
+        adapter.noteControllersEnabled = true;
+        return record;
+    }
+    void Send(uint8_t status, uint8_t d1, uint8_t d2)
+    {
+        const uint8_t message[3] = {status, d1, d2};
+        adapter.ProcessMIDIEvent(0, message);
+    }
+};
+
+TEST_F(MIDIControllers, ControllersPressurePitchBendAndVelocitiesDriveTheirParameters)
+{
+    Controller& cc = Attach(0, 74, a);
+    Attach(1, Controller::Aftertouch, b);
+    Attach(2, Controller::PitchBend, c);
+    Attach(3, Controller::NoteVelocity, mix);
+    Controller& onOnly = Attach(4, Controller::NoteOnVelocity, mix);
+    onOnly.Channel = 2;
+    onOnly.RangeMode = YRangeModeUpOnly;
+    SetValue(onOnly.valueRecord, 0.0);
+    SetValue(onOnly.rangeRecord, 1.0);
+    struct Step
+    {
+        uint8_t status, d1, d2;
+        int32_t parameter;
+        double expected;
+    };
+    const Step steps[] = {
+        {0xB5, 74, 127, a, 0.8}, // any channel
+        {0xB0, 74, 0, a, 0.2},
+        {0xB0, 75, 127, a, 0.2}, // another controller
+        {0xA3, 60, 127, b, 0.8}, // key pressure
+        {0xD3, 0, 0, b, 0.2},    // channel pressure
+        // The decoded centre of the bend is 8192 × 2 / 16383 − 1, barely above 0.
+        {0xE0, 0x00, 0x40, c, 0.2 + 0.6 * (8192.0 / 16383)},
+        {0xE0, 0x7F, 0x7F, c, 0.8},
+        // Velocity byte 1 decodes to 0; a note-off drives only the note-velocity controller.
+        {0x90, 60, 1, mix, 0.2},
+        {0x80, 60, 127, mix, 0.2 + 0.6 * 126.0 / 127},
+        // On channel 2 the note-on controller follows after the note-velocity one.
+        {0x91, 60, 64, mix, 63.0 / 127},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << int(s.status) << " " << int(s.d1));
+        Send(s.status, s.d1, s.d2);
+        EXPECT_NEAR(adapter.GetParameter(s.parameter), s.expected, 1e-9);
+    }
+    cc.invertRecord.onOff.value = 1;
+    Send(0xB0, 74, 127);
+    EXPECT_NEAR(adapter.GetParameter(a), 0.2, 1e-12);
+    // The master switch.
+    adapter.controllersEnabled = false;
+    Send(0xB0, 74, 0);
+    EXPECT_NEAR(adapter.GetParameter(a), 0.2, 1e-12);
+    Send(0xB0, 74, 127);
+    EXPECT_NEAR(adapter.GetParameter(a), 0.2, 1e-12);
+}
+
+TEST_F(MIDIControllers, ThePresetTriggerStepsOnCrossingsOfAThird)
+{
+    adapter.presetSwitchTrigger.enabled = true;
+    adapter.presetSwitchTrigger.controller = 1;
+    struct Step
+    {
+        uint8_t status, d1, d2;
+        int32_t step;
+    };
+    const Step steps[] = {
+        {0xB0, 1, 64, 0},  {0xB0, 1, 114, 1}, {0xB0, 1, 25, -1}, {0xB0, 1, 114, 1},
+        {0xB0, 1, 121, 0}, {0xB0, 1, 127, 0}, {0xB0, 2, 0, 0},   {0x90, 60, 100, 0},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << int(s.d1) << " " << int(s.d2));
+        adapter.pendingPresetStep = 0;
+        Send(s.status, s.d1, s.d2);
+        EXPECT_EQ(adapter.pendingPresetStep, s.step);
+    }
+    // A trigger on note velocities steps forward on every note.
+    adapter.presetSwitchTrigger.controller = Controller::NoteOnVelocity;
+    adapter.pendingPresetStep = 0;
+    Send(0x90, 60, 100);
+    EXPECT_EQ(adapter.pendingPresetStep, 1);
+    adapter.pendingPresetStep = 0;
+    Send(0x80, 60, 0);
+    EXPECT_EQ(adapter.pendingPresetStep, 0);
+}
+
+TEST_F(MIDIControllers, NoteControllersFollowPitchesAndSwitches)
+{
+    // Note 60 is 440 × 2^(1/4) Hz.
+    const double c5 = 440.0 * std::pow(2.0, 0.25);
+    const double semitone = std::pow(2.0, 1.0 / 12);
+    AttachNote(0, YNoteControllerModeLogarithmic, a);
+    AttachNote(1, YNoteControllerModeLinear, b);
+    NoteController& toggle = AttachNote(2, YNoteControllerModeSwitch, c);
+    toggle.Note = 48;
+    SetValue(toggle.valueRecord, 0.1);
+    SetValue(toggle.maxValueRecord, 0.9);
+    NoteController& gate = AttachNote(3, YNoteControllerModeOnOffAllOctaves, mix);
+    gate.Note = 50;
+    SetValue(gate.valueRecord, 0.3);
+    SetValue(gate.maxValueRecord, 0.6);
+
+    Send(0x90, 60, 100);
+    EXPECT_NEAR(adapter.GetParameter(a), std::log10(c5 / 20) / 3, 1e-12);
+    EXPECT_NEAR(adapter.GetParameter(a), 0.4726, 1e-4);
+    EXPECT_NEAR(adapter.GetParameter(b), (c5 - 20) / 19980, 1e-12);
+    EXPECT_EQ(adapter.heldNoteCount, 1u);
+    // A full bend up while the note is held is one semitone more.
+    Send(0xE0, 0x7F, 0x7F);
+    EXPECT_NEAR(adapter.GetParameter(a), std::log10(c5 * semitone / 20) / 3, 1e-12);
+    Send(0x80, 60, 0);
+    EXPECT_EQ(adapter.heldNoteCount, 0u);
+    const double afterRelease = adapter.GetParameter(a);
+    Send(0xE0, 0x00, 0x40);
+    EXPECT_DOUBLE_EQ(adapter.GetParameter(a), afterRelease) << "no note held";
+
+    // Switch toggles on its note only; the all-octaves gate follows every D.
+    struct Step
+    {
+        uint8_t status, note;
+        double toggleValue, gateValue;
+    };
+    adapter.SetParameter(c, 0.0, false);
+    adapter.SetParameter(mix, 0.0, false);
+    const Step steps[] = {
+        {0x90, 48, 0.9, 0.0}, {0x80, 48, 0.9, 0.0}, {0x90, 48, 0.1, 0.0},
+        {0x90, 60, 0.1, 0.0}, {0x90, 74, 0.1, 0.6}, {0x80, 74, 0.1, 0.3},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << int(s.status) << std::dec << " " << int(s.note));
+        Send(s.status, s.note, 90);
+        EXPECT_NEAR(adapter.GetParameter(c), s.toggleValue, 1e-12);
+        EXPECT_NEAR(adapter.GetParameter(mix), s.gateValue, 1e-12);
+    }
+    toggle.Mode = YNoteControllerModeSwitchAllOctaves;
+    Send(0x90, 60, 90);
+    EXPECT_NEAR(adapter.GetParameter(c), 0.9, 1e-12);
+
+    // With the note controllers off, notes still reach the velocity controllers.
+    adapter.noteControllersEnabled = false;
+    Attach(0, Controller::NoteVelocity, b);
+    Send(0x90, 48, 127);
+    EXPECT_NEAR(adapter.GetParameter(c), 0.9, 1e-12);
+    EXPECT_NEAR(adapter.GetParameter(b), 0.2 + 0.6 * 126.0 / 127, 1e-12);
+}
+
+struct LearnHook : YPluginEditorHook
+{
+    void InvalidateDisplay(YObject*) override {}
+    void ShowError(YObject*, const YString& text) override { errors.push_back(Ascii(text)); }
+    void OpenControllerEditor(YObject* plugin, YObject*, int32_t controller, bool learn) override
+    {
+        opened.push_back(controller);
+        learning = learn;
+        owner = plugin;
+    }
+    std::vector<std::string> errors;
+    std::vector<int32_t> opened;
+    bool learning = false;
+    YObject* owner = nullptr;
+};
+
+TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSystemRuns)
+{
+    struct Listener : YEventTarget
+    {
+        void On(const YOnItemParams<YIntegerPair>&) {}
+    } listener;
+    adapter.controllerLearnEvent.AddHandler(&listener, &Listener::On);
+    adapter.noteLearnEvent.AddHandler(&listener, &Listener::On);
+    Send(0xB2, 7, 10);
+    EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 0) << "no window system";
+
+    LearnHook hook;
+    YObject windows;
+    YSetPluginEditorHook(&hook);
+    YWindowsInstance.store(&windows);
+    Send(0xB2, 7, 10);   // {3, 7}
+    Send(0xD0, 20, 0);   // {1, 128}
+    Send(0xE4, 0, 64);   // {5, 129}
+    Send(0x9F, 61, 90);  // {16, 131} and the note {16, 61}
+    YWindowsInstance.store(nullptr);
+    YSetPluginEditorHook(nullptr);
+    EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 4);
+    EXPECT_EQ(adapter.noteLearnEvent.GetQueuedCount(), 1);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    struct Recorder : YEventTarget
+    {
+        std::vector<std::pair<int32_t, int32_t>>* out = nullptr;
+        void On(const YOnItemParams<YIntegerPair>& p) { out->push_back({p.item.x, p.item.y}); }
+    } recorder;
+    recorder.out = &pairs;
+    adapter.controllerLearnEvent.AddHandler(&recorder, &Recorder::On);
+    adapter.noteLearnEvent.AddHandler(&recorder, &Recorder::On);
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {3, 7}, {1, 128}, {5, 129}, {16, 131}, {16, 61}};
+    EXPECT_EQ(pairs, expected);
+    adapter.controllerLearnEvent.DisconnectTarget(&recorder);
+    adapter.noteLearnEvent.DisconnectTarget(&recorder);
+    adapter.controllerLearnEvent.DisconnectTarget(&listener);
+    adapter.noteLearnEvent.DisconnectTarget(&listener);
+}
+
+TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
+{
+    LearnHook hook;
+    YObject windows;
+    YSetPluginEditorHook(&hook);
+    YWindowsInstance.store(&windows);
+    const YString idA = adapter.GetParameterID(a);
+    const YString idB = adapter.GetParameterID(b);
+
+    // With the set off, every controller is switched off first (as stored sessions expect),
+    // then the first one is assigned and is the only one on.
+    for (Controller& record : adapter.controllers)
+        record.SetEnabled(true);
+    adapter.controllers[5].parameterName = YString("x");
+    adapter.controllersEnabled = false;
+    adapter.AttachControllerToParameter(idA);
+    EXPECT_TRUE(adapter.controllersEnabled);
+    EXPECT_EQ(adapter.controllers[0].parameterIndex, a);
+    EXPECT_TRUE(adapter.controllers[0].IsEnabled());
+    EXPECT_EQ(adapter.controllers[0].RangeMode, YRangeModeInterval);
+    EXPECT_EQ(adapter.controllers[0].maxValueRecord.floating.value, 1.0);
+    for (int32_t i = 1; i < 32; ++i)
+        EXPECT_FALSE(adapter.controllers[i].IsEnabled()) << i;
+    EXPECT_EQ(hook.opened, std::vector<int32_t>{0});
+    EXPECT_TRUE(hook.learning);
+
+    // The same parameter again, in other case: the window opens on the controller it has.
+    std::string lower = Ascii(idA);
+    for (char& ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    ASSERT_NE(lower, Ascii(idA));
+    adapter.AttachControllerToParameter(YString::FromAnsi(lower.c_str()));
+    EXPECT_EQ(hook.opened.back(), 0);
+    EXPECT_FALSE(adapter.controllers[1].IsEnabled());
+    adapter.AttachControllerToParameter(idB);
+    EXPECT_EQ(hook.opened.back(), 1);
+    EXPECT_EQ(adapter.controllers[1].parameterIndex, b);
+
+    // Set off again with B attached: it is found, stays off, and the window opens on it.
+    adapter.controllersEnabled = false;
+    adapter.AttachControllerToParameter(idB);
+    EXPECT_EQ(hook.opened.back(), 1);
+    EXPECT_FALSE(adapter.controllers[1].IsEnabled());
+
+    // All in use: the multiparameter's command shows the error, no window opens.
+    for (Controller& record : adapter.controllers)
+        record.SetEnabled(true);
+    const size_t opened = hook.opened.size();
+    adapter.multiParameters[2].OnCommand(YAudioEffectPluginMultiParameter::AttachControllerCommand);
+    EXPECT_EQ(hook.errors, std::vector<std::string>{"Sorry, all controllers are already in use."});
+    EXPECT_EQ(hook.opened.size(), opened);
+    // With a free one the command names the multiparameter's host parameter.
+    adapter.controllers[9].SetEnabled(false);
+    adapter.multiParameters[2].OnCommand(YAudioEffectPluginMultiParameter::AttachControllerCommand);
+    EXPECT_EQ(hook.opened.back(), 9);
+    EXPECT_EQ(adapter.controllers[9].parameterIndex, Index("MultiParameter 3"));
+    YWindowsInstance.store(nullptr);
+    YSetPluginEditorHook(nullptr);
+}
+
+TEST_F(MIDIControllers, StoredControllersRoundTripAndAreClampedOnReading)
+{
+    Controller& cc = Attach(3, 74, a);
+    cc.Channel = 16;
+    cc.RangeMode = YRangeModeDownOnly;
+    SetValue(cc.maxValueRecord, 0.0);
+    cc.invertRecord.onOff.value = 1;
+    NoteController& note = AttachNote(7, YNoteControllerModeSwitch, b);
+    note.parameterName = adapter.GetParameterID(b);
+    note.Note = 61;
+    note.Channel = 3;
+    YXMLItem settings("settings");
+    YStoreControllers(adapter, settings, false);
+    YXMLItem* controllers = settings.FindSubItem("Controllers");
+    ASSERT_NE(controllers, nullptr);
+    ASSERT_EQ(controllers->GetSubItemCount(), 1) << "disabled controllers are left out";
+    YXMLItem& written = *controllers->FindSubItem("Controller3");
+    EXPECT_FALSE(written.HasAttribute("MaxValue")) << "0 is the stored default";
+    EXPECT_EQ(Ascii(written.GetAttribute("FullRange", "")), "3");
+    EXPECT_EQ(Ascii(settings.FindSubItem("NoteControllers")->FindSubItem("NoteController7")
+                        ->GetAttribute("Mode", "")),
+              "Switch");
+
+    // Read into a changed set: elements that are missing disable their records.
+    adapter.controllers[0].SetEnabled(true);
+    cc.SetEnabled(false);
+    cc.Channel = 0;
+    note.Mode = YNoteControllerModeLinear;
+    YStoreControllers(adapter, settings, true);
+    EXPECT_FALSE(adapter.controllers[0].IsEnabled());
+    EXPECT_TRUE(cc.IsEnabled());
+    EXPECT_EQ(cc.parameterIndex, a);
+    EXPECT_EQ(cc.Channel, 16);
+    EXPECT_EQ(cc.Controller, 74);
+    EXPECT_EQ(cc.RangeMode, YRangeModeDownOnly);
+    EXPECT_EQ(cc.maxValueRecord.floating.value, 0.0);
+    EXPECT_EQ(cc.invertRecord.onOff.value, 1);
+    EXPECT_EQ(note.Mode, YNoteControllerModeSwitch);
+    EXPECT_EQ(note.Note, 61);
+    EXPECT_EQ(note.Channel, 3);
+    EXPECT_EQ(note.parameterIndex, b);
+
+    // Older and damaged elements.
+    struct Case
+    {
+        const char* attribute;
+        const char* value;
+        int32_t channel, number, rangeMode;
+        double maxValue;
+    };
+    const Case cases[] = {
+        {"Channel", "99", 16, 1, YRangeModeUpOnly, 0.0},
+        {"Channel", "-4", 0, 1, YRangeModeUpOnly, 0.0},
+        {"Controller", "500", 0, 131, YRangeModeUpOnly, 0.0},
+        {"FullRange", "9", 0, 1, YRangeModeInterval, 0.0},
+        {"MaxValue", "7", 0, 1, YRangeModeUpOnly, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        YXMLItem element("Controller0");
+        element.SetAttribute("Enabled", "1");
+        element.SetAttribute(YString::FromAnsi(c.attribute), YString::FromAnsi(c.value));
+        Controller record;
+        record.Store(element, true, adapter);
+        EXPECT_TRUE(record.IsEnabled());
+        EXPECT_EQ(record.Channel, c.channel);
+        EXPECT_EQ(record.Controller, c.number);
+        EXPECT_EQ(record.RangeMode, c.rangeMode);
+        EXPECT_EQ(record.maxValueRecord.floating.value, c.maxValue);
+        EXPECT_LT(record.parameterIndex, 0) << "no such parameter";
+    }
+    struct NoteCase
+    {
+        const char* mode;
+        const char* logarithmic;
+        const char* noteText;
+        YNoteControllerMode expected;
+        int32_t noteNumber;
+    };
+    const NoteCase noteCases[] = {
+        {"Switch", "0", "48", YNoteControllerModeLinear, 48},
+        {"Switch", nullptr, "300", YNoteControllerModeSwitch, 127},
+        {"on/off (ALL octaves)", nullptr, "-1", YNoteControllerModeOnOffAllOctaves, 0},
+        {nullptr, nullptr, "60", YNoteControllerModeLogarithmic, 60},
+        {"nonsense", nullptr, "60", YNoteControllerModeLinear, 60},
+    };
+    for (const NoteCase& c : noteCases)
+    {
+        SCOPED_TRACE(c.noteText);
+        YXMLItem element("NoteController0");
+        if (c.mode != nullptr)
+            element.SetAttribute("Mode", YString::FromAnsi(c.mode));
+        if (c.logarithmic != nullptr)
+            element.SetAttribute("Logarithmic", YString::FromAnsi(c.logarithmic));
+        element.SetAttribute("Note", YString::FromAnsi(c.noteText));
+        element.SetAttribute("MaxValue", "3");
+        NoteController record;
+        record.Store(element, true, adapter);
+        EXPECT_EQ(record.Mode, c.expected);
+        EXPECT_EQ(record.Note, c.noteNumber);
+        EXPECT_EQ(record.maxValueRecord.floating.value, 1.0);
+    }
+}
+
+TEST_F(MIDIControllers, TheHostSeesEveryControllerSettingByName)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < adapter.GetParameterCount(); ++i)
+    {
+        const std::string name = Ascii(adapter.GetParameterName(i));
+        if (name.rfind("Controller ", 0) == 0 || name.rfind("Note controller ", 0) == 0)
+            names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), 256u);
+    EXPECT_EQ(names[0], "Controller 1 Enabled");
+    EXPECT_EQ(names[4], "Controller 1 Invert");
+    EXPECT_EQ(names[159], "Controller 32 Invert");
+    EXPECT_EQ(names[160], "Note controller 1 Enabled");
+    EXPECT_EQ(names[255], "Note controller 32 MaxValue");
+    // The host switches a controller through its parameter.
+    adapter.SetParameter(Index("Controller 2 Enabled"), 1.0, false);
+    EXPECT_TRUE(adapter.controllers[1].IsEnabled());
+}
+
+TEST_F(MIDIControllers, TheSettingsWindowsFieldsShowAndParseInTheTargetsUnits)
+{
+    Controller& cc = Attach(0, 1, a);
+    double field = 0.25;
+    EXPECT_EQ(Ascii(cc.ValueFieldText(field, YString())),
+              Ascii(adapter.GetParameterValueNameFrom01(a, 0.25)));
+    EXPECT_EQ(Ascii(cc.ValueFieldText(field, YString("7"))), "7");
+    EXPECT_EQ(field, 1.0) << "limited to the normalised range";
+    NoteController& note = AttachNote(0, YNoteControllerModeLinear, mix);
+    EXPECT_EQ(Ascii(note.ValueFieldText(field, YString("25"))), "25");
+    EXPECT_NEAR(field, 0.25, 1e-12);
+}
+
+} // namespace
