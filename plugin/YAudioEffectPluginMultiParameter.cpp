@@ -84,10 +84,34 @@ struct GlobalLock
 
 } // namespace
 
-YHeldPluginLock::YHeldPluginLock(YLock& lock) : m_lock(lock)
+YHeldPluginLock::YHeldPluginLock(YLock& lock, bool mayWait) : m_lock(lock)
 {
-    if (m_lock.Acquire(0) != 0 && m_lock.Acquire(YSynchronizer::Infinite) != 0)
+    m_held = m_lock.Acquire(0) == 0;
+    if (m_held || !mayWait)
+        return;
+    if (m_lock.Acquire(YSynchronizer::Infinite) != 0)
         throw YException("Could not acquire mutex.");
+    m_held = true;
+}
+
+namespace
+{
+thread_local int32_t t_audioThreadDepth = 0;
+} // namespace
+
+YAudioThreadScope::YAudioThreadScope() noexcept
+{
+    ++t_audioThreadDepth;
+}
+
+YAudioThreadScope::~YAudioThreadScope()
+{
+    --t_audioThreadDepth;
+}
+
+bool YAudioThreadScope::IsActive() noexcept
+{
+    return t_audioThreadDepth > 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -366,8 +390,21 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
     if (recording || plugin == nullptr)
         return;
     // The processing lock before the global plug-in lock, as the audio thread takes them.
-    YHeldPluginLock processing(plugin->locks.ProcessingLock());
-    GlobalLock lock;
+    // The audio thread never waits: a refused lock leaves the change for ApplyPending.
+    const bool mayWait = !YAudioThreadScope::IsActive();
+    YHeldPluginLock processing(plugin->locks.ProcessingLock(), mayWait);
+    if (!processing.IsHeld())
+    {
+        m_deferredApply = true;
+        return;
+    }
+    YHeldPluginLock lock(YGlobalPluginLock(), mayWait);
+    if (!lock.IsHeld())
+    {
+        m_deferredApply = true;
+        return;
+    }
+    m_deferredApply = false;
     // Under the lock, busy can only be seen by a call that came back into this one on the
     // same thread: it is applied once after the running pass.
     if (busy)
@@ -396,6 +433,12 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
         m_pendingNotify = false;
         ApplyOnce(pendingNotify);
     }
+}
+
+void YAudioEffectPluginMultiParameter::ApplyPending()
+{
+    if (m_deferredApply.exchange(false))
+        ApplyToParameters(false);
 }
 
 void YAudioEffectPluginMultiParameter::ApplyOnce(bool notify)
@@ -432,7 +475,11 @@ void YAudioEffectPluginMultiParameter::ApplyOnce(bool notify)
 
 void YAudioEffectPluginMultiParameter::Switch()
 {
-    GlobalLock lock;
+    // On the audio thread a busy lock skips the switch: the block's check finds the button
+    // still differing next time.
+    YHeldPluginLock lock(YGlobalPluginLock(), !YAudioThreadScope::IsActive());
+    if (!lock.IsHeld())
+        return;
     if (!rampStarted)
     {
         rampStarted = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/envelope/YEnvelope.h"
@@ -26,17 +27,38 @@ struct YIntegerPair
 
 // Holds a lock for a scope: tried first, so that a thread that holds it already (the audio
 // thread inside a block or a ramp) takes it again without a waiting call; waited for only
-// when another thread has it. "Could not acquire mutex." when refused.
+// when another thread has it and the scope may wait. "Could not acquire mutex." when refused.
 class YHeldPluginLock
 {
 public:
-    explicit YHeldPluginLock(YLock& lock);
-    ~YHeldPluginLock() { m_lock.Release(); }
+    explicit YHeldPluginLock(YLock& lock, bool mayWait = true);
+    ~YHeldPluginLock()
+    {
+        if (m_held)
+            m_lock.Release();
+    }
     YHeldPluginLock(const YHeldPluginLock&) = delete;
     YHeldPluginLock& operator=(const YHeldPluginLock&) = delete;
 
+    bool IsHeld() const noexcept { return m_held; }
+
 private:
     YLock& m_lock;
+    bool m_held = false;
+};
+
+// Marks the calling thread as the audio thread for its lifetime (nested scopes count): there
+// the multiparameters only try their locks, and an apply that meets a lock held elsewhere is
+// left for ApplyPending.
+class YAudioThreadScope
+{
+public:
+    YAudioThreadScope() noexcept;
+    ~YAudioThreadScope();
+    YAudioThreadScope(const YAudioThreadScope&) = delete;
+    YAudioThreadScope& operator=(const YAudioThreadScope&) = delete;
+
+    static bool IsActive() noexcept;
 };
 
 // One target of a multiparameter: a host parameter of the plug-in that follows the
@@ -151,6 +173,10 @@ public:
     // Drives every enabled target from the position; re-entry on the same thread (a target
     // that leads back here) is remembered and applied once after the running pass.
     void ApplyToParameters(bool notify);
+    // Applies a change that met a busy lock on the audio thread; nothing when none waits.
+    void ApplyPending();
+    bool HasPendingApply() const noexcept { return m_deferredApply; }
+    void MarkPendingApply() noexcept { m_deferredApply = true; }
     // Starts the ramp towards the other end, or turns it.
     void Switch();
     // Copies the edit records into targets 2 to 4.
@@ -220,6 +246,7 @@ private:
     YString BankPositionText(double x) const;
 
     bool m_applyPending = false;
+    std::atomic<bool> m_deferredApply{false};
     bool m_pendingNotify = false;
     YParameterTextOwner m_textOwner;
 };

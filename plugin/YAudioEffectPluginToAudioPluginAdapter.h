@@ -180,6 +180,9 @@ public:
     // A multiparameter's control in the editor moved: applied under the processing lock.
     void OnMultiParameterControlChanged(int32_t index);
     void UpdateMultiParameterControls();
+    // Applies the multiparameter changes that met a busy lock on the audio thread; the
+    // MIDI handling runs it first, and each block should.
+    void ApplyPendingMultiParameters();
     // Every enabled MIDI controller of the channel (1 to 16) and number sets its parameter.
     void ApplyController(int32_t channel, int32_t controller, double value);
     // Gives the parameter a MIDI controller and opens the MIDI settings on it, learning;

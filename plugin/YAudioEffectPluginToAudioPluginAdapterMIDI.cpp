@@ -25,6 +25,12 @@ constexpr double Log10Of20 = 1.3010299956639813;
 
 } // namespace
 
+void YAudioEffectPluginToAudioPluginAdapter::ApplyPendingMultiParameters()
+{
+    for (YMultiParameter& multiParameter : multiParameters)
+        multiParameter.ApplyPending();
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ApplyController(int32_t channel, int32_t controller,
                                                              double value)
 {
@@ -70,6 +76,8 @@ bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offse
                                                                    uint8_t controller,
                                                                    double value)
 {
+    const YAudioThreadScope audio;
+    ApplyPendingMultiParameters();
     YAudioPlugin::ProcessMIDIController(offset, time, channel, controller, value);
     ApplyController(channel + 1, controller, value);
     CheckPresetSwitchTrigger(channel + 1, controller, value);
@@ -81,6 +89,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, d
                                                                uint8_t channel, uint8_t note,
                                                                double value)
 {
+    const YAudioThreadScope audio;
+    ApplyPendingMultiParameters();
     // Key pressure and channel pressure alike.
     YAudioPlugin::ProcessAftertouch(offset, time, channel, note, value);
     ApplyController(channel + 1, Controller::Aftertouch, value);
@@ -111,6 +121,8 @@ bool IsPitchMode(YNoteControllerMode mode) noexcept
 void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, double time,
                                                               uint8_t channel, double value)
 {
+    const YAudioThreadScope audio;
+    ApplyPendingMultiParameters();
     YAudioPlugin::ProcessPitchBend(offset, time, channel, value);
     const double u = (value + 1) / 2;
     ApplyController(channel + 1, Controller::PitchBend, u);
@@ -130,6 +142,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, do
 
 void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
 {
+    const YAudioThreadScope audio;
+    ApplyPendingMultiParameters();
     YAudioPlugin::ProcessNote(event);
     const int32_t channel = event.channel + 1;
     auto drivesVelocity = [&](int32_t number)

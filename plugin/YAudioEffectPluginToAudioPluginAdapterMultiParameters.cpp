@@ -65,8 +65,14 @@ void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue(
     const uint64_t i = host->GetUserValue();
     if (i >= static_cast<uint64_t>(MultiParameterCount))
         return;
-    // The processing lock before the global plug-in lock that applying takes.
-    YHeldPluginLock processing(locks.ProcessingLock());
+    // The processing lock before the global plug-in lock that applying takes. The audio
+    // thread (a MIDI controller on the position) does not wait: the apply is left pending.
+    YHeldPluginLock processing(locks.ProcessingLock(), !YAudioThreadScope::IsActive());
+    if (!processing.IsHeld())
+    {
+        multiParameters[i].MarkPendingApply();
+        return;
+    }
     multiParameters[i].ApplyToParameters(false);
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
+#include "plugin/YPluginLocks.h"
 #include "plugin/YPluginEditorHook.h"
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
@@ -190,6 +194,47 @@ TEST_F(MIDIControllers, NoteControllersFollowPitchesAndSwitches)
     Send(0x90, 48, 127);
     EXPECT_NEAR(adapter.GetParameter(c), 0.9, 1e-12);
     EXPECT_NEAR(adapter.GetParameter(b), 0.2 + 0.6 * 126.0 / 127, 1e-12);
+}
+
+TEST_F(MIDIControllers, AControllerOnAMultiParameterNeverWaitsForTheGlobalLock)
+{
+    // CC 20 moves multiparameter 1, whose target is A from 0 to 1.
+    YAudioEffectPluginMultiParameter& m = adapter.multiParameters[0];
+    Drive(m, 0, a).RangeMode = YRangeModeInterval;
+    SetValue(m.targets[0]->valueRecord, 0.0);
+    SetValue(m.targets[0]->maxValueRecord, 1.0);
+    Controller& cc = Attach(0, 20, Index("MultiParameter 1"));
+    SetValue(cc.valueRecord, 0.0);
+    SetValue(cc.maxValueRecord, 1.0);
+    Send(0xB0, 20, 127);
+    EXPECT_NEAR(adapter.GetParameter(a), 1.0, 1e-12);
+
+    std::atomic<int> stage{0};
+    std::thread gui(
+        [&]
+        {
+            YSynchronizerLocker held(YGlobalPluginLock());
+            stage = 1;
+            // Let go after a while, so that a wait shows as a failure, not a hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (stage != 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            if (stage != 2)
+                stage = 3;
+        });
+    while (stage != 1)
+        std::this_thread::yield();
+    Send(0xB0, 20, 0);
+    EXPECT_EQ(stage, 1) << "the MIDI handling waited for the global plug-in lock";
+    EXPECT_NEAR(m.valueRecord.floating.value, 0.0, 1e-12);
+    EXPECT_TRUE(m.HasPendingApply());
+    EXPECT_NEAR(adapter.GetParameter(a), 1.0, 1e-12) << "left for later";
+    stage = 2;
+    gui.join();
+    // The next MIDI event applies what was left.
+    Send(0xB0, 21, 0);
+    EXPECT_FALSE(m.HasPendingApply());
+    EXPECT_NEAR(adapter.GetParameter(a), 0.0, 1e-12);
 }
 
 struct LearnHook : YPluginEditorHook
