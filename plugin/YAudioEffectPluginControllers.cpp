@@ -19,14 +19,6 @@ YString Numbered(const char* name, int32_t number)
     return text;
 }
 
-void StoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)
-{
-    if (archive.IsReading())
-        value = archive.ReadDouble(YString::FromAnsi(name), fallback);
-    else
-        archive.WriteDoubleOrRemove(YString::FromAnsi(name), value, fallback);
-}
-
 void StoreInteger(const YXMLArchive& archive, const char* name, int32_t& value, int32_t fallback,
                   int32_t lowest, int32_t highest)
 {
@@ -107,9 +99,9 @@ void YAudioEffectPluginController::Store(YXMLItem& item, bool reading,
     StoreParameterName(item, reading, parameterName, parameterIndex, adapter);
     // A missing MaxValue reads as 0 and a missing FullRange as "Up only", as older states
     // were written.
-    StoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
-    StoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 0.0);
-    StoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
+    YStoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
+    YStoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 0.0);
+    YStoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
     StoreInteger(archive, "Channel", Channel, 0, 0, LastChannel);
     StoreInteger(archive, "Controller", Controller, 1, 0, LastController);
     if (reading)
@@ -161,8 +153,8 @@ void YAudioEffectPluginNoteController::Store(YXMLItem& item, bool reading,
         item.SetAttribute("Mode", YGetEnumText<YNoteControllerMode>(Mode));
     StoreInteger(archive, "Channel", Channel, 0, 0, LastChannel);
     StoreInteger(archive, "Note", Note, 48, 0, LastNote);
-    StoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
-    StoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
+    YStoreDouble(archive, "Value", valueRecord.floating.value, 0.0);
+    YStoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
     if (reading)
     {
         // Note-controller values stay inside the parameter range.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp/YXMLArchive.h"
 #include "values/YValueText.h"
 
 double YMapRangeValue(double x, double value, double maxValue, double range, uint32_t rangeMode,
@@ -66,4 +67,12 @@ double YRecordValue(const YPluginParameterRecord& record) noexcept
 {
     return record.HasFlag(YPluginParameterRecord::Interpolating) ? record.floating.interpolationValue
                                                                  : record.floating.value;
+}
+
+void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)
+{
+    if (archive.IsReading())
+        value = archive.ReadDouble(YString::FromAnsi(name), fallback);
+    else
+        archive.WriteDoubleOrRemove(YString::FromAnsi(name), value, fallback);
 }

@@ -5,6 +5,8 @@
 #include "foundation/YEnumNames.h"
 #include "plugin/YPluginParameterRecord.h"
 
+struct YXMLArchive;
+
 // The modes of the effect adapter's multiparameters, their targets, MIDI controllers and note
 // controllers; their names are the tables of foundation/YIdentifiers.h.
 
@@ -55,3 +57,6 @@ void YSetOnOffRecord(YPluginParameterRecord& record, const char* name);
 void YRecordPercentText(YString& output, YPluginParameterRecord* record, const YString& input);
 // A floating record's current value: its interpolation value while interpolating.
 double YRecordValue(const YPluginParameterRecord& record) noexcept;
+// A double attribute of the stored settings: read with the default for a missing one, or
+// written unless it lies within 1e-50 of the default.
+void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback);

@@ -61,14 +61,6 @@ void StoreText(YXMLItem& item, bool reading, const char* name, YString& value)
         item.SetAttribute(YString::FromAnsi(name), value);
 }
 
-void StoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)
-{
-    if (archive.IsReading())
-        value = archive.ReadDouble(YString::FromAnsi(name), fallback);
-    else
-        archive.WriteDoubleOrRemove(YString::FromAnsi(name), value, fallback);
-}
-
 void StoreFlag(const YXMLArchive& archive, const char* name, bool& value, bool fallback)
 {
     if (archive.IsReading())
@@ -215,9 +207,9 @@ void YAudioEffectPluginMultiParameterParameter::StoreMapping(
     if (reading)
         parameterIndex = owner.plugin != nullptr ? owner.plugin->FindStoredParameter(parameterName)
                                                  : -1;
-    StoreDouble(archive, "Value", valueRecord.floating.value, 0.5);
-    StoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
-    StoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
+    YStoreDouble(archive, "Value", valueRecord.floating.value, 0.5);
+    YStoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
+    YStoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
     if (reading)
     {
         for (YPluginParameterRecord* record : {&valueRecord, &maxValueRecord, &rangeRecord})
@@ -973,7 +965,7 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
         item.SetAttribute("Mode", YGetEnumText<YMultiParameterMode>(Mode));
         item.SetAttribute("ValueMode", YGetEnumText<YMultiParameterValueMode>(ValueMode));
     }
-    StoreDouble(archive, "SwitchTime", switchTimeRecord.floating.value, 1.0);
+    YStoreDouble(archive, "SwitchTime", switchTimeRecord.floating.value, 1.0);
     if (reading)
     {
         valueRecord.floating.value =
@@ -983,7 +975,7 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
     }
     else
         archive.WriteDouble("Value", valueRecord.floating.value);
-    StoreDouble(archive, "DefaultValue", valueRecord.floating.defaultValue, 0.5);
+    YStoreDouble(archive, "DefaultValue", valueRecord.floating.defaultValue, 0.5);
     if (Mode == YMultiParameterModeBanks)
     {
         if (reading)

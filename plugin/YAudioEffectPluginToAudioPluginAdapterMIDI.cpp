@@ -260,35 +260,30 @@ void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString
 
 void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
 {
+    // "Controller 1 Enabled" and so on, with the caption of the set.
+    auto expose = [this](YPluginParameterRecord& field, const char* prefix, int32_t n,
+                         const char* caption)
+    {
+        YString name = YString::FromAnsi(prefix);
+        name.Append(YString::FromInteger(n));
+        name.Append(YString::FromAnsi(" "));
+        name.Append(field.name);
+        field.name = name;
+        CreateCustomParameterAdapter(field, YString::FromAnsi(caption), PresetTriggerSortKey);
+    };
     for (int32_t n = 1; n <= ControllerCount; ++n)
     {
         YController& record = controllers[n - 1];
         for (YPluginParameterRecord* field :
              {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord,
               &record.rangeRecord, &record.invertRecord})
-        {
-            YString name = YString::FromAnsi("Controller ");
-            name.Append(YString::FromInteger(n));
-            name.Append(YString::FromAnsi(" "));
-            name.Append(field->name);
-            field->name = name;
-            CreateCustomParameterAdapter(*field, YString::FromAnsi("MIDI controllers"),
-                                         PresetTriggerSortKey);
-        }
+            expose(*field, "Controller ", n, "MIDI controllers");
     }
     for (int32_t n = 1; n <= NoteControllerCount; ++n)
     {
         YNoteController& record = noteControllers[n - 1];
         for (YPluginParameterRecord* field :
              {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord})
-        {
-            YString name = YString::FromAnsi("Note controller ");
-            name.Append(YString::FromInteger(n));
-            name.Append(YString::FromAnsi(" "));
-            name.Append(field->name);
-            field->name = name;
-            CreateCustomParameterAdapter(*field, YString::FromAnsi("MIDI note controllers"),
-                                         PresetTriggerSortKey);
-        }
+            expose(*field, "Note controller ", n, "MIDI note controllers");
     }
 }

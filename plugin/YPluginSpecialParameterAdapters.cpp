@@ -9,6 +9,7 @@
 #include "dsp/envelope/YADSR.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
+#include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YSynchronizer.h"
 #include "plugin/YPlugin.h"
@@ -461,17 +462,8 @@ void ParameterSignalGeneratorStepSequencer::Randomize(double)
     Modify([] {}, false);
 }
 
-const char* const ParameterSignalGeneratorStepSequencerTypes::TypeNames[TypeCount] = {
-    "Default",         "Linear up",       "Linear down",     "Sqr up",
-    "Sqr down",        "4th up",          "4th down",        "SqrRoot up",
-    "SqrRoot down",    "1/4th up",        "1/4th down",      "Sine up",
-    "Sine down",       "Step left smooth", "Step right smooth", "Step left",
-    "Step right",      "Saw",             "Saw down",        "Sine saw",
-    "Sine saw down",   "Wobble 1",        "Wobble 2",        "Wobble 3",
-    "Wobble 4",        "Wobble 1",        "Wobble 2",        "Wobble 3",
-    "Wobble 4",        "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
-    "Wobble 4 mirror", "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
-    "Wobble 4 mirror"};
+static_assert(ParameterSignalGeneratorStepSequencerTypes::TypeCount ==
+              YSignalGeneratorShapes::StepShapeCount);
 
 namespace
 {
@@ -486,7 +478,7 @@ int32_t TypeFrom01(double v)
 YString TypeName(int32_t type)
 {
     const int32_t t = std::clamp(type, 0, ParameterSignalGeneratorStepSequencerTypes::TypeCount - 1);
-    return YString::FromAnsi(ParameterSignalGeneratorStepSequencerTypes::TypeNames[t]);
+    return YString::FromAnsi(YSignalGeneratorShapes::StepShapeName(t));
 }
 
 } // namespace

@@ -132,8 +132,6 @@ public:
     YString GetParameterValueNameFrom01(int32_t index, double v) override;
     double ParseParameterValueName(int32_t index, const YString& text) override;
     void Randomize(double amount) override;
-
-    static const char* const TypeNames[TypeCount];
 };
 
 // Phase, skew, full skew and halve, -1 to 1.
