@@ -314,6 +314,30 @@ TEST_F(MultiParameterStore, ValueTextsByModeAndThroughTheRecords)
     EXPECT_NEAR(first.maxValueRecord.floating.value, 0.65, 1e-9);
 }
 
+TEST_F(MultiParameterStore, TextsOfMultiParametersThatShowEachOtherEndInPercents)
+{
+    MultiParameter& first = adapter.multiParameters[0];
+    MultiParameter& second = adapter.multiParameters[1];
+    Drive(first, 0, Index("MultiParameter 2"));
+    Drive(second, 0, Index("MultiParameter 1"));
+    first.ValueMode = YMultiParameterValueModeByFirstParameter;
+    second.ValueMode = YMultiParameterValueModeByFirstParameter;
+    for (MultiParameter* m : {&first, &second})
+    {
+        m->targets[0]->RangeMode = YRangeModeInterval;
+        SetValue(m->targets[0]->valueRecord, 0.0);
+        SetValue(m->targets[0]->maxValueRecord, 1.0);
+    }
+    // Each asks the other, which asks back: the loop ends in a percent text.
+    const std::string text = Ascii(first.GetValueTextAt(0.25));
+    EXPECT_NE(text.find('%'), std::string::npos) << text;
+    EXPECT_FALSE(first.textGuard);
+    EXPECT_FALSE(second.textGuard);
+    YString parsed;
+    first.targets[0]->valueRecord.textCallback(parsed, &first.targets[0]->valueRecord, YString());
+    EXPECT_NE(Ascii(parsed).find('%'), std::string::npos);
+}
+
 TEST_F(MultiParameterStore, ReorderMovesContentsAndAttachingNamesTheMultiParameter)
 {
     struct Case
