@@ -11,6 +11,7 @@
 #include "foundation/YPluginHost.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
+#include "foundation/YSynchronizer.h"
 #include "plugin/YAudioEffectPlugin.h"
 #include "plugin/YAudioEffectPluginControllers.h"
 #include "plugin/YAudioEffectPluginHost.h"
@@ -22,7 +23,6 @@
 #include "plugin/YPluginQueueState.h"
 #include "plugin/YPluginStoreContext.h"
 #include "plugin/YProcessingContext.h"
-#include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
 
 class YXMLItem;
@@ -99,8 +99,8 @@ public:
     YAudioEffectPluginToAudioPluginAdapter();
     ~YAudioEffectPluginToAudioPluginAdapter() override;
     YAudioEffectPluginToAudioPluginAdapter(const YAudioEffectPluginToAudioPluginAdapter&) = delete;
-    YAudioEffectPluginToAudioPluginAdapter& operator=(
-        const YAudioEffectPluginToAudioPluginAdapter&) = delete;
+    YAudioEffectPluginToAudioPluginAdapter&
+    operator=(const YAudioEffectPluginToAudioPluginAdapter&) = delete;
 
     // Creates the effect through its interface function and builds every host parameter,
     // then loads the start state. "Error creating plugin." when the effect cannot be made.
@@ -109,8 +109,7 @@ public:
     // Connects the effect's requests 2 to 7 to this adapter (2 and 3 reach the parameter
     // panel while one exists) and keeps the adapter in the host object's first free slot
     // (key 0); an object the effect names listens to the plug-in's MIDI.
-    void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin,
-                          int32_t index);
+    void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin, int32_t index);
     // The adapter kept in the host object's slot with key 0; null when none is.
     static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host) noexcept;
     // Brings the open editor up to date after settings were loaded.
@@ -350,5 +349,4 @@ private:
 };
 
 // The mixing of random settings from the stored presets; the number of presets used.
-template <>
-int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset();
+template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset();

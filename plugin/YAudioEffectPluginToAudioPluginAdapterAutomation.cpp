@@ -58,9 +58,11 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateAutomationAdapters()
     BuildAutomationAdapters(effectHost, effect, parameterTable, &parameterPanel, YString());
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
-    YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin, YParameterAdapterTable& table,
-    YObject** editorSlot, const YString& caption)
+void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(YAudioEffectPluginHost* host,
+                                                                     YAudioEffectPlugin* plugin,
+                                                                     YParameterAdapterTable& table,
+                                                                     YObject** editorSlot,
+                                                                     const YString& caption)
 {
     if (host == nullptr || plugin == nullptr || host->parameterBlock == nullptr)
         return;
@@ -183,8 +185,10 @@ void YAudioEffectPluginToAudioPluginAdapter::RebuildAfterParameterChange()
         adapter->ConnectToModel();
 }
 
-YAudioPlugin::AutomationAdapter* YAudioEffectPluginToAudioPluginAdapter::CreateCustomParameterAdapter(
-    YPluginParameterRecord& record, const YString& caption, uint32_t sortKey)
+YAudioPlugin::AutomationAdapter*
+YAudioEffectPluginToAudioPluginAdapter::CreateCustomParameterAdapter(YPluginParameterRecord& record,
+                                                                     const YString& caption,
+                                                                     uint32_t sortKey)
 {
     std::unique_ptr<ParameterBaseCustom> adapter = MakeRecordAdapter<ParameterBaseCustom>(record);
     if (adapter == nullptr)

@@ -59,7 +59,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
                     const int32_t latencyBefore = GetProcessingLatency();
                     YAudioPlugin::InitProcessing();
                     heldNoteCount = 0;
-                    queueState.midSide = activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
+                    queueState.midSide =
+                        activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
                     if (effect != nullptr)
                     {
                         effect->SetProcessingFormat(processedChannels, sampleRate);
@@ -194,8 +195,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterSwitch(
         multiParameter.Switch();
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t,
-                                                                    bool)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t, bool)
 {
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
@@ -213,8 +213,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
     subBlockSize = rampRunning ? std::min(maxBlockSize, maxLFOBlockSize) : maxBlockSize;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs,
-                                                     int32_t count)
+void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int32_t count)
 {
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::Process",
                 [&]
@@ -326,8 +325,7 @@ void YAudioEffectPluginToAudioPluginAdapter::FinishProcessing(float** outputs, i
                 });
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, float**, int32_t,
-                                                                   bool)
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, float**, int32_t, bool)
 {
     if (!MeterInvalidatorActive())
         return;

@@ -66,7 +66,8 @@ protected:
             for (int32_t i = 0; i < Block; ++i)
             {
                 const double t = (static_cast<double>(b) * Block + i) / 44100.0;
-                left[i] = right[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1000 * t));
+                left[i] = right[i] =
+                    static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1000 * t));
             }
             float* in[8] = {left.data(), right.data()};
             float* out[8] = {outLeft.data(), outRight.data()};

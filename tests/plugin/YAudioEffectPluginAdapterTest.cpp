@@ -28,8 +28,8 @@ namespace
 class TestAdapter : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
-    using YAudioEffectPluginToAudioPluginAdapter::processedChannels;
     using YAudioEffectPluginToAudioPluginAdapter::effectInputChannels;
+    using YAudioEffectPluginToAudioPluginAdapter::processedChannels;
 };
 
 std::string Text8(const YString& text)
@@ -99,8 +99,8 @@ TEST_F(EffectAdapter, InitializeExposesTheEffectsRecordsByOrdinalThenThePresetTr
         const char* name;
         const char* group;
     };
-    const Expected expected[] = {{0, "Gain", ""}, {2, "Mix", ""}, {5, "Cutoff", "Filter"},
-                                 {6, "Out", ""}};
+    const Expected expected[] = {
+        {0, "Gain", ""}, {2, "Mix", ""}, {5, "Cutoff", "Filter"}, {6, "Out", ""}};
     ASSERT_EQ(adapter.parameterTableCount, 4);
     for (const Expected& e : expected)
     {
@@ -200,9 +200,9 @@ TEST_F(EffectAdapter, OutputGainMovesTheMarkedRecordByTheFactorInDecibels)
     const Case cases[] = {
         {0.0, 2.0, true, 20.0 * std::log10(2.0)}, // about 6.0206 dB
         {0.0, 0.5, true, -20.0 * std::log10(2.0)},
-        {24.0, 2.0, true, 24.0},  // held at the maximum
+        {24.0, 2.0, true, 24.0},    // held at the maximum
         {-20.0, 0.01, true, -24.0}, // and at the minimum
-        {3.0, 0.0, false, 3.0},   // no level for a factor of 0
+        {3.0, 0.0, false, 3.0},     // no level for a factor of 0
         {3.0, -1.0, false, 3.0},
         {3.0, NAN, false, 3.0},
     };
@@ -327,8 +327,7 @@ TEST_F(EffectAdapter, PresetTriggersStepOncePerRisingCrossing)
         adapter.PrepareForProcessingOnce(nullptr, nullptr, 64);
         // The audio thread only leaves the step; the idle call loads the preset.
         adapter.ProcessUpdate();
-        EXPECT_EQ(adapter.presetManager.CurrentPresetIndex, s.index)
-            << s.trigger << " " << s.value;
+        EXPECT_EQ(adapter.presetManager.CurrentPresetIndex, s.index) << s.trigger << " " << s.value;
         EXPECT_EQ(adapter.pendingPresetStep.load(), 0);
     }
 }
@@ -692,8 +691,8 @@ TEST_F(EffectAdapter, PresetNamesAndLoadingAPresetTellTheHostEveryValue)
         bool found;
         const char* text;
     };
-    const Case cases[] = {{nullptr, false, "kept"}, {"", true, "Unnamed preset"},
-                          {"Warm", true, "Warm"}};
+    const Case cases[] = {
+        {nullptr, false, "kept"}, {"", true, "Unnamed preset"}, {"Warm", true, "Warm"}};
     for (const Case& c : cases)
     {
         YXMLItem preset("preset");
