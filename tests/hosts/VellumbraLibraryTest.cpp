@@ -67,9 +67,12 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     const ElfFacts facts = ReadElf(path);
     EXPECT_TRUE(facts.nodelete);
     const std::set<std::string> allowed = {
-        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
+        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize",
+        "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"};
     EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
     EXPECT_TRUE(facts.exports.count("YEqualizerAudioEffectPluginInterface"));
+    for (const char* name : {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"})
+        EXPECT_TRUE(facts.exports.count(name)) << name;
     for (const std::string& name : facts.exports)
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }
