@@ -321,8 +321,9 @@ tresult YAudioPluginVST3Adapter::setBusArrangements(SpeakerArrangement* inputs, 
                            newIn = fallback;
                        if (maxOut > perBus)
                            newOut = fallback;
+                       // A refusal stays one when the fallback is what the buses have.
                        if (newIn == m_inputArrangement && newOut == m_outputArrangement)
-                           return kResultOk;
+                           return refused ? kResultFalse : kResultOk;
                        m_inputArrangement = newIn;
                        m_outputArrangement = newOut;
                        BuildAudioBuses();
@@ -503,13 +504,12 @@ void YAudioPluginVST3Adapter::CopyText(char16* buffer, int32_t size, const YStri
     if (buffer == nullptr || size <= 0)
         return;
     int32_t length = std::min(text.Length(), size - 1);
-    const char16_t* units = text.GetWide();
-    if (length > 0 && length < text.Length() && units[length - 1] >= 0xD800 &&
-        units[length - 1] <= 0xDBFF)
+    // Never end between the two halves of a surrogate pair.
+    if (length > 0 && length < text.Length() && text.CharAt(length - 1) >= 0xD800 &&
+        text.CharAt(length - 1) <= 0xDBFF)
         --length;
-    std::fill(buffer, buffer + size, char16(0));
-    if (length > 0)
-        std::copy(units, units + length, buffer);
+    for (int32_t i = 0; i < size; ++i)
+        buffer[i] = i < length ? text.CharAt(i) : char16(0);
 }
 
 void YAudioPluginVST3Adapter::AddParameter(ParamID id, const YString& title, int32 stepCount,
