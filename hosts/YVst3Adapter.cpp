@@ -39,7 +39,7 @@ void YSetVST3PluginCreator(YAudioPluginCreator creator)
     pluginCreator.store(creator);
 }
 
-IAudioProcessor* YCreateVST3Adapter()
+IAudioProcessor* VST3PluginMain(void*)
 {
     YAdapterCreated();
     YAudioPluginVST3Adapter* adapter = nullptr;

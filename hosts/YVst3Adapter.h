@@ -216,9 +216,11 @@ private:
     std::vector<Vst3::Event> m_outputEvents; // reserved once, never grown on the audio thread
 };
 
-// The plug-in object the factory's instances drive; null when none can be made.
+// Makes the plug-in object the factory's instances drive (null when none can
+// be made). Tests name their own; without one no instance is made.
 using YAudioPluginCreator = YAudioPlugin* (*)();
 void YSetVST3PluginCreator(YAudioPluginCreator creator);
-// Counts an adapter in, fetches the module, makes the plug-in and the adapter
-// around it; null (and counted out again) when any step fails.
-Vst3::IAudioProcessor* YCreateVST3Adapter();
+// The class's creation function: counts an adapter in, fetches the module,
+// makes the plug-in and the adapter around it; null (and counted out again)
+// when any step fails. The factory's context is not used.
+Vst3::IAudioProcessor* VST3PluginMain(void* context);

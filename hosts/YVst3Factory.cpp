@@ -147,7 +147,7 @@ tresult YVst3Factory::createInstance(FIDString cid, FIDString iid, void** object
     *object = nullptr;
     if (!ClassId.Matches(cid))
         return kNoInterface;
-    IAudioProcessor* instance = YCreateVST3Adapter();
+    IAudioProcessor* instance = VST3PluginMain(nullptr);
     if (instance == nullptr)
         return kResultFalse;
     const tresult result = instance->queryInterface(iid, object);

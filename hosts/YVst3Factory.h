@@ -5,7 +5,7 @@
 #include "platform/YVst3.h"
 
 // The library's VST 3 factory: one class, the product's effect, whose instances
-// are made by YCreateVST3Adapter. It lives while a host holds a reference; the
+// are made by VST3PluginMain. It lives while a host holds a reference; the
 // next GetPluginFactory after the last release makes a new one.
 class YVst3Factory final : public Vst3::IPluginFactory3
 {

@@ -58,7 +58,8 @@ public:
             return kResultFalse;
         const int32 n = std::min(count, writeLimit);
         bytes.resize(std::max<size_t>(bytes.size(), static_cast<size_t>(position + n)));
-        std::memcpy(bytes.data() + position, buffer, static_cast<size_t>(n));
+        if (n > 0)
+            std::memcpy(bytes.data() + position, buffer, static_cast<size_t>(n));
         position += n;
         if (written != nullptr)
             *written = n;

@@ -63,7 +63,7 @@ struct Instance
 {
     Instance()
     {
-        processor = YCreateVST3Adapter();
+        processor = VST3PluginMain(nullptr);
         if (processor == nullptr)
             return;
         plugin = lastPlugin;
