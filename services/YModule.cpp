@@ -276,6 +276,13 @@ int64_t YDynamicLibrary::CallService(const char* serviceName, YServiceCallBlock*
 namespace
 {
 std::atomic<YModuleFactory> moduleFactory{nullptr};
+
+// Serialises creating and releasing the module, whichever entry asks first.
+YLock& ModuleLock()
+{
+    static YLock lock;
+    return lock;
+}
 } // namespace
 
 void YRegisterModuleFactory(YModuleFactory factory)
@@ -307,8 +314,7 @@ void YLoadGlobalResources()
 
 void YGetModuleInstance()
 {
-    static YLock lock;
-    YSynchronizerLocker guard(lock);
+    YSynchronizerLocker guard(ModuleLock());
     if (YModuleInstance.load() != nullptr)
         return;
     YCreateModuleInstance();
@@ -330,6 +336,7 @@ YModule* YLibraryDLLInitialize(YLibraryInitializeParams* params)
                     if (params->memoryFunctions != nullptr)
                         YSharedMemoryFunctions = *params->memoryFunctions;
                     YEventLock::Adopt(params->eventLock);
+                    YSynchronizerLocker guard(ModuleLock());
                     result = YModuleInstance.load();
                     if (result != nullptr)
                         return;
@@ -341,4 +348,15 @@ YModule* YLibraryDLLInitialize(YLibraryInitializeParams* params)
                     result->Initialize();
                 });
     return result;
+}
+
+void YReleaseModuleInstance()
+{
+    YRunGuarded("YReleaseModuleInstance",
+                [&]
+                {
+                    YSynchronizerLocker guard(ModuleLock());
+                    // Cleared first, so that no caller ever sees a module being deleted.
+                    delete YModuleInstance.exchange(nullptr);
+                });
 }

@@ -147,6 +147,9 @@ void YRegisterModuleFactory(YModuleFactory factory);
 // initialising it on the first call, under a lock). Throws "Could not create
 // module instance." when it cannot be created; a later call tries again.
 void YGetModuleInstance();
+// Clears the pointer and deletes the module object, under the lock of
+// YGetModuleInstance; the next YGetModuleInstance creates a fresh module.
+void YReleaseModuleInstance();
 // Creates the module object (the registered product's) and publishes it;
 // failures leave YModuleInstance null.
 void YCreateModuleInstance();

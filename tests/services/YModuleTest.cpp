@@ -1,8 +1,10 @@
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/YException.h"
@@ -132,6 +134,57 @@ TEST_F(YModuleTest, ADeletedModuleIsCreatedAgain)
     ASSERT_NE(YModuleInstance.load(), nullptr);
     EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 28);
     EXPECT_EQ(Text(YModuleInstance.load()->LoadDocumentation("None")), "");
+}
+
+TEST_F(YModuleTest, AReleasedModuleIsGoneAndTheNextRequestCreatesAFreshOne)
+{
+    YReleaseModuleInstance();
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+    YReleaseModuleInstance();
+    EXPECT_EQ(YModuleInstance.load(), nullptr) << "releasing nothing does nothing";
+    YGetModuleInstance();
+    ASSERT_NE(YModuleInstance.load(), nullptr);
+    EXPECT_TRUE(YModuleInstance.load()->IsInitialized());
+    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 28);
+}
+
+// Threads asking for a fresh module through both entries at once: none gets it
+// back before it is initialised (its name is set there).
+TEST_F(YModuleTest, BothEntriesWaitForTheModuleBeingCreated)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        YReleaseModuleInstance();
+        std::atomic<bool> go{false};
+        std::atomic<int> unready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+        {
+            threads.emplace_back(
+                [t, &go, &unready]
+                {
+                    while (!go.load())
+                        std::this_thread::yield();
+                    YModule* seen = nullptr;
+                    if (t % 2 == 0)
+                    {
+                        YLibraryInitializeParams params{nullptr, nullptr, "/elsewhere/Other.so"};
+                        seen = YLibraryDLLInitialize(&params);
+                    }
+                    else
+                    {
+                        YGetModuleInstance();
+                        seen = YModuleInstance.load();
+                    }
+                    if (seen == nullptr || seen->name.IsEmpty())
+                        ++unready;
+                });
+        }
+        go.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(unready.load(), 0) << "round " << round;
+    }
 }
 
 TEST_F(YModuleTest, ALibraryOfTheFrameworkTalksThroughItsModule)
