@@ -17,13 +17,18 @@ endif()
 find_package(Threads REQUIRED)
 target_link_libraries(vellumbra_flags INTERFACE Threads::Threads)
 
-# vellumbra_library(<folder> [DEPENDS <targets>...] [SOURCES <extra>...])
+# vellumbra_library(<folder> [DEPENDS <targets>...] [SOURCES <extra>...]
+#                   [EXCLUDE <subfolders>...])
 # Builds the static library y_<folder> from every .cpp file of the folder
-# (subfolders included), so adding a class means adding its files only.
+# (subfolders included, but for those named in EXCLUDE, which build targets of
+# their own), so adding a class means adding its files only.
 function(vellumbra_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_library(y_${folder} STATIC ${sources} ${ARG_SOURCES})
   target_link_libraries(y_${folder} PUBLIC vellumbra_flags ${ARG_DEPENDS})
 endfunction()

@@ -1,0 +1,275 @@
+#include "hosts/YVstEffectBase.h"
+
+#include <cstring>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YMemoryBlock.h"
+
+namespace Vst2
+{
+YVstEffectBase::YVstEffectBase(audioMasterCallback host, VstInt32 numPrograms, VstInt32 numParams)
+    : m_effect{}, m_host(host)
+{
+    m_effect.magic = kEffectMagic;
+    m_effect.dispatcher = &DispatcherEntry;
+    m_effect.process = &ProcessEntry;
+    m_effect.setParameter = &SetParameterEntry;
+    m_effect.getParameter = &GetParameterEntry;
+    m_effect.numPrograms = numPrograms;
+    m_effect.numParams = numParams;
+    m_effect.numInputs = 1;
+    m_effect.numOutputs = 2;
+    m_effect.flags = effFlagsCanReplacing;
+    m_effect.ioRatio = 1.0f;
+    m_effect.object = this;
+    m_effect.uniqueID = kNoEffectID;
+    m_effect.version = 1;
+    m_effect.processReplacing = &ProcessReplacingEntry;
+}
+
+YVstEffectBase::~YVstEffectBase() = default;
+
+YVstEffectBase* YVstEffectBase::FromAEffect(AEffect* effect) noexcept
+{
+    if (effect == nullptr || effect->magic != kEffectMagic)
+        return nullptr;
+    return static_cast<YVstEffectBase*>(effect->object);
+}
+
+void YVstEffectBase::CopyText(char* buffer, size_t size, const YString& text)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    const YSharedMemoryBlock bytes = text.ToUTF8Buffer(false);
+    const auto* data = static_cast<const unsigned char*>(bytes.GetData());
+    size_t length = bytes.GetSize() > 0 ? static_cast<size_t>(bytes.GetSize()) : 0;
+    if (length > size - 1)
+    {
+        length = size - 1;
+        // Never end inside a character: step back over continuation bytes.
+        while (length > 0 && (data[length] & 0xC0) == 0x80)
+            --length;
+    }
+    if (length > 0)
+        std::memcpy(buffer, data, length);
+    buffer[length] = 0;
+}
+
+VstIntPtr YVstEffectBase::ParameterText(VstInt32 opcode, VstInt32 index, char* text)
+{
+    if (text == nullptr)
+        return 0;
+    text[0] = 0;
+    if (index < 0 || index >= m_effect.numParams)
+        return 0;
+    YString value;
+    if (opcode == effGetParamLabel)
+        value = GetParameterLabel(index);
+    else if (opcode == effGetParamDisplay)
+        value = GetParameterDisplay(index);
+    else
+        value = GetParameterName(index);
+    CopyText(text, ParameterTextSize, value);
+    return 0;
+}
+
+VstIntPtr YVstEffectBase::PinProperties(bool input, VstInt32 index, VstPinProperties* properties)
+{
+    if (properties == nullptr)
+        return 0;
+    PinInfo pin;
+    const bool known = input ? GetInputProperties(index, pin) : GetOutputProperties(index, pin);
+    if (!known)
+        return 0;
+    CopyText(properties->label, PinLabelSize, pin.label);
+    CopyText(properties->shortLabel, PinShortLabelSize, pin.label);
+    properties->flags = pin.flags;
+    properties->arrangementType = pin.arrangementType;
+    return 1;
+}
+
+VstIntPtr YVstEffectBase::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                   float opt)
+{
+    switch (opcode)
+    {
+    case effOpen:
+        Open();
+        return 0;
+    case effGetProgramName:
+        if (ptr != nullptr)
+            static_cast<char*>(ptr)[0] = 0;
+        return 0;
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+        return ParameterText(opcode, index, static_cast<char*>(ptr));
+    case effSetSampleRate:
+        m_sampleRate = opt;
+        SetSampleRate(opt);
+        return 0;
+    case effSetBlockSize:
+        m_blockSize = static_cast<VstInt32>(value);
+        SetBlockSize(m_blockSize);
+        return 0;
+    case effMainsChanged:
+        if (value != 0)
+            Resume();
+        else
+            Suspend();
+        return 0;
+    case effEditGetRect:
+        // No editor: no rectangle.
+        if (ptr != nullptr)
+            *static_cast<ERect**>(ptr) = nullptr;
+        return 0;
+    case effGetChunk:
+        if (ptr == nullptr || (m_effect.flags & effFlagsProgramChunks) == 0)
+            return 0;
+        *static_cast<void**>(ptr) = nullptr;
+        return GetChunk(static_cast<void**>(ptr), index != 0);
+    case effSetChunk:
+        if (ptr == nullptr || value <= 0 || (m_effect.flags & effFlagsProgramChunks) == 0)
+            return 0;
+        return SetChunk(ptr, value, index != 0);
+    case effProcessEvents:
+        if (ptr != nullptr && static_cast<VstEvents*>(ptr)->numEvents >= 0)
+            ProcessEvents(*static_cast<VstEvents*>(ptr));
+        return 1;
+    case effCanBeAutomated:
+        return 1;
+    case effGetInputProperties:
+    case effGetOutputProperties:
+        return PinProperties(opcode == effGetInputProperties, index,
+                             static_cast<VstPinProperties*>(ptr));
+    case effGetPlugCategory:
+        return (m_effect.flags & effFlagsIsSynth) != 0 ? kPlugCategSynth : kPlugCategEffect;
+    case effSetSpeakerArrangement:
+        return SetSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement*>(value),
+                                     static_cast<VstSpeakerArrangement*>(ptr))
+                   ? 1
+                   : 0;
+    case effGetEffectName:
+        CopyText(static_cast<char*>(ptr), EffectNameSize, GetEffectName());
+        return ptr != nullptr ? 1 : 0;
+    case effGetVendorString:
+        CopyText(static_cast<char*>(ptr), VendorTextSize, GetVendorString());
+        return ptr != nullptr ? 1 : 0;
+    case effGetProductString:
+        CopyText(static_cast<char*>(ptr), VendorTextSize, GetProductString());
+        return ptr != nullptr ? 1 : 0;
+    case effGetVendorVersion:
+        return GetVendorVersion();
+    case effCanDo:
+        return ptr != nullptr ? CanDo(static_cast<const char*>(ptr)) : 0;
+    case effGetTailSize:
+        return 0;
+    case effGetVstVersion:
+        return kVstVersion;
+    case effGetSpeakerArrangement:
+        if (value != 0)
+            *reinterpret_cast<VstSpeakerArrangement**>(value) = nullptr;
+        if (ptr != nullptr)
+            *static_cast<VstSpeakerArrangement**>(ptr) = nullptr;
+        return 0;
+    case effSetTotalSampleToProcess:
+        return value;
+    default:
+        // Programs, bypass, editor keys and knobs, MIDI programs, shell plug-ins,
+        // 64-bit processing and every other request: not supported.
+        return 0;
+    }
+}
+
+VstIntPtr YVstEffectBase::DispatcherEntry(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                          VstIntPtr value, void* ptr, float opt)
+{
+    YVstEffectBase* self = FromAEffect(effect);
+    if (self == nullptr)
+        return 0;
+    if (opcode == effClose)
+    {
+        YRunGuarded("YVstEffectBase::Close", [&] { delete self; });
+        return 1;
+    }
+    VstIntPtr result = 0;
+    YRunGuarded("YVstEffectBase::Dispatch",
+                [&] { result = self->Dispatch(opcode, index, value, ptr, opt); });
+    return result;
+}
+
+void YVstEffectBase::ProcessEntry(AEffect* effect, float** inputs, float** outputs, VstInt32 frames)
+{
+    YVstEffectBase* self = FromAEffect(effect);
+    if (self == nullptr || frames <= 0)
+        return;
+    YRunGuarded("YVstEffectBase::Process", [&] { self->Process(inputs, outputs, frames); });
+}
+
+void YVstEffectBase::ProcessReplacingEntry(AEffect* effect, float** inputs, float** outputs,
+                                           VstInt32 frames)
+{
+    YVstEffectBase* self = FromAEffect(effect);
+    if (self == nullptr || frames <= 0)
+        return;
+    YRunGuarded("YVstEffectBase::ProcessReplacing",
+                [&] { self->ProcessReplacing(inputs, outputs, frames); });
+}
+
+void YVstEffectBase::SetParameterEntry(AEffect* effect, VstInt32 index, float value)
+{
+    YVstEffectBase* self = FromAEffect(effect);
+    if (self == nullptr || index < 0 || index >= effect->numParams)
+        return;
+    YRunGuarded("YVstEffectBase::SetParameter", [&] { self->SetParameter(index, value); });
+}
+
+float YVstEffectBase::GetParameterEntry(AEffect* effect, VstInt32 index)
+{
+    YVstEffectBase* self = FromAEffect(effect);
+    if (self == nullptr || index < 0 || index >= effect->numParams)
+        return 0.0f;
+    float value = 0.0f;
+    YRunGuarded("YVstEffectBase::GetParameter", [&] { value = self->GetParameter(index); });
+    return value;
+}
+
+VstIntPtr YVstEffectBase::CallHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                   float opt)
+{
+    if (m_host == nullptr)
+        return 0;
+    return m_host(&m_effect, opcode, index, value, ptr, opt);
+}
+
+VstInt32 YVstEffectBase::GetHostVersion()
+{
+    const VstIntPtr version = CallHost(audioMasterVersion);
+    return version == 0 ? 1 : static_cast<VstInt32>(version);
+}
+
+void YVstEffectBase::SendAutomation(VstInt32 index, float value)
+{
+    CallHost(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+VstTimeInfo* YVstEffectBase::GetTimeInfo(VstInt32 mask)
+{
+    return reinterpret_cast<VstTimeInfo*>(CallHost(audioMasterGetTime, 0, mask));
+}
+
+bool YVstEffectBase::IOChanged()
+{
+    return CallHost(audioMasterIOChanged) != 0;
+}
+
+bool YVstEffectBase::SizeWindow(VstInt32 width, VstInt32 height)
+{
+    return CallHost(audioMasterSizeWindow, width, height) != 0;
+}
+
+void YVstEffectBase::WantEvents(VstInt32 filter)
+{
+    CallHost(audioMasterWantMidi, 0, filter);
+}
+} // namespace Vst2

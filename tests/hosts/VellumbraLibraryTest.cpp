@@ -1,0 +1,92 @@
+#include <dlfcn.h>
+#include <elf.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/YModule.h"
+
+namespace
+{
+// What the library's ELF file says of itself, read by the ELF format's own
+// rules rather than through the loader.
+struct ElfFacts
+{
+    std::set<std::string> exports;
+    bool nodelete = false;
+};
+
+ElfFacts ReadElf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+    ElfFacts facts;
+    if (bytes.size() < sizeof(Elf64_Ehdr))
+        return facts;
+    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
+    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + header->e_shoff);
+    for (int i = 0; i < header->e_shnum; ++i)
+    {
+        const Elf64_Shdr& section = sections[i];
+        if (section.sh_type == SHT_DYNSYM)
+        {
+            const char* names = bytes.data() + sections[section.sh_link].sh_offset;
+            const auto* symbols =
+                reinterpret_cast<const Elf64_Sym*>(bytes.data() + section.sh_offset);
+            for (size_t s = 0; s < section.sh_size / sizeof(Elf64_Sym); ++s)
+            {
+                const unsigned char binding = ELF64_ST_BIND(symbols[s].st_info);
+                if (symbols[s].st_shndx != SHN_UNDEF &&
+                    (binding == STB_GLOBAL || binding == STB_WEAK))
+                    facts.exports.insert(names + symbols[s].st_name);
+            }
+        }
+        else if (section.sh_type == SHT_DYNAMIC)
+        {
+            const auto* entries =
+                reinterpret_cast<const Elf64_Dyn*>(bytes.data() + section.sh_offset);
+            for (size_t e = 0; e < section.sh_size / sizeof(Elf64_Dyn); ++e)
+            {
+                if (entries[e].d_tag == DT_FLAGS_1 && (entries[e].d_un.d_val & DF_1_NODELETE) != 0)
+                    facts.nodelete = true;
+            }
+        }
+    }
+    return facts;
+}
+
+TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEntries)
+{
+    const std::filesystem::path path = VELLUMBRA_PLUGIN_LIBRARY;
+    EXPECT_EQ(path.filename(), "Vellumbra.so");
+
+    const ElfFacts facts = ReadElf(path);
+    EXPECT_TRUE(facts.nodelete);
+    const std::set<std::string> allowed = {
+        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
+    EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
+    for (const std::string& name : facts.exports)
+        EXPECT_TRUE(allowed.count(name)) << name << " is exported";
+}
+
+TEST(VellumbraLibraryTest, LoadsAndHandsOutItsOwnModuleThroughTheHandshake)
+{
+    void* library = dlopen(VELLUMBRA_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Handshake = YModule* (*)(YLibraryInitializeParams*);
+    auto handshake = reinterpret_cast<Handshake>(dlsym(library, "YLibraryDLLInitialize"));
+    ASSERT_NE(handshake, nullptr);
+    EXPECT_NE(reinterpret_cast<void*>(handshake), reinterpret_cast<void*>(&YLibraryDLLInitialize))
+        << "the library's framework is its own copy";
+    EXPECT_EQ(dlsym(library, "YGetModuleInstance"), nullptr);
+
+    YLibraryInitializeParams params{nullptr, nullptr, "/elsewhere/Vellumbra.so"};
+    YModule* module = handshake(&params);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(handshake(&params), module) << "one module per library";
+    EXPECT_EQ(dlclose(library), 0);
+}
+} // namespace
