@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/YModule.h"
+#include "tests/services/TestFolder.h"
 
 namespace
 {
@@ -72,7 +73,9 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }
 
-TEST(VellumbraLibraryTest, LoadsAndHandsOutItsOwnModuleThroughTheHandshake)
+using VellumbraLibraryHome = TestHome;
+
+TEST_F(VellumbraLibraryHome, LoadsAndHandsOutTheProductsModuleThroughTheHandshake)
 {
     void* library = dlopen(VELLUMBRA_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -87,6 +90,8 @@ TEST(VellumbraLibraryTest, LoadsAndHandsOutItsOwnModuleThroughTheHandshake)
     YModule* module = handshake(&params);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(handshake(&params), module) << "one module per library";
+    EXPECT_EQ(Text(module->name), "Vellumbra") << "named after the library file";
+    EXPECT_EQ(Text(module->docFolder), "DocEffects") << "the product's module is registered";
     EXPECT_EQ(dlclose(library), 0);
 }
 } // namespace

@@ -1,7 +1,7 @@
 // The product's module: registered while the program loads, it is the module the library
 // creates, with the product's documentation folder, flags and generated documentation pages.
 
-#include "tests/product/Module.h"
+#include "hosts/library/Module.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
 #include "tests/services/ModuleHome.h"

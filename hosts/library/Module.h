@@ -2,8 +2,7 @@
 
 #include "services/YWindowsModule.h"
 
-// The product's own module, registered as the one the library creates. It
-// lives with the tests until the plug-in library holds it.
+// The product's own module, registered as the one the plug-in library creates.
 class Module : public YWindowsModule
 {
 public:

@@ -1,4 +1,4 @@
-#include "tests/product/Module.h"
+#include "hosts/library/Module.h"
 
 #include "foundation/YException.h"
 #include "services/YFile.h"
