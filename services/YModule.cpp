@@ -283,6 +283,8 @@ YLock& ModuleLock()
     static YLock lock;
     return lock;
 }
+
+std::atomic<int32_t> liveAdapters{0};
 } // namespace
 
 void YRegisterModuleFactory(YModuleFactory factory)
@@ -359,4 +361,28 @@ void YReleaseModuleInstance()
                     // Cleared first, so that no caller ever sees a module being deleted.
                     delete YModuleInstance.exchange(nullptr);
                 });
+}
+
+void YAdapterCreated()
+{
+    liveAdapters.fetch_add(1);
+}
+
+void YAdapterDestroyed()
+{
+    if (liveAdapters.fetch_sub(1) != 1)
+        return;
+    YRunGuarded("YAdapterDestroyed",
+                [&]
+                {
+                    // The lock is re-entrant: the release takes it again.
+                    YSynchronizerLocker guard(ModuleLock());
+                    if (liveAdapters.load() == 0)
+                        YReleaseModuleInstance();
+                });
+}
+
+int32_t YLiveAdapterCount()
+{
+    return liveAdapters.load();
 }

@@ -150,6 +150,13 @@ void YGetModuleInstance();
 // Clears the pointer and deletes the module object, under the lock of
 // YGetModuleInstance; the next YGetModuleInstance creates a fresh module.
 void YReleaseModuleInstance();
+// One count of the library's live host adapters, of every kind. An adapter
+// counts itself in before it asks for the module and out as its last step; the
+// last one out releases the module, unless another came in meanwhile (checked
+// under the module lock, so that no adapter keeps a module being deleted).
+void YAdapterCreated();
+void YAdapterDestroyed();
+int32_t YLiveAdapterCount();
 // Creates the module object (the registered product's) and publishes it;
 // failures leave YModuleInstance null.
 void YCreateModuleInstance();

@@ -187,6 +187,55 @@ TEST_F(YModuleTest, BothEntriesWaitForTheModuleBeingCreated)
     }
 }
 
+// Adapters of two kinds come and go on many threads, some never asking for the
+// module: each one that asks finds a whole module while it lives, and the last
+// one out leaves none behind.
+TEST_F(YModuleTest, TheModuleLivesAsLongAsAnyAdapterOfAnyKind)
+{
+    YReleaseModuleInstance();
+    std::atomic<int> unready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+    {
+        threads.emplace_back(
+            [t, &unready]
+            {
+                for (int i = 0; i < 40; ++i)
+                {
+                    YAdapterCreated();
+                    YModule* seen = nullptr;
+                    if (t % 2 == 0)
+                    {
+                        YGetModuleInstance();
+                        seen = YModuleInstance.load();
+                    }
+                    else
+                    {
+                        YLibraryInitializeParams params{nullptr, nullptr, "/elsewhere/Other.so"};
+                        seen = YLibraryDLLInitialize(&params);
+                    }
+                    std::this_thread::yield();
+                    if (seen == nullptr || seen->name.IsEmpty() || seen != YModuleInstance.load())
+                        ++unready;
+                    YAdapterDestroyed();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(unready.load(), 0);
+    EXPECT_EQ(YLiveAdapterCount(), 0);
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+
+    YAdapterCreated(); // an adapter that never asks for the module
+    YAdapterCreated();
+    YGetModuleInstance();
+    YAdapterDestroyed();
+    EXPECT_NE(YModuleInstance.load(), nullptr) << "the adapter that never asked still counts";
+    YAdapterDestroyed();
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+}
+
 TEST_F(YModuleTest, ALibraryOfTheFrameworkTalksThroughItsModule)
 {
     // The library under its own name, with a resource file beside it.
