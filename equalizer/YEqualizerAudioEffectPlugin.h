@@ -61,6 +61,6 @@ private:
     void LoadLegacyBands(YXMLItem& node);
 };
 
-// The effect interface function of the product's effect.
-extern "C" int64_t YEqualizerAudioEffectPluginInterface(void* instance, int64_t request,
-                                                        YPluginRequestBlock* block);
+// The effect interface function of the product's effect, exported by the plug-in library.
+extern "C" __attribute__((visibility("default"))) int64_t
+YEqualizerAudioEffectPluginInterface(void* instance, int64_t request, YPluginRequestBlock* block);

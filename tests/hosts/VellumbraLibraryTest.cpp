@@ -69,6 +69,7 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     const std::set<std::string> allowed = {
         "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
     EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
+    EXPECT_TRUE(facts.exports.count("YEqualizerAudioEffectPluginInterface"));
     for (const std::string& name : facts.exports)
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }
@@ -92,6 +93,18 @@ TEST_F(VellumbraLibraryHome, LoadsAndHandsOutTheProductsModuleThroughTheHandshak
     EXPECT_EQ(handshake(&params), module) << "one module per library";
     EXPECT_EQ(Text(module->name), "Vellumbra") << "named after the library file";
     EXPECT_EQ(Text(module->docFolder), "DocEffects") << "the product's module is registered";
+
+    // The product's effect through its interface function: made on a null
+    // instance, deleted by request 1, and -1 for a request it does not know.
+    using Interface = int64_t (*)(void*, int64_t, YPluginRequestBlock*);
+    auto effectInterface =
+        reinterpret_cast<Interface>(dlsym(library, "YEqualizerAudioEffectPluginInterface"));
+    ASSERT_NE(effectInterface, nullptr);
+    void* effect = reinterpret_cast<void*>(effectInterface(nullptr, 7, nullptr));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effectInterface(effect, 7, nullptr), reinterpret_cast<int64_t>(effect));
+    EXPECT_EQ(effectInterface(effect, 99, nullptr), -1);
+    effectInterface(effect, 1, nullptr);
     EXPECT_EQ(dlclose(library), 0);
 }
 } // namespace
