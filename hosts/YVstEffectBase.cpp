@@ -129,7 +129,8 @@ VstIntPtr YVstEffectBase::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
         *static_cast<void**>(ptr) = nullptr;
         return GetChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-        if (ptr == nullptr || value <= 0 || (m_effect.flags & effFlagsProgramChunks) == 0)
+        if (ptr == nullptr || value <= 0 || value > MaximumChunkSize ||
+            (m_effect.flags & effFlagsProgramChunks) == 0)
             return 0;
         return SetChunk(ptr, value, index != 0);
     case effProcessEvents:

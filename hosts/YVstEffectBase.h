@@ -25,6 +25,9 @@ public:
     static_assert(PinLabelSize == sizeof(VstPinProperties::label));
     static_assert(PinShortLabelSize == sizeof(VstPinProperties::shortLabel));
 
+    // The largest saved state taken from a host, in (compressed) bytes.
+    static constexpr VstIntPtr MaximumChunkSize = VstIntPtr(16) << 20;
+
     static constexpr float DefaultSampleRate = 44100.0f;
     static constexpr VstInt32 DefaultBlockSize = 1024;
 
@@ -67,7 +70,8 @@ protected:
     virtual YString GetParameterName(VstInt32) { return YString(); }
     // Sets data to the saved state and answers its size; 0 when there is none.
     virtual VstIntPtr GetChunk(void**, bool) { return 0; }
-    // Called with data and a size above 0 only; answers 1 when the state was taken.
+    // Called with data and a size from 1 to MaximumChunkSize only; answers 1 when
+    // the state was taken.
     virtual VstIntPtr SetChunk(void*, VstIntPtr, bool) { return 0; }
     // Called with a block whose count is not negative; entries may still be null.
     virtual void ProcessEvents(VstEvents&) {}

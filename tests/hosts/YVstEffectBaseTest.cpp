@@ -283,6 +283,8 @@ TEST_F(YVstEffectBaseTest, BadHostBlocksAndSizesNeverReachTheEffect)
     EXPECT_EQ(Call(effSetChunk, 0, 0, chunk), 0);
     EXPECT_EQ(Call(effSetChunk, 0, -8, chunk), 0);
     EXPECT_EQ(Call(effSetChunk, 0, 4, nullptr), 0);
+    // A size beyond the cap is refused before the effect sees it.
+    EXPECT_EQ(Call(effSetChunk, 0, (VstIntPtr(16) << 20) + 1, chunk), 0);
     EXPECT_EQ(effect->chunksSet, 0);
     EXPECT_EQ(Call(effSetChunk, 0, 4, chunk), 1);
     EXPECT_EQ(effect->chunksSet, 1);
