@@ -8,6 +8,7 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YStringConversion.h"
+#include "hosts/YCreateAudioPlugin.h"
 #include "plugin/YAudioPlugin.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
@@ -48,9 +49,8 @@ IAudioProcessor* VST3PluginMain(void*)
                 {
                     YGetModuleInstance();
                     const YAudioPluginCreator creator = pluginCreator.load();
-                    if (creator == nullptr)
-                        return;
-                    std::unique_ptr<YAudioPlugin> plugin(creator());
+                    std::unique_ptr<YAudioPlugin> plugin(creator != nullptr ? creator()
+                                                                            : YCreateAudioPlugin());
                     if (plugin == nullptr)
                         return;
                     adapter = new YAudioPluginVST3Adapter(plugin.get());
@@ -139,6 +139,7 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
     YRunGuarded("YAudioPluginVST3Adapter::initialize",
                 [&]
                 {
+                    m_plugin->hostTypeName = YString::FromLiteral("VST3");
                     m_lastPosition = 0;
                     m_plugin->hostAdapter = this;
                     m_activating = false;

@@ -217,7 +217,7 @@ private:
 };
 
 // Makes the plug-in object the factory's instances drive (null when none can
-// be made). Tests name their own; without one no instance is made.
+// be made): YCreateAudioPlugin's, unless a test names its own.
 using YAudioPluginCreator = YAudioPlugin* (*)();
 void YSetVST3PluginCreator(YAudioPluginCreator creator);
 // The class's creation function: counts an adapter in, fetches the module,

@@ -138,6 +138,15 @@ void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs)
     }
 }
 
+void YAudioPlugin::CutPinNames(int32_t inputs, int32_t outputs)
+{
+    while (m_inputPinNames.Count() > std::max(inputs, 0))
+        m_inputPinNames.RemoveAt(m_inputPinNames.Count() - 1);
+    while (m_outputPinNames.Count() > std::max(outputs, 0))
+        m_outputPinNames.RemoveAt(m_outputPinNames.Count() - 1);
+    m_channelsPerBus = 2;
+}
+
 void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
 {
     // The channel-slot arrays hold MaximumBuses buses; the count comes from the effect.
@@ -251,6 +260,11 @@ YUpsampler& YAudioPlugin::Upsampler(int32_t slot)
     if (upsampler == nullptr)
         upsampler = std::make_unique<YUpsampler>();
     return *upsampler;
+}
+
+YUpsampler* YAudioPlugin::ExistingUpsampler(int32_t slot) const noexcept
+{
+    return slot >= 0 && slot < ChannelSlots ? m_upsamplers[slot].get() : nullptr;
 }
 
 void YAudioPlugin::SetUpUpsamplers(int32_t buses, int32_t channels)

@@ -219,3 +219,27 @@ YParameterAdapterTable::Bucket(int32_t parameterIndex) const noexcept
 {
     return m_buckets[static_cast<uint32_t>(parameterIndex) % BucketCount];
 }
+
+YAudioPlugin::AutomationAdapter* YParameterAdapterTable::Find(int32_t parameterIndex) const noexcept
+{
+    const YList<Entry>& bucket = Bucket(parameterIndex);
+    int32_t low = 0;
+    int32_t high = bucket.Count();
+    while (low < high)
+    {
+        const int32_t middle = low + (high - low) / 2;
+        if (bucket[middle].parameterIndex < parameterIndex)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < bucket.Count() && bucket[low].parameterIndex == parameterIndex
+               ? bucket[low].adapter
+               : nullptr;
+}
+
+void YParameterAdapterTable::Clear() noexcept
+{
+    for (YList<Entry>& bucket : m_buckets)
+        bucket.FreeStorage();
+}

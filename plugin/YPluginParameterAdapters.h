@@ -298,6 +298,10 @@ public:
     // at the end; answers the position in the bucket.
     int32_t Insert(int32_t parameterIndex, YAudioPlugin::AutomationAdapter* adapter);
     const YList<Entry>& Bucket(int32_t parameterIndex) const noexcept;
+    // The adapter entered under the index, null for none.
+    YAudioPlugin::AutomationAdapter* Find(int32_t parameterIndex) const noexcept;
+    // Empties every bucket and frees its room.
+    void Clear() noexcept;
 
 private:
     YList<Entry> m_buckets[BucketCount];

@@ -69,10 +69,8 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     const std::set<std::string> allowed = {
         "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize",
         "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"};
-    EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
-    EXPECT_TRUE(facts.exports.count("YEqualizerAudioEffectPluginInterface"));
-    for (const char* name : {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"})
-        EXPECT_TRUE(facts.exports.count(name)) << name;
+    for (const std::string& name : allowed)
+        EXPECT_TRUE(facts.exports.count(name)) << name << " is not exported";
     for (const std::string& name : facts.exports)
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }

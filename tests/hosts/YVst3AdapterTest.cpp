@@ -237,7 +237,7 @@ TEST_F(Vst3Adapter, CreateInstanceMakesTheClassOnlyAndAnswersTheAskedInterface)
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(YLiveAdapterCount(), 0);
 
-    YSetVST3PluginCreator(nullptr);
+    YSetVST3PluginCreator([]() -> YAudioPlugin* { return nullptr; });
     EXPECT_EQ(factory->createInstance(YVst3Factory::ClassId.bytes, IComponent_iid.bytes, &object),
               kResultFalse);
     EXPECT_EQ(object, nullptr);

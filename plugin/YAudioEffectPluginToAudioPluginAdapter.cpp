@@ -1,0 +1,469 @@
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginSystem.h"
+#include "services/YConfiguration.h"
+
+namespace
+{
+// The key of the host object's slot that holds the adapter.
+constexpr int32_t AdapterSlotKey = 0;
+
+void SetUpPresetTrigger(YPluginParameterRecord& record, const char* name)
+{
+    record.type = YPluginParameterType::Float;
+    record.name = YString::FromLiteral(name);
+    record.floating = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, YPluginFloatValue::Linear};
+    record.flags &= ~YPluginParameterRecord::Randomizable;
+}
+
+// The adapter a request of the effect reaches through its host object.
+template <typename Call> void WithAdapter(YPluginHost* host, const char* where, Call call)
+{
+    YAudioEffectPluginToAudioPluginAdapter* adapter =
+        YAudioEffectPluginToAudioPluginAdapter::FromHost(host);
+    if (adapter != nullptr)
+        YRunGuarded(where, [&] { call(*adapter); });
+}
+} // namespace
+
+YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
+{
+    // The adapter always takes MIDI.
+    midiInput = true;
+    for (int32_t i = 0; i < MultiParameterCount; ++i)
+    {
+        multiParameters[i].plugin = this;
+        multiParameters[i].index = static_cast<uint32_t>(i);
+    }
+    for (YMIDIController& controller : controllers)
+        controller.plugin = this;
+    for (YNoteController& controller : noteControllers)
+        controller.plugin = this;
+    queueState.ClearQueues();
+    queueState.ResetFactors();
+    queueState.version = StateVersion;
+    queueState.editorMode = &editorMode;
+    SetUpPresetTrigger(presetTriggers[0], "Preset trigger - previous");
+    SetUpPresetTrigger(presetTriggers[1], "Preset trigger - next");
+    presetStepEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
+    setUpEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnSetUp);
+    windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);
+}
+
+YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter",
+                [&]
+                {
+                    // The adapters refer to the effect's records: they go first.
+                    ClearAutomationAdapters();
+                    if (effectHost != nullptr)
+                    {
+                        YAudioEffectPluginHost* host = effectHost;
+                        effectHost = nullptr;
+                        effect = nullptr;
+                        delete host;
+                    }
+                });
+    CloseEditorWindows();
+    DeleteQueuedWindows();
+}
+
+YAudioEffectPluginToAudioPluginAdapter* YAudioEffectPluginToAudioPluginAdapter::FromHost(
+    YPluginHost* host) noexcept
+{
+    if (host == nullptr)
+        return nullptr;
+    for (const YPluginHost::Slot& slot : host->slots)
+    {
+        if (slot.key == AdapterSlotKey && slot.value.type == YPluginRequestEntry::Value)
+            return reinterpret_cast<YAudioEffectPluginToAudioPluginAdapter*>(slot.value.value);
+    }
+    return nullptr;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RegisterWithHost(YAudioEffectPluginHost* host,
+                                                              YAudioEffectPlugin* plugin,
+                                                              int32_t index)
+{
+    host->handlers[1] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
+                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    { YUpdateParameterControls(adapter.parameterPanel, -1); });
+    };
+    host->handlers[2] = [](YPluginHost* h, int64_t argument, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
+                    [argument](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    {
+                        YUpdateParameterControls(adapter.parameterPanel,
+                                                 static_cast<int32_t>(argument));
+                    });
+    };
+    host->handlers[3] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioPlugin::DestroyTemporaryAutomationAdapters",
+                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    { adapter.DestroyTemporaryAutomationAdapters(); });
+    };
+    host->handlers[4] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::RebuildAfterParameterChange",
+                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    { adapter.RebuildAfterParameterChange(); });
+    };
+    host->handlers[5] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::ConnectToModel",
+                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    {
+                        if (!adapter.dynamicParameterList)
+                            return;
+                        for (AutomationAdapter* automation : adapter.GetAutomationAdapters())
+                            automation->ConnectToModel();
+                    });
+    };
+    host->handlers[6] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
+    {
+        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::UpdateMaxBufferSize",
+                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
+                    { adapter.UpdateMaxBufferSize(); });
+    };
+    bool stored = false;
+    for (YPluginHost::Slot& slot : host->slots)
+    {
+        if (slot.key == -1)
+        {
+            slot.key = AdapterSlotKey;
+            slot.value.type = YPluginRequestEntry::Value;
+            slot.value.value = reinterpret_cast<uint64_t>(this);
+            stored = true;
+            break;
+        }
+    }
+    if (!stored)
+        throw YException("The plug-in host has no free slot.");
+    // An object the effect names listens to the plug-in's MIDI.
+    YPluginParameterBlock* block = host->parameterBlock;
+    if (plugin != nullptr && block != nullptr && block->registeredObject != nullptr)
+    {
+        if (auto* processor = dynamic_cast<YMIDIProcessor*>(block->registeredObject))
+        {
+            listeners.Add(processor);
+            processor->channelMask = static_cast<uint32_t>(index);
+        }
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productName,
+                                                        const YString& maker,
+                                                        YPluginInterfaceFunction function,
+                                                        const YSize* editorSize)
+{
+    try
+    {
+        YPluginSystem system;
+        YPluginHost* created = nullptr;
+        if (system.LoadPlugin(productName, function, created) != YPluginSystem::Loaded)
+            throw YException("Error creating plugin.");
+        effectHost = static_cast<YAudioEffectPluginHost*>(created);
+        effect = static_cast<YAudioEffectPlugin*>(reinterpret_cast<YPlugin*>(
+            static_cast<uintptr_t>(YPluginHost::SendRequest7(effectHost))));
+        if (editorSize != nullptr)
+            defaultEditorSize = *editorSize;
+        name = productName;
+        makerName = maker;
+        YPluginParameterBlock& block = *effectHost->parameterBlock;
+        CreatePinNames(block.inputBusCount);
+        hasGainReduction =
+            hasGainReduction || (block.flags1 & YPluginParameterBlock::LeavesGainReduction) != 0;
+        RegisterWithHost(effectHost, effect, -1);
+        CreateAutomationAdapters();
+        presetManager.OwnerObject = this;
+        presetManager.Name = productName;
+        presetManager.ParentWindow = nullptr;
+        LoadPresetFile(YGetPresetFilePath(productName));
+        CreateCustomParameterAdapter(presetTriggers[0], YString(), PresetTriggerSortKey);
+        CreateCustomParameterAdapter(presetTriggers[1], YString(), PresetTriggerSortKey);
+        RebuildParameterIndex();
+        editorMode = GetEditorMode();
+        const bool defaults = YConfiguration(*this).LoadDefaultSettings();
+        LoadActivePresetList(!defaults);
+        UpdateMaxBufferSize();
+    }
+    catch (const YException&)
+    {
+        throw;
+    }
+    catch (const std::exception& exception)
+    {
+        YDebugLogSystemException(exception.what(),
+                                 "YAudioEffectPluginToAudioPluginAdapter::Initialize");
+        throw;
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile(const YString& path)
+{
+    if (path.IsEmpty() || !YFile::Exists(path))
+        return;
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile",
+                [&]
+                {
+                    presetFile.LoadFromFile(path);
+                    presetList.FreeStorage();
+                    for (YXMLItem* item : presetFile.GetSubItems())
+                    {
+                        if (item->GetName() == YString("preset"))
+                            presetList.Add(item);
+                    }
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading",
+                [&]
+                {
+                    YInvalidateDisplay(editorRoot);
+                    ActualiseActivePresetsAfterLoading();
+                });
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::GetPresetName(YXMLItem& preset, YString& text)
+{
+    static const YString key = YString::FromLiteral("name");
+    if (!preset.HasAttribute(key))
+        return false;
+    text = preset.GetAttribute(key, YString());
+    if (text.IsEmpty())
+        text = YString("Unnamed preset");
+    return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_t, YObject*,
+                                                        bool)
+{
+    // There is no dialog to ask for a name: the preset keeps the one it has.
+    YPluginStoreContext context{1, &preset};
+    StoreSettings(context);
+    return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
+{
+    YPluginStoreContext context{0, &preset};
+    StoreSettings(context);
+    NotifyHostAllParameters();
+    return true;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
+{
+    // With a window system the step runs on the GUI thread; without one, in the next block.
+    if (YGetPluginEditorHook() != nullptr)
+    {
+        YOnItemParams<int32_t> params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = this;
+        params.item = step;
+        presetStepEvent.Post(params.processor, params);
+        return;
+    }
+    pendingPresetStep = step;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>& params)
+{
+    presetManager.LoadPresetByIndex(editorWindow, params.item);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)
+{
+    editorOpen = open;
+    queueState.editorOpen = open ? 1 : 0;
+    if (!open)
+        CloseEditorWindows();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows()
+{
+    YList<YObject*> owned;
+    for (int32_t i = 0; i < MultiParameterCount; ++i)
+    {
+        multiParameterEditorReferences[i] = nullptr;
+        if (multiParameterEditors[i].window != nullptr && multiParameterEditors[i].owned)
+            owned.Add(multiParameterEditors[i].window);
+        multiParameterEditors[i] = EditorWindow();
+    }
+    controllerEditorReference = nullptr;
+    if (controllerEditor.window != nullptr && controllerEditor.owned)
+        owned.Add(controllerEditor.window);
+    controllerEditor = EditorWindow();
+    if (owned.IsEmpty())
+        return;
+    // Windows belong to the GUI thread: from another thread they are deleted there.
+    {
+        YSynchronizerLocker held(m_windowDeleteLock);
+        for (YObject* window : owned)
+            m_windowsToDelete.Add(window);
+    }
+    if (YIsGUIThread())
+    {
+        DeleteQueuedWindows();
+        return;
+    }
+    YOnNotifyParams params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = this;
+    windowDeleteEvent.Post(params.processor, params);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows(const YOnNotifyParams&)
+{
+    DeleteQueuedWindows();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DeleteQueuedWindows()
+{
+    YList<YObject*> windows;
+    {
+        YSynchronizerLocker held(m_windowDeleteLock);
+        for (YObject* window : m_windowsToDelete)
+            windows.Add(window);
+        m_windowsToDelete.FreeStorage();
+    }
+    for (YObject* window : windows)
+        delete window;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents() {}
+
+void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
+{
+    parameterPanel = nullptr;
+    editorRoot = nullptr;
+    for (YObject*& control : multiParameterControls)
+        control = nullptr;
+    multiParameterControlFlag = 0;
+    for (YPluginLevelMeter*& meter : meters)
+        meter = nullptr;
+    metersPanel = nullptr;
+    meterDisplay = nullptr;
+    activePresetsPanel = nullptr;
+    activePresetsEditorPanel = nullptr;
+    activePresetSelector = nullptr;
+    for (YObject*& item : activePresetsItems)
+        item = nullptr;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InvalidateEditor()
+{
+    YInvalidateDisplay(editorWindow);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ApplyOutputGain(double gain)
+{
+    if (effect == nullptr || effect->parameters.records == nullptr)
+        return false;
+    // A factor that is no positive number would leave no sensible level.
+    if (!(gain > 0.0) || !std::isfinite(gain))
+        return false;
+    YPluginParameterBlock& block = effect->parameters;
+    for (int32_t i = 0; i < block.recordCount; ++i)
+    {
+        YPluginParameterRecord& record = block.records[i];
+        if (!record.HasFlag(YPluginParameterRecord::OutputGain))
+            continue;
+        if (record.GetType() == YPluginParameterType::Float)
+        {
+            YPluginFloatValue& value = record.floating;
+            value.value = std::clamp(value.value + 20.0 * std::log10(gain), value.minimum,
+                                     value.maximum);
+        }
+        YInvalidateDisplay(editorWindow);
+        return true;
+    }
+    return false;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::UpdateProcessing()
+{
+    if (effect != nullptr)
+        effect->UpdateProcessing();
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetNumInputChannels()
+{
+    return std::max(YAudioPlugin::GetNumInputChannels(), 1);
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetNumProcessedChannels()
+{
+    return std::max(YAudioPlugin::GetNumProcessedChannels(), 1);
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetNumOutputChannels()
+{
+    return std::max(YAudioPlugin::GetNumOutputChannels(), 1);
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetNumOutputChannelsAlways()
+{
+    return std::max(YAudioPlugin::GetNumOutputChannelsAlways(), 1);
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetNumInputBuses()
+{
+    const int32_t buses = YAudioPlugin::GetNumInputBuses();
+    if (effectHost == nullptr || effectHost->parameterBlock == nullptr)
+        return buses;
+    return std::min(buses, effectHost->parameterBlock->maxInputBusCount);
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetProcessingLatency()
+{
+    return effect != nullptr ? effect->GetLatency() : 0;
+}
+
+int32_t YAudioEffectPluginToAudioPluginAdapter::GetTailSize()
+{
+    return effect != nullptr ? effect->GetTailSize() : -1;
+}
+
+// MIDI reaches the controllers and multiparameters once they exist; until then the plug-in's
+// own handling.
+void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
+{
+    YAudioPlugin::ProcessNote(event);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, double time,
+                                                               uint8_t channel, uint8_t note,
+                                                               double value)
+{
+    YAudioPlugin::ProcessAftertouch(offset, time, channel, note, value);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, double time,
+                                                              uint8_t channel, double value)
+{
+    YAudioPlugin::ProcessPitchBend(offset, time, channel, value);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,
+                                                                   uint8_t channel,
+                                                                   uint8_t controller,
+                                                                   double value)
+{
+    return YAudioPlugin::ProcessMIDIController(offset, time, channel, controller, value);
+}

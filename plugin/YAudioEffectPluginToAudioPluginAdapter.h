@@ -1,0 +1,311 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/YPresetManagerT.h"
+#include "foundation/YEvent.h"
+#include "foundation/YEventParams.h"
+#include "foundation/YEventTarget.h"
+#include "foundation/YList.h"
+#include "foundation/YPluginHost.h"
+#include "foundation/YSize.h"
+#include "foundation/YString.h"
+#include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YAudioEffectPluginHost.h"
+#include "plugin/YAudioEffectPluginMultiParameter.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginLevelMeter.h"
+#include "plugin/YPluginParameterAdapters.h"
+#include "plugin/YPluginParameterRecord.h"
+#include "plugin/YPluginQueueState.h"
+#include "plugin/YPluginStoreContext.h"
+#include "plugin/YProcessingContext.h"
+#include "foundation/YSynchronizer.h"
+#include "services/YXMLItem.h"
+
+class YXMLItem;
+
+// One active preset: its name and its data text (hex of a zlib stream of settings XML).
+struct YActivePreset
+{
+    YString name;
+    YString data;
+};
+
+template <> struct YIsRelocatable<YActivePreset> : std::true_type
+{
+};
+
+// The plug-in object that the host interfaces drive around one effect reached through the
+// effect interface. It owns the effect's host object and calls the effect's operations
+// directly; around the effect it adds the multiparameters, the MIDI and note controllers, two
+// preset-trigger parameters, the active presets, its own preset manager, the level meters and
+// the processing set-up. Initialize creates the effect; the constructor does not.
+//
+// Threads: construction, destruction, the editor and preset operations run on the host's GUI
+// thread; the processing operations on the audio thread, which never waits on a lock; the
+// set-up takes the instance locks in their order.
+class YAudioEffectPluginToAudioPluginAdapter : public YEventTarget, public YAudioPlugin
+{
+public:
+    using YMultiParameter = YAudioEffectPluginMultiParameter;
+    using YMIDIController = YAudioEffectPluginController;
+    using YNoteController = YAudioEffectPluginController;
+
+    static constexpr int32_t MultiParameterCount = 4;
+    static constexpr int32_t ControllerCount = 32;
+    static constexpr int32_t NoteControllerCount = 32;
+    static constexpr int32_t MeterCount = 4;
+    static constexpr uint32_t StateVersion = 0x70A00;
+    // The sort key of the two preset-trigger parameters.
+    static constexpr uint32_t PresetTriggerSortKey = 73;
+    // A preset trigger steps once per rising crossing of this value.
+    static constexpr double PresetTriggerThreshold = 0.6666666666666666;
+
+    enum Meter : int32_t
+    {
+        InputMeter = 0,
+        SideChainMeter = 1,
+        OutputMeter = 2,
+        GainReductionMeter = 3,
+    };
+
+    // An editor window the adapter may own.
+    struct EditorWindow
+    {
+        YObject* window = nullptr;
+        bool owned = true;
+    };
+
+    using ActivePreset = YActivePreset;
+
+    // The MIDI controller whose movements step to the previous or next preset.
+    struct PresetSwitchTrigger
+    {
+        bool enabled = false;
+        int32_t controller = 0;
+        int32_t channel = 0;
+        double previousValue = 0.5;
+    };
+
+    YAudioEffectPluginToAudioPluginAdapter();
+    ~YAudioEffectPluginToAudioPluginAdapter() override;
+    YAudioEffectPluginToAudioPluginAdapter(const YAudioEffectPluginToAudioPluginAdapter&) = delete;
+    YAudioEffectPluginToAudioPluginAdapter& operator=(
+        const YAudioEffectPluginToAudioPluginAdapter&) = delete;
+
+    // Creates the effect through its interface function and builds every host parameter,
+    // then loads the start state. "Error creating plugin." when the effect cannot be made.
+    void Initialize(const YString& productName, const YString& makerName,
+                    YPluginInterfaceFunction function, const YSize* editorSize);
+    // Connects the effect's requests 4 to 7 to this adapter and keeps the adapter in the host
+    // object's first free slot (key 0).
+    void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin,
+                          int32_t index);
+    // The adapter kept in the host object's slot with key 0; null when none is.
+    static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host) noexcept;
+    // Brings the open editor up to date after settings were loaded.
+    void ActualiseAfterLoading();
+
+    // The own operations, in their table's order.
+    virtual void CreateAutomationAdapters();
+    virtual void InitProcessing_LockedPart();
+    virtual void InitProcessing_UnLockedPart() {}
+    virtual void InitProcessingGUI();
+    // The effect's own largest block, at least 1; answers true.
+    virtual bool UpdateMaxBufferSize();
+    virtual void FinishProcessing(float** outputs, int32_t count);
+    virtual void StoreSettings(YPluginStoreContext& context);
+    // The preset's "name", "Unnamed preset" when empty; false without the attribute.
+    virtual bool GetPresetName(YXMLItem& preset, YString& name);
+    virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
+    virtual bool LoadPreset(YXMLItem& preset);
+    // The meter set-up of a processing set-up, and its GUI part.
+    virtual void InitProcessingActivePresets();
+    virtual void InitProcessingActivePresetsGUI();
+    virtual void GenerateRandomSettings(double amount);
+    // Answers the number of presets the new settings were mixed from (0 for none).
+    virtual int32_t GenerateRandomSettingsSmart();
+    virtual void GenerateRandomSettingsForMultiParameters(double amount);
+
+    // The automation adapters of the effect's parameters and parameter groups.
+    void BuildAutomationAdapters(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin,
+                                 YParameterAdapterTable& table, YObject** editorSlot,
+                                 const YString& caption);
+    // The effect announced a changed parameter set (request 5).
+    void RebuildAfterParameterChange();
+    // Every MIDI and note controller finds its parameter again by its identifier.
+    void ResolveControllers();
+    // A host parameter for a record of the adapter's own (types 1 to 4).
+    AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
+                                                    const YString& caption, uint32_t sortKey);
+    // Steps the current preset by -1 or +1: posted to the GUI thread while the event
+    // processor runs, else left for the next block.
+    void StepPreset(int32_t step);
+    // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
+    // and skips the step while another thread holds it.
+    void AdvanceMultiParameterRamp(YMultiParameter& multiParameter, int32_t count);
+    // Fills the processing context and feeds the input meters before the effect's Process.
+    void PrepareForProcessing(float** inputs, int32_t count);
+    // Stores the flag; closing deletes the multiparameter and controller editor windows (on
+    // the GUI thread: from another thread their deletion is posted there).
+    void SetEditorOpen(bool open);
+    // Reads the preset manager's file into presetFile and presetList; a missing file leaves
+    // them as they are.
+    void LoadPresetFile(const YString& path);
+
+    // The saved state's parts (the settings road).
+    void StoreStandardSettings(YPluginStoreContext& context);
+    void StoreActivePresets(YPluginStoreContext& context);
+    // The active presets.
+    void LoadActivePresetList(bool loadFirst);
+    void LoadActivePreset();
+    void ActualiseActivePresetsAfterLoading();
+
+    // Overrides of the plug-in object.
+    void ProcessNote(YMIDINoteEvent& event) override;
+    void ProcessAftertouch(int32_t offset, double time, uint8_t channel, uint8_t note,
+                           double value) override;
+    void ProcessPitchBend(int32_t offset, double time, uint8_t channel, double value) override;
+    bool ProcessMIDIController(int32_t offset, double time, uint8_t channel, uint8_t controller,
+                               double value) override;
+    void UpdateProcessing() override;
+    using YAudioPlugin::Store;
+    void Store(YPluginStoreContext& context) override;
+    int32_t GetNumInputChannels() override;
+    int32_t GetNumProcessedChannels() override;
+    int32_t GetNumOutputChannels() override;
+    int32_t GetNumOutputChannelsAlways() override;
+    int32_t GetNumInputBuses() override;
+    void InvalidateEditor() override;
+    void InitProcessing() override;
+    int32_t GetProcessingLatency() override;
+    int32_t GetTailSize() override;
+    void Process(float** inputs, float** outputs, int32_t count) override;
+    void ProcessUpdate() override;
+    void PrepareBlockProcessing(float** inputs, float** outputs, int32_t count,
+                                bool replacing) override;
+    void FinishBlockProcessing(float** inputs, float** outputs, int32_t count,
+                               bool replacing) override;
+    void PrepareForProcessingOnce(float** inputs, float** outputs, int32_t count) override;
+    // Raises the effect's output-gain record by the factor in decibels, within its range.
+    bool ApplyOutputGain(double gain) override;
+    void CreateEditorContents() override;
+    void DestroyEditorContents() override;
+    void SendAutomation(int32_t index, double value) override;
+
+    // The editor window of the plug-in (not owned), null while no editor is open; the
+    // editor-open and editor-shown flags.
+    YObject* editorWindow = nullptr;
+    bool editorOpen = false;
+    bool editorShown = false;
+
+    // 1. The MIDI controller editor window and the editor code's reference to it.
+    EditorWindow controllerEditor;
+    YObject* controllerEditorReference = nullptr;
+    // 2. The multiparameter editor windows and the editor code's references.
+    EditorWindow multiParameterEditors[MultiParameterCount];
+    YObject* multiParameterEditorReferences[MultiParameterCount] = {};
+    // 3. MIDI learn: {channel, controller} and {channel, note}.
+    YEvent<YOnItemParams<YIntegerPair>> controllerLearnEvent;
+    YEvent<YOnItemParams<YIntegerPair>> noteLearnEvent;
+    // 4. Posted by InitProcessing; its handler runs InitProcessingGUI on the GUI thread.
+    YEvent<YOnNotifyParams> setUpEvent;
+    // 5. The effect's parameter panel in the editor; the effect adapters' editor slot.
+    YObject* parameterPanel = nullptr;
+    // 6. The automation adapters of the effect's records by parameter index.
+    YParameterAdapterTable parameterTable;
+    int32_t parameterTableCount = 0;
+    // 7. Editor references (the editor mode is the plug-in's editorMode).
+    YObject* editorRoot = nullptr;
+    // 8. The host's transport for the effect.
+    YProcessingContext processingContext;
+    // 9. The effect asked for the host's transport.
+    bool transport = false;
+    // 10. The effect's own largest block, at least 1 once known.
+    int32_t maxBlockSize = 0;
+    // 11. A multiparameter ramp runs in the current host block.
+    bool rampRunning = false;
+    // 12. Saved as "MaxLFOBlockSize".
+    int32_t maxLFOBlockSize = 32;
+    // 13. The multiparameters, 14. their editor controls.
+    YMultiParameter multiParameters[MultiParameterCount];
+    YObject* multiParameterControls[12] = {};
+    uint8_t multiParameterControlFlag = 0;
+    // 15. The MIDI controllers and note controllers.
+    YMIDIController controllers[ControllerCount];
+    YNoteController noteControllers[NoteControllerCount];
+    // 16.
+    bool controllersEnabled = false;
+    bool noteControllersEnabled = false;
+    uint32_t heldNoteCount = 0;
+    int8_t lastNote = 0;
+    bool dynamicParameterList = false;
+    bool hasGainReduction = false;
+    PresetSwitchTrigger presetSwitchTrigger;
+    // 17. "Preset trigger - previous" and "Preset trigger - next".
+    YPluginParameterRecord presetTriggers[2];
+    // 18. A step left for the next block when no event processor runs.
+    int32_t pendingPresetStep = 0;
+    // 19. Its handler loads the preset of the step on the GUI thread.
+    YEvent<YOnItemParams<int32_t>> presetStepEvent;
+    // 20. The active presets.
+    YList<ActivePreset> activePresets;
+    int32_t currentActivePreset = 0;
+    bool activePresetsEdit = false;
+    bool activePresetsEditShown = false;
+    YString activePresetsText;
+    // 21. The active-presets panel's controls.
+    YObject* activePresetsPanel = nullptr;
+    YObject* activePresetsEditorPanel = nullptr;
+    YObject* activePresetSelector = nullptr;
+    YObject* activePresetsItems[8] = {};
+    // 22. The meters (input, side chain, output, gain reduction) and their panel.
+    YPluginLevelMeter* meters[MeterCount] = {};
+    YObject* metersPanel = nullptr;
+    // 23. The control the meters are repainted through; the invalidator is active while it
+    // exists and a window system runs.
+    YObject* meterDisplay = nullptr;
+    // 24. The meter channel window.
+    double meterSampleRate = 0.0;
+    int32_t meterShownChannels = 8;
+    int32_t meterChannelTotal = 8;
+    int32_t meterFirstChannel = 0;
+    // 25. Shared with the effect through its parameter block.
+    YPluginQueueState queueState;
+    // 26. Owned; deleting it deletes the effect.
+    YAudioEffectPluginHost* effectHost = nullptr;
+    // 27. Owned through the host object.
+    YAudioEffectPlugin* effect = nullptr;
+    // 28. The presets of the adapter's whole settings.
+    YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> presetManager;
+    // The preset manager's file and its top-level presets, as Initialize read them.
+    YXMLItem presetFile;
+    YList<YXMLItem*> presetList; // inside presetFile
+
+protected:
+    // Whether the meters may be fed and repainted.
+    bool MeterInvalidatorActive() const noexcept;
+    void InvalidateMeters();
+
+private:
+    void CloseEditorWindows();
+    void OnDeleteWindows(const YOnNotifyParams& params);
+    void DeleteQueuedWindows();
+    void OnSetUp(const YOnNotifyParams& params);
+    void OnPresetStep(const YOnItemParams<int32_t>& params);
+    void SetUpPresetTriggers();
+    // A rising crossing of the threshold steps the preset; the committed value follows.
+    void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
+    // The Switch/Trigger check of a multiparameter against its host value.
+    static void CheckMultiParameterSwitch(YMultiParameter& multiParameter);
+
+    // Editor windows closed off the GUI thread wait here for it.
+    YEvent<YOnNotifyParams> windowDeleteEvent;
+    YLock m_windowDeleteLock;
+    YList<YObject*> m_windowsToDelete;
+};
+
+// The mixing of random settings from the stored presets; the number of presets used.
+template <>
+int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset();

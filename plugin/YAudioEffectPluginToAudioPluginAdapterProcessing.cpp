@@ -1,0 +1,357 @@
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginLocks.h"
+
+// The processing set-up and the per-block processing around the effect's Process.
+
+namespace
+{
+float BlockPeak(const float* samples, int32_t count) noexcept
+{
+    float peak = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+bool IsSwitchOrTrigger(const YAudioEffectPluginMultiParameter& multiParameter) noexcept
+{
+    return multiParameter.Mode == YMultiParameterModeSwitch ||
+           multiParameter.Mode == YMultiParameterModeTrigger;
+}
+} // namespace
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessing",
+                [&]
+                {
+                    {
+                        YPluginInstanceLocker held(locks);
+                        InitProcessing_LockedPart();
+                        InitProcessingActivePresets();
+                    }
+                    InitProcessing_UnLockedPart();
+                    UpdateLatency();
+                    if (editorShown && setUpEvent.GetHandlerCount() > 0)
+                    {
+                        YOnNotifyParams params;
+                        params.processor = &YEventProcessor::GetGlobal();
+                        params.sender = this;
+                        setUpEvent.Post(params.processor, params);
+                    }
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart",
+                [&]
+                {
+                    // The delays of the plug-in part are as long as the effect's latency,
+                    // which the effect knows only for its format: when the new format changes
+                    // it, the plug-in part is set up again.
+                    const int32_t latencyBefore = GetProcessingLatency();
+                    YAudioPlugin::InitProcessing();
+                    heldNoteCount = 0;
+                    queueState.midSide = activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
+                    if (effect != nullptr)
+                    {
+                        effect->SetProcessingFormat(processedChannels, sampleRate);
+                        effect->UpdateProcessing();
+                        effect->CommitParameterValues();
+                        if (GetProcessingLatency() != latencyBefore)
+                            YAudioPlugin::InitProcessing();
+                    }
+                    for (YMultiParameter& multiParameter : multiParameters)
+                        multiParameter.sampleRate = sampleRate;
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets",
+                [&]
+                {
+                    meterChannelTotal = processedChannels;
+                    meterFirstChannel =
+                        std::max(std::min(meterFirstChannel, meterChannelTotal - 8), 0);
+                    meterShownChannels = std::min(meterChannelTotal, 8);
+                    for (YPluginLevelMeter* meter : meters)
+                    {
+                        if (meter != nullptr)
+                            meter->SetChannelCount(meterShownChannels);
+                    }
+                    InvalidateMeters();
+                    auto setRate = [&]
+                    {
+                        for (YPluginLevelMeter* meter : meters)
+                        {
+                            if (meter != nullptr)
+                                meter->SetSampleRate(meterSampleRate, meters);
+                        }
+                    };
+                    setRate();
+                    if (std::fabs(meterSampleRate - sampleRate) >= 1e-50)
+                    {
+                        meterSampleRate = sampleRate;
+                        setRate();
+                    }
+                    for (YPluginLevelMeter* meter : meters)
+                    {
+                        if (meter != nullptr)
+                            meter->ResetLevels();
+                    }
+                    InvalidateMeters();
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnSetUp(const YOnNotifyParams&)
+{
+    InitProcessingGUI();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI",
+                [&]
+                {
+                    if (effect != nullptr)
+                        effect->HandleRequest107();
+                    InitProcessingActivePresetsGUI();
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresetsGUI()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets",
+                [&]
+                {
+                    if (!MeterInvalidatorActive())
+                        return;
+                    for (YPluginLevelMeter* meter : meters)
+                    {
+                        if (meter != nullptr)
+                            meter->Relayout();
+                    }
+                    YInvalidateDisplay(metersPanel);
+                    YInvalidateDisplay(editorWindow);
+                });
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::UpdateMaxBufferSize()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::UpdateMaxBufferSize",
+                [&]
+                {
+                    if (effectHost != nullptr && effectHost->parameterBlock != nullptr)
+                        maxBlockSize = std::max(effectHost->parameterBlock->maxBlockSize, 1);
+                });
+    return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::MeterInvalidatorActive() const noexcept
+{
+    return meterDisplay != nullptr && YGetPluginEditorHook() != nullptr;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InvalidateMeters()
+{
+    if (MeterInvalidatorActive())
+        YInvalidateDisplay(meterDisplay);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameterRecord& record,
+                                                                int32_t step)
+{
+    YPluginFloatValue& value = record.floating;
+    if (value.committedValue < PresetTriggerThreshold && value.value >= PresetTriggerThreshold)
+        StepPreset(step);
+    if (record.GetType() == YPluginParameterType::Float)
+        value.committedValue = value.value;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int32_t)
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce",
+                [&]
+                {
+                    CheckPresetTrigger(presetTriggers[0], -1);
+                    CheckPresetTrigger(presetTriggers[1], +1);
+                    if (pendingPresetStep != 0)
+                    {
+                        const int32_t step = pendingPresetStep;
+                        pendingPresetStep = 0;
+                        presetManager.LoadPresetByIndex(editorWindow, step);
+                    }
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterSwitch(
+    YMultiParameter& multiParameter)
+{
+    const bool on = multiParameter.CurrentValue() >= 0.5;
+    if (on != multiParameter.ButtonState())
+        multiParameter.Switch();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t,
+                                                                    bool)
+{
+    rampRunning = false;
+    for (YMultiParameter& multiParameter : multiParameters)
+    {
+        if (!IsSwitchOrTrigger(multiParameter))
+            continue;
+        CheckMultiParameterSwitch(multiParameter);
+        if (multiParameter.rampStarted && !multiParameter.recording)
+        {
+            rampRunning = true;
+            break;
+        }
+    }
+    lfoBlockSize = maxLFOBlockSize;
+    subBlockSize = rampRunning ? std::min(maxBlockSize, maxLFOBlockSize) : maxBlockSize;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs,
+                                                     int32_t count)
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::Process",
+                [&]
+                {
+                    if (effect == nullptr)
+                        return;
+                    PrepareForProcessing(inputs, count);
+                    effect->UpdateProcessingIfPending();
+                    effect->Process(&processingContext, inputs, outputs, count);
+                    FinishProcessing(outputs, count);
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs, int32_t count)
+{
+    if (transport)
+        GetProcessingContext(processingContext);
+    for (YMultiParameter& multiParameter : multiParameters)
+    {
+        if (!IsSwitchOrTrigger(multiParameter))
+            continue;
+        CheckMultiParameterSwitch(multiParameter);
+        if (multiParameter.rampStarted && !multiParameter.recording)
+            AdvanceMultiParameterRamp(multiParameter, count);
+    }
+    if (!MeterInvalidatorActive() || inputs == nullptr)
+        return;
+    const int32_t channels = std::min(effectInputChannels, BusStride);
+    auto feed = [&](YPluginLevelMeter* meter, int32_t channel, double level)
+    {
+        const int32_t shown = channel - meterFirstChannel;
+        if (meter != nullptr && shown >= 0 && shown < meterShownChannels)
+            meter->FeedLevel(shown, level, count);
+    };
+    for (int32_t i = 0; i < channels; ++i)
+        feed(meters[InputMeter], i, count < 1 ? 0.0 : BlockPeak(inputs[i], count));
+    const int32_t perBus = std::max(GetChannelsPerBus(), 1);
+    if (GetInputPinNames().Count() / perBus != 2)
+        return;
+    const bool sideChain = GetNumInputBuses() == 2;
+    for (int32_t i = 0; i < channels; ++i)
+    {
+        const float* side = sideChain ? inputs[BusStride + i] : nullptr;
+        feed(meters[SideChainMeter], i,
+             side == nullptr || count < 1 ? 0.0 : BlockPeak(side, count));
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::AdvanceMultiParameterRamp(
+    YMultiParameter& multiParameter, int32_t count)
+{
+    if (multiParameter.recording)
+        return;
+    // The global plug-in lock comes after the processing lock that this thread holds; the
+    // audio thread never waits for it: while another thread holds it the step is left for the
+    // next sub-block.
+    YLock& global = YGlobalPluginLock();
+    if (global.Acquire(0) != 0)
+        return;
+    struct Release
+    {
+        YLock& lock;
+        ~Release() { lock.Release(); }
+    } release{global};
+    multiParameter.SyncEditRecords();
+    if (!multiParameter.rampStarted)
+        return;
+    const double seconds = multiParameter.switchTimeRecord.floating.value;
+    const double samples = seconds * multiParameter.sampleRate;
+    // A switch time of 0 jumps to the end at once.
+    const double step = samples > 0.0 ? multiParameter.rampDirection / samples * count
+                                      : multiParameter.rampDirection * 2.0;
+    multiParameter.rampPosition += step;
+    if (multiParameter.rampPosition < 0.0)
+    {
+        multiParameter.rampPosition = 0.0;
+        multiParameter.rampStarted = false;
+    }
+    else if (multiParameter.rampPosition > 1.0)
+    {
+        multiParameter.rampPosition = 1.0;
+        if (multiParameter.Mode == YMultiParameterModeSwitch)
+            multiParameter.rampStarted = false;
+        else
+            multiParameter.rampDirection = -multiParameter.rampDirection;
+    }
+    multiParameter.ApplyToParameters(false);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::FinishProcessing(float** outputs, int32_t count)
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing",
+                [&]
+                {
+                    if (!MeterInvalidatorActive() || outputs == nullptr)
+                        return;
+                    const int32_t channels = std::min(effectInputChannels, BusStride);
+                    for (int32_t i = 0; i < channels; ++i)
+                    {
+                        const int32_t shown = i - meterFirstChannel;
+                        if (shown < 0 || shown >= meterShownChannels)
+                            continue;
+                        if (meters[OutputMeter] != nullptr)
+                            meters[OutputMeter]->FeedSamples(shown, outputs[i], count);
+                        if (hasGainReduction && meters[GainReductionMeter] != nullptr)
+                            meters[GainReductionMeter]->FeedLevel(shown, queueState.factors[i],
+                                                                  count);
+                    }
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, float**, int32_t,
+                                                                   bool)
+{
+    if (!MeterInvalidatorActive())
+        return;
+    for (YPluginLevelMeter* meter : meters)
+    {
+        if (meter != nullptr)
+            meter->UpdateDisplay();
+    }
+    InvalidateMeters();
+    queueState.ResetFactors();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate",
+                [&]
+                {
+                    if (editorWindow != nullptr && effect != nullptr)
+                        effect->ProcessUpdate();
+                });
+}
