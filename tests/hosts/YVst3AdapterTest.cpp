@@ -1,6 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1218,4 +1219,59 @@ TEST_F(Vst3Adapter, TheModuleLivesWhileAnyAdapterDoesAndTheLastExitReleasesIt)
     YGetModuleInstance();
     EXPECT_TRUE(ModuleExit());
     EXPECT_EQ(YModuleInstance.load(), nullptr) << "the last exit releases an unused module";
+}
+
+// The product's own plug-in object behind the adapter: after set-up and the first block its
+// audio thread allocates nothing and never waits, while the UI thread reads and saves.
+TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
+{
+    YSetVST3PluginCreator(nullptr);
+    Instance instance;
+    ASSERT_NE(instance.processor, nullptr);
+    instance.Start(48000, 1024);
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    Block block(1024);
+    for (auto& channel : block.inputData)
+        for (float& sample : channel)
+            sample = draw(generator);
+    instance.processor->process(block.data); // the first block
+
+    std::atomic<bool> done{false};
+    std::thread ui(
+        [&]
+        {
+            while (!done)
+            {
+                instance.controller->getParamNormalized(1);
+                std::this_thread::yield();
+            }
+        });
+    const int32 lengths[] = {1024, 1, 100, 37, 512, 1000, 256};
+    int64_t allocations = 0;
+    int64_t waits = 0;
+    for (int32 i = 0; i < 400; ++i)
+    {
+        block.data.numSamples = lengths[i % 7];
+        block.changes.Clear();
+        block.changes.Add(33, {{0, 0.5 + 0.001 * (i % 10)}});
+        block.changes.Add(1, {{0, 0.4 + 0.001 * (i % 7)}});
+        block.events.events.clear();
+        block.events.events.push_back(i % 2 == 0 ? EventList::NoteOn(0, 60, 0.7f)
+                                                 : EventList::NoteOff(0, 60, 0.0f));
+        block.outputEvents.events.clear();
+        block.context.state = ContextState::Playing | ContextState::ProjectTimeMusicValid |
+                              ContextState::TempoValid;
+        block.context.projectTimeMusic = i * 0.05;
+        YThreadAllocationCounter allocationCounter;
+        YLockWaitCounter waitCounter;
+        instance.processor->process(block.data);
+        allocations += allocationCounter.Count();
+        waits += waitCounter.Count();
+    }
+    done = true;
+    ui.join();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
+    instance.component->terminate();
 }
