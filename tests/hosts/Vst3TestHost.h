@@ -8,14 +8,38 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "platform/YVst3.h"
 
 namespace Vst3Test
 {
 using namespace Vst3;
+
+// A saved state as a host might hold one: the text as one zlib stream at level 9.
+inline std::vector<char> Deflate(const std::string& text)
+{
+    uLongf length = compressBound(text.size());
+    std::vector<char> out(length);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &length,
+              reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
+    out.resize(length);
+    return out;
+}
+
+inline std::vector<float> Noise(size_t length, uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    std::vector<float> signal(length);
+    for (float& sample : signal)
+        sample = draw(generator);
+    return signal;
+}
 
 // Objects of the test host live on the stack: the references are only counted.
 template <typename Interface> class HostObject : public Interface

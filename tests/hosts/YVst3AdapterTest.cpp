@@ -148,15 +148,6 @@ std::string Inflate(const std::vector<char>& bytes)
     return out;
 }
 
-std::vector<char> Deflate(const std::string& text)
-{
-    uLongf length = compressBound(text.size());
-    std::vector<char> out(length);
-    compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-              reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    out.resize(length);
-    return out;
-}
 } // namespace
 
 TEST_F(Vst3Adapter, TheFactoryDescribesOneUnicodeClassWithTheLinuxIdentifier)

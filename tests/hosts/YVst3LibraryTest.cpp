@@ -28,26 +28,6 @@ using Signal = std::vector<float>;
 
 const Uid ClassId = MakeUid(0x4B6F7276, 0x616E7461, 0x5941656A, 0x5941656A);
 
-Signal Noise(size_t length, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
-    Signal signal(length);
-    for (float& sample : signal)
-        sample = draw(generator);
-    return signal;
-}
-
-std::vector<char> Compress(const std::string& text)
-{
-    uLongf size = compressBound(text.size());
-    std::vector<char> bytes(size);
-    compress2(reinterpret_cast<Bytef*>(bytes.data()), &size,
-              reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    bytes.resize(size);
-    return bytes;
-}
-
 // One instance as a host holds it: the component and the interfaces it asked for.
 struct Instance
 {
@@ -371,8 +351,8 @@ TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
     const Case cases[] = {
         {"garbage", garbage},
         {"truncated", std::vector<char>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
-        {"a zlib bomb", Compress(bomb)},
-        {"too deep", Compress(deep)},
+        {"a zlib bomb", Deflate(bomb)},
+        {"too deep", Deflate(deep)},
     };
     for (const Case& c : cases)
     {
