@@ -2,7 +2,8 @@
 
 YString YGetPresetFilePath(const YString& name)
 {
-    return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData), YString::Concat(name, YString("presets.xml")));
+    return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData),
+                              YString::Concat(name, YString("presets.xml")));
 }
 
 void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets)

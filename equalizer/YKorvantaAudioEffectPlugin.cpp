@@ -55,26 +55,26 @@ void YKorvantaAudioEffectPlugin::ApplyMinimumPhaseFlags(int32_t mode)
 
 void YKorvantaAudioEffectPlugin::UpdateUpsamplingFactor()
 {
-    YRunGuarded("UpdateUpsamplingFactor",
-                [&]
-                {
-                    if (YEqualizerAudioEffectPlugin* equalizer = Equalizer())
-                    {
-                        // The audio thread filters with these upsamplers and this equalizer.
-                        YPluginInstanceLocker held(locks);
-                        equalizer->equalizer.upsamplingFactor =
-                            linearPhaseUpsampling ? 1 : std::max(upsamplingSetting, 1);
-                        ApplyMinimumPhaseFlags(
-                            equalizer->records[YEqualizerAudioEffectPlugin::Mode]
-                                .enumeration.valueIndex);
-                    }
-                    // A new quality with the same factor also needs a new set-up.
-                    if (std::max(upsamplingSetting, 1) != GetUpsamplingFactor())
-                        SetUpsamplingFactor(upsamplingSetting);
-                    else
-                        InitProcessing();
-                    UpdateChannelModeCaption();
-                });
+    YRunGuarded(
+        "UpdateUpsamplingFactor",
+        [&]
+        {
+            if (YEqualizerAudioEffectPlugin* equalizer = Equalizer())
+            {
+                // The audio thread filters with these upsamplers and this equalizer.
+                YPluginInstanceLocker held(locks);
+                equalizer->equalizer.upsamplingFactor =
+                    linearPhaseUpsampling ? 1 : std::max(upsamplingSetting, 1);
+                ApplyMinimumPhaseFlags(
+                    equalizer->records[YEqualizerAudioEffectPlugin::Mode].enumeration.valueIndex);
+            }
+            // A new quality with the same factor also needs a new set-up.
+            if (std::max(upsamplingSetting, 1) != GetUpsamplingFactor())
+                SetUpsamplingFactor(upsamplingSetting);
+            else
+                InitProcessing();
+            UpdateChannelModeCaption();
+        });
 }
 
 void YKorvantaAudioEffectPlugin::InitProcessing_LockedPart()

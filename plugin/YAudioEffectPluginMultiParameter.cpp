@@ -24,9 +24,13 @@ bool YAudioEffectPluginMultiParameter::ButtonState() const noexcept
     return rampStarted ? rampDirection > 0 : rampPosition >= 0.5;
 }
 
-void YAudioEffectPluginMultiParameter::Switch() {}
+void YAudioEffectPluginMultiParameter::Switch()
+{
+}
 
-void YAudioEffectPluginMultiParameter::SyncEditRecords() {}
+void YAudioEffectPluginMultiParameter::SyncEditRecords()
+{
+}
 
 void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
 {
@@ -38,4 +42,6 @@ void YAudioEffectPluginMultiParameter::LearnParameter(int32_t index, double valu
     (void)index, (void)value;
 }
 
-void YAudioEffectPluginMultiParameter::ResolveTargets() {}
+void YAudioEffectPluginMultiParameter::ResolveTargets()
+{
+}

@@ -77,8 +77,8 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
     DeleteQueuedWindows();
 }
 
-YAudioEffectPluginToAudioPluginAdapter* YAudioEffectPluginToAudioPluginAdapter::FromHost(
-    YPluginHost* host) noexcept
+YAudioEffectPluginToAudioPluginAdapter*
+YAudioEffectPluginToAudioPluginAdapter::FromHost(YPluginHost* host) noexcept
 {
     if (host == nullptr)
         return nullptr;
@@ -102,18 +102,16 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterWithHost(YAudioEffectPlugin
     };
     host->handlers[2] = [](YPluginHost* h, int64_t argument, YPluginRequestBlock*)
     {
-        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
-                    [argument](YAudioEffectPluginToAudioPluginAdapter& adapter)
-                    {
-                        YUpdateParameterControls(adapter.parameterPanel,
-                                                 static_cast<int32_t>(argument));
-                    });
+        WithAdapter(
+            h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
+            [argument](YAudioEffectPluginToAudioPluginAdapter& adapter)
+            { YUpdateParameterControls(adapter.parameterPanel, static_cast<int32_t>(argument)); });
     };
     host->handlers[3] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
     {
         WithAdapter(h, "YAudioPlugin::DestroyTemporaryAutomationAdapters",
                     [](YAudioEffectPluginToAudioPluginAdapter& adapter)
-                    { adapter.DestroyTemporaryAutomationAdapters(); });
+                    { adapter.DropTemporaryAdapters(); });
     };
     host->handlers[4] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
     {
@@ -250,8 +248,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::GetPresetName(YXMLItem& preset, YSt
     return true;
 }
 
-bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_t, YObject*,
-                                                        bool)
+bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_t, YObject*, bool)
 {
     // There is no dialog to ask for a name: the preset keeps the one it has.
     YPluginStoreContext context{1, &preset};
@@ -346,7 +343,9 @@ void YAudioEffectPluginToAudioPluginAdapter::DeleteQueuedWindows()
         delete window;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents() {}
+void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
+{
+}
 
 void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
 {
@@ -387,8 +386,8 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplyOutputGain(double gain)
         if (record.GetType() == YPluginParameterType::Float)
         {
             YPluginFloatValue& value = record.floating;
-            value.value = std::clamp(value.value + 20.0 * std::log10(gain), value.minimum,
-                                     value.maximum);
+            value.value =
+                std::clamp(value.value + 20.0 * std::log10(gain), value.minimum, value.maximum);
         }
         YInvalidateDisplay(editorWindow);
         return true;
@@ -462,8 +461,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, do
 
 bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,
                                                                    uint8_t channel,
-                                                                   uint8_t controller,
-                                                                   double value)
+                                                                   uint8_t controller, double value)
 {
     return YAudioPlugin::ProcessMIDIController(offset, time, channel, controller, value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/YPresetManagerT.h"
@@ -10,6 +11,7 @@
 #include "foundation/YPluginHost.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
+#include "foundation/YSynchronizer.h"
 #include "plugin/YAudioEffectPlugin.h"
 #include "plugin/YAudioEffectPluginHost.h"
 #include "plugin/YAudioEffectPluginMultiParameter.h"
@@ -20,7 +22,6 @@
 #include "plugin/YPluginQueueState.h"
 #include "plugin/YPluginStoreContext.h"
 #include "plugin/YProcessingContext.h"
-#include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
 
 class YXMLItem;
@@ -91,17 +92,17 @@ public:
     YAudioEffectPluginToAudioPluginAdapter();
     ~YAudioEffectPluginToAudioPluginAdapter() override;
     YAudioEffectPluginToAudioPluginAdapter(const YAudioEffectPluginToAudioPluginAdapter&) = delete;
-    YAudioEffectPluginToAudioPluginAdapter& operator=(
-        const YAudioEffectPluginToAudioPluginAdapter&) = delete;
+    YAudioEffectPluginToAudioPluginAdapter&
+    operator=(const YAudioEffectPluginToAudioPluginAdapter&) = delete;
 
     // Creates the effect through its interface function and builds every host parameter,
     // then loads the start state. "Error creating plugin." when the effect cannot be made.
     void Initialize(const YString& productName, const YString& makerName,
                     YPluginInterfaceFunction function, const YSize* editorSize);
-    // Connects the effect's requests 4 to 7 to this adapter and keeps the adapter in the host
-    // object's first free slot (key 0).
-    void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin,
-                          int32_t index);
+    // Connects the effect's requests 2 to 7 to this adapter (2 and 3 reach the parameter
+    // panel while one exists) and keeps the adapter in the host object's first free slot
+    // (key 0); an object the effect names listens to the plug-in's MIDI.
+    void RegisterWithHost(YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin, int32_t index);
     // The adapter kept in the host object's slot with key 0; null when none is.
     static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host) noexcept;
     // Brings the open editor up to date after settings were loaded.
@@ -118,7 +119,9 @@ public:
     virtual void StoreSettings(YPluginStoreContext& context);
     // The preset's "name", "Unnamed preset" when empty; false without the attribute.
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
+    // Stores the settings into the preset element; the preset keeps the name it has.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
+    // Reads the settings from the element and tells the host every parameter's value.
     virtual bool LoadPreset(YXMLItem& preset);
     // The meter set-up of a processing set-up, and its GUI part.
     virtual void InitProcessingActivePresets();
@@ -134,13 +137,15 @@ public:
                                  const YString& caption);
     // The effect announced a changed parameter set (request 5).
     void RebuildAfterParameterChange();
+    // Destroys the temporary automation adapters and their entries in the parameter table.
+    void DropTemporaryAdapters();
     // Every MIDI and note controller finds its parameter again by its identifier.
     void ResolveControllers();
     // A host parameter for a record of the adapter's own (types 1 to 4).
     AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
                                                     const YString& caption, uint32_t sortKey);
-    // Steps the current preset by -1 or +1: posted to the GUI thread while the event
-    // processor runs, else left for the next block.
+    // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
+    // runs, else left for the next idle call.
     void StepPreset(int32_t step);
     // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
     // and skips the step while another thread holds it.
@@ -245,8 +250,9 @@ public:
     PresetSwitchTrigger presetSwitchTrigger;
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
-    // 18. A step left for the next block when no event processor runs.
-    int32_t pendingPresetStep = 0;
+    // 18. A step left by the audio thread when no window system runs; the next idle call
+    // (ProcessUpdate) loads it, since the audio thread never loads a preset.
+    std::atomic<int32_t> pendingPresetStep{0};
     // 19. Its handler loads the preset of the step on the GUI thread.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;
     // 20. The active presets.
@@ -307,5 +313,4 @@ private:
 };
 
 // The mixing of random settings from the stored presets; the number of presets used.
-template <>
-int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset();
+template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset();

@@ -9,17 +9,23 @@
 
 namespace
 {
-// The record's two captions joined with " - ".
+// Two texts joined with " - ", or whichever is not empty.
+YString JoinedWithDash(const YString& first, const YString& second)
+{
+    if (first.IsEmpty())
+        return second;
+    if (second.IsEmpty())
+        return first;
+    YString joined = first;
+    joined.Append(YString(" - "));
+    joined.Append(second);
+    return joined;
+}
+
+// The record's two captions joined.
 YString JoinedName(const YPluginParameterRecord& record)
 {
-    if (record.firstCaption.IsEmpty())
-        return record.secondCaption;
-    if (record.secondCaption.IsEmpty())
-        return record.firstCaption;
-    YString joined = record.firstCaption;
-    joined.Append(YString(" - "));
-    joined.Append(record.secondCaption);
-    return joined;
+    return JoinedWithDash(record.firstCaption, record.secondCaption);
 }
 
 // An adapter of the record's type over the base; null for the types that get none.
@@ -40,17 +46,10 @@ template <class Base> std::unique_ptr<Base> MakeRecordAdapter(const YPluginParam
     }
 }
 
-// A group path of the group's texts: third " - " second, or whichever is set.
+// A group path of the group's texts: third, then second.
 YString GroupPath(const YPluginParameterGroup& group)
 {
-    if (group.thirdText.IsEmpty())
-        return group.secondText;
-    if (group.secondText.IsEmpty())
-        return group.thirdText;
-    YString path = group.thirdText;
-    path.Append(YString(" - "));
-    path.Append(group.secondText);
-    return path;
+    return JoinedWithDash(group.thirdText, group.secondText);
 }
 } // namespace
 
@@ -59,9 +58,11 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateAutomationAdapters()
     BuildAutomationAdapters(effectHost, effect, parameterTable, &parameterPanel, YString());
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
-    YAudioEffectPluginHost* host, YAudioEffectPlugin* plugin, YParameterAdapterTable& table,
-    YObject** editorSlot, const YString& caption)
+void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(YAudioEffectPluginHost* host,
+                                                                     YAudioEffectPlugin* plugin,
+                                                                     YParameterAdapterTable& table,
+                                                                     YObject** editorSlot,
+                                                                     const YString& caption)
 {
     if (host == nullptr || plugin == nullptr || host->parameterBlock == nullptr)
         return;
@@ -72,6 +73,17 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
     // The effect's own locking and the plug-in's processing share one lock.
     plugin->lock = &locks.ProcessingLock();
     block.queueState = &queueState;
+    // A rebuild keeps the adapters of the record array, which are not temporary, so that the
+    // host does not see them twice.
+    YParameterAdapterTable kept;
+    for (int32_t bucket = 0; bucket < YParameterAdapterTable::BucketCount; ++bucket)
+    {
+        for (const YParameterAdapterTable::Entry& entry : table.Bucket(bucket))
+        {
+            if (!entry.adapter->temporary)
+                kept.Insert(entry.parameterIndex, entry.adapter);
+        }
+    }
     table.Clear();
     parameterTableCount = 0;
     const bool dynamic = (flags & YPluginParameterBlock::HasDynamicPart) != 0;
@@ -86,6 +98,15 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(
         const int32_t index = ordinal++;
         if (!record.HasFlag(YPluginParameterRecord::Exposed))
             return;
+        if (auto* existing = dynamic_cast<ParameterBase*>(kept.Find(index));
+            existing != nullptr && existing->record == &record)
+        {
+            if (record.GetType() == YPluginParameterType::GroupSwitch)
+                groupName = record.name;
+            table.Insert(index, existing);
+            ++parameterTableCount;
+            return;
+        }
         const YPluginParameterType type = record.GetType();
         if (type == YPluginParameterType::None || type == YPluginParameterType::Text)
             return;
@@ -154,7 +175,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RebuildAfterParameterChange()
 {
     if (!dynamicParameterList)
         return;
-    DestroyTemporaryAutomationAdapters();
+    DropTemporaryAdapters();
     CreateAutomationAdapters();
     RebuildParameterIndex();
     for (YMultiParameter& multiParameter : multiParameters)
@@ -164,8 +185,10 @@ void YAudioEffectPluginToAudioPluginAdapter::RebuildAfterParameterChange()
         adapter->ConnectToModel();
 }
 
-YAudioPlugin::AutomationAdapter* YAudioEffectPluginToAudioPluginAdapter::CreateCustomParameterAdapter(
-    YPluginParameterRecord& record, const YString& caption, uint32_t sortKey)
+YAudioPlugin::AutomationAdapter*
+YAudioEffectPluginToAudioPluginAdapter::CreateCustomParameterAdapter(YPluginParameterRecord& record,
+                                                                     const YString& caption,
+                                                                     uint32_t sortKey)
 {
     std::unique_ptr<ParameterBaseCustom> adapter = MakeRecordAdapter<ParameterBaseCustom>(record);
     if (adapter == nullptr)
@@ -207,4 +230,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ResolveControllers()
         controller.parameterIndex = find(controller.parameterName);
     for (YNoteController& controller : noteControllers)
         controller.parameterIndex = find(controller.parameterName);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DropTemporaryAdapters()
+{
+    parameterTableCount -= parameterTable.RemoveTemporaryEntries();
+    DestroyTemporaryAutomationAdapters();
 }

@@ -59,7 +59,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
                     const int32_t latencyBefore = GetProcessingLatency();
                     YAudioPlugin::InitProcessing();
                     heldNoteCount = 0;
-                    queueState.midSide = activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
+                    queueState.midSide =
+                        activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
                     if (effect != nullptr)
                     {
                         effect->SetProcessingFormat(processedChannels, sampleRate);
@@ -183,12 +184,6 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
                 {
                     CheckPresetTrigger(presetTriggers[0], -1);
                     CheckPresetTrigger(presetTriggers[1], +1);
-                    if (pendingPresetStep != 0)
-                    {
-                        const int32_t step = pendingPresetStep;
-                        pendingPresetStep = 0;
-                        presetManager.LoadPresetByIndex(editorWindow, step);
-                    }
                 });
 }
 
@@ -200,8 +195,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterSwitch(
         multiParameter.Switch();
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t,
-                                                                    bool)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t, bool)
 {
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
@@ -219,8 +213,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
     subBlockSize = rampRunning ? std::min(maxBlockSize, maxLFOBlockSize) : maxBlockSize;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs,
-                                                     int32_t count)
+void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int32_t count)
 {
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::Process",
                 [&]
@@ -332,8 +325,7 @@ void YAudioEffectPluginToAudioPluginAdapter::FinishProcessing(float** outputs, i
                 });
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, float**, int32_t,
-                                                                   bool)
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, float**, int32_t, bool)
 {
     if (!MeterInvalidatorActive())
         return;
@@ -353,5 +345,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
                 {
                     if (editorWindow != nullptr && effect != nullptr)
                         effect->ProcessUpdate();
+                    // A preset step the audio thread left: reading the presets file and loading
+                    // a preset do not belong on the audio thread.
+                    const int32_t step = pendingPresetStep.exchange(0);
+                    if (step != 0)
+                        presetManager.LoadPresetByIndex(editorWindow, step);
                 });
 }

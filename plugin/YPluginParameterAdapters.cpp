@@ -243,3 +243,20 @@ void YParameterAdapterTable::Clear() noexcept
     for (YList<Entry>& bucket : m_buckets)
         bucket.FreeStorage();
 }
+
+int32_t YParameterAdapterTable::RemoveTemporaryEntries() noexcept
+{
+    int32_t removed = 0;
+    for (YList<Entry>& bucket : m_buckets)
+    {
+        for (int32_t position = bucket.Count() - 1; position >= 0; --position)
+        {
+            if (bucket[position].adapter->temporary)
+            {
+                bucket.RemoveAt(position);
+                ++removed;
+            }
+        }
+    }
+    return removed;
+}

@@ -302,6 +302,8 @@ public:
     YAudioPlugin::AutomationAdapter* Find(int32_t parameterIndex) const noexcept;
     // Empties every bucket and frees its room.
     void Clear() noexcept;
+    // Removes the entries of temporary adapters; answers how many.
+    int32_t RemoveTemporaryEntries() noexcept;
 
 private:
     YList<Entry> m_buckets[BucketCount];

@@ -118,18 +118,24 @@ public:
     static inline TestEffect* lastCreated = nullptr;
 };
 
-inline bool TestEffect::LockHeldElsewhere()
+// Whether another thread finds the lock taken.
+inline bool LockHeldByAnotherThread(YLock& lock)
 {
     bool held = false;
     std::thread(
         [&]
         {
-            held = lock->Acquire(0) != 0;
+            held = lock.Acquire(0) != 0;
             if (!held)
-                lock->Release();
+                lock.Release();
         })
         .join();
     return held;
+}
+
+inline bool TestEffect::LockHeldElsewhere()
+{
+    return LockHeldByAnotherThread(*lock);
 }
 
 // The factory and the interface function over the generic body, as a library exports it.
