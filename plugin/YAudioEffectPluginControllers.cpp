@@ -105,9 +105,9 @@ void YAudioEffectPluginController::Store(YXMLItem& item, bool reading,
     StoreInteger(archive, "Channel", Channel, 0, 0, LastChannel);
     StoreInteger(archive, "Controller", Controller, 1, 0, LastController);
     if (reading)
-        RangeMode = static_cast<YRangeMode>(
-            std::clamp(archive.ReadInt32("FullRange", YRangeModeUpOnly), 0,
-                       static_cast<int32_t>(YRangeModeInterval)));
+        RangeMode =
+            static_cast<YRangeMode>(std::clamp(archive.ReadInt32("FullRange", YRangeModeUpOnly), 0,
+                                               static_cast<int32_t>(YRangeModeInterval)));
     else
         item.SetIntAttribute("FullRange", static_cast<int32_t>(RangeMode));
     StoreOnOff(archive, "Invert", invertRecord);

@@ -58,7 +58,10 @@ struct YAudioEffectPluginNoteController
 
     bool IsEnabled() const noexcept { return enabledRecord.onOff.value != 0; }
     void SetEnabled(bool on) noexcept { enabledRecord.onOff.value = on ? 1 : 0; }
-    bool MatchesChannel(int32_t channel) const noexcept { return Channel == 0 || Channel == channel; }
+    bool MatchesChannel(int32_t channel) const noexcept
+    {
+        return Channel == 0 || Channel == channel;
+    }
     YString ValueFieldText(double& field, const YString& input);
 
     // Reads or writes one "NoteController" element.

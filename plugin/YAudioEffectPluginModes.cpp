@@ -65,8 +65,9 @@ void YRecordPercentText(YString& output, YPluginParameterRecord* record, const Y
 
 double YRecordValue(const YPluginParameterRecord& record) noexcept
 {
-    return record.HasFlag(YPluginParameterRecord::Interpolating) ? record.floating.interpolationValue
-                                                                 : record.floating.value;
+    return record.HasFlag(YPluginParameterRecord::Interpolating)
+               ? record.floating.interpolationValue
+               : record.floating.value;
 }
 
 void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)

@@ -205,8 +205,8 @@ void YAudioEffectPluginMultiParameterParameter::StoreMapping(
     StoreFlag(archive, "ParameterEnabled", Enabled, true);
     StoreText(item, reading, "ParameterName", parameterName);
     if (reading)
-        parameterIndex = owner.plugin != nullptr ? owner.plugin->FindStoredParameter(parameterName)
-                                                 : -1;
+        parameterIndex =
+            owner.plugin != nullptr ? owner.plugin->FindStoredParameter(parameterName) : -1;
     YStoreDouble(archive, "Value", valueRecord.floating.value, 0.5);
     YStoreDouble(archive, "MaxValue", maxValueRecord.floating.value, 1.0);
     YStoreDouble(archive, "Range", rangeRecord.floating.value, 1.0);
@@ -310,7 +310,8 @@ void YAudioEffectPluginParameterToEditContainer<Target>::CopyTargets(
     }
 }
 
-template class YAudioEffectPluginParameterToEditContainer<YAudioEffectPluginMultiParameterParameter>;
+template class YAudioEffectPluginParameterToEditContainer<
+    YAudioEffectPluginMultiParameterParameter>;
 
 // ---------------------------------------------------------------------------------------
 // The multiparameter
@@ -324,8 +325,8 @@ YAudioEffectPluginMultiParameter::YAudioEffectPluginMultiParameter()
     YSetFloatRecord(switchTimeRecord, "Switch time", 1.0);
     switchTimeRecord.floating.maximum = 60.0;
     switchTimeRecord.floating.scale = YPluginFloatValue::Square;
-    switchTimeRecord.textCallback = [](YString& output, YPluginParameterRecord* record,
-                                       const YString& input)
+    switchTimeRecord.textCallback =
+        [](YString& output, YPluginParameterRecord* record, const YString& input)
     { output = YParameterTextTime(record->floating.value, input); };
     Reset();
     InsertTarget(0, new Target());
@@ -441,8 +442,8 @@ void YAudioEffectPluginMultiParameter::ApplyOnce(bool notify)
         for (Target* target : targets)
         {
             if (target->Enabled && target->parameterIndex >= 0)
-                plugin->SetParameter(target->parameterIndex,
-                                     target->BankValueAt(p, BankCount), false);
+                plugin->SetParameter(target->parameterIndex, target->BankValueAt(p, BankCount),
+                                     false);
         }
     }
     else
@@ -968,8 +969,7 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
     YStoreDouble(archive, "SwitchTime", switchTimeRecord.floating.value, 1.0);
     if (reading)
     {
-        valueRecord.floating.value =
-            archive.ReadDouble("Value", valueRecord.floating.value);
+        valueRecord.floating.value = archive.ReadDouble("Value", valueRecord.floating.value);
         valueRecord.floating.interpolationValue = valueRecord.floating.value;
         switchTimeRecord.floating.interpolationValue = switchTimeRecord.floating.value;
     }

@@ -71,12 +71,12 @@ public:
     YAudioEffectPluginMultiParameterParameter();
     YAudioEffectPluginMultiParameterParameter(const YAudioEffectPluginMultiParameterParameter&) =
         delete;
-    YAudioEffectPluginMultiParameterParameter& operator=(
-        const YAudioEffectPluginMultiParameterParameter&) = delete;
+    YAudioEffectPluginMultiParameterParameter&
+    operator=(const YAudioEffectPluginMultiParameterParameter&) = delete;
 
     // Everything but the bank values, Interpolate and the owner links.
-    YAudioEffectPluginMultiParameterParameter& Assign(
-        const YAudioEffectPluginMultiParameterParameter& other);
+    YAudioEffectPluginMultiParameterParameter&
+    Assign(const YAudioEffectPluginMultiParameterParameter& other);
     // Assign, then the bank values and Interpolate.
     void AssignAll(const YAudioEffectPluginMultiParameterParameter& other);
     // Compiles the shape's evaluator from the shape.

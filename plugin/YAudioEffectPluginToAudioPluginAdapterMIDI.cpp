@@ -73,8 +73,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YInt
 
 bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,
                                                                    uint8_t channel,
-                                                                   uint8_t controller,
-                                                                   double value)
+                                                                   uint8_t controller, double value)
 {
     const YAudioThreadScope audio;
     ApplyPendingMultiParameters();
@@ -147,7 +146,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
     YAudioPlugin::ProcessNote(event);
     const int32_t channel = event.channel + 1;
     auto drivesVelocity = [&](int32_t number)
-    { return number == Controller::NoteVelocity || (number == Controller::NoteOnVelocity && event.on); };
+    {
+        return number == Controller::NoteVelocity ||
+               (number == Controller::NoteOnVelocity && event.on);
+    };
 
     if (controllersEnabled)
     {
@@ -174,8 +176,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
         const int32_t n = event.note;
         for (YNoteController& record : noteControllers)
         {
-            if (!record.IsEnabled() || !record.MatchesChannel(channel) ||
-                record.parameterIndex < 0)
+            if (!record.IsEnabled() || !record.MatchesChannel(channel) || record.parameterIndex < 0)
                 continue;
             const int32_t index = record.parameterIndex;
             const bool sameNote = n == record.Note;
@@ -261,8 +262,8 @@ void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString
 void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
 {
     // "Controller 1 Enabled" and so on, with the caption of the set.
-    auto expose = [this](YPluginParameterRecord& field, const char* prefix, int32_t n,
-                         const char* caption)
+    auto expose =
+        [this](YPluginParameterRecord& field, const char* prefix, int32_t n, const char* caption)
     {
         YString name = YString::FromAnsi(prefix);
         name.Append(YString::FromInteger(n));

@@ -30,13 +30,13 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
         CreateCustomParameterAdapter(position, YString(), static_cast<uint32_t>(position.sortKey));
         ParameterBaseCustom* host = YGetCustomAdapter(position);
         host->SetUserValue(ParameterBaseCustom::PlainUserValue, static_cast<uint64_t>(i));
-        host->valueCallback.AddHandler(this,
-                                       &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue);
+        host->valueCallback.AddHandler(
+            this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue);
 
         YMultiParameterParameter& first = *multiParameter.targets[0];
-        for (YPluginParameterRecord* record : {&first.valueRecord, &first.maxValueRecord,
-                                               &first.rangeRecord,
-                                               &multiParameter.switchTimeRecord})
+        for (YPluginParameterRecord* record :
+             {&first.valueRecord, &first.maxValueRecord, &first.rangeRecord,
+              &multiParameter.switchTimeRecord})
         {
             record->flags &= ~YPluginParameterRecord::Randomizable;
             CreateCustomParameterAdapter(*record, caption, FirstTargetSortKey);

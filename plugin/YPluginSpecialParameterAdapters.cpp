@@ -112,10 +112,9 @@ double TimeTo01(double seconds)
 
 YString ParameterADSR::GetParameterName(int32_t index)
 {
-    static const char* const names[] = {"Delay",     "Attack",      "Hold",
-                                        "Decay",     "Release",     "Sustain",
-                                        "Smoothing", "Attack shape", "Decay shape",
-                                        "Release shape", "Reserved"};
+    static const char* const names[] = {"Delay",       "Attack",        "Hold",      "Decay",
+                                        "Release",     "Sustain",       "Smoothing", "Attack shape",
+                                        "Decay shape", "Release shape", "Reserved"};
     return index >= 0 && index < 11 ? YString::FromAnsi(names[index]) : YString();
 }
 
@@ -189,7 +188,11 @@ void ParameterADSR::Randomize(double)
         [&]
         {
             auto r = [] { return YProcessRandomStates::NextUnit(); };
-            auto square = [&] { const double x = r(); return x * x; };
+            auto square = [&]
+            {
+                const double x = r();
+                return x * x;
+            };
             model->Attack = square() * 0.1;
             model->Hold = square() * 0.01;
             model->Decay = square() * 0.1;
@@ -299,7 +302,8 @@ YString ParameterEnvelope::GetParameterValueName(int32_t index)
     const YEnvelope::Point* point = PointOf(model, index);
     if (point == nullptr)
         return YString();
-    return index % 4 == 2 ? YFormatPercents(point->CurvatureY) : YFormatPercents(GetParameter(index));
+    return index % 4 == 2 ? YFormatPercents(point->CurvatureY)
+                          : YFormatPercents(GetParameter(index));
 }
 
 YString ParameterEnvelope::GetParameterValueNameFrom01(int32_t index, double v)
@@ -477,7 +481,8 @@ int32_t TypeFrom01(double v)
 
 YString TypeName(int32_t type)
 {
-    const int32_t t = std::clamp(type, 0, ParameterSignalGeneratorStepSequencerTypes::TypeCount - 1);
+    const int32_t t =
+        std::clamp(type, 0, ParameterSignalGeneratorStepSequencerTypes::TypeCount - 1);
     return YString::FromAnsi(YSignalGeneratorShapes::StepShapeName(t));
 }
 
@@ -520,7 +525,7 @@ YString ParameterSignalGeneratorStepSequencerTypes::GetParameterValueNameFrom01(
 }
 
 double ParameterSignalGeneratorStepSequencerTypes::ParseParameterValueName(int32_t,
-                                                                          const YString& text)
+                                                                           const YString& text)
 {
     const double n = static_cast<double>(YStringConversion::StringToInteger(text, 10));
     return std::clamp(n / TypeCount, 0.0, 1.0);
@@ -582,7 +587,7 @@ YString ParameterSignalGeneratorTransformations::GetParameterValueNameFrom01(int
 }
 
 double ParameterSignalGeneratorTransformations::ParseParameterValueName(int32_t,
-                                                                       const YString& text)
+                                                                        const YString& text)
 {
     return Signed::Parse(text);
 }
@@ -636,14 +641,13 @@ YString ParameterSignalGeneratorShapeHarmonics::GetParameterValueName(int32_t in
     return YFormatPercents(index % 2 == 0 ? model->Harmonic[n] : model->HarmonicPhase[n]);
 }
 
-YString ParameterSignalGeneratorShapeHarmonics::GetParameterValueNameFrom01(int32_t index,
-                                                                           double v)
+YString ParameterSignalGeneratorShapeHarmonics::GetParameterValueNameFrom01(int32_t index, double v)
 {
     return index % 2 == 0 ? Signed::TextFrom01(v) : Unit::TextFrom01(v);
 }
 
 double ParameterSignalGeneratorShapeHarmonics::ParseParameterValueName(int32_t index,
-                                                                      const YString& text)
+                                                                       const YString& text)
 {
     // Levels and phases both read the plain number here, without percent scaling.
     return index % 2 == 0 ? (Number(text) + 1) / 2 : Number(text);
@@ -667,25 +671,25 @@ struct HarmonicsSetting
 };
 
 const HarmonicsSetting HarmonicsSettings[ParameterSignalGeneratorHarmonics::SettingCount] = {
-    {"Generator - Harmonicity", true},
-    {"Generator - Slope", true},
-    {"Generator - Fullness", false},
-    {"Generator - Fundamental minimum", false},
-    {"Generator - Sample ratio", false},
-    {"Post-processor - Sharpen", true},
-    {"Post-processor - Noise", false},
-    {"Post-processor - Clean", false},
-    {"Post-processor - Compress", false},
-    {"Post-processor - Harmonize", false},
+    {"Generator - Harmonicity", true},    {"Generator - Slope", true},
+    {"Generator - Fullness", false},      {"Generator - Fundamental minimum", false},
+    {"Generator - Sample ratio", false},  {"Post-processor - Sharpen", true},
+    {"Post-processor - Noise", false},    {"Post-processor - Clean", false},
+    {"Post-processor - Compress", false}, {"Post-processor - Harmonize", false},
 };
 
 double* HarmonicsSettingField(YSignalGenerator& g, int32_t index)
 {
-    double* fields[ParameterSignalGeneratorHarmonics::SettingCount] = {
-        &g.Harmonicity,         &g.Slope,          &g.Fullness,
-        &g.FundamentalMinimum,  &g.SampleRatio,    &g.PostProcess.Sharpen,
-        &g.PostProcess.Noise,   &g.PostProcess.Clean, &g.PostProcess.Compress,
-        &g.PostProcess.Harmonize};
+    double* fields[ParameterSignalGeneratorHarmonics::SettingCount] = {&g.Harmonicity,
+                                                                       &g.Slope,
+                                                                       &g.Fullness,
+                                                                       &g.FundamentalMinimum,
+                                                                       &g.SampleRatio,
+                                                                       &g.PostProcess.Sharpen,
+                                                                       &g.PostProcess.Noise,
+                                                                       &g.PostProcess.Clean,
+                                                                       &g.PostProcess.Compress,
+                                                                       &g.PostProcess.Harmonize};
     return fields[index];
 }
 
@@ -756,7 +760,7 @@ YString ParameterSignalGeneratorHarmonics::GetParameterValueNameFrom01(int32_t i
 }
 
 double ParameterSignalGeneratorHarmonics::ParseParameterValueName(int32_t index,
-                                                                 const YString& text)
+                                                                  const YString& text)
 {
     return IsSignedHarmonicsParameter(index) ? Signed::Parse(text) : Unit::Parse(text);
 }
@@ -784,8 +788,8 @@ int32_t YCreateSpecialParameterAdapters(YAudioPlugin& plugin, YPlugin& effect,
         return 0;
     const YString path = YString::JoinWithDash(group.thirdText, group.secondText);
     int32_t added = 0;
-    auto add = [&](std::unique_ptr<ParameterSpecialMainBase> adapter, uint32_t sortKey,
-                   const char* suffix)
+    auto add =
+        [&](std::unique_ptr<ParameterSpecialMainBase> adapter, uint32_t sortKey, const char* suffix)
     {
         adapter->plugin = &plugin;
         adapter->effect = &effect;

@@ -345,7 +345,7 @@ TEST_F(EffectAdapter, SubBlocksFollowTheLFOBlockSizeOnlyWhileARampRuns)
     YAudioEffectPluginMultiParameter& m = adapter.multiParameters[2];
     m.Mode = YMultiParameterModeSwitch;
     m.valueRecord.floating.value = 1.0; // the button state of a rising ramp
-    m.rampPosition = 1.0;                // and of a switch at rest at the top
+    m.rampPosition = 1.0;               // and of a switch at rest at the top
     for (const Case& c : cases)
     {
         adapter.maxBlockSize = c.maxBlock;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -9,8 +9,8 @@
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
-#include "plugin/YPluginLocks.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginLocks.h"
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
 #include "tests/plugin/MultiParameterTestAdapter.h"
@@ -179,7 +179,8 @@ TEST_F(MIDIControllers, NoteControllersFollowPitchesAndSwitches)
     };
     for (const Step& s : steps)
     {
-        SCOPED_TRACE(testing::Message() << std::hex << int(s.status) << std::dec << " " << int(s.note));
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << int(s.status) << std::dec << " " << int(s.note));
         Send(s.status, s.note, 90);
         EXPECT_NEAR(adapter.GetParameter(c), s.toggleValue, 1e-12);
         EXPECT_NEAR(adapter.GetParameter(mix), s.gateValue, 1e-12);
@@ -268,10 +269,10 @@ TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSyste
     YObject windows;
     YSetPluginEditorHook(&hook);
     YWindowsInstance.store(&windows);
-    Send(0xB2, 7, 10);   // {3, 7}
-    Send(0xD0, 20, 0);   // {1, 128}
-    Send(0xE4, 0, 64);   // {5, 129}
-    Send(0x9F, 61, 90);  // {16, 131} and the note {16, 61}
+    Send(0xB2, 7, 10);  // {3, 7}
+    Send(0xD0, 20, 0);  // {1, 128}
+    Send(0xE4, 0, 64);  // {5, 129}
+    Send(0x9F, 61, 90); // {16, 131} and the note {16, 61}
     YWindowsInstance.store(nullptr);
     YSetPluginEditorHook(nullptr);
     EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 4);
@@ -374,7 +375,8 @@ TEST_F(MIDIControllers, StoredControllersRoundTripAndAreClampedOnReading)
     YXMLItem& written = *controllers->FindSubItem("Controller3");
     EXPECT_FALSE(written.HasAttribute("MaxValue")) << "0 is the stored default";
     EXPECT_EQ(Ascii(written.GetAttribute("FullRange", "")), "3");
-    EXPECT_EQ(Ascii(settings.FindSubItem("NoteControllers")->FindSubItem("NoteController7")
+    EXPECT_EQ(Ascii(settings.FindSubItem("NoteControllers")
+                        ->FindSubItem("NoteController7")
                         ->GetAttribute("Mode", "")),
               "Switch");
 

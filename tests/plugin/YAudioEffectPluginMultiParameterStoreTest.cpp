@@ -347,11 +347,8 @@ TEST_F(MultiParameterStore, ReorderMovesContentsAndAttachingNamesTheMultiParamet
         const char* order;
     };
     const Case cases[] = {
-        {0, 22, "BCAD"},
-        {0, 23, "BCDA"},
-        {3, 20, "DABC"},
-        {1, 21, "ABCD"}, // its own place
-        {1, 99, "ABCD"}, // not a command
+        {0, 22, "BCAD"}, {0, 23, "BCDA"}, {3, 20, "DABC"}, {1, 21, "ABCD"}, // its own place
+        {1, 99, "ABCD"},                                                    // not a command
     };
     for (const Case& c : cases)
     {

@@ -46,15 +46,14 @@ TEST(RangeMapping, EachModeMovesTheValueInsideItsInterval)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " value " << c.value
-                                        << " invert " << c.invert);
-        const double got[3] = {
-            YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(-1, c.value, c.maxValue,
-                                                                  c.range, c.mode, c.invert),
-            YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(0, c.value, c.maxValue, c.range,
-                                                                  c.mode, c.invert),
-            YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(1, c.value, c.maxValue, c.range,
-                                                                  c.mode, c.invert)};
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " value " << c.value << " invert " << c.invert);
+        const double got[3] = {YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(
+                                   -1, c.value, c.maxValue, c.range, c.mode, c.invert),
+                               YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(
+                                   0, c.value, c.maxValue, c.range, c.mode, c.invert),
+                               YAudioEffectPluginToAudioPluginAdapter::MapRangeValue(
+                                   1, c.value, c.maxValue, c.range, c.mode, c.invert)};
         EXPECT_NEAR(got[0], c.atMinus1, 1e-12);
         EXPECT_NEAR(got[1], c.atZero, 1e-12);
         EXPECT_NEAR(got[2], c.atPlus1, 1e-12);
@@ -138,13 +137,12 @@ TEST_F(MultiParameters, BanksInterpolateOrTakeTheNearestBank)
         double expected;
     };
     const Case cases[] = {
-        {0.5, true, 0.5},      // q 1.5 between banks 1 and 2
-        {0.5, false, 0.0},     // a half rounds up to bank 2
-        {1.0 / 3, true, 1.0},  // exactly bank 1
-        {0.4, false, 1.0},     // q 1.2: bank 1
-        {1.0, true, 1.0},      // the last bank, the spare value weighs 0
-        {1.0, false, 1.0},
-        {0.0, true, 0.0},
+        {0.5, true, 0.5},     // q 1.5 between banks 1 and 2
+        {0.5, false, 0.0},    // a half rounds up to bank 2
+        {1.0 / 3, true, 1.0}, // exactly bank 1
+        {0.4, false, 1.0},    // q 1.2: bank 1
+        {1.0, true, 1.0},     // the last bank, the spare value weighs 0
+        {1.0, false, 1.0},    {0.0, true, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -312,11 +310,20 @@ TEST_F(MultiParameters, TheHostPositionAppliesTheTargetsAndTheOrderOfHostParamet
     const int32_t position = Index("MultiParameter 2");
     ASSERT_GE(position, 0);
     // Position, target 1's three records and the switch time, then nine edit records.
-    const char* names[] = {"MultiParameter 2",   "Value",         "MaxValue",
-                           "Range",              "Switch time",   "Parameter 2 Value",
-                           "Parameter 2 MaxValue", "Parameter 2 Range", "Parameter 3 Value",
-                           "Parameter 3 MaxValue", "Parameter 3 Range", "Parameter 4 Value",
-                           "Parameter 4 MaxValue", "Parameter 4 Range"};
+    const char* names[] = {"MultiParameter 2",
+                           "Value",
+                           "MaxValue",
+                           "Range",
+                           "Switch time",
+                           "Parameter 2 Value",
+                           "Parameter 2 MaxValue",
+                           "Parameter 2 Range",
+                           "Parameter 3 Value",
+                           "Parameter 3 MaxValue",
+                           "Parameter 3 Range",
+                           "Parameter 4 Value",
+                           "Parameter 4 MaxValue",
+                           "Parameter 4 Range"};
     std::vector<std::string> seen;
     for (int32_t i = 0; i < adapter.GetParameterCount(); ++i)
     {

@@ -80,10 +80,8 @@ TEST_F(SpecialAdapters, ADSRValuesTextsAndTheReservedValue)
         const char* text;
     };
     const Case cases[] = {
-        {1, "Attack", 0.5, 0.625, "625 ms"},
-        {4, "Release", 1.0, 10.0, "10000 ms"},
-        {5, "Sustain", 0.3, 0.3, "30.0%"},
-        {7, "Attack shape", 0.25, -0.5, "-50.0%"},
+        {1, "Attack", 0.5, 0.625, "625 ms"},      {4, "Release", 1.0, 10.0, "10000 ms"},
+        {5, "Sustain", 0.3, 0.3, "30.0%"},        {7, "Attack shape", 0.25, -0.5, "-50.0%"},
         {9, "Release shape", 1.0, 1.0, "100.0%"},
     };
     for (const Case& c : cases)
@@ -146,7 +144,11 @@ TEST_F(SpecialAdapters, ADSRRandomisationFollowsTheSharedDraws)
     YProcessRandomStates::SetStates(12345u, 1u);
     Draws d{12345u};
     a.Randomize(0.1);
-    auto sq = [&] { const double r = d.Unit(); return r * r; };
+    auto sq = [&]
+    {
+        const double r = d.Unit();
+        return r * r;
+    };
     EXPECT_DOUBLE_EQ(adsr.Attack, sq() * 0.1);
     EXPECT_DOUBLE_EQ(adsr.Hold, sq() * 0.01);
     EXPECT_DOUBLE_EQ(adsr.Decay, sq() * 0.1);
