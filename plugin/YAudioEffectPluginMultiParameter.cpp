@@ -541,7 +541,10 @@ void YAudioEffectPluginMultiParameter::LearnParameter(int32_t parameter, double 
 {
     if (!recording || plugin == nullptr)
         return;
-    GlobalLock lock;
+    // A change reported on the audio thread while the lock is busy is not learned.
+    YHeldPluginLock lock(YGlobalPluginLock(), !YAudioThreadScope::IsActive());
+    if (!lock.IsHeld())
+        return;
     Target* found = nullptr;
     for (Target* target : targets)
     {
