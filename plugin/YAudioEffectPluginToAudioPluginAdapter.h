@@ -162,6 +162,13 @@ public:
     // The saved state's parts (the settings road).
     void StoreStandardSettings(YPluginStoreContext& context);
     void StoreActivePresets(YPluginStoreContext& context);
+    // The "Controllers", "NoteControllers" and "MultiParameters" elements.
+    virtual void StoreControllers(YPluginStoreContext& context);
+    virtual void StoreMultiParameters(YPluginStoreContext& context);
+    // Called while a save writes its tree, after the values were taken under the set-up lock
+    // and with no instance lock held (tests hold a save there).
+    static inline void (*saveSerialisationHook)(YAudioEffectPluginToAudioPluginAdapter&) =
+        nullptr;
     // The active presets.
     void LoadActivePresetList(bool loadFirst);
     void LoadActivePreset();

@@ -160,6 +160,9 @@ public:
 
     // Reads (context.saving 0) or writes the saved state; nothing here.
     virtual void Store(YPluginStoreContext& context);
+    // Set by Store: the last reading or writing of settings failed, so that a host entry can
+    // report it.
+    bool lastStoreFailed = false;
 
     // Channel and bus queries. c is the host's channel count, or the channels per bus before
     // the host gave one.
