@@ -43,7 +43,8 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst
 
 void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
 {
-    YXMLItem tree("settings");
+    // Unnamed until a document's root element names it: text without markup loads nothing.
+    YXMLItem tree;
     int32_t index = -1;
     const bool decoded = YRunGuarded(
         "LoadActivePreset",
@@ -58,7 +59,8 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
             memory.Seek(0, YSeekFromStart);
             YHexaStream hex(&memory);
             tree.ReadCompressed(hex);
-            index = currentActivePreset;
+            if (!tree.GetName().IsEmpty())
+                index = currentActivePreset;
         });
     if (!decoded || index < 0)
         return;
