@@ -1,5 +1,6 @@
 #include "dsp/YXMLArchive.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YIdentifiers.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
@@ -54,19 +55,30 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
             const bool reading = archive.IsReading();
 
             // The multiparameter editors show what is about to be replaced. Windows belong
-            // to the GUI thread: a restore on another thread leaves them to the editor.
+            // to the GUI thread: they are deleted there.
             if (reading)
             {
+                bool queued = false;
                 for (int32_t i = 0; i < MultiParameterCount; ++i)
                 {
                     multiParameterEditorReferences[i] = nullptr;
                     EditorWindow& window = multiParameterEditors[i];
-                    if (window.window != nullptr && YIsGUIThread())
+                    if (window.window != nullptr && window.owned)
                     {
-                        if (window.owned)
-                            delete window.window;
-                        window = EditorWindow{};
+                        YSynchronizerLocker held(m_windowDeleteLock);
+                        m_windowsToDelete.Add(window.window);
+                        queued = true;
                     }
+                    window = EditorWindow{};
+                }
+                if (queued && YIsGUIThread())
+                    DeleteQueuedWindows();
+                else if (queued)
+                {
+                    YOnNotifyParams params;
+                    params.processor = &YEventProcessor::GetGlobal();
+                    params.sender = this;
+                    windowDeleteEvent.Post(params.processor, params);
                 }
             }
 
