@@ -10,6 +10,7 @@
 
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
+#include "services/YModule.h"
 #include "services/YHexaStream.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
@@ -96,11 +97,15 @@ public:
     std::vector<std::string> loadedPresets;
 };
 
-class AdapterState : public ::testing::Test
+// In a home folder of the test's own: the configuration and the user data live there.
+class AdapterState : public TestHome
 {
 protected:
     void SetUp() override
     {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
         effect = new TestEffect;
         effect->records = {FloatRecord("gain", 0.25), EnumRecord("mode", 1)};
         effect->PublishRecords();
@@ -419,12 +424,11 @@ protected:
     void SetUp() override
     {
         AdapterState::SetUp();
-        environment.Set("XDG_DATA_HOME", folder.Path("data").c_str());
         adapter.name = "Test";
     }
     void WriteList(const std::string& content)
     {
-        folder.Write("data/Korvanta/Testpresets.active", content);
+        folder.Write("home/.local/share/Korvanta/Testpresets.active", content);
     }
     // The hex text of the zlib data of a settings document, as the list stores it.
     static std::string Data(const std::string& settings)
@@ -442,9 +446,6 @@ protected:
         out.Read(text.data(), static_cast<int32_t>(text.size()));
         return text;
     }
-
-    TestFolder folder;
-    ScopedEnvironment environment;
 };
 
 TEST_F(ActivePresets, TheListLoadsItsFirstEntryWithoutThePluginWideSettings)
