@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/dsp/YRandomStatesScope.h"
 #include "tests/plugin/TestEffect.h"
 #include "tests/services/TestFolder.h"
 
@@ -534,6 +536,193 @@ TEST_F(ActivePresets, WithoutAListNothingLoads)
     WriteList("<list><preset Name=\"A\">00</preset><broken");
     adapter.LoadActivePresetList(false);
     EXPECT_EQ(adapter.activePresets.Count(), 0) << "an unreadable document gives no entry";
+}
+
+// Random settings.
+
+// An automation adapter that records, for each randomisation, the amount and whether the
+// instance locks were out of another thread's reach.
+class RandomizedAdapter : public YAudioPlugin::AutomationAdapter
+{
+public:
+    RandomizedAdapter(YAudioPlugin* owner, std::vector<std::string>& log, const char* id)
+        : AutomationAdapter(owner, 1), log(log), id(id)
+    {
+    }
+    int32_t GetNumParameters() override { return parameterCount; }
+    void Randomize(double amount) override
+    {
+        const std::vector<bool> free = LocksFreeElsewhere(plugin->locks);
+        log.push_back(id + " " + std::to_string(amount) +
+                      (free == std::vector<bool>{false, false, false} ? " locked" : " open"));
+    }
+
+    std::vector<std::string>& log;
+    std::string id;
+};
+
+TEST_F(AdapterState, RandomSettingsReachEveryAdapterUnderTheLocks)
+{
+    std::vector<std::string> log;
+    adapter.AddAutomationAdapter(new RandomizedAdapter(&adapter, log, "a"));
+    adapter.AddAutomationAdapter(new RandomizedAdapter(&adapter, log, "b"));
+    adapter.RebuildParameterIndex();
+    adapter.interpolationReset = false;
+    adapter.GenerateRandomSettings(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a 0.500000 locked", "b 0.500000 locked"}));
+    EXPECT_EQ(adapter.setUps, 1);
+    EXPECT_EQ(adapter.locksFreeAtSetUp, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(adapter.interpolationReset);
+    adapter.ClearAutomationAdapters();
+}
+
+TEST_F(AdapterState, OnlyNamedMultiparametersGetRandomPositions)
+{
+    YRandomStatesScope scope(99, 1);
+    for (int32_t i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+    {
+        adapter.multiParameters[i].valueRecord = FloatRecord("value", 0.5);
+        adapter.multiParameters[i].Name = i % 2 == 0 ? YString("Named") : YString();
+    }
+    adapter.interpolationReset = false;
+    adapter.GenerateRandomSettingsForMultiParameters(1.0);
+    for (int32_t i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+    {
+        const double value = adapter.multiParameters[i].valueRecord.floating.value;
+        if (i % 2 == 0)
+            EXPECT_NE(value, 0.5) << i;
+        else
+            EXPECT_EQ(value, 0.5) << i;
+    }
+    EXPECT_EQ(adapter.setUps, 1);
+    EXPECT_TRUE(adapter.interpolationReset);
+}
+
+// Mixed presets from the preset manager's file in the user data folder.
+class MixedPresets : public AdapterState
+{
+protected:
+    void SetUp() override
+    {
+        AdapterState::SetUp();
+        adapter.presetManager.Name = "Mix";
+        adapter.presetManager.OwnerObject = &adapter;
+    }
+    static std::string Presets(int count)
+    {
+        std::string presets;
+        for (int i = 0; i < count; ++i)
+            presets += "<preset/>";
+        return presets;
+    }
+    void WriteFile(const std::string& content)
+    {
+        folder.Write("home/.local/share/Korvanta/Mixpresets.xml",
+                     "<?xml version=\"1.0\"?><presets>" + content + "</presets>");
+    }
+    // The draws made since the state was seed: presets without text, elements or
+    // attributes take one draw to be picked and one more to be mixed.
+    static int DrawsSince(uint32_t seed)
+    {
+        uint32_t x = seed;
+        for (int draws = 0; draws < 1000; ++draws)
+        {
+            if (x == YProcessRandomStates::State())
+                return draws;
+            x = x * 214013u + 2531011u;
+        }
+        return -1;
+    }
+};
+
+TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
+{
+    struct Case
+    {
+        const char* folder; // null: presets in two plain folders
+        int count;
+        int32_t answer;
+        int mixed; // presets mixed into the first
+    };
+    const Case cases[] = {
+        {"Randomizer", 1, 0, -1},  {"Randomizer", 2, 2, 1},     {"Randomizer", 8, 8, 1},
+        {"Randomizer", 9, 9, 2},   {"Randomizer", 27, 27, 2},   {"Randomizer", 28, 28, 3},
+        {"Randomizer", 64, 64, 3}, {"Randomizer", 65, 65, 4},   {"Randomizer", 126, 126, 5},
+        {"Randomizer", 300, 300, 5}, {"Randomizer Multi", 1, 0, -1},
+        {"Randomizer Multi", 2, 4, 1}, {"Randomizer Multi", 8, 64, 4},
+        {"Randomizer Multi", 20, 400, 8}, {nullptr, 3, 6, 1},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.folder != nullptr)
+            WriteFile("<Directory Name=\"Other\">" + Presets(5) + "</Directory><Directory Name=\"" +
+                      c.folder + "\">" + Presets(c.count) + "</Directory>");
+        else
+            WriteFile("<Directory Name=\"A\">" + Presets(c.count) + "</Directory><Directory "
+                      "Name=\"B\">" + Presets(c.count) + "</Directory>");
+        adapter.loadedPresets.clear();
+        YRandomStatesScope scope(7, 1);
+        EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), c.answer) << c.folder << c.count;
+        if (c.mixed < 0)
+        {
+            EXPECT_TRUE(adapter.loadedPresets.empty());
+            continue;
+        }
+        ASSERT_EQ(adapter.loadedPresets.size(), 1u);
+        EXPECT_NE(adapter.loadedPresets[0].find("<ActivePreset Edit=\"1\"/>"), std::string::npos);
+        const bool randomizer = c.folder != nullptr && std::string(c.folder) == "Randomizer";
+        EXPECT_EQ(DrawsSince(7), (randomizer ? 1 : 0) + 1 + 2 * c.mixed) << c.folder << c.count;
+    }
+}
+
+TEST_F(MixedPresets, BothFoldersAreChosenAndTheSameStateChoosesAlike)
+{
+    WriteFile("<Directory Name=\"Randomizer Multi\"><preset a=\"1\"/><preset a=\"2\"/>"
+              "<preset a=\"3\"/></Directory><Directory Name=\"Randomizer\"><preset b=\"1\"/>"
+              "<preset b=\"2\"/><preset b=\"3\"/><preset b=\"4\"/></Directory>");
+    std::vector<int32_t> answers;
+    for (uint32_t seed = 1; seed <= 16; ++seed)
+    {
+        std::vector<std::string> trees;
+        for (int repeat = 0; repeat < 2; ++repeat)
+        {
+            YRandomStatesScope scope(seed, 1);
+            adapter.loadedPresets.clear();
+            answers.push_back(adapter.presetManager.GenerateMixedPreset());
+            ASSERT_EQ(adapter.loadedPresets.size(), 1u);
+            trees.push_back(adapter.loadedPresets[0]);
+        }
+        EXPECT_EQ(trees[0], trees[1]) << "seed " << seed;
+    }
+    EXPECT_NE(std::find(answers.begin(), answers.end(), 4), answers.end());
+    EXPECT_NE(std::find(answers.begin(), answers.end(), 9), answers.end());
+    for (int32_t answer : answers)
+        EXPECT_TRUE(answer == 4 || answer == 9) << answer;
+}
+
+TEST_F(MixedPresets, SmartRandomSettingsSetUpOnlyWhenPresetsWereMixed)
+{
+    // No file: nothing changes.
+    adapter.interpolationReset = false;
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 0);
+    EXPECT_EQ(adapter.setUps, 0);
+    EXPECT_FALSE(adapter.interpolationReset);
+    EXPECT_TRUE(effect->log.empty());
+
+    WriteFile("<preset c=\"1\"/><preset c=\"2\"/>");
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 2);
+    EXPECT_EQ(adapter.setUps, 1);
+    EXPECT_EQ(adapter.locksFreeAtSetUp, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(adapter.interpolationReset);
+    EXPECT_EQ(effect->log, (std::vector<std::string>{"RandomizeGroups"}));
+
+    // A damaged preset ends it quietly.
+    WriteFile("<preset compressed=\"1\">ZZ</preset><preset compressed=\"1\">ZZ</preset>");
+    adapter.interpolationReset = false;
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 0);
+    EXPECT_EQ(adapter.setUps, 1);
+    EXPECT_FALSE(adapter.interpolationReset);
+    EXPECT_EQ(LocksFreeElsewhere(adapter.locks), (std::vector<bool>{true, true, true}));
 }
 
 } // namespace
