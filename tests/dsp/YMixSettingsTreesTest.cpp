@@ -19,6 +19,18 @@ void Parse(const std::string& xml, YXMLItem& tree)
     ASSERT_TRUE(tree.ReadFromStream(stream));
 }
 
+// The generator's draws made by its formula, x = x * 214013 + 2531011, r = x >> 16, from the
+// seed it was given.
+struct ReferenceDraws
+{
+    uint32_t x;
+    uint32_t operator()()
+    {
+        x = x * 214013u + 2531011u;
+        return x >> 16;
+    }
+};
+
 std::string Compact(const YXMLItem& tree)
 {
     YMemoryStream stream;
@@ -39,16 +51,10 @@ std::string Compact(const YXMLItem& tree)
 
 TEST(MixSettingsTrees, EachChoiceFollowsItsDraw)
 {
-    // Draws made by the generator's formula, x = x * 214013 + 2531011, r = x >> 16.
     for (uint32_t seed = 1; seed <= 64; ++seed)
     {
         YRandomStatesScope scope(seed, 1);
-        uint32_t x = seed;
-        auto draw = [&]
-        {
-            x = x * 214013u + 2531011u;
-            return x >> 16;
-        };
+        ReferenceDraws draw{seed};
         // The result's "b" meets the source's; "c" has no partner; the source's "d" is left
         // over; the source's attributes p and q come in name order.
         YXMLItem result;
@@ -80,7 +86,7 @@ TEST(MixSettingsTrees, EachChoiceFollowsItsDraw)
 
         YMixSettingsTrees(result, source, true);
         EXPECT_EQ(Compact(result), expected) << "seed " << seed;
-        EXPECT_EQ(YProcessRandomStates::State(), x) << "seed " << seed;
+        EXPECT_EQ(YProcessRandomStates::State(), draw.x) << "seed " << seed;
     }
 }
 
@@ -89,12 +95,7 @@ TEST(MixSettingsTrees, WithoutRecursionAMatchedElementIsKeptOrReplaced)
     for (uint32_t seed = 1; seed <= 32; ++seed)
     {
         YRandomStatesScope scope(seed, 1);
-        uint32_t x = seed;
-        auto draw = [&]
-        {
-            x = x * 214013u + 2531011u;
-            return x >> 16;
-        };
+        ReferenceDraws draw{seed};
         YXMLItem result;
         Parse("<a><b v=\"r\"/></a>", result);
         YXMLItem source;
@@ -104,7 +105,7 @@ TEST(MixSettingsTrees, WithoutRecursionAMatchedElementIsKeptOrReplaced)
         YMixSettingsTrees(result, source, false);
         EXPECT_EQ(Compact(result), replaced ? "<a><b v=\"s\"/></a>" : "<a><b v=\"r\"/></a>")
             << "seed " << seed;
-        EXPECT_EQ(YProcessRandomStates::State(), x) << "seed " << seed;
+        EXPECT_EQ(YProcessRandomStates::State(), draw.x) << "seed " << seed;
     }
 }
 
