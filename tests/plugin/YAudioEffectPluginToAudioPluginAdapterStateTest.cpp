@@ -206,6 +206,13 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
          "Version=\"461312\"><PreviousNextPresetController Channel=\"3\" Controller=\"64\" "
          "Enabled=\"1\"/><ActivePreset CurrentActivePreset=\"2\" Edit=\"1\"/></settings>",
          YAudioPlugin::MonoStereo, "10101010", 461312, 512, true, true, true, true, 2, 9, 64},
+        {"numbers that are none", true,
+         "<settings ChannelMode=\"Sur round\" Version=\"abc\" MaxLFOBlockSize=\"x\" Bypass=\"yes\">"
+         "<ActivePreset CurrentActivePreset=\"-\" Edit=\"99999999999999999999\"/></settings>",
+         YAudioPlugin::LeftRight, "10101010", 0, 0, false, false, false, true, 0, 4, 0},
+        {"surround switches beyond eight", true,
+         "<settings ChannelMode=\"Surround\" SurroundChannelsEnable=\"0101010101010101\"/>",
+         YAudioPlugin::Surround, "01010101", 0x50300, 256, false, false, false, true, 3, 4, 0},
         {"active preset element without attributes", false,
          "<settings><ActivePreset/></settings>", YAudioPlugin::Stereo, "10101010", 0x50300, 256,
          false, false, false, false, 0, 4, 0},
