@@ -167,8 +167,7 @@ public:
     virtual void StoreMultiParameters(YPluginStoreContext& context);
     // Called while a save writes its tree, after the values were taken under the set-up lock
     // and with no instance lock held (tests hold a save there).
-    static inline void (*saveSerialisationHook)(YAudioEffectPluginToAudioPluginAdapter&) =
-        nullptr;
+    static inline void (*saveSerialisationHook)(YAudioEffectPluginToAudioPluginAdapter&) = nullptr;
     // The active presets.
     void LoadActivePresetList(bool loadFirst);
     void LoadActivePreset();

@@ -25,9 +25,8 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst
             const YXMLItem& item = *file.GetSubItem(i);
             if (!(item.GetName() == YString("preset")))
                 continue;
-            activePresets.Add(
-                ActivePreset{YString::Concat(prefix, item.GetAttribute("Name", "")),
-                             item.GetText()});
+            activePresets.Add(ActivePreset{YString::Concat(prefix, item.GetAttribute("Name", "")),
+                                           item.GetText()});
         }
     }
     catch (const YException&)
@@ -46,22 +45,23 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
     // Unnamed until a document's root element names it: text without markup loads nothing.
     YXMLItem tree;
     int32_t index = -1;
-    const bool decoded = YRunGuarded(
-        "LoadActivePreset",
-        [&]
-        {
-            // A restored state may name an entry of another list: nothing is loaded then.
-            if (currentActivePreset < 0 || currentActivePreset >= activePresets.Count())
-                return;
-            const YString data = activePresets[currentActivePreset].data;
-            YMemoryStream memory;
-            memory.WriteText(data);
-            memory.Seek(0, YSeekFromStart);
-            YHexaStream hex(&memory);
-            tree.ReadCompressed(hex);
-            if (!tree.GetName().IsEmpty())
-                index = currentActivePreset;
-        });
+    const bool decoded =
+        YRunGuarded("LoadActivePreset",
+                    [&]
+                    {
+                        // A restored state may name an entry of another list: nothing is loaded
+                        // then.
+                        if (currentActivePreset < 0 || currentActivePreset >= activePresets.Count())
+                            return;
+                        const YString data = activePresets[currentActivePreset].data;
+                        YMemoryStream memory;
+                        memory.WriteText(data);
+                        memory.Seek(0, YSeekFromStart);
+                        YHexaStream hex(&memory);
+                        tree.ReadCompressed(hex);
+                        if (!tree.GetName().IsEmpty())
+                            index = currentActivePreset;
+                    });
     if (!decoded || index < 0)
         return;
     YPluginStoreContext context{0, &tree};

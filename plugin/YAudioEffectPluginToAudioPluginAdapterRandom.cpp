@@ -20,8 +20,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
     interpolationReset = true;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(
-    double amount)
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double amount)
 {
     YPluginInstanceLocker held(locks);
     for (YMultiParameter& multiParameter : multiParameters)
@@ -71,8 +70,7 @@ YXMLItem* FindFolder(YXMLItem& file, const char* name)
 
 } // namespace
 
-template <>
-int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset()
+template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset()
 {
     if (OwnerObject == nullptr)
         return 0;

@@ -83,8 +83,8 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
             }
 
             if (reading)
-                queueState.version = static_cast<uint32_t>(
-                    archive.ReadInt32("Version", UnversionedStateVersion));
+                queueState.version =
+                    static_cast<uint32_t>(archive.ReadInt32("Version", UnversionedStateVersion));
             else
                 node.SetIntAttribute("Version", static_cast<int32_t>(StateVersion));
 
@@ -113,9 +113,9 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
             if (reading)
             {
                 if (node.HasAttribute("EnableSurroundProcessing"))
-                    requestedChannelMode =
-                        archive.ReadInt32("EnableSurroundProcessing", 0) != 0 ? Surround
-                                                                              : LeftRight;
+                    requestedChannelMode = archive.ReadInt32("EnableSurroundProcessing", 0) != 0
+                                               ? Surround
+                                               : LeftRight;
                 // Surround needs at least three channels per bus. Only a restore falls back:
                 // a save never changes the mode that runs.
                 if (requestedChannelMode == Surround && GetChannelsPerBus() < 3)

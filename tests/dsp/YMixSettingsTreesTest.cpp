@@ -75,7 +75,8 @@ TEST(MixSettingsTrees, EachChoiceFollowsItsDraw)
             draw();
             const bool v = (draw() & 1) != 0;
             const bool w = (draw() & 1) != 0;
-            b = std::string("<b v=\"") + (v ? "s" : "r") + "\"" + (w ? " w=\"t\"" : "") + "><e/></b>";
+            b = std::string("<b v=\"") + (v ? "s" : "r") + "\"" + (w ? " w=\"t\"" : "") +
+                "><e/></b>";
         }
         const bool d = (draw() & 1) != 0;
         const bool p = (draw() & 1) != 0;

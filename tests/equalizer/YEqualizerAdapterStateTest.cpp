@@ -10,12 +10,12 @@
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "foundation/YException.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
-#include "services/YModule.h"
 #include "services/YMemoryStream.h"
+#include "services/YModule.h"
 #include "services/YXMLItem.h"
-#include "foundation/YException.h"
 #include "tests/services/TestFolder.h"
 
 namespace

@@ -11,12 +11,12 @@
 
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
-#include "services/YModule.h"
 #include "services/YHexaStream.h"
 #include "services/YMemoryStream.h"
+#include "services/YModule.h"
 #include "services/YXMLItem.h"
-#include "tests/foundation/TestStrings.h"
 #include "tests/dsp/YRandomStatesScope.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
 #include "tests/services/TestFolder.h"
 
@@ -193,11 +193,11 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
         {"older surround switch on", true, "<settings EnableSurroundProcessing=\"1\"/>",
          YAudioPlugin::Surround, "10101010", 0x50300, 256, false, false, false, true, 3, 4, 0},
         {"older surround switch on two channels", false,
-         "<settings EnableSurroundProcessing=\"1\"/>", YAudioPlugin::LeftRight, "10101010",
-         0x50300, 256, false, false, false, true, 3, 4, 0},
+         "<settings EnableSurroundProcessing=\"1\"/>", YAudioPlugin::LeftRight, "10101010", 0x50300,
+         256, false, false, false, true, 3, 4, 0},
         {"older surround switch off", true,
-         "<settings ChannelMode=\"Mono\" EnableSurroundProcessing=\"0\"/>",
-         YAudioPlugin::LeftRight, "10101010", 0x50300, 256, false, false, false, true, 3, 4, 0},
+         "<settings ChannelMode=\"Mono\" EnableSurroundProcessing=\"0\"/>", YAudioPlugin::LeftRight,
+         "10101010", 0x50300, 256, false, false, false, true, 3, 4, 0},
         {"unknown mode name", false, "<settings ChannelMode=\"Quadraphonic\"/>",
          YAudioPlugin::LeftRight, "10101010", 0x50300, 256, false, false, false, true, 3, 4, 0},
         {"everything set", false,
@@ -213,9 +213,8 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
         {"surround switches beyond eight", true,
          "<settings ChannelMode=\"Surround\" SurroundChannelsEnable=\"0101010101010101\"/>",
          YAudioPlugin::Surround, "01010101", 0x50300, 256, false, false, false, true, 3, 4, 0},
-        {"active preset element without attributes", false,
-         "<settings><ActivePreset/></settings>", YAudioPlugin::Stereo, "10101010", 0x50300, 256,
-         false, false, false, false, 0, 4, 0},
+        {"active preset element without attributes", false, "<settings><ActivePreset/></settings>",
+         YAudioPlugin::Stereo, "10101010", 0x50300, 256, false, false, false, false, 0, 4, 0},
     };
     for (const Case& c : cases)
     {
@@ -459,9 +458,9 @@ protected:
 
 TEST_F(ActivePresets, TheListLoadsItsFirstEntryWithoutThePluginWideSettings)
 {
-    const std::string first = Data(
-        "<settings Bypass=\"1\" ChannelMode=\"Mono\" parametergain=\"0.75\">"
-        "<ActivePreset CurrentActivePreset=\"7\" Edit=\"1\"/></settings>");
+    const std::string first =
+        Data("<settings Bypass=\"1\" ChannelMode=\"Mono\" parametergain=\"0.75\">"
+             "<ActivePreset CurrentActivePreset=\"7\" Edit=\"1\"/></settings>");
     const std::string second = Data("<settings parametergain=\"0.125\"/>");
     WriteList("<?xml version=\"1.0\"?><list NamePrefix=\"P \"><preset Name=\"A\">" + first +
               "</preset><other Name=\"X\">00</other><preset>" + second + "</preset></list>");
@@ -502,10 +501,7 @@ TEST_F(ActivePresets, DamagedOrForeignEntriesLoadNothing)
     }
     const std::string good = Data("<settings parametergain=\"0.75\"/>");
     const std::string entries[] = {
-        "ZZ",
-        good.substr(0, good.size() / 2),
-        good.substr(0, 10) + "G" + good.substr(11),
-        bombHex,
+        "ZZ", good.substr(0, good.size() / 2), good.substr(0, 10) + "G" + good.substr(11), bombHex,
         "",
     };
     std::string list = "<list>";
@@ -652,12 +648,21 @@ TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
         int mixed; // presets mixed into the first
     };
     const Case cases[] = {
-        {"Randomizer", 1, 0, -1},  {"Randomizer", 2, 2, 1},     {"Randomizer", 8, 8, 1},
-        {"Randomizer", 9, 9, 2},   {"Randomizer", 27, 27, 2},   {"Randomizer", 28, 28, 3},
-        {"Randomizer", 64, 64, 3}, {"Randomizer", 65, 65, 4},   {"Randomizer", 126, 126, 5},
-        {"Randomizer", 300, 300, 5}, {"Randomizer Multi", 1, 0, -1},
-        {"Randomizer Multi", 2, 4, 1}, {"Randomizer Multi", 8, 64, 4},
-        {"Randomizer Multi", 20, 400, 8}, {nullptr, 3, 6, 1},
+        {"Randomizer", 1, 0, -1},
+        {"Randomizer", 2, 2, 1},
+        {"Randomizer", 8, 8, 1},
+        {"Randomizer", 9, 9, 2},
+        {"Randomizer", 27, 27, 2},
+        {"Randomizer", 28, 28, 3},
+        {"Randomizer", 64, 64, 3},
+        {"Randomizer", 65, 65, 4},
+        {"Randomizer", 126, 126, 5},
+        {"Randomizer", 300, 300, 5},
+        {"Randomizer Multi", 1, 0, -1},
+        {"Randomizer Multi", 2, 4, 1},
+        {"Randomizer Multi", 8, 64, 4},
+        {"Randomizer Multi", 20, 400, 8},
+        {nullptr, 3, 6, 1},
     };
     for (const Case& c : cases)
     {
@@ -665,8 +670,10 @@ TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
             WriteFile("<Directory Name=\"Other\">" + Presets(5) + "</Directory><Directory Name=\"" +
                       c.folder + "\">" + Presets(c.count) + "</Directory>");
         else
-            WriteFile("<Directory Name=\"A\">" + Presets(c.count) + "</Directory><Directory "
-                      "Name=\"B\">" + Presets(c.count) + "</Directory>");
+            WriteFile("<Directory Name=\"A\">" + Presets(c.count) +
+                      "</Directory><Directory "
+                      "Name=\"B\">" +
+                      Presets(c.count) + "</Directory>");
         adapter.loadedPresets.clear();
         YRandomStatesScope scope(7, 1);
         EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), c.answer) << c.folder << c.count;

@@ -47,7 +47,8 @@ void AddParameters(TestAudioPlugin& plugin)
                                                   {"Band 5", "Gain"},
                                                   {"Band 2 - Shape", "Shape"}}));
     plugin.AddAutomationAdapter(new NamedAdapter(&plugin, "MIDI", {{"", "Controller 5"}}));
-    plugin.AddAutomationAdapter(new NamedAdapter(&plugin, "", {{"", "Left Gain"}, {"", "Band 1 Q"}}));
+    plugin.AddAutomationAdapter(
+        new NamedAdapter(&plugin, "", {{"", "Left Gain"}, {"", "Band 1 Q"}}));
     plugin.sortAdapters = false;
     plugin.RebuildParameterIndex();
 }
@@ -120,8 +121,7 @@ TEST(AudioPluginParameterLookup, QualifiersMoveBeforeTheirWords)
     };
     for (const auto& [text, expected] : cases)
     {
-        EXPECT_EQ(Ascii(YAudioPlugin::MoveQualifiersBeforeWords(YString::FromAnsi(text))),
-                  expected)
+        EXPECT_EQ(Ascii(YAudioPlugin::MoveQualifiersBeforeWords(YString::FromAnsi(text))), expected)
             << text;
     }
     // As many passes as closing brackets: an opening bracket the qualifier holds stays.
