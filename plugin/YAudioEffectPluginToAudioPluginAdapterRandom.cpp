@@ -4,8 +4,10 @@
 #include "dsp/YMixSettingsTrees.h"
 #include "dsp/YProcessRandomStates.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginLocks.h"
 #include "services/YXMLItem.h"
 
@@ -125,5 +127,13 @@ template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::Gen
     result.GetOrAddSubItem("ActivePreset")->SetAttribute("Edit", "1");
     if (!OwnerObject->LoadPreset(result))
         return 0;
+    if (PresetLoadedEvent.GetHandlerCount() >= 1)
+    {
+        YOnNotifyParams params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = static_cast<YEventTarget*>(OwnerObject);
+        PresetLoadedEvent.Post(params.processor, params);
+    }
+    YInvalidateDisplay(ParentWindow);
     return multi ? collected * collected : collected;
 }

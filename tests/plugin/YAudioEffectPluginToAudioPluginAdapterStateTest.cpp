@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include "foundation/YEventProcessor.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YHexaStream.h"
@@ -712,6 +713,34 @@ TEST_F(MixedPresets, BothFoldersAreChosenAndTheSameStateChoosesAlike)
     EXPECT_NE(std::find(answers.begin(), answers.end(), 9), answers.end());
     for (int32_t answer : answers)
         EXPECT_TRUE(answer == 4 || answer == 9) << answer;
+}
+
+TEST_F(MixedPresets, ALoadedMixTellsTheGUIThread)
+{
+    struct Listener : YEventTarget
+    {
+        void OnLoaded(const YOnNotifyParams& params)
+        {
+            ++calls;
+            sender = params.sender;
+        }
+        int calls = 0;
+        YObject* sender = nullptr;
+    } listener;
+    adapter.presetManager.PresetLoadedEvent.AddHandler(&listener, &Listener::OnLoaded);
+
+    WriteFile("<preset/>");
+    EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 0);
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    EXPECT_EQ(listener.calls, 0) << "nothing was loaded";
+
+    WriteFile("<preset/><preset/>");
+    EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 2);
+    EXPECT_EQ(listener.calls, 0) << "posted, not called";
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.sender, static_cast<YEventTarget*>(&adapter));
+    adapter.presetManager.PresetLoadedEvent.DisconnectTarget(&listener);
 }
 
 TEST_F(MixedPresets, SmartRandomSettingsSetUpOnlyWhenPresetsWereMixed)
