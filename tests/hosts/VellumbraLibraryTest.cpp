@@ -67,9 +67,10 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     const ElfFacts facts = ReadElf(path);
     EXPECT_TRUE(facts.nodelete);
     const std::set<std::string> allowed = {
-        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
-    EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
-    EXPECT_TRUE(facts.exports.count("YEqualizerAudioEffectPluginInterface"));
+        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize",
+        "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"};
+    for (const std::string& name : allowed)
+        EXPECT_TRUE(facts.exports.count(name)) << name << " is not exported";
     for (const std::string& name : facts.exports)
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }
