@@ -121,7 +121,8 @@ public:
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
     // Stores the settings into the preset element; the preset keeps the name it has.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
-    // Reads the settings from the element and tells the host every parameter's value.
+    // Reads the settings from the element and tells the host every parameter's value; false
+    // when the settings could not be loaded.
     virtual bool LoadPreset(YXMLItem& preset);
     // The meter set-up of a processing set-up, and its GUI part.
     virtual void InitProcessingActivePresets();
