@@ -1,4 +1,3 @@
-#include "foundation/YStringConversion.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
@@ -95,22 +94,8 @@ void YAudioEffectPluginToAudioPluginAdapter::UpdateMultiParameterControls()
 
 int32_t YAudioEffectPluginToAudioPluginAdapter::FindStoredParameter(YString& name)
 {
+    // The look-up with the older names; the name becomes the identifier found.
     if (name.IsEmpty())
         return -1;
-    for (int32_t index = 0; index < GetParameterCount(); ++index)
-    {
-        if (GetParameterID(index) == name)
-            return index;
-    }
-    // Names typed or stored in another case take the parameter's own spelling.
-    for (int32_t index = 0; index < GetParameterCount(); ++index)
-    {
-        const YString identifier = GetParameterID(index);
-        if (YStringConversion::CompareNoCase(identifier, 0, name, 0, YCompareWhole) == 0)
-        {
-            name = identifier;
-            return index;
-        }
-    }
-    return -1;
+    return FindParameterByName(name, &name);
 }

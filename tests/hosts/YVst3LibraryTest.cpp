@@ -289,7 +289,9 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
     Block block(64);
     std::mt19937 generator(5);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
-    for (size_t i = 0; i < ids.size(); i += 3)
+    // The last two parameters, the preset triggers, step presets: they are no part of a state.
+    const size_t stored = ids.size() - 2;
+    for (size_t i = 0; i < stored; i += 3)
         block.changes.Add(ids[i], {{0, draw(generator)}});
     first->processor->process(block.data);
     const std::vector<double> saved = first->Values();
@@ -315,7 +317,7 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
     EXPECT_EQ(second->component->setState(&load), kResultOk);
     const std::vector<double> restored = second->Values();
     ASSERT_EQ(restored.size(), saved.size());
-    for (size_t i = 0; i < saved.size(); ++i)
+    for (size_t i = 0; i < stored; ++i)
         EXPECT_NEAR(restored[i], saved[i], 1e-5) << "parameter " << i;
 }
 

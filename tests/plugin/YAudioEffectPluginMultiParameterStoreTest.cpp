@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "plugin/YPluginStoreContext.h"
 #include "services/YXMLItem.h"
 #include "tests/plugin/MultiParameterTestAdapter.h"
 
@@ -103,6 +104,39 @@ TEST_F(MultiParameterStore, AWrittenStateReadsBackWhole)
     ASSERT_EQ(s.Shape.Points.Count(), 2);
     EXPECT_DOUBLE_EQ(s.Shape.Points[1]->Y, 0.5);
     EXPECT_EQ(reinterpret_cast<const MultiParameter*>(s.maxValueRecord.reserved112), &r);
+}
+
+TEST_F(MultiParameterStore, TheSavedStateCarriesMultiParametersAndControllers)
+{
+    MultiParameter& m = adapter.multiParameters[3];
+    m.Name = YString("Drive");
+    Drive(m, 0, b).RangeMode = YRangeModeUpOnly;
+    adapter.controllers[2].SetEnabled(true);
+    adapter.controllers[2].Controller = 11;
+    adapter.controllers[2].parameterName = adapter.GetParameterID(c);
+    adapter.noteControllers[1].SetEnabled(true);
+    adapter.noteControllers[1].Note = 40;
+    YXMLItem state("settings");
+    YPluginStoreContext save{1, &state};
+    adapter.Store(save);
+    ASSERT_FALSE(adapter.lastStoreFailed);
+
+    m.Reset();
+    adapter.controllers[2].SetEnabled(false);
+    adapter.noteControllers[1].Note = 48;
+    adapter.controllers[5].SetEnabled(true);
+    YPluginStoreContext load{0, &state};
+    adapter.Store(load);
+    ASSERT_FALSE(adapter.lastStoreFailed);
+    EXPECT_EQ(Ascii(m.Name), "Drive");
+    ASSERT_EQ(m.targets.Count(), 1);
+    EXPECT_EQ(m.targets[0]->parameterIndex, b);
+    EXPECT_EQ(m.targets[0]->RangeMode, YRangeModeUpOnly);
+    EXPECT_TRUE(adapter.controllers[2].IsEnabled());
+    EXPECT_EQ(adapter.controllers[2].Controller, 11);
+    EXPECT_EQ(adapter.controllers[2].parameterIndex, c);
+    EXPECT_FALSE(adapter.controllers[5].IsEnabled());
+    EXPECT_EQ(adapter.noteControllers[1].Note, 40);
 }
 
 TEST_F(MultiParameterStore, BankDataOfTheWrongLengthResetsOnlyItsMultiParameter)
