@@ -122,6 +122,9 @@ TEST_F(EqualizerAdapterState, AFreshInstanceSavesTheDocumentedDefaults)
         "\t</Graph>\n"
         "\t<Areas/>\n"
         "\t<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>\n"
+        "\t<Controllers/>\n"
+        "\t<NoteControllers/>\n"
+        "\t<MultiParameters/>\n"
         "\t<ActivePreset/>\n"
         "</settings>\n";
     auto adapter = Create();
