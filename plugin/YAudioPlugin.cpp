@@ -138,6 +138,15 @@ void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs)
     }
 }
 
+void YAudioPlugin::CutPinNames(int32_t inputs, int32_t outputs)
+{
+    while (m_inputPinNames.Count() > std::max(inputs, 0))
+        m_inputPinNames.RemoveAt(m_inputPinNames.Count() - 1);
+    while (m_outputPinNames.Count() > std::max(outputs, 0))
+        m_outputPinNames.RemoveAt(m_outputPinNames.Count() - 1);
+    m_channelsPerBus = 2;
+}
+
 void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
 {
     // The channel-slot arrays hold MaximumBuses buses; the count comes from the effect.

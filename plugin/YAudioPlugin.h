@@ -162,6 +162,9 @@ public:
     void CreatePinNames(int32_t inputBusCount);
     const YList<YString>& GetInputPinNames() const noexcept { return m_inputPinNames; }
     const YList<YString>& GetOutputPinNames() const noexcept { return m_outputPinNames; }
+    // Keeps the first inputs and outputs pin names, two channels to a bus: what a host too old
+    // for wider buses is offered.
+    void CutPinNames(int32_t inputs, int32_t outputs);
     int32_t GetChannelsPerBus() const noexcept { return m_channelsPerBus; }
     int32_t GetChannelCount() const noexcept { return m_channelCount; }
     int32_t GetInputChannelCount() const noexcept { return m_inputChannelCount; }
@@ -256,6 +259,7 @@ public:
 
     // Set by the effect adapter, the host adapters and the shell.
     YString name;
+    YString hostTypeName; // "VST" or "VST3"
     YString makerName{"Korvanta"};
     bool midiInput = false;
     bool midiOutput = false;
