@@ -147,8 +147,11 @@ void YEqualizerAudioEffectPlugin::UpdateProcessing()
 {
     if (!(sampleRate > 0))
         return;
-    YSynchronizerLocker locked(lock);
-    equalizer.PrepareProcessing();
+    // Interpolated parameters reach this on the audio thread, which never waits: with a lock
+    // busy the update stays pending, and the next block makes it.
+    YHeldLock locked(lock, 0);
+    if (!locked || !equalizer.PrepareProcessing(false))
+        parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
 }
 
 void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)

@@ -71,12 +71,18 @@ void YEqualizerProcessorPlugin::UpdateFilters()
     YEqualizerProcessor::UpdateFilters();
 }
 
-void YEqualizerProcessorPlugin::PrepareProcessing()
+bool YEqualizerProcessorPlugin::PrepareProcessing(bool wait)
 {
     const int32_t newMode = std::clamp(RecordInteger(m_indices.mode, 0), 0, 2);
     const double newDryWet = UnitValue(RecordValue(m_indices.dryWet, 1.0), 1.0);
     {
-        YSynchronizerLocker lock(modelLock);
+        YHeldLock lock(modelLock, wait ? YSynchronizer::Infinite : 0);
+        if (!lock)
+        {
+            if (wait)
+                throw YException("Could not acquire mutex.");
+            return false;
+        }
         processingLock = m_effect.lock;
         if (m_indices.extra >= 0)
             extraValue = RecordInteger(m_indices.extra, extraValue);
@@ -92,6 +98,7 @@ void YEqualizerProcessorPlugin::PrepareProcessing()
     const int32_t channels = std::clamp<int32_t>(m_effect.channelCount, 0, MaxChannels);
     for (int32_t c = 0; c < channels; ++c)
         PrepareChannel(c);
+    return true;
 }
 
 void YEqualizerProcessorPlugin::Process(const float* const* inputs, float* const* outputs,

@@ -43,8 +43,9 @@ public:
     void UpdateFilters() override;
 
     // Takes over the records' mode and dry/wet and the effect's lock and sample rate,
-    // rebuilds and prepares the effect's channels; a new mode restarts their delays.
-    void PrepareProcessing();
+    // rebuilds and prepares the effect's channels; a new mode restarts their delays. Without
+    // wait it only tries the model lock and answers false, changing nothing, when it is busy.
+    bool PrepareProcessing(bool wait = true);
     // One block of the effect's channels: each channel in its mode, then the output gain and
     // the soft saturation. A block that meets a running set-up comes out silent.
     void Process(const float* const* inputs, float* const* outputs, int32_t count,

@@ -331,6 +331,45 @@ TEST(EqualizerEffect, TailCountsTheMainSectionsAndLatencyIsTheFrameInEveryMode)
     }
 }
 
+TEST(EqualizerEffect, AProcessingUpdateMeetingABusyLockWaitsForNoOneAndRunsLater)
+{
+    Effect effect;
+    SetFormat(effect, 2, 48000.0);
+    ASSERT_EQ(effect.equalizer.mode, 1);
+    // Another thread holds the effect's lock, then the model's: the update leaves the mode
+    // as it was, marks itself pending and returns at once.
+    for (const int which : {0, 1})
+    {
+        YSynchronizer& busy = which == 0 ? *effect.lock : effect.equalizer.modelLock;
+        std::atomic<int> stage{0};
+        std::thread holder(
+            [&]
+            {
+                YSynchronizerLocker held(busy);
+                stage = 1;
+                while (stage.load() != 2)
+                    std::this_thread::yield();
+            });
+        while (stage.load() != 1)
+            std::this_thread::yield();
+        effect.records[0].enumeration.valueIndex = 2;
+        effect.parameters.flags1 = 0;
+        effect.UpdateProcessing();
+        EXPECT_EQ(effect.equalizer.mode, 1) << which;
+        EXPECT_NE(effect.parameters.flags1 & YPluginParameterBlock::ProcessingUpdatePending, 0)
+            << which;
+        stage = 2;
+        holder.join();
+        // The next block makes the update.
+        effect.UpdateProcessingIfPending();
+        EXPECT_EQ(effect.equalizer.mode, 2) << which;
+        EXPECT_EQ(effect.parameters.flags1 & YPluginParameterBlock::ProcessingUpdatePending, 0);
+        effect.records[0].enumeration.valueIndex = 1;
+        effect.UpdateProcessing();
+        ASSERT_EQ(effect.equalizer.mode, 1);
+    }
+}
+
 TEST(EqualizerEffect, SavesRecordsModelAnalyzerAndWholeGainsAndLoadsThemBack)
 {
     Effect saved;
