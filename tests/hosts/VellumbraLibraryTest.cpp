@@ -68,8 +68,8 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     EXPECT_TRUE(facts.nodelete);
     const std::set<std::string> allowed = {
         "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
-    EXPECT_TRUE(facts.exports.count("YLibraryDLLInitialize"));
-    EXPECT_TRUE(facts.exports.count("YEqualizerAudioEffectPluginInterface"));
+    for (const std::string& name : allowed)
+        EXPECT_TRUE(facts.exports.count(name)) << name << " is not exported";
     for (const std::string& name : facts.exports)
         EXPECT_TRUE(allowed.count(name)) << name << " is exported";
 }

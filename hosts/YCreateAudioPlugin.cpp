@@ -1,0 +1,25 @@
+#include "hosts/YCreateAudioPlugin.h"
+
+#include <memory>
+
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YDebugLog.h"
+#include "foundation/YSize.h"
+
+YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)
+{
+    auto plugin = std::make_unique<YKorvantaAudioEffectPlugin>();
+    const YSize editorSize(560, 560);
+    YRunGuarded("YCreateAudioPlugin",
+                [&]
+                {
+                    plugin->Initialize("Vellumbra", "Korvanta", effectInterface, &editorSize);
+                });
+    // An object whose effect was not made would fail every later call.
+    if (plugin->effect == nullptr)
+        return nullptr;
+    plugin->presetManager.Name = "Vellumbra";
+    plugin->presetManager.OwnerObject = plugin.get();
+    plugin->presetManager.ParentWindow = nullptr;
+    return plugin.release();
+}

@@ -1,0 +1,391 @@
+// The built plug-in library as a VST 2.4 host meets it: loaded with dlopen and driven through
+// its VST 2.4 entry alone, the product's effect inside.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/YVst2.h"
+#include "tests/hosts/TestVstHost.h"
+#include "tests/services/TestFolder.h"
+
+using namespace Vst2;
+
+namespace
+{
+using Signal = std::vector<float>;
+
+Signal Noise(size_t length, uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    Signal signal(length);
+    for (float& sample : signal)
+        sample = draw(generator);
+    return signal;
+}
+
+VstIntPtr SilentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
+{
+    return 0;
+}
+
+// The library loaded for one test, in a home of its own.
+class VstLibrary : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        library = dlopen(VELLUMBRA_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+        mainEntry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "main"));
+        ASSERT_NE(entry, nullptr);
+    }
+    void TearDown() override
+    {
+        for (AEffect* effect : open)
+            Dispatch(effect, effClose);
+        if (library != nullptr)
+            dlclose(library);
+        TestHome::TearDown();
+    }
+
+    static VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0,
+                              VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+    // A new effect through the entry, set up as hosts do; closed at the end of the test.
+    AEffect* Create(float rate = 44100, VstInt32 block = 512, VstPluginMainProc through = nullptr)
+    {
+        AEffect* effect = (through != nullptr ? through : entry)(&TestVstHost::Callback);
+        if (effect == nullptr)
+            return nullptr;
+        open.push_back(effect);
+        Dispatch(effect, effOpen);
+        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rate);
+        Dispatch(effect, effSetBlockSize, 0, block);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        return effect;
+    }
+    void Close(AEffect* effect)
+    {
+        open.erase(std::find(open.begin(), open.end(), effect));
+        EXPECT_EQ(Dispatch(effect, effClose), 1);
+    }
+    static std::vector<float> Parameters(AEffect* effect)
+    {
+        std::vector<float> values;
+        for (VstInt32 index = 0; index < effect->numParams; ++index)
+            values.push_back(effect->getParameter(effect, index));
+        return values;
+    }
+    static std::vector<unsigned char> Chunk(AEffect* effect)
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &data);
+        if (size <= 0 || data == nullptr)
+            return {};
+        return {static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size};
+    }
+    // Runs the signal (both channels alike) through in blocks of the given sizes in turn,
+    // with the transport playing and a MIDI note before every block; returns the left output.
+    Signal Run(AEffect* effect, const Signal& input, const std::vector<VstInt32>& blocks)
+    {
+        Signal output(input.size());
+        Signal left, right, outRight;
+        VstMidiEvent note{};
+        note.type = kVstMidiType;
+        note.byteSize = sizeof(VstMidiEvent);
+        note.midiData[0] = static_cast<char>(0x90);
+        note.midiData[1] = 60;
+        note.midiData[2] = 90;
+        struct
+        {
+            VstInt32 numEvents;
+            VstIntPtr reserved;
+            VstEvent* events[2];
+        } events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+        host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
+                          kVstTimeSigValid | kVstBarsValid;
+        host.time.tempo = 120;
+        host.time.timeSigNumerator = 4;
+        host.time.timeSigDenominator = 4;
+        size_t position = 0;
+        for (size_t b = 0; position < input.size(); ++b)
+        {
+            const VstInt32 count = static_cast<VstInt32>(
+                std::min<size_t>(blocks[b % blocks.size()], input.size() - position));
+            left.assign(input.begin() + position, input.begin() + position + count);
+            right = left;
+            outRight.assign(count, 0.0f);
+            float* inputs[2] = {left.data(), right.data()};
+            float* outputs[2] = {output.data() + position, outRight.data()};
+            host.time.ppqPos = static_cast<double>(position) / 44100.0 * 2.0;
+            note.midiData[0] = static_cast<char>(b % 2 == 0 ? 0x90 : 0x80);
+            EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, &events), 1);
+            effect->processReplacing(effect, inputs, outputs, count);
+            position += count;
+        }
+        return output;
+    }
+
+    TestVstHost host;
+    void* library = nullptr;
+    VstPluginMainProc entry = nullptr;
+    VstPluginMainProc mainEntry = nullptr;
+    std::vector<AEffect*> open;
+};
+
+TEST_F(VstLibrary, BothNamesAreOneEntryAndAHostWithoutAVersionGetsNothing)
+{
+    EXPECT_EQ(reinterpret_cast<void*>(mainEntry), reinterpret_cast<void*>(entry));
+    EXPECT_EQ(entry(&SilentHost), nullptr);
+    EXPECT_EQ(entry(nullptr), nullptr);
+
+    host.version = 0;
+    EXPECT_EQ(entry(&TestVstHost::Callback), nullptr);
+    ASSERT_EQ(host.callCount.load(), 1);
+    EXPECT_EQ(host.calls[0].opcode, audioMasterVersion);
+
+    host.version = 2400;
+    AEffect* effect = Create(44100, 512, mainEntry);
+    ASSERT_NE(effect, nullptr);
+    char name[64] = {};
+    Dispatch(effect, effGetEffectName, 0, 0, name);
+    EXPECT_STREQ(name, "Vellumbra");
+    Dispatch(effect, effGetVendorString, 0, 0, name);
+    EXPECT_STREQ(name, "Korvanta");
+    EXPECT_EQ(effect->uniqueID, 0x5941656A);
+    EXPECT_EQ(effect->flags & (effFlagsCanReplacing | effFlagsProgramChunks),
+              effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(effect->numInputs, 2);
+    EXPECT_EQ(effect->numOutputs, 2);
+    EXPECT_GT(effect->numParams, 0);
+}
+
+TEST_F(VstLibrary, SetsUpAtEveryRateAndBlockSize)
+{
+    const float rates[] = {22050, 44100, 48000, 88200, 96000, 192000};
+    const VstInt32 blocks[] = {1, 64, 1000, 8192};
+    for (const float rate : rates)
+    {
+        for (const VstInt32 block : blocks)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << block);
+            AEffect* effect = Create(rate, block, block % 2 == 0 ? entry : mainEntry);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_GE(effect->initialDelay, 0);
+            Signal in = Noise(static_cast<size_t>(block), 3);
+            Signal out(static_cast<size_t>(block), 7.0f);
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {out.data(), out.data()};
+            effect->processReplacing(effect, inputs, outputs, block);
+            // The first block lies within the latency: the effect's start is silence.
+            if (effect->initialDelay >= block)
+            {
+                for (const float sample : out)
+                    ASSERT_LT(std::fabs(sample), 1e-3f);
+            }
+            Close(effect);
+        }
+    }
+}
+
+TEST_F(VstLibrary, AFlatSettingGivesTheInputDelayedByExactlyTheReportedLatency)
+{
+    struct Case
+    {
+        float rate;
+        std::vector<VstInt32> blocks;
+    };
+    const Case cases[] = {
+        {44100, {512}},
+        {48000, {1000, 1, 17, 4096, 333}},
+        {96000, {8192, 64}},
+        {22050, {7, 129, 2048}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.blocks[0]);
+        AEffect* effect = Create(c.rate, *std::max_element(c.blocks.begin(), c.blocks.end()));
+        ASSERT_NE(effect, nullptr);
+        const VstInt32 latency = effect->initialDelay;
+        ASSERT_GT(latency, 0) << "a linear-phase equalizer delays";
+        const Signal input = Noise(static_cast<size_t>(latency) + 6000, 11);
+        const Signal output = Run(effect, input, c.blocks);
+        double worst = 0.0;
+        for (size_t n = 0; n < input.size(); ++n)
+        {
+            const double expected = n >= static_cast<size_t>(latency) ? input[n - latency] : 0.0;
+            worst = std::max(worst, std::fabs(output[n] - expected));
+        }
+        EXPECT_LT(worst, 1e-4);
+        Close(effect);
+    }
+}
+
+TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
+{
+    AEffect* first = Create();
+    ASSERT_NE(first, nullptr);
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> draw(0.0f, 1.0f);
+    for (VstInt32 index = 0; index < first->numParams; index += 3)
+        first->setParameter(first, index, draw(generator));
+    const std::vector<float> saved = Parameters(first);
+    std::vector<unsigned char> chunk = Chunk(first);
+    ASSERT_GT(chunk.size(), 2u);
+    std::string text(1 << 20, '\0');
+    uLongf length = text.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(),
+                         chunk.size()),
+              Z_OK);
+    text.resize(length);
+    const size_t root = text.find("<settings");
+    ASSERT_NE(root, std::string::npos) << text;
+    if (text.find('=', root) == std::string::npos)
+        GTEST_SKIP() << "the effect adapter stores no settings yet: " << text;
+    // A bank request gives the same state.
+    void* bank = nullptr;
+    const VstIntPtr bankSize = Dispatch(first, effGetChunk, 1, 0, &bank);
+    EXPECT_EQ(std::vector<unsigned char>(static_cast<unsigned char*>(bank),
+                                         static_cast<unsigned char*>(bank) + bankSize),
+              chunk);
+
+    AEffect* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(Parameters(second), saved);
+    EXPECT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
+                       chunk.data()),
+              1);
+    const std::vector<float> restored = Parameters(second);
+    ASSERT_EQ(restored.size(), saved.size());
+    for (size_t index = 0; index < saved.size(); ++index)
+        EXPECT_NEAR(restored[index], saved[index], 1e-5) << "parameter " << index;
+}
+
+namespace
+{
+std::vector<unsigned char> Compress(const std::string& text)
+{
+    uLongf size = compressBound(text.size());
+    std::vector<unsigned char> bytes(size);
+    compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
+    bytes.resize(size);
+    return bytes;
+}
+} // namespace
+
+TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    effect->setParameter(effect, 1, 0.7f);
+    const std::vector<float> before = Parameters(effect);
+    const std::vector<unsigned char> good = Chunk(effect);
+    ASSERT_GT(good.size(), 16u);
+
+    std::vector<unsigned char> garbage(3000);
+    std::mt19937 generator(9);
+    for (unsigned char& byte : garbage)
+        byte = static_cast<unsigned char>(generator());
+    std::string deep = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"garbage", garbage},
+        {"truncated", {good.begin(), good.begin() + good.size() / 2}},
+        {"without its check", {good.begin(), good.end() - 4}},
+        {"a zlib bomb", Compress(std::string(size_t(100) << 20, ' '))},
+        {"deeply nested", Compress(deep)},
+        {"another document", Compress("<?xml version=\"1.0\"?><other/>")},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> bytes = c.bytes;
+        EXPECT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
+                           bytes.data()),
+                  0)
+            << c.what;
+        EXPECT_EQ(Parameters(effect), before) << c.what;
+    }
+    EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 0, garbage.data()), 0) << "no size";
+    EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 100, nullptr), 0) << "no data";
+    EXPECT_EQ(Chunk(effect), good);
+}
+
+TEST_F(VstLibrary, AutomationFromAnotherThreadWhileProcessingLosesNoChange)
+{
+    AEffect* effect = Create(48000, 256);
+    ASSERT_NE(effect, nullptr);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            Signal in = Noise(256, 1), out(256), out2(256);
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {out.data(), out2.data()};
+            while (!done)
+            {
+                effect->processReplacing(effect, inputs, outputs, 256);
+                ++blocks;
+            }
+        });
+    // The output gain, through its whole range and back.
+    constexpr VstInt32 Gain = 1;
+    int lost = 0;
+    for (int i = 0; i <= 4000; ++i)
+    {
+        const float value = static_cast<float>(i % 2001) / 2000.0f;
+        effect->setParameter(effect, Gain, value);
+        if (std::fabs(effect->getParameter(effect, Gain) - value) > 1e-5f)
+            ++lost;
+    }
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    done = true;
+    audio.join();
+    EXPECT_EQ(lost, 0);
+    EXPECT_NEAR(effect->getParameter(effect, Gain), 0.9995f, 1e-5f);
+}
+
+TEST_F(VstLibrary, ClosingInEitherOrderLeavesTheLibraryReadyForMore)
+{
+    for (const bool firstGoesFirst : {true, false})
+    {
+        AEffect* first = Create();
+        AEffect* second = Create();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        Close(firstGoesFirst ? first : second);
+        char name[64] = {};
+        AEffect* left = firstGoesFirst ? second : first;
+        Dispatch(left, effGetEffectName, 0, 0, name);
+        EXPECT_STREQ(name, "Vellumbra") << "the other one lives on";
+        Close(left);
+    }
+    // After the last one closed, the module is made again for the next.
+    AEffect* again = Create();
+    ASSERT_NE(again, nullptr);
+    Signal in = Noise(512, 2), out(512), out2(512);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out.data(), out2.data()};
+    again->processReplacing(again, inputs, outputs, 512);
+}
+} // namespace

@@ -1,0 +1,160 @@
+// The road from a host's entry call to the product's plug-in object, and what the real
+// effect's audio thread may do behind the VST 2.4 adapter.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YDebugLog.h"
+#include "hosts/YCreateAudioPlugin.h"
+#include "hosts/YVstAudioPluginAdapter.h"
+#include "hosts/YVstPluginMain.h"
+#include "services/YModule.h"
+#include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestVstHost.h"
+#include "tests/plugin/YLockWaitCounter.h"
+#include "tests/services/TestFolder.h"
+
+using namespace Vst2;
+
+namespace
+{
+// An effect interface that makes no effect.
+int64_t NoEffect(void*, int64_t, YPluginRequestBlock*)
+{
+    return 0;
+}
+
+std::vector<std::string> logged;
+void Remember(const YString& text)
+{
+    logged.push_back(Text(text));
+}
+
+using VstPluginCreation = TestHome;
+} // namespace
+
+TEST_F(VstPluginCreation, GivesTheProductsShellOrNothingWhenTheEffectCannotBeMade)
+{
+    std::unique_ptr<YAudioPlugin> plugin(YCreateAudioPlugin());
+    ASSERT_NE(plugin, nullptr);
+    auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(plugin.get());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_NE(shell->effect, nullptr);
+    EXPECT_EQ(Text(shell->name), "Vellumbra");
+    EXPECT_EQ(Text(shell->makerName), "Korvanta");
+    EXPECT_EQ(Text(shell->presetManager.Name), "Vellumbra");
+    EXPECT_EQ(shell->presetManager.OwnerObject, shell);
+    EXPECT_EQ(shell->presetManager.ParentWindow, nullptr);
+    plugin.reset();
+
+    // An object without its effect is never handed on.
+    EXPECT_EQ(YCreateAudioPlugin(&NoEffect), nullptr);
+}
+
+TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
+{
+    ASSERT_EQ(YLiveAdapterCount(), 0);
+    TestVstHost host;
+    YDebugLogHook previous = YSetDebugLogHook(&Remember);
+    YAudioPluginVSTAdapter* first = YCreateVSTPlugin(&TestVstHost::Callback);
+    YAudioPluginVSTAdapter* second = YCreateVSTPlugin(&TestVstHost::Callback);
+    YSetDebugLogHook(previous);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "Error creating Vst plugin object."), 0);
+    EXPECT_EQ(YLiveAdapterCount(), 2);
+    EXPECT_NE(YModuleInstance.load(), nullptr);
+    EXPECT_EQ(Text(first->GetPlugin().hostTypeName), "VST");
+
+    AEffect* effect = first->GetAEffect();
+    EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(YLiveAdapterCount(), 1);
+    EXPECT_NE(YModuleInstance.load(), nullptr);
+    effect = second->GetAEffect();
+    EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(YLiveAdapterCount(), 0);
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+}
+
+TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfterSetUp)
+{
+    TestVstHost host;
+    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetAEffect();
+    auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
+    dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(effSetBlockSize, 0, 1024, nullptr, 0.0f);
+    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
+                      kVstTimeSigValid | kVstCyclePosValid;
+    host.time.tempo = 100;
+    host.time.timeSigNumerator = 3;
+    host.time.timeSigDenominator = 4;
+
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof(VstMidiEvent);
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = 64;
+    note.midiData[2] = 80;
+    struct
+    {
+        VstInt32 numEvents;
+        VstIntPtr reserved;
+        VstEvent* events[2];
+    } events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    std::vector<float> in[2] = {std::vector<float>(1024), std::vector<float>(1024)};
+    std::vector<float> out[2] = {std::vector<float>(1024), std::vector<float>(1024)};
+    for (std::vector<float>& channel : in)
+        for (float& sample : channel)
+            sample = draw(generator);
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    effect->processReplacing(effect, inputs, outputs, 1024); // the first block
+
+    // A band's gain moves with every block, the output gain from the other thread.
+    constexpr VstInt32 BandGain = 33;
+    std::atomic<bool> done{false};
+    std::thread other(
+        [&]
+        {
+            for (int i = 0; !done; ++i)
+            {
+                effect->setParameter(effect, 1, 0.5f + 0.001f * static_cast<float>(i % 10));
+                std::this_thread::yield();
+            }
+        });
+    const VstInt32 lengths[] = {1024, 1, 100, 37, 512, 1000, 256};
+    int64_t allocations = 0;
+    int64_t waits = 0;
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        host.Forget();
+        host.time.ppqPos = i * 0.05;
+        note.midiData[0] = static_cast<char>(i % 2 == 0 ? 0x90 : 0x80);
+        YThreadAllocationCounter allocationCounter;
+        YLockWaitCounter waitCounter;
+        dispatch(effProcessEvents, 0, 0, &events, 0.0f);
+        effect->setParameter(effect, BandGain, 0.4f + 0.02f * static_cast<float>(i % 10));
+        if (i % 4 == 0)
+            effect->process(effect, inputs, outputs, lengths[i % 7]);
+        else
+            effect->processReplacing(effect, inputs, outputs, lengths[i % 7]);
+        allocations += allocationCounter.Count();
+        waits += waitCounter.Count();
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+}
