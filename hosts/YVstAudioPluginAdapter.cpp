@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventsPending.h"
 #include "hosts/YVstTransport.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
@@ -280,6 +281,8 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
                           std::memcpy(data, event.midiData, sizeof(data));
                           m_plugin->ProcessMIDIEvent(event.deltaFrames, data);
                       });
+    // What the events changed reaches the editor soon.
+    YSetEventsPending();
 }
 
 // Parameters.

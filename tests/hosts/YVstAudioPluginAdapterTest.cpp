@@ -13,6 +13,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "foundation/YEventsPending.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
@@ -498,7 +499,9 @@ TEST(VstAdapterMIDI, HostEventsReachThePluginAndItsOwnGoBackAfterTheBlock)
         VstEvent* events[4];
     } block{4, 0, {reinterpret_cast<VstEvent*>(&note), &sysex, nullptr,
                    reinterpret_cast<VstEvent*>(&off)}};
+    YTakeEventsPending();
     EXPECT_EQ(rig.Dispatch(effProcessEvents, 0, 0, &block), 1);
+    EXPECT_TRUE(YTakeEventsPending()) << "the editor hears of the events";
     ASSERT_EQ(rig.plugin->receivedCount, 2);
     EXPECT_EQ(rig.plugin->receivedOffsets[0], 5);
     EXPECT_EQ(rig.plugin->receivedStatus[0], 0x90);
