@@ -18,6 +18,7 @@
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/TestVstPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -27,18 +28,6 @@ using namespace Vst2;
 
 namespace
 {
-using Signal = std::vector<float>;
-
-Signal Noise(int32_t length, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
-    Signal signal(length);
-    for (float& sample : signal)
-        sample = draw(generator);
-    return signal;
-}
-
 // One adapter over a test plug-in, driven through its record only.
 struct Rig
 {
@@ -602,16 +591,6 @@ TEST(VstAdapterAutomation, ThePluginsChangesGoStraightToTheHostAndNoHostChangeIs
 
 namespace
 {
-// The bytes of a zlib stream at the best compression.
-std::vector<unsigned char> Compress(const std::string& text)
-{
-    uLongf size = compressBound(text.size());
-    std::vector<unsigned char> bytes(size);
-    compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    bytes.resize(size);
-    return bytes;
-}
-
 std::string Inflate(const void* data, size_t size)
 {
     std::string text(1 << 20, '\0');
@@ -722,17 +701,7 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
                           kVstBarsValid | kVstTimeSigValid | kVstCyclePosValid;
     rig.host.time.timeSigDenominator = 4;
 
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof(VstMidiEvent);
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 60;
-    struct
-    {
-        VstInt32 numEvents;
-        VstIntPtr reserved;
-        VstEvent* events[2];
-    } block{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+    TestMidiBlock block(0x90, 60, 0);
 
     Signal in[4] = {Noise(512, 1), Noise(512, 2), Noise(512, 3), Noise(512, 4)};
     Signal out[2] = {Signal(512), Signal(512)};
@@ -762,7 +731,7 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
         rig.host.time.ppqPos = i * 0.1;
         YThreadAllocationCounter allocationCounter;
         YLockWaitCounter waitCounter;
-        rig.Dispatch(effProcessEvents, 0, 0, &block);
+        rig.Dispatch(effProcessEvents, 0, 0, block.Get());
         rig.effect->setParameter(rig.effect, 0, static_cast<float>(i % 10) / 10.0f);
         if (i % 3 == 0)
             rig.effect->process(rig.effect, inputs, outputs, lengths[i % 6]);
