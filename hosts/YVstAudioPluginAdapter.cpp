@@ -274,6 +274,9 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
         return;
     if (const VstTimeInfo* info = GetTimeInfo(kEventTransportMask))
         YCopyVstTransport(*info, *m_plugin, false);
+    // The host's audio thread: what the plug-in sends in answer goes with the next block.
+    const std::thread::id previous =
+        m_processingThread.exchange(std::this_thread::get_id(), std::memory_order_relaxed);
     YForEachMidiEvent(events,
                       [&](const VstMidiEvent& event)
                       {
@@ -281,6 +284,7 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
                           std::memcpy(data, event.midiData, sizeof(data));
                           m_plugin->ProcessMIDIEvent(event.deltaFrames, data);
                       });
+    m_processingThread.store(previous, std::memory_order_relaxed);
     // What the events changed reaches the editor soon.
     YSetEventsPending();
 }

@@ -541,6 +541,17 @@ TEST(VstAdapterMIDI, HostEventsReachThePluginAndItsOwnGoBackAfterTheBlock)
     rig.host.Forget();
     rig.effect->processReplacing(rig.effect, inputs, outputs, 64);
     EXPECT_TRUE(rig.host.Calls(audioMasterProcessEvents).empty()) << "nothing is sent twice";
+
+    // What the plug-in sends in answer to the host's events goes out after the next block.
+    rig.plugin->echo = true;
+    block.numEvents = 1;
+    rig.host.Forget();
+    EXPECT_EQ(rig.Dispatch(effProcessEvents, 0, 0, &block), 1);
+    EXPECT_TRUE(rig.host.Calls(audioMasterProcessEvents).empty());
+    rig.effect->processReplacing(rig.effect, inputs, outputs, 64);
+    ASSERT_EQ(rig.host.sentCount, 1);
+    EXPECT_EQ(rig.host.sent[0].status, 0x90);
+    EXPECT_EQ(rig.host.sent[0].deltaFrames, 5);
 }
 
 TEST(VstAdapterAutomation, ThePluginsChangesGoStraightToTheHostAndNoHostChangeIsLost)
@@ -697,6 +708,7 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
     rig.plugin->processingLatency = 64;
     rig.Dispatch(effMainsChanged, 0, 1);
     rig.plugin->eventsPerBlock = 2;
+    rig.plugin->echo = true;
     rig.host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
                           kVstBarsValid | kVstTimeSigValid | kVstCyclePosValid;
     rig.host.time.timeSigDenominator = 4;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,41 @@ TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
     EXPECT_NE(YModuleInstance.load(), nullptr);
     effect = second->GetAEffect();
     EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(YLiveAdapterCount(), 0);
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+}
+
+TEST_F(VstPluginCreation, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModuleSafely)
+{
+    ASSERT_EQ(YLiveAdapterCount(), 0);
+    TestVstHost host;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 6; ++i)
+                {
+                    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
+                    if (adapter == nullptr || YModuleInstance.load() == nullptr)
+                    {
+                        ++failed;
+                        continue;
+                    }
+                    AEffect* effect = adapter->GetAEffect();
+                    char name[32] = {};
+                    effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.0f);
+                    if (std::string(name) != "Vellumbra")
+                        ++failed;
+                    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(YLiveAdapterCount(), 0);
     EXPECT_EQ(YModuleInstance.load(), nullptr);
 }
