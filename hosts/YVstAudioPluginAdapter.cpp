@@ -123,8 +123,8 @@ void YAudioPluginVSTAdapter::DecideChannels()
 void YAudioPluginVSTAdapter::SendAutomation(int32_t index, double value)
 {
     // Straight to the host: the plug-in holds the value already, and a host change arriving
-    // meanwhile is never ignored.
-    if (index >= 0 && index < m_plugin->GetNumParameters())
+    // meanwhile is never ignored. A host that has no record yet hears nothing.
+    if (m_constructed && index >= 0 && index < m_plugin->GetNumParameters())
         YVstEffectBase::SendAutomation(index, static_cast<float>(value));
 }
 

@@ -72,8 +72,6 @@ struct Rig
     AEffect* effect = nullptr;
 };
 
-void Surround(VstTestPlugin&) {}
-
 // The configuration asks for surround buses while it lives.
 class SurroundConfiguration : public TestHome
 {
@@ -97,7 +95,13 @@ TEST(VstAdapterRecord, ShowsThePluginToTheHostWithoutCallingItBack)
 {
     for (const bool withHost : {true, false})
     {
-        Rig rig(1, 2400, withHost, [](VstTestPlugin& plugin) { plugin.processingLatency = 77; });
+        // Set-up that changes the latency and sends automation, while the host has no record.
+        Rig rig(1, 2400, withHost,
+                [](VstTestPlugin& plugin)
+                {
+                    plugin.processingLatency = 77;
+                    plugin.onInitProcessing = [](TestAudioPlugin& p) { p.SendAutomation(0, 0.5); };
+                });
         const AEffect& e = *rig.effect;
         EXPECT_EQ(e.magic, 0x56737450);
         EXPECT_EQ(e.numPrograms, 0);
@@ -166,7 +170,7 @@ TEST_F(SurroundConfiguration, OlderHostsGetAtMostTwoChannelsPerBus)
     const Case cases[] = {{2400, 16, 8, 8}, {2300, 16, 8, 8}, {2299, 4, 2, 2}, {0, 4, 2, 2}};
     for (const Case& c : cases)
     {
-        Rig rig(2, c.version, true, &Surround);
+        Rig rig(2, c.version);
         SCOPED_TRACE(testing::Message() << "version " << c.version);
         EXPECT_EQ(rig.effect->numInputs, c.inputs);
         EXPECT_EQ(rig.effect->numOutputs, c.outputs);

@@ -66,6 +66,9 @@ TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
     YSetDebugLogHook(previous);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    // Before a host holds the record it hears nothing but the version question.
+    for (int32_t i = 0; i < host.callCount.load(); ++i)
+        EXPECT_EQ(host.calls[i].opcode, audioMasterVersion) << "call " << i;
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Error creating Vst plugin object."), 0);
     EXPECT_EQ(YLiveAdapterCount(), 2);
     EXPECT_NE(YModuleInstance.load(), nullptr);
