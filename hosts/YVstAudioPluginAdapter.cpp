@@ -426,8 +426,7 @@ VstIntPtr YAudioPluginVSTAdapter::CanDo(const char* text)
     if (IsOneOf(text, {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents",
                        "receiveVstMidiEvent"}))
         return m_plugin->midiInput ? 1 : -1;
-    if (IsOneOf(text,
-                {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"}))
+    if (IsOneOf(text, {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"}))
         return m_plugin->midiOutput ? 1 : -1;
     if (IsOneOf(text, {"plugAsChannelInsert", "canMono", "plugAsSend", "receiveVstTimeInfo"}))
         return 1;

@@ -195,10 +195,18 @@ TEST(VstAdapterQueries, AnswerCapabilitiesNamesAndPins)
         VstIntPtr answer;
     };
     const CanDo answers[] = {
-        {"receiveVstEvents", 1},     {"receiveVstMidiEvent", 1}, {"sendVstMidiEvent", -1},
-        {"sendVstEvents", -1},       {"plugAsChannelInsert", 1}, {"canMono", 1},
-        {"plugAsSend", 1},           {"receiveVstTimeInfo", 1},  {"bypass", -1},
-        {"receivevsttimeinfo", 0},   {"ReceiveVstEvents", 0},    {"offline", 0},
+        {"receiveVstEvents", 1},
+        {"receiveVstMidiEvent", 1},
+        {"sendVstMidiEvent", -1},
+        {"sendVstEvents", -1},
+        {"plugAsChannelInsert", 1},
+        {"canMono", 1},
+        {"plugAsSend", 1},
+        {"receiveVstTimeInfo", 1},
+        {"bypass", -1},
+        {"receivevsttimeinfo", 0},
+        {"ReceiveVstEvents", 0},
+        {"offline", 0},
         {"", 0},
     };
     for (const CanDo& c : answers)
@@ -262,9 +270,9 @@ TEST(VstAdapterQueries, SpeakerArrangementsSetTheChannelsWithinThePins)
         int32_t inputChannels, outputChannels; // the plug-in's afterwards
     };
     const Case cases[] = {
-        {1, 2, 2, 1, 2, 2},   {1, 1, 1, 1, 1, 1},  {2, 4, 2, 1, 2, 2},   {1, -1, 2, 1, -1, 2},
-        {1, 2, -1, 1, 2, 1},  {1, 2, 0, 1, 2, 1},  {0, -1, 2, 1, 0, 2},  {1, 3, 2, 0, 7, 7},
-        {1, 2, 3, 0, 7, 7},
+        {1, 2, 2, 1, 2, 2},   {1, 1, 1, 1, 1, 1},  {2, 4, 2, 1, 2, 2},
+        {1, -1, 2, 1, -1, 2}, {1, 2, -1, 1, 2, 1}, {1, 2, 0, 1, 2, 1},
+        {0, -1, 2, 1, 0, 2},  {1, 3, 2, 0, 7, 7},  {1, 2, 3, 0, 7, 7},
     };
     for (const Case& c : cases)
     {
@@ -300,8 +308,11 @@ TEST(VstAdapterSetUp, RatesAboveOneHundredSetProcessingUpAndResumeAsksForMIDI)
         bool setUp;
         double hostRate;
     };
-    const Case cases[] = {{48000, true, 48000}, {0, false, 48000}, {100, false, 48000},
-                          {100.5f, true, 100.5}, {192000, true, 192000}};
+    const Case cases[] = {{48000, true, 48000},
+                          {0, false, 48000},
+                          {100, false, 48000},
+                          {100.5f, true, 100.5},
+                          {192000, true, 192000}};
     for (const Case& c : cases)
     {
         const int before = rig.plugin->setUps;
@@ -342,7 +353,7 @@ TEST(VstAdapterAudio, BlocksOfEverySizeComeOutDelayedByTheReportedLatency)
         int32_t block;
         bool replacing;
     };
-    const Case cases[] = {{0, 512, true},  {100, 1, true},    {100, 37, false},
+    const Case cases[] = {{0, 512, true},    {100, 1, true},     {100, 37, false},
                           {257, 1024, true}, {257, 8192, false}, {31, 4096, true}};
     for (const Case& c : cases)
     {
@@ -435,8 +446,11 @@ TEST(VstAdapterAudio, TheTransportIsAskedBeforeEachBlockAndPlaysAfterAJumpFromTh
         bool playing;
     };
     // Stopped at 0, started at 100 (a jump), moving on, stopped.
-    const Step steps[] = {{0, false, false},  {100, true, false}, {100.5, true, true},
-                          {101, true, true},  {101, false, false}};
+    const Step steps[] = {{0, false, false},
+                          {100, true, false},
+                          {100.5, true, true},
+                          {101, true, true},
+                          {101, false, false}};
     for (const Step& step : steps)
     {
         time.ppqPos = step.ppq;
@@ -490,8 +504,10 @@ TEST(VstAdapterMIDI, HostEventsReachThePluginAndItsOwnGoBackAfterTheBlock)
         VstInt32 numEvents;
         VstIntPtr reserved;
         VstEvent* events[4];
-    } block{4, 0, {reinterpret_cast<VstEvent*>(&note), &sysex, nullptr,
-                   reinterpret_cast<VstEvent*>(&off)}};
+    } block{
+        4,
+        0,
+        {reinterpret_cast<VstEvent*>(&note), &sysex, nullptr, reinterpret_cast<VstEvent*>(&off)}};
     YTakeEventsPending();
     EXPECT_EQ(rig.Dispatch(effProcessEvents, 0, 0, &block), 1);
     EXPECT_TRUE(YTakeEventsPending()) << "the editor hears of the events";
@@ -610,8 +626,8 @@ std::string Inflate(const void* data, size_t size)
 {
     std::string text(1 << 20, '\0');
     uLongf length = text.size();
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length,
-                   static_cast<const Bytef*>(data), size) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length, static_cast<const Bytef*>(data),
+                   size) != Z_OK)
         return {};
     text.resize(length);
     return text;
@@ -662,8 +678,7 @@ TEST(VstAdapterState, TheChunkIsTheSettingsTreeAsCompressedXMLAndRoundTrips)
     EXPECT_EQ(broken.load(), 0);
     void* last = nullptr;
     const VstIntPtr lastSize = rig.Dispatch(effGetChunk, 0, 0, &last);
-    EXPECT_NE(Inflate(last, static_cast<size_t>(lastSize)).find("gain=\"0.3\""),
-              std::string::npos);
+    EXPECT_NE(Inflate(last, static_cast<size_t>(lastSize)).find("gain=\"0.3\""), std::string::npos);
 }
 
 TEST(VstAdapterState, BadChunksAreRefusedAndLeaveTheStateAlone)
@@ -713,8 +728,8 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
     rig.Dispatch(effMainsChanged, 0, 1);
     rig.plugin->eventsPerBlock = 2;
     rig.plugin->echo = true;
-    rig.host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
-                          kVstBarsValid | kVstTimeSigValid | kVstCyclePosValid;
+    rig.host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
+                          kVstTimeSigValid | kVstCyclePosValid;
     rig.host.time.timeSigDenominator = 4;
 
     TestMidiBlock block(0x90, 60, 0);

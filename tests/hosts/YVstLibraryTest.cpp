@@ -225,9 +225,9 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     ASSERT_GT(chunk.size(), 2u);
     std::string text(1 << 20, '\0');
     uLongf length = text.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(),
-                         chunk.size()),
-              Z_OK);
+    ASSERT_EQ(
+        uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(), chunk.size()),
+        Z_OK);
     text.resize(length);
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
@@ -243,8 +243,7 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     AEffect* second = Create();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(Parameters(second), saved);
-    EXPECT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
-                       chunk.data()),
+    EXPECT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
               1);
     const std::vector<float> restored = Parameters(second);
     ASSERT_EQ(restored.size(), saved.size());
@@ -284,9 +283,8 @@ TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
     for (const Case& c : cases)
     {
         std::vector<unsigned char> bytes = c.bytes;
-        EXPECT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
-                           bytes.data()),
-                  0)
+        EXPECT_EQ(
+            Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 0)
             << c.what;
         EXPECT_EQ(Parameters(effect), before) << c.what;
     }
