@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "dsp/YXMLArchive.h"
+#include "foundation/YEvent.h"
+#include "foundation/YEventParams.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
 #include "foundation/YString.h"
@@ -31,6 +33,8 @@ public:
     Owner* OwnerObject = nullptr;
     YObject* ParentWindow = nullptr; // for messages and redraws; may be null
     int32_t CurrentPresetIndex = 0;
+    // Posted to the GUI thread's processor when a generated preset was loaded.
+    YEvent<YOnNotifyParams> PresetLoadedEvent;
 
     // Writing sets "CurrentPresetIndex"; reading takes it when present and otherwise keeps
     // the index.

@@ -16,21 +16,24 @@ void YCopyVstTransport(const VstTimeInfo& info, YMIDIState& state, bool withCycl
         state.denominator = info.timeSigDenominator;
     }
     if ((info.flags & kVstBarsValid) != 0)
-    {
-        int32_t q = state.denominator / 4;
-        if (q < 1)
-            q = 1;
-        const double x = q * info.barStartPos;
-        double b = std::floor(x);
-        if (x - b >= 0.5)
-            b += 1.0;
-        state.barStart = b / q;
-    }
+        state.barStart = YSnapBarStart(info.barStartPos, state.denominator);
     if (withCycle && (info.flags & kVstCyclePosValid) != 0)
     {
         const bool cycle = info.cycleEndPos - 1e-20 > info.cycleStartPos;
         state.cycleStart = cycle ? info.cycleStartPos : -1.0;
         state.cycleEnd = cycle ? info.cycleEndPos : -1.0;
     }
+}
+
+double YSnapBarStart(double barStart, int32_t denominator)
+{
+    int32_t q = denominator / 4;
+    if (q < 1)
+        q = 1;
+    const double x = q * barStart;
+    double b = std::floor(x);
+    if (x - b >= 0.5)
+        b += 1.0;
+    return b / q;
 }
 } // namespace Vst2

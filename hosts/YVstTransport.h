@@ -15,4 +15,8 @@ constexpr VstInt32 kEventTransportMask = 0x2E00;
 // / 4 but at least 1, halves up) and, with withCycle, the cycle (both -1 when it
 // is empty).
 void YCopyVstTransport(const VstTimeInfo& info, YMIDIState& state, bool withCycle);
+
+// The bar start snapped to the nearest 1/q quarter note, q = denominator / 4 but
+// at least 1 (for x/8 metres to eighths), halves up.
+double YSnapBarStart(double barStart, int32_t denominator);
 } // namespace Vst2

@@ -261,7 +261,8 @@ bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
     YPluginStoreContext context{0, &preset};
     StoreSettings(context);
     NotifyHostAllParameters();
-    return true;
+    // The preset commands tell the user when a preset could not be loaded.
+    return !lastStoreFailed;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)

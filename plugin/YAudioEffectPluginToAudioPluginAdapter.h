@@ -121,7 +121,8 @@ public:
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
     // Stores the settings into the preset element; the preset keeps the name it has.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
-    // Reads the settings from the element and tells the host every parameter's value.
+    // Reads the settings from the element and tells the host every parameter's value; false
+    // when the settings could not be loaded.
     virtual bool LoadPreset(YXMLItem& preset);
     // The meter set-up of a processing set-up, and its GUI part.
     virtual void InitProcessingActivePresets();
@@ -162,6 +163,12 @@ public:
     // The saved state's parts (the settings road).
     void StoreStandardSettings(YPluginStoreContext& context);
     void StoreActivePresets(YPluginStoreContext& context);
+    // The "Controllers", "NoteControllers" and "MultiParameters" elements.
+    virtual void StoreControllers(YPluginStoreContext& context);
+    virtual void StoreMultiParameters(YPluginStoreContext& context);
+    // Called while a save writes its tree, after the values were taken under the set-up lock
+    // and with no instance lock held (tests hold a save there).
+    static inline void (*saveSerialisationHook)(YAudioEffectPluginToAudioPluginAdapter&) = nullptr;
     // The active presets.
     void LoadActivePresetList(bool loadFirst);
     void LoadActivePreset();

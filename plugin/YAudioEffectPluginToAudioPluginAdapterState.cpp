@@ -1,54 +1,254 @@
+#include "dsp/YXMLArchive.h"
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YEventTarget.h"
+#include "foundation/YIdentifiers.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginLocks.h"
+#include "services/YXMLItem.h"
 
-// The saved state, the random settings and the active presets.
+// The saved state and the standard settings.
+
+namespace
+{
+
+// The version a state without "Version" was written by.
+constexpr int32_t UnversionedStateVersion = 0x50300;
+constexpr int32_t DefaultLFOBlockSize = 256;
+
+// Integers and switches that are written only when not zero.
+void WriteNonZero(YXMLItem& node, const YString& name, int32_t value)
+{
+    if (value != 0)
+        node.SetIntAttribute(name, value);
+    else
+        node.RemoveAttribute(name);
+}
+
+void StoreNonZero(const YXMLArchive& archive, const YString& name, int32_t& value)
+{
+    if (archive.IsReading())
+        value = archive.ReadInt32(name, 0);
+    else
+        WriteNonZero(*archive.Item, name, value);
+}
+
+void StoreNonZero(const YXMLArchive& archive, const YString& name, bool& value)
+{
+    int32_t number = value ? 1 : 0;
+    StoreNonZero(archive, name, number);
+    value = number != 0;
+}
+
+} // namespace
 
 void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
 {
-    (void)context;
+    lastStoreFailed = !YRunGuarded(
+        "YAudioEffectPluginToAudioPluginAdapter::Store",
+        [&]
+        {
+            if (context.node == nullptr)
+                throw YException("No settings to store.");
+            YXMLItem& node = *context.node;
+            const YXMLArchive archive{static_cast<uint8_t>(context.saving != 0 ? 1 : 0), &node};
+            const bool reading = archive.IsReading();
+
+            // The multiparameter editors show what is about to be replaced. Windows belong
+            // to the GUI thread: they are deleted there.
+            if (reading)
+            {
+                bool queued = false;
+                for (int32_t i = 0; i < MultiParameterCount; ++i)
+                {
+                    multiParameterEditorReferences[i] = nullptr;
+                    EditorWindow& window = multiParameterEditors[i];
+                    if (window.window != nullptr && window.owned)
+                    {
+                        YSynchronizerLocker held(m_windowDeleteLock);
+                        m_windowsToDelete.Add(window.window);
+                        queued = true;
+                    }
+                    window = EditorWindow{};
+                }
+                if (queued && YIsGUIThread())
+                    DeleteQueuedWindows();
+                else if (queued)
+                {
+                    YOnNotifyParams params;
+                    params.processor = &YEventProcessor::GetGlobal();
+                    params.sender = this;
+                    windowDeleteEvent.Post(params.processor, params);
+                }
+            }
+
+            if (reading)
+                queueState.version =
+                    static_cast<uint32_t>(archive.ReadInt32("Version", UnversionedStateVersion));
+            else
+                node.SetIntAttribute("Version", static_cast<int32_t>(StateVersion));
+
+            if (!reading)
+                node.SetAttribute("ChannelMode", YGetChannelModeText(requestedChannelMode));
+            else if (node.HasAttribute("ChannelMode"))
+                requestedChannelMode = YParseChannelMode(node.GetAttribute("ChannelMode", ""));
+
+            if (requestedChannelMode == Surround)
+            {
+                if (!reading)
+                {
+                    YString text;
+                    for (bool on : requestedSurroundChannels)
+                        text.AppendAnsi(on ? "1" : "0");
+                    node.SetAttribute("SurroundChannelsEnable", text);
+                }
+                else if (node.HasAttribute("SurroundChannelsEnable"))
+                {
+                    const YString text = node.GetAttribute("SurroundChannelsEnable", "");
+                    for (int32_t k = 0; k < SurroundChannels && k < text.Length(); ++k)
+                        requestedSurroundChannels[k] = text.CharAt(k) != u'0';
+                }
+            }
+
+            if (reading)
+            {
+                if (node.HasAttribute("EnableSurroundProcessing"))
+                    requestedChannelMode = archive.ReadInt32("EnableSurroundProcessing", 0) != 0
+                                               ? Surround
+                                               : LeftRight;
+                // Surround needs at least three channels per bus. Only a restore falls back:
+                // a save never changes the mode that runs.
+                if (requestedChannelMode == Surround && GetChannelsPerBus() < 3)
+                    requestedChannelMode = LeftRight;
+            }
+
+            StoreNonZero(archive, "ControllersEnabled", controllersEnabled);
+            StoreNonZero(archive, "NoteControllersEnabled", noteControllersEnabled);
+
+            {
+                const YXMLArchive trigger{archive.Direction,
+                                          node.GetOrAddSubItem("PreviousNextPresetController")};
+                StoreNonZero(trigger, "Enabled", presetSwitchTrigger.enabled);
+                StoreNonZero(trigger, "Controller", presetSwitchTrigger.controller);
+                StoreNonZero(trigger, "Channel", presetSwitchTrigger.channel);
+            }
+
+            StoreNonZero(archive, "Bypass", bypass);
+            if (reading)
+                maxLFOBlockSize = archive.ReadInt32("MaxLFOBlockSize", DefaultLFOBlockSize);
+            else
+                archive.WriteIntegerOrRemove("MaxLFOBlockSize", maxLFOBlockSize,
+                                             DefaultLFOBlockSize);
+
+            StoreSettings(context);
+            if (lastStoreFailed)
+                throw YException("The settings could not be stored.");
+        });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YPluginStoreContext& context)
 {
-    (void)context;
+    lastStoreFailed = false;
+    if (context.node == nullptr)
+    {
+        lastStoreFailed = true;
+        return;
+    }
+    YXMLItem& node = *context.node;
+    if (context.saving != 0)
+    {
+        lastStoreFailed = !YRunGuarded(
+            "YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
+            [&]
+            {
+                // The parameter values of one moment between blocks, taken under the set-up
+                // lock; the tree is written outside it, so that blocks keep running while a
+                // host saves.
+                YXMLItem values("settings");
+                {
+                    YPluginInstanceLocker held(locks, YPluginInstanceLocks::SetUp,
+                                               YPluginInstanceLocks::SetUp);
+                    if (effect != nullptr)
+                    {
+                        for (int32_t i = 0; i < effect->parameters.recordCount; ++i)
+                            YPlugin::SaveParameter(values, effect->parameters.records[i], false);
+                    }
+                }
+                if (saveSerialisationHook != nullptr)
+                    saveSerialisationHook(*this);
+                if (effect != nullptr)
+                {
+                    effect->SaveSettings(&node);
+                    for (const YAttribute* value : values.GetAttributes())
+                        node.SetAttribute(value->name, value->value);
+                }
+                StoreStandardSettings(context);
+            });
+        YAudioPlugin::Store(context);
+        return;
+    }
+
+    const bool loaded = YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
+                                    [&]
+                                    {
+                                        YPluginInstanceLocker held(locks);
+                                        if (effect != nullptr)
+                                            effect->LoadSettings(&node);
+                                        StoreStandardSettings(context);
+                                        interpolationReset = true;
+                                        InitProcessing();
+                                    });
+    if (!loaded)
+    {
+        lastStoreFailed = true;
+        return;
+    }
+    YAudioPlugin::Store(context);
+    ActualiseAfterLoading();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YPluginStoreContext& context)
+{
+    // Each part on its own: a damaged one leaves the others to load.
+    const char* where = "YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings";
+    YRunGuarded(where, [&] { StoreControllers(context); });
+    YRunGuarded(where, [&] { StoreMultiParameters(context); });
+    YRunGuarded(where, [&] { StoreActivePresets(context); });
+    YRunGuarded(where,
+                [&]
+                {
+                    presetManager.SerializeCurrentPresetIndex(YXMLArchive{
+                        static_cast<uint8_t>(context.saving != 0 ? 1 : 0), context.node});
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YPluginStoreContext& context)
+{
+    (void)context;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::StoreMultiParameters(YPluginStoreContext& context)
 {
     (void)context;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreActivePresets(YPluginStoreContext& context)
 {
-    (void)context;
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)
-{
-    (void)amount;
-}
-
-int32_t YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart()
-{
-    return 0;
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(
-    double amount)
-{
-    (void)amount;
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst)
-{
-    (void)loadFirst;
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset() {}
-
-void YAudioEffectPluginToAudioPluginAdapter::ActualiseActivePresetsAfterLoading() {}
-
-template <>
-int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset()
-{
-    return 0;
+    YXMLItem& node = *context.node;
+    if (context.saving != 0)
+    {
+        YXMLItem& element = *node.GetOrAddSubItem("ActivePreset");
+        WriteNonZero(element, "Edit", activePresetsEdit ? 1 : 0);
+        WriteNonZero(element, "CurrentActivePreset", currentActivePreset);
+        return;
+    }
+    YXMLItem* element = node.FindSubItem("ActivePreset");
+    if (element == nullptr)
+    {
+        activePresetsEdit = true;
+        return;
+    }
+    const YXMLArchive archive{0, element};
+    activePresetsEdit = archive.ReadInt32("Edit", 0) != 0;
+    currentActivePreset = archive.ReadInt32("CurrentActivePreset", 0);
 }

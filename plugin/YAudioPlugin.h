@@ -108,6 +108,20 @@ public:
     YString GetParameterUnitsName(int32_t index) override;
     int32_t GetParameterType(int32_t index) override;
     double GetParameterDefaultValue(int32_t index) override;
+    // The parameter whose identifier is the text, ignoring case and accents, else the one
+    // whose identifier is "Band 1 " and the text; -1 when none. The empty text gives 0 (-1
+    // without parameters).
+    int32_t FindParameterByID(const YString& text);
+    // Also finds a parameter by the names that stored settings of older versions use: with
+    // the dashes of the identifier left out, and with qualifiers in brackets moved before
+    // the word they follow ("Band 1 Gain (Left)" is "Band 1 - Left Gain"); failing that the
+    // best word match, parameter 0 when nothing matches. The identifier of a parameter
+    // found other than by FindParameterByID goes to identifier when given. -1 only without
+    // parameters.
+    int32_t FindParameterByName(const YString& text, YString* identifier = nullptr);
+    // The text with each "(qualifier)" moved, followed by a blank, to the start of the word
+    // it follows, as many times as the text had ")" at first.
+    static YString MoveQualifiersBeforeWords(const YString& text);
     // Hands a change to the host adapter (nothing without one, nor for an index the host
     // does not know).
     virtual void SendAutomation(int32_t index, double value);
@@ -146,6 +160,9 @@ public:
 
     // Reads (context.saving 0) or writes the saved state; nothing here.
     virtual void Store(YPluginStoreContext& context);
+    // Set by Store: the last reading or writing of settings failed, so that a host entry can
+    // report it.
+    bool lastStoreFailed = false;
 
     // Channel and bus queries. c is the host's channel count, or the channels per bus before
     // the host gave one.
@@ -330,11 +347,13 @@ protected:
     YList<InterpolationEntry> interpolationTable;
     YList<int32_t> interpolatedIndices;
 
-    // Parameter indices by identifier and by name, built on the first look-up.
+    // Parameter indices by identifier and by simplified identifier, built on the first
+    // look-up; the identifiers by index come with the first map.
     bool parameterIdentifierMapBuilt = false;
-    YStringHashMap<int64_t> parameterIdentifierMap;
+    YStringHashMap<int32_t> parameterIdentifierMap;
+    YList<YString> parameterIdentifiers;
     bool parameterNameMapBuilt = false;
-    YStringHashMap<int64_t> parameterNameMap;
+    YStringHashMap<int32_t> parameterNameMap;
 
 private:
     // The host's channel count, or the channels per bus before the host gave one.

@@ -194,6 +194,9 @@ void YAudioPlugin::RebuildParameterIndex()
     }
     m_parameterCount = total;
     m_exposedParameterCount = exposed;
+    // New numbers: the look-up maps are made again on their next use.
+    parameterIdentifierMapBuilt = false;
+    parameterNameMapBuilt = false;
 
     interpolationTable.FreeStorage();
     interpolatedIndices.FreeStorage();

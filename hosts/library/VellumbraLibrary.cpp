@@ -1,6 +1,7 @@
 // The plug-in library's own translation unit: the host entries and the exports that no
 // other code of the library calls, so that the linker keeps them.
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "hosts/YVst3Factory.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
 #include "services/YModule.h"
@@ -24,3 +25,8 @@ __attribute__((used)) static YModule* (*const s_handshake)(YLibraryInitializePar
     &YLibraryDLLInitialize;
 __attribute__((used)) static int64_t (*const s_effectInterface)(
     void*, int64_t, YPluginRequestBlock*) = &YEqualizerAudioEffectPluginInterface;
+__attribute__((used)) static Vst3::IPluginFactory* (*const s_vst3Factory)() = &GetPluginFactory;
+__attribute__((used)) static bool (*const s_vst3Entry)(void*) = &ModuleEntry;
+__attribute__((used)) static bool (*const s_vst3Exit)() = &ModuleExit;
+__attribute__((used)) static bool (*const s_vst3InitDll)() = &InitDll;
+__attribute__((used)) static bool (*const s_vst3ExitDll)() = &ExitDll;

@@ -67,7 +67,8 @@ TEST(VellumbraLibraryTest, IsNamedAfterTheProductStaysMappedAndExportsOnlyItsEnt
     const ElfFacts facts = ReadElf(path);
     EXPECT_TRUE(facts.nodelete);
     const std::set<std::string> allowed = {
-        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize"};
+        "VSTPluginMain", "main", "YEqualizerAudioEffectPluginInterface", "YLibraryDLLInitialize",
+        "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"};
     for (const std::string& name : allowed)
         EXPECT_TRUE(facts.exports.count(name)) << name << " is not exported";
     for (const std::string& name : facts.exports)

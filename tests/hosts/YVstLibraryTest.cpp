@@ -218,7 +218,9 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     ASSERT_NE(first, nullptr);
     std::mt19937 generator(5);
     std::uniform_real_distribution<float> draw(0.0f, 1.0f);
-    for (VstInt32 index = 0; index < first->numParams; index += 3)
+    // The last two parameters, the preset triggers, step presets: they are no part of a state.
+    const VstInt32 stored = first->numParams - 2;
+    for (VstInt32 index = 0; index < stored; index += 3)
         first->setParameter(first, index, draw(generator));
     const std::vector<float> saved = Parameters(first);
     std::vector<unsigned char> chunk = Chunk(first);
@@ -247,7 +249,7 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
               1);
     const std::vector<float> restored = Parameters(second);
     ASSERT_EQ(restored.size(), saved.size());
-    for (size_t index = 0; index < saved.size(); ++index)
+    for (size_t index = 0; index < static_cast<size_t>(stored); ++index)
         EXPECT_NEAR(restored[index], saved[index], 1e-5) << "parameter " << index;
 }
 

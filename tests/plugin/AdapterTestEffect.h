@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/YException.h"
 #include "plugin/YAudioEffectPlugin.h"
 #include "plugin/YPluginInterface.h"
 #include "tests/plugin/TestEffect.h"
@@ -55,6 +56,12 @@ public:
                 outputs[c][i] = inputs[c][i] * gain;
         }
     }
+    bool LoadSettings(YXMLItem* node) override
+    {
+        if (failLoading)
+            throw YException("The settings are damaged.");
+        return YAudioEffectPlugin::LoadSettings(node);
+    }
     void ProcessUpdate() override { ++processUpdates; }
     int32_t GetLatency() override { return latency; }
     int32_t GetTailSize() override { return tail; }
@@ -68,6 +75,7 @@ public:
     int32_t processCalls = 0;
     int32_t processUpdates = 0;
     int32_t updates = 0;
+    bool failLoading = false;
     bool quiet = false; // no logging: the audio thread calls UpdateProcessing too
     float gain = 1.0f;
     int32_t latency = 1024;          // before a format is set

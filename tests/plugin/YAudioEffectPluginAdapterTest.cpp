@@ -707,6 +707,10 @@ TEST_F(EffectAdapter, PresetNamesAndLoadingAPresetTellTheHostEveryValue)
     EXPECT_TRUE(adapter.LoadPreset(preset));
     ASSERT_EQ(host.automation.size(), 6u);
     EXPECT_EQ(host.automation[5].first, 5);
+    // A preset the effect cannot load is not reported as loaded.
+    effect->failLoading = true;
+    EXPECT_FALSE(adapter.LoadPreset(preset));
+    effect->failLoading = false;
     adapter.hostAdapter = nullptr;
 }
 

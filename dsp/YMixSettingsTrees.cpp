@@ -1,0 +1,46 @@
+#include "dsp/YMixSettingsTrees.h"
+
+#include <cstdint>
+
+#include "dsp/YProcessRandomStates.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+
+uint32_t Draw() noexcept
+{
+    return YProcessRandomStates::NextState() >> 16;
+}
+
+} // namespace
+
+void YMixSettingsTrees(YXMLItem& result, YXMLItem& source, bool recursive)
+{
+    if ((Draw() & 1) != 0)
+        result.SetText(source.GetText());
+    for (int32_t i = 0; i < result.GetSubItemCount(); ++i)
+    {
+        YXMLItem& item = *result.GetSubItem(i);
+        YXMLItem* match = source.FindSubItem(item.GetName());
+        if (match == nullptr)
+            continue;
+        const uint32_t choice = Draw() & 7;
+        if (choice == 1)
+            item.Assign(*match);
+        else if (choice >= 2 && recursive)
+            YMixSettingsTrees(item, *match, true);
+        YXMLItem::DeleteItem(match);
+    }
+    for (int32_t i = 0; i < source.GetSubItemCount(); ++i)
+    {
+        const YXMLItem& item = *source.GetSubItem(i);
+        if ((Draw() & 1) != 0)
+            result.AddSubItem(item.GetName())->Assign(item);
+    }
+    for (const YAttribute* attribute : source.GetAttributes())
+    {
+        if ((Draw() & 1) != 0)
+            result.SetAttribute(attribute->name, attribute->value);
+    }
+}

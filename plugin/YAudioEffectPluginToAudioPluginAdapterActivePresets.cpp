@@ -1,0 +1,77 @@
+#include "foundation/YDebugLog.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YFile.h"
+#include "services/YHexaStream.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+
+// The active presets: a list of complete settings shipped beside the plug-in.
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst)
+{
+    if (loadFirst)
+    {
+        activePresetsEdit = false;
+        activePresetsEditShown = false;
+    }
+    try
+    {
+        YXMLItem file;
+        file.LoadFromFile(YFile::CombinePath(YFile::GetSystemPath(YFile::UserData),
+                                             YString::Concat(name, "presets.active")));
+        const YString prefix = file.GetAttribute("NamePrefix", "");
+        for (int32_t i = 0; i < file.GetSubItemCount(); ++i)
+        {
+            const YXMLItem& item = *file.GetSubItem(i);
+            if (!(item.GetName() == YString("preset")))
+                continue;
+            activePresets.Add(ActivePreset{YString::Concat(prefix, item.GetAttribute("Name", "")),
+                                           item.GetText()});
+        }
+    }
+    catch (const YException&)
+    {
+        // No list, or the entries read before the damage.
+    }
+    if (loadFirst)
+    {
+        currentActivePreset = 0;
+        LoadActivePreset();
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
+{
+    // Unnamed until a document's root element names it: text without markup loads nothing.
+    YXMLItem tree;
+    int32_t index = -1;
+    const bool decoded =
+        YRunGuarded("LoadActivePreset",
+                    [&]
+                    {
+                        // A restored state may name an entry of another list: nothing is loaded
+                        // then.
+                        if (currentActivePreset < 0 || currentActivePreset >= activePresets.Count())
+                            return;
+                        const YString data = activePresets[currentActivePreset].data;
+                        YMemoryStream memory;
+                        memory.WriteText(data);
+                        memory.Seek(0, YSeekFromStart);
+                        YHexaStream hex(&memory);
+                        tree.ReadCompressed(hex);
+                        if (!tree.GetName().IsEmpty())
+                            index = currentActivePreset;
+                    });
+    if (!decoded || index < 0)
+        return;
+    YPluginStoreContext context{0, &tree};
+    StoreSettings(context);
+    currentActivePreset = index;
+    activePresetsEdit = false;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ActualiseActivePresetsAfterLoading()
+{
+    // The view's faces and selector follow the state through the editor, which builds and
+    // refreshes them on the GUI thread; without an editor there is nothing to show.
+}

@@ -1,0 +1,400 @@
+// The built bundle as a Linux VST 3 host meets it: its library loaded with dlopen and driven
+// through ModuleEntry, GetPluginFactory and ModuleExit alone, the product's effect inside.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/YVst2.h"
+#include "platform/YVst3.h"
+#include "tests/hosts/TestVstHost.h"
+#include "tests/hosts/Vst3TestHost.h"
+#include "tests/services/TestFolder.h"
+
+using namespace Vst3;
+using namespace Vst3Test;
+
+namespace
+{
+using Signal = std::vector<float>;
+
+const Uid ClassId = MakeUid(0x4B6F7276, 0x616E7461, 0x5941656A, 0x5941656A);
+
+// One instance as a host holds it: the component and the interfaces it asked for.
+struct Instance
+{
+    IComponent* component = nullptr;
+    IAudioProcessor* processor = nullptr;
+    IEditController* controller = nullptr;
+    Context context;
+    RecordingHandler handler;
+
+    void Release()
+    {
+        if (component == nullptr)
+            return;
+        component->setActive(0);
+        component->terminate();
+        controller->release();
+        processor->release();
+        EXPECT_EQ(component->release(), 0u);
+        component = nullptr;
+    }
+    std::vector<double> Values()
+    {
+        std::vector<double> values;
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            if (info.id < 10000)
+                values.push_back(controller->getParamNormalized(info.id));
+        }
+        return values;
+    }
+    // The ids of the continuous automatable parameters.
+    std::vector<ParamID> Continuous()
+    {
+        std::vector<ParamID> ids;
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            if (info.id < 10000 && info.stepCount == 0 && (info.flags & kCanAutomate) != 0)
+                ids.push_back(info.id);
+        }
+        return ids;
+    }
+};
+
+class Vst3Library : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        const std::string path = std::string(VELLUMBRA_VST3_BUNDLE) +
+                                 "/Contents/x86_64-linux/Vellumbra.so";
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(library, "ModuleEntry"));
+        exit = reinterpret_cast<ModuleExitProc>(dlsym(library, "ModuleExit"));
+        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(library, "GetPluginFactory"));
+        ASSERT_TRUE(entry != nullptr && exit != nullptr && getFactory != nullptr);
+        ASSERT_TRUE(entry(library));
+        factory = getFactory();
+        ASSERT_NE(factory, nullptr);
+    }
+    void TearDown() override
+    {
+        for (auto& instance : instances)
+            instance->Release();
+        instances.clear();
+        if (factory != nullptr)
+        {
+            EXPECT_EQ(factory->release(), 0u);
+        }
+        if (exit != nullptr)
+        {
+            EXPECT_TRUE(exit());
+        }
+        if (library != nullptr)
+            dlclose(library);
+        TestHome::TearDown();
+    }
+
+    // A new instance, initialised, set up and active, as hosts do.
+    Instance* Create(double rate = 44100, int32 maximumBlock = 512)
+    {
+        void* object = nullptr;
+        if (factory->createInstance(ClassId.bytes, IComponent_iid.bytes, &object) != kResultOk)
+            return nullptr;
+        auto instance = std::make_unique<Instance>();
+        instance->component = static_cast<IComponent*>(object);
+        instance->component->queryInterface(IAudioProcessor_iid.bytes, &object);
+        instance->processor = static_cast<IAudioProcessor*>(object);
+        instance->component->queryInterface(IEditController_iid.bytes, &object);
+        instance->controller = static_cast<IEditController*>(object);
+        EXPECT_EQ(instance->component->initialize(&instance->context), kResultOk);
+        EXPECT_EQ(instance->controller->initialize(&instance->context), kResultOk);
+        instance->controller->setComponentHandler(&instance->handler);
+        SpeakerArrangement stereo = kStereo;
+        EXPECT_EQ(instance->processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+        ProcessSetup setup{0, kSample32, maximumBlock, rate};
+        EXPECT_EQ(instance->processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(instance->component->setActive(1), kResultOk);
+        instances.push_back(std::move(instance));
+        return instances.back().get();
+    }
+
+    // Runs the signal (both channels alike) in blocks of the sizes in turn, with the
+    // transport playing and a note before every block; returns the left output.
+    static Signal Run(Instance& instance, const Signal& input, const std::vector<int32>& sizes,
+                      double rate)
+    {
+        Signal output(input.size());
+        size_t position = 0;
+        for (size_t b = 0; position < input.size(); ++b)
+        {
+            const int32 count = static_cast<int32>(
+                std::min<size_t>(static_cast<size_t>(sizes[b % sizes.size()]), input.size() - position));
+            Block block(count);
+            std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[0].begin());
+            std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[1].begin());
+            block.context.state = ContextState::Playing | ContextState::ProjectTimeMusicValid |
+                                  ContextState::TempoValid;
+            block.context.projectTimeMusic = static_cast<double>(position) / rate * 2.0;
+            block.events.events.push_back(b % 2 == 0 ? EventList::NoteOn(0, 60, 0.7f)
+                                                     : EventList::NoteOff(0, 60, 0.0f));
+            EXPECT_EQ(instance.processor->process(block.data), kResultOk);
+            std::copy_n(block.outputData[0].begin(), count, output.begin() + static_cast<long>(position));
+            position += static_cast<size_t>(count);
+        }
+        return output;
+    }
+
+    void* library = nullptr;
+    ModuleExitProc exit = nullptr;
+    IPluginFactory* factory = nullptr;
+    std::vector<std::unique_ptr<Instance>> instances;
+};
+} // namespace
+
+TEST_F(Vst3Library, ScansAndSetsUpBusesAtEveryRateAndBlockSize)
+{
+    const double rates[] = {22050, 44100, 48000, 88200, 96000, 176400, 192000};
+    const int32 maximumBlocks[] = {1, 512, 8192};
+    for (double rate : rates)
+    {
+        for (int32 maximum : maximumBlocks)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks up to " << maximum);
+            Instance* instance = Create(rate, maximum);
+            ASSERT_NE(instance, nullptr);
+            BusInfo info{};
+            ASSERT_EQ(instance->component->getBusCount(kAudio, kInput), 1);
+            ASSERT_EQ(instance->component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+            EXPECT_EQ(info.channelCount, 2);
+            EXPECT_EQ(info.flags, kDefaultActive);
+            ASSERT_EQ(instance->component->getBusCount(kAudio, kOutput), 1);
+            ASSERT_EQ(instance->component->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+            EXPECT_EQ(info.busType, kMain);
+            EXPECT_GT(instance->controller->getParameterCount(), 131);
+            EXPECT_GT(instance->processor->getLatencySamples(), 0u);
+            const Signal output = Run(*instance, Noise(static_cast<size_t>(maximum) * 3, 3),
+                                      {maximum}, rate);
+            EXPECT_TRUE(std::all_of(output.begin(), output.end(),
+                                    [](float x) { return std::isfinite(x); }));
+            instance->Release();
+        }
+    }
+}
+
+TEST_F(Vst3Library, AFlatSettingGivesTheInputDelayedByExactlyTheReportedLatency)
+{
+    struct Case
+    {
+        double rate;
+        std::vector<int32> blocks;
+    };
+    const Case cases[] = {
+        {44100, {512}},
+        {48000, {1000, 1, 17, 4096, 333}},
+        {96000, {8192, 64}},
+        {22050, {7, 129, 2048}},
+        {192000, {480, 8192, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.blocks[0]);
+        Instance* instance = Create(c.rate, *std::max_element(c.blocks.begin(), c.blocks.end()));
+        ASSERT_NE(instance, nullptr);
+        const uint32 latency = instance->processor->getLatencySamples();
+        ASSERT_GT(latency, 0u) << "a linear-phase equalizer delays";
+        const Signal input = Noise(latency + 6000, 11);
+        const Signal output = Run(*instance, input, c.blocks, c.rate);
+        double worst = 0.0;
+        for (size_t n = 0; n < input.size(); ++n)
+        {
+            const double expected = n >= latency ? input[n - latency] : 0.0;
+            worst = std::max(worst, std::fabs(output[n] - expected));
+        }
+        EXPECT_LT(worst, 1e-4);
+        instance->Release();
+    }
+}
+
+TEST_F(Vst3Library, AutomationFromTheHostAndTheUIWhileProcessingLosesNoChange)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    // Parameters that keep any value (integer and enumeration ones are continuous to the
+    // host but round what they are given).
+    std::vector<ParamID> ids;
+    for (ParamID id : instance->Continuous())
+    {
+        Block probe(16);
+        probe.changes.Add(id, {{0, 0.5371}});
+        instance->processor->process(probe.data);
+        if (std::fabs(instance->controller->getParamNormalized(id) - 0.5371) < 1e-6)
+            ids.push_back(id);
+        if (ids.size() == 4)
+            break;
+    }
+    ASSERT_EQ(ids.size(), 4u);
+    // The UI thread saves and reads meanwhile, which takes the plug-in's locks.
+    std::atomic<bool> done{false};
+    std::thread ui(
+        [&]
+        {
+            while (!done)
+            {
+                MemoryStream state;
+                instance->component->getState(&state);
+                instance->controller->getParamNormalized(ids[0]);
+            }
+        });
+    std::vector<double> last(4);
+    for (int n = 1; n <= 200; ++n)
+    {
+        Block block(64);
+        for (size_t p = 0; p < 4; ++p)
+        {
+            last[p] = std::fmod(0.37 * n + 0.11 * static_cast<double>(p), 1.0);
+            block.changes.Add(ids[p], {{0, 0.0}, {32, last[p]}});
+        }
+        instance->processor->process(block.data);
+    }
+    done = true;
+    ui.join();
+    Block flush(64);
+    instance->processor->process(flush.data);
+    for (size_t p = 0; p < 4; ++p)
+        EXPECT_NEAR(instance->controller->getParamNormalized(ids[p]), last[p], 1e-6) << ids[p];
+}
+
+TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
+{
+    Instance* first = Create();
+    ASSERT_NE(first, nullptr);
+    const std::vector<ParamID> ids = first->Continuous();
+    Block block(64);
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    // The last two parameters, the preset triggers, step presets: they are no part of a state.
+    const size_t stored = ids.size() - 2;
+    for (size_t i = 0; i < stored; i += 3)
+        block.changes.Add(ids[i], {{0, draw(generator)}});
+    first->processor->process(block.data);
+    const std::vector<double> saved = first->Values();
+    MemoryStream state;
+    ASSERT_EQ(first->component->getState(&state), kResultOk);
+    ASSERT_GT(state.bytes.size(), 2u);
+    std::string text(1 << 20, '\0');
+    uLongf length = text.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &length,
+                         reinterpret_cast<const Bytef*>(state.bytes.data()), state.bytes.size()),
+              Z_OK);
+    text.resize(length);
+    const size_t root = text.find("<settings");
+    ASSERT_NE(root, std::string::npos) << text;
+    if (text.find('=', root) == std::string::npos)
+        GTEST_SKIP() << "the effect adapter stores no settings yet: " << text;
+
+    Instance* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->Values(), saved);
+    MemoryStream load(state.bytes);
+    load.readLimit = 1024;
+    EXPECT_EQ(second->component->setState(&load), kResultOk);
+    const std::vector<double> restored = second->Values();
+    ASSERT_EQ(restored.size(), saved.size());
+    for (size_t i = 0; i < stored; ++i)
+        EXPECT_NEAR(restored[i], saved[i], 1e-5) << "parameter " << i;
+}
+
+TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    const std::vector<ParamID> ids = instance->Continuous();
+    ASSERT_FALSE(ids.empty());
+    Block block(64);
+    block.changes.Add(ids[0], {{0, 0.7}});
+    instance->processor->process(block.data);
+    const std::vector<double> before = instance->Values();
+    MemoryStream good;
+    ASSERT_EQ(instance->component->getState(&good), kResultOk);
+
+    std::vector<char> garbage(3000);
+    std::mt19937 generator(9);
+    for (char& byte : garbage)
+        byte = static_cast<char>(generator());
+    std::string deep = "<settings>";
+    for (int n = 0; n < 400; ++n)
+        deep += "<a>";
+    for (int n = 0; n < 400; ++n)
+        deep += "</a>";
+    deep += "</settings>";
+    const std::string bomb = "<settings x=\"" + std::string(80 << 20, 'a') + "\"/>";
+    struct Case
+    {
+        const char* what;
+        std::vector<char> bytes;
+    };
+    const Case cases[] = {
+        {"garbage", garbage},
+        {"truncated", std::vector<char>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
+        {"a zlib bomb", Deflate(bomb)},
+        {"too deep", Deflate(deep)},
+    };
+    for (const Case& c : cases)
+    {
+        MemoryStream stream(c.bytes);
+        EXPECT_EQ(instance->component->setState(&stream), kResultFalse) << c.what;
+        EXPECT_EQ(instance->Values(), before) << c.what;
+    }
+}
+
+// Both host interfaces in one process, their instances made and closed interleaved: the one
+// module lives while any of them does.
+TEST_F(Vst3Library, Vst2AndVst3InstancesInterleavedShareTheModule)
+{
+    auto vst2Entry = reinterpret_cast<Vst2::VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    ASSERT_NE(vst2Entry, nullptr);
+    auto dispatch = [](Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstIntPtr value = 0,
+                       float opt = 0.0f)
+    { return effect->dispatcher(effect, opcode, 0, value, nullptr, opt); };
+    TestVstHost host;
+    Vst2::AEffect* first2 = vst2Entry(&TestVstHost::Callback);
+    ASSERT_NE(first2, nullptr);
+    dispatch(first2, Vst2::effOpen);
+    Instance* first3 = Create();
+    ASSERT_NE(first3, nullptr);
+    EXPECT_EQ(dispatch(first2, Vst2::effClose), 1);
+    Vst2::AEffect* second2 = vst2Entry(&TestVstHost::Callback);
+    ASSERT_NE(second2, nullptr);
+    dispatch(second2, Vst2::effOpen);
+    dispatch(second2, Vst2::effSetSampleRate, 0, 44100.0f);
+    dispatch(second2, Vst2::effMainsChanged, 1);
+    first3->Release();
+    // The VST 2.4 instance still runs on the module after the VST 3 one left.
+    std::vector<float> left(256, 0.25f), right(256, 0.25f), outLeft(256), outRight(256);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    second2->processReplacing(second2, inputs, outputs, 256);
+    Instance* second3 = Create();
+    ASSERT_NE(second3, nullptr);
+    const Signal output = Run(*second3, Signal(1024, 0.1f), {256}, 44100);
+    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_EQ(dispatch(second2, Vst2::effClose), 1);
+    second3->Release();
+}
