@@ -233,8 +233,7 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     text.resize(length);
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
-    if (text.find('=', root) == std::string::npos)
-        GTEST_SKIP() << "the effect adapter stores no settings yet: " << text;
+    EXPECT_NE(text.find('=', root), std::string::npos) << "the settings are stored: " << text;
     // A bank request gives the same state.
     void* bank = nullptr;
     const VstIntPtr bankSize = Dispatch(first, effGetChunk, 1, 0, &bank);
