@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventsPending.h"
 #include "hosts/YVstTransport.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
@@ -122,8 +123,8 @@ void YAudioPluginVSTAdapter::DecideChannels()
 void YAudioPluginVSTAdapter::SendAutomation(int32_t index, double value)
 {
     // Straight to the host: the plug-in holds the value already, and a host change arriving
-    // meanwhile is never ignored.
-    if (index >= 0 && index < m_plugin->GetNumParameters())
+    // meanwhile is never ignored. A host that has no record yet hears nothing.
+    if (m_constructed && index >= 0 && index < m_plugin->GetNumParameters())
         YVstEffectBase::SendAutomation(index, static_cast<float>(value));
 }
 
@@ -273,6 +274,9 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
         return;
     if (const VstTimeInfo* info = GetTimeInfo(kEventTransportMask))
         YCopyVstTransport(*info, *m_plugin, false);
+    // The host's audio thread: what the plug-in sends in answer goes with the next block.
+    const std::thread::id previous =
+        m_processingThread.exchange(std::this_thread::get_id(), std::memory_order_relaxed);
     YForEachMidiEvent(events,
                       [&](const VstMidiEvent& event)
                       {
@@ -280,6 +284,9 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
                           std::memcpy(data, event.midiData, sizeof(data));
                           m_plugin->ProcessMIDIEvent(event.deltaFrames, data);
                       });
+    m_processingThread.store(previous, std::memory_order_relaxed);
+    // What the events changed reaches the editor soon.
+    YSetEventsPending();
 }
 
 // Parameters.
@@ -419,8 +426,7 @@ VstIntPtr YAudioPluginVSTAdapter::CanDo(const char* text)
     if (IsOneOf(text, {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents",
                        "receiveVstMidiEvent"}))
         return m_plugin->midiInput ? 1 : -1;
-    if (IsOneOf(text,
-                {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"}))
+    if (IsOneOf(text, {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"}))
         return m_plugin->midiOutput ? 1 : -1;
     if (IsOneOf(text, {"plugAsChannelInsert", "canMono", "plugAsSend", "receiveVstTimeInfo"}))
         return 1;

@@ -235,23 +235,21 @@ int Run(const Options& options)
     const VstInt32 outputs = std::max(effect->numOutputs, 1);
     std::vector<std::vector<float>> in(inputs, std::vector<float>(options.block));
     std::vector<std::vector<float>> out(outputs, std::vector<float>(options.block));
-    std::vector<std::vector<float>> result(std::min<size_t>(outputs, std::max<size_t>(
-                                                                input.size(), 2)),
-                                           std::vector<float>(total));
+    std::vector<std::vector<float>> result(
+        std::min<size_t>(outputs, std::max<size_t>(input.size(), 2)), std::vector<float>(total));
     std::vector<float*> inPointers(std::max(inputs, 1), nullptr);
     std::vector<float*> outPointers(outputs);
     hostTime.sampleRate = rate;
     hostTime.tempo = 120.0;
     hostTime.timeSigNumerator = 4;
     hostTime.timeSigDenominator = 4;
-    hostTime.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
-                     kVstTimeSigValid;
+    hostTime.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid;
 
     const auto start = std::chrono::steady_clock::now();
     for (size_t position = 0; position < total; position += options.block)
     {
-        const VstInt32 count = static_cast<VstInt32>(std::min<size_t>(options.block,
-                                                                      total - position));
+        const VstInt32 count =
+            static_cast<VstInt32>(std::min<size_t>(options.block, total - position));
         for (VstInt32 c = 0; c < inputs; ++c)
         {
             // Side-chain inputs and the tail after the file hear silence.

@@ -17,8 +17,9 @@ Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback host)
 
 // Old Linux hosts look for "main". C++ allows no ::main of this type, so the second name of
 // the entry is given to the assembler.
-extern "C" __attribute__((visibility("default"))) Vst2::AEffect* YVstMainAlias(
-    Vst2::audioMasterCallback host) __asm__("main") __attribute__((alias("VSTPluginMain")));
+extern "C" __attribute__((visibility("default"))) Vst2::AEffect*
+YVstMainAlias(Vst2::audioMasterCallback host) __asm__("main")
+    __attribute__((alias("VSTPluginMain")));
 
 __attribute__((used)) static YModule* (*const s_handshake)(YLibraryInitializeParams*) =
     &YLibraryDLLInitialize;

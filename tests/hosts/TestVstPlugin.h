@@ -91,6 +91,8 @@ public:
             receivedStatus[receivedCount] = message[0];
             ++receivedCount;
         }
+        if (echo)
+            GenerateMIDIEvent(offset, message);
         return TestAudioPlugin::ProcessMIDIEvent(offset, message);
     }
     void Store(YPluginStoreContext& context) override
@@ -111,6 +113,7 @@ public:
     GainAdapter* gains = nullptr;
     YRingDelay delays[BusStride];
     int32_t eventsPerBlock = 0;
+    bool echo = false; // sends every MIDI event it is handed back out
     std::atomic<int32_t> blocks{0};
     int32_t receivedCount = 0;
     int32_t receivedOffsets[MaximumEvents] = {};

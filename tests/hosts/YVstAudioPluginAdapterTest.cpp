@@ -13,10 +13,12 @@
 #include <vector>
 #include <zlib.h>
 
+#include "foundation/YEventsPending.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/TestVstPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -26,18 +28,6 @@ using namespace Vst2;
 
 namespace
 {
-using Signal = std::vector<float>;
-
-Signal Noise(int32_t length, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
-    Signal signal(length);
-    for (float& sample : signal)
-        sample = draw(generator);
-    return signal;
-}
-
 // One adapter over a test plug-in, driven through its record only.
 struct Rig
 {
@@ -82,8 +72,6 @@ struct Rig
     AEffect* effect = nullptr;
 };
 
-void Surround(VstTestPlugin&) {}
-
 // The configuration asks for surround buses while it lives.
 class SurroundConfiguration : public TestHome
 {
@@ -107,7 +95,13 @@ TEST(VstAdapterRecord, ShowsThePluginToTheHostWithoutCallingItBack)
 {
     for (const bool withHost : {true, false})
     {
-        Rig rig(1, 2400, withHost, [](VstTestPlugin& plugin) { plugin.processingLatency = 77; });
+        // Set-up that changes the latency and sends automation, while the host has no record.
+        Rig rig(1, 2400, withHost,
+                [](VstTestPlugin& plugin)
+                {
+                    plugin.processingLatency = 77;
+                    plugin.onInitProcessing = [](TestAudioPlugin& p) { p.SendAutomation(0, 0.5); };
+                });
         const AEffect& e = *rig.effect;
         EXPECT_EQ(e.magic, 0x56737450);
         EXPECT_EQ(e.numPrograms, 0);
@@ -176,7 +170,7 @@ TEST_F(SurroundConfiguration, OlderHostsGetAtMostTwoChannelsPerBus)
     const Case cases[] = {{2400, 16, 8, 8}, {2300, 16, 8, 8}, {2299, 4, 2, 2}, {0, 4, 2, 2}};
     for (const Case& c : cases)
     {
-        Rig rig(2, c.version, true, &Surround);
+        Rig rig(2, c.version);
         SCOPED_TRACE(testing::Message() << "version " << c.version);
         EXPECT_EQ(rig.effect->numInputs, c.inputs);
         EXPECT_EQ(rig.effect->numOutputs, c.outputs);
@@ -201,10 +195,18 @@ TEST(VstAdapterQueries, AnswerCapabilitiesNamesAndPins)
         VstIntPtr answer;
     };
     const CanDo answers[] = {
-        {"receiveVstEvents", 1},     {"receiveVstMidiEvent", 1}, {"sendVstMidiEvent", -1},
-        {"sendVstEvents", -1},       {"plugAsChannelInsert", 1}, {"canMono", 1},
-        {"plugAsSend", 1},           {"receiveVstTimeInfo", 1},  {"bypass", -1},
-        {"receivevsttimeinfo", 0},   {"ReceiveVstEvents", 0},    {"offline", 0},
+        {"receiveVstEvents", 1},
+        {"receiveVstMidiEvent", 1},
+        {"sendVstMidiEvent", -1},
+        {"sendVstEvents", -1},
+        {"plugAsChannelInsert", 1},
+        {"canMono", 1},
+        {"plugAsSend", 1},
+        {"receiveVstTimeInfo", 1},
+        {"bypass", -1},
+        {"receivevsttimeinfo", 0},
+        {"ReceiveVstEvents", 0},
+        {"offline", 0},
         {"", 0},
     };
     for (const CanDo& c : answers)
@@ -268,9 +270,9 @@ TEST(VstAdapterQueries, SpeakerArrangementsSetTheChannelsWithinThePins)
         int32_t inputChannels, outputChannels; // the plug-in's afterwards
     };
     const Case cases[] = {
-        {1, 2, 2, 1, 2, 2},   {1, 1, 1, 1, 1, 1},  {2, 4, 2, 1, 2, 2},   {1, -1, 2, 1, -1, 2},
-        {1, 2, -1, 1, 2, 1},  {1, 2, 0, 1, 2, 1},  {0, -1, 2, 1, 0, 2},  {1, 3, 2, 0, 7, 7},
-        {1, 2, 3, 0, 7, 7},
+        {1, 2, 2, 1, 2, 2},   {1, 1, 1, 1, 1, 1},  {2, 4, 2, 1, 2, 2},
+        {1, -1, 2, 1, -1, 2}, {1, 2, -1, 1, 2, 1}, {1, 2, 0, 1, 2, 1},
+        {0, -1, 2, 1, 0, 2},  {1, 3, 2, 0, 7, 7},  {1, 2, 3, 0, 7, 7},
     };
     for (const Case& c : cases)
     {
@@ -306,8 +308,11 @@ TEST(VstAdapterSetUp, RatesAboveOneHundredSetProcessingUpAndResumeAsksForMIDI)
         bool setUp;
         double hostRate;
     };
-    const Case cases[] = {{48000, true, 48000}, {0, false, 48000}, {100, false, 48000},
-                          {100.5f, true, 100.5}, {192000, true, 192000}};
+    const Case cases[] = {{48000, true, 48000},
+                          {0, false, 48000},
+                          {100, false, 48000},
+                          {100.5f, true, 100.5},
+                          {192000, true, 192000}};
     for (const Case& c : cases)
     {
         const int before = rig.plugin->setUps;
@@ -348,7 +353,7 @@ TEST(VstAdapterAudio, BlocksOfEverySizeComeOutDelayedByTheReportedLatency)
         int32_t block;
         bool replacing;
     };
-    const Case cases[] = {{0, 512, true},  {100, 1, true},    {100, 37, false},
+    const Case cases[] = {{0, 512, true},    {100, 1, true},     {100, 37, false},
                           {257, 1024, true}, {257, 8192, false}, {31, 4096, true}};
     for (const Case& c : cases)
     {
@@ -441,8 +446,11 @@ TEST(VstAdapterAudio, TheTransportIsAskedBeforeEachBlockAndPlaysAfterAJumpFromTh
         bool playing;
     };
     // Stopped at 0, started at 100 (a jump), moving on, stopped.
-    const Step steps[] = {{0, false, false},  {100, true, false}, {100.5, true, true},
-                          {101, true, true},  {101, false, false}};
+    const Step steps[] = {{0, false, false},
+                          {100, true, false},
+                          {100.5, true, true},
+                          {101, true, true},
+                          {101, false, false}};
     for (const Step& step : steps)
     {
         time.ppqPos = step.ppq;
@@ -496,9 +504,13 @@ TEST(VstAdapterMIDI, HostEventsReachThePluginAndItsOwnGoBackAfterTheBlock)
         VstInt32 numEvents;
         VstIntPtr reserved;
         VstEvent* events[4];
-    } block{4, 0, {reinterpret_cast<VstEvent*>(&note), &sysex, nullptr,
-                   reinterpret_cast<VstEvent*>(&off)}};
+    } block{
+        4,
+        0,
+        {reinterpret_cast<VstEvent*>(&note), &sysex, nullptr, reinterpret_cast<VstEvent*>(&off)}};
+    YTakeEventsPending();
     EXPECT_EQ(rig.Dispatch(effProcessEvents, 0, 0, &block), 1);
+    EXPECT_TRUE(YTakeEventsPending()) << "the editor hears of the events";
     ASSERT_EQ(rig.plugin->receivedCount, 2);
     EXPECT_EQ(rig.plugin->receivedOffsets[0], 5);
     EXPECT_EQ(rig.plugin->receivedStatus[0], 0x90);
@@ -549,6 +561,17 @@ TEST(VstAdapterMIDI, HostEventsReachThePluginAndItsOwnGoBackAfterTheBlock)
     rig.host.Forget();
     rig.effect->processReplacing(rig.effect, inputs, outputs, 64);
     EXPECT_TRUE(rig.host.Calls(audioMasterProcessEvents).empty()) << "nothing is sent twice";
+
+    // What the plug-in sends in answer to the host's events goes out after the next block.
+    rig.plugin->echo = true;
+    block.numEvents = 1;
+    rig.host.Forget();
+    EXPECT_EQ(rig.Dispatch(effProcessEvents, 0, 0, &block), 1);
+    EXPECT_TRUE(rig.host.Calls(audioMasterProcessEvents).empty());
+    rig.effect->processReplacing(rig.effect, inputs, outputs, 64);
+    ASSERT_EQ(rig.host.sentCount, 1);
+    EXPECT_EQ(rig.host.sent[0].status, 0x90);
+    EXPECT_EQ(rig.host.sent[0].deltaFrames, 5);
 }
 
 TEST(VstAdapterAutomation, ThePluginsChangesGoStraightToTheHostAndNoHostChangeIsLost)
@@ -599,22 +622,12 @@ TEST(VstAdapterAutomation, ThePluginsChangesGoStraightToTheHostAndNoHostChangeIs
 
 namespace
 {
-// The bytes of a zlib stream at the best compression.
-std::vector<unsigned char> Compress(const std::string& text)
-{
-    uLongf size = compressBound(text.size());
-    std::vector<unsigned char> bytes(size);
-    compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    bytes.resize(size);
-    return bytes;
-}
-
 std::string Inflate(const void* data, size_t size)
 {
     std::string text(1 << 20, '\0');
     uLongf length = text.size();
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length,
-                   static_cast<const Bytef*>(data), size) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length, static_cast<const Bytef*>(data),
+                   size) != Z_OK)
         return {};
     text.resize(length);
     return text;
@@ -665,8 +678,7 @@ TEST(VstAdapterState, TheChunkIsTheSettingsTreeAsCompressedXMLAndRoundTrips)
     EXPECT_EQ(broken.load(), 0);
     void* last = nullptr;
     const VstIntPtr lastSize = rig.Dispatch(effGetChunk, 0, 0, &last);
-    EXPECT_NE(Inflate(last, static_cast<size_t>(lastSize)).find("gain=\"0.3\""),
-              std::string::npos);
+    EXPECT_NE(Inflate(last, static_cast<size_t>(lastSize)).find("gain=\"0.3\""), std::string::npos);
 }
 
 TEST(VstAdapterState, BadChunksAreRefusedAndLeaveTheStateAlone)
@@ -715,21 +727,12 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
     rig.plugin->processingLatency = 64;
     rig.Dispatch(effMainsChanged, 0, 1);
     rig.plugin->eventsPerBlock = 2;
-    rig.host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
-                          kVstBarsValid | kVstTimeSigValid | kVstCyclePosValid;
+    rig.plugin->echo = true;
+    rig.host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
+                          kVstTimeSigValid | kVstCyclePosValid;
     rig.host.time.timeSigDenominator = 4;
 
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof(VstMidiEvent);
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 60;
-    struct
-    {
-        VstInt32 numEvents;
-        VstIntPtr reserved;
-        VstEvent* events[2];
-    } block{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+    TestMidiBlock block(0x90, 60, 0);
 
     Signal in[4] = {Noise(512, 1), Noise(512, 2), Noise(512, 3), Noise(512, 4)};
     Signal out[2] = {Signal(512), Signal(512)};
@@ -759,7 +762,7 @@ TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)
         rig.host.time.ppqPos = i * 0.1;
         YThreadAllocationCounter allocationCounter;
         YLockWaitCounter waitCounter;
-        rig.Dispatch(effProcessEvents, 0, 0, &block);
+        rig.Dispatch(effProcessEvents, 0, 0, block.Get());
         rig.effect->setParameter(rig.effect, 0, static_cast<float>(i % 10) / 10.0f);
         if (i % 3 == 0)
             rig.effect->process(rig.effect, inputs, outputs, lengths[i % 6]);

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "platform/YVst2.h"
+#include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/services/TestFolder.h"
 
@@ -20,18 +21,6 @@ using namespace Vst2;
 
 namespace
 {
-using Signal = std::vector<float>;
-
-Signal Noise(size_t length, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
-    Signal signal(length);
-    for (float& sample : signal)
-        sample = draw(generator);
-    return signal;
-}
-
 VstIntPtr SilentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
 {
     return 0;
@@ -103,18 +92,7 @@ protected:
     {
         Signal output(input.size());
         Signal left, right, outRight;
-        VstMidiEvent note{};
-        note.type = kVstMidiType;
-        note.byteSize = sizeof(VstMidiEvent);
-        note.midiData[0] = static_cast<char>(0x90);
-        note.midiData[1] = 60;
-        note.midiData[2] = 90;
-        struct
-        {
-            VstInt32 numEvents;
-            VstIntPtr reserved;
-            VstEvent* events[2];
-        } events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+        TestMidiBlock events(0x90, 60, 90);
         host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid |
                           kVstTimeSigValid | kVstBarsValid;
         host.time.tempo = 120;
@@ -131,8 +109,8 @@ protected:
             float* inputs[2] = {left.data(), right.data()};
             float* outputs[2] = {output.data() + position, outRight.data()};
             host.time.ppqPos = static_cast<double>(position) / 44100.0 * 2.0;
-            note.midiData[0] = static_cast<char>(b % 2 == 0 ? 0x90 : 0x80);
-            EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, &events), 1);
+            events.SetStatus(b % 2 == 0 ? 0x90 : 0x80);
+            EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, events.Get()), 1);
             effect->processReplacing(effect, inputs, outputs, count);
             position += count;
         }
@@ -249,14 +227,13 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     ASSERT_GT(chunk.size(), 2u);
     std::string text(1 << 20, '\0');
     uLongf length = text.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(),
-                         chunk.size()),
-              Z_OK);
+    ASSERT_EQ(
+        uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(), chunk.size()),
+        Z_OK);
     text.resize(length);
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
-    if (text.find('=', root) == std::string::npos)
-        GTEST_SKIP() << "the effect adapter stores no settings yet: " << text;
+    EXPECT_NE(text.find('=', root), std::string::npos) << "the settings are stored: " << text;
     // A bank request gives the same state.
     void* bank = nullptr;
     const VstIntPtr bankSize = Dispatch(first, effGetChunk, 1, 0, &bank);
@@ -267,26 +244,13 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     AEffect* second = Create();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(Parameters(second), saved);
-    EXPECT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
-                       chunk.data()),
+    EXPECT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
               1);
     const std::vector<float> restored = Parameters(second);
     ASSERT_EQ(restored.size(), saved.size());
     for (size_t index = 0; index < static_cast<size_t>(stored); ++index)
         EXPECT_NEAR(restored[index], saved[index], 1e-5) << "parameter " << index;
 }
-
-namespace
-{
-std::vector<unsigned char> Compress(const std::string& text)
-{
-    uLongf size = compressBound(text.size());
-    std::vector<unsigned char> bytes(size);
-    compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    bytes.resize(size);
-    return bytes;
-}
-} // namespace
 
 TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
 {
@@ -320,9 +284,8 @@ TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
     for (const Case& c : cases)
     {
         std::vector<unsigned char> bytes = c.bytes;
-        EXPECT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
-                           bytes.data()),
-                  0)
+        EXPECT_EQ(
+            Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 0)
             << c.what;
         EXPECT_EQ(Parameters(effect), before) << c.what;
     }

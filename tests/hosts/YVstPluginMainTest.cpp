@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "hosts/YVstPluginMain.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/plugin/YLockWaitCounter.h"
 #include "tests/services/TestFolder.h"
@@ -65,6 +66,9 @@ TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
     YSetDebugLogHook(previous);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    // Before a host holds the record it hears nothing but the version question.
+    for (int32_t i = 0; i < host.callCount.load(); ++i)
+        EXPECT_EQ(host.calls[i].opcode, audioMasterVersion) << "call " << i;
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Error creating Vst plugin object."), 0);
     EXPECT_EQ(YLiveAdapterCount(), 2);
     EXPECT_NE(YModuleInstance.load(), nullptr);
@@ -76,6 +80,41 @@ TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
     EXPECT_NE(YModuleInstance.load(), nullptr);
     effect = second->GetAEffect();
     EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(YLiveAdapterCount(), 0);
+    EXPECT_EQ(YModuleInstance.load(), nullptr);
+}
+
+TEST_F(VstPluginCreation, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModuleSafely)
+{
+    ASSERT_EQ(YLiveAdapterCount(), 0);
+    TestVstHost host;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 6; ++i)
+                {
+                    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
+                    if (adapter == nullptr || YModuleInstance.load() == nullptr)
+                    {
+                        ++failed;
+                        continue;
+                    }
+                    AEffect* effect = adapter->GetAEffect();
+                    char name[32] = {};
+                    effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.0f);
+                    if (std::string(name) != "Vellumbra")
+                        ++failed;
+                    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(YLiveAdapterCount(), 0);
     EXPECT_EQ(YModuleInstance.load(), nullptr);
 }
@@ -97,26 +136,10 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     host.time.timeSigNumerator = 3;
     host.time.timeSigDenominator = 4;
 
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof(VstMidiEvent);
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 64;
-    note.midiData[2] = 80;
-    struct
-    {
-        VstInt32 numEvents;
-        VstIntPtr reserved;
-        VstEvent* events[2];
-    } events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+    TestMidiBlock events(0x90, 64, 80);
 
-    std::mt19937 generator(3);
-    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
-    std::vector<float> in[2] = {std::vector<float>(1024), std::vector<float>(1024)};
-    std::vector<float> out[2] = {std::vector<float>(1024), std::vector<float>(1024)};
-    for (std::vector<float>& channel : in)
-        for (float& sample : channel)
-            sample = draw(generator);
+    Signal in[2] = {Noise(1024, 3), Noise(1024, 4)};
+    Signal out[2] = {Signal(1024), Signal(1024)};
     float* inputs[2] = {in[0].data(), in[1].data()};
     float* outputs[2] = {out[0].data(), out[1].data()};
     effect->processReplacing(effect, inputs, outputs, 1024); // the first block
@@ -140,10 +163,10 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     {
         host.Forget();
         host.time.ppqPos = i * 0.05;
-        note.midiData[0] = static_cast<char>(i % 2 == 0 ? 0x90 : 0x80);
+        events.SetStatus(i % 2 == 0 ? 0x90 : 0x80);
         YThreadAllocationCounter allocationCounter;
         YLockWaitCounter waitCounter;
-        dispatch(effProcessEvents, 0, 0, &events, 0.0f);
+        dispatch(effProcessEvents, 0, 0, events.Get(), 0.0f);
         effect->setParameter(effect, BandGain, 0.4f + 0.02f * static_cast<float>(i % 10));
         if (i % 4 == 0)
             effect->process(effect, inputs, outputs, lengths[i % 7]);
