@@ -376,6 +376,7 @@ void YAudioEffectPluginMultiParameter::Reset()
     busy = false;
     BankCount = 4;
     Name = YString();
+    ShowTargetsInEditRecords();
 }
 
 void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
@@ -505,6 +506,31 @@ void YAudioEffectPluginMultiParameter::SyncEditRecords()
                 own[a]->floating.value = c;
                 own[a]->floating.interpolationValue = c;
             }
+        }
+    }
+}
+
+void YAudioEffectPluginMultiParameter::ShowTargetsInEditRecords()
+{
+    const double defaults[3] = {0.5, 0.5, 1.0};
+    for (int32_t k = 1; k < EditedTargets; ++k)
+    {
+        const Target* target = k < targets.Count() ? targets[k] : nullptr;
+        const YPluginParameterRecord* own[3] = {};
+        if (target != nullptr)
+        {
+            own[0] = &target->valueRecord;
+            own[1] = &target->maxValueRecord;
+            own[2] = &target->rangeRecord;
+        }
+        for (int32_t a = 0; a < 3; ++a)
+        {
+            const double v = own[a] != nullptr ? own[a]->floating.value : defaults[a];
+            YPluginParameterRecord& record = *editTable[k][a];
+            record.floating.value = v;
+            record.floating.interpolationValue = v;
+            record.floating.committedValue = v;
+            editCaches[a][k - 1] = v;
         }
     }
 }
@@ -991,6 +1017,8 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
         GlobalLock lock;
         if (!reading)
         {
+            // Host changes of targets 2 to 4 that no apply has carried over yet are saved too.
+            SyncEditRecords();
             for (Target* target : targets)
                 target->Store(*item.AddSubItem("Parameter"), false, *this);
         }
@@ -1017,6 +1045,7 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
                 targets[0]->Store(item, true, *this);
             for (Target* target : targets)
                 RelinkTarget(*target);
+            ShowTargetsInEditRecords();
         }
     }
     if (reading)

@@ -181,6 +181,9 @@ public:
     void Switch();
     // Copies the edit records into targets 2 to 4.
     void SyncEditRecords();
+    // Sets the edit records (and their caches) to the values of targets 2 to 4; records of
+    // targets that do not exist show their defaults.
+    void ShowTargetsInEditRecords();
     // item 0 "Learn", 1 "Clear & Learn".
     void StartLearning(int32_t item);
     // Records a moved parameter while learning.

@@ -106,6 +106,54 @@ TEST_F(MultiParameterStore, AWrittenStateReadsBackWhole)
     EXPECT_EQ(reinterpret_cast<const MultiParameter*>(s.maxValueRecord.reserved112), &r);
 }
 
+TEST_F(MultiParameterStore, HostEditsOfLaterTargetsAreSavedAndShownAfterReading)
+{
+    auto hostIndex = [this](const char* id)
+    {
+        for (int32_t i = 0; i < adapter.GetParameterCount(); ++i)
+        {
+            if (Ascii(adapter.GetParameterID(i)) == id)
+                return i;
+        }
+        return -1;
+    };
+    const int32_t secondValue = hostIndex("MultiParameter 3 - Parameter 2 Value");
+    const int32_t thirdRange = hostIndex("MultiParameter 3 - Parameter 3 Range");
+    const int32_t fourthValue = hostIndex("MultiParameter 3 - Parameter 4 Value");
+    ASSERT_GE(secondValue, 0);
+    ASSERT_GE(thirdRange, 0);
+    ASSERT_GE(fourthValue, 0);
+    MultiParameter& m = adapter.multiParameters[2];
+    Drive(m, 0, a);
+    Drive(m, 1, b);
+    Drive(m, 2, c);
+    // The host edits targets 2 and 3 and saves before any apply carried the edits over.
+    adapter.SetParameter(secondValue, 0.3, false);
+    adapter.SetParameter(thirdRange, 0.2, false);
+    YXMLItem settings("settings");
+    YStoreMultiParameters(adapter, settings, false);
+    YXMLItem* written = settings.FindSubItem("MultiParameters")->FindSubItem("MultiParameter2");
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(written->GetSubItemCount(), 3);
+    EXPECT_EQ(Ascii(written->GetSubItem(1)->GetAttribute("Value", "")), "0.3");
+    EXPECT_EQ(Ascii(written->GetSubItem(2)->GetAttribute("Range", "")), "0.2");
+
+    // Reading shows the targets' values in their edit records; target 4 does not exist.
+    m.Reset();
+    SetValue(m.editValues[0], 0.9);
+    SetValue(m.editValues[2], 0.8);
+    YStoreMultiParameters(adapter, settings, true);
+    ASSERT_EQ(m.targets.Count(), 3);
+    EXPECT_DOUBLE_EQ(m.targets[1]->valueRecord.floating.value, 0.3);
+    EXPECT_NEAR(adapter.GetParameter(secondValue), 0.3, 1e-12);
+    EXPECT_NEAR(adapter.GetParameter(thirdRange), 0.2, 1e-12);
+    EXPECT_NEAR(adapter.GetParameter(fourthValue), 0.5, 1e-12) << "its default";
+    // The records agree with their targets, so the next apply changes none of them.
+    m.SyncEditRecords();
+    EXPECT_DOUBLE_EQ(m.targets[1]->valueRecord.floating.value, 0.3);
+    EXPECT_DOUBLE_EQ(m.targets[2]->rangeRecord.floating.value, 0.2);
+}
+
 TEST_F(MultiParameterStore, TheSavedStateCarriesMultiParametersAndControllers)
 {
     MultiParameter& m = adapter.multiParameters[3];
