@@ -190,6 +190,8 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
         presetManager.Name = productName;
         presetManager.ParentWindow = nullptr;
         LoadPresetFile(YGetPresetFilePath(productName));
+        CreateMultiParameterParameters();
+        CreateControllerParameters();
         CreateCustomParameterAdapter(presetTriggers[0], YString(), PresetTriggerSortKey);
         CreateCustomParameterAdapter(presetTriggers[1], YString(), PresetTriggerSortKey);
         RebuildParameterIndex();

@@ -4,6 +4,7 @@
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginParameterAdapters.h"
+#include "plugin/YPluginSpecialParameterAdapters.h"
 
 // The automation adapters of the effect's parameters and of the adapter's own records.
 
@@ -149,9 +150,15 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildAutomationAdapters(YAudioEffec
 
     auto walkGroup = [&](YPluginParameterGroup& group)
     {
-        // Only groups that bring their own adapter are built here; the product has no other
-        // kind.
-        if (group.kind != YPluginParameterGroup::OwnAdapter || group.object == nullptr)
+        // Signal generators, ADSRs and envelopes get the adapters of their kind; other groups
+        // bring their own adapter.
+        if (group.kind != YPluginParameterGroup::OwnAdapter)
+        {
+            if (effect != nullptr)
+                YCreateSpecialParameterAdapters(*this, *effect, group, caption);
+            return;
+        }
+        if (group.object == nullptr)
             return;
         auto* adapter = static_cast<AutomationAdapter*>(group.object);
         adapter->plugin = this;
@@ -214,18 +221,9 @@ void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int32_t index, doubl
 
 void YAudioEffectPluginToAudioPluginAdapter::ResolveControllers()
 {
-    // The exact look-up by identifier: the first parameter whose identifier is the name.
+    // The exact look-up by identifier; an empty name drives nothing.
     auto find = [this](const YString& identifier) -> int32_t
-    {
-        if (identifier.IsEmpty())
-            return -1;
-        for (int32_t index = 0; index < GetParameterCount(); ++index)
-        {
-            if (GetParameterID(index) == identifier)
-                return index;
-        }
-        return -1;
-    };
+    { return identifier.IsEmpty() ? -1 : FindParameterByID(identifier); };
     for (YMIDIController& controller : controllers)
         controller.parameterIndex = find(controller.parameterName);
     for (YNoteController& controller : noteControllers)

@@ -197,6 +197,10 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterSwitch(
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t, bool)
 {
+    // A multiparameter change that met a busy lock on the audio thread is applied now, again
+    // without waiting.
+    YAudioThreadScope audioThread;
+    ApplyPendingMultiParameters();
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
     {
@@ -215,6 +219,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
 
 void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int32_t count)
 {
+    YAudioThreadScope audioThread;
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::Process",
                 [&]
                 {

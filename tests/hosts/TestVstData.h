@@ -7,9 +7,10 @@
 #include <zlib.h>
 
 #include "platform/YVst2.h"
+#include "tests/hosts/TestProductState.h"
 
-// What the VST 2.4 tests hand an effect: noise, zlib streams of their own and a host's block
-// of one MIDI event.
+// What the VST 2.4 tests hand an effect: noise, zlib streams of their own (with the product's
+// states) and a host's block of one MIDI event.
 using Signal = std::vector<float>;
 
 inline Signal Noise(size_t length, uint32_t seed)
@@ -20,16 +21,6 @@ inline Signal Noise(size_t length, uint32_t seed)
     for (float& sample : signal)
         sample = draw(generator);
     return signal;
-}
-
-// The bytes of a zlib stream at the best compression, made by zlib itself.
-inline std::vector<unsigned char> Compress(const std::string& text)
-{
-    uLongf size = compressBound(text.size());
-    std::vector<unsigned char> bytes(size);
-    compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
-    bytes.resize(size);
-    return bytes;
 }
 
 // A block of one MIDI event as a host passes it (room for two entries, as the record has).

@@ -15,6 +15,7 @@
 
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
+#include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/services/TestFolder.h"
@@ -285,29 +286,42 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
 {
     Instance* first = Create();
     ASSERT_NE(first, nullptr);
-    const std::vector<ParamID> ids = first->Continuous();
+    // Targets for every multiparameter and every controller switched on: then the state
+    // holds every parameter.
+    MemoryStream fresh;
+    ASSERT_EQ(first->component->getState(&fresh), kResultOk);
+    const std::string seeded = WithFourTargetsPerMultiParameter(
+        Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size()));
+    ASSERT_FALSE(seeded.empty());
+    const std::vector<unsigned char> seed = Compress(seeded);
+    MemoryStream seedStream(std::vector<char>(seed.begin(), seed.end()));
+    ASSERT_EQ(first->component->setState(&seedStream), kResultOk);
+    const std::vector<double> before = first->Values();
+    const int count = static_cast<int>(before.size());
     Block block(64);
     std::mt19937 generator(5);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
     // The last two parameters, the preset triggers, step presets: they are no part of a state.
-    const size_t stored = ids.size() - 2;
-    for (size_t i = 0; i < stored; i += 3)
-        block.changes.Add(ids[i], {{0, draw(generator)}});
+    const int stored = count - 2;
+    for (int i = 0; i < stored; ++i)
+    {
+        ParameterInfo info{};
+        first->controller->getParameterInfo(i, info);
+        if (IsControllerSwitch(i, count))
+            block.changes.Add(info.id, {{0, 1.0}});
+        else if (i % 3 == 0)
+            block.changes.Add(info.id, {{0, draw(generator)}});
+    }
     first->processor->process(block.data);
     const std::vector<double> saved = first->Values();
     MemoryStream state;
     ASSERT_EQ(first->component->getState(&state), kResultOk);
     ASSERT_GT(state.bytes.size(), 2u);
-    std::string text(1 << 20, '\0');
-    uLongf length = text.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &length,
-                         reinterpret_cast<const Bytef*>(state.bytes.data()), state.bytes.size()),
-              Z_OK);
-    text.resize(length);
+    const std::string text = Uncompress(reinterpret_cast<const unsigned char*>(state.bytes.data()),
+                                        state.bytes.size());
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
-    if (text.find('=', root) == std::string::npos)
-        GTEST_SKIP() << "the effect adapter stores no settings yet: " << text;
+    EXPECT_NE(text.find('=', root), std::string::npos) << "the settings are stored: " << text;
 
     Instance* second = Create();
     ASSERT_NE(second, nullptr);
@@ -317,7 +331,7 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
     EXPECT_EQ(second->component->setState(&load), kResultOk);
     const std::vector<double> restored = second->Values();
     ASSERT_EQ(restored.size(), saved.size());
-    for (size_t i = 0; i < stored; ++i)
+    for (int i = 0; i < stored; ++i)
         EXPECT_NEAR(restored[i], saved[i], 1e-5) << "parameter " << i;
 }
 
@@ -398,3 +412,4 @@ TEST_F(Vst3Library, Vst2AndVst3InstancesInterleavedShareTheModule)
     EXPECT_EQ(dispatch(second2, Vst2::effClose), 1);
     second3->Release();
 }
+

@@ -216,21 +216,30 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
 {
     AEffect* first = Create();
     ASSERT_NE(first, nullptr);
+    // Targets for every multiparameter and every controller switched on: then the state
+    // holds every parameter.
+    const std::vector<unsigned char> fresh = Chunk(first);
+    const std::string seeded =
+        WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size()));
+    ASSERT_FALSE(seeded.empty());
+    std::vector<unsigned char> seed = Compress(seeded);
+    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()),
+              1);
     std::mt19937 generator(5);
     std::uniform_real_distribution<float> draw(0.0f, 1.0f);
     // The last two parameters, the preset triggers, step presets: they are no part of a state.
     const VstInt32 stored = first->numParams - 2;
-    for (VstInt32 index = 0; index < stored; index += 3)
-        first->setParameter(first, index, draw(generator));
+    for (VstInt32 index = 0; index < stored; ++index)
+    {
+        if (IsControllerSwitch(index, first->numParams))
+            first->setParameter(first, index, 1.0f);
+        else if (index % 3 == 0)
+            first->setParameter(first, index, draw(generator));
+    }
     const std::vector<float> saved = Parameters(first);
     std::vector<unsigned char> chunk = Chunk(first);
     ASSERT_GT(chunk.size(), 2u);
-    std::string text(1 << 20, '\0');
-    uLongf length = text.size();
-    ASSERT_EQ(
-        uncompress(reinterpret_cast<Bytef*>(text.data()), &length, chunk.data(), chunk.size()),
-        Z_OK);
-    text.resize(length);
+    const std::string text = Uncompress(chunk.data(), chunk.size());
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
     EXPECT_NE(text.find('=', root), std::string::npos) << "the settings are stored: " << text;

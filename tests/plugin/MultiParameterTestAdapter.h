@@ -10,7 +10,7 @@
 #include "tests/services/TestFolder.h"
 
 // An effect adapter over a test effect with three plain parameters (A, B, C, all 0 to 1, and
-// a "Mix" of 0 to 100), with the multiparameters' and controllers' host parameters made.
+// a "Mix" of 0 to 100); initialising makes the multiparameters' and controllers' host parameters.
 class MultiParameterAdapter : public TestHome
 {
 protected:
@@ -25,9 +25,6 @@ protected:
             effect.records.push_back(MakeFloatRecord("Mix", 0, 100, 0));
         };
         adapter.Initialize("Test", "Maker", &AdapterTestEffectInterface, nullptr);
-        adapter.CreateMultiParameterParameters();
-        adapter.CreateControllerParameters();
-        adapter.RebuildParameterIndex();
         effect = AdapterTestEffect::lastCreated;
         ASSERT_NE(effect, nullptr);
         a = Index("A");

@@ -37,6 +37,10 @@ std::string Text8(const YString& text)
     return Ascii(text);
 }
 
+// The adapter's own host parameters between the effect's and the two preset triggers: 14 per
+// multiparameter, 5 per MIDI controller and 3 per note controller.
+constexpr int32_t AdapterParameters = 4 * 14 + 32 * 5 + 32 * 3;
+
 class EffectAdapter : public TestHome
 {
 protected:
@@ -113,9 +117,14 @@ TEST_F(EffectAdapter, InitializeExposesTheEffectsRecordsByOrdinalThenThePresetTr
     }
     for (int32_t missing : {1, 3, 4, 7})
         EXPECT_EQ(adapter.parameterTable.Find(missing), nullptr) << missing;
-    ASSERT_EQ(adapter.GetParameterCount(), 6);
-    EXPECT_EQ(Text8(adapter.GetParameterName(4)), "Preset trigger - previous");
-    EXPECT_EQ(Text8(adapter.GetParameterName(5)), "Preset trigger - next");
+    // The effect's four, the multiparameters' and controllers', then the preset triggers.
+    const int32_t count = adapter.GetParameterCount();
+    ASSERT_EQ(count, 4 + AdapterParameters + 2);
+    EXPECT_EQ(Text8(adapter.GetParameterName(3)), "Out");
+    EXPECT_EQ(Text8(adapter.GetParameterName(4)), "MultiParameter 1");
+    EXPECT_EQ(Text8(adapter.GetParameterName(count - 3)), "Note controller 32 MaxValue");
+    EXPECT_EQ(Text8(adapter.GetParameterName(count - 2)), "Preset trigger - previous");
+    EXPECT_EQ(Text8(adapter.GetParameterName(count - 1)), "Preset trigger - next");
     for (const YPluginParameterRecord& trigger : adapter.presetTriggers)
     {
         EXPECT_FALSE(trigger.HasFlag(YPluginParameterRecord::Randomizable));
@@ -234,7 +243,7 @@ TEST_F(EffectAdapter, TheEffectsRequestsToItsHostReachTheAdapter)
     YPluginParameterRecord extra = MakeFloatRecord("Extra", 0, 1, 0);
     effect->parameters.dynamicRecords.Add(&extra);
     YPluginHost::CallPlugin(&effect->host, 5, &block);
-    EXPECT_EQ(adapter.GetAutomationAdapters().Count(), 6);
+    EXPECT_EQ(adapter.GetAutomationAdapters().Count(), 4 + AdapterParameters + 2);
     effect->parameters.flags0 |= YPluginParameterBlock::HasDynamicPart;
     adapter.dynamicParameterList = true;
     YPluginHost::CallPlugin(&effect->host, 4, &block); // drops the temporary ones (none yet)
@@ -243,7 +252,8 @@ TEST_F(EffectAdapter, TheEffectsRequestsToItsHostReachTheAdapter)
     for (YAudioPlugin::AutomationAdapter* a : adapter.GetAutomationAdapters())
         temporary += a->temporary ? 1 : 0;
     EXPECT_EQ(temporary, 1);
-    EXPECT_EQ(adapter.GetAutomationAdapters().Count(), 7) << "the record array's adapters stay";
+    EXPECT_EQ(adapter.GetAutomationAdapters().Count(), 4 + AdapterParameters + 3)
+        << "the record array's adapters stay";
     EXPECT_EQ(adapter.parameterTableCount, 5);
     auto* made = dynamic_cast<ParameterBase*>(adapter.parameterTable.Find(7));
     ASSERT_NE(made, nullptr);
@@ -706,8 +716,9 @@ TEST_F(EffectAdapter, PresetNamesAndLoadingAPresetTellTheHostEveryValue)
     adapter.hostAdapter = &host;
     YXMLItem preset("preset");
     EXPECT_TRUE(adapter.LoadPreset(preset));
-    ASSERT_EQ(host.automation.size(), 6u);
-    EXPECT_EQ(host.automation[5].first, 5);
+    const size_t count = static_cast<size_t>(adapter.GetParameterCount());
+    ASSERT_EQ(host.automation.size(), count);
+    EXPECT_EQ(host.automation.back().first, static_cast<int32_t>(count) - 1);
     // A preset the effect cannot load is not reported as loaded.
     effect->failLoading = true;
     EXPECT_FALSE(adapter.LoadPreset(preset));
