@@ -190,6 +190,10 @@ public:
     void AttachControllerToParameter(YString identifier);
     // The parameter of a stored identifier; the name becomes the current identifier.
     int32_t FindStoredParameter(YString& name);
+    // Prepares the controllers not in use for the named multiparameters (controller 0 for the
+    // first, then controller k with MIDI controller k + 20), over their full range; none is
+    // switched on.
+    void AssignDefaultMultiParameterControllers();
 
     // The saved state's parts (the settings road).
     void StoreStandardSettings(YPluginStoreContext& context);

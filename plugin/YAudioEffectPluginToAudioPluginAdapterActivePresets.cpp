@@ -66,6 +66,7 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
         return;
     YPluginStoreContext context{0, &tree};
     StoreSettings(context);
+    AssignDefaultMultiParameterControllers();
     currentActivePreset = index;
     activePresetsEdit = false;
 }

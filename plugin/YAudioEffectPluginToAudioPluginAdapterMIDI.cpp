@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
@@ -286,5 +287,38 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
         for (YPluginParameterRecord* field :
              {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord})
             expose(*field, "Note controller ", n, "MIDI note controllers");
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::AssignDefaultMultiParameterControllers()
+{
+    auto prepare = [this](YController& record, int32_t multiParameter)
+    {
+        record.parameterName = YString::FromAnsi("MultiParameter ");
+        record.parameterName.Append(YString::FromInteger(multiParameter));
+        record.parameterIndex = FindParameterByID(record.parameterName);
+        for (auto [field, value] : {std::pair{&record.valueRecord, 0.0},
+                                    std::pair{&record.maxValueRecord, 1.0}})
+        {
+            field->floating.value = value;
+            field->floating.interpolationValue = value;
+        }
+        record.RangeMode = YRangeModeInterval;
+    };
+    // Controller 0 keeps its controller number and channel.
+    if (!controllers[0].IsEnabled())
+        prepare(controllers[0], 1);
+    int32_t k = 1;
+    for (int32_t m = 0; m < MultiParameterCount && k < ControllerCount; ++m)
+    {
+        if (multiParameters[m].Name.IsEmpty())
+            continue;
+        YController& record = controllers[k];
+        if (!record.IsEnabled())
+        {
+            prepare(record, m + 1);
+            record.Controller = k + 20;
+        }
+        ++k;
     }
 }

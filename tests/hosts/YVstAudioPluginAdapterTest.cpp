@@ -72,23 +72,7 @@ struct Rig
     AEffect* effect = nullptr;
 };
 
-// The configuration asks for surround buses while it lives.
-class SurroundConfiguration : public TestHome
-{
-protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        YGetModuleInstance();
-        YConfiguration::GetGlobalConfigurationPath();
-        YConfiguration::SetSurround(true);
-    }
-    void TearDown() override
-    {
-        YConfiguration::SetSurround(false);
-        TestHome::TearDown();
-    }
-};
+using SurroundConfiguration = SurroundTestHome;
 } // namespace
 
 TEST(VstAdapterRecord, ShowsThePluginToTheHostWithoutCallingItBack)

@@ -356,6 +356,52 @@ TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
     YSetPluginEditorHook(nullptr);
 }
 
+TEST_F(MIDIControllers, FreeControllersArePreparedForTheNamedMultiParameters)
+{
+    // Named: 1, 3 and 4. Controller 2 is in use and keeps its assignment; it still takes its
+    // turn, so multiparameter 4 goes to controller 3.
+    adapter.multiParameters[0].Name = YString("Drive");
+    adapter.multiParameters[2].Name = YString("Tone");
+    adapter.multiParameters[3].Name = YString("Air");
+    Controller& used = Attach(2, 7, b);
+    adapter.controllers[0].Controller = 64;
+    adapter.controllers[0].Channel = 3;
+    SetValue(adapter.controllers[0].maxValueRecord, 0.5);
+    adapter.controllers[0].RangeMode = YRangeModeUpOnly;
+
+    adapter.AssignDefaultMultiParameterControllers();
+
+    struct Case
+    {
+        int32_t record;
+        const char* parameter;
+        int32_t controller;
+        int32_t channel;
+    };
+    const Case cases[] = {
+        {0, "MultiParameter 1", 64, 3}, // its controller number and channel stay
+        {1, "MultiParameter 1", 21, 0},
+        {3, "MultiParameter 4", 23, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const Controller& record = adapter.controllers[c.record];
+        EXPECT_EQ(Ascii(record.parameterName), c.parameter) << c.record;
+        EXPECT_EQ(record.parameterIndex, Index(c.parameter)) << c.record;
+        EXPECT_GE(record.parameterIndex, 0) << c.record;
+        EXPECT_EQ(record.Controller, c.controller) << c.record;
+        EXPECT_EQ(record.Channel, c.channel) << c.record;
+        EXPECT_EQ(record.valueRecord.floating.value, 0.0) << c.record;
+        EXPECT_EQ(record.maxValueRecord.floating.value, 1.0) << c.record;
+        EXPECT_EQ(record.RangeMode, YRangeModeInterval) << c.record;
+        EXPECT_FALSE(record.IsEnabled()) << c.record;
+    }
+    EXPECT_EQ(used.parameterIndex, b);
+    EXPECT_EQ(used.Controller, 7);
+    EXPECT_TRUE(used.IsEnabled());
+    EXPECT_TRUE(adapter.controllers[4].parameterName.IsEmpty());
+}
+
 TEST_F(MIDIControllers, StoredControllersRoundTripAndAreClampedOnReading)
 {
     Controller& cc = Attach(3, 74, a);

@@ -475,6 +475,9 @@ TEST_F(ActivePresets, TheListLoadsItsFirstEntryWithoutThePluginWideSettings)
     EXPECT_EQ(Ascii(adapter.activePresets[0].name), "P A");
     EXPECT_EQ(Ascii(adapter.activePresets[1].name), "P ");
     EXPECT_EQ(effect->records[0].floating.value, 0.75);
+    EXPECT_EQ(Ascii(adapter.controllers[0].parameterName), "MultiParameter 1")
+        << "a loaded entry prepares the free controllers for the multiparameters";
+    EXPECT_FALSE(adapter.controllers[0].IsEnabled());
     EXPECT_EQ(adapter.currentActivePreset, 0) << "the entry loaded, not the one it names";
     EXPECT_FALSE(adapter.activePresetsEdit);
     EXPECT_EQ(adapter.requestedChannelMode, YAudioPlugin::Stereo);

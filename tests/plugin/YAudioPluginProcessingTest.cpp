@@ -225,23 +225,7 @@ TEST(AudioPluginChannelModes, OneBufferForBothInputsRunsAsLeftRightAndStillFills
     }
 }
 
-// The configuration asks for surround buses.
-class AudioPluginSurround : public TestHome
-{
-protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        YGetModuleInstance();
-        YConfiguration::GetGlobalConfigurationPath();
-        YConfiguration::SetSurround(true);
-    }
-    void TearDown() override
-    {
-        YConfiguration::SetSurround(false);
-        TestHome::TearDown();
-    }
-};
+using AudioPluginSurround = SurroundTestHome;
 
 TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelayed)
 {

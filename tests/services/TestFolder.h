@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "foundation/YString.h"
+#include "services/YConfiguration.h"
 #include "services/YFile.h"
+#include "services/YModule.h"
 #include "tests/foundation/TestStrings.h"
 
 // A fresh folder below the system's temporary folder, removed with everything in
@@ -139,6 +141,24 @@ protected:
 
     TestFolder folder;
     ScopedEnvironment env;
+};
+
+// A test home whose plug-in configuration asks for surround buses while the test runs.
+class SurroundTestHome : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        YConfiguration::SetSurround(true);
+    }
+    void TearDown() override
+    {
+        YConfiguration::SetSurround(false);
+        TestHome::TearDown();
+    }
 };
 
 inline std::string Text(const YString& s)
