@@ -6,6 +6,7 @@
 #include "foundation/YDebugLog.h"
 #include "hosts/YVst3Adapter.h"
 #include "hosts/YVstTransport.h"
+#include "plugin/YAudioEffectPluginMultiParameter.h"
 #include "plugin/YAudioPlugin.h"
 
 using namespace Vst3;
@@ -53,6 +54,8 @@ void FillChannelTable(float** table, const AudioBusBuffers* buses, int32_t hostB
 
 tresult YAudioPluginVST3Adapter::process(ProcessData& data)
 {
+    // The block's parameter changes reach the multiparameters here: they must not wait.
+    const YAudioThreadScope audioThread;
     YRunGuarded("YAudioPluginVST3Adapter::process",
                 [&]
                 {

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -9,6 +11,7 @@
 
 #include "hosts/YVst3Adapter.h"
 #include "hosts/YVst3Factory.h"
+#include "plugin/YPluginLocks.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -1214,6 +1217,53 @@ TEST_F(Vst3Adapter, TheModuleLivesWhileAnyAdapterDoesAndTheLastExitReleasesIt)
 
 // The product's own plug-in object behind the adapter: after set-up and the first block its
 // audio thread allocates nothing and never waits, while the UI thread reads and saves.
+TEST_F(Vst3Adapter, AMultiParameterChangeInABlockDoesNotWaitForTheGlobalPluginLock)
+{
+    YSetVST3PluginCreator(nullptr);
+    Instance instance;
+    ASSERT_NE(instance.processor, nullptr);
+    instance.Start(48000, 256);
+    ParamID position = 0;
+    for (int32 i = 0; i < instance.controller->getParameterCount() && position == 0; ++i)
+    {
+        ParameterInfo info{};
+        instance.controller->getParameterInfo(i, info);
+        std::string title;
+        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
+            title += static_cast<char>(info.title[k]);
+        if (title == "MultiParameter 2")
+            position = info.id;
+    }
+    ASSERT_NE(position, 0u);
+    Block block(256);
+    instance.processor->process(block.data); // the first block
+
+    // Another thread holds the plug-in lock (an editor or a save) while the host's block
+    // moves the multiparameter.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread other(
+        [&]
+        {
+            YGlobalPluginLock().Acquire(YSynchronizer::Infinite);
+            held.set_value();
+            release.get_future().wait();
+            YGlobalPluginLock().Release();
+        });
+    held.get_future().wait();
+    block.changes.Add(position, {{0, 0.8}});
+    auto processed = std::async(std::launch::async,
+                                [&] { return instance.processor->process(block.data); });
+    const bool returned =
+        processed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    other.join();
+    EXPECT_TRUE(returned) << "the block waited for the lock";
+    EXPECT_EQ(processed.get(), kResultOk);
+    EXPECT_NEAR(instance.controller->getParamNormalized(position), 0.8, 1e-6);
+    instance.component->terminate();
+}
+
 TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
 {
     YSetVST3PluginCreator(nullptr);
