@@ -323,4 +323,41 @@ TEST_F(SpecialAdapters, KindsWithoutAModelTypeHereBuildNothing)
     EXPECT_EQ(YCreateSpecialParameterAdapters(adapter, *effect, group, YString()), 0);
 }
 
+// Initialising walks the effect's groups: a model group gets the adapters of its kind, a
+// group that brings no adapter of its own gets none.
+class ModelGroups : public TestHome
+{
+protected:
+    void TearDown() override { AdapterTestEffect::configure = nullptr; }
+};
+
+TEST_F(ModelGroups, InitialisingBuildsTheAdaptersOfTheEffectsModelGroups)
+{
+    YADSR adsr;
+    YPluginParameterGroup groups[2];
+    groups[0].kind = YPluginParameterGroup::ADSR;
+    groups[0].object = &adsr;
+    groups[0].name = YString("Amp");
+    groups[0].sortKey = 5;
+    groups[1].kind = YPluginParameterGroup::OwnAdapter;
+    AdapterTestEffect::configure = [&](AdapterTestEffect& effect)
+    {
+        effect.records.push_back(MakeFloatRecord("A", 0, 1, 0));
+        effect.parameters.groups = groups;
+        effect.parameters.groupCount = 2;
+    };
+    YAudioEffectPluginToAudioPluginAdapter adapter;
+    adapter.Initialize("Test", "Maker", &AdapterTestEffectInterface, nullptr);
+    std::vector<ParameterADSR*> built;
+    for (YAudioPlugin::AutomationAdapter* a : adapter.GetAutomationAdapters())
+    {
+        if (auto* found = dynamic_cast<ParameterADSR*>(a))
+            built.push_back(found);
+    }
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]->model, &adsr);
+    EXPECT_EQ(built[0]->sortKey, 5u);
+    EXPECT_EQ(built[0]->plugin, &adapter);
+}
+
 } // namespace
