@@ -175,6 +175,7 @@ int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, doubl
         equalizer.editorMode = editorMode;
     }
     equalizer.ResetAllChannels(std::clamp(channels, 0, YEqualizerProcessor::MaxChannels));
+    equalizer.ReserveBlockSize(maximumBlockLength);
     analyzer.ApplySettings(lock, editorMode, rate, true);
     return 0;
 }

@@ -31,5 +31,8 @@ public:
 
     int32_t channelCount = 0;
     double sampleRate = 0;
+    // The most samples one Process call is given, set before SetProcessingFormat so that the
+    // effect can reserve its buffers outside the audio thread; 0 while the host has not said.
+    int32_t maximumBlockLength = 0;
     YObject* editorDisplay = nullptr; // null while no editor is open
 };

@@ -63,6 +63,13 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
                         activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
                     if (effect != nullptr)
                     {
+                        // A host block reaches the effect upsampled and cut to the effect's
+                        // own largest block.
+                        const int64_t largest = static_cast<int64_t>(maximumBlockLength) *
+                                                std::max(GetUpsamplingFactor(), 1);
+                        const int64_t own = maxBlockSize > 0 ? maxBlockSize : INT32_MAX;
+                        effect->maximumBlockLength =
+                            static_cast<int32_t>(std::min<int64_t>(largest, own));
                         effect->SetProcessingFormat(processedChannels, sampleRate);
                         effect->UpdateProcessing();
                         effect->CommitParameterValues();

@@ -181,3 +181,36 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }
+
+TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockOn)
+{
+    // The effect reserves for the largest block it will be given, upsampled too, when it is
+    // set up; the default mode's dry/wet buffer used to grow on the first large block.
+    constexpr VstInt32 Largest = 8192;
+    for (int32_t factor : {1, 2})
+    {
+        TestVstHost host;
+        YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
+        ASSERT_NE(adapter, nullptr);
+        AEffect* effect = adapter->GetAEffect();
+        auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+        { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
+        adapter->GetPlugin().SetUpsamplingFactor(factor);
+        dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        dispatch(effSetBlockSize, 0, Largest, nullptr, 0.0f);
+        dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+        Signal in[2] = {Noise(Largest, 3), Noise(Largest, 4)};
+        Signal out[2] = {Signal(Largest), Signal(Largest)};
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        for (VstInt32 length : {Largest, 1, Largest / 2, Largest})
+        {
+            YThreadAllocationCounter allocationCounter;
+            YLockWaitCounter waitCounter;
+            effect->processReplacing(effect, inputs, outputs, length);
+            EXPECT_EQ(allocationCounter.Count(), 0) << "factor " << factor << ", " << length;
+            EXPECT_EQ(waitCounter.Count(), 0) << "factor " << factor << ", " << length;
+        }
+        EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+    }
+}
