@@ -29,11 +29,20 @@ public:
         m_handlers.push_back(entry);
     }
 
-    // Calls every entry in order on the calling thread.
+    // Calls every entry in order on the calling thread. Entries are added and removed while no
+    // other thread calls (set-up and tear-down), so a call reads them without the global
+    // event lock and the audio thread may call; a handler may still add or remove entries, as
+    // each entry is read afresh by its index.
     void Call(const Params& record)
     {
         Params copy = record;
-        YCallHandlers(m_handlers, copy, nullptr);
+        Handler::PrepareRecord(copy);
+        for (size_t index = 0; index < m_handlers.size(); ++index)
+        {
+            const Handler entry = m_handlers[index];
+            if (entry.Accepts(copy))
+                entry.invoker(entry.target, entry.method, &copy);
+        }
     }
 
     // Removes every entry of the target.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -46,12 +47,16 @@ public:
     void DisconnectTarget(YEventTarget* target) override;
 
     int32_t GetHandlerCount() const;
+    // Whether a handler was connected when last seen, read without the event lock (for the
+    // audio thread, which may only ask the GUI thread to post).
+    bool HasHandlers() const noexcept { return m_handlerCount.load(std::memory_order_relaxed) > 0; }
     int32_t GetQueuedCount() const;
 
 private:
     void CallHandlers(Params& record);
 
     std::vector<Handler> m_handlers;
+    std::atomic<int32_t> m_handlerCount{0}; // m_handlers.size(), kept under the event lock
     // Records wait here oldest first; the room stays once grown, so posting stops allocating.
     std::vector<Params> m_queue;
 };
@@ -70,6 +75,7 @@ template <class Params, class Handler> YEvent<Params, Handler>::~YEvent()
     for (const Handler& entry : m_handlers)
         entry.target->RemoveEvent(this);
     m_handlers.clear();
+    m_handlerCount.store(0, std::memory_order_relaxed);
     m_queue.clear();
 }
 
@@ -96,6 +102,7 @@ void YEvent<Params, Handler>::AddHandlerEntry(const Handler& entry)
 {
     YEventLock lock;
     m_handlers.push_back(entry);
+    m_handlerCount.store(static_cast<int32_t>(m_handlers.size()), std::memory_order_relaxed);
     entry.target->AddEventOnce(this);
 }
 
@@ -159,6 +166,7 @@ void YEvent<Params, Handler>::DisconnectTarget(YEventTarget* target)
     if (std::erase_if(m_handlers,
                       [target](const Handler& entry) { return entry.target == target; }) > 0)
         target->RemoveEvent(this);
+    m_handlerCount.store(static_cast<int32_t>(m_handlers.size()), std::memory_order_relaxed);
     // A walk on another thread may have read an entry of the target just before: the target
     // has to outlive that call. New walks no longer see it.
     WaitUntilNotCalledElsewhere(target);

@@ -29,7 +29,7 @@ bool ParameterBaseCustom::IsRandomizable()
 
 void ParameterBaseCustom::NotifyChange(bool dontNotify)
 {
-    if (!dontNotify && plugin != nullptr && changeEvent.GetHandlerCount() > 0)
+    if (!dontNotify && plugin != nullptr && changeEvent.HasHandlers())
         plugin->NeedUpdateEditor(this);
     YOnNotifyParams params;
     params.sender = this;

@@ -158,8 +158,11 @@ TEST_F(YEventTest, AHandlerAddedTwiceRunsTwiceAndLeavesOnce)
 
     a.DisconnectTarget(&one);
     EXPECT_EQ(a.GetHandlerCount(), 1);
+    EXPECT_TRUE(a.HasHandlers());
     EXPECT_TRUE(one.GetEvents().empty());
     EXPECT_EQ(two.GetEvents().size(), 1u);
+    a.DisconnectTarget(&two);
+    EXPECT_FALSE(a.HasHandlers()) << "the count read without the lock follows the list";
 }
 
 TEST_F(YEventTest, ADyingTargetLeavesEveryEventAndOthersStay)
@@ -246,6 +249,7 @@ TEST_F(YEventTest, ADestroyedForwardTargetLeavesTheForwardingEvent)
     a.ForwardTo(*b);
     b.reset();
     EXPECT_EQ(a.GetHandlerCount(), 0);
+    EXPECT_FALSE(a.HasHandlers());
 }
 
 TEST_F(YEventTest, NotifyHandlersOfDifferentRecordTypesShareATarget)

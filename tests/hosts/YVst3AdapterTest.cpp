@@ -1270,6 +1270,20 @@ TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
     Instance instance;
     ASSERT_NE(instance.processor, nullptr);
     instance.Start(48000, 1024);
+    // A multiparameter's position moves with the bands: the adapter's own parameters take
+    // the same road.
+    ParamID position = 0;
+    for (int32 i = 0; i < instance.controller->getParameterCount() && position == 0; ++i)
+    {
+        ParameterInfo info{};
+        instance.controller->getParameterInfo(i, info);
+        std::string title;
+        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
+            title += static_cast<char>(info.title[k]);
+        if (title == "MultiParameter 1")
+            position = info.id;
+    }
+    ASSERT_NE(position, 0u);
     std::mt19937 generator(3);
     std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
     Block block(1024);
@@ -1297,6 +1311,7 @@ TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
         block.changes.Clear();
         block.changes.Add(33, {{0, 0.5 + 0.001 * (i % 10)}});
         block.changes.Add(1, {{0, 0.4 + 0.001 * (i % 7)}});
+        block.changes.Add(position, {{0, 0.2 + 0.001 * (i % 9)}});
         block.events.events.clear();
         block.events.events.push_back(i % 2 == 0 ? EventList::NoteOn(0, 60, 0.7f)
                                                  : EventList::NoteOff(0, 60, 0.0f));
