@@ -7,6 +7,7 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventsPending.h"
 #include "hosts/YVstTransport.h"
+#include "plugin/YAudioEffectPluginMultiParameter.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
@@ -293,6 +294,9 @@ void YAudioPluginVSTAdapter::ProcessEvents(VstEvents& events)
 
 void YAudioPluginVSTAdapter::SetParameter(VstInt32 index, float value)
 {
+    // Hosts call this from their audio thread too, between blocks: nothing it reaches waits
+    // for a lock; a change that meets a busy one is applied with the next block.
+    YAudioThreadScope audioThread;
     m_plugin->SetParameter(index, value, false);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
+#include "plugin/YPluginLocks.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestVstData.h"
@@ -144,8 +147,16 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     float* outputs[2] = {out[0].data(), out[1].data()};
     effect->processReplacing(effect, inputs, outputs, 1024); // the first block
 
-    // A band's gain moves with every block, the output gain from the other thread.
+    // A band's gain and a multiparameter's position move with every block, the output gain
+    // from the other thread.
     constexpr VstInt32 BandGain = 33;
+    VstInt32 position = -1;
+    for (VstInt32 k = 0; k < effect->numParams && position < 0; ++k)
+    {
+        if (Ascii(adapter->GetPlugin().GetParameterName(k)) == "MultiParameter 1")
+            position = k;
+    }
+    ASSERT_GE(position, 0);
     std::atomic<bool> done{false};
     std::thread other(
         [&]
@@ -168,6 +179,7 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
         YLockWaitCounter waitCounter;
         dispatch(effProcessEvents, 0, 0, events.Get(), 0.0f);
         effect->setParameter(effect, BandGain, 0.4f + 0.02f * static_cast<float>(i % 10));
+        effect->setParameter(effect, position, 0.2f + 0.01f * static_cast<float>(i % 9));
         if (i % 4 == 0)
             effect->process(effect, inputs, outputs, lengths[i % 7]);
         else
@@ -213,4 +225,56 @@ TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockO
         }
         EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
     }
+}
+
+TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPluginLock)
+{
+    TestVstHost host;
+    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetAEffect();
+    auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
+    dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(effSetBlockSize, 0, 256, nullptr, 0.0f);
+    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    VstInt32 position = -1;
+    for (VstInt32 k = 0; k < effect->numParams && position < 0; ++k)
+    {
+        if (Ascii(adapter->GetPlugin().GetParameterName(k)) == "MultiParameter 2")
+            position = k;
+    }
+    ASSERT_GE(position, 0);
+    Signal in[2] = {Noise(256, 3), Noise(256, 4)};
+    Signal out[2] = {Signal(256), Signal(256)};
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    effect->processReplacing(effect, inputs, outputs, 256);
+
+    // Another thread holds the plug-in lock (an editor or a save) while the host's audio
+    // thread moves the multiparameter between two blocks.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread other(
+        [&]
+        {
+            YGlobalPluginLock().Acquire(YSynchronizer::Infinite);
+            held.set_value();
+            release.get_future().wait();
+            YGlobalPluginLock().Release();
+        });
+    held.get_future().wait();
+    auto set = std::async(std::launch::async,
+                          [&]
+                          {
+                              effect->setParameter(effect, position, 0.8f);
+                              effect->processReplacing(effect, inputs, outputs, 256);
+                          });
+    const bool returned = set.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    other.join();
+    set.wait();
+    EXPECT_TRUE(returned) << "the host's thread waited for the lock";
+    EXPECT_NEAR(effect->getParameter(effect, position), 0.8f, 1e-6f);
+    EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }
