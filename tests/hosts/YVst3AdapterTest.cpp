@@ -14,6 +14,7 @@
 #include "plugin/YPluginLocks.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestHeldPluginLock.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/Vst3TestPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -109,6 +110,22 @@ struct Instance
     DelayPlugin* plugin = nullptr;
     Context context;
 };
+
+// The identifier of the parameter with that title; 0 when there is none.
+ParamID FindParameter(Instance& instance, const std::string& wanted)
+{
+    for (int32 i = 0; i < instance.controller->getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        instance.controller->getParameterInfo(i, info);
+        std::string title;
+        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
+            title += static_cast<char>(info.title[k]);
+        if (title == wanted)
+            return info.id;
+    }
+    return 0;
+}
 
 class Vst3Adapter : public TestHome
 {
@@ -1223,41 +1240,20 @@ TEST_F(Vst3Adapter, AMultiParameterChangeInABlockDoesNotWaitForTheGlobalPluginLo
     Instance instance;
     ASSERT_NE(instance.processor, nullptr);
     instance.Start(48000, 256);
-    ParamID position = 0;
-    for (int32 i = 0; i < instance.controller->getParameterCount() && position == 0; ++i)
-    {
-        ParameterInfo info{};
-        instance.controller->getParameterInfo(i, info);
-        std::string title;
-        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
-            title += static_cast<char>(info.title[k]);
-        if (title == "MultiParameter 2")
-            position = info.id;
-    }
+    const ParamID position = FindParameter(instance, "MultiParameter 2");
     ASSERT_NE(position, 0u);
     Block block(256);
     instance.processor->process(block.data); // the first block
 
     // Another thread holds the plug-in lock (an editor or a save) while the host's block
     // moves the multiparameter.
-    std::promise<void> held;
-    std::promise<void> release;
-    std::thread other(
-        [&]
-        {
-            YGlobalPluginLock().Acquire(YSynchronizer::Infinite);
-            held.set_value();
-            release.get_future().wait();
-            YGlobalPluginLock().Release();
-        });
-    held.get_future().wait();
+    TestHeldPluginLock held;
     block.changes.Add(position, {{0, 0.8}});
     auto processed = std::async(std::launch::async,
                                 [&] { return instance.processor->process(block.data); });
     const bool returned =
         processed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    release.set_value();
-    other.join();
+    held.Release();
     EXPECT_TRUE(returned) << "the block waited for the lock";
     EXPECT_EQ(processed.get(), kResultOk);
     EXPECT_NEAR(instance.controller->getParamNormalized(position), 0.8, 1e-6);
@@ -1272,17 +1268,7 @@ TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
     instance.Start(48000, 1024);
     // A multiparameter's position moves with the bands: the adapter's own parameters take
     // the same road.
-    ParamID position = 0;
-    for (int32 i = 0; i < instance.controller->getParameterCount() && position == 0; ++i)
-    {
-        ParameterInfo info{};
-        instance.controller->getParameterInfo(i, info);
-        std::string title;
-        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
-            title += static_cast<char>(info.title[k]);
-        if (title == "MultiParameter 1")
-            position = info.id;
-    }
+    const ParamID position = FindParameter(instance, "MultiParameter 1");
     ASSERT_NE(position, 0u);
     std::mt19937 generator(3);
     std::uniform_real_distribution<float> draw(-0.5f, 0.5f);

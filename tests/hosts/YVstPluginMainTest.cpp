@@ -14,9 +14,9 @@
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
-#include "plugin/YPluginLocks.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestHeldPluginLock.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -37,6 +37,39 @@ void Remember(const YString& text)
 {
     logged.push_back(Text(text));
 }
+
+// The product made through the VST 2.4 entry and started the way hosts do.
+struct StartedProduct
+{
+    explicit StartedProduct(VstInt32 blockSize, int32_t factor = 1)
+        : adapter(YCreateVSTPlugin(&TestVstHost::Callback))
+    {
+        if (adapter == nullptr)
+            return;
+        effect = adapter->GetAEffect();
+        adapter->GetPlugin().SetUpsamplingFactor(factor);
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, 0, blockSize, nullptr, 0.0f);
+        Dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    }
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+    // The index of the parameter with that name; -1 when there is none.
+    VstInt32 FindParameter(const std::string& name)
+    {
+        for (VstInt32 k = 0; k < effect->numParams; ++k)
+        {
+            if (Ascii(adapter->GetPlugin().GetParameterName(k)) == name)
+                return k;
+        }
+        return -1;
+    }
+
+    YAudioPluginVSTAdapter* adapter = nullptr;
+    AEffect* effect = nullptr;
+};
 
 using VstPluginCreation = TestHome;
 } // namespace
@@ -125,14 +158,9 @@ TEST_F(VstPluginCreation, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModule
 TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfterSetUp)
 {
     TestVstHost host;
-    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
-    ASSERT_NE(adapter, nullptr);
-    AEffect* effect = adapter->GetAEffect();
-    auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-    { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
-    dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    dispatch(effSetBlockSize, 0, 1024, nullptr, 0.0f);
-    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    StartedProduct product(1024);
+    ASSERT_NE(product.adapter, nullptr);
+    AEffect* effect = product.effect;
     host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
                       kVstTimeSigValid | kVstCyclePosValid;
     host.time.tempo = 100;
@@ -150,12 +178,7 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     // A band's gain and a multiparameter's position move with every block, the output gain
     // from the other thread.
     constexpr VstInt32 BandGain = 33;
-    VstInt32 position = -1;
-    for (VstInt32 k = 0; k < effect->numParams && position < 0; ++k)
-    {
-        if (Ascii(adapter->GetPlugin().GetParameterName(k)) == "MultiParameter 1")
-            position = k;
-    }
+    const VstInt32 position = product.FindParameter("MultiParameter 1");
     ASSERT_GE(position, 0);
     std::atomic<bool> done{false};
     std::thread other(
@@ -177,7 +200,7 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
         events.SetStatus(i % 2 == 0 ? 0x90 : 0x80);
         YThreadAllocationCounter allocationCounter;
         YLockWaitCounter waitCounter;
-        dispatch(effProcessEvents, 0, 0, events.Get(), 0.0f);
+        product.Dispatch(effProcessEvents, 0, 0, events.Get(), 0.0f);
         effect->setParameter(effect, BandGain, 0.4f + 0.02f * static_cast<float>(i % 10));
         effect->setParameter(effect, position, 0.2f + 0.01f * static_cast<float>(i % 9));
         if (i % 4 == 0)
@@ -191,7 +214,7 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     other.join();
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(waits, 0);
-    EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }
 
 TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockOn)
@@ -202,15 +225,9 @@ TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockO
     for (int32_t factor : {1, 2})
     {
         TestVstHost host;
-        YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
-        ASSERT_NE(adapter, nullptr);
-        AEffect* effect = adapter->GetAEffect();
-        auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-        { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
-        adapter->GetPlugin().SetUpsamplingFactor(factor);
-        dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        dispatch(effSetBlockSize, 0, Largest, nullptr, 0.0f);
-        dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+        StartedProduct product(Largest, factor);
+        ASSERT_NE(product.adapter, nullptr);
+        AEffect* effect = product.effect;
         Signal in[2] = {Noise(Largest, 3), Noise(Largest, 4)};
         Signal out[2] = {Signal(Largest), Signal(Largest)};
         float* inputs[2] = {in[0].data(), in[1].data()};
@@ -223,27 +240,17 @@ TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockO
             EXPECT_EQ(allocationCounter.Count(), 0) << "factor " << factor << ", " << length;
             EXPECT_EQ(waitCounter.Count(), 0) << "factor " << factor << ", " << length;
         }
-        EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+        EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
     }
 }
 
 TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPluginLock)
 {
     TestVstHost host;
-    YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&TestVstHost::Callback);
-    ASSERT_NE(adapter, nullptr);
-    AEffect* effect = adapter->GetAEffect();
-    auto dispatch = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-    { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
-    dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    dispatch(effSetBlockSize, 0, 256, nullptr, 0.0f);
-    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
-    VstInt32 position = -1;
-    for (VstInt32 k = 0; k < effect->numParams && position < 0; ++k)
-    {
-        if (Ascii(adapter->GetPlugin().GetParameterName(k)) == "MultiParameter 2")
-            position = k;
-    }
+    StartedProduct product(256);
+    ASSERT_NE(product.adapter, nullptr);
+    AEffect* effect = product.effect;
+    const VstInt32 position = product.FindParameter("MultiParameter 2");
     ASSERT_GE(position, 0);
     Signal in[2] = {Noise(256, 3), Noise(256, 4)};
     Signal out[2] = {Signal(256), Signal(256)};
@@ -253,17 +260,7 @@ TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPlugi
 
     // Another thread holds the plug-in lock (an editor or a save) while the host's audio
     // thread moves the multiparameter between two blocks.
-    std::promise<void> held;
-    std::promise<void> release;
-    std::thread other(
-        [&]
-        {
-            YGlobalPluginLock().Acquire(YSynchronizer::Infinite);
-            held.set_value();
-            release.get_future().wait();
-            YGlobalPluginLock().Release();
-        });
-    held.get_future().wait();
+    TestHeldPluginLock held;
     auto set = std::async(std::launch::async,
                           [&]
                           {
@@ -271,10 +268,9 @@ TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPlugi
                               effect->processReplacing(effect, inputs, outputs, 256);
                           });
     const bool returned = set.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    release.set_value();
-    other.join();
+    held.Release();
     set.wait();
     EXPECT_TRUE(returned) << "the host's thread waited for the lock";
     EXPECT_NEAR(effect->getParameter(effect, position), 0.8f, 1e-6f);
-    EXPECT_EQ(dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }
