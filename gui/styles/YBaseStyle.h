@@ -12,6 +12,8 @@
 #include "gui/windowsystem/YCursor.h"
 
 class YResourceTable;
+class YStream;
+class YXMLItem;
 
 // A style that holds a loaded definition: the standard cursors, fonts, icons,
 // bitmaps and colours, the named sizes, the state opacities, the control sizes
@@ -44,8 +46,41 @@ public:
         uint8_t textShadowAlpha = 100;
     };
 
+    // The scale factors a definition or the user's settings may give: others
+    // are held to the range, and a factor that is no number (or 0) is 1.
+    static constexpr double MinimalResize = 0.5;
+    static constexpr double MaximalResize = 4.0;
+
     YBaseStyle();
     ~YBaseStyle() override;
+
+    // Reads a style resource stream into new resources; they replace the old
+    // ones only when the whole stream was read, so that a failure (passed on)
+    // leaves the style as it was. The loaded values change with the next
+    // LoadDefinition.
+    void LoadBinary(YStream& stream) override;
+    // Writes the resources with every change made to their description since
+    // they were read; throws "Style resources have not been loaded." without.
+    void SaveBinary(YStream& stream) override;
+    // Puts the user's main colours and scale factors into the root of the
+    // loaded definition, for the next LoadDefinition to read; a factor the
+    // settings lack becomes 1.
+    void LoadSettings(YXMLItem& settings) override;
+    // Writes the definition's main colours and the factors in use.
+    void StoreSettings(YXMLItem& settings) override;
+
+    // The resources; throws "Style resources have not been loaded." before any
+    // were read.
+    YResourceTable& GetResources();
+    // Loads the installed definition: the resource "ystyle" of the module of
+    // the GUI manager, else the first "ystyle.yrf" found beside the module's
+    // file, in the user's data folder and in the shared data folder (never in
+    // the process's working directory). Throws "No style definition has been
+    // found." when there is none; a file that exists but cannot be read
+    // throws what reading it threw.
+    void LoadInstalledResources();
+    // The factor held to MinimalResize ... MaximalResize; NaN and 0 give 1.
+    static double HoldResize(double factor);
 
     YBitmap* GetIcon(int32_t id, YControl* control, YDrawState state) override;
     YBitmap* GetBitmap(int32_t id, YControl* control, YDrawState state) override;

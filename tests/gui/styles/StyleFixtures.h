@@ -25,14 +25,13 @@ public:
     void OnTimer() override {}
 };
 
-// The base style with the two answers a drawing style adds, from tables the
-// test fills: every control type's border (frame and client kinds) and one
-// caption height per caption type, plus the window-frame flag's extra.
-class TestBaseStyle : public NeutralDrawing<YBaseStyle>
+// A style of the base's family with the two answers a drawing style adds,
+// from tables the test fills: every control type's border (frame and client
+// kinds) and one caption height per caption type, plus the allowance a
+// caption has without a window frame. The loaded values are open to the test.
+template <class Style> class TestStyleT : public NeutralDrawing<Style>
 {
 public:
-    void LoadBinary(YStream&) override {}
-    void SaveBinary(YStream&) override {}
     int32_t GetCaptionSize(int32_t, int32_t captionType, bool windowFrame) override
     {
         if (captionType < 0 || captionType > 3)
@@ -65,3 +64,5 @@ public:
     int32_t captionHeights[4] = {0, 14, 18, 24};
     int32_t captionTopBorder = 3;
 };
+
+using TestBaseStyle = TestStyleT<YBaseStyle>;
