@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/YColor.h"
 #include "foundation/YContentMeasuring.h"
@@ -50,6 +51,15 @@ public:
     // are held to the range, and a factor that is no number (or 0) is 1.
     static constexpr double MinimalResize = 0.5;
     static constexpr double MaximalResize = 4.0;
+    // Every size a definition gives is held to -MaximalSize ... MaximalSize,
+    // as read and once scaled.
+    static constexpr int32_t MaximalSize = 16384;
+    // Icons and bitmaps are scaled only up to this size a side; a larger
+    // result keeps the picture as it is.
+    static constexpr int32_t MaximalScaledPicture = 4096;
+    // How often a font size the font refuses is tried again, 0.9 times as
+    // large each time; then the font keeps the size it had.
+    static constexpr int32_t FontSizeRetries = 24;
 
     YBaseStyle();
     ~YBaseStyle() override;
@@ -68,6 +78,22 @@ public:
     void LoadSettings(YXMLItem& settings) override;
     // Writes the definition's main colours and the factors in use.
     void StoreSettings(YXMLItem& settings) override;
+
+    // Reads the definition of the resources (the installed one when there
+    // are none yet) into the style: main colours, scale factors, control
+    // sizes, named sizes, icons, bitmaps, fonts, cursors, colours and content
+    // rendering, in that order. A missing required item, cursor or font file,
+    // or a picture or font that cannot be read, ends it with an exception;
+    // what was read until then stays. Missing "colors" and "contentrendering"
+    // elements are added to the description, empty.
+    void LoadDefinition(YWindows* manager) override;
+    // Loads the resource of that name (ignoring case) into the bitmap, a
+    // 1 x 1 transparent picture when there is none. With scale, factors below
+    // 1 or from 1.5 up stretch it by ResizeX and ResizeY.
+    void LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool scale);
+    // A control type's entry from its element: "invert" (-1 when absent) and
+    // "textshadowalpha" (100), each its low 8 bits.
+    static void ReadContentRendering(ContentRendering& entry, const YXMLItem& item);
 
     // The resources; throws "Style resources have not been loaded." before any
     // were read.
@@ -155,6 +181,9 @@ protected:
     static int32_t Scale(int32_t value, double factor);
 
     YCursor m_cursors[YStdCursorCount];
+    // The font files the fonts read from memory; a font keeps its copy, since
+    // the resources may be replaced while it is loaded.
+    std::vector<uint8_t> m_fontFiles[YStdFontCount];
     YFont m_fonts[YStdFontCount];
     YBitmap m_icons[YStdIconCount];
     YBitmap m_bitmaps[YStdBitmapCount];
@@ -172,6 +201,14 @@ protected:
     YBitmap m_neutralBitmap;
 
 private:
+    void LoadControlSizes(YXMLItem& root);
+    void LoadNamedSizes(YXMLItem& root);
+    void LoadPictures(YXMLItem& root, const char* invertName, const char* prefix,
+                      const YNameTable& names, YBitmap* pictures);
+    void LoadFont(int32_t index, const YXMLItem& element, double scale);
+    void LoadCursors();
+    void LoadColors(YXMLItem& root);
+
     ContentBitmap m_contentIcons[YStdIconCount];
     ContentBitmap m_contentBitmaps[YStdBitmapCount];
 };
