@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -374,6 +376,150 @@ TEST(YSpectralAnalyzerFeed, BadArgumentsAreIgnored)
     EXPECT_EQ(analyzer->GetFFTSize(), 0);
     analyzer->Feed(good, 10 * Size, 2);
     EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
+}
+
+// What a host may send that the analysis must survive: samples that are not numbers, read as
+// silence, and a burst at the float limit, a real signal but one that overflows the filters'
+// delay lines. A clean engine gets zeros in their place; both then go through the same
+// Reset or rebuild, which must leave nothing behind in the dirty one.
+TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
+{
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    struct Injection
+    {
+        std::string name;
+        std::vector<float> samples;
+        bool finite;
+    };
+    const std::vector<Injection> injections = {
+        {"a NaN and infinities", {std::nanf(""), 0.0f, Infinity, 0.0f, -Infinity}, false},
+        {"a burst at the float limit", std::vector<float>(64, FLT_MAX), true},
+    };
+    struct Recovery
+    {
+        std::string name;
+        void (*apply)(Analyzer&, const EngineSetup&);
+    };
+    const std::vector<Recovery> recoveries = {
+        {"none", [](Analyzer&, const EngineSetup&) {}},
+        {"Reset", [](Analyzer& a, const EngineSetup&) { a.ResetChannel(a.GetChannelAnalysis(0)); }},
+        {"rebuild", [](Analyzer& a, const EngineSetup& s)
+         { a.CreateBlockProcessors(a.GetChannelAnalysis(0), s.processors); }},
+        {"new size",
+         [](Analyzer& a, const EngineSetup& s)
+         {
+             ASSERT_TRUE(a.Prepare(a.GetInputSampleRate(), a.GetFFTSize() == 1024 ? 512 : 1024,
+                                   20000, 0.0));
+             a.CreateBlockProcessors(a.GetChannelAnalysis(0), s.processors);
+         }},
+        // The size stays, so the levels go on without new processors.
+        {"new rate",
+         [](Analyzer& a, const EngineSetup& s)
+         {
+             ASSERT_TRUE(a.Prepare(s.sampleRate > 100000.0 ? 176400.0 : 44100.0, a.GetFFTSize(),
+                                   20000, 0.0));
+         }},
+    };
+    for (double rate : {48000.0, 192000.0})
+    {
+        for (bool multiResolution : {false, true})
+        {
+            for (const Injection& injection : injections)
+            {
+                EngineSetup setup;
+                setup.sampleRate = rate;
+                setup.fftSize = 1024;
+                setup.processors.multiResolution = multiResolution;
+                auto clean = MakeAnalyzer(setup);
+                auto dirty = MakeAnalyzer(setup);
+                // 0.1 s with the bad samples at 0.05 s, the recovery, then 0.45 s: enough
+                // for every level to fill its first block and then its average.
+                const size_t before = size_t(rate * 0.1);
+                const std::vector<float> signal =
+                    yspectraltest::Sine(1000.0, rate, 0.5, before + size_t(rate * 0.45));
+                std::vector<float> zeroed = signal;
+                std::vector<float> bad = signal;
+                const size_t at = size_t(rate * 0.05);
+                for (size_t i = 0; i < injection.samples.size(); ++i)
+                {
+                    zeroed[at + i] = 0.0f;
+                    bad[at + i] = injection.samples[i];
+                }
+                for (const Recovery& recovery : recoveries)
+                {
+                    // The burst is a signal of its own: averages take it in, and it can only
+                    // be gone once the averages have moved past it.
+                    if (injection.finite && recovery.name == "none")
+                    {
+                        continue;
+                    }
+                    const std::string what = std::to_string(rate) + " Hz" +
+                                             (multiResolution ? ", five levels, " : ", ") +
+                                             injection.name + ", recovery " + recovery.name;
+                    const float* cleanChannels[] = {zeroed.data()};
+                    const float* dirtyChannels[] = {bad.data()};
+                    clean->Feed(cleanChannels, int32_t(before), 1);
+                    dirty->Feed(dirtyChannels, int32_t(before), 1);
+                    recovery.apply(*clean, setup);
+                    recovery.apply(*dirty, setup);
+                    int64_t cleanBlocks[Analyzer::LevelCount];
+                    int64_t dirtyBlocks[Analyzer::LevelCount];
+                    for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+                    {
+                        cleanBlocks[level] = clean->GetChannelAnalysis(0).GetAnalysedBlocks(level);
+                        dirtyBlocks[level] = dirty->GetChannelAnalysis(0).GetAnalysedBlocks(level);
+                    }
+                    cleanChannels[0] += before;
+                    dirtyChannels[0] += before;
+                    const int32_t after = int32_t(signal.size() - before);
+                    clean->Feed(cleanChannels, after, 1);
+                    dirty->Feed(dirtyChannels, after, 1);
+
+                    // Every level hands its blocks on again.
+                    for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+                    {
+                        EXPECT_EQ(dirty->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
+                                      dirtyBlocks[level],
+                                  clean->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
+                                      cleanBlocks[level])
+                            << what << ", level " << level;
+                    }
+                    // The display reads as the clean one, finite, with every average and
+                    // maximum (or, after the burst, the average of the latest blocks).
+                    const int32_t kinds = injection.finite ? 1 : Analyzer::ProcessorKindCount;
+                    for (int32_t kind = 0; kind < kinds; ++kind)
+                    {
+                        std::vector<float> expected(1024);
+                        std::vector<float> shown(1024);
+                        clean->GetSpectrum(clean->GetChannelAnalysis(0), expected.data(), kind,
+                                           0.0);
+                        dirty->GetSpectrum(dirty->GetChannelAnalysis(0), shown.data(), kind, 0.0);
+                        // The point that strays furthest, a value that is not finite first.
+                        int32_t worst = 0;
+                        double distance = -1.0;
+                        for (int32_t i = 0; i < 1024; ++i)
+                        {
+                            const double d = std::fabs(Decibels(shown[size_t(i)]) -
+                                                       Decibels(expected[size_t(i)]));
+                            const double rank = std::isfinite(shown[size_t(i)]) && !std::isnan(d)
+                                                    ? d
+                                                    : std::numeric_limits<double>::infinity();
+                            if (rank > distance)
+                            {
+                                worst = i;
+                                distance = rank;
+                            }
+                        }
+                        EXPECT_TRUE(std::isfinite(shown[size_t(worst)]))
+                            << what << ", kind " << kind << ", point " << worst;
+                        EXPECT_NEAR(Decibels(shown[size_t(worst)]),
+                                    Decibels(expected[size_t(worst)]), 0.5)
+                            << what << ", kind " << kind << ", point " << worst;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
