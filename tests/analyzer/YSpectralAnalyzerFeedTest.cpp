@@ -408,8 +408,8 @@ TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
         {"new size",
          [](Analyzer& a, const EngineSetup& s)
          {
-             ASSERT_TRUE(a.Prepare(a.GetInputSampleRate(), a.GetFFTSize() == 1024 ? 512 : 1024,
-                                   20000, 0.0));
+             ASSERT_TRUE(
+                 a.Prepare(a.GetInputSampleRate(), a.GetFFTSize() == 512 ? 256 : 512, 20000, 0.0));
              a.CreateBlockProcessors(a.GetChannelAnalysis(0), s.processors);
          }},
         // The size stays, so the levels go on without new processors.
@@ -428,18 +428,21 @@ TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
             {
                 EngineSetup setup;
                 setup.sampleRate = rate;
-                setup.fftSize = 1024;
+                setup.fftSize = 512;
+                // Averages of a few blocks, which the recovery soon fills again.
+                setup.processors.averagingTime = 0.02;
                 setup.processors.multiResolution = multiResolution;
                 auto clean = MakeAnalyzer(setup);
                 auto dirty = MakeAnalyzer(setup);
-                // 0.1 s with the bad samples at 0.05 s, the recovery, then 0.45 s: enough
-                // for every level to fill its first block and then its average.
-                const size_t before = size_t(rate * 0.1);
+                // 30 ms with the bad samples at 10 ms, the recovery, then enough for every
+                // level to fill its first block and its average.
+                const size_t before = size_t(rate * 0.03);
+                const double after = multiResolution ? 0.35 : 0.05;
                 const std::vector<float> signal =
-                    yspectraltest::Sine(1000.0, rate, 0.5, before + size_t(rate * 0.45));
+                    yspectraltest::Sine(1000.0, rate, 0.5, before + size_t(rate * after));
                 std::vector<float> zeroed = signal;
                 std::vector<float> bad = signal;
-                const size_t at = size_t(rate * 0.05);
+                const size_t at = size_t(rate * 0.01);
                 for (size_t i = 0; i < injection.samples.size(); ++i)
                 {
                     zeroed[at + i] = 0.0f;
@@ -471,17 +474,23 @@ TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
                     }
                     cleanChannels[0] += before;
                     dirtyChannels[0] += before;
-                    const int32_t after = int32_t(signal.size() - before);
-                    clean->Feed(cleanChannels, after, 1);
-                    dirty->Feed(dirtyChannels, after, 1);
+                    const int32_t rest = int32_t(signal.size() - before);
+                    clean->Feed(cleanChannels, rest, 1);
+                    dirty->Feed(dirtyChannels, rest, 1);
 
                     // Every level hands its blocks on again.
                     for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
                     {
+                        const int64_t cleanAfter =
+                            clean->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
+                            cleanBlocks[level];
+                        if (level == 0 || multiResolution)
+                        {
+                            ASSERT_GT(cleanAfter, 0) << what << ", level " << level;
+                        }
                         EXPECT_EQ(dirty->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
                                       dirtyBlocks[level],
-                                  clean->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
-                                      cleanBlocks[level])
+                                  cleanAfter)
                             << what << ", level " << level;
                     }
                     // The display reads as the clean one, finite, with every average and

@@ -390,6 +390,14 @@ std::vector<float> SteadySine(const SineCase& c, double seconds)
                                size_t(c.rate * seconds));
 }
 
+// Enough input for level 4 of N = 2048 (a sixteenth of the analysis rate) to finish its
+// second block, which starts well after the tone does: 72000 samples at the analysis rate.
+std::vector<float> SineForEveryLevel(const SineCase& c)
+{
+    const double factor = Analyzer::DecimationFactorFor(c.rate);
+    return SteadySine(c, 72000.0 * factor / c.rate);
+}
+
 // Where two levels cross-fade, both must show the tone at the same points: each point then
 // reads the log blend of what every level's own bins say at that point's frequency.
 TEST(YSpectralAnalyzerReadOut, MultiResolutionLevelsReadASineAtTheSamePoints)
@@ -412,11 +420,10 @@ TEST(YSpectralAnalyzerReadOut, MultiResolutionLevelsReadASineAtTheSamePoints)
         ASSERT_NE(analyzer, nullptr) << what;
         const double analysisRate = analyzer->GetAnalysisSampleRate();
         const double top = analyzer->GetTopDisplayFrequency();
-        // 1.5 s: the last block of level 4 (a sixteenth of the rate) starts well after the
-        // tone does.
-        const std::vector<float> tone = SteadySine(c, 1.5);
+        const std::vector<float> tone = SineForEveryLevel(c);
         const float* channels[] = {tone.data()};
         analyzer->Feed(channels, int32_t(tone.size()), 1);
+        ASSERT_GE(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(4), 2) << what;
         const std::vector<float> out = Read(*analyzer, Analyzer::ProcessorAverage);
 
         const double amplitude = std::pow(10.0, c.decibels / 20);
@@ -516,7 +523,7 @@ TEST(YSpectralAnalyzerReadOut, SineOnABinReadsTheSameWithOneLevelOrFive)
             setup.fftSize = Size;
             setup.processors.multiResolution = multiResolution;
             auto analyzer = MakeAnalyzer(setup);
-            const std::vector<float> tone = SteadySine(sine, 1.5);
+            const std::vector<float> tone = SineForEveryLevel(sine);
             const float* channels[] = {tone.data()};
             analyzer->Feed(channels, int32_t(tone.size()), 1);
             const double reading =
