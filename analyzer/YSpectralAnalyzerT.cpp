@@ -42,11 +42,16 @@ bool HasNonFinite(const float* values, int32_t count) noexcept
     return false;
 }
 
+float FiniteOrZero(float value) noexcept
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
 void CopyReadingNonFiniteAsZero(const float* src, float* dst, int32_t count) noexcept
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        dst[i] = std::isfinite(src[i]) ? src[i] : 0.0f;
+        dst[i] = FiniteOrZero(src[i]);
     }
 }
 
@@ -223,7 +228,27 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
     for (int32_t offset = 0; offset < count; offset += FeedChunk)
     {
         const int32_t piece = std::min(FeedChunk, count - offset);
-        if (channelCount == 2)
+        bool finite = true;
+        for (int32_t c = 0; c < channelCount && finite; ++c)
+        {
+            finite = !HasNonFinite(channels[c] + offset, piece);
+        }
+        if (!finite)
+        {
+            // A bad sample of one channel is read as 0, the others' samples stay; the
+            // same sums in the same order as below.
+            const float scale = channelCount == 2 ? 0.5f : 1.0f / static_cast<float>(channelCount);
+            for (int32_t i = 0; i < piece; ++i)
+            {
+                float sum = FiniteOrZero(channels[0][offset + i]);
+                for (int32_t c = 1; c < channelCount; ++c)
+                {
+                    sum += FiniteOrZero(channels[c][offset + i]);
+                }
+                mix[i] = sum * scale;
+            }
+        }
+        else if (channelCount == 2)
         {
             // (a + b) x 0.5 is 0.5 a + 0.5 b: halving is exact.
             YVecAdd(channels[0] + offset, channels[1] + offset, mix, piece);

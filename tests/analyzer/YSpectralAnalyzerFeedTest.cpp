@@ -378,6 +378,69 @@ TEST(YSpectralAnalyzerFeed, BadArgumentsAreIgnored)
     EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
 }
 
+// A bad sample is read as 0 in the channel it came in: the other channels' samples at that
+// instant stay in the mix, so the spectra are those of the same input with a 0 in its place.
+TEST(YSpectralAnalyzerFeed, ABadSampleIsReadAsZeroInItsOwnChannel)
+{
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    struct Case
+    {
+        std::string name;
+        int32_t mode;
+        int32_t channels;
+        double rate;
+    };
+    const Case cases[] = {
+        {"mix of two", YSpectralAnalyzerChannelMix, 2, Rate},
+        {"mix of three", YSpectralAnalyzerChannelMix, 3, Rate},
+        {"mix of two at 192 kHz", YSpectralAnalyzerChannelMix, 2, 192000.0},
+        {"left and right", YSpectralAnalyzerChannelLeftAndRight, 2, Rate},
+        {"right", YSpectralAnalyzerChannelRight, 2, Rate},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<float>> zeroed;
+        std::vector<std::vector<float>> dirty;
+        for (int32_t channel = 0; channel < c.channels; ++channel)
+        {
+            zeroed.push_back(Tone(100.0 + 37.0 * channel, 0.4, 4 * Size, c.rate));
+            dirty.push_back(zeroed.back());
+            // Each channel has bad samples of its own, at instants where the others do not.
+            for (int32_t k = 0; k < 3; ++k)
+            {
+                const size_t at = size_t(1000 + 3000 * k + 211 * channel);
+                zeroed.back()[at] = 0.0f;
+                dirty.back()[at] = bad[(k + channel) % 3];
+            }
+        }
+        EngineSetup setup;
+        setup.sampleRate = c.rate;
+        setup.channelMode = c.mode;
+        auto clean = MakeAnalyzer(setup);
+        auto fed = MakeAnalyzer(setup);
+        std::vector<const float*> cleanPointers;
+        std::vector<const float*> dirtyPointers;
+        for (int32_t channel = 0; channel < c.channels; ++channel)
+        {
+            cleanPointers.push_back(zeroed[size_t(channel)].data());
+            dirtyPointers.push_back(dirty[size_t(channel)].data());
+        }
+        clean->Feed(cleanPointers.data(), 4 * Size, c.channels);
+        fed->Feed(dirtyPointers.data(), 4 * Size, c.channels);
+        const int32_t analyses = c.mode == YSpectralAnalyzerChannelLeftAndRight ? 2 : 1;
+        for (int32_t analysis = 0; analysis < analyses; ++analysis)
+        {
+            ASSERT_GT(clean->GetChannelAnalysis(analysis).GetAnalysedBlocks(0), 0) << c.name;
+            for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+            {
+                EXPECT_EQ(Result(*fed, analysis, 0, kind), Result(*clean, analysis, 0, kind))
+                    << c.name << ", analysis " << analysis << ", kind " << kind;
+            }
+        }
+    }
+}
+
 // What a host may send that the analysis must survive: samples that are not numbers, read as
 // silence, and a burst at the float limit, a real signal but one that overflows the filters'
 // delay lines. A clean engine gets zeros in their place; both then go through the same
