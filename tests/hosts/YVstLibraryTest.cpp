@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -301,6 +302,32 @@ TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
     EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 0, garbage.data()), 0) << "no size";
     EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 100, nullptr), 0) << "no data";
     EXPECT_EQ(Chunk(effect), good);
+}
+
+// Hosts save from a background thread while the user loads presets. A chunk answer stays
+// valid until the next request, so one thread saves here.
+TEST_F(VstLibrary, ASaveBesideLoadsOnAnotherThreadGivesTheOldOrTheNewState)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    const SavesBesideLoadsResult result = SavesBesideLoads(
+        3, 1, std::chrono::milliseconds(1000),
+        [&](std::vector<unsigned char> bytes)
+        {
+            return Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
+                            bytes.data()) == 1;
+        },
+        [&]
+        {
+            const std::vector<unsigned char> chunk = Chunk(effect);
+            return Uncompress(chunk.data(), chunk.size());
+        });
+    ASSERT_EQ(result.failedSetUp, "");
+    EXPECT_GT(result.saves, 1);
+    EXPECT_GT(result.loads, 1);
+    EXPECT_EQ(result.strays, 0) << result.loads << " loads; of " << result.saves
+                                << " saves, the first:\n"
+                                << result.stray;
 }
 
 TEST_F(VstLibrary, AutomationFromAnotherThreadWhileProcessingLosesNoChange)
