@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 using namespace Vst2;
 
@@ -150,6 +152,25 @@ TEST_F(VstLibrary, BothNamesAreOneEntryAndAHostWithoutAVersionGetsNothing)
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_GT(effect->numParams, 0);
+}
+
+TEST_F(VstLibrary, NamedPipesInPlaceOfTheUserFilesNeverHoldUpCreation)
+{
+    // The files read when an effect is made: the plug-ins' and the product's
+    // configuration, the presets and the active presets.
+    const std::string data = folder.Path("home/.local/share/Korvanta");
+    std::filesystem::create_directories(data + "/Vellumbra");
+    TestPipes pipes;
+    for (const char* file : {"YPluginConfiguration.xml", "Vellumbra/GlobalConfiguration.xml",
+                             "Vellumbrapresets.xml", "Vellumbrapresets.active"})
+        pipes.Make(data + "/" + file);
+    AEffect* effect = nullptr;
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting([&] { effect = Create(); }));
+    ASSERT_NE(effect, nullptr);
+    char name[64] = {};
+    Dispatch(effect, effGetEffectName, 0, 0, name);
+    EXPECT_STREQ(name, "Vellumbra");
+    EXPECT_EQ(effect->numInputs, 2);
 }
 
 TEST_F(VstLibrary, SetsUpAtEveryRateAndBlockSize)
