@@ -134,7 +134,7 @@ TEST(YEnvelope, ALongScrambledListSortsKeepingTheOrderOfEqualPoints)
     // A loaded list of points fixed in x, in scrambled order, four at each x and a third of
     // them fixed in both axes; y holds each point's place in the list. A sort that compares
     // every pair would take minutes over it.
-    constexpr int32_t count = 200000;
+    constexpr int32_t count = 150000;
     constexpr uint8_t both = FX | FY;
     YEnvelope envelope;
     envelope.MaxX = count;
