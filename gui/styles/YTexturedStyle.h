@@ -1,13 +1,39 @@
 #pragma once
 
+#include <cstdint>
+
+#include "foundation/YColor.h"
+#include "gui/images/YBitmap.h"
 #include "gui/styles/YBaseStyle.h"
+#include "gui/styles/YStyleElementRecords.h"
+
+class YRenderer_YBitmap;
+class YScrollBar;
 
 // The style the program makes: the base style's definition plus a textured
 // look per control type, chosen among the style files ("*.yrf") of its style
-// folder by the user's settings.
+// folder by the user's settings. Every control type is drawn from the
+// elements its definition item gives (frames with captions, buttons, check
+// boxes, trackers, rotators, knobs, scroll bars, item bars, list and menu
+// selectors, tree lines, splitters), and the metrics come from them.
 class YTexturedStyle : public YBaseStyle
 {
 public:
+    // The border record of a control type: its element's border and content
+    // offset.
+    struct ControlBorder
+    {
+        int32_t borderX = 0;
+        int32_t borderY = 0;
+        int32_t contentOffsetX = 0;
+        int32_t contentOffsetY = 0;
+    };
+
+    // The angle (radians) at which a rotator's or knob's value 0 sits, and
+    // how far out its selector is, before a definition gives them.
+    static constexpr double DefaultBaseAngle = 0.78539816339744830962;
+    static constexpr double DefaultSelectorRatio = 0.5;
+
     YTexturedStyle();
     ~YTexturedStyle() override;
 
@@ -25,10 +51,115 @@ public:
     // The base settings and "Style", the name of the style file loaded.
     void StoreSettings(YXMLItem& settings) override;
 
+    // The base definition, then (the first time) the renderer, then every
+    // control type's elements, the control sizes they ask for and the border
+    // table, in the definition's order. A missing required item or attribute
+    // ends it with an exception; what was read until then stays, and the
+    // border table keeps its previous values. The rotator and knob sections
+    // contain their own failures.
+    void LoadDefinition(YWindows* manager) override;
+    // Raises the control type's minimal and default size to what the
+    // element's normal image asks for.
+    void RaiseControlSizes(const YStyleElement& element, int32_t controlType);
+
+    // Metrics.
+    void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override;
+    void GetNonClientSize(YControl* control, int32_t& width, int32_t& height) override;
+    void MoveContent(YControl* control, YRectangle& rectangle) override;
+    // (x - borderSize) / (width - 2 borderSize), the width less the value
+    // button when one is shown; 0 when no room is left between the borders.
+    double TrackerPositionToValue(YControl* control, int32_t x) override;
+    YRectangle& GetTrackerValueButtonRectangle(YRectangle& rectangle, YControl* control) override;
+    int32_t HandleScrollBarMouse(YControl* control, const YControlEvent& event) override;
+    int32_t HitTestScrollBar(YControl* control, int32_t x, int32_t y) override;
+    int32_t GetCaptionSize(int32_t controlType, int32_t captionType, bool windowFrame) override;
+    void GetControlBorder(int32_t controlType, uint8_t borderKind, int32_t& width,
+                          int32_t& height) override;
+    // The caption of a control type with a frame for the caption type, or
+    // null.
+    const YStyleCaption* FindCaption(int32_t controlType, int32_t captionType) const;
+
+    // Drawing.
+    void DrawControl(YControl* control, YDrawer& drawer) override;
+    void DrawCheckIcon(YControl* control, YDrawer& drawer, int32_t state,
+                       const YRectangle& rectangle) override;
+    void DrawListItem(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                      uint32_t itemFlags, bool selector) override;
+    void DrawTreeExpander(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                          int32_t x, int32_t y, bool expanded) override;
+    void DrawTreeLine(YControl* control, YDrawer& drawer, int32_t x1, int32_t y1, int32_t x2,
+                      int32_t y2) override;
+    void DrawTab(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                 bool selected) override;
+    void DrawMenuBarItem(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                         bool selected, bool enabled) override;
+    void DrawSplitter(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                      int32_t orientation, bool clicked) override;
+
     const YString& GetCurrentStyleName() const noexcept { return m_currentStyleName; }
     const YString& GetDefaultStyleName() const noexcept { return m_defaultStyleName; }
+    const ControlBorder& GetBorderRecord(int32_t controlType) const;
+
+    // The records, in the order the definition fills them.
+    YStyleFrameElement windowFrame;
+    YStyleFrameElement panelFrame;
+    YStyleFrameElement controlFrame;
+    YStyleFrameElement menuFrame;
+    YStyleFrameElement editFrame;
+    YStyleButtonElement button;
+    YStyleButtonElement captionButton;
+    YStyleElementQuad checkBoxImages;
+    YStyleElementQuad radioButtonImages;
+    YStyleTrackerElement tracker;
+    YStyleTrackerElement progressBar;
+    YStyleElementTriple rotatorImages;
+    double rotatorBaseAngle = DefaultBaseAngle;
+    double rotatorSelectorRatio = DefaultSelectorRatio;
+    YStyleElementTriple knobImages;
+    double knobBaseAngle = DefaultBaseAngle;
+    double knobSelectorRatio = DefaultSelectorRatio;
+    YStyleScrollBarElement hScrollBar;
+    YStyleScrollBarElement vScrollBar;
+    YStyleItemsElement tabSet;
+    YStyleItemsElement menuBar;
+    YBitmap checkIconOn;
+    YBitmap checkIconOff;
+    YBitmap checkIconGrayed;
+    uint8_t checkIconAlpha = 255;
+    YStyleElementPair listItems;
+    YStyleElementPair menuItems;
+    YColor treeLineColor = YColor{0, 0, 0, 160};
+    YColor treeFillColor = YColor{192, 192, 192, 192};
+    int32_t treeCrossOffset = 3;
+    YStyleElementPair splitterImages;
 
 private:
+    // The width the tracker's value button asks for, and whether the
+    // tracker shows one in a width.
+    int32_t ValueButtonWidth() const;
+    bool ShowsValueButton(YControl* control, int64_t width) const;
+    void ReadRotating(const YXMLItem& item, YStyleElementTriple& images, double& baseAngle,
+                      double& selectorRatio);
+    void FillBorderTable();
+    void DrawFrame(const YStyleFrameElement& frame, YControl* control, YDrawer& drawer,
+                   const YRectangle& rectangle, YDrawState state);
+    void DrawCaptionText(YControl* control, YDrawer& drawer, const YRectangle& area);
+    // Where the caption's text may go: the caption panel's whole area and
+    // the part of it the caption buttons leave free, in the control's
+    // coordinates.
+    void CaptionTextAreas(YControl* control, const YStyleCaption& caption, YRectangle& area,
+                          YRectangle& text);
+    void DrawTracker(const YStyleTrackerElement& element, YDrawer& drawer, YControl* control,
+                     double from, double to, YRectangle rectangle, YDrawState state);
+    void DrawRotating(const YStyleElementTriple& images, double baseAngle, double selectorRatio,
+                      bool knob, YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                      YDrawState state);
+    void DrawScrollBar(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                       YDrawState state);
+    void DrawCheckBox(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                      YDrawState state);
+
+    ControlBorder m_borders[YControlTypeCount];
     YString m_currentStyleName;
     YString m_defaultStyleName;
 };
