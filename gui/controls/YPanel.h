@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/YSize.h"
+#include "gui/controls/YControl.h"
+
+// A plain container: no tab stop, passive, drawn as a panel when framed and not at
+// all otherwise, at the style's default size.
+class YPanel : public YControl
+{
+public:
+    YPanel(YControl* parent, const YString& name, bool framed);
+};
+
+// A panel used as the inner container of scrollers and parameter panels.
+class YContainer : public YPanel
+{
+public:
+    using YPanel::YPanel;
+};
+
+// Empty space of a fixed minimal client size that never stretches in layouts.
+class YSpacer : public YControl
+{
+public:
+    YSpacer(YControl* parent, const YString& name, YSize size);
+};
