@@ -5,10 +5,12 @@
 
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlArray.h"
+#include "gui/controls/YControlValue.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YWindow.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/ControlTestSupport.h"
+#include "values/YValueList.h"
 
 namespace
 {
@@ -230,6 +232,36 @@ TEST_F(LiveWindowTest, ANewStyleReleasesTheOldOneAndSizesAgain)
     second.UseStyleOf(&child);
     EXPECT_EQ(second.GetStyle(), &other);
     window.SetStyle(&style);
+}
+
+class ChangeCounter : public YEventTarget
+{
+public:
+    void OnChange(const YOnNotifyParams&) { ++count; }
+    int32_t count = 0;
+};
+
+TEST_F(LiveWindowTest, AValueMenuChoiceStepsTheValue)
+{
+    using Choices = YValueList<const char*, const char* const*, int>;
+    static const char* const names[] = {"Off", "Low", "High"};
+    int32_t chosen = 0;
+    Choices value(Choices::Reference::Bind(chosen), names, 3);
+    YControlValue control(&window, "mode");
+    control.SetValue(&value);
+    ChangeCounter changes;
+    control.onChange.AddHandler(&changes, &ChangeCounter::OnChange);
+    GoLive();
+    const int32_t before = Refreshes();
+    control.ValueMenuChoice(-1);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(control.onChange.GetQueuedCount(), 0);
+    EXPECT_EQ(Refreshes(), before);
+    control.ValueMenuChoice(2);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(control.onChange.GetQueuedCount(), 1);
+    EXPECT_GT(Refreshes(), before);
+    control.onChange.CancelPending();
 }
 
 class ClosingWindow : public ControlWindow

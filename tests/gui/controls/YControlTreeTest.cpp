@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
@@ -181,6 +182,19 @@ TEST_F(WindowSystemTest, AFullPropertyTableKeepsNothingAndSaysWhy)
     EXPECT_NE(log[0].find("Main_Gain"), std::string::npos) << log[0];
     // The values already there stay.
     EXPECT_EQ(control.GetProperty(115), 115);
+}
+
+TEST(YControlObject, DebugBuildsRefuseTreeOperationsOffTheGUIThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(
+        {
+            YSetGUIThread();
+            YWindow window("window");
+            std::thread([&] { window.SetHelp("From elsewhere."); }).join();
+            YClearGUIThread();
+        },
+        "GUIThread");
 }
 
 // --- Destruction ---
