@@ -1,24 +1,124 @@
 #include "dsp/YPresetManagerT.h"
 
-YString YGetPresetFilePath(const YString& name)
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "foundation/YFormat.h"
+#include "foundation/YSortedList.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YStringHashSet.h"
+#include "foundation/YTranslate.h"
+
+namespace
 {
-    return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData),
-                              YString::Concat(name, YString("presets.xml")));
+
+const YString& PresetName()
+{
+    static const YString name = YString::FromLiteral("preset");
+    return name;
+}
+
+const YString& DirectoryName()
+{
+    static const YString name = YString::FromLiteral("Directory");
+    return name;
+}
+
+bool IsPreset(const YXMLItem& item)
+{
+    return YIsPresetElement(item, PresetName());
+}
+
+bool IsDirectory(const YXMLItem& item)
+{
+    return YIsPresetElement(item, DirectoryName());
+}
+
+YString CreateFolderOf(const YString& path)
+{
+    // A folder that cannot be made shows as the failure of the save that follows.
+    try
+    {
+        YFile::CreatePath(YFile::GetDirectory(path));
+    }
+    catch (const YException&)
+    {
+    }
+    return path;
+}
+
+// The key under which merged names match: A to Z folded, every other character as it is.
+std::u16string FoldedKey(const YString& name)
+{
+    const YString folded = YStringConversion::ToLower(name);
+    std::u16string key;
+    key.reserve(static_cast<size_t>(folded.Length()));
+    for (int32_t i = 0; i < folded.Length(); ++i)
+        key.push_back(folded.CharAt(i));
+    return key;
+}
+
+} // namespace
+
+YString YGetPresetFilePath(const YPresetManagerBase& manager)
+{
+    const YString fileName = YString::Concat(manager.name, YString("presets.xml"));
+    // The name may come from a panel's settings: it must not reach outside the folder.
+    if (!YFile::IsSafeFileName(fileName))
+    {
+        throw YException(
+            YFormat(YTranslate("Invalid preset file name \"{0}\".")).Arg(fileName).ToString());
+    }
+    return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData), fileName);
+}
+
+YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree)
+{
+    YPresetFileReading reading;
+    try
+    {
+        tree.LoadFromFile(path);
+        reading.status = YPresetFileReading::Read;
+    }
+    catch (const YException& exception)
+    {
+        reading.status =
+            YFile::Exists(path) ? YPresetFileReading::Unreadable : YPresetFileReading::Missing;
+        reading.message = exception.GetMessage();
+    }
+    return reading;
+}
+
+YPresetFileChange::YPresetFileChange(const YString& path)
+    : m_path(path), m_lock(CreateFolderOf(path))
+{
+}
+
+void YPresetFileChange::Save(YXMLItem& tree, const YString& fallbackRootName) const
+{
+    if (tree.GetName().IsEmpty())
+        tree.SetName(fallbackRootName);
+    tree.SaveToFile(m_path, false, "utf-8");
+}
+
+bool YIsPresetElement(const YXMLItem& item, const YString& name)
+{
+    return YSortedList::CompareNames(item.GetName(), name) == 0;
 }
 
 void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets)
 {
-    static const YString preset = YString::FromLiteral("preset");
-    static const YString directory = YString::FromLiteral("Directory");
-    for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+    for (YXMLItem* sub : item.GetSubItems())
     {
-        if (item.GetSubItem(i)->GetName() == preset)
-            presets.Add(item.GetSubItem(i));
+        if (IsPreset(*sub))
+            presets.Add(sub);
     }
-    for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+    for (YXMLItem* sub : item.GetSubItems())
     {
-        if (item.GetSubItem(i)->GetName() == directory)
-            YCollectPresetItems(*item.GetSubItem(i), presets);
+        if (IsDirectory(*sub))
+            YCollectPresetItems(*sub, presets);
     }
 }
 
@@ -29,4 +129,130 @@ void YReadPresetTree(YXMLItem& preset, YXMLItem& tree)
         preset.ReadTreeHex(tree, true);
     else
         tree.Assign(preset);
+}
+
+int32_t YMergePresetTrees(YXMLItem& target, YXMLItem& source, int32_t exchangeIndex)
+{
+    static const YString nameKey = YString::FromLiteral("name");
+    static const YString folderKey = YString::FromLiteral("Name");
+    static const YString indexKey = YString::FromLiteral("ExchangeIndex");
+    const YString indexText = YString::FromInteger(exchangeIndex);
+    int32_t count = 0;
+
+    YStringHashSet names;
+    for (const YXMLItem* item : target.GetSubItems())
+    {
+        if (IsPreset(*item))
+            names.Insert(item->GetRequiredAttribute(nameKey));
+    }
+    // Appending changes the list, so the source's presets are taken first.
+    YList<YXMLItem*> sourcePresets;
+    for (YXMLItem* item : source.GetSubItems())
+    {
+        if (IsPreset(*item))
+            sourcePresets.Add(item);
+    }
+    for (YXMLItem* item : sourcePresets)
+    {
+        if (names.Contains(item->GetRequiredAttribute(nameKey)))
+            continue;
+        YXMLItem* copy = target.AddSubItem(item->GetName());
+        copy->Assign(*item);
+        copy->SetAttribute(indexKey, indexText);
+        ++count;
+    }
+
+    // The first target folder of each name receives the merge.
+    std::unordered_map<std::u16string, YXMLItem*> folders;
+    for (YXMLItem* item : target.GetSubItems())
+    {
+        if (IsDirectory(*item))
+            folders.emplace(FoldedKey(item->GetRequiredAttribute(folderKey)), item);
+    }
+    YList<YXMLItem*> sourceFolders;
+    for (YXMLItem* item : source.GetSubItems())
+    {
+        if (IsDirectory(*item))
+            sourceFolders.Add(item);
+    }
+    for (YXMLItem* folder : sourceFolders)
+    {
+        auto found = folders.find(FoldedKey(folder->GetRequiredAttribute(folderKey)));
+        if (found != folders.end())
+        {
+            count += YMergePresetTrees(*found->second, *folder, exchangeIndex);
+            continue;
+        }
+        YXMLItem* copy = target.AddSubItem(folder->GetName());
+        copy->Assign(*folder);
+        count += YSetPresetExchangeIndex(*copy, true, indexText);
+    }
+    return count;
+}
+
+int32_t YSetPresetExchangeIndex(YXMLItem& folder, bool overwrite, const YString& indexText)
+{
+    static const YString indexKey = YString::FromLiteral("ExchangeIndex");
+    int32_t count = 0;
+    for (YXMLItem* item : folder.GetSubItems())
+    {
+        if (IsPreset(*item) && (overwrite || !item->HasAttribute(indexKey)))
+        {
+            item->SetAttribute(indexKey, indexText);
+            ++count;
+        }
+    }
+    for (YXMLItem* item : folder.GetSubItems())
+    {
+        if (IsDirectory(*item))
+            count += YSetPresetExchangeIndex(*item, overwrite, indexText);
+    }
+    return count;
+}
+
+int32_t YMergePresetFiles(const YString& targetPath, const YString& sourcePath,
+                          int32_t exchangeIndex)
+{
+    YPresetFileChange change(targetPath);
+    YXMLItem target;
+    YPresetFileReading reading = change.Read(target);
+    if (!reading.IsRead())
+        throw YException(reading.message);
+    YXMLItem source;
+    reading = YReadPresetFile(sourcePath, source);
+    if (!reading.IsRead())
+        throw YException(reading.message);
+    const int32_t added = YMergePresetTrees(target, source, exchangeIndex);
+    if (added > 0)
+        change.Save(target, "presets");
+    return added;
+}
+
+bool YParsePresetNumber(const YString& text, int32_t& value)
+{
+    const bool negative = text.Length() > 1 && text.CharAt(0) == u'-';
+    const YString digits = negative ? text.Mid(1, text.Length() - 1) : text;
+    constexpr int64_t largest = std::numeric_limits<int32_t>::max();
+    int64_t magnitude = 0;
+    if (!YStringConversion::ParseDecimal(digits, negative ? largest + 1 : largest, magnitude))
+        return false;
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+int32_t YReadPresetNumber(const YXMLItem& item, const YString& attribute, int32_t absent)
+{
+    static const YString missing;
+    int32_t value = absent;
+    if (!YParsePresetNumber(item.GetAttribute(attribute, missing), value))
+        return absent;
+    return value;
+}
+
+int32_t YNextPresetExchangeIndex(int64_t largestReceived) noexcept
+{
+    constexpr int64_t largest = std::numeric_limits<int32_t>::max();
+    constexpr int64_t smallest = std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::clamp<int64_t>(largestReceived, smallest - 1, largest - 1) +
+                                1);
 }

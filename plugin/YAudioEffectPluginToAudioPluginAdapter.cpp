@@ -186,10 +186,10 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
             hasGainReduction || (block.flags1 & YPluginParameterBlock::LeavesGainReduction) != 0;
         RegisterWithHost(effectHost, effect, -1);
         CreateAutomationAdapters();
-        presetManager.OwnerObject = this;
-        presetManager.Name = productName;
-        presetManager.ParentWindow = nullptr;
-        LoadPresetFile(YGetPresetFilePath(productName));
+        presetManager.presetObject = this;
+        presetManager.name = productName;
+        presetManager.refreshControl = nullptr;
+        LoadPresetFile(YGetPresetFilePath(presetManager));
         CreateMultiParameterParameters();
         CreateControllerParameters();
         CreateCustomParameterAdapter(presetTriggers[0], YString(), PresetTriggerSortKey);

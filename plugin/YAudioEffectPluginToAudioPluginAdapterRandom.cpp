@@ -74,17 +74,11 @@ YXMLItem* FindFolder(YXMLItem& file, const char* name)
 
 template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::GenerateMixedPreset()
 {
-    if (OwnerObject == nullptr)
+    if (presetObject == nullptr)
         return 0;
     YXMLItem file;
-    try
-    {
-        file.LoadFromFile(YGetPresetFilePath(Name));
-    }
-    catch (const YException&)
-    {
+    if (!YReadPresetFile(YGetPresetFilePath(*this), file).IsRead())
         return 0;
-    }
 
     // "Randomizer" mixes single settings; "Randomizer Multi", chosen half of the time when
     // both exist, mixes more of them. Without either, every preset of the file takes part.
@@ -125,15 +119,15 @@ template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::Gen
         YMixSettingsTrees(result, tree, true);
     }
     result.GetOrAddSubItem("ActivePreset")->SetAttribute("Edit", "1");
-    if (!OwnerObject->LoadPreset(result))
+    if (!presetObject->LoadPreset(result))
         return 0;
-    if (PresetLoadedEvent.GetHandlerCount() >= 1)
+    if (changeEvent.GetHandlerCount() >= 1)
     {
         YOnNotifyParams params;
         params.processor = &YEventProcessor::GetGlobal();
-        params.sender = static_cast<YEventTarget*>(OwnerObject);
-        PresetLoadedEvent.Post(params.processor, params);
+        params.sender = static_cast<YEventTarget*>(presetObject);
+        changeEvent.Post(params.processor, params);
     }
-    YInvalidateDisplay(ParentWindow);
+    YInvalidateDisplay(refreshControl);
     return multi ? collected * collected : collected;
 }

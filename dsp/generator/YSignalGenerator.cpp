@@ -102,8 +102,8 @@ YSignalGenerator::YSignalGenerator()
     LengthScale = 1.0;
     PeriodScale = 1.0;
     Reset();
-    Presets.Name = "YSignalGenerator";
-    Presets.OwnerObject = this;
+    Presets.name = "YSignalGenerator";
+    Presets.presetObject = this;
     Lock = &OwnLock;
 }
 
