@@ -10,6 +10,7 @@
 #include "foundation/YStringConversion.h"
 #include "foundation/YStringHashSet.h"
 #include "foundation/YTranslate.h"
+#include "services/YMemoryStream.h"
 
 namespace
 {
@@ -122,13 +123,69 @@ void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets)
     }
 }
 
-void YReadPresetTree(YXMLItem& preset, YXMLItem& tree)
+int32_t YCompressPresets(YXMLItem& root)
 {
-    static const YString compressed = YString::FromLiteral("compressed");
-    if (preset.HasAttribute(compressed))
-        preset.ReadTreeHex(tree, true);
-    else
-        tree.Assign(preset);
+    static const YString nameKey = YString::FromLiteral("name");
+    static const YString compressedKey = YString::FromLiteral("compressed");
+    int32_t count = 0;
+    YXMLItem::TreeIterator walk;
+    walk.Begin(&root);
+    while (YXMLItem* item = walk.Next())
+    {
+        if (!IsPreset(*item))
+            continue;
+        if (!item->HasAttribute(nameKey))
+            return 0;
+        const YString name = item->GetCachedAttribute();
+        if (item->HasAttribute(compressedKey))
+            continue;
+        YMemoryStream document;
+        item->WriteCompressed(document, "utf-8");
+        while (!item->GetAttributes().IsEmpty())
+            item->RemoveAttribute(item->GetAttributes()[0]->name);
+        item->DeleteSubItems();
+        item->SetAttribute(nameKey, name);
+        item->SetAttribute(compressedKey, "1");
+        item->WriteHexData(document, false);
+        ++count;
+    }
+    return count;
+}
+
+bool YIsCompressedPreset(const YXMLItem& preset)
+{
+    static const YString compressedKey = YString::FromLiteral("compressed");
+    for (const YAttribute* attribute : preset.GetAttributes())
+    {
+        if (YSortedList::CompareNames(attribute->name, compressedKey) == 0)
+            return true;
+    }
+    return false;
+}
+
+void YGetPresetContent(const YXMLItem& preset, YXMLItem& target)
+{
+    if (!YIsCompressedPreset(preset))
+    {
+        target.Assign(preset);
+        return;
+    }
+    // Inflated whole before parsing, so that the inflate limit stops oversized data at once.
+    YMemoryStream document;
+    preset.ReadHexData(document, true);
+    if (!target.ReadFromStream(document))
+        throw YException(YTranslate("The XML does not contain any elements."));
+}
+
+void YWriteColorPreset(YXMLItem& preset, const YColor& color)
+{
+    preset.SetAttribute("value", color.ToText());
+}
+
+void YWriteStyleColorsPreset(YXMLItem& preset, const YColor (&colors)[4])
+{
+    for (int32_t i = 0; i < 4; ++i)
+        preset.SetAttribute(YString::Concat("value", YString::FromInteger(i)), colors[i].ToText());
 }
 
 int32_t YMergePresetTrees(YXMLItem& target, YXMLItem& source, int32_t exchangeIndex)

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "dsp/YPresetGUIHook.h"
 #include "dsp/YXMLArchive.h"
+#include "foundation/YColor.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
+#include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
@@ -85,9 +88,39 @@ bool YIsPresetElement(const YXMLItem& item, const YString& name);
 // sub item by the same rule: the order in which a file's presets are numbered.
 void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets);
 
-// The preset's settings as a tree: unpacked from its hex text of zlib data when the element
-// has "compressed", else a copy.
-void YReadPresetTree(YXMLItem& preset, YXMLItem& tree);
+// Packs every "preset" element below the root (the root itself is not one) that has no
+// "compressed" attribute: its whole compact UTF-8 document, deflated at level 9, becomes its
+// text in hex digits, and "name" and "compressed" = "1" its only attributes (others survive
+// inside the packed document only). Answers how many it packed; at the first preset without
+// "name" it stops and answers 0, leaving those packed before packed, so that a caller that
+// saves on a non-zero answer does not write the file.
+int32_t YCompressPresets(YXMLItem& root);
+// Whether the element is packed: only the presence of "compressed" counts, whatever its value.
+bool YIsCompressedPreset(const YXMLItem& preset);
+// The preset's settings as they were before packing: the target becomes the unpacked element
+// of a packed preset, else a copy of the element. Packed data is decoded completely, within
+// the zlib stream's inflate limit and the parser's depth limit, before the target is filled;
+// bad hex digits, zlib data or XML throw.
+void YGetPresetContent(const YXMLItem& preset, YXMLItem& target);
+
+// The store operations of the colour and style kinds: the colour as "value", the style's four
+// main colours as "value0" to "value3", in YColor::ToText's form. The element keeps its other
+// attributes, so a replaced preset keeps its name. (The step-sequence kind writes with
+// YWriteStepSequence.)
+void YWriteColorPreset(YXMLItem& preset, const YColor& color);
+void YWriteStyleColorsPreset(YXMLItem& preset, const YColor (&colors)[4]);
+
+// What a kind of preset object does with presets, specialised beside each kind:
+//   static bool Load(T& object, YXMLItem& settings, YObject* control): reads the settings
+//     (the unpacked "preset" element) into the object; its answer, true for kinds that have
+//     none, decides whether the change is told.
+//   static bool Store(T& object, YXMLItem& preset, int32_t index, YObject* parent,
+//                     bool replacing): stores the object's present settings into the element
+//     after the kind's name step (YAskNewPresetName for the kinds that name their presets);
+//     false when the user cancelled.
+//   static YObject* Sender(T& object, YPresetManagerBase& manager): the sender of the change.
+//   optionally static bool MakeRow(YXMLItem& preset, void* content, YObject* control).
+template <typename T> struct YPresetTraits;
 
 // Merges the source folder (a root or a "Directory") into the target folder and answers the
 // number of presets added. A source preset whose "name" the target folder has (letters A to Z
@@ -162,6 +195,46 @@ public:
             archive.Item->SetIntAttribute(key, currentPresetIndex);
     }
 
+    // Loads a "preset" element into the object: a packed one is decoded completely first (the
+    // object is untouched when that fails). Only when T's loader accepts it, the change event
+    // is posted with T's sender and refreshControl brought up to date. Answers T's answer;
+    // currentPresetIndex stays, the callers set it.
+    bool LoadPreset(YXMLItem& preset, YObject* control)
+    {
+        if (presetObject == nullptr)
+            return false;
+        if (!YIsCompressedPreset(preset))
+            return ApplySettings(preset, control);
+        YXMLItem content;
+        YGetPresetContent(preset, content);
+        return ApplySettings(content, control);
+    }
+
+    // Stores the object's settings as a new preset at the end of the file's root and saves the
+    // file, holding its lock from the reading on. False when the user cancelled the name (the
+    // file is not written). A missing file is created; one that cannot be read throws and
+    // stays as it is.
+    bool AddPresetFromMenu()
+    {
+        if (presetObject == nullptr)
+            return false;
+        const YString path = YGetPresetFilePath(*this);
+        const YString rootName = YString::Concat(name, YString("presets"));
+        YPresetFileChange change(path);
+        YXMLItem tree(rootName);
+        const YPresetFileReading reading = change.Read(tree);
+        if (reading.status == YPresetFileReading::Unreadable)
+            throw YException(reading.message);
+        if (!reading.IsRead())
+            tree.SetName(rootName);
+        YXMLItem* preset = tree.AddSubItem("preset");
+        if (!YPresetTraits<T>::Store(*presetObject, *preset, 0, nullptr, false))
+            return false;
+        YCompressPresets(tree);
+        change.Save(tree, rootName);
+        return true;
+    }
+
     // Reads the presets file, moves the current preset index by the step (wrapping around
     // the file's presets) and loads that preset into the owner. False when the file cannot
     // be read or holds no preset.
@@ -186,11 +259,28 @@ public:
             index += count;
         currentPresetIndex = static_cast<int32_t>(index);
         YXMLItem tree;
-        YReadPresetTree(*presets[static_cast<int32_t>(index)], tree);
+        YGetPresetContent(*presets[static_cast<int32_t>(index)], tree);
         return presetObject->LoadPreset(tree);
     }
 
     // Mixes random settings from the stored presets into the owner; answers the number of
     // presets used (0 when nothing was generated).
     int32_t GenerateMixedPreset();
+
+private:
+    // The loading step every way of applying settings ends in.
+    bool ApplySettings(YXMLItem& settings, YObject* control)
+    {
+        if (!YPresetTraits<T>::Load(*presetObject, settings, control))
+            return false;
+        if (changeEvent.GetHandlerCount() >= 1)
+        {
+            YOnNotifyParams params;
+            params.processor = &YEventProcessor::GetGlobal();
+            params.sender = YPresetTraits<T>::Sender(*presetObject, *this);
+            changeEvent.Post(params.processor, params);
+        }
+        YUpdatePresetDisplay(refreshControl);
+        return true;
+    }
 };

@@ -108,13 +108,13 @@ template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::Gen
 
     YXMLItem result("settings");
     int32_t index = Draw() % presets.Count();
-    YReadPresetTree(*presets[index], result);
+    YGetPresetContent(*presets[index], result);
     presets.RemoveAt(index);
     for (int32_t i = 0; i < mixed && presets.Count() > 0; ++i)
     {
         index = Draw() % presets.Count();
         YXMLItem tree;
-        YReadPresetTree(*presets[index], tree);
+        YGetPresetContent(*presets[index], tree);
         presets.RemoveAt(index);
         YMixSettingsTrees(result, tree, true);
     }

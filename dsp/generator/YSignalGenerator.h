@@ -165,6 +165,27 @@ private:
     void PostProcessHarmonics(uint64_t& state);
 };
 
+// The presets of a generator hold the settings of its mode.
+template <> struct YPresetTraits<YSignalGenerator>
+{
+    // LoadFromXml also recomputes the waveform.
+    static bool Load(YSignalGenerator& generator, YXMLItem& settings, YObject*)
+    {
+        generator.LoadFromXml(settings);
+        return true;
+    }
+    static bool Store(YSignalGenerator& generator, YXMLItem& preset, int32_t index, YObject* parent,
+                      bool replacing)
+    {
+        if (!YAskNewPresetName(preset, index, parent, replacing))
+            return false;
+        generator.StoreToXml(preset);
+        return true;
+    }
+    // The generator is no object of the framework: its manager tells the change.
+    static YObject* Sender(YSignalGenerator&, YPresetManagerBase& manager) { return &manager; }
+};
+
 // The indexed entries of the settings: entry i under prefix + (first + i), as an attribute
 // or, on reading, as a sub item whose attribute "value" holds the text. Byte entries whose
 // zero-ness equals the default's are not written, and missing ones read as the default;

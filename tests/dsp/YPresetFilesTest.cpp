@@ -278,15 +278,8 @@ TEST_F(PresetFiles, ConcurrentMergesIntoOneFileKeepEveryPreset)
                 folder.YPath("s" + std::to_string(t) + "_" + std::to_string(i) + ".xml"), 1);
         }
     };
-    std::thread first(merge, 0);
-    std::thread second(merge, 1);
-    first.join();
-    second.join();
-    YXMLItem saved;
-    ParseInto(saved, ReadPresets("Shared"));
-    YList<YXMLItem*> presets;
-    YCollectPresetItems(saved, presets);
-    EXPECT_EQ(presets.Count(), 2 * PerThread);
+    RunAsTwoInstances(merge);
+    EXPECT_EQ(PresetCountOf(ReadPresets("Shared")), 2 * PerThread);
 }
 
 TEST(PresetNumbers, OnlyPlainDecimalsWithinThe32BitRangeCount)

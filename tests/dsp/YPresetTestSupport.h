@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
+#include "dsp/YPresetGUIHook.h"
 #include "dsp/YPresetManagerT.h"
+#include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
 #include "services/YXMLItem.h"
 #include "tests/services/TestDocuments.h"
@@ -93,3 +97,130 @@ inline void ParseInto(YXMLItem& tree, const std::string& text)
 {
     ASSERT_TRUE(ReadDocument(tree, text)) << text;
 }
+
+// The number of presets, in any folder, of a presets document.
+inline int32_t PresetCountOf(const std::string& document)
+{
+    YXMLItem tree;
+    ParseInto(tree, document);
+    YList<YXMLItem*> presets;
+    YCollectPresetItems(tree, presets);
+    return presets.Count();
+}
+
+// Runs the body at once on two threads, as instances 0 and 1, and waits for both.
+template <typename Body> void RunAsTwoInstances(Body body)
+{
+    std::thread first(body, 0);
+    std::thread second(body, 1);
+    first.join();
+    second.join();
+}
+
+// The test kind of preset object: it records every settings tree it is given (as its compact
+// document) and answers as told; it stores its value, after the name step, as "value".
+struct Sketch : YEventTarget
+{
+    std::vector<std::string> loaded;
+    bool accept = true;
+    std::string value = "1";
+    int stores = 0;
+};
+
+template <> struct YPresetTraits<Sketch>
+{
+    static bool Load(Sketch& sketch, YXMLItem& settings, YObject*)
+    {
+        sketch.loaded.push_back(Written(settings, true));
+        return sketch.accept;
+    }
+    static bool Store(Sketch& sketch, YXMLItem& preset, int32_t index, YObject* parent,
+                      bool replacing)
+    {
+        if (!YAskNewPresetName(preset, index, parent, replacing))
+            return false;
+        ++sketch.stores;
+        preset.SetAttribute("value", YString::FromAnsi(sketch.value.c_str()));
+        return true;
+    }
+    static YObject* Sender(Sketch& sketch, YPresetManagerBase&) { return &sketch; }
+};
+
+// A manager of the test kind on its own object, named as given.
+struct SketchPresets
+{
+    explicit SketchPresets(const char* kindName)
+    {
+        manager.name = YString::FromAnsi(kindName);
+        manager.presetObject = &sketch;
+    }
+    Sketch sketch;
+    YPresetManagerT<Sketch> manager;
+};
+
+// The preset GUI as a test sees it: refreshed controls and names given to new presets (a
+// cancelled dialog when no names are left).
+class RecordingPresetGUI : public YPresetGUIHook
+{
+public:
+    RecordingPresetGUI() : m_previous(YSetPresetGUIHook(this)) {}
+    ~RecordingPresetGUI() override { YSetPresetGUIHook(m_previous); }
+    RecordingPresetGUI(const RecordingPresetGUI&) = delete;
+    RecordingPresetGUI& operator=(const RecordingPresetGUI&) = delete;
+
+    YObject* CreatePresetBar(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                             YObject* parent, bool withArrows, bool menuMode) override
+    {
+        calls.push_back(std::string("bar") + (withArrows ? " arrows" : "") +
+                        (menuMode ? " menu" : ""));
+        lastManager = &manager;
+        lastKind = &kind;
+        return parent;
+    }
+    YObject* CreateRandomButton(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                                YObject* control) override
+    {
+        calls.push_back("random");
+        lastManager = &manager;
+        lastKind = &kind;
+        return control;
+    }
+    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                        const YString& editDescription, const YString&) override
+    {
+        calls.push_back("menu " + Ascii(editDescription));
+        return menuAnswer;
+    }
+    YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
+    {
+        calls.push_back("window");
+        return nextWindow;
+    }
+    bool ShowPresetWindow(YObject* window, YObject*) override
+    {
+        calls.push_back(window != nullptr ? "show" : "show null");
+        return true;
+    }
+    void UpdateDisplay(YObject* control) override { refreshed.push_back(control); }
+    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject*) override
+    {
+        asked.push_back(index);
+        if (names.empty())
+            return false;
+        preset.SetAttribute("name", YString::FromAnsi(names.front().c_str()));
+        names.erase(names.begin());
+        return true;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<YObject*> refreshed;
+    std::vector<int32_t> asked;
+    std::vector<std::string> names;
+    bool menuAnswer = false;
+    YObject* nextWindow = nullptr;
+    YPresetManagerBase* lastManager = nullptr;
+    const YPresetKindFunctions* lastKind = nullptr;
+
+private:
+    YPresetGUIHook* m_previous;
+};
