@@ -361,6 +361,6 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
                     // a preset do not belong on the audio thread.
                     const int32_t step = pendingPresetStep.exchange(0);
                     if (step != 0)
-                        presetManager.LoadPresetByIndex(editorWindow, step);
+                        presetManager.StepPreset(editorWindow, step);
                 });
 }

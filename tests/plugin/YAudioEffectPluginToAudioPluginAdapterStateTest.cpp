@@ -16,6 +16,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/dsp/YRandomStatesScope.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
@@ -629,19 +630,6 @@ protected:
         folder.Write("home/.local/share/Korvanta/Mixpresets.xml",
                      "<?xml version=\"1.0\"?><presets>" + content + "</presets>");
     }
-    // The draws made since the state was seed: presets without text, elements or
-    // attributes take one draw to be picked and one more to be mixed.
-    static int DrawsSince(uint32_t seed)
-    {
-        uint32_t x = seed;
-        for (int draws = 0; draws < 1000; ++draws)
-        {
-            if (x == YProcessRandomStates::State())
-                return draws;
-            x = x * 214013u + 2531011u;
-        }
-        return -1;
-    }
 };
 
 TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
@@ -691,6 +679,8 @@ TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
         ASSERT_EQ(adapter.loadedPresets.size(), 1u);
         EXPECT_NE(adapter.loadedPresets[0].find("<ActivePreset Edit=\"1\"/>"), std::string::npos);
         const bool randomizer = c.folder != nullptr && std::string(c.folder) == "Randomizer";
+        // Presets without text, elements or attributes take one draw to be picked and one
+        // more to be mixed.
         EXPECT_EQ(DrawsSince(7), (randomizer ? 1 : 0) + 1 + 2 * c.mixed) << c.folder << c.count;
     }
 }
@@ -722,17 +712,8 @@ TEST_F(MixedPresets, BothFoldersAreChosenAndTheSameStateChoosesAlike)
 
 TEST_F(MixedPresets, ALoadedMixTellsTheGUIThread)
 {
-    struct Listener : YEventTarget
-    {
-        void OnLoaded(const YOnNotifyParams& params)
-        {
-            ++calls;
-            sender = params.sender;
-        }
-        int calls = 0;
-        YObject* sender = nullptr;
-    } listener;
-    adapter.presetManager.changeEvent.AddHandler(&listener, &Listener::OnLoaded);
+    ChangeListener listener;
+    adapter.presetManager.changeEvent.AddHandler(&listener, &ChangeListener::OnChange);
 
     WriteFile("<preset/>");
     EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 0);
