@@ -72,6 +72,10 @@ public:
     // Appends the roots of the computer.
     static void GetDrives(YStringList& list);
 
+    // The path's file name: the text after its last "/" (all of it without one).
+    static YString GetFileName(YString path);
+    // The path followed by "." and the extension (the dot also for an empty one).
+    static YString AppendExtension(YString path, const YString& extension);
     // The text after the last "." of the path's file name, without the dot;
     // empty when the name has none.
     static YString GetExtension(YString path);
