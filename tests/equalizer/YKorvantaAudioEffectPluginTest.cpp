@@ -306,11 +306,21 @@ public:
 class FakeEditor : public YShellEditorHooks
 {
 public:
-    void RefreshSlotSelector() override { ++refreshes; }
+    void RefreshSlotSelector() override
+    {
+        ++refreshes;
+        if (selected != nullptr)
+            shown = *selected;
+        thread = std::this_thread::get_id();
+    }
     void UpdateEditor() override { ++updates; }
 
     int32_t refreshes = 0;
     int32_t updates = 0;
+    // What the selector would show, and the thread it was told on.
+    const int32_t* selected = nullptr;
+    int32_t shown = -1;
+    std::thread::id thread;
 };
 
 // The morph dialog: runs the test's body as its modal loop and answers the question.
@@ -675,9 +685,10 @@ TEST_F(ShellSlots, AProgramChangeSelectsItsSlotOnlyWhileTheSelectorIsShown)
         }
     }
 
-    // A switch that a program change made reaches the selector on the GUI thread.
-    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    // A switch that a program change made reaches the selector on the thread that runs the
+    // posted events, the GUI thread.
     FakeEditor editor;
+    editor.selected = &shell.requestedSlot;
     shell.editorHooks = &editor;
     shell.slotSelectorShown = true;
     shell.ProcessProgramChange(0, 0, 0, 1);
@@ -686,8 +697,9 @@ TEST_F(ShellSlots, AProgramChangeSelectsItsSlotOnlyWhileTheSelectorIsShown)
         [&]
         {
             YEventProcessor::GetGlobal().ProcessPendingEvents();
-            return editor.refreshes == 1;
+            return editor.shown == 1;
         }));
+    EXPECT_EQ(editor.thread, std::this_thread::get_id());
 }
 
 TEST_F(ShellSlots, TheAudioThreadOnlyRecordsAProgramChange)
