@@ -83,7 +83,7 @@ YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree)
     YPresetFileReading reading;
     try
     {
-        tree.LoadFromFile(path);
+        tree.LoadFromFile(path, YPresetFileMaxSize);
         reading.status = YPresetFileReading::Read;
     }
     catch (const YException& exception)

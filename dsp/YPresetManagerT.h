@@ -42,6 +42,10 @@ public:
 // data folder. Throws when the name would leave that folder or is no file name.
 YString YGetPresetFilePath(const YPresetManagerBase& manager);
 
+// The largest presets file that is read: thousands of presets, each a few kilobytes of
+// compressed settings. A larger file at the path is refused unread.
+constexpr int64_t YPresetFileMaxSize = int64_t{16} << 20;
+
 // What reading a presets file found.
 struct YPresetFileReading
 {
