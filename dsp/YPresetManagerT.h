@@ -245,15 +245,19 @@ public:
     }
 
     // Stores the object's settings as a new preset at the end of the file's root and saves the
-    // file, holding its lock from the reading on. False when the user cancelled the name (the
-    // file is not written). A missing file is created; one that cannot be read throws and
-    // stays as it is.
+    // file, holding its lock from the reading on. The settings (and the name asked for them)
+    // are taken before the lock, so that no dialog holds it. False when the user cancelled the
+    // name (the file is not read or written). A missing file is created; one that cannot be
+    // read throws and stays as it is.
     bool AddPresetFromMenu()
     {
         if (presetObject == nullptr)
             return false;
         const YString path = YGetPresetFilePath(*this);
         const YString rootName = YString::Concat(name, YString("presets"));
+        YXMLItem stored("preset");
+        if (!YPresetTraits<T>::Store(*presetObject, stored, 0, nullptr, false))
+            return false;
         YPresetFileChange change(path);
         YXMLItem tree(rootName);
         const YPresetFileReading reading = change.Read(tree);
@@ -261,9 +265,7 @@ public:
             throw YException(reading.message);
         if (!reading.IsRead())
             tree.SetName(rootName);
-        YXMLItem* preset = tree.AddSubItem("preset");
-        if (!YPresetTraits<T>::Store(*presetObject, *preset, 0, nullptr, false))
-            return false;
+        tree.AddSubItem(stored.GetName())->Assign(stored);
         YCompressPresets(tree);
         change.Save(tree, rootName);
         return true;
