@@ -47,6 +47,19 @@ bool YControl::CanMinimize() const
     return false;
 }
 
+void YControl::Minimize()
+{
+}
+
+bool YControl::QueryClose()
+{
+    return true;
+}
+
+void YControl::ShowContextHelp(int32_t, YControl*)
+{
+}
+
 YPoint YControl::GetPositionInWindow() const
 {
     return YPoint{};

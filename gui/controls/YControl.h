@@ -10,8 +10,22 @@
 #include "foundation/YString.h"
 #include "gui/drawing/YDrawState.h"
 
+#include "foundation/YEventParams.h"
+#include "foundation/YList.h"
+
 class YBitmap;
+class YCaptionButton;
+class YControl;
 class YWindow;
+
+// A click, double click or button release on a control: the control it came
+// from and where, in its coordinates.
+struct YControlClickParams : YEventParams
+{
+    YControl* sender = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+};
 
 // The base of every control and window, as far as the bitmap, image and
 // window-system code needs it so far: a name, a parent (null for a top-level
@@ -93,6 +107,15 @@ public:
     void SetBackgroundBitmap(YBitmap* bitmap) noexcept { m_backgroundBitmap = bitmap; }
     // The control is its own top-level window.
     bool IsTopLevelWindow() const;
+    // Where the control lies in its parent.
+    YPoint GetPositionInParent() const noexcept { return m_position; }
+    void SetPositionInParent(YPoint position) noexcept { m_position = position; }
+    bool IsVisible() const noexcept { return m_visible; }
+    // Shows or hides the control; here only the flag changes.
+    virtual void SetVisible(bool visible) { m_visible = visible; }
+    // The buttons the control's caption shows beside its standard ones, in
+    // order (not owned).
+    YList<YCaptionButton*>& GetCaptionButtons() noexcept { return m_captionButtons; }
 
     // The drawing-state bits of the control (enabled, focused, under the
     // pointer, pressed); enabled here.
@@ -102,6 +125,11 @@ public:
     virtual void Maximize();
     virtual void Restore();
     virtual bool CanMinimize() const;
+    virtual void Minimize();
+    // Asked before the close button closes a window: true lets it close.
+    virtual bool QueryClose();
+    // Shows the control's help (flag 1: its context help); nothing here.
+    virtual void ShowContextHelp(int32_t flag, YControl* control);
 
     // The style font of the control's text, the drawers' font -1.
     int32_t GetFontNumber() const noexcept { return m_fontNumber; }
@@ -167,5 +195,8 @@ private:
     uint32_t m_captionButtonFlags = 15;
     YString m_caption;
     YBitmap* m_backgroundBitmap = nullptr;
+    YPoint m_position;
+    bool m_visible = true;
+    YList<YCaptionButton*> m_captionButtons;
     YAttachmentTable<16> m_attachments;
 };
