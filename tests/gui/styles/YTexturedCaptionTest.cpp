@@ -8,6 +8,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
+#include "gui/fonts/YFont.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/styles/TexturedDefinitions.h"
 
@@ -25,6 +26,7 @@ public:
         SetResizable(true, true);
         SetSize(size);
     }
+    YString GetCaption() const override { return YControl::GetCaption(); }
     bool IsMaximized() const override { return maximized; }
     void Maximize() override
     {
@@ -276,6 +278,91 @@ TEST_F(TexturedCaptions, ActOnTheStandardButtonsAndTheDoubleClick)
     style.ReleaseControl(&panel);
     style.ReleaseControl(&plain);
     style.ReleaseControl(&window);
+}
+
+// A drawer that keeps where the caption's text went.
+class TextRecorder : public YDrawer
+{
+public:
+    void AlignedTextOut(YFont*, YRectangle r, const YString& shown, uint8_t textFlags,
+                        const YColor& c, YColorOp) override
+    {
+        rectangle = r;
+        text = Ascii(shown);
+        flags = textFlags;
+        colour = c;
+    }
+    YRectangle rectangle;
+    std::string text;
+    uint8_t flags = 0;
+    YColor colour;
+};
+
+TEST_F(TexturedCaptions, CentreTheTextWhereTheButtonsLeaveRoom)
+{
+    // The text's width: each character's advance plus the spacing.
+    YFont* font = style.GetFont(YStdFontNormal, nullptr, YDrawStateEnabled);
+    auto width = [font](const std::string& text)
+    {
+        int32_t w = 0;
+        for (char c : text)
+        {
+            const uint16_t character = uint16_t(c);
+            w += font->GetGlyph(&character)->advanceX + font->CharSpacing;
+        }
+        return w;
+    };
+    // A text of about the width asked for.
+    auto textOf = [&](int32_t wanted)
+    {
+        std::string text;
+        while (width(text + "n") <= wanted)
+            text += "n";
+        return text;
+    };
+    // The window is 200 wide; its close button takes the right 20 pixels.
+    const YRectangle free{0, 0, 179, 13};
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool centred;
+        std::function<YRectangle(int32_t)> where;
+    };
+    const Case cases[] = {
+        {"a short text is centred in the whole caption", "Hi", true,
+         [](int32_t w) {
+             return YRectangle{(200 - w) / 2, 0, 199 - (200 - w) / 2, 13};
+         }},
+        {"a text whose centred place reaches the buttons is centred left of them", textOf(170),
+         true,
+         [free](int32_t w) {
+             return YRectangle{(180 - w) / 2, 0, free.right - (180 - w) / 2, 13};
+         }},
+        {"a text wider than the caption stays left of the buttons", textOf(260), true,
+         [free](int32_t) { return free; }},
+        {"without centring the text takes the free part", "Hi", false,
+         [free](int32_t) { return free; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TexturedTestStyle captions;
+        LoadTextured(
+            captions, [&](DefinitionBuilder& d)
+            { Item(d, "window/normalcaption").SetAttribute("centertext", c.centred ? "1" : "0"); });
+        CaptionWindow window;
+        window.SetCaptionButtonFlags(1);
+        window.SetCaption(YString::FromAnsi(c.text.c_str()), YCaptionTypeNormal);
+        captions.UpdateControl(&window);
+        TextRecorder recorder;
+        captions.DrawControl(&window, recorder);
+        EXPECT_EQ(recorder.text, c.text);
+        EXPECT_EQ(recorder.flags, 24);
+        EXPECT_EQ(recorder.colour, (YColor{255, 255, 255, 255}));
+        EXPECT_EQ(recorder.rectangle, c.where(width(c.text)));
+        captions.ReleaseControl(&window);
+    }
 }
 
 TEST_F(TexturedCaptions, RefuseATagInAFullTableAndSayWhichControl)
