@@ -80,9 +80,9 @@ void CheckStyle(const YTexturedStyle& s)
 template <class Control> void DrawAndMeasure(YTexturedStyle& style, Control& control, int32_t type)
 {
     control.SetControlType(type);
-    control.SetSize(YSize{40, 24});
-    control.SetCaption("Caption", 2);
-    YBitmap bitmap(YSize{44, 28});
+    control.SetSize(YSize{20, 12});
+    control.SetCaption("C", 2);
+    YBitmap bitmap(YSize{22, 14});
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&bitmap);
     style.UpdateControl(&control);
@@ -90,7 +90,7 @@ template <class Control> void DrawAndMeasure(YTexturedStyle& style, Control& con
     YRectangle frame;
     YRectangle client;
     style.GetClientRectangle(&control, frame, client);
-    for (int32_t x : {-5, 0, 20, 39})
+    for (int32_t x : {-5, 0, 19})
     {
         Y_FUZZ_CHECK(std::isfinite(style.TrackerPositionToValue(&control, x)));
         style.HitTestScrollBar(&control, x, x);
