@@ -6,16 +6,13 @@
 
 #include "dsp/filters/YSseKernels.h"
 #include "vector/YVecMemory.h"
+#include "vector/iir/YIIRLanes.h"
 
 namespace
 {
 
 constexpr int32_t Hop = YEqualizerProcessor::FrameSize / YEqualizerProcessor::FFTOverlap;
 constexpr int32_t Bins = YEqualizerProcessor::FrameSize / 2;
-// The most sections a list can hold once orders and harmonic counts are limited: 8 shelf
-// bands of 17 steps, two sections each. Only these states are ever used.
-constexpr int32_t UsableSections = std::min<int32_t>(
-    YEqualizerMaxSections, YEqualizerBase::BandCount * 2 * (YEqualizerBase::MaxHarmonicsCount + 1));
 
 bool IsFinite(const float* samples, int32_t count)
 {
@@ -26,70 +23,41 @@ bool IsFinite(const float* samples, int32_t count)
     return probe == 0.0f;
 }
 
-// One section run backwards from a zero state in double precision (transposed direct form
-// II). Its input carries the denormal offset, so that the ringing into the frame's silent
-// start never decays into denormals; its output is rounded to a float sample.
-struct BackwardSection
+// The taps of a list as the lanes run them.
+void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, double* taps)
 {
-    explicit BackwardSection(const YAudioFilters::Filter<double>& section)
-        : b0(section.b0), b1(section.b1), b2(section.b2), c1(section.c1), c2(section.c2)
+    for (int32_t s = 0; s < count; ++s, taps += 5)
     {
+        taps[0] = sections[s].b0;
+        taps[1] = sections[s].b1;
+        taps[2] = sections[s].b2;
+        taps[3] = sections[s].c1;
+        taps[4] = sections[s].c2;
     }
-    float Step(float input)
-    {
-        const double x = input + static_cast<double>(YAudioFilters::DenormalOffset);
-        const double y = b0 * x + s1;
-        s1 = b1 * x + c1 * y + s2;
-        s2 = b2 * x + c2 * y;
-        return static_cast<float>(y);
-    }
-    double b0, b1, b2, c1, c2;
-    double s1 = 0.0, s2 = 0.0;
-};
-
-// Four sections over a frame from its last sample to its first, with the same result as
-// running them one after the other. They run as a wavefront (each a sample behind the one
-// before it), so that their recursions proceed side by side.
-void RunFourBackwards(const YAudioFilters::Filter<double>* sections, float* frame, int32_t length)
-{
-    BackwardSection a(sections[0]), b(sections[1]), c(sections[2]), d(sections[3]);
-    const int32_t last = length - 1;
-    float ab = a.Step(frame[last]);
-    float bc = b.Step(ab);
-    ab = a.Step(frame[last - 1]);
-    float cd = c.Step(bc);
-    bc = b.Step(ab);
-    ab = a.Step(frame[last - 2]);
-    for (int32_t i = last - 3; i >= 0; --i)
-    {
-        const float out = d.Step(cd);
-        cd = c.Step(bc);
-        bc = b.Step(ab);
-        ab = a.Step(frame[i]);
-        frame[i + 3] = out;
-    }
-    frame[2] = d.Step(cd);
-    cd = c.Step(bc);
-    bc = b.Step(ab);
-    frame[1] = d.Step(cd);
-    cd = c.Step(bc);
-    frame[0] = d.Step(cd);
 }
 
-void RunBackwards(const YAudioFilters::Filter<double>* sections, int32_t count, float* frame,
-                  int32_t length)
+// Runs a list forwards over interleaved samples with its persistent states, 1e-15 added
+// after each section; the backward frame pass starts each section from zero and adds it to
+// each section's input instead.
+void RunForwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count,
+                 double* states)
 {
-    int32_t s = 0;
-    if (length >= 4)
+    YIIRLanesCascade(data, n, lanes, taps, count, states, 0, YAudioFilters::DenormalOffset);
+}
+
+void RunBackwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count)
+{
+    YIIRLanesCascade(data, n, lanes, taps, count, nullptr, YIIRLanesBackward | YIIRLanesOffsetInput,
+                     YAudioFilters::DenormalOffset);
+}
+
+// data[i * lanes + l] *= window[i] for every lane.
+void MultiplyFrames(float* data, const float* window, int32_t frames, int32_t lanes)
+{
+    for (int32_t i = 0; i < frames; ++i)
     {
-        for (; s + 4 <= count; s += 4)
-            RunFourBackwards(sections + s, frame, length);
-    }
-    for (; s < count; ++s)
-    {
-        BackwardSection section(sections[s]);
-        for (int32_t i = length - 1; i >= 0; --i)
-            frame[i] = section.Step(frame[i]);
+        for (int32_t l = 0; l < lanes; ++l)
+            data[i * lanes + l] *= window[i];
     }
 }
 
@@ -119,41 +87,9 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 
 } // namespace
 
-YEqualizerProcessor::ChannelProcessor::ChannelProcessor(YEqualizerProcessor& owner)
-    : fft(std::make_unique<FFTProcessorType>()), overlap(owner), blockInput(BlockSize),
-      blockOutput(BlockSize)
+YEqualizerProcessor::ChannelProcessor::ChannelProcessor()
+    : fft(std::make_unique<FFTProcessorType>())
 {
-}
-
-void YEqualizerProcessor::ChannelProcessor::ClearBlocks()
-{
-    YVecZero(blockInput.data(), BlockSize);
-    YVecZero(blockOutput.data(), BlockSize);
-    blockPosition = 0;
-}
-
-YEqualizerProcessor::ChannelProcessor::~ChannelProcessor()
-{
-    DestroySections();
-}
-
-void YEqualizerProcessor::ChannelProcessor::DestroySections()
-{
-    ForEachState([](YFilterSectionState& state) { state.Reset(); });
-}
-
-void YEqualizerProcessor::ChannelProcessor::CreateSections()
-{
-    // Unit sections; the first block gives each state its section's taps.
-    static const YEqualizerSectionList unit;
-    YPrepareSections(unit.sections, UsableSections, sections);
-    YPrepareSections(unit.sections, YEqualizerPassGroupSections, highPass);
-    YPrepareSections(unit.sections, YEqualizerPassGroupSections, lowPass);
-}
-
-void YEqualizerProcessor::ChannelProcessor::ClearSections()
-{
-    ForEachState([](YFilterSectionState& state) { state.ClearHistory(); });
 }
 
 void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,
@@ -163,19 +99,13 @@ void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(in
         YMultiplyElements(spectrum, spectrum, magnitudes, size);
 }
 
-void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBlock(float* block,
-                                                                                    int32_t length)
-{
-    if (filters != nullptr)
-        m_owner.ProcessFrame(*filters, block, length);
-}
-
 YEqualizerProcessor::YEqualizerProcessor()
     : m_cosines(Bins + 1), m_sines(Bins + 1), m_cosines2(Bins + 1), m_sines2(Bins + 1),
-      m_squaredMagnitudes(Bins + 1), m_temporary(4096)
+      m_squaredMagnitudes(Bins + 1), m_temporary(MaxChannels * Chunk),
+      m_states(MaxChannels * StateCount * 2), m_work(MaxChannels * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
-        channel = std::make_unique<ChannelProcessor>(*this);
+        channel = std::make_unique<ChannelProcessor>();
     m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
     for (int32_t i = 0; i <= Bins; ++i)
     {
@@ -203,12 +133,32 @@ void YEqualizerProcessor::UpdateFilters()
     RebuildFilters(true);
 }
 
+bool YEqualizerProcessor::Usable(int32_t c, int32_t channels) const
+{
+    return c < channels && m_channels[c]->prepared;
+}
+
+void YEqualizerProcessor::ClearLane(float* data, int32_t frames, int32_t channel)
+{
+    const int32_t lane = channel % m_lanes;
+    for (int32_t i = 0; i < frames; ++i)
+        data[i * m_lanes + lane] = 0.0f;
+}
+
+void YEqualizerProcessor::ClearChannelStates(int32_t channel)
+{
+    double* const states = States(channel / m_lanes, 0);
+    const int32_t lane = channel % m_lanes;
+    for (int32_t i = 0; i < 2 * StateCount; ++i)
+        states[i * m_lanes + lane] = 0.0;
+}
+
 void YEqualizerProcessor::ReleaseSectionStates(int32_t channel)
 {
     if (channel >= 0 && channel < MaxChannels)
     {
         m_channels[channel]->prepared = false;
-        m_channels[channel]->DestroySections();
+        ClearChannelStates(channel);
     }
 }
 
@@ -218,26 +168,58 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
         return;
     ChannelProcessor& c = *m_channels[channel];
     ReleaseSectionStates(channel);
-    c.CreateSections();
     c.prepared = true;
     c.fft->SetOverlap(FFTOverlap);
     c.fft->SetFFTSize(FrameSize);
     c.fft->UpdateWindow();
     c.fft->Reset();
-    c.overlap.ClearBuffers();
-    c.ClearBlocks();
     for (YRingDelay* delay : {&c.dryDelay, &c.inputDelay})
     {
         delay->SetLength(FrameSize);
         delay->Clear();
     }
+    SizeLinearPhaseGroup(channel / m_lanes);
+    RestartChannel(channel);
+    m_reset = true;
+}
+
+void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
+{
+    LinearPhaseGroup& linear = m_linear[group];
+    const size_t block = static_cast<size_t>(BlockSize) * m_lanes;
+    for (std::vector<float>* buffer : {&linear.blocks[0], &linear.blocks[1], &linear.tail})
+    {
+        if (buffer->size() != block)
+            buffer->assign(block, 0.0f);
+    }
+    if (linear.frame.size() != 2 * block)
+        linear.frame.assign(2 * block, 0.0f);
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
 {
     const int32_t count = std::clamp<int32_t>(channelCount, 0, MaxChannels);
+    // Two lanes serve one or two channels, four lanes more; the layout changes only here.
+    const int32_t lanes = count <= 2 ? 2 : 4;
+    if (lanes != m_lanes)
+    {
+        m_lanes = lanes;
+        std::fill(m_states.begin(), m_states.end(), 0.0);
+    }
     for (int32_t i = 0; i < count; ++i)
         ResetChannel(i);
+}
+
+void YEqualizerProcessor::ClearBlocks()
+{
+    for (LinearPhaseGroup& linear : m_linear)
+    {
+        for (std::vector<float>* buffer :
+             {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
+            std::fill(buffer->begin(), buffer->end(), 0.0f);
+    }
+    m_current = 0;
+    m_blockPosition = 0;
 }
 
 void YEqualizerProcessor::PrepareChannel(int32_t channel)
@@ -252,26 +234,10 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
             c.inputDelay.Clear();
         break;
     case 1:
-        if (c.overlap.PreLength() != BlockSize)
-            c.overlap.SetPreLength(BlockSize);
-        if (c.overlap.PostLength() != 0)
-            c.overlap.SetPostLength(0);
-        if (c.overlap.PadPre())
-            c.overlap.SetPadPre(false);
-        if (c.overlap.PadPost())
-            c.overlap.SetPadPost(false);
-        c.overlap.SetAddPre(true);
-        c.overlap.SetAddPost(false);
         if (modeChanged)
         {
             c.dryDelay.Clear();
-            // One silent block without filters sizes the overlap's buffers here, not at the
-            // first full block of the audio.
-            c.overlap.filters = nullptr;
-            c.ClearBlocks();
-            c.overlap.Process(c.blockOutput.data(), c.blockInput.data(), BlockSize);
-            c.overlap.ClearBuffers();
-            c.ClearBlocks();
+            ClearBlocks();
         }
         break;
     case 2:
@@ -283,19 +249,23 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     default:
         break;
     }
-    // A new mode starts every filter from silence; the sections of the new lists take their
-    // taps at the first block.
+    // A new mode starts every filter from silence.
     if (modeChanged)
-        c.ClearSections();
+        ClearChannelStates(channel);
 }
 
 int32_t YEqualizerProcessor::GetLatency() const
 {
-    return m_channels[0]->fft->FFTSize();
+    return m_reset ? FrameSize : 1024;
 }
 
 void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
+    PackTaps(set.main.sections, set.main.count, set.mainTaps);
+    if (set.mode == 1)
+        PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
+    PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
+    PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);
     if (set.mode != 2 || set.magnitudes == nullptr)
         return;
     double* __restrict const squared = m_squaredMagnitudes.data();
@@ -347,125 +317,257 @@ const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
     return filters;
 }
 
-void YEqualizerProcessor::ProcessChannel(int32_t channel, const YEqualizerFilterSet& filters,
-                                         const float* input, float* output, int32_t count)
+void YEqualizerProcessor::Interleave(const float* const* sources, int32_t at, int32_t n,
+                                     int32_t group, int32_t channels, float* data)
+{
+    for (int32_t l = 0; l < m_lanes; ++l)
+    {
+        const int32_t c = group * m_lanes + l;
+        const float* source =
+            Usable(c, channels) && sources[c] != nullptr ? sources[c] + at : nullptr;
+        if (source == nullptr)
+        {
+            for (int32_t i = 0; i < n; ++i)
+                data[i * m_lanes + l] = 0.0f;
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i)
+            data[i * m_lanes + l] = source[i];
+    }
+}
+
+void YEqualizerProcessor::Deinterleave(const float* data, int32_t n, int32_t group,
+                                       int32_t channels, float* const* targets, int32_t at)
+{
+    for (int32_t l = 0; l < m_lanes; ++l)
+    {
+        const int32_t c = group * m_lanes + l;
+        if (c >= channels || targets[c] == nullptr)
+            continue;
+        float* const target = targets[c] + at;
+        for (int32_t i = 0; i < n; ++i)
+            target[i] = data[i * m_lanes + l];
+    }
+}
+
+void YEqualizerProcessor::RunPassGroups(const YEqualizerFilterSet& filters, float* data, int32_t n,
+                                        int32_t group)
+{
+    if (filters.highPassActive)
+        RunForwards(data, n, m_lanes, filters.highPassTaps, filters.highPass.count,
+                    States(group, HighPassStates));
+    if (filters.lowPassActive)
+        RunForwards(data, n, m_lanes, filters.lowPassTaps, filters.lowPass.count,
+                    States(group, LowPassStates));
+}
+
+void YEqualizerProcessor::ProcessChannels(const YEqualizerFilterSet& filters,
+                                          const float* const* inputs, float* const* outputs,
+                                          int32_t count, int32_t channels)
 {
     if (count < 1)
         return;
-    if (channel < 0 || channel >= MaxChannels || !m_channels[channel]->prepared ||
-        filters.mode != mode)
+    channels = std::clamp<int32_t>(channels, 0, MaxChannels);
+    if (filters.mode != mode || mode < 0 || mode > 2)
     {
-        YVecZero(output, count);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (outputs[c] != nullptr)
+                YVecZero(outputs[c], count);
+        }
         return;
     }
-    ChannelProcessor& c = *m_channels[channel];
+    // A channel that is not set up, or given no input, is silent; its lanes hear silence.
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (outputs[c] != nullptr && (!m_channels[c]->prepared || inputs[c] == nullptr))
+            YVecZero(outputs[c], count);
+    }
     switch (mode)
     {
     case 0:
-        ProcessNormal(c, filters, input, output, count);
+        ProcessNormal(filters, inputs, outputs, count, channels);
         break;
     case 1:
-        ProcessLinearPhase(c, filters, input, output, count);
-        break;
-    case 2:
-        ProcessFFT(c, filters, input, output, count);
+        ProcessLinearPhase(filters, inputs, outputs, count, channels);
         break;
     default:
-        YVecZero(output, count);
-        return;
+        ProcessFFT(filters, inputs, outputs, count, channels);
+        break;
     }
-    if (filters.highPassActive)
-        YProcessSections(filters.highPass.sections, filters.highPass.count, c.highPass, output,
-                         output, count);
-    if (filters.lowPassActive)
-        YProcessSections(filters.lowPass.sections, filters.lowPass.count, c.lowPass, output, output,
-                         count);
-    // Infinity or NaN would stay in the filter memories for good: restart the channel from
-    // silence, keeping its latency, and let no such block out.
-    if (!IsFinite(output, count))
+    for (int32_t c = 0; c < channels; ++c)
     {
-        c.ClearSections();
-        c.fft->Reset();
-        c.overlap.ClearBuffers();
-        c.ClearBlocks();
-        c.dryDelay.Clear();
-        c.inputDelay.Clear();
-        YVecZero(output, count);
-    }
-}
-
-void YEqualizerProcessor::ProcessNormal(ChannelProcessor& channel,
-                                        const YEqualizerFilterSet& filters, const float* input,
-                                        float* output, int32_t count)
-{
-    channel.inputDelay.Process(input, output, count);
-    if (!filters.bypassSections)
-        YProcessSections(filters.main.sections, filters.main.count, channel.sections, output,
-                         output, count);
-}
-
-void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
-                                             const YEqualizerFilterSet& filters, const float* input,
-                                             float* output, int32_t count)
-{
-    // The dry path takes the input before the output, which may be the same buffer, is
-    // written; at a dry/wet of 1 it only keeps its delay for a later change.
-    ReserveBlockSize(count);
-    float* const temporary = m_temporary.data();
-    channel.dryDelay.Process(input, temporary, count);
-    channel.overlap.filters = &filters;
-    for (int32_t done = 0; done < count;)
-    {
-        const int32_t n = std::min(count - done, BlockSize - channel.blockPosition);
-        YVecCopy(input + done, channel.blockInput.data() + channel.blockPosition, n);
-        YVecCopy(channel.blockOutput.data() + channel.blockPosition, output + done, n);
-        done += n;
-        channel.blockPosition += n;
-        if (channel.blockPosition == BlockSize)
+        if (outputs[c] == nullptr)
+            continue;
+        if (!m_channels[c]->prepared || inputs[c] == nullptr)
         {
-            float* const block = channel.blockInput.data();
-            channel.overlap.Process(block, block, BlockSize);
-            YProcessSections(filters.linear.sections, filters.linear.count, channel.sections,
-                             block, block, BlockSize);
-            channel.blockInput.swap(channel.blockOutput);
-            channel.blockPosition = 0;
+            YVecZero(outputs[c], count);
+            continue;
+        }
+        // Infinity or NaN would stay in the filter memories for good: restart the channel
+        // from silence, keeping its latency, and let no such block out.
+        if (!IsFinite(outputs[c], count))
+        {
+            RestartChannel(c);
+            YVecZero(outputs[c], count);
         }
     }
-    channel.overlap.filters = nullptr;
-    if (filters.mix < 1.0)
+}
+
+void YEqualizerProcessor::RestartChannel(int32_t channel)
+{
+    ChannelProcessor& c = *m_channels[channel];
+    ClearChannelStates(channel);
+    c.fft->Reset();
+    LinearPhaseGroup& linear = m_linear[channel / m_lanes];
+    for (std::vector<float>* buffer :
+         {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
+        ClearLane(buffer->data(), static_cast<int32_t>(buffer->size() / m_lanes), channel);
+    c.dryDelay.Clear();
+    c.inputDelay.Clear();
+}
+
+void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
+                                        const float* const* inputs, float* const* outputs,
+                                        int32_t count, int32_t channels)
+{
+    for (int32_t done = 0; done < count;)
     {
-        const float m = static_cast<float>(filters.mix);
-        YMultiplyByConstant(output, output, count, m);
-        YAddMultipliedByConstant(output, temporary, count, 1.0f - m);
+        const int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < Groups(channels); ++g)
+        {
+            // The delayed input goes to the output first (the input may be the output).
+            for (int32_t l = 0; l < m_lanes; ++l)
+            {
+                const int32_t c = g * m_lanes + l;
+                if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr)
+                    m_channels[c]->inputDelay.Process(inputs[c] + done, outputs[c] + done, n);
+            }
+            float* const work = Work(g);
+            Interleave(outputs, done, n, g, channels, work);
+            if (!filters.bypassSections)
+                RunForwards(work, n, m_lanes, filters.mainTaps, filters.main.count, States(g, 0));
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+        }
+        done += n;
     }
 }
 
-void YEqualizerProcessor::ProcessFFT(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
-                                     const float* input, float* output, int32_t count)
+void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
+                                             const float* const* inputs, float* const* outputs,
+                                             int32_t count, int32_t channels)
 {
-    channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
-    channel.fft->Process(output, input, count);
-    channel.fft->magnitudes = nullptr;
+    const int32_t groups = Groups(channels);
+    for (int32_t done = 0; done < count;)
+    {
+        const int32_t n = std::min({count - done, Chunk, BlockSize - m_blockPosition});
+        // The chunk's input is taken, dry and into the block being gathered, before any output
+        // is written: the input may be the output.
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (Usable(c, channels) && inputs[c] != nullptr)
+                m_channels[c]->dryDelay.Process(inputs[c] + done, m_temporary.data() + c * Chunk,
+                                                n);
+        }
+        for (int32_t g = 0; g < groups; ++g)
+        {
+            LinearPhaseGroup& linear = m_linear[g];
+            Interleave(inputs, done, n, g, channels,
+                       linear.blocks[m_current].data() + m_blockPosition * m_lanes);
+            // The output: the processed frame's first half, run forwards as it is handed out.
+            float* const wet = linear.frame.data() + m_blockPosition * m_lanes;
+            RunForwards(wet, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0));
+            float* const work = Work(g);
+            std::copy(wet, wet + n * m_lanes, work);
+            if (filters.mix < 1.0)
+            {
+                const float m = static_cast<float>(filters.mix);
+                for (int32_t l = 0; l < m_lanes; ++l)
+                {
+                    const int32_t c = g * m_lanes + l;
+                    if (!Usable(c, channels) || inputs[c] == nullptr)
+                        continue;
+                    const float* const dry = m_temporary.data() + c * Chunk;
+                    for (int32_t i = 0; i < n; ++i)
+                        work[i * m_lanes + l] = work[i * m_lanes + l] * m + dry[i] * (1.0f - m);
+                }
+            }
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+        }
+        done += n;
+        m_blockPosition += n;
+        if (m_blockPosition == BlockSize)
+        {
+            for (int32_t g = 0; g < groups; ++g)
+                ProcessFrame(filters, g);
+            m_current ^= 1;
+            m_blockPosition = 0;
+        }
+    }
 }
 
-void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, float* frame,
-                                       int32_t length)
+void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
+                                     float* const* outputs, int32_t count, int32_t channels)
+{
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (!Usable(c, channels) || inputs[c] == nullptr || outputs[c] == nullptr)
+            continue;
+        ChannelProcessor& channel = *m_channels[c];
+        channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
+        channel.fft->Process(outputs[c], inputs[c], count);
+        channel.fft->magnitudes = nullptr;
+    }
+    if (!filters.highPassActive && !filters.lowPassActive)
+        return;
+    for (int32_t done = 0; done < count;)
+    {
+        const int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < Groups(channels); ++g)
+        {
+            float* const work = Work(g);
+            Interleave(outputs, done, n, g, channels, work);
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+        }
+        done += n;
+    }
+}
+
+void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, int32_t group)
 {
     const float* const window = m_fadeWindow.Coefficients();
-    if (length < 2 * FadeLength || window == nullptr)
+    if (window == nullptr)
         return;
+    LinearPhaseGroup& linear = m_linear[group];
+    const int32_t lanes = m_lanes;
+    const float* const earlier = linear.blocks[m_current ^ 1].data();
+    const float* const later = linear.blocks[m_current].data();
+    float* const frame = linear.frame.data();
     // The frame holds the previous block and this one. The part before the rising fade is
     // left for the backward filters' ringing, which the last step fades in.
-    YVecZero(frame, FadeLength);
-    YMultiplyElements(frame + FadeLength, frame + FadeLength, window, FadeLength);
-    YMultiplyElements(frame + length - FadeLength, frame + length - FadeLength, window + FadeLength,
-                      FadeLength);
-    RunBackwards(filters.linear.sections, filters.linear.count, frame, length);
-    YMultiplyElements(frame, frame, window, FadeLength);
+    std::fill(frame, frame + FadeLength * lanes, 0.0f);
+    std::copy(earlier + FadeLength * lanes, earlier + BlockSize * lanes,
+              frame + FadeLength * lanes);
+    std::copy(later, later + BlockSize * lanes, frame + BlockSize * lanes);
+    MultiplyFrames(frame + FadeLength * lanes, window, FadeLength, lanes);
+    MultiplyFrames(frame + (FrameSize - FadeLength) * lanes, window + FadeLength, FadeLength,
+                   lanes);
+    RunBackwards(frame, FrameSize, lanes, filters.linearTaps, filters.linear.count);
+    MultiplyFrames(frame, window, FadeLength, lanes);
+    // The first half and the previous frame's tail are handed out next; this frame's second
+    // half is the next tail.
+    float* const tail = linear.tail.data();
+    for (int32_t i = 0; i < BlockSize * lanes; ++i)
+    {
+        frame[i] = tail[i] + frame[i];
+        tail[i] = frame[BlockSize * lanes + i];
+    }
 }
 
-void YEqualizerProcessor::ReserveBlockSize(int32_t count)
+void YEqualizerProcessor::ReserveBlockSize(int32_t)
 {
-    if (static_cast<int32_t>(m_temporary.size()) < count)
-        m_temporary.resize(YListCapacityFor(count));
+    // The blocks are processed in chunks of fixed buffers: nothing grows with the block size.
 }
