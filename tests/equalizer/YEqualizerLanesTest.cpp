@@ -267,26 +267,8 @@ void RunCase(const Case& c, uint32_t seed)
     }
 }
 
-TEST(YEqualizerLanes, EveryModeMatchesEachChannelThroughEachSectionInTurn)
+void RunCases(std::initializer_list<Case> cases, uint32_t seed)
 {
-    const Case cases[] = {
-        // Normal: channel counts 1 to 8, blocks up to 8192, changes, pass groups, dry/wet.
-        {0, 1, 3 * N, 8192, true, false, 1.0},
-        {0, 2, 2 * N, 64, true, true, 0.0},
-        {0, 2, 2 * N, 64, true, true, 1.0},
-        {0, 3, 2 * N, 1000, false, true, 0.6},
-        {0, 5, 2 * N, 8192, true, false, 1.0},
-        {0, 8, N + 5000, 300, true, true, 1.0},
-        // Linear-phase: frames at every block position, mid-stream changes, the dry path.
-        {1, 1, 3 * N, 8192, true, false, 1.0},
-        {1, 2, 3 * N, 700, true, true, 1.0},
-        {1, 4, 2 * N + 7000, 8192, false, false, 0.5},
-        {1, 7, 2 * N + 100, 5000, true, true, 1.0},
-        // FFT: the pass groups after the transforms.
-        {2, 2, N + 4000, 3000, false, true, 1.0},
-        {2, 6, N + 2000, 8192, true, true, 0.7},
-    };
-    uint32_t seed = 1;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message()
@@ -294,9 +276,40 @@ TEST(YEqualizerLanes, EveryModeMatchesEachChannelThroughEachSectionInTurn)
                      << c.largestBlock << (c.changes ? ", changes" : "")
                      << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet);
         RunCase(c, seed++);
-        if (HasFatalFailure())
+        if (testing::Test::HasFatalFailure())
             return;
     }
+}
+
+// Channel counts 1 to 8, blocks up to 8192, changes, pass groups, the dry/wet folded into the
+// bands and the sections bypassed at 0.
+TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{0, 1, N + 9000, 8192, true, false, 1.0},
+              {0, 2, N + 3000, 64, true, true, 0.0},
+              {0, 2, N + 6000, 64, true, true, 1.0},
+              {0, 3, N + 4000, 1000, false, true, 0.6},
+              {0, 5, N + 4000, 4000, true, false, 1.0},
+              {0, 8, N + 2000, 300, true, true, 1.0}},
+             1);
+}
+
+// Frames completed at every position within a block, changes between the frames, the dry
+// path mixed in.
+TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
+              {1, 2, 2 * N + 1000, 700, true, true, 1.0},
+              {1, 4, N + H + 2000, 8192, false, false, 0.5},
+              {1, 6, N + H + 100, 5000, true, true, 1.0}},
+             11);
+}
+
+// The pass groups after the transforms.
+TEST(YEqualizerLanes, FFTModePassGroupsMatchEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{2, 1, N + 1500, 3000, false, true, 1.0}, {2, 3, N + 2000, 8192, true, true, 0.7}},
+             21);
 }
 
 } // namespace

@@ -122,12 +122,10 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
                 std::vector<double> state = initial;
                 ASSERT_EQ(YVecOk, entry(data.data(), c.len, c.lanes, taps.data(), c.sections,
                                         c.withState ? state.data() : nullptr, c.flags, Offset));
-                ASSERT_EQ(0,
-                          std::memcmp(data.data(), expected.data(), sizeof(float) * data.size()));
+                ASSERT_TRUE(data == expected);
                 if (c.withState)
                 {
-                    ASSERT_EQ(0, std::memcmp(state.data(), expectedState.data(),
-                                             sizeof(double) * state.size()));
+                    ASSERT_TRUE(state == expectedState);
                 }
             });
     }

@@ -155,6 +155,173 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
     }
 }
 
+#if YVEC_LEVEL == 4
+// Two lanes in 256-bit vectors: vector m holds sections m and m + Q of a group of 2Q (two
+// lanes each), so that one vector's outputs are the next one's inputs. The first vector
+// takes its lower half from the new sample and its upper half from the last vector's lower
+// half; the upper halves run Lag samples further behind, through a small ring, so that this
+// way back is no recursion that each step must wait for.
+template <int Q, bool Backward, bool OffsetInput> struct PairGroup
+{
+    using V = Lanes4;
+    using T = __m256d;
+    static constexpr int Lag = 8;
+    static constexpr int RingMask = 15;
+
+    Section<V> pair[Q];
+    T previous[Q]; // the rounded outputs of the step before
+    __m128d ring[RingMask + 1];
+    float* data;
+    int len;
+    T offsetDouble;
+    __m128 offsetFloat;
+
+    float* At(int i) const { return data + (Backward ? len - 1 - i : i) * 2; }
+    bool Inside(int i) const { return i >= 0 && i < len; }
+
+    // One step: section k < Q takes sample t - k, section k >= Q sample t - k - Lag. While
+    // the wavefront fills and drains, the lanes whose sample lies outside the data keep their
+    // states.
+    template <bool Guard> void Step(int t)
+    {
+        T output[Q];
+#pragma GCC unroll 8
+        for (int m = 0; m < Q; ++m)
+        {
+            T x;
+            if (m == 0)
+            {
+                const __m128d fresh =
+                    (!Guard || Inside(t)) ? Lanes2::Load(At(t)) : _mm_setzero_pd();
+                x = _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh),
+                                         ring[(t - Lag - 1) & RingMask], 1);
+            }
+            else
+            {
+                x = previous[m - 1];
+            }
+            if (OffsetInput)
+                x = V::Add(x, offsetDouble);
+            Section<V>& section = pair[m];
+            const T s1 = section.s1;
+            const T s2 = section.s2;
+            const T y = section.Step(x);
+            if (Guard)
+            {
+                const bool lower = Inside(t - m);
+                const bool upper = Inside(t - m - Q - Lag);
+                const T keep = _mm256_castsi256_pd(_mm256_set_epi64x(
+                    upper ? 0 : -1, upper ? 0 : -1, lower ? 0 : -1, lower ? 0 : -1));
+                section.s1 = _mm256_blendv_pd(section.s1, s1, keep);
+                section.s2 = _mm256_blendv_pd(section.s2, s2, keep);
+            }
+            __m128 rounded = V::Narrow(y);
+            if (!OffsetInput)
+                rounded = _mm_add_ps(rounded, offsetFloat);
+            output[m] = V::Widen(rounded);
+            if (m == Q - 1)
+            {
+                ring[t & RingMask] = _mm256_castpd256_pd128(output[m]);
+                const int i = t - 2 * Q + 1 - Lag;
+                if (!Guard || Inside(i))
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(At(i)), rounded);
+            }
+        }
+#pragma GCC unroll 8
+        for (int m = 0; m < Q; ++m)
+            previous[m] = output[m];
+    }
+
+    void Process()
+    {
+        const int fill = 2 * Q - 1 + Lag;
+        const int steps = len + fill;
+        int t = 0;
+        for (; t < steps && t < fill; ++t)
+            Step<true>(t);
+        for (; t < len; ++t)
+            Step<false>(t);
+        for (; t < steps; ++t)
+            Step<true>(t);
+    }
+};
+
+template <int Q, bool Backward, bool OffsetInput>
+void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
+{
+    PairGroup<Q, Backward, OffsetInput> group;
+    group.data = data;
+    group.len = len;
+    group.offsetDouble = _mm256_set1_pd(static_cast<double>(offset));
+    group.offsetFloat = _mm_set1_ps(offset);
+    for (int m = 0; m < Q; ++m)
+    {
+        Section<Lanes4>& s = group.pair[m];
+        const double* lo = taps + 5 * m;
+        const double* hi = taps + 5 * (m + Q);
+        auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
+        s.b0 = both(lo[0], hi[0]);
+        s.b1 = both(lo[1], hi[1]);
+        s.b2 = both(lo[2], hi[2]);
+        s.c1 = both(lo[3], hi[3]);
+        s.c2 = both(lo[4], hi[4]);
+        auto load = [&](int section, int which)
+        { return state ? _mm_loadu_pd(state + 4 * section + 2 * which) : _mm_setzero_pd(); };
+        s.s1 = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
+        s.s2 = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
+        group.previous[m] = _mm256_setzero_pd();
+    }
+    for (__m128d& entry : group.ring)
+        entry = _mm_setzero_pd();
+    group.Process();
+    if (state)
+    {
+        for (int m = 0; m < Q; ++m)
+        {
+            const Section<Lanes4>& s = group.pair[m];
+            _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(s.s1));
+            _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(s.s2));
+            _mm_storeu_pd(state + 4 * (m + Q), _mm256_extractf128_pd(s.s1, 1));
+            _mm_storeu_pd(state + 4 * (m + Q) + 2, _mm256_extractf128_pd(s.s2, 1));
+        }
+    }
+}
+
+// Two lanes: groups of eight sections (fewer at the end) in pairs, an odd last one alone.
+template <bool Backward, bool OffsetInput>
+void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
+                 float offset)
+{
+    for (int done = 0; done < sections;)
+    {
+        const int left = sections - done;
+        const double* t = taps + 5 * done;
+        double* s = state ? state + 4 * done : nullptr;
+        const int q = left >= 8 ? 4 : left / 2;
+        switch (q)
+        {
+        case 4:
+            RunPairGroup<4, Backward, OffsetInput>(data, len, t, s, offset);
+            break;
+        case 3:
+            RunPairGroup<3, Backward, OffsetInput>(data, len, t, s, offset);
+            break;
+        case 2:
+            RunPairGroup<2, Backward, OffsetInput>(data, len, t, s, offset);
+            break;
+        case 1:
+            RunPairGroup<1, Backward, OffsetInput>(data, len, t, s, offset);
+            break;
+        default:
+            RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
+            done += 1;
+            continue;
+        }
+        done += 2 * q;
+    }
+}
+#endif
+
 template <typename V, bool Backward, bool OffsetInput>
 void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
               double* state, float offset)
@@ -190,10 +357,10 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
 {
 #if YVEC_LEVEL == 4
     if (lanes == 4)
-    {
         RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
-        return;
-    }
+    else
+        RunTwoLanes<Backward, OffsetInput>(data, len, taps, sections, state, offset);
+    return;
 #endif
     for (int first = 0; first < lanes; first += 2)
         RunLanes<Lanes2, Backward, OffsetInput>(data, len, lanes, first, taps, sections, state,
