@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dsp/filters/YSseKernels.h"
+#include "equalizer/YHeldLock.h"
 #include "vector/YVecMemory.h"
 #include "vector/iir/YIIRLanes.h"
 
@@ -63,6 +64,30 @@ void MultiplyFrames(float* data, const float* window, int32_t frames, int32_t la
 
 using SectionTaps = YEqualizerBase::SectionTaps;
 
+// cos w, sin w, cos 2w and sin 2w of w = 2 pi i / N for i = 0 .. N / 2: the same for every
+// instance, made once per process.
+struct AngleTables
+{
+    AngleTables() : cosines(Bins + 1), sines(Bins + 1), cosines2(Bins + 1), sines2(Bins + 1)
+    {
+        for (int32_t i = 0; i <= Bins; ++i)
+        {
+            const double w = 2.0 * M_PI * i / YEqualizerProcessor::FrameSize;
+            cosines[i] = std::cos(w);
+            sines[i] = std::sin(w);
+            cosines2[i] = std::cos(2.0 * w);
+            sines2[i] = std::sin(2.0 * w);
+        }
+    }
+    std::vector<double> cosines, sines, cosines2, sines2;
+};
+
+const AngleTables& Angles()
+{
+    static const AngleTables tables;
+    return tables;
+}
+
 // |H_a|^2 |H_b|^2 of two sections at one angle, with one division for both.
 inline double PairFactor(const SectionTaps a, const SectionTaps b, double c1, double s1, double c2,
                          double s2)
@@ -87,10 +112,7 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 
 } // namespace
 
-YEqualizerProcessor::ChannelProcessor::ChannelProcessor()
-    : fft(std::make_unique<FFTProcessorType>())
-{
-}
+YEqualizerProcessor::ChannelProcessor::ChannelProcessor() = default;
 
 void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,
                                                                               float* spectrum)
@@ -100,26 +122,12 @@ void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(in
 }
 
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_cosines(Bins + 1), m_sines(Bins + 1), m_cosines2(Bins + 1), m_sines2(Bins + 1),
-      m_squaredMagnitudes(Bins + 1), m_temporary(MaxChannels * Chunk),
-      m_states(MaxChannels * StateCount * 2), m_work(MaxChannels * Chunk)
+    : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
+      m_work(MaxChannels * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>();
     m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
-    for (int32_t i = 0; i <= Bins; ++i)
-    {
-        const double w = 2.0 * M_PI * i / FrameSize;
-        m_cosines[i] = std::cos(w);
-        m_sines[i] = std::sin(w);
-        m_cosines2[i] = std::cos(2.0 * w);
-        m_sines2[i] = std::sin(2.0 * w);
-    }
-    for (int32_t i = 0; i < FilterSetCount; ++i)
-    {
-        m_magnitudeTables[i].assign(FrameSize, 1.0f);
-        FilterSets()[i].magnitudes = m_magnitudeTables[i].data();
-    }
 }
 
 YEqualizerProcessor::~YEqualizerProcessor() = default;
@@ -130,7 +138,30 @@ void YEqualizerProcessor::UpdateFilters()
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())
         return;
+    MakeMagnitudeTables(mode == 2);
     RebuildFilters(true);
+}
+
+void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
+{
+    // Only while the FFT mode is set up; set-up code. The sets are only read under the
+    // rebuild lock and by the processing, which a set-up excludes.
+    if (inUse == !m_squaredMagnitudes.empty())
+        return;
+    YHeldLock rebuilding(RebuildLock(), YSynchronizer::Infinite);
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        if (inUse)
+            m_magnitudeTables[i].assign(FrameSize, 1.0f);
+        else
+            std::vector<float>().swap(m_magnitudeTables[i]);
+        FilterSets()[i].magnitudes = inUse ? m_magnitudeTables[i].data() : nullptr;
+        FilterSets()[i].magnitudesValid = false;
+    }
+    if (inUse)
+        m_squaredMagnitudes.assign(Bins + 1, 1.0);
+    else
+        std::vector<double>().swap(m_squaredMagnitudes);
 }
 
 bool YEqualizerProcessor::Usable(int32_t c, int32_t channels) const
@@ -169,18 +200,55 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
     ChannelProcessor& c = *m_channels[channel];
     ReleaseSectionStates(channel);
     c.prepared = true;
-    c.fft->SetOverlap(FFTOverlap);
-    c.fft->SetFFTSize(FrameSize);
-    c.fft->UpdateWindow();
-    c.fft->Reset();
-    for (YRingDelay* delay : {&c.dryDelay, &c.inputDelay})
-    {
-        delay->SetLength(FrameSize);
-        delay->Clear();
-    }
-    SizeLinearPhaseGroup(channel / m_lanes);
+    MakeModeBuffers(channel);
     RestartChannel(channel);
     m_reset = true;
+}
+
+void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
+{
+    ChannelProcessor& c = *m_channels[channel];
+    // Each mode's buffers exist while it is set up, from silence.
+    if (mode == 2)
+    {
+        if (!c.fft)
+        {
+            c.fft = std::make_unique<ChannelProcessor::FFTProcessorType>();
+            c.fft->SetOverlap(FFTOverlap);
+            c.fft->SetFFTSize(FrameSize);
+            c.fft->UpdateWindow();
+            c.fft->Reset();
+        }
+    }
+    else
+    {
+        c.fft.reset();
+    }
+    const auto delayFor = [](std::unique_ptr<YRingDelay>& delay, bool inUse)
+    {
+        if (!inUse)
+            delay.reset();
+        else if (!delay)
+        {
+            delay = std::make_unique<YRingDelay>();
+            delay->SetLength(FrameSize);
+            delay->Clear();
+        }
+    };
+    delayFor(c.inputDelay, mode == 0);
+    delayFor(c.dryDelay, mode == 1);
+    if (mode == 1)
+        SizeLinearPhaseGroup(channel / m_lanes);
+}
+
+void YEqualizerProcessor::FreeLinearPhaseGroups()
+{
+    for (LinearPhaseGroup& linear : m_linear)
+    {
+        for (std::vector<float>* buffer :
+             {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
+            std::vector<float>().swap(*buffer);
+    }
 }
 
 void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
@@ -227,24 +295,37 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     if (channel < 0 || channel >= MaxChannels)
         return;
     ChannelProcessor& c = *m_channels[channel];
+    // The buffers of the mode, made once; a new mode frees the others'.
+    if (c.prepared)
+        MakeModeBuffers(channel);
+    if (modeChanged)
+    {
+        MakeMagnitudeTables(mode == 2);
+        if (mode != 1)
+            FreeLinearPhaseGroups();
+    }
     switch (mode)
     {
     case 0:
-        if (modeChanged)
-            c.inputDelay.Clear();
+        if (modeChanged && c.inputDelay)
+            c.inputDelay->Clear();
         break;
     case 1:
         if (modeChanged)
         {
-            c.dryDelay.Clear();
+            if (c.dryDelay)
+                c.dryDelay->Clear();
             ClearBlocks();
         }
         break;
     case 2:
-        c.fft->UpdateWindow();
-        // Entering the mode must not replay what the processor held from before.
-        if (modeChanged)
-            c.fft->Reset();
+        if (c.fft)
+        {
+            c.fft->UpdateWindow();
+            // Entering the mode must not replay what the processor held from before.
+            if (modeChanged)
+                c.fft->Reset();
+        }
         break;
     default:
         break;
@@ -266,13 +347,15 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
     PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
     PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);
-    if (set.mode != 2 || set.magnitudes == nullptr)
+    // The table exists while the FFT mode is set up.
+    if (set.mode != 2 || set.magnitudes == nullptr || m_squaredMagnitudes.empty())
         return;
     double* __restrict const squared = m_squaredMagnitudes.data();
-    const double* __restrict const c1 = m_cosines.data();
-    const double* __restrict const s1 = m_sines.data();
-    const double* __restrict const c2 = m_cosines2.data();
-    const double* __restrict const s2 = m_sines2.data();
+    const AngleTables& angles = Angles();
+    const double* __restrict const c1 = angles.cosines.data();
+    const double* __restrict const s1 = angles.sines.data();
+    const double* __restrict const c2 = angles.cosines2.data();
+    const double* __restrict const s2 = angles.sines2.data();
     std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
     // Two sections per pass over the bins, with one division for both.
     const auto tapsOf = [&](int32_t s)
@@ -418,13 +501,17 @@ void YEqualizerProcessor::RestartChannel(int32_t channel)
 {
     ChannelProcessor& c = *m_channels[channel];
     ClearChannelStates(channel);
-    c.fft->Reset();
+    if (c.fft)
+        c.fft->Reset();
     LinearPhaseGroup& linear = m_linear[channel / m_lanes];
     for (std::vector<float>* buffer :
          {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
         ClearLane(buffer->data(), static_cast<int32_t>(buffer->size() / m_lanes), channel);
-    c.dryDelay.Clear();
-    c.inputDelay.Clear();
+    for (YRingDelay* delay : {c.dryDelay.get(), c.inputDelay.get()})
+    {
+        if (delay != nullptr)
+            delay->Clear();
+    }
 }
 
 void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
@@ -440,8 +527,9 @@ void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
             for (int32_t l = 0; l < m_lanes; ++l)
             {
                 const int32_t c = g * m_lanes + l;
-                if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr)
-                    m_channels[c]->inputDelay.Process(inputs[c] + done, outputs[c] + done, n);
+                if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr &&
+                    m_channels[c]->inputDelay)
+                    m_channels[c]->inputDelay->Process(inputs[c] + done, outputs[c] + done, n);
             }
             float* const work = Work(g);
             Interleave(outputs, done, n, g, channels, work);
@@ -466,13 +554,15 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
         // is written: the input may be the output.
         for (int32_t c = 0; c < channels; ++c)
         {
-            if (Usable(c, channels) && inputs[c] != nullptr)
-                m_channels[c]->dryDelay.Process(inputs[c] + done, m_temporary.data() + c * Chunk,
-                                                n);
+            if (Usable(c, channels) && inputs[c] != nullptr && m_channels[c]->dryDelay)
+                m_channels[c]->dryDelay->Process(inputs[c] + done, m_temporary.data() + c * Chunk,
+                                                 n);
         }
         for (int32_t g = 0; g < groups; ++g)
         {
             LinearPhaseGroup& linear = m_linear[g];
+            if (linear.frame.empty())
+                continue;
             Interleave(inputs, done, n, g, channels,
                        linear.blocks[m_current].data() + m_blockPosition * m_lanes);
             // The output: the processed frame's first half, run forwards as it is handed out.
@@ -501,7 +591,10 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
         if (m_blockPosition == BlockSize)
         {
             for (int32_t g = 0; g < groups; ++g)
-                ProcessFrame(filters, g);
+            {
+                if (!m_linear[g].frame.empty())
+                    ProcessFrame(filters, g);
+            }
             m_current ^= 1;
             m_blockPosition = 0;
         }
@@ -513,7 +606,8 @@ void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const f
 {
     for (int32_t c = 0; c < channels; ++c)
     {
-        if (!Usable(c, channels) || inputs[c] == nullptr || outputs[c] == nullptr)
+        if (!Usable(c, channels) || inputs[c] == nullptr || outputs[c] == nullptr ||
+            !m_channels[c]->fft)
             continue;
         ChannelProcessor& channel = *m_channels[c];
         channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;

@@ -90,8 +90,14 @@ private:
     void ClearChannelStates(int32_t channel);
     // A channel back to silence, keeping its latency.
     void RestartChannel(int32_t channel);
-    // Gives a group its Linear-phase buffers (set-up code).
+    // Gives a group its Linear-phase buffers, and frees those of a mode not in use (set-up
+    // code).
     void SizeLinearPhaseGroup(int32_t group);
+    void FreeLinearPhaseGroups();
+    // Makes the buffers of the current mode for a channel and frees the others' (set-up code).
+    void MakeModeBuffers(int32_t channel);
+    // Makes the FFT mode's magnitude tables, or frees them (set-up code).
+    void MakeMagnitudeTables(bool inUse);
 
     // Copies n samples of a group's channels, from position at of each source, into their
     // lanes of data (a missing source or channel gives silence), and back to the targets.
@@ -118,12 +124,7 @@ private:
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
     // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1.
     YSignalWindow m_fadeWindow;
-    // cos w, sin w, cos 2w and sin 2w of w = 2 pi i / N for i = 0 .. N / 2, and the squared
-    // magnitudes being built.
-    std::vector<double> m_cosines;
-    std::vector<double> m_sines;
-    std::vector<double> m_cosines2;
-    std::vector<double> m_sines2;
+    // The FFT mode's squared magnitudes being built and its tables, while it is set up.
     std::vector<double> m_squaredMagnitudes;
     std::vector<float> m_magnitudeTables[FilterSetCount];
     std::vector<float> m_temporary; // the dry path of each channel for one chunk
@@ -166,7 +167,9 @@ public:
     };
 
     bool prepared = false; // reset for a format
+    // Each mode's own, made while the mode is set up: the FFT processor, the Linear-phase dry
+    // path and the Normal mode's input delay, N samples each.
     std::unique_ptr<FFTProcessorType> fft;
-    YRingDelay dryDelay;   // the Linear-phase dry path, N samples
-    YRingDelay inputDelay; // the Normal mode's input, N samples
+    std::unique_ptr<YRingDelay> dryDelay;
+    std::unique_ptr<YRingDelay> inputDelay;
 };
