@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "dsp/filters/YSseKernels.h"
 #include "equalizer/YHeldLock.h"
 #include "vector/YVecMemory.h"
@@ -17,11 +19,30 @@ constexpr int32_t Bins = YEqualizerProcessor::FrameSize / 2;
 
 bool IsFinite(const float* samples, int32_t count)
 {
-    // Infinity and NaN turn the product into NaN; finite samples leave 0.
-    float probe = 0.0f;
-    for (int32_t i = 0; i < count; ++i)
-        probe += samples[i] * 0.0f;
-    return probe == 0.0f;
+    // Infinity and NaN have every exponent bit set. Independent lanes, so that the loop
+    // vectorises.
+    constexpr uint32_t Exponent = 0x7f800000u;
+    uint32_t lanes[8] = {};
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        for (int32_t k = 0; k < 8; ++k)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, samples + i + k, sizeof bits);
+            lanes[k] |= (bits & Exponent) == Exponent ? 1u : 0u;
+        }
+    }
+    for (; i < count; ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        lanes[0] |= (bits & Exponent) == Exponent ? 1u : 0u;
+    }
+    uint32_t any = 0;
+    for (uint32_t lane : lanes)
+        any |= lane;
+    return any == 0;
 }
 
 // The taps of a list as the lanes run them.
@@ -403,6 +424,30 @@ const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
 void YEqualizerProcessor::Interleave(const float* const* sources, int32_t at, int32_t n,
                                      int32_t group, int32_t channels, float* data)
 {
+    const auto source = [&](int32_t l) -> const float*
+    {
+        const int32_t c = group * m_lanes + l;
+        return Usable(c, channels) && sources[c] != nullptr ? sources[c] + at : nullptr;
+    };
+    if (m_lanes == 2 && source(0) != nullptr && source(1) != nullptr)
+    {
+        const float* const a = source(0);
+        const float* const b = source(1);
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(a + i);
+            const __m128 y = _mm_loadu_ps(b + i);
+            _mm_storeu_ps(data + 2 * i, _mm_unpacklo_ps(x, y));
+            _mm_storeu_ps(data + 2 * i + 4, _mm_unpackhi_ps(x, y));
+        }
+        for (; i < n; ++i)
+        {
+            data[2 * i] = a[i];
+            data[2 * i + 1] = b[i];
+        }
+        return;
+    }
     for (int32_t l = 0; l < m_lanes; ++l)
     {
         const int32_t c = group * m_lanes + l;
@@ -422,6 +467,26 @@ void YEqualizerProcessor::Interleave(const float* const* sources, int32_t at, in
 void YEqualizerProcessor::Deinterleave(const float* data, int32_t n, int32_t group,
                                        int32_t channels, float* const* targets, int32_t at)
 {
+    if (m_lanes == 2 && group * 2 + 1 < channels && targets[group * 2] != nullptr &&
+        targets[group * 2 + 1] != nullptr)
+    {
+        float* const a = targets[group * 2] + at;
+        float* const b = targets[group * 2 + 1] + at;
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(data + 2 * i);
+            const __m128 y = _mm_loadu_ps(data + 2 * i + 4);
+            _mm_storeu_ps(a + i, _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(b + i, _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        for (; i < n; ++i)
+        {
+            a[i] = data[2 * i];
+            b[i] = data[2 * i + 1];
+        }
+        return;
+    }
     for (int32_t l = 0; l < m_lanes; ++l)
     {
         const int32_t c = group * m_lanes + l;

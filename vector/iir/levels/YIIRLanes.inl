@@ -356,11 +356,19 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
             float offset)
 {
 #if YVEC_LEVEL == 4
+    // Short blocks of two lanes spend their steps filling and draining the pairs' longer
+    // wavefront: they take the 128-bit form, which gives the same bits.
+    constexpr int ShortestForPairs = 160;
     if (lanes == 4)
+    {
         RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
-    else
+        return;
+    }
+    if (len >= ShortestForPairs)
+    {
         RunTwoLanes<Backward, OffsetInput>(data, len, taps, sections, state, offset);
-    return;
+        return;
+    }
 #endif
     for (int first = 0; first < lanes; first += 2)
         RunLanes<Lanes2, Backward, OffsetInput>(data, len, lanes, first, taps, sections, state,
