@@ -41,6 +41,12 @@ struct YEqualizerFilterSet
     double highPassTaps[5 * YEqualizerPassGroupSections];
     double lowPassTaps[5 * YEqualizerPassGroupSections];
 
+    // The Linear-phase frames' tables of a short linear-phase list (YLinearPhaseFrames),
+    // owned by the processor while the mode is set up; null without them.
+    float* spreadResponses = nullptr;
+    double* spreadPowers = nullptr;
+    bool spreadValid = false;
+
     // The FFT mode's magnitude table: N floats, the factors of the packed spectrum's values
     // (pair 0 for DC and Nyquist, pair i for bin i). Owned by the processor; null without it.
     float* magnitudes = nullptr;

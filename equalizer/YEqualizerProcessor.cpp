@@ -59,28 +59,11 @@ void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, doub
 }
 
 // Runs a list forwards over interleaved samples with its persistent states, 1e-15 added
-// after each section; the backward frame pass starts each section from zero and adds it to
-// each section's input instead.
+// after each section.
 void RunForwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count,
                  double* states)
 {
     YIIRLanesCascade(data, n, lanes, taps, count, states, 0, YAudioFilters::DenormalOffset);
-}
-
-void RunBackwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count)
-{
-    YIIRLanesCascade(data, n, lanes, taps, count, nullptr, YIIRLanesBackward | YIIRLanesOffsetInput,
-                     YAudioFilters::DenormalOffset);
-}
-
-// data[i * lanes + l] *= window[i] for every lane.
-void MultiplyFrames(float* data, const float* window, int32_t frames, int32_t lanes)
-{
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        for (int32_t l = 0; l < lanes; ++l)
-            data[i * lanes + l] *= window[i];
-    }
 }
 
 using SectionTaps = YEqualizerBase::SectionTaps;
@@ -144,7 +127,7 @@ void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(in
 
 YEqualizerProcessor::YEqualizerProcessor()
     : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
-      m_work(MaxChannels * Chunk)
+      m_work(MaxChannels * Chunk), m_input(4 * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>();
@@ -160,7 +143,31 @@ void YEqualizerProcessor::UpdateFilters()
     if (m_processingThread.load() == std::this_thread::get_id())
         return;
     MakeMagnitudeTables(mode == 2);
+    MakeSpreadTables(mode == 1);
     RebuildFilters(true);
+}
+
+void YEqualizerProcessor::MakeSpreadTables(bool inUse)
+{
+    if (inUse == !m_spreadPowers[0].empty())
+        return;
+    YHeldLock rebuilding(RebuildLock(), YSynchronizer::Infinite);
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        if (inUse)
+        {
+            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0f);
+            m_spreadPowers[i].assign(YLinearPhaseFrames::PowerValues, 0.0);
+        }
+        else
+        {
+            std::vector<float>().swap(m_spreadResponses[i]);
+            std::vector<double>().swap(m_spreadPowers[i]);
+        }
+        FilterSets()[i].spreadResponses = inUse ? m_spreadResponses[i].data() : nullptr;
+        FilterSets()[i].spreadPowers = inUse ? m_spreadPowers[i].data() : nullptr;
+        FilterSets()[i].spreadValid = false;
+    }
 }
 
 void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
@@ -264,25 +271,14 @@ void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
 
 void YEqualizerProcessor::FreeLinearPhaseGroups()
 {
-    for (LinearPhaseGroup& linear : m_linear)
-    {
-        for (std::vector<float>* buffer :
-             {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
-            std::vector<float>().swap(*buffer);
-    }
+    for (YLinearPhaseFrames& linear : m_linear)
+        linear.Free();
 }
 
 void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
 {
-    LinearPhaseGroup& linear = m_linear[group];
-    const size_t block = static_cast<size_t>(BlockSize) * m_lanes;
-    for (std::vector<float>* buffer : {&linear.blocks[0], &linear.blocks[1], &linear.tail})
-    {
-        if (buffer->size() != block)
-            buffer->assign(block, 0.0f);
-    }
-    if (linear.frame.size() != 2 * block)
-        linear.frame.assign(2 * block, 0.0f);
+    if (m_linear[group].Empty())
+        m_linear[group].Size(m_lanes);
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
@@ -301,14 +297,8 @@ void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
 
 void YEqualizerProcessor::ClearBlocks()
 {
-    for (LinearPhaseGroup& linear : m_linear)
-    {
-        for (std::vector<float>* buffer :
-             {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
-            std::fill(buffer->begin(), buffer->end(), 0.0f);
-    }
-    m_current = 0;
-    m_blockPosition = 0;
+    for (YLinearPhaseFrames& linear : m_linear)
+        linear.Clear();
 }
 
 void YEqualizerProcessor::PrepareChannel(int32_t channel)
@@ -322,6 +312,7 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     if (modeChanged)
     {
         MakeMagnitudeTables(mode == 2);
+        MakeSpreadTables(mode == 1);
         if (mode != 1)
             FreeLinearPhaseGroups();
     }
@@ -365,7 +356,10 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
     PackTaps(set.main.sections, set.main.count, set.mainTaps);
     if (set.mode == 1)
+    {
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
+        YLinearPhaseFrames::MakeTables(set);
+    }
     PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
     PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);
     // The table exists while the FFT mode is set up.
@@ -568,10 +562,7 @@ void YEqualizerProcessor::RestartChannel(int32_t channel)
     ClearChannelStates(channel);
     if (c.fft)
         c.fft->Reset();
-    LinearPhaseGroup& linear = m_linear[channel / m_lanes];
-    for (std::vector<float>* buffer :
-         {&linear.blocks[0], &linear.blocks[1], &linear.frame, &linear.tail})
-        ClearLane(buffer->data(), static_cast<int32_t>(buffer->size() / m_lanes), channel);
+    m_linear[channel / m_lanes].ClearLane(channel % m_lanes);
     for (YRingDelay* delay : {c.dryDelay.get(), c.inputDelay.get()})
     {
         if (delay != nullptr)
@@ -612,11 +603,19 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
                                              int32_t count, int32_t channels)
 {
     const int32_t groups = Groups(channels);
+    const float* const window = m_fadeWindow.Coefficients();
+    if (window == nullptr)
+        return;
     for (int32_t done = 0; done < count;)
     {
-        const int32_t n = std::min({count - done, Chunk, BlockSize - m_blockPosition});
-        // The chunk's input is taken, dry and into the block being gathered, before any output
-        // is written: the input may be the output.
+        int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < groups; ++g)
+        {
+            if (!m_linear[g].Empty())
+                n = std::min(n, YLinearPhaseFrames::H - m_linear[g].Position());
+        }
+        // The chunk's input is taken, dry and interleaved, before any output is written: the
+        // input may be the output.
         for (int32_t c = 0; c < channels; ++c)
         {
             if (Usable(c, channels) && inputs[c] != nullptr && m_channels[c]->dryDelay)
@@ -625,16 +624,15 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
         }
         for (int32_t g = 0; g < groups; ++g)
         {
-            LinearPhaseGroup& linear = m_linear[g];
-            if (linear.frame.empty())
+            YLinearPhaseFrames& linear = m_linear[g];
+            if (linear.Empty())
                 continue;
-            Interleave(inputs, done, n, g, channels,
-                       linear.blocks[m_current].data() + m_blockPosition * m_lanes);
-            // The output: the processed frame's first half, run forwards as it is handed out.
-            float* const wet = linear.frame.data() + m_blockPosition * m_lanes;
-            RunForwards(wet, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0));
+            float* const input = m_input.data();
+            Interleave(inputs, done, n, g, channels, input);
+            // The output: the frame being handed out, run forwards as it goes.
             float* const work = Work(g);
-            std::copy(wet, wet + n * m_lanes, work);
+            linear.Emit(work, n, window);
+            RunForwards(work, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0));
             if (filters.mix < 1.0)
             {
                 const float m = static_cast<float>(filters.mix);
@@ -650,19 +648,10 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
             }
             RunPassGroups(filters, work, n, g);
             Deinterleave(work, n, g, channels, outputs, done);
+            linear.Gather(filters, window, input, n,
+                          m_largestBlock <= 0 || m_largestBlock <= SpreadLargestBlock);
         }
         done += n;
-        m_blockPosition += n;
-        if (m_blockPosition == BlockSize)
-        {
-            for (int32_t g = 0; g < groups; ++g)
-            {
-                if (!m_linear[g].frame.empty())
-                    ProcessFrame(filters, g);
-            }
-            m_current ^= 1;
-            m_blockPosition = 0;
-        }
     }
 }
 
@@ -695,38 +684,9 @@ void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const f
     }
 }
 
-void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, int32_t group)
-{
-    const float* const window = m_fadeWindow.Coefficients();
-    if (window == nullptr)
-        return;
-    LinearPhaseGroup& linear = m_linear[group];
-    const int32_t lanes = m_lanes;
-    const float* const earlier = linear.blocks[m_current ^ 1].data();
-    const float* const later = linear.blocks[m_current].data();
-    float* const frame = linear.frame.data();
-    // The frame holds the previous block and this one. The part before the rising fade is
-    // left for the backward filters' ringing, which the last step fades in.
-    std::fill(frame, frame + FadeLength * lanes, 0.0f);
-    std::copy(earlier + FadeLength * lanes, earlier + BlockSize * lanes,
-              frame + FadeLength * lanes);
-    std::copy(later, later + BlockSize * lanes, frame + BlockSize * lanes);
-    MultiplyFrames(frame + FadeLength * lanes, window, FadeLength, lanes);
-    MultiplyFrames(frame + (FrameSize - FadeLength) * lanes, window + FadeLength, FadeLength,
-                   lanes);
-    RunBackwards(frame, FrameSize, lanes, filters.linearTaps, filters.linear.count);
-    MultiplyFrames(frame, window, FadeLength, lanes);
-    // The first half and the previous frame's tail are handed out next; this frame's second
-    // half is the next tail.
-    float* const tail = linear.tail.data();
-    for (int32_t i = 0; i < BlockSize * lanes; ++i)
-    {
-        frame[i] = tail[i] + frame[i];
-        tail[i] = frame[BlockSize * lanes + i];
-    }
-}
-
-void YEqualizerProcessor::ReserveBlockSize(int32_t)
+void YEqualizerProcessor::ReserveBlockSize(int32_t count)
 {
     // The blocks are processed in chunks of fixed buffers: nothing grows with the block size.
+    // The host's largest block tells whether a Linear-phase frame's whole pass fits in one.
+    m_largestBlock = count;
 }

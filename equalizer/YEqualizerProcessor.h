@@ -10,6 +10,7 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "equalizer/YEqualizerBase.h"
+#include "equalizer/YLinearPhaseFrames.h"
 
 // The audio processing of the model: up to 8 channels in one of three modes, each with a
 // latency of N = 32768 samples.
@@ -51,8 +52,8 @@ public:
     virtual void PrepareChannel(int32_t channel);
     // Resets channels 0 .. count - 1 and lays their filters out for that many channels.
     void ResetAllChannels(int32_t channelCount);
-    // Gives the buffers room for blocks of up to count samples, so that no block of that
-    // size allocates (set-up code; a larger block grows them at its first occurrence).
+    // The host's largest block (set-up code). No block allocates whatever its size; blocks up
+    // to 256 samples (or an unknown size) have the Linear-phase frames spread over them.
     void ReserveBlockSize(int32_t count);
 
     // The latency in samples: N once the channels were reset, 1024 before.
@@ -75,6 +76,9 @@ private:
 
     // Up to this many samples of each channel are processed at a time, interleaved.
     static constexpr int32_t Chunk = 1024;
+    // Hosts with blocks up to this long have the Linear-phase frames spread over the blocks;
+    // for longer blocks a frame's whole pass is a small part of one, and cheaper in all.
+    static constexpr int32_t SpreadLargestBlock = 256;
 
     // Channels in vector lanes: groups of m_lanes channels (2 for up to two channels, else 4).
     int32_t Groups(int32_t channels) const { return (channels + m_lanes - 1) / m_lanes; }
@@ -96,8 +100,10 @@ private:
     void FreeLinearPhaseGroups();
     // Makes the buffers of the current mode for a channel and frees the others' (set-up code).
     void MakeModeBuffers(int32_t channel);
-    // Makes the FFT mode's magnitude tables, or frees them (set-up code).
+    // Makes the tables of the FFT mode, and those of the Linear-phase mode, or frees them
+    // (set-up code).
     void MakeMagnitudeTables(bool inUse);
+    void MakeSpreadTables(bool inUse);
 
     // Copies n samples of a group's channels, from position at of each source, into their
     // lanes of data (a missing source or channel gives silence), and back to the targets.
@@ -114,10 +120,6 @@ private:
                             float* const* outputs, int32_t count, int32_t channels);
     void ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
                     float* const* outputs, int32_t count, int32_t channels);
-    // The Linear-phase frame of a group, from its last two blocks: windowed, run backwards
-    // through the linear-phase list, faded in, added to the previous frame's tail; its
-    // second half becomes the next tail.
-    void ProcessFrame(const YEqualizerFilterSet& filters, int32_t group);
     // The Linear-phase buffers silent and a new block started.
     void ClearBlocks();
 
@@ -132,20 +134,14 @@ private:
     // interleaved work of a chunk per group.
     int32_t m_lanes = 2;
     bool m_reset = false;
+    int32_t m_largestBlock = 0; // the host's, 0 while unknown
     std::vector<double> m_states;
     std::vector<float> m_work;
-    // The Linear-phase blocks of each group, interleaved: the block being gathered and the one
-    // before it (the frame's halves), the processed frame whose first half is being handed
-    // out (and run forwards as it goes), and the previous frame's second half.
-    struct LinearPhaseGroup
-    {
-        std::vector<float> blocks[2];
-        std::vector<float> frame;
-        std::vector<float> tail;
-    };
-    LinearPhaseGroup m_linear[MaxChannels / 2];
-    int32_t m_current = 0;       // the index of the block being gathered
-    int32_t m_blockPosition = 0; // samples of it gathered (and handed out)
+    // The Linear-phase frames of each group, and the tables of each set.
+    YLinearPhaseFrames m_linear[MaxChannels / 2];
+    std::vector<float> m_spreadResponses[FilterSetCount];
+    std::vector<double> m_spreadPowers[FilterSetCount];
+    std::vector<float> m_input; // a chunk of the input, interleaved
     // The thread that processes, and the samples it processed since the last rebuild it made.
     std::atomic<std::thread::id> m_processingThread{};
     int64_t m_samplesSinceRebuild = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -193,12 +194,14 @@ struct Case
     bool changes; // bands change between blocks
     bool passes;  // the high-pass and low-pass groups are on
     double dryWet;
+    int32_t hostBlock = 0; // the host's largest block, 0 for none given
 };
 
 void RunCase(const Case& c, uint32_t seed)
 {
     std::mt19937 random(seed);
     EqualizerEffect effect(48000.0, c.channels);
+    effect.equalizer.ReserveBlockSize(c.hostBlock);
     effect.Prepare(c.mode, c.dryWet);
     for (int32_t b = 0; b < 8; ++b)
     {
@@ -257,12 +260,19 @@ void RunCase(const Case& c, uint32_t seed)
             effect.equalizer.UpdateFilters();
         }
     }
+    // The Linear-phase frames are spread over the blocks as sums of partial passes: within
+    // 1e-6 of the channel's largest sample. The other modes keep every operation.
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
+        float largest = 0.0f;
+        for (float v : expected[ch])
+            largest = std::max(largest, std::abs(v));
+        const float tolerance = c.mode == 1 ? 1e-6f * largest : 0.0f;
         for (int32_t t = 0; t < c.samples; ++t)
         {
-            ASSERT_EQ(output[ch][t], expected[ch][t])
-                << "channel " << ch << " at " << t << " of " << c.samples;
+            ASSERT_LE(std::abs(output[ch][t] - expected[ch][t]), tolerance)
+                << "channel " << ch << " at " << t << " of " << c.samples << ": " << output[ch][t]
+                << " for " << expected[ch][t];
         }
     }
 }
@@ -294,12 +304,15 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
              1);
 }
 
-// Frames completed at every position within a block, changes between the frames, the dry
-// path mixed in.
+// Frames completed at every position within a block, changes between the frames and within
+// them, the dry path mixed in; frames spread over the blocks, and whole at their completion
+// for a host of long blocks.
 TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
               {1, 2, 2 * N + 1000, 700, true, true, 1.0},
+              {1, 2, N + H + 3000, 64, false, false, 1.0, 64},
+              {1, 2, N + H + 3000, 2048, true, false, 1.0, 2048},
               {1, 4, N + H + 2000, 8192, false, false, 0.5},
               {1, 6, N + H + 100, 5000, true, true, 1.0}},
              11);

@@ -358,7 +358,7 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
 #if YVEC_LEVEL == 4
     // Short blocks of two lanes spend their steps filling and draining the pairs' longer
     // wavefront: they take the 128-bit form, which gives the same bits.
-    constexpr int ShortestForPairs = 160;
+    constexpr int ShortestForPairs = 128;
     if (lanes == 4)
     {
         RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
