@@ -92,6 +92,8 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {4, 4, 4, 0, true},
         {2, 17, 9, YIIRLanesBackward | YIIRLanesOffsetInput, false},
         {4, 64, 8, 0, true},
+        {2, 100, 11, YIIRLanesBackward, true},
+        {2, 255, 8, YIIRLanesOffsetInput, true},
         {2, 512, 13, 0, true},
         {4, 1000, 3, YIIRLanesBackward | YIIRLanesOffsetInput, false},
         {2, 4096, 2, YIIRLanesBackward, true},

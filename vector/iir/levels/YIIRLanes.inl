@@ -161,11 +161,10 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
 // takes its lower half from the new sample and its upper half from the last vector's lower
 // half; the upper halves run Lag samples further behind, through a small ring, so that this
 // way back is no recursion that each step must wait for.
-template <int Q, bool Backward, bool OffsetInput> struct PairGroup
+template <int Q, bool Backward, bool OffsetInput, int Lag> struct PairGroup
 {
     using V = Lanes4;
     using T = __m256d;
-    static constexpr int Lag = 8;
     static constexpr int RingMask = 15;
 
     Section<V> pair[Q];
@@ -246,10 +245,10 @@ template <int Q, bool Backward, bool OffsetInput> struct PairGroup
     }
 };
 
-template <int Q, bool Backward, bool OffsetInput>
+template <int Q, bool Backward, bool OffsetInput, int Lag>
 void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
 {
-    PairGroup<Q, Backward, OffsetInput> group;
+    PairGroup<Q, Backward, OffsetInput, Lag> group;
     group.data = data;
     group.len = len;
     group.offsetDouble = _mm256_set1_pd(static_cast<double>(offset));
@@ -287,10 +286,12 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
     }
 }
 
-// Two lanes: groups of eight sections (fewer at the end) in pairs, an odd last one alone.
-template <bool Backward, bool OffsetInput>
-void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
-                 float offset)
+// Two lanes: groups of eight sections (fewer at the end) in pairs, an odd last one alone. A
+// long block lets the pairs' upper halves lag further behind; a short one spends fewer steps
+// filling and draining.
+template <bool Backward, bool OffsetInput, int Lag>
+void RunTwoLanesLagging(float* data, int len, const double* taps, int sections, double* state,
+                        float offset)
 {
     for (int done = 0; done < sections;)
     {
@@ -301,16 +302,16 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
         switch (q)
         {
         case 4:
-            RunPairGroup<4, Backward, OffsetInput>(data, len, t, s, offset);
+            RunPairGroup<4, Backward, OffsetInput, Lag>(data, len, t, s, offset);
             break;
         case 3:
-            RunPairGroup<3, Backward, OffsetInput>(data, len, t, s, offset);
+            RunPairGroup<3, Backward, OffsetInput, Lag>(data, len, t, s, offset);
             break;
         case 2:
-            RunPairGroup<2, Backward, OffsetInput>(data, len, t, s, offset);
+            RunPairGroup<2, Backward, OffsetInput, Lag>(data, len, t, s, offset);
             break;
         case 1:
-            RunPairGroup<1, Backward, OffsetInput>(data, len, t, s, offset);
+            RunPairGroup<1, Backward, OffsetInput, Lag>(data, len, t, s, offset);
             break;
         default:
             RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
@@ -319,6 +320,16 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
         }
         done += 2 * q;
     }
+}
+
+template <bool Backward, bool OffsetInput>
+void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
+                 float offset)
+{
+    if (len >= 256)
+        RunTwoLanesLagging<Backward, OffsetInput, 8>(data, len, taps, sections, state, offset);
+    else
+        RunTwoLanesLagging<Backward, OffsetInput, 0>(data, len, taps, sections, state, offset);
 }
 #endif
 
@@ -356,9 +367,9 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
             float offset)
 {
 #if YVEC_LEVEL == 4
-    // Short blocks of two lanes spend their steps filling and draining the pairs' longer
-    // wavefront: they take the 128-bit form, which gives the same bits.
-    constexpr int ShortestForPairs = 128;
+    // Very short blocks of two lanes would spend most of their steps filling and draining the
+    // pairs' wavefront: they take the 128-bit form, which gives the same bits.
+    constexpr int ShortestForPairs = 32;
     if (lanes == 4)
     {
         RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
