@@ -43,7 +43,7 @@ struct YEqualizerFilterSet
 
     // The Linear-phase frames' tables of a short linear-phase list (YLinearPhaseFrames),
     // owned by the processor while the mode is set up; null without them.
-    float* spreadResponses = nullptr;
+    double* spreadResponses = nullptr;
     double* spreadPowers = nullptr;
     bool spreadValid = false;
 

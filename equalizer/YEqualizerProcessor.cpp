@@ -156,12 +156,12 @@ void YEqualizerProcessor::MakeSpreadTables(bool inUse)
     {
         if (inUse)
         {
-            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0f);
+            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0);
             m_spreadPowers[i].assign(YLinearPhaseFrames::PowerValues, 0.0);
         }
         else
         {
-            std::vector<float>().swap(m_spreadResponses[i]);
+            std::vector<double>().swap(m_spreadResponses[i]);
             std::vector<double>().swap(m_spreadPowers[i]);
         }
         FilterSets()[i].spreadResponses = inUse ? m_spreadResponses[i].data() : nullptr;

@@ -139,7 +139,7 @@ private:
     std::vector<float> m_work;
     // The Linear-phase frames of each group, and the tables of each set.
     YLinearPhaseFrames m_linear[MaxChannels / 2];
-    std::vector<float> m_spreadResponses[FilterSetCount];
+    std::vector<double> m_spreadResponses[FilterSetCount];
     std::vector<double> m_spreadPowers[FilterSetCount];
     std::vector<float> m_input; // a chunk of the input, interleaved
     // The thread that processes, and the samples it processed since the last rebuild it made.

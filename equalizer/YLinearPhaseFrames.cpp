@@ -44,7 +44,7 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
         return;
     // The zero-input response of each unit state over one chunk, four states at a time; the
     // states they leave are the columns of the transition over one chunk.
-    float* const responses = set.spreadResponses;
+    double* const responses = set.spreadResponses;
     double* const powers = set.spreadPowers;
     for (int32_t first = 0; first < states; first += MaxLanes)
     {
@@ -86,7 +86,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
             vector->assign(MaxStates * MaxLanes, 0.0);
         m_groups.assign(Levels * MaxStates * MaxLanes, 0.0);
         m_carried.assign((Levels + 1) * MaxStates * MaxLanes, 0.0);
-        m_responsesOut.assign(ResponseValues, 0.0f);
+        m_responsesOut.assign(ResponseValues, 0.0);
         m_powersOut.assign(PowerValues, 0.0);
         m_effect.assign(static_cast<size_t>(C) * lanes, 0.0);
     }
@@ -96,12 +96,12 @@ void YLinearPhaseFrames::Size(int32_t lanes)
 void YLinearPhaseFrames::Free()
 {
     m_lanes = 0;
-    for (std::vector<float>* buffer : {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail,
-                                       &m_tailOut, &m_chunk, &m_responsesOut})
+    for (std::vector<float>* buffer :
+         {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut, &m_chunk})
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powersOut, &m_effect})
+          &m_carried, &m_powersOut, &m_effect, &m_responsesOut})
         std::vector<double>().swap(*vector);
 }
 
@@ -269,22 +269,25 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
     }
     const double* const entering = level(0);
     double* const effect = m_effect.data();
-    // Four samples at a time, each summed over the states in a register of its own.
-    for (int32_t l = 0; l < lanes; l += 2)
+    // Two samples of one lane at a time, summed over the states.
+    for (int32_t l = 0; l < lanes; ++l)
     {
         for (int32_t i = 0; i < C; i += 4)
         {
-            __m128d sums[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(),
-                               _mm_setzero_pd()};
+            __m128d low = _mm_setzero_pd();
+            __m128d high = _mm_setzero_pd();
             for (int32_t r = 0; r < states; ++r)
             {
-                const __m128d weight = _mm_loadu_pd(entering + r * lanes + l);
-                const float* const response = m_responsesOut.data() + r * C + i;
-                for (int32_t k = 0; k < 4; ++k)
-                    sums[k] = _mm_add_pd(sums[k], _mm_mul_pd(weight, _mm_set1_pd(response[k])));
+                const __m128d weight = _mm_set1_pd(entering[r * lanes + l]);
+                const double* const response = m_responsesOut.data() + r * C + i;
+                low = _mm_add_pd(low, _mm_mul_pd(weight, _mm_loadu_pd(response)));
+                high = _mm_add_pd(high, _mm_mul_pd(weight, _mm_loadu_pd(response + 2)));
             }
+            double sums[4];
+            _mm_storeu_pd(sums, low);
+            _mm_storeu_pd(sums + 2, high);
             for (int32_t k = 0; k < 4; ++k)
-                _mm_storeu_pd(effect + (i + k) * lanes + l, sums[k]);
+                effect[(i + k) * lanes + l] = sums[k];
         }
     }
     m_enteringChunk = chunk;

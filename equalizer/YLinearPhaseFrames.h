@@ -110,7 +110,7 @@ private:
     bool m_tailDone = true;   // the tail in progress was made whole already
     bool m_spreadOut = false; // the frame being handed out adds the boundary's responses
     int32_t m_statesOut = 0;
-    std::vector<float> m_responsesOut;
+    std::vector<double> m_responsesOut;
     std::vector<double> m_powersOut;
     int32_t m_arrived = 0; // samples of the arrival work done
 };
