@@ -80,6 +80,8 @@ void YLinearPhaseFrames::Size(int32_t lanes)
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             buffer->assign(block, 0.0f);
         m_chunk.assign(static_cast<size_t>(C) * lanes, 0.0f);
+        m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
+        m_pairState.assign(MaxStates * 4, 0.0);
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);
         for (std::vector<double>* vector : {&m_chunkState, &m_boundary, &m_boundaryOut})
@@ -96,12 +98,12 @@ void YLinearPhaseFrames::Size(int32_t lanes)
 void YLinearPhaseFrames::Free()
 {
     m_lanes = 0;
-    for (std::vector<float>* buffer :
-         {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut, &m_chunk})
+    for (std::vector<float>* buffer : {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail,
+                                       &m_tailOut, &m_chunk, &m_pair})
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powersOut, &m_effect, &m_responsesOut})
+          &m_carried, &m_powersOut, &m_effect, &m_responsesOut, &m_pairState})
         std::vector<double>().swap(*vector);
 }
 
@@ -186,6 +188,51 @@ void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const 
     if (to > from)
         YIIRLanesCascade(data + from * m_lanes, to - from, m_lanes, taps, count, state,
                          YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
+}
+
+void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
+                                           int32_t count)
+{
+    // Lanes 0 and 1 the tail's two channels, 2 and 3 the first half's; pieces of the chunk's
+    // length at most, from the top down.
+    for (int32_t end = to; end > from; end -= C)
+    {
+        const int32_t start = std::max(from, end - C);
+        for (int32_t i = start; i < end; ++i)
+        {
+            float* const pair = m_pair.data() + (i - start) * 4;
+            pair[0] = m_tail[2 * i];
+            pair[1] = m_tail[2 * i + 1];
+            pair[2] = m_first[2 * i];
+            pair[3] = m_first[2 * i + 1];
+        }
+        for (int32_t j = 0; j < 2 * count; ++j)
+        {
+            double* const state = m_pairState.data() + 4 * j;
+            state[0] = m_tailState[2 * j];
+            state[1] = m_tailState[2 * j + 1];
+            state[2] = m_firstState[2 * j];
+            state[3] = m_firstState[2 * j + 1];
+        }
+        YIIRLanesCascade(m_pair.data(), end - start, 4, taps, count, m_pairState.data(),
+                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
+        for (int32_t j = 0; j < 2 * count; ++j)
+        {
+            const double* const state = m_pairState.data() + 4 * j;
+            m_tailState[2 * j] = state[0];
+            m_tailState[2 * j + 1] = state[1];
+            m_firstState[2 * j] = state[2];
+            m_firstState[2 * j + 1] = state[3];
+        }
+        for (int32_t i = start; i < end; ++i)
+        {
+            const float* const pair = m_pair.data() + (i - start) * 4;
+            m_tail[2 * i] = pair[0];
+            m_tail[2 * i + 1] = pair[1];
+            m_first[2 * i] = pair[2];
+            m_first[2 * i + 1] = pair[3];
+        }
+    }
 }
 
 void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
@@ -361,14 +408,24 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     const int32_t top = H - m_arrived;
     const int32_t bottom = H - to;
     if (!m_tailDone)
-    {
         WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
+    if (spread)
+        WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
+    if (!m_tailDone && spread && lanes == 2 && m_tailCount == count &&
+        std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0)
+    {
+        // The same list over the same samples: both passes side by side in four lanes.
+        BackwardsTogether(bottom, top, filters.linearTaps, count);
+    }
+    else if (!m_tailDone)
+    {
         Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
     }
     if (spread)
     {
-        WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
-        Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
+        if (m_tailDone || lanes != 2 || m_tailCount != count ||
+            std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) != 0)
+            Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
         // Each chunk of the later block that is complete, on its own; the state it leaves,
         // carried down to the boundary of the halves.
         const int32_t states = 2 * count;
