@@ -197,13 +197,6 @@ bool YEqualizerProcessor::Usable(int32_t c, int32_t channels) const
     return c < channels && m_channels[c]->prepared;
 }
 
-void YEqualizerProcessor::ClearLane(float* data, int32_t frames, int32_t channel)
-{
-    const int32_t lane = channel % m_lanes;
-    for (int32_t i = 0; i < frames; ++i)
-        data[i * m_lanes + lane] = 0.0f;
-}
-
 void YEqualizerProcessor::ClearChannelStates(int32_t channel)
 {
     double* const states = States(channel / m_lanes, 0);
@@ -277,7 +270,7 @@ void YEqualizerProcessor::FreeLinearPhaseGroups()
 
 void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
 {
-    if (m_linear[group].Empty())
+    if (m_linear[group].Lanes() != m_lanes)
         m_linear[group].Size(m_lanes);
 }
 
@@ -288,8 +281,10 @@ void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
     const int32_t lanes = count <= 2 ? 2 : 4;
     if (lanes != m_lanes)
     {
+        // Every group's layout changes: their states and frames start again.
         m_lanes = lanes;
         std::fill(m_states.begin(), m_states.end(), 0.0);
+        FreeLinearPhaseGroups();
     }
     for (int32_t i = 0; i < count; ++i)
         ResetChannel(i);

@@ -89,8 +89,6 @@ private:
     float* Work(int32_t group) { return m_work.data() + group * Chunk * m_lanes; }
     // Whether channel c takes part in a block: prepared and inside the processed count.
     bool Usable(int32_t c, int32_t channels) const;
-    // Sets the lanes of one channel to zero in an interleaved buffer of frames samples.
-    void ClearLane(float* data, int32_t frames, int32_t channel);
     void ClearChannelStates(int32_t channel);
     // A channel back to silence, keeping its latency.
     void RestartChannel(int32_t channel);

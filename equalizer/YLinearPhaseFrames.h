@@ -46,6 +46,7 @@ public:
     void Size(int32_t lanes);
     void Free();
     bool Empty() const { return m_lanes == 0; }
+    int32_t Lanes() const { return m_lanes; }
     // Silence, a new block starting; or one lane's silence.
     void Clear();
     void ClearLane(int32_t lane);

@@ -4,7 +4,8 @@
 // Q 1, LSP: 8 bell bands) and with the stress list (8 shelves with 17 harmonics each), at
 // blocks of 64 and 512. Reported per run: "realtime", seconds of audio per second of the
 // thread's processor time; "mean_us" and "worst_us", the mean and the longest single block.
-// Every figure is the best of a few repetitions (the machine is shared). The last runs give the
+// Every figure is the best of a few repetitions (the machine is shared); ours and LSP's are
+// measured in turns. The last runs give the
 // ratios to LSP, the FFT mode over its transform floor (one forward and one inverse 32768-point
 // real transform per hop of 2048 samples and channel), the audio road's own cost per block
 // (the plug-in's block beside the equalizer's alone), and the resident memory and start-up
@@ -370,13 +371,54 @@ void BM_Plugin(benchmark::State& state, int32_t mode, bool stress, int32_t block
         "the plug-in library could not be loaded or set up");
 }
 
-void BM_Lsp(benchmark::State& state, int32_t mode, int32_t block)
+// One mode with 8 bands beside LSP's counterpart with 8 bell bands, measured in turns so that
+// the machine's load meets both alike; without LSP only ours is measured, and the run says so.
+void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
 {
-    RunInstance(
-        state, Lsp(), [&](AEffect* effect) { return ConfigureLsp(effect, mode); },
-        RunName("LSP", mode, false, block), block,
-        std::string("LSP is not installed or lacks its parameters (") + LspPath() +
-            "; Debian package lsp-plugins-vst): skipped");
+    AEffect* ours = Open(Ours(), block);
+    if (ours == nullptr || !ConfigureOurs(ours, mode, false))
+    {
+        state.SkipWithError("the plug-in library could not be loaded or set up");
+        Close(ours);
+        return;
+    }
+    AEffect* lsp = Open(Lsp(), block);
+    if (lsp != nullptr && !ConfigureLsp(lsp, mode))
+    {
+        Close(lsp);
+        lsp = nullptr;
+    }
+    Figures best[2];
+    const auto keepBest = [](Figures& kept, const Figures& next)
+    {
+        if (next.realtime > kept.realtime)
+            kept = next;
+    };
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 3; ++turn)
+        {
+            keepBest(best[0], Measure([&](float** in, float** out, int32_t n)
+                                      { ours->processReplacing(ours, in, out, n); },
+                                      block));
+            if (lsp != nullptr)
+                keepBest(best[1], Measure([&](float** in, float** out, int32_t n)
+                                          { lsp->processReplacing(lsp, in, out, n); },
+                                          block));
+        }
+    }
+    Close(ours);
+    Report(state, RunName("Ours", mode, false, block), best[0]);
+    if (lsp == nullptr)
+    {
+        state.SetLabel(std::string("LSP skipped: not installed or without its parameters (") +
+                       LspPath() + "; Debian package lsp-plugins-vst)");
+        return;
+    }
+    Close(lsp);
+    s_figures[RunName("LSP", mode, false, block)] = best[1];
+    state.counters["lsp_realtime"] = best[1].realtime;
+    state.counters["ratio"] = best[0].realtime / best[1].realtime;
 }
 
 // The audio road's own cost: the plug-in's block beside the equalizer's alone in the same
@@ -615,11 +657,8 @@ void Register()
         for (int32_t block : {64, 512})
         {
             const std::string suffix = std::string(ShortNames[mode]) + "/" + std::to_string(block);
-            benchmark::RegisterBenchmark(("BM_Plugin/" + suffix).c_str(), BM_Plugin, mode, false,
+            benchmark::RegisterBenchmark(("BM_Compared/" + suffix).c_str(), BM_Compared, mode,
                                          block)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_Lsp/" + suffix).c_str(), BM_Lsp, mode, block)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(

@@ -325,4 +325,44 @@ TEST(YEqualizerLanes, FFTModePassGroupsMatchEachChannelThroughEachSectionInTurn)
              21);
 }
 
+// A new format with more channels lays the lanes out again: every channel, fed the same
+// input, gives the same output, and nothing is written outside the buffers of the new layout.
+TEST(YEqualizerLanes, ANewChannelCountLaysTheLanesOutAgainInEveryMode)
+{
+    for (int32_t mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        EqualizerEffect effect(48000.0, 1);
+        effect.Prepare(mode);
+        effect.SetBand(1, MakeBand(FilterType::Peak, 900.0, 6.0, 1.0));
+        const std::vector<float> x = Noise(H + 3000, 5);
+        RunThrough(effect, x, {1000});
+        for (int32_t channels : {5, 2, 4})
+        {
+            effect.SetProcessingFormat(channels, 48000.0);
+            effect.equalizer.ResetAllChannels(channels);
+            effect.Prepare(mode);
+            std::vector<std::vector<float>> out(channels, std::vector<float>(N + H));
+            const std::vector<float> input = Noise(N + H, 6);
+            for (int32_t done = 0; done < N + H; done += 4096)
+            {
+                const int32_t n = std::min(4096, N + H - done);
+                std::vector<float*> in(channels), outputs(channels);
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    in[c] = const_cast<float*>(input.data()) + done;
+                    outputs[c] = out[c].data() + done;
+                }
+                effect.Process(nullptr, in.data(), outputs.data(), n);
+            }
+            float largest = 0.0f;
+            for (float v : out[0])
+                largest = std::max(largest, std::abs(v));
+            EXPECT_GT(largest, 0.01f) << channels << " channels";
+            for (int32_t c = 1; c < channels; ++c)
+                ASSERT_TRUE(out[c] == out[0]) << "channel " << c << " of " << channels;
+        }
+    }
+}
+
 } // namespace
