@@ -4,12 +4,12 @@
 // Q 1, LSP: 8 bell bands) and with the stress list (8 shelves with 17 harmonics each), at
 // blocks of 64 and 512. Reported per run: "realtime", seconds of audio per second of the
 // thread's processor time; "mean_us" and "worst_us", the mean and the longest single block.
-// Every figure is the best of a few repetitions (the machine is shared); ours and LSP's are
-// measured in turns. The last runs give the
-// ratios to LSP, the FFT mode over its transform floor (one forward and one inverse 32768-point
-// real transform per hop of 2048 samples and channel), the audio road's own cost per block
-// (the plug-in's block beside the equalizer's alone), and the resident memory and start-up
-// time of an instance opened and resumed, over 8 instances of each.
+// Every figure is the best of a few repetitions (the machine is shared); what is compared is
+// measured in turns: ours and LSP's, the FFT mode and its transform floor (one forward and one
+// inverse 32768-point real transform per hop of 2048 samples and channel), the plug-in's block
+// and the equalizer's alone (the audio road's own cost). The start-up runs give the resident
+// memory and the time to create, open and resume, over 8 instances of each; the last run
+// prints the table and the ratios.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
 // skipped.
@@ -371,6 +371,36 @@ void BM_Plugin(benchmark::State& state, int32_t mode, bool stress, int32_t block
         "the plug-in library could not be loaded or set up");
 }
 
+// One forward and one inverse real transform of 32768 points, per hop of 2048 samples, for
+// two channels: the FFT mode's transform work, as a real-time factor (the best of a few
+// repetitions).
+Figures MeasureTransformFloor()
+{
+    constexpr int32_t Size = 32768;
+    constexpr int32_t Hop = 2048;
+    static YRealFFT fft;
+    fft.Setup(Size);
+    static std::vector<float> data(YBenchNoise(Size, 5));
+    const int32_t pairs = 100;
+    double best = 1e30;
+    for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
+    {
+        const double start = YBenchThreadNanoseconds();
+        for (int32_t i = 0; i < pairs; ++i)
+        {
+            fft.Forward(data.data());
+            fft.InverseScaled(data.data());
+        }
+        best = std::min(best, (YBenchThreadNanoseconds() - start) * 1e-9 / pairs);
+        benchmark::DoNotOptimize(data.data());
+    }
+    // Seconds of stereo audio per second of transforms.
+    Figures figures;
+    figures.realtime = 1.0 / (best * 2.0 * Rate / Hop);
+    figures.meanUs = best * 1e6;
+    return figures;
+}
+
 // One mode with 8 bands beside LSP's counterpart with 8 bell bands, measured in turns so that
 // the machine's load meets both alike; without LSP only ours is measured, and the run says so.
 void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
@@ -388,7 +418,7 @@ void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
         Close(lsp);
         lsp = nullptr;
     }
-    Figures best[2];
+    Figures best[2], floor;
     const auto keepBest = [](Figures& kept, const Figures& next)
     {
         if (next.realtime > kept.realtime)
@@ -405,7 +435,15 @@ void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
                 keepBest(best[1], Measure([&](float** in, float** out, int32_t n)
                                           { lsp->processReplacing(lsp, in, out, n); },
                                           block));
+            // The FFT mode's floor in the same turns.
+            if (mode == 2)
+                keepBest(floor, MeasureTransformFloor());
         }
+    }
+    if (mode == 2)
+    {
+        s_figures["TransformFloor/" + std::to_string(block)] = floor;
+        state.counters["over_floor"] = floor.realtime / best[0].realtime;
     }
     Close(ours);
     Report(state, RunName("Ours", mode, false, block), best[0]);
@@ -461,41 +499,6 @@ void BM_Road(benchmark::State& state, int32_t block)
     s_figures["Road/" + std::to_string(block)] = ours;
     Report(state, "Engine/" + std::to_string(block), alone);
     state.counters["road_us"] = ours.meanUs - alone.meanUs;
-}
-
-// One forward and one inverse real transform of 32768 points, per hop of 2048 samples, for
-// two channels: the FFT mode's transform work, as a real-time factor.
-void BM_TransformFloor(benchmark::State& state)
-{
-    constexpr int32_t Size = 32768;
-    constexpr int32_t Hop = 2048;
-    YRealFFT fft;
-    fft.Setup(Size);
-    std::vector<float> data(YBenchNoise(Size, 5));
-    const int32_t pairs = 200;
-    double best = 1e30;
-    for (auto _ : state)
-    {
-        for (int32_t repetition = 0; repetition < Repetitions + 2; ++repetition)
-        {
-            const double start = YBenchThreadNanoseconds();
-            for (int32_t i = 0; i < pairs; ++i)
-            {
-                fft.Forward(data.data());
-                fft.InverseScaled(data.data());
-            }
-            best = std::min(best, (YBenchThreadNanoseconds() - start) * 1e-9 / pairs);
-            benchmark::DoNotOptimize(data.data());
-        }
-    }
-    // Seconds of stereo audio per second of transforms.
-    const double perSecond = best * 2.0 * Rate / Hop;
-    Figures figures;
-    figures.realtime = 1.0 / perSecond;
-    figures.meanUs = best * 1e6;
-    s_figures["TransformFloor"] = figures;
-    state.counters["realtime"] = figures.realtime;
-    state.counters["pair_us"] = figures.meanUs;
 }
 
 // Resident memory and the time to create, open and resume, over 8 instances, in a child
@@ -624,14 +627,14 @@ void BM_EqualizerRatios(benchmark::State& state)
             state.counters["road_us_" + std::to_string(block)] = road;
         }
     }
-    if (have("TransformFloor"))
     {
-        const double floor = s_figures["TransformFloor"].realtime;
         for (int32_t block : {64, 512})
         {
             const std::string fft = RunName("Ours", 2, false, block);
-            if (!have(fft))
+            const std::string floorName = "TransformFloor/" + std::to_string(block);
+            if (!have(fft) || !have(floorName))
                 continue;
+            const double floor = s_figures[floorName].realtime;
             const double over = floor / s_figures[fft].realtime;
             std::printf("FFT mode at %d over its transform floor (%.1fx real time): %.2f\n", block,
                         floor, over);
@@ -673,7 +676,6 @@ void Register()
         benchmark::RegisterBenchmark(("BM_Road/" + std::to_string(block)).c_str(), BM_Road, block)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_TransformFloor", BM_TransformFloor)->Iterations(1);
     benchmark::RegisterBenchmark("BM_EqualizerRatios", BM_EqualizerRatios)->Iterations(1);
 }
 
