@@ -147,11 +147,20 @@ void YEqualizerProcessor::UpdateFilters()
     RebuildFilters(true);
 }
 
+uint32_t YEqualizerProcessor::TableLockTimeout() const
+{
+    // The processing thread never waits for a rebuild elsewhere; the tables are then made by
+    // the next set-up or rebuild on another thread.
+    return m_processingThread.load() == std::this_thread::get_id() ? 0 : YSynchronizer::Infinite;
+}
+
 void YEqualizerProcessor::MakeSpreadTables(bool inUse)
 {
     if (inUse == !m_spreadPowers[0].empty())
         return;
-    YHeldLock rebuilding(RebuildLock(), YSynchronizer::Infinite);
+    YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
+    if (!rebuilding)
+        return;
     for (int32_t i = 0; i < FilterSetCount; ++i)
     {
         if (inUse)
@@ -176,7 +185,9 @@ void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
     // rebuild lock and by the processing, which a set-up excludes.
     if (inUse == !m_squaredMagnitudes.empty())
         return;
-    YHeldLock rebuilding(RebuildLock(), YSynchronizer::Infinite);
+    YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
+    if (!rebuilding)
+        return;
     for (int32_t i = 0; i < FilterSetCount; ++i)
     {
         if (inUse)

@@ -102,6 +102,7 @@ private:
     // (set-up code).
     void MakeMagnitudeTables(bool inUse);
     void MakeSpreadTables(bool inUse);
+    uint32_t TableLockTimeout() const;
 
     // Copies n samples of a group's channels, from position at of each source, into their
     // lanes of data (a missing source or channel gives silence), and back to the targets.
