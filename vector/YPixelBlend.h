@@ -70,11 +70,15 @@ struct YPixelStretchRow
 YVEC_DECLARE_BUILDS(void, YPixelBlendWeight, YPixelBlendBuilds,
                     (std::int32_t op, std::uint32_t* pixels, std::int32_t count,
                      std::uint32_t colour, std::uint32_t weight));
-// count pixels, each combined with colour at the weight of its coverage byte
-// (coverage[i] ^ flip).
+// count pixels in each of rows rows, each combined with colour at the weight
+// of its coverage byte (coverage[i] ^ flip); the rows lie pixelStep pixels
+// and coverageStep bytes apart. With visits, a byte beside each coverage byte
+// (at the same steps), only the pixels whose visit byte is not 0 change.
 YVEC_DECLARE_BUILDS(void, YPixelBlendCoverage, YPixelBlendBuilds,
-                    (std::int32_t op, std::uint32_t* pixels, const std::uint8_t* coverage,
-                     std::int32_t count, std::uint32_t colour, std::uint32_t flip));
+                    (std::int32_t op, std::uint32_t* pixels, std::int64_t pixelStep,
+                     const std::uint8_t* coverage, const std::uint8_t* visits,
+                     std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
+                     std::uint32_t colour, std::uint32_t flip));
 // count pixels, each combined with its source pixel under alpha. The rows do
 // not overlap.
 YVEC_DECLARE_BUILDS(void, YPixelBlendSource, YPixelBlendBuilds,

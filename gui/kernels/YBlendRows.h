@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -22,7 +23,8 @@
     static_assert(int32_t(YColorOp::Mode) == int32_t(YPixelOp::Mode), "one numbering");
 #define Y_PIXEL_OP_NUMBERS(X)                                                                      \
     X(Alphablend)                                                                                  \
-    X(Modulate) X(Copy) X(Overlay) X(Invert) X(Add) X(Subtract) X(Lighten) X(Darken) X(Difference) \
+    X(Modulate)                                                                                    \
+    X(Copy) X(Overlay) X(Invert) X(Add) X(Subtract) X(Lighten) X(Darken) X(Difference)             \
         X(IncContrast) X(DecContrast) X(LightenByContrast) X(DarkenByContrast) X(AddAndOverflow)
 Y_PIXEL_OP_NUMBERS(Y_PIXEL_OP_NUMBER)
 #undef Y_PIXEL_OP_NUMBERS
@@ -131,21 +133,141 @@ inline void YBlendRow(YColor* row, int64_t count, const YColor& colour) noexcept
     YBlendWeightRow<Mode>(row, count, colour, YColorWeight(colour.alpha, 255));
 }
 
-// count pixels from row on, pixel i combined with the colour at the weight of
-// coverage byte coverage[i] ^ flip.
+// Pixels of short runs in one colour, each at the weight of its own coverage
+// byte, gathered in turn and blended in groups of four by the lanes, the
+// scalar rule doing the last few: for runs too short to fill groups of their
+// own (the ends of a glyph's rows, its spans). Every pixel is combined once
+// and its bytes are those of a walk in order; a caller adds no pixel twice
+// between flushes. Blends what it holds when it ends.
+template <YColorOp Mode> class YGatheredCoverage
+{
+public:
+    YGatheredCoverage(const YPixelBlendLanes& lanes, const YColor& colour, uint8_t flip) noexcept
+        : m_lanes(lanes), m_colour(colour), m_flip(flip)
+    {
+    }
+    ~YGatheredCoverage() { Flush(); }
+    YGatheredCoverage(const YGatheredCoverage&) = delete;
+    YGatheredCoverage& operator=(const YGatheredCoverage&) = delete;
+
+    // count pixels from to on, at the coverage bytes from coverage on, or
+    // all at value when coverage is null; with visits (bytes beside the
+    // coverage) only those whose visit byte is not 0.
+    void Add(YColor* to, const uint8_t* coverage, const uint8_t* visits, uint8_t value,
+             int64_t count) noexcept
+    {
+        while (count > 0)
+        {
+            if (m_count == Capacity)
+                Flush();
+            const int32_t n = int32_t(std::min<int64_t>(count, Capacity - m_count));
+            m_pieces[m_pieceCount++] = Piece{to, n};
+            for (int32_t i = 0; i < n; ++i)
+            {
+                m_pixels[m_count + i] = YColorBits(to[i]);
+                m_coverage[m_count + i] = coverage != nullptr ? coverage[i] : value;
+                m_visits[m_count + i] = visits != nullptr ? visits[i] : 1;
+            }
+            m_count += n;
+            to += n;
+            if (coverage != nullptr)
+                coverage += n;
+            if (visits != nullptr)
+                visits += n;
+            count -= n;
+        }
+    }
+
+    void Flush() noexcept
+    {
+        const int32_t grouped = m_count & ~3;
+        if (grouped > 0)
+            m_lanes.coverage(int32_t(Mode), m_pixels, 0, m_coverage, m_visits, 0, grouped, 1,
+                             YColorBits(m_colour), m_flip);
+        for (int32_t k = grouped; k < m_count; ++k)
+        {
+            if (m_visits[k] == 0)
+                continue;
+            YColor pixel = YColorOfBits(m_pixels[k]);
+            YApplyColorOp<Mode>(pixel, m_colour,
+                                YColorWeight(m_colour.alpha, uint8_t(m_coverage[k] ^ m_flip)));
+            m_pixels[k] = YColorBits(pixel);
+        }
+        for (int32_t p = 0, k = 0; p < m_pieceCount; ++p)
+        {
+            for (int32_t i = 0; i < m_pieces[p].count; ++i)
+                m_pieces[p].to[i] = YColorOfBits(m_pixels[k++]);
+        }
+        m_count = m_pieceCount = 0;
+    }
+
+private:
+    static constexpr int32_t Capacity = 128;
+    struct Piece
+    {
+        YColor* to;
+        int32_t count;
+    };
+
+    const YPixelBlendLanes& m_lanes;
+    const YColor m_colour;
+    const uint8_t m_flip;
+    int32_t m_count = 0;
+    int32_t m_pieceCount = 0;
+    // Words, not colours, so that the arrays are left uninitialised.
+    uint32_t m_pixels[Capacity];
+    uint8_t m_coverage[Capacity];
+    uint8_t m_visits[Capacity];
+    Piece m_pieces[Capacity];
+};
+
+// count pixels from row on in each of rows rows (rowStep pixels apart),
+// pixel i of a row combined with the colour at the weight of its coverage
+// byte ^ flip, the coverage rows coverageStep bytes apart (a glyph's or a
+// mask tile's rows). With visits (bytes at the coverage's steps) only the
+// pixels whose visit byte is not 0. The lanes do the groups of four of every
+// row; the last pixels of the rows, too few for a group in one row, are
+// gathered into groups across the rows. Every pixel is combined once, so the
+// bytes are those of a walk in order.
 template <YColorOp Mode>
-inline void YBlendCoverageRow(YColor* row, const uint8_t* coverage, int64_t count,
-                              const YColor& colour, uint8_t flip) noexcept
+inline void YBlendCoverageRows(YColor* row, int64_t rowStep, const uint8_t* coverage,
+                               int64_t coverageStep, int64_t count, int32_t rows,
+                               const YColor& colour, uint8_t flip,
+                               const uint8_t* visits = nullptr) noexcept
 {
     using namespace YBlendRowsDetail;
     const YPixelBlendLanes* lanes;
-    const int64_t done = LaneShare<Mode>(count, lanes);
-    if (done > 0)
-        lanes->coverage(int32_t(Mode), Words(row), coverage, int32_t(done), YColorBits(colour),
-                        flip);
-    for (int64_t i = done; i < count; ++i)
-        YApplyColorOp<Mode>(row[i], colour,
-                            YColorWeight(colour.alpha, uint8_t(coverage[i] ^ flip)));
+    const int64_t done = LaneShare<Mode>(count * rows, lanes) > 0 ? count & ~int64_t(3) : 0;
+    auto visited = [visits, coverageStep](int32_t y, int64_t i)
+    { return visits == nullptr || visits[y * coverageStep + i] != 0; };
+    if constexpr (YHasPixelLanes<Mode>)
+    {
+        if (lanes != nullptr)
+        {
+            if (done > 0)
+                lanes->coverage(int32_t(Mode), Words(row), rowStep, coverage, visits, coverageStep,
+                                int32_t(done), rows, YColorBits(colour), flip);
+            if (done < count)
+            {
+                YGatheredCoverage<Mode> rest(*lanes, colour, flip);
+                for (int32_t y = 0; y < rows; ++y)
+                    rest.Add(row + y * rowStep + done, coverage + y * coverageStep + done,
+                             visits != nullptr ? visits + y * coverageStep + done : nullptr, 0,
+                             count - done);
+            }
+            return;
+        }
+    }
+    for (int32_t y = 0; y < rows; ++y)
+    {
+        for (int64_t i = 0; i < count; ++i)
+        {
+            if (visited(y, i))
+                YApplyColorOp<Mode>(
+                    row[y * rowStep + i], colour,
+                    YColorWeight(colour.alpha, uint8_t(coverage[y * coverageStep + i] ^ flip)));
+        }
+    }
 }
 
 // count pixels from to on, pixel i combined with source pixel from[i] under

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 
 namespace
 {
@@ -41,18 +41,31 @@ void YPixelKernel<YDrawOperation::PatBlt, Mode>::Draw(YBitmap& target, YRectangl
     const uint32_t alpha = colour.alpha;
     const int64_t width = target.GetWidth();
     const int64_t count = int64_t(r.right) - r.left + 1;
+    // A narrow pattern's row is repeated into a longer one, so that the runs
+    // of neighbouring pattern pixels are long enough for the lanes; not one
+    // that is the target's own, whose pixels the call may change.
+    constexpr int64_t LongRun = 64;
+    YColor repeated[2 * LongRun];
+    const bool repeats =
+        columns < LongRun && count > columns && !YBlendRowsDetail::SharePixels(target, pattern);
+    const int64_t runLength = repeats ? (LongRun + columns - 1) / columns * columns : columns;
     for (int32_t y = r.top; y <= r.bottom; ++y)
     {
-        const YColor* from = pattern.GetPixels() + int64_t(patternRow) * pattern.GetWidth();
-        YColor* to = target.GetPixels() + y * width + r.left;
-        int32_t column = firstColumn;
-        for (int64_t i = 0; i < count; ++i)
+        const YColor* from = pattern.GetPixels() + int64_t(patternRow) * pattern.GetWidth() + left;
+        if (repeats)
         {
-            YColor s = from[column];
-            s.alpha = uint8_t(YSourceWeight(alpha, s.alpha));
-            YApplyColorOp<Mode>(to[i], s, s.alpha);
-            if (++column > right)
-                column = left;
+            for (int64_t i = 0; i < runLength; ++i)
+                repeated[i] = from[i % columns];
+            from = repeated;
+        }
+        YColor* to = target.GetPixels() + y * width + r.left;
+        // Pattern pixels in order from the first column's phase, the run
+        // starting over at the pattern's left column each time it ends.
+        for (int64_t i = 0, phase = firstColumn - left; i < count; phase = 0)
+        {
+            const int64_t n = std::min(count - i, runLength - phase);
+            YBlendSourceRow<Mode>(to + i, from + phase, n, alpha);
+            i += n;
         }
         if (++patternRow > bottom)
             patternRow = top;

@@ -107,8 +107,8 @@ static inline Wide MixKeepingAlpha(__m128i c, __m128i t, __m128i weights)
     auto mix = [&full](__m128i e, __m128i old, __m128i weight)
     {
         const __m128i rest = _mm_sub_epi16(full, weight);
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(e, weight), _mm_mullo_epi16(old, rest)), 8);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, weight), _mm_mullo_epi16(old, rest)),
+                              8);
     };
     return {mix(colour.lo, target.lo, w.lo), mix(colour.hi, target.hi, w.hi)};
 }
@@ -338,28 +338,67 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
 {
     const __m128i c = Lanes(colour);
     const __m128i w = Lanes(weight);
+    if constexpr (Op == int(YPixelOp::Alphablend))
+    {
+        // At full weight the target's colour plays no part: every pixel gets
+        // the same blue, green and red and keeps its alpha.
+        if (weight == 255)
+        {
+            const __m128i alpha = AlphaBytes();
+            const __m128i mixed = _mm_andnot_si128(alpha, Rule<Op>(_mm_setzero_si128(), c, w));
+            for (std::int32_t i = 0; i < count; i += 4)
+            {
+                StorePixels(pixels + i,
+                            _mm_or_si128(mixed, _mm_and_si128(alpha, LoadPixels(pixels + i))));
+            }
+            return;
+        }
+    }
     for (std::int32_t i = 0; i < count; i += 4)
     {
         StorePixels(pixels + i, Rule<Op>(LoadPixels(pixels + i), c, w));
     }
 }
 
-template <int Op>
-static void CoverageRow(std::uint32_t* pixels, const std::uint8_t* coverage, std::int32_t count,
-                        std::uint32_t colour, std::uint32_t flip)
+// Four bytes at p as the four 32-bit lanes 0 to 255.
+static inline __m128i ByteLanes(const std::uint8_t* p)
+{
+    int bytes;
+    __builtin_memcpy(&bytes, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+
+template <int Op, bool Visits>
+static void CoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
+                         const std::uint8_t* coverage, const std::uint8_t* visits,
+                         std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
+                         std::uint32_t colour, std::uint32_t flip)
 {
     const __m128i c = Lanes(colour);
     const __m128i scale = Lanes((colour >> 24) + 1);
     const __m128i turn = Lanes(flip);
-    const __m128i zero = _mm_setzero_si128();
-    for (std::int32_t i = 0; i < count; i += 4)
+    for (std::int32_t row = 0; row < rows; ++row)
     {
-        int bytes;
-        __builtin_memcpy(&bytes, coverage + i, 4);
-        const __m128i k =
-            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
-        const __m128i w = _mm_srli_epi32(MulSmall(_mm_xor_si128(k, turn), scale), 8);
-        StorePixels(pixels + i, Rule<Op>(LoadPixels(pixels + i), c, w));
+        for (std::int32_t i = 0; i < count; i += 4)
+        {
+            const __m128i w =
+                _mm_srli_epi32(MulSmall(_mm_xor_si128(ByteLanes(coverage + i), turn), scale), 8);
+            const __m128i t = LoadPixels(pixels + i);
+            __m128i result = Rule<Op>(t, c, w);
+            if constexpr (Visits)
+            {
+                const __m128i left = _mm_cmpeq_epi32(ByteLanes(visits + i), _mm_setzero_si128());
+                result = _mm_or_si128(_mm_and_si128(left, t), _mm_andnot_si128(left, result));
+            }
+            StorePixels(pixels + i, result);
+        }
+        pixels += pixelStep;
+        coverage += coverageStep;
+        if constexpr (Visits)
+        {
+            visits += coverageStep;
+        }
     }
 }
 
@@ -464,16 +503,22 @@ void YVEC_ENTRY(YPixelBlendWeight)(std::int32_t op, std::uint32_t* pixels, std::
     }
 }
 
-void YVEC_ENTRY(YPixelBlendCoverage)(std::int32_t op, std::uint32_t* pixels,
-                                     const std::uint8_t* coverage, std::int32_t count,
-                                     std::uint32_t colour, std::uint32_t flip)
+void YVEC_ENTRY(YPixelBlendCoverage)(std::int32_t op, std::uint32_t* pixels, std::int64_t pixelStep,
+                                     const std::uint8_t* coverage, const std::uint8_t* visits,
+                                     std::int64_t coverageStep, std::int32_t count,
+                                     std::int32_t rows, std::uint32_t colour, std::uint32_t flip)
 {
     using namespace YVEC_NS;
     switch (op)
     {
 #define YPIXEL_CASE(n)                                                                             \
     case n:                                                                                        \
-        CoverageRow<n>(pixels, coverage, count, colour, flip);                                     \
+        if (visits != nullptr)                                                                     \
+            CoverageRows<n, true>(pixels, pixelStep, coverage, visits, coverageStep, count, rows,  \
+                                  colour, flip);                                                   \
+        else                                                                                       \
+            CoverageRows<n, false>(pixels, pixelStep, coverage, visits, coverageStep, count, rows, \
+                                   colour, flip);                                                  \
         break;
         YPIXEL_LANE_OPS(YPIXEL_CASE)
 #undef YPIXEL_CASE

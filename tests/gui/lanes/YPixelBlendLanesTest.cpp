@@ -34,7 +34,7 @@ struct FormCase
 
 constexpr FormCase Forms[] = {
     {"one colour at one weight", Form::Weight},
-    {"one colour through coverage bytes", Form::Coverage},
+    {"one colour through coverage bytes, where visited", Form::Coverage},
     {"source pixels under an alpha", Form::Source},
     {"bilinear samples of a source row under an alpha", Form::Stretch},
 };
@@ -61,6 +61,8 @@ struct Inputs
     YColor colour;
     uint32_t weight = 0;
     std::vector<uint8_t> coverage;
+    // Empty, or which pixels the coverage form changes.
+    std::vector<uint8_t> visits;
     uint8_t flip = 0;
     std::vector<YColor> source;
     // The stretch: two source rows of sourceWidth pixels, near then far.
@@ -79,6 +81,11 @@ Inputs Draw(Draws& draws, int count)
     for (int i = 0; i < count; ++i)
         in.coverage.push_back(draws.EdgyByte());
     in.flip = draws.Int(0, 1) != 0 ? 255 : 0;
+    if (draws.Int(0, 1) != 0)
+    {
+        for (int i = 0; i < count; ++i)
+            in.visits.push_back(draws.Int(0, 2) == 0 ? 0 : draws.Byte());
+    }
     in.sourceWidth = draws.Int(2, 40);
     in.source = Colours(draws, std::max(count, 2 * in.sourceWidth));
     for (int i = 0; i < count; ++i)
@@ -108,6 +115,8 @@ std::vector<YColor> Expected(Form form, YColorOp op, const Inputs& in)
                     YApplyColorOp<Mode>(pixels[i], in.colour, in.weight);
                     break;
                 case Form::Coverage:
+                    if (!in.visits.empty() && in.visits[i] == 0)
+                        break;
                     YApplyColorOp<Mode>(pixels[i], in.colour,
                                         YColorWeight(alpha, uint8_t(in.coverage[i] ^ in.flip)));
                     break;
@@ -139,7 +148,9 @@ void RunLanes(const YPixelBlendLanes& lanes, Form form, YColorOp op, const Input
         lanes.weight(int32_t(op), pixels, count, colour, in.weight);
         break;
     case Form::Coverage:
-        lanes.coverage(int32_t(op), pixels, in.coverage.data(), count, colour, in.flip);
+        lanes.coverage(int32_t(op), pixels, 0, in.coverage.data(),
+                       in.visits.empty() ? nullptr : in.visits.data(), 0, count, 1, colour,
+                       in.flip);
         break;
     case Form::Source:
         lanes.source(int32_t(op), pixels, source, count, in.colour.alpha);
