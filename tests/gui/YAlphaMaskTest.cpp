@@ -244,6 +244,7 @@ TEST(YAlphaMask, ColouredBitmapOfAMask)
     empty.ToColoredBitmap(bitmap, YColor{1, 2, 3, 255});
     EXPECT_TRUE(bitmap.IsEmpty());
 }
+
 // Drawing through the spans of a glyph's mask may take them for its runs of
 // non-zero coverage only while nothing could have changed the mask since.
 TEST(YAlphaMask, SpansCountAsTheCoverageRunsUntilTheMaskMayHaveChanged)
