@@ -405,16 +405,20 @@ TEST(YLaneKernels, PatternFillsMatchTheScalarRules)
     {
         const char* name;
         int32_t patternWidth;
+        int32_t patternHeight;
         bool fromTarget;
         bool clipped;
     };
+    // A narrow pattern's rows are repeated into longer runs, all at once, or
+    // row by row when they are too many.
     const Family families[] = {
-        {"a narrow pattern", 5, false, false},
-        {"a narrow pattern, clipped", 3, false, true},
-        {"a pattern of one column", 1, false, false},
-        {"a wide pattern", 90, false, false},
-        {"a narrow pattern from the target", 5, true, false},
-        {"a wide pattern from the target", 60, true, false},
+        {"a narrow pattern", 5, 5, false, false},
+        {"a narrow pattern, clipped", 3, 5, false, true},
+        {"a pattern of one column", 1, 5, false, false},
+        {"a tall narrow pattern", 5, 90, false, false},
+        {"a wide pattern", 90, 5, false, false},
+        {"a narrow pattern from the target", 5, 5, true, false},
+        {"a wide pattern from the target", 60, 5, true, false},
     };
     Draws draws(5);
     ForEveryCase(families, draws,
@@ -422,12 +426,13 @@ TEST(YLaneKernels, PatternFillsMatchTheScalarRules)
                  {
                      YBitmap start, pattern;
                      Start(start, 90, 6, draws, family.clipped);
-                     RandomPicture(pattern, family.patternWidth, draws.Int(1, 5), draws);
+                     RandomPicture(pattern, family.patternWidth, draws.Int(1, family.patternHeight),
+                                   draws);
                      const YRectangle r = Rows(draws, width);
                      const int32_t pl = draws.Int(-2, 3);
                      const int32_t pt = draws.Int(-1, 1);
                      const YRectangle from{pl, pt, pl + draws.Int(0, family.patternWidth + 2),
-                                           pt + draws.Int(0, 5)};
+                                           pt + draws.Int(0, family.patternHeight)};
                      const YColor colour{0, 0, 0, draws.EdgyByte()};
                      const int32_t ax = draws.Int(-40, 40);
                      const int32_t ay = draws.Int(-5, 5);
