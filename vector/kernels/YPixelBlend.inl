@@ -141,23 +141,32 @@ static inline __m128i Brightest(__m128i v)
 }
 
 // Blue, green and red of four pixels, one channel per vector in 32-bit lanes.
+// Named, not an array, so that the channels stay in registers.
 struct Channels
 {
-    __m128i c[3];
+    __m128i blue;
+    __m128i green;
+    __m128i red;
 };
 
 static inline Channels Split(__m128i v)
 {
     const __m128i byte = Lanes(255);
-    return {{_mm_and_si128(v, byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte),
-             _mm_and_si128(_mm_srli_epi32(v, 16), byte)}};
+    return {_mm_and_si128(v, byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte),
+            _mm_and_si128(_mm_srli_epi32(v, 16), byte)};
+}
+
+// f on the same channel of a and b, for each channel.
+template <typename F> static inline Channels EachChannel(const Channels& a, const Channels& b, F f)
+{
+    return {f(a.blue, b.blue), f(a.green, b.green), f(a.red, b.red)};
 }
 
 // The channels (each 0 to 255) with the alpha of t.
 static inline __m128i Join(const Channels& v, __m128i t)
 {
     const __m128i colour =
-        _mm_or_si128(_mm_or_si128(v.c[0], _mm_slli_epi32(v.c[1], 8)), _mm_slli_epi32(v.c[2], 16));
+        _mm_or_si128(_mm_or_si128(v.blue, _mm_slli_epi32(v.green, 8)), _mm_slli_epi32(v.red, 16));
     return _mm_or_si128(colour, _mm_and_si128(t, AlphaBytes()));
 }
 
@@ -167,7 +176,8 @@ static inline __m128 Floats(__m128i v)
 }
 
 // Lighten (more true) and Darken: the brightest channel moves to v, the
-// others keep their ratio to it, a black pixel becomes the grey v.
+// others keep their ratio to it, a black pixel becomes the grey v: its
+// channels are 0, so the numerator v over the divisor 1 gives it.
 template <bool Lighter> static inline __m128i ScaleToBrightest(__m128i t, __m128i c, __m128i w)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -184,63 +194,66 @@ template <bool Lighter> static inline __m128i ScaleToBrightest(__m128i t, __m128
             _mm_srli_epi32(MulSmall(_mm_sub_epi32(Lanes(256), Brightest(c)), w), 8);
         v = _mm_max_epi16(_mm_sub_epi32(brightest, loss), zero);
     }
-    const __m128i black = _mm_cmpeq_epi32(brightest, zero);
+    const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(brightest, zero), v);
     const __m128 divisor = Floats(_mm_max_epi16(brightest, Lanes(1)));
-    Channels channels = Split(t);
-    for (__m128i& channel : channels.c)
-    {
-        const __m128i scaled = _mm_cvttps_epi32(_mm_div_ps(Floats(MulSmall(channel, v)), divisor));
-        channel = _mm_or_si128(_mm_and_si128(black, v), _mm_andnot_si128(black, scaled));
-    }
-    return Join(channels, t);
+    const Channels channels = Split(t);
+    return Join(EachChannel(channels, channels,
+                            [&](__m128i channel, __m128i)
+                            {
+                                const __m128i numerator = _mm_or_si128(MulSmall(channel, v), grey);
+                                return _mm_cvttps_epi32(_mm_div_ps(Floats(numerator), divisor));
+                            }),
+                t);
 }
 
 // IncContrast (more true) and DecContrast: each channel pushed from or pulled
 // to 127 by a factor over 255 that c's channel sets, mixed in by w.
 template <bool Increase> static inline __m128i Contrast(__m128i t, __m128i c, __m128i w)
 {
-    const Channels target = Split(t);
-    const Channels colour = Split(c);
     const __m128i rest = _mm_sub_epi32(Lanes(255), w);
-    Channels out;
-    for (int i = 0; i < 3; ++i)
-    {
-        const __m128i factor =
-            Increase ? _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour.c[i], 4)) : colour.c[i];
-        const __m128 product =
-            _mm_mul_ps(Floats(_mm_sub_epi32(target.c[i], Lanes(127))), Floats(factor));
-        const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
-        const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
-        out.c[i] = _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target.c[i], rest)), 8);
-    }
-    return Join(out, t);
+    return Join(
+        EachChannel(
+            Split(t), Split(c),
+            [&](__m128i target, __m128i colour)
+            {
+                const __m128i factor =
+                    Increase ? _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4)) : colour;
+                const __m128 product =
+                    _mm_mul_ps(Floats(_mm_sub_epi32(target, Lanes(127))), Floats(factor));
+                const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
+                const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
+                return _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target, rest)), 8);
+            }),
+        t);
 }
 
 // LightenByContrast (more true) and DarkenByContrast: each channel stretched
 // from 0 up (or from 255 down) by the amount d that c's channel and w give.
 template <bool Lighter> static inline __m128i ContrastStretch(__m128i t, __m128i c, __m128i w)
 {
-    const Channels target = Split(t);
-    const Channels colour = Split(c);
-    Channels out;
-    for (int i = 0; i < 3; ++i)
-    {
-        const __m128i amount =
-            Lighter ? _mm_add_epi32(colour.c[i], Lanes(1)) : _mm_sub_epi32(Lanes(256), colour.c[i]);
-        const __m128i d = _mm_srli_epi32(MulSmall(amount, w), 8);
-        const __m128i full = _mm_cmpeq_epi32(d, Lanes(255));
-        const __m128 divisor = Floats(_mm_max_epi16(_mm_sub_epi32(Lanes(255), d), Lanes(1)));
-        const __m128i numerator = Lighter ? target.c[i] : _mm_sub_epi32(target.c[i], d);
-        __m128 quotient = _mm_div_ps(_mm_mul_ps(Floats(numerator), _mm_set1_ps(255.0f)), divisor);
-        if constexpr (!Lighter)
-        {
-            quotient = _mm_max_ps(quotient, _mm_setzero_ps());
-        }
-        const __m128i scaled = _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
-        out.c[i] = Lighter ? _mm_or_si128(_mm_and_si128(full, Lanes(255)), scaled)
-                           : _mm_andnot_si128(full, scaled);
-    }
-    return Join(out, t);
+    return Join(
+        EachChannel(Split(t), Split(c),
+                    [&](__m128i target, __m128i colour)
+                    {
+                        const __m128i amount = Lighter ? _mm_add_epi32(colour, Lanes(1))
+                                                       : _mm_sub_epi32(Lanes(256), colour);
+                        const __m128i d = _mm_srli_epi32(MulSmall(amount, w), 8);
+                        const __m128i full = _mm_cmpeq_epi32(d, Lanes(255));
+                        const __m128 divisor =
+                            Floats(_mm_max_epi16(_mm_sub_epi32(Lanes(255), d), Lanes(1)));
+                        const __m128i numerator = Lighter ? target : _mm_sub_epi32(target, d);
+                        __m128 quotient =
+                            _mm_div_ps(_mm_mul_ps(Floats(numerator), _mm_set1_ps(255.0f)), divisor);
+                        if constexpr (!Lighter)
+                        {
+                            quotient = _mm_max_ps(quotient, _mm_setzero_ps());
+                        }
+                        const __m128i scaled =
+                            _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
+                        return Lighter ? _mm_or_si128(_mm_and_si128(full, Lanes(255)), scaled)
+                                       : _mm_andnot_si128(full, scaled);
+                    }),
+        t);
 }
 
 // Operation Op on the target pixels t with the colour or source pixels c at
