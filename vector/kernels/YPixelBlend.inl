@@ -18,27 +18,27 @@
 namespace YVEC_NS
 {
 
-static inline __m128i LoadPixels(const std::uint32_t* p)
+static inline __attribute__((always_inline)) __m128i LoadPixels(const std::uint32_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-static inline void StorePixels(std::uint32_t* p, __m128i v)
+static inline __attribute__((always_inline)) void StorePixels(std::uint32_t* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-static inline __m128i Words(int value)
+static inline __attribute__((always_inline)) __m128i Words(int value)
 {
     return _mm_set1_epi16(short(value));
 }
 
-static inline __m128i Lanes(std::uint32_t value)
+static inline __attribute__((always_inline)) __m128i Lanes(std::uint32_t value)
 {
     return _mm_set1_epi32(int(value));
 }
 
-static inline __m128i AlphaBytes()
+static inline __attribute__((always_inline)) __m128i AlphaBytes()
 {
     return Lanes(0xFF000000u);
 }
@@ -50,20 +50,20 @@ struct Wide
     __m128i hi;
 };
 
-static inline Wide Widen(__m128i v)
+static inline __attribute__((always_inline)) Wide Widen(__m128i v)
 {
     const __m128i zero = _mm_setzero_si128();
     return {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
 }
 
-static inline __m128i Narrow(Wide v)
+static inline __attribute__((always_inline)) __m128i Narrow(Wide v)
 {
     return _mm_packus_epi16(v.lo, v.hi);
 }
 
 // The weight of each pixel (one per 32-bit lane, 0 to 255) in each of its
 // four channel words.
-static inline Wide WeightWords(__m128i weights)
+static inline __attribute__((always_inline)) Wide WeightWords(__m128i weights)
 {
 #if YVEC_LEVEL >= 2
     const __m128i lo = _mm_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
@@ -77,20 +77,21 @@ static inline Wide WeightWords(__m128i weights)
 
 // (e * w + t * (255 - w)) >> 8 on words: each product and their sum stay
 // below 65536.
-static inline __m128i Mix(__m128i e, __m128i t, __m128i w)
+static inline __attribute__((always_inline)) __m128i Mix(__m128i e, __m128i t, __m128i w)
 {
     const __m128i rest = _mm_sub_epi16(Words(255), w);
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, w), _mm_mullo_epi16(t, rest)), 8);
 }
 
-static inline Wide Mix(Wide e, Wide t, Wide w)
+static inline __attribute__((always_inline)) Wide Mix(Wide e, Wide t, Wide w)
 {
     return {Mix(e.lo, t.lo, w.lo), Mix(e.hi, t.hi, w.hi)};
 }
 
 // Alphablend's mix with the alpha word weighted 0 against 256, which leaves
 // the target's alpha as it is without a blend of bytes afterwards.
-static inline Wide MixKeepingAlpha(__m128i c, __m128i t, __m128i weights)
+static inline __attribute__((always_inline)) Wide MixKeepingAlpha(__m128i c, __m128i t,
+                                                                  __m128i weights)
 {
 #if YVEC_LEVEL >= 2
     const __m128i lo = _mm_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1);
@@ -114,26 +115,26 @@ static inline Wide MixKeepingAlpha(__m128i c, __m128i t, __m128i weights)
 }
 
 // Blue, green and red of result with the alpha of t.
-static inline __m128i KeepAlpha(__m128i result, __m128i t)
+static inline __attribute__((always_inline)) __m128i KeepAlpha(__m128i result, __m128i t)
 {
     const __m128i alpha = AlphaBytes();
     return _mm_or_si128(_mm_andnot_si128(alpha, result), _mm_and_si128(alpha, t));
 }
 
 // The product of 32-bit lanes whose values and product stay below 65536.
-static inline __m128i MulSmall(__m128i a, __m128i b)
+static inline __attribute__((always_inline)) __m128i MulSmall(__m128i a, __m128i b)
 {
     return _mm_mullo_epi16(a, b);
 }
 
 // Lanes between -32768 and 32767 kept to 0..255.
-static inline __m128i ClampToByte(__m128i v)
+static inline __attribute__((always_inline)) __m128i ClampToByte(__m128i v)
 {
     return _mm_max_epi16(_mm_min_epi16(v, Lanes(255)), _mm_setzero_si128());
 }
 
 // The largest of blue, green and red of each pixel, in its 32-bit lane.
-static inline __m128i Brightest(__m128i v)
+static inline __attribute__((always_inline)) __m128i Brightest(__m128i v)
 {
     const __m128i colour = _mm_andnot_si128(AlphaBytes(), v);
     const __m128i most = _mm_max_epu8(colour, _mm_srli_epi32(colour, 8));
@@ -149,7 +150,7 @@ struct Channels
     __m128i red;
 };
 
-static inline Channels Split(__m128i v)
+static inline __attribute__((always_inline)) Channels Split(__m128i v)
 {
     const __m128i byte = Lanes(255);
     return {_mm_and_si128(v, byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte),
@@ -157,20 +158,22 @@ static inline Channels Split(__m128i v)
 }
 
 // f on the same channel of a and b, for each channel.
-template <typename F> static inline Channels EachChannel(const Channels& a, const Channels& b, F f)
+template <typename F>
+static inline __attribute__((always_inline)) Channels EachChannel(const Channels& a,
+                                                                  const Channels& b, F f)
 {
     return {f(a.blue, b.blue), f(a.green, b.green), f(a.red, b.red)};
 }
 
 // The channels (each 0 to 255) with the alpha of t.
-static inline __m128i Join(const Channels& v, __m128i t)
+static inline __attribute__((always_inline)) __m128i Join(const Channels& v, __m128i t)
 {
     const __m128i colour =
         _mm_or_si128(_mm_or_si128(v.blue, _mm_slli_epi32(v.green, 8)), _mm_slli_epi32(v.red, 16));
     return _mm_or_si128(colour, _mm_and_si128(t, AlphaBytes()));
 }
 
-static inline __m128 Floats(__m128i v)
+static inline __attribute__((always_inline)) __m128 Floats(__m128i v)
 {
     return _mm_cvtepi32_ps(v);
 }
@@ -178,7 +181,9 @@ static inline __m128 Floats(__m128i v)
 // Lighten (more true) and Darken: the brightest channel moves to v, the
 // others keep their ratio to it, a black pixel becomes the grey v: its
 // channels are 0, so the numerator v over the divisor 1 gives it.
-template <bool Lighter> static inline __m128i ScaleToBrightest(__m128i t, __m128i c, __m128i w)
+template <bool Lighter>
+static inline __attribute__((always_inline)) __m128i ScaleToBrightest(__m128i t, __m128i c,
+                                                                      __m128i w)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i brightest = Brightest(t);
@@ -208,7 +213,8 @@ template <bool Lighter> static inline __m128i ScaleToBrightest(__m128i t, __m128
 
 // IncContrast (more true) and DecContrast: each channel pushed from or pulled
 // to 127 by a factor over 255 that c's channel sets, mixed in by w.
-template <bool Increase> static inline __m128i Contrast(__m128i t, __m128i c, __m128i w)
+template <bool Increase>
+static inline __attribute__((always_inline)) __m128i Contrast(__m128i t, __m128i c, __m128i w)
 {
     const __m128i rest = _mm_sub_epi32(Lanes(255), w);
     return Join(
@@ -229,7 +235,9 @@ template <bool Increase> static inline __m128i Contrast(__m128i t, __m128i c, __
 
 // LightenByContrast (more true) and DarkenByContrast: each channel stretched
 // from 0 up (or from 255 down) by the amount d that c's channel and w give.
-template <bool Lighter> static inline __m128i ContrastStretch(__m128i t, __m128i c, __m128i w)
+template <bool Lighter>
+static inline __attribute__((always_inline)) __m128i ContrastStretch(__m128i t, __m128i c,
+                                                                     __m128i w)
 {
     return Join(
         EachChannel(Split(t), Split(c),
@@ -258,7 +266,8 @@ template <bool Lighter> static inline __m128i ContrastStretch(__m128i t, __m128i
 
 // Operation Op on the target pixels t with the colour or source pixels c at
 // the weights w (one per 32-bit lane); c's alpha plays no part.
-template <int Op> static inline __m128i Rule(__m128i t, __m128i c, __m128i w)
+template <int Op>
+static inline __attribute__((always_inline)) __m128i Rule(__m128i t, __m128i c, __m128i w)
 {
     if constexpr (Op == int(YPixelOp::Copy))
     {
@@ -332,7 +341,8 @@ template <int Op> static inline __m128i Rule(__m128i t, __m128i c, __m128i w)
 
 // The weights of four source pixels under alpha: (alpha * (s.alpha + 1)) >>
 // 8, which is s.alpha itself at alpha 255.
-template <bool Opaque> static inline __m128i SourceWeights(__m128i s, __m128i alpha)
+template <bool Opaque>
+static inline __attribute__((always_inline)) __m128i SourceWeights(__m128i s, __m128i alpha)
 {
     const __m128i own = _mm_srli_epi32(s, 24);
     if constexpr (Opaque)
@@ -374,7 +384,7 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
 }
 
 // Four bytes at p as the four 32-bit lanes 0 to 255.
-static inline __m128i ByteLanes(const std::uint8_t* p)
+static inline __attribute__((always_inline)) __m128i ByteLanes(const std::uint8_t* p)
 {
     int bytes;
     __builtin_memcpy(&bytes, p, 4);
@@ -429,7 +439,7 @@ static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::i
 
 // A pixel and its right neighbour (8 bytes at p) as the word pairs (left,
 // right) of blue, green, red and alpha.
-static inline __m128i Neighbours(const std::uint32_t* p)
+static inline __attribute__((always_inline)) __m128i Neighbours(const std::uint32_t* p)
 {
     const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 #if YVEC_LEVEL >= 2
@@ -442,13 +452,13 @@ static inline __m128i Neighbours(const std::uint32_t* p)
 
 // The four channel sums of pairs times weight pairs, over 256: (a * first +
 // b * second) >> 8 in 32-bit lanes.
-static inline __m128i MixPairs(__m128i pairs, __m128i weights)
+static inline __attribute__((always_inline)) __m128i MixPairs(__m128i pairs, __m128i weights)
 {
     return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 8);
 }
 
 // Weight pairs (255 - f, f) of each of four 32-bit lanes.
-static inline __m128i WeightPairs(__m128i f)
+static inline __attribute__((always_inline)) __m128i WeightPairs(__m128i f)
 {
     return _mm_or_si128(_mm_sub_epi32(Lanes(255), f), _mm_slli_epi32(f, 16));
 }
@@ -456,8 +466,9 @@ static inline __m128i WeightPairs(__m128i f)
 // The bilinear sample of column cell: near row and far row (or the near
 // pixel alone) mixed across by the weight pairs, then down by rowPairs.
 template <bool RowMixes>
-static inline __m128i Sample(const std::uint32_t* near, const std::uint32_t* far, std::int32_t cell,
-                             __m128i pairs, __m128i rowPairs)
+static inline __attribute__((always_inline)) __m128i
+Sample(const std::uint32_t* near, const std::uint32_t* far, std::int32_t cell, __m128i pairs,
+       __m128i rowPairs)
 {
     const __m128i upper = MixPairs(Neighbours(near + cell), pairs);
     // Without a far row the near pixel stands alone: (p * 256 + 0) >> 8.
