@@ -75,12 +75,18 @@ static inline __attribute__((always_inline)) Wide WeightWords(__m128i weights)
 #endif
 }
 
+// (e * w + t * rest) >> 8 on words whose products and sums stay below 65536.
+static inline __attribute__((always_inline)) __m128i MixAgainst(__m128i e, __m128i t, __m128i w,
+                                                                __m128i rest)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, w), _mm_mullo_epi16(t, rest)), 8);
+}
+
 // (e * w + t * (255 - w)) >> 8 on words: each product and their sum stay
 // below 65536.
 static inline __attribute__((always_inline)) __m128i Mix(__m128i e, __m128i t, __m128i w)
 {
-    const __m128i rest = _mm_sub_epi16(Words(255), w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, w), _mm_mullo_epi16(t, rest)), 8);
+    return MixAgainst(e, t, w, _mm_sub_epi16(Words(255), w));
 }
 
 static inline __attribute__((always_inline)) Wide Mix(Wide e, Wide t, Wide w)
@@ -105,13 +111,8 @@ static inline __attribute__((always_inline)) Wide MixKeepingAlpha(__m128i c, __m
     const __m128i full = _mm_setr_epi16(255, 255, 255, 256, 255, 255, 255, 256);
     const Wide colour = Widen(c);
     const Wide target = Widen(t);
-    auto mix = [&full](__m128i e, __m128i old, __m128i weight)
-    {
-        const __m128i rest = _mm_sub_epi16(full, weight);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, weight), _mm_mullo_epi16(old, rest)),
-                              8);
-    };
-    return {mix(colour.lo, target.lo, w.lo), mix(colour.hi, target.hi, w.hi)};
+    return {MixAgainst(colour.lo, target.lo, w.lo, _mm_sub_epi16(full, w.lo)),
+            MixAgainst(colour.hi, target.hi, w.hi, _mm_sub_epi16(full, w.hi))};
 }
 
 // Blue, green and red of result with the alpha of t.
@@ -157,14 +158,6 @@ static inline __attribute__((always_inline)) Channels Split(__m128i v)
             _mm_and_si128(_mm_srli_epi32(v, 16), byte)};
 }
 
-// f on the same channel of a and b, for each channel.
-template <typename F>
-static inline __attribute__((always_inline)) Channels EachChannel(const Channels& a,
-                                                                  const Channels& b, F f)
-{
-    return {f(a.blue, b.blue), f(a.green, b.green), f(a.red, b.red)};
-}
-
 // The channels (each 0 to 255) with the alpha of t.
 static inline __attribute__((always_inline)) __m128i Join(const Channels& v, __m128i t)
 {
@@ -176,6 +169,15 @@ static inline __attribute__((always_inline)) __m128i Join(const Channels& v, __m
 static inline __attribute__((always_inline)) __m128 Floats(__m128i v)
 {
     return _mm_cvtepi32_ps(v);
+}
+
+// One channel of Lighten and Darken: the channel times v over the brightest
+// channel, or grey where the pixel is black.
+static inline __attribute__((always_inline)) __m128i ScaledChannel(__m128i channel, __m128i v,
+                                                                   __m128i grey, __m128 divisor)
+{
+    const __m128i numerator = _mm_or_si128(MulSmall(channel, v), grey);
+    return _mm_cvttps_epi32(_mm_div_ps(Floats(numerator), divisor));
 }
 
 // Lighten (more true) and Darken: the brightest channel moves to v, the
@@ -201,67 +203,72 @@ static inline __attribute__((always_inline)) __m128i ScaleToBrightest(__m128i t,
     }
     const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(brightest, zero), v);
     const __m128 divisor = Floats(_mm_max_epi16(brightest, Lanes(1)));
-    const Channels channels = Split(t);
-    return Join(EachChannel(channels, channels,
-                            [&](__m128i channel, __m128i)
-                            {
-                                const __m128i numerator = _mm_or_si128(MulSmall(channel, v), grey);
-                                return _mm_cvttps_epi32(_mm_div_ps(Floats(numerator), divisor));
-                            }),
-                t);
+    const Channels in = Split(t);
+    const Channels out = {ScaledChannel(in.blue, v, grey, divisor),
+                          ScaledChannel(in.green, v, grey, divisor),
+                          ScaledChannel(in.red, v, grey, divisor)};
+    return Join(out, t);
 }
 
-// IncContrast (more true) and DecContrast: each channel pushed from or pulled
-// to 127 by a factor over 255 that c's channel sets, mixed in by w.
+// One channel of IncContrast (more true) and DecContrast: pushed from or
+// pulled to 127 by a factor over 255 that c's channel sets, mixed in by w.
+template <bool Increase>
+static inline __attribute__((always_inline)) __m128i ContrastChannel(__m128i target, __m128i colour,
+                                                                     __m128i w, __m128i rest)
+{
+    const __m128i factor =
+        Increase ? _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4)) : colour;
+    const __m128 product = _mm_mul_ps(Floats(_mm_sub_epi32(target, Lanes(127))), Floats(factor));
+    const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
+    const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
+    return _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target, rest)), 8);
+}
+
 template <bool Increase>
 static inline __attribute__((always_inline)) __m128i Contrast(__m128i t, __m128i c, __m128i w)
 {
     const __m128i rest = _mm_sub_epi32(Lanes(255), w);
-    return Join(
-        EachChannel(
-            Split(t), Split(c),
-            [&](__m128i target, __m128i colour)
-            {
-                const __m128i factor =
-                    Increase ? _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4)) : colour;
-                const __m128 product =
-                    _mm_mul_ps(Floats(_mm_sub_epi32(target, Lanes(127))), Floats(factor));
-                const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
-                const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
-                return _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target, rest)), 8);
-            }),
-        t);
+    const Channels target = Split(t);
+    const Channels colour = Split(c);
+    const Channels out = {ContrastChannel<Increase>(target.blue, colour.blue, w, rest),
+                          ContrastChannel<Increase>(target.green, colour.green, w, rest),
+                          ContrastChannel<Increase>(target.red, colour.red, w, rest)};
+    return Join(out, t);
 }
 
-// LightenByContrast (more true) and DarkenByContrast: each channel stretched
-// from 0 up (or from 255 down) by the amount d that c's channel and w give.
+// One channel of LightenByContrast (more true) and DarkenByContrast:
+// stretched from 0 up (or from 255 down) by the amount d that c's channel
+// and w give.
+template <bool Lighter>
+static inline __attribute__((always_inline)) __m128i StretchChannel(__m128i target, __m128i colour,
+                                                                    __m128i w)
+{
+    const __m128i amount =
+        Lighter ? _mm_add_epi32(colour, Lanes(1)) : _mm_sub_epi32(Lanes(256), colour);
+    const __m128i d = _mm_srli_epi32(MulSmall(amount, w), 8);
+    const __m128i full = _mm_cmpeq_epi32(d, Lanes(255));
+    const __m128 divisor = Floats(_mm_max_epi16(_mm_sub_epi32(Lanes(255), d), Lanes(1)));
+    const __m128i numerator = Lighter ? target : _mm_sub_epi32(target, d);
+    __m128 quotient = _mm_div_ps(_mm_mul_ps(Floats(numerator), _mm_set1_ps(255.0f)), divisor);
+    if constexpr (!Lighter)
+    {
+        quotient = _mm_max_ps(quotient, _mm_setzero_ps());
+    }
+    const __m128i scaled = _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
+    return Lighter ? _mm_or_si128(_mm_and_si128(full, Lanes(255)), scaled)
+                   : _mm_andnot_si128(full, scaled);
+}
+
 template <bool Lighter>
 static inline __attribute__((always_inline)) __m128i ContrastStretch(__m128i t, __m128i c,
                                                                      __m128i w)
 {
-    return Join(
-        EachChannel(Split(t), Split(c),
-                    [&](__m128i target, __m128i colour)
-                    {
-                        const __m128i amount = Lighter ? _mm_add_epi32(colour, Lanes(1))
-                                                       : _mm_sub_epi32(Lanes(256), colour);
-                        const __m128i d = _mm_srli_epi32(MulSmall(amount, w), 8);
-                        const __m128i full = _mm_cmpeq_epi32(d, Lanes(255));
-                        const __m128 divisor =
-                            Floats(_mm_max_epi16(_mm_sub_epi32(Lanes(255), d), Lanes(1)));
-                        const __m128i numerator = Lighter ? target : _mm_sub_epi32(target, d);
-                        __m128 quotient =
-                            _mm_div_ps(_mm_mul_ps(Floats(numerator), _mm_set1_ps(255.0f)), divisor);
-                        if constexpr (!Lighter)
-                        {
-                            quotient = _mm_max_ps(quotient, _mm_setzero_ps());
-                        }
-                        const __m128i scaled =
-                            _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
-                        return Lighter ? _mm_or_si128(_mm_and_si128(full, Lanes(255)), scaled)
-                                       : _mm_andnot_si128(full, scaled);
-                    }),
-        t);
+    const Channels target = Split(t);
+    const Channels colour = Split(c);
+    const Channels out = {StretchChannel<Lighter>(target.blue, colour.blue, w),
+                          StretchChannel<Lighter>(target.green, colour.green, w),
+                          StretchChannel<Lighter>(target.red, colour.red, w)};
+    return Join(out, t);
 }
 
 // Operation Op on the target pixels t with the colour or source pixels c at
