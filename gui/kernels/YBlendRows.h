@@ -24,8 +24,9 @@
 #define Y_PIXEL_OP_NUMBERS(X)                                                                      \
     X(Alphablend)                                                                                  \
     X(Modulate)                                                                                    \
-    X(Copy) X(Overlay) X(Invert) X(Add) X(Subtract) X(Lighten) X(Darken) X(Difference)             \
-        X(IncContrast) X(DecContrast) X(LightenByContrast) X(DarkenByContrast) X(AddAndOverflow)
+    X(Copy)                                                                                        \
+    X(Overlay) X(Invert) X(Add) X(Subtract) X(Lighten) X(Darken) X(Difference) X(IncContrast)      \
+        X(DecContrast) X(LightenByContrast) X(DarkenByContrast) X(AddAndOverflow)
 Y_PIXEL_OP_NUMBERS(Y_PIXEL_OP_NUMBER)
 #undef Y_PIXEL_OP_NUMBERS
 #undef Y_PIXEL_OP_NUMBER
