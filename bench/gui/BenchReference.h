@@ -49,27 +49,35 @@ std::pair<double, double> BestSecondsInTurn(Ours&& ours, Reference&& reference, 
     return {best, bestReference};
 }
 
-// Times ours in the benchmark's loop beside pixman's median: "ratio" is ours
-// over pixman's time per call, "pixman_ms" pixman's time; items counts the
-// pixels (or shapes) of one call. "best_ratio" is the shortest call of ours
-// over pixman's shortest when the two are called in turn, "best_us" and
-// "pixman_best_us" those calls: the figure to read where other work shares
-// the machine.
+// Times ours in the benchmark's loop beside a reference's median: "ratio" is
+// ours over the reference's time per call, the counter named after the
+// reference its time in ms; items counts the pixels (or shapes) of one call.
+// "best_ratio" is the shortest call of ours over the reference's shortest
+// when the two are called in turn, "best_us" and "reference_best_us" those
+// calls: the figure to read where other work shares the machine.
 template <typename Ours, typename Reference>
-void MeasureBesidePixman(benchmark::State& state, Ours&& ours, Reference&& reference, int64_t items)
+void MeasureBesideReference(benchmark::State& state, Ours&& ours, Reference&& reference,
+                            int64_t items, const char* referenceCounter)
 {
-    double pixman = MedianSeconds(reference);
+    double seconds = MedianSeconds(reference);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         ours();
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ratio"] = elapsed.count() / double(state.iterations()) / pixman;
-    state.counters["pixman_ms"] = pixman * 1e3;
-    const auto [best, bestPixman] = BestSecondsInTurn(ours, reference, 41);
-    state.counters["best_ratio"] = best / bestPixman;
+    state.counters["ratio"] = elapsed.count() / double(state.iterations()) / seconds;
+    state.counters[referenceCounter] = seconds * 1e3;
+    const auto [best, bestReference] = BestSecondsInTurn(ours, reference, 41);
+    state.counters["best_ratio"] = best / bestReference;
     state.counters["best_us"] = best * 1e6;
-    state.counters["pixman_best_us"] = bestPixman * 1e6;
+    state.counters["reference_best_us"] = bestReference * 1e6;
     state.SetItemsProcessed(state.iterations() * items);
+}
+
+// The same beside pixman: "pixman_ms".
+template <typename Ours, typename Reference>
+void MeasureBesidePixman(benchmark::State& state, Ours&& ours, Reference&& reference, int64_t items)
+{
+    MeasureBesideReference(state, ours, reference, items, "pixman_ms");
 }
 
 // A 512 x 512 bitmap of noise (alpha included), the drawer on it and pixman's

@@ -28,6 +28,39 @@ public:
 
     YControl* GetParent() const noexcept { return m_parent; }
     const YString& GetName() const noexcept { return m_name; }
+
+    // What the style reads of the control to measure and colour it.
+
+    // How the style draws and measures the control (YControlType, "control"
+    // by default) and the caption it gives it (YCaptionType, none by default).
+    int32_t GetControlType() const noexcept { return m_controlType; }
+    void SetControlType(int32_t type) noexcept { m_controlType = type; }
+    int32_t GetCaptionType() const noexcept { return m_captionType; }
+    void SetCaptionType(int32_t type) noexcept { m_captionType = type; }
+    // The control's borders are the style's window borders instead of its
+    // type's.
+    bool HasWindowFrame() const noexcept { return m_windowFrame; }
+    void SetWindowFrame(bool frame) noexcept { m_windowFrame = frame; }
+    YSize GetSize() const noexcept { return m_size; }
+    void SetSize(YSize size) noexcept { m_size = size; }
+    // While collapsed the control shows at its collapsed size; a 0 there
+    // takes that dimension of the size.
+    bool IsCollapsed() const noexcept { return m_collapsed; }
+    void SetCollapsed(bool collapsed) noexcept { m_collapsed = collapsed; }
+    YSize GetCollapsedSize() const noexcept { return m_collapsedSize; }
+    void SetCollapsedSize(YSize size) noexcept { m_collapsedSize = size; }
+    // The part of the control its ancestors leave visible, in its own
+    // coordinates.
+    const YRectangle& GetVisibleRect() const noexcept { return m_visibleRect; }
+    void SetVisibleRect(const YRectangle& rectangle) noexcept { m_visibleRect = rectangle; }
+    // Set by a control while it paints a part inverted (a highlighted item).
+    bool IsInverted() const noexcept { return m_inverted; }
+    void SetInverted(bool inverted) noexcept { m_inverted = inverted; }
+    // Whether the control's contents are drawn inverted, as the style decides
+    // from the control types up the tree (YStyle::UpdateControl).
+    bool IsContentInverted() const noexcept { return m_contentInverted; }
+    void SetContentInverted(bool inverted) noexcept { m_contentInverted = inverted; }
+
     // The style font of the control's text, the drawers' font -1.
     int32_t GetFontNumber() const noexcept { return m_fontNumber; }
     void SetFontNumber(int32_t number) noexcept { m_fontNumber = number; }
@@ -72,7 +105,16 @@ public:
 private:
     YControl* m_parent;
     YString m_name;
+    YSize m_size;
+    YSize m_collapsedSize;
+    YRectangle m_visibleRect;
+    int32_t m_controlType = 4;
+    int32_t m_captionType = 0;
     int32_t m_fontNumber = 0;
+    bool m_windowFrame = false;
+    bool m_collapsed = false;
+    bool m_inverted = false;
+    bool m_contentInverted = false;
     bool m_mouseWhileInactive = false;
     YAttachmentTable<16> m_attachments;
 };
