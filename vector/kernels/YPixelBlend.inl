@@ -210,29 +210,27 @@ static inline __attribute__((always_inline)) __m128i ScaleToBrightest(__m128i t,
     return Join(out, t);
 }
 
-// One channel of IncContrast (more true) and DecContrast: pushed from or
-// pulled to 127 by a factor over 255 that c's channel sets, mixed in by w.
-template <bool Increase>
-static inline __attribute__((always_inline)) __m128i ContrastChannel(__m128i target, __m128i colour,
-                                                                     __m128i w, __m128i rest)
+// One channel of IncContrast: pushed from 127 by a factor over 255 (17 down
+// to 1) that c's channel sets, mixed in by w.
+static inline __attribute__((always_inline)) __m128i
+IncreasedChannel(__m128i target, __m128i colour, __m128i w, __m128i rest)
 {
-    const __m128i factor =
-        Increase ? _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4)) : colour;
+    const __m128i factor = _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4));
     const __m128 product = _mm_mul_ps(Floats(_mm_sub_epi32(target, Lanes(127))), Floats(factor));
     const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
     const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
     return _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target, rest)), 8);
 }
 
-template <bool Increase>
-static inline __attribute__((always_inline)) __m128i Contrast(__m128i t, __m128i c, __m128i w)
+static inline __attribute__((always_inline)) __m128i IncreasedContrast(__m128i t, __m128i c,
+                                                                       __m128i w)
 {
     const __m128i rest = _mm_sub_epi32(Lanes(255), w);
     const Channels target = Split(t);
     const Channels colour = Split(c);
-    const Channels out = {ContrastChannel<Increase>(target.blue, colour.blue, w, rest),
-                          ContrastChannel<Increase>(target.green, colour.green, w, rest),
-                          ContrastChannel<Increase>(target.red, colour.red, w, rest)};
+    const Channels out = {IncreasedChannel(target.blue, colour.blue, w, rest),
+                          IncreasedChannel(target.green, colour.green, w, rest),
+                          IncreasedChannel(target.red, colour.red, w, rest)};
     return Join(out, t);
 }
 
@@ -271,6 +269,29 @@ static inline __attribute__((always_inline)) __m128i ContrastStretch(__m128i t, 
     return Join(out, t);
 }
 
+// DecContrast's pull of each channel word t to 127 by c / 255: (t - 127) * c
+// / 255 truncated toward 0, plus 127. |t - 127| * c stays below 32768, and
+// x / 255 truncates to (x + 1 + (x >> 8)) >> 8 for every x below 65535; the
+// result lies in 0..255.
+static inline __attribute__((always_inline)) __m128i PulledToMiddle(__m128i t, __m128i c)
+{
+    const __m128i a = _mm_sub_epi16(t, Words(127));
+#if YVEC_LEVEL >= 2
+    const __m128i x = _mm_mullo_epi16(_mm_abs_epi16(a), c);
+#else
+    const __m128i x = _mm_mullo_epi16(_mm_max_epi16(a, _mm_sub_epi16(_mm_setzero_si128(), a)), c);
+#endif
+    const __m128i q =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, Words(1)), _mm_srli_epi16(x, 8)), 8);
+#if YVEC_LEVEL >= 2
+    const __m128i pulled = _mm_sign_epi16(q, a);
+#else
+    const __m128i negative = _mm_srai_epi16(a, 15);
+    const __m128i pulled = _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
+#endif
+    return _mm_add_epi16(pulled, Words(127));
+}
+
 // Operation Op on the target pixels t with the colour or source pixels c at
 // the weights w (one per 32-bit lane); c's alpha plays no part.
 template <int Op>
@@ -292,9 +313,17 @@ static inline __attribute__((always_inline)) __m128i Rule(__m128i t, __m128i c, 
     {
         return ScaleToBrightest<Op == int(YPixelOp::Lighten)>(t, c, w);
     }
-    else if constexpr (Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast))
+    else if constexpr (Op == int(YPixelOp::IncContrast))
     {
-        return Contrast<Op == int(YPixelOp::IncContrast)>(t, c, w);
+        return IncreasedContrast(t, c, w);
+    }
+    else if constexpr (Op == int(YPixelOp::DecContrast))
+    {
+        const Wide target = Widen(t);
+        const Wide colour = Widen(c);
+        const Wide pulled = {PulledToMiddle(target.lo, colour.lo),
+                             PulledToMiddle(target.hi, colour.hi)};
+        return KeepAlpha(Narrow(Mix(pulled, target, WeightWords(w))), t);
     }
     else if constexpr (Op == int(YPixelOp::LightenByContrast) ||
                        Op == int(YPixelOp::DarkenByContrast))
