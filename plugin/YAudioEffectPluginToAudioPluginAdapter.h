@@ -126,7 +126,8 @@ public:
     virtual void StoreSettings(YPluginStoreContext& context);
     // The preset's "name", "Unnamed preset" when empty; false without the attribute.
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
-    // Stores the settings into the preset element; the preset keeps the name it has.
+    // Asks the new preset's name unless silent (YAskNewPresetName), then stores the settings
+    // into the preset element; false when the name was cancelled.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
     // Reads the settings from the element and tells the host every parameter's value; false
     // when the settings could not be loaded.
@@ -155,6 +156,8 @@ public:
     // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
     // runs, else left for the next idle call.
     void StepPreset(int32_t step);
+    // Loads the step the audio thread left in pendingPresetStep, if any.
+    void LoadPendingPresetStep();
     // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
     // and skips the step while another thread holds it.
     void AdvanceMultiParameterRamp(YMultiParameter& multiParameter, int32_t count);
@@ -163,8 +166,8 @@ public:
     // Stores the flag; closing deletes the multiparameter and controller editor windows (on
     // the GUI thread: from another thread their deletion is posted there).
     void SetEditorOpen(bool open);
-    // Reads the preset manager's file into presetFile and presetList; a missing file leaves
-    // them as they are.
+    // Reads the preset manager's file into presetFile and presetList; a missing file, or one
+    // that cannot be read, leaves them as they are.
     void LoadPresetFile(const YString& path);
 
     // The multiparameters and MIDI controllers.
@@ -299,7 +302,8 @@ public:
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
     // 18. A step left by the audio thread when no window system runs; the next idle call
-    // (ProcessUpdate) loads it, since the audio thread never loads a preset.
+    // (ProcessUpdate, or the shell's update request thread) loads it, since the audio thread
+    // never loads a preset.
     std::atomic<int32_t> pendingPresetStep{0};
     // 19. Its handler loads the preset of the step on the GUI thread.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;
@@ -363,6 +367,24 @@ private:
     YEvent<YOnNotifyParams> windowDeleteEvent;
     YLock m_windowDeleteLock;
     YList<YObject*> m_windowsToDelete;
+};
+
+// The presets of the adapter hold its whole state.
+template <> struct YPresetTraits<YAudioEffectPluginToAudioPluginAdapter>
+{
+    static bool Load(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& settings, YObject*)
+    {
+        return adapter.LoadPreset(settings);
+    }
+    static bool Store(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& preset,
+                      int32_t index, YObject* parent, bool replacing)
+    {
+        return adapter.SavePreset(preset, index, parent, replacing);
+    }
+    static YObject* Sender(YAudioEffectPluginToAudioPluginAdapter& adapter, YPresetManagerBase&)
+    {
+        return static_cast<YEventTarget*>(&adapter);
+    }
 };
 
 // The mixing of random settings from the stored presets; the number of presets used.

@@ -158,6 +158,11 @@ public:
     // Starts the update request thread (the first editor does) at the lowest priority but
     // one; nothing when it runs already.
     void StartAutomationUpdateRequests();
+    // Stops the update request thread and waits for it.
+    void StopAutomationUpdateRequests();
+    // Called by the update request thread after each of its periods; nothing here. A class
+    // that overrides it stops the thread first thing in its destructor.
+    virtual void OnAutomationUpdatePeriod() {}
     AutomationUpdateRequestThread& GetAutomationUpdateRequestThread() noexcept
     {
         return *m_updateThread;

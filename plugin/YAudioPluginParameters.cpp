@@ -269,8 +269,7 @@ void YAudioPlugin::ClearAutomationAdapters()
     YRunGuarded("ClearAutomationAdapters",
                 [&]
                 {
-                    m_updateThread->RequestStop();
-                    m_updateThread->Wait(YThread::Infinite);
+                    StopAutomationUpdateRequests();
                     // A posted update still queued would reach deleted adapters.
                     CancelEditorUpdates();
                     YSynchronizerLocker locker(m_editorUpdateLock);
@@ -349,4 +348,10 @@ void YAudioPlugin::StartAutomationUpdateRequests()
 {
     m_updateThread->SetPriority(YThread::Lowest);
     m_updateThread->Start();
+}
+
+void YAudioPlugin::StopAutomationUpdateRequests()
+{
+    m_updateThread->RequestStop();
+    m_updateThread->Wait(YThread::Infinite);
 }

@@ -2,42 +2,54 @@
 
 #include <cstdint>
 
-#include "foundation/YContent.h"
+#include "foundation/YAttachmentTable.h"
 #include "foundation/YEvent.h"
-#include "foundation/YEventParams.h"
-#include "foundation/YEventTarget.h"
+#include "foundation/YObject.h"
 #include "foundation/YString.h"
 
-// A button a control adds to its caption bar (not a control itself: the style makes
-// the button control that shows it). The control owns its caption buttons. The
-// caption-bar controls complete the class with the bound on/off state.
-class YCaptionButton : public YEventTarget
+class YCaptionButton;
+
+// A click of a caption button, with the button.
+struct YCaptionButtonClickParams : YEventParams
+{
+    YCaptionButton* button = nullptr;
+};
+
+// A button a control asks its caption to show beside the standard ones, as
+// far as the style shows it: its flags, its icons, its description, the
+// least size of the button that shows it, its switched state and its click
+// event. The caption button control completes the class.
+class YCaptionButton : public YObject
 {
 public:
-    // Flag bits: shown, a toggle, and a gap before the button in the caption bar.
-    static constexpr uint8_t Shown = 1;
-    static constexpr uint8_t Toggle = 2;
-    static constexpr uint8_t Gap = 16;
+    // Flag bits.
+    static constexpr uint32_t Shown = 1;
+    static constexpr uint32_t Switchable = 2;
+    static constexpr uint32_t Unswitchable = 4;
+    static constexpr uint32_t HasSwitchedIcon = 8;
+    // An 8-pixel gap at its right when other buttons precede it.
+    static constexpr uint32_t Separate = 16;
+    static constexpr uint32_t Enabled = 32;
 
-    YCaptionButton(const YString& name, const YContent& content, bool toggle)
-        : m_name(name), m_content(content),
-          m_flags(static_cast<uint8_t>(Shown | (toggle ? Toggle : 0)))
+    explicit YCaptionButton(int32_t icon, bool switchable = false)
+        : flags(Shown | Unswitchable | Enabled | (switchable ? Switchable : 0)), icon(icon)
     {
     }
 
-    const YString& GetName() const noexcept { return m_name; }
-    const YContent& GetContent() const noexcept { return m_content; }
-    // The help text of the button; a shared copy.
-    YString GetDescription() const { return m_description; }
-    void SetDescription(const YString& text) { m_description = text; }
-    uint8_t GetFlags() const noexcept { return m_flags; }
-    void SetFlags(uint8_t flags) noexcept { m_flags = flags; }
+    uint32_t flags;
+    // The standard icons (YStdIcon) it shows, normally and while switched.
+    int32_t icon;
+    int32_t switchedIcon = -1;
+    YString description;
+    // The least client size of the button that shows it.
+    int32_t minimalWidth = 0;
+    int32_t minimalHeight = 0;
+    // The switched state: the caller's variable when bound, else its own.
+    bool* boundState = nullptr;
+    bool ownState = false;
+    bool& State() noexcept { return boundState != nullptr ? *boundState : ownState; }
 
-    YEvent<YOnItemParams<YCaptionButton*>> onClick;
-
-private:
-    YString m_name;
-    YContent m_content;
-    YString m_description;
-    uint8_t m_flags;
+    YEvent<YCaptionButtonClickParams> onClick;
+    // What other components keep for the button.
+    YAttachmentTable<8> attachments;
 };

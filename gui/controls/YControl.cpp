@@ -130,7 +130,7 @@ void YControl::Destroy(YWindow* window) noexcept
         YRunGuarded(DestructionContext, [&] { renderer->OnControlRemoved(this); });
     if (style != nullptr)
         YRunGuarded(DestructionContext, [&] { style->ReleaseControl(this); });
-    m_captionButtonList.Clear();
+    DeleteCaptionButtonList();
     while (!m_children.IsEmpty())
     {
         YControl* child = m_children[0];
@@ -318,7 +318,14 @@ void YControl::AddCaptionButton(YCaptionButton* button)
 void YControl::DeleteCaptionButtons()
 {
     YTreeLocker lock(this, YERWLock::Write);
-    m_captionButtonList.Clear();
+    DeleteCaptionButtonList();
+}
+
+void YControl::DeleteCaptionButtonList() noexcept
+{
+    for (YCaptionButton* button : m_captionButtonList)
+        delete button;
+    m_captionButtonList.FreeStorage();
 }
 
 void YControl::DeleteLayouts()
@@ -599,8 +606,7 @@ void YControl::UpdateHelpButton()
     {
         for (const YCaptionButton* button : m_captionButtonList)
         {
-            if ((button->GetFlags() & YCaptionButton::Shown) != 0 &&
-                !button->GetDescription().IsEmpty())
+            if ((button->flags & YCaptionButton::Shown) != 0 && !button->description.IsEmpty())
                 return;
         }
         for (const YControl* child : m_children)
@@ -810,4 +816,8 @@ void YControl::Restore()
 bool YControl::CanMinimize() const
 {
     return false;
+}
+
+void YControl::Minimize()
+{
 }

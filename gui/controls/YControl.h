@@ -26,12 +26,22 @@
 class YAlphaMask;
 class YBitmap;
 class YCaptionButton;
+class YControl;
 class YDrawer;
 class YLayout;
 class YStyle;
 class YWindow;
 class YWindowSystem;
 class YXMLItem;
+
+// A click, double click or button release on a control: the control it came
+// from and where, in its coordinates.
+struct YControlClickParams : YEventParams
+{
+    YControl* sender = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+};
 
 // What the style's renderer keeps for a control: 16 buffers, each with an object of
 // its own. The renderer fills it; the control frees it when it dies.
@@ -187,6 +197,9 @@ public:
     // a control placed by a layout, on the screen for a top-level window.
     YPoint GetPosition() const noexcept { return m_position; }
     virtual void SetPosition(YPoint position);
+    // The position alone, as layouts write it.
+    YPoint GetPositionInParent() const noexcept { return m_position; }
+    void SetPositionInParent(YPoint position) noexcept { m_position = position; }
     YSize GetSize() const noexcept { return m_size; }
     // Stores the size alone: no window-system call, no relayout, no repaint (layouts
     // and XML descriptions place controls so).
@@ -274,10 +287,10 @@ public:
     // On the root: the default buttons of the window.
     const YList<YControl*>& GetDefaultButtons() const noexcept { return m_root->m_defaultButtons; }
     void AddDefaultButton();
-    const YList<YCaptionButton, 2>& GetCaptionButtons() const noexcept
-    {
-        return m_captionButtonList;
-    }
+    // The buttons the control's caption shows beside its standard ones, in order
+    // (owned: AddCaptionButton adds one).
+    YList<YCaptionButton*>& GetCaptionButtons() noexcept { return m_captionButtonList; }
+    const YList<YCaptionButton*>& GetCaptionButtons() const noexcept { return m_captionButtonList; }
     // The control owns the caption button from then on.
     void AddCaptionButton(YCaptionButton* button);
     void DeleteCaptionButtons();
@@ -428,6 +441,7 @@ public:
     virtual void Maximize();
     virtual void Restore();
     virtual bool CanMinimize() const;
+    virtual void Minimize();
 
     // --- Geometry and the layout pass
 
@@ -480,7 +494,7 @@ public:
     // The first half of showing a window: sizes, layout, visible rectangles; then the
     // window is live.
     void RefreshWindow();
-    void SetVisible(bool visible);
+    virtual void SetVisible(bool visible);
     void Enable(bool enable);
     // Collapses or expands the control and the others of its collapse ring.
     virtual void SetCollapsed(bool collapsed);
@@ -559,6 +573,7 @@ private:
     // Clears the links of the subtree that name the control.
     void ForgetLinksTo(const YControl* gone) noexcept;
     void DeleteLayoutList() noexcept;
+    void DeleteCaptionButtonList() noexcept;
     // The style and its renderer forget the control.
     void ForgetStyleData();
     // A control is shown: it and its ancestors are visible and its size is positive.
@@ -611,7 +626,7 @@ private:
     int32_t m_controlType = 4;
     int32_t m_font = 0;
     uint8_t m_captionButtons = 15;
-    YList<YCaptionButton, 2> m_captionButtonList;
+    YList<YCaptionButton*> m_captionButtonList;
     YString m_help;
     YList<YControl*> m_defaultButtons;
     YControl* m_focusedControl = nullptr;

@@ -172,11 +172,14 @@ void YStyleImageLayer::Read(const YXMLItem& item, YBaseStyle& style,
     if (params.minHeight <= 2 * int64_t(params.vCorner))
         params.minHeight = YStyleBounds::HoldLength(2 * int64_t(params.vCorner) + 1);
 
-    style.LoadResourceBitmap(bitmap, item.GetRequiredAttribute("id"), false);
     // Corners larger than half the bitmap would cut edges and centre of
-    // negative size.
-    params.hCorner = HoldCorner(params.hCorner, bitmap.GetWidth());
-    params.vCorner = HoldCorner(params.vCorner, bitmap.GetHeight());
+    // negative size; a layer whose bitmap fails to load keeps none.
+    const int32_t hCorner = params.hCorner;
+    const int32_t vCorner = params.vCorner;
+    params.hCorner = params.vCorner = 0;
+    style.LoadResourceBitmap(bitmap, item.GetRequiredAttribute("id"), false);
+    params.hCorner = HoldCorner(hCorner, bitmap.GetWidth());
+    params.vCorner = HoldCorner(vCorner, bitmap.GetHeight());
 
     bool changed = false;
     // Numbers that are not finite are neutral; the others are held where a
@@ -263,8 +266,8 @@ void YStyleImage::Read(const YXMLItem& item, YBaseStyle& style, YStyleImageDefau
     }
     if (!layers.IsEmpty())
     {
-        width = layers[0]->bitmap.GetWidth();
-        height = layers[0]->bitmap.GetHeight();
+        width = YStyleBounds::HoldLength(layers[0]->bitmap.GetWidth());
+        height = YStyleBounds::HoldLength(layers[0]->bitmap.GetHeight());
     }
     present = true;
     for (int32_t i = 0; i < 4; ++i)

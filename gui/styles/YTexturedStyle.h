@@ -7,8 +7,14 @@
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleElementRecords.h"
 
+#include <vector>
+
+class YButton;
+class YCaptionButton;
+class YPanel;
 class YRenderer_YBitmap;
 class YScrollBar;
+struct YControlClickParams;
 
 // The style the program makes: the base style's definition plus a textured
 // look per control type, chosen among the style files ("*.yrf") of its style
@@ -61,6 +67,75 @@ public:
     // Raises the control type's minimal and default size to what the
     // element's normal image asks for.
     void RaiseControlSizes(const YStyleElement& element, int32_t controlType);
+
+    // The caption panel of a control whose type and caption type have a
+    // caption: a panel over the top of the control showing the standard
+    // caption buttons and the control's own caption buttons from the right.
+    class ControlCaptionInstance : public YObject
+    {
+    public:
+        ControlCaptionInstance(YControl* control, YTexturedStyle& style);
+        // The buttons, then the panel.
+        ~ControlCaptionInstance() override;
+        ControlCaptionInstance(const ControlCaptionInstance&) = delete;
+        ControlCaptionInstance& operator=(const ControlCaptionInstance&) = delete;
+
+        // Places the panel and shows the buttons the control asks for.
+        void Update(YTexturedStyle& style, YControl* control);
+        // The part of the panel the buttons leave free, in its coordinates.
+        YRectangle GetInnerRectangle() const;
+
+        // A button placed from the right, with the gap at its right.
+        struct Placed
+        {
+            YButton* button;
+            int32_t gap;
+        };
+
+        YPanel* panel;
+        YButton* closeButton = nullptr;
+        YButton* minimizeButton = nullptr;
+        YButton* maximizeButton = nullptr;
+        YButton* helpButton = nullptr;
+        YButton* collapseButton = nullptr;
+        int32_t shownCount = 0;
+        std::vector<Placed> placed;
+
+    private:
+        using Handler = void (YTexturedStyle::*)(const YControlClickParams&);
+        void ShowButton(YButton*& slot, bool show, YTexturedStyle& style, const YString& name,
+                        int32_t icon, Handler click, Handler rightClick, bool separate,
+                        YSize minimalClientSize);
+        int32_t m_gap = 0;
+    };
+
+    // What the style keeps for a caption button: the button that shows it,
+    // deleted with it.
+    class SpecialCaptionButtonTag : public YObject
+    {
+    public:
+        ~SpecialCaptionButtonTag() override;
+        YButton* button = nullptr;
+    };
+
+    // The content-inverted flag, then the caption panel (made the first time
+    // the control has a caption). A control whose table of attachments is
+    // full gets no panel, and a log line names it.
+    void UpdateControl(YControl* control) override;
+    // Removes the control's caption panel and its caption buttons' buttons.
+    void ReleaseControl(YControl* control) override;
+    YButton* GetSpecialCaptionButton(YCaptionButton* button) override;
+    static ControlCaptionInstance* GetCaptionInstance(YControl* control);
+
+    // The handlers of the caption panel and its buttons; the sender is the
+    // panel or the button.
+    void OnCaptionDoubleClick(const YControlClickParams& click);
+    void OnCloseButton(const YControlClickParams& click);
+    void OnMaximizeButton(const YControlClickParams& click);
+    void OnMinimizeButton(const YControlClickParams& click);
+    void OnCollapseButton(const YControlClickParams& click);
+    void OnHelpButton(const YControlClickParams& click);
+    void OnSpecialButton(const YControlClickParams& click);
 
     // Metrics.
     void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override;
@@ -163,3 +238,7 @@ private:
     YString m_currentStyleName;
     YString m_defaultStyleName;
 };
+
+// Makes the textured style the default style of every GUI manager built
+// without a style of its own (YWindows::SetDefaultStyleFactory).
+void YRegisterTexturedDefaultStyle() noexcept;

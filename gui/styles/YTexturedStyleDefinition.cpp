@@ -124,7 +124,7 @@ void YTexturedStyle::LoadDefinition(YWindows* manager)
                     YSize size;
                     if (!layers.IsEmpty())
                     {
-                        size.width = layers[0]->bitmap.GetWidth();
+                        size.width = YStyleBounds::HoldLength(layers[0]->bitmap.GetWidth());
                         size.height =
                             YStyleBounds::ScaleLength(layers[0]->bitmap.GetHeight(), GetResizeY());
                     }

@@ -4,6 +4,7 @@
 #include "foundation/YList.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControlValue.h"
+#include "gui/controls/YPanel.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YTracker.h"
@@ -451,7 +452,19 @@ void YTexturedStyle::DrawSplitter(YControl*, YDrawer& drawer, const YRectangle& 
 void YTexturedStyle::CaptionTextAreas(YControl* control, const YStyleCaption& caption,
                                       YRectangle& area, YRectangle& text)
 {
-    // The caption panel's place: inside the caption's content borders.
+    auto moved = [](YRectangle r, YPoint by) {
+        return YRectangle{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+    };
+    if (ControlCaptionInstance* instance = GetCaptionInstance(control))
+    {
+        const YSize size = instance->panel->GetSize();
+        const YPoint at = instance->panel->GetPositionInParent();
+        area = moved(YRectangle{0, 0, size.width - 1, size.height - 1}, at);
+        text = moved(instance->GetInnerRectangle(), at);
+        return;
+    }
+    // No panel (yet): the place it would take, inside the caption's content
+    // borders, all free.
     const int32_t width = control->GetCurrentSize().width;
     area = YRectangle{caption.contentLeftBorder, caption.contentTopBorder,
                       width - caption.contentRightBorder - 1,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YPanel.h"
@@ -573,8 +574,8 @@ TEST(YControlHelp, TheHelpButtonStaysOnlyWithHelpToShow)
             break;
         case CaptionButtonText:
         {
-            auto* button = new YCaptionButton("b", YContent(), false);
-            button->SetDescription("Does it.");
+            auto* button = new YCaptionButton(YStdIconAdd);
+            button->description = "Does it.";
             control.AddCaptionButton(button);
             break;
         }

@@ -240,12 +240,14 @@ TEST_F(StyleElements, FailWithTheReadersMessagesAndKeepWhatWasRead)
         auto item = Xml(c.xml);
         EXPECT_EQ(ThrownText([&] { element.Read(*item, style); }), c.message);
     }
-    // The layer being read is there with its parameters and no bitmap.
+    // The layer being read is there with its parameters and no bitmap, and
+    // without corners that its missing bitmap could not hold.
     YStyleElement element;
-    auto item = Xml(R"(<e><normal><image id="small"/><image minw="3"/></normal></e>)");
+    auto item = Xml(R"(<e><normal><image id="small"/><image minw="3" hcorner="50"/></normal></e>)");
     EXPECT_THROW(element.Read(*item, style), YException);
     ASSERT_EQ(element.images[0].layers.Count(), 2);
-    EXPECT_EQ(element.images[0].layers[1]->params.minWidth, 3);
+    EXPECT_EQ(element.images[0].layers[1]->params.minWidth, 101);
+    EXPECT_EQ(element.images[0].layers[1]->params.hCorner, 0);
     EXPECT_EQ(element.images[0].layers[1]->bitmap.GetWidth(), 0);
 }
 

@@ -14,8 +14,13 @@
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindowSystemNative.h"
+#include "gui/windowsystem/YWindows.h"
+#include "platform/headless/YWinHeadlessBackend.h"
+#include "services/YWindowsModule.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/styles/TexturedDefinitions.h"
+#include "tests/services/TestFolder.h"
 #include "values/YValueNumber.h"
 
 // The installed style drawing one control of every type in every drawing
@@ -157,5 +162,32 @@ TEST(InstalledTexturedStyle, DrawEveryControlTypeInEveryState)
         }
         WriteArtefact(sheet, std::string("textured-style-") + s.name + ".png");
     }
+}
+TEST(InstalledTexturedStyle, IsTheDefaultStyleOfAManagerMadeWithoutOne)
+{
+    TestFolder folder;
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", folder.Path("home"));
+    env.Set("XDG_DATA_DIRS", folder.Path("shared"));
+    YWindowsModule module;
+    module.Initialize();
+    {
+        // Nothing registered: no style.
+        YWindows windows(&module, nullptr,
+                         new YWindowSystemNative(std::make_unique<ywin::HeadlessBackend>()), false);
+        EXPECT_EQ(windows.GetDefaultStyle(), nullptr);
+    }
+    YRegisterTexturedDefaultStyle();
+    {
+        YWindows windows(&module, nullptr,
+                         new YWindowSystemNative(std::make_unique<ywin::HeadlessBackend>()), false);
+        auto* style = dynamic_cast<YTexturedStyle*>(windows.GetDefaultStyle());
+        ASSERT_NE(style, nullptr);
+        // Loaded from the module's built-in definition, with its renderer.
+        EXPECT_EQ(style->GetWindows(), &windows);
+        ASSERT_NE(style->GetRenderer(), nullptr);
+        EXPECT_TRUE(style->button.image.images[0].present);
+    }
+    YWindows::SetDefaultStyleFactory(nullptr);
 }
 } // namespace
