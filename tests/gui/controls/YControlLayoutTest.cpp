@@ -576,6 +576,8 @@ TEST_F(ControlTest, VisibleRectanglesFollowPositionsOffsetsBordersAndClipping)
     EXPECT_EQ(window.GetLayoutRect(), layoutArea(window.GetSize()));
     YBitmap picture;
     picture.Create(window.GetSize());
+    std::fill(picture.GetPixels(), picture.GetPixels() + 200 * 100,
+              YColor::FromRGBA(40, 40, 40, 255));
     for (const Placed& p : placed)
     {
         SCOPED_TRACE(Ascii(p.control->GetName()));
