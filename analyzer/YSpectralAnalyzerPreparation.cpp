@@ -331,13 +331,15 @@ bool YSpectralAnalyzerT<T, P>::StagePreparation(StagedPreparation& staged, doubl
         staged.mappings = std::make_unique<DisplayMappingSet>();
         DisplayMapping& main = staged.mappings->main;
         main.Build(fftSize, staged.analysisRate, LowestDisplayFrequency, top, P);
+        // Each level spans the edges of the main points it serves, so that its points fall
+        // on theirs: levels that cross-fade then read a tone at the same points.
         for (int32_t level = 0; level < LevelCount; ++level)
         {
             const int32_t from = LevelFrom(level);
             const int32_t to = LevelTo(level);
             staged.mappings->levels[level].Build(
-                fftSize, staged.analysisRate / static_cast<double>(1 << level),
-                main.GetFrequencies()[from], main.GetFrequencies()[to], to - from + 1);
+                fftSize, staged.analysisRate / static_cast<double>(1 << level), main.GetEdge(from),
+                main.GetEdge(to + 1), to - from + 1);
         }
     }
     return true;
@@ -370,7 +372,7 @@ void YSpectralAnalyzerT<T, P>::CommitPreparation(StagedPreparation& staged) noex
             }
             else if (holder.floatState != nullptr && holder.floatChangeCount != section.changeCount)
             {
-                // New taps for the same delay line.
+                // New taps for the same state; its delay line is cleared below.
                 float taps[6];
                 SectionTaps(section, taps);
                 if (YIIRFloatSetTaps(taps, holder.floatState) >= 0)
@@ -379,6 +381,12 @@ void YSpectralAnalyzerT<T, P>::CommitPreparation(StagedPreparation& staged) noex
                 }
             }
         }
+    }
+    // Whatever the samples left in the filters and the block buffers (a rate of the past
+    // or values that overflowed), the new set-up starts from silence.
+    for (ChannelAnalysis& analysis : m_channels)
+    {
+        ClearHistory(analysis);
     }
     if (staged.fft)
     {
@@ -437,6 +445,7 @@ void YSpectralAnalyzerT<T, P>::CreateBlockProcessors(ChannelAnalysis& analysis,
     }
     TakeStaged(analysis.m_readOut.scratch, staged.readOutScratch, true, size / 2);
     TakeStaged(analysis.m_blockReadOut.scratch, staged.blockReadOutScratch, true, size / 2);
+    ClearHistory(analysis);
     analysis.m_preparedSize = size;
     // The staged record, now holding what was replaced, goes after the locks.
 }

@@ -46,6 +46,16 @@ void YSpectralAnalyzerT<T, P>::DisplayMapping::SetFrequencies(int32_t count, dou
 }
 
 template <typename T, int32_t P>
+double YSpectralAnalyzerT<T, P>::DisplayMapping::GetEdge(int32_t j) const noexcept
+{
+    if (m_count < 1)
+    {
+        return m_low;
+    }
+    return std::pow(10.0, m_logLow + j * (m_logHigh - m_logLow) / m_count);
+}
+
+template <typename T, int32_t P>
 bool YSpectralAnalyzerT<T, P>::DisplayMapping::Changes(int32_t fftSize, double rate, double low,
                                                        double high, int32_t count) const noexcept
 {
@@ -91,11 +101,8 @@ void YSpectralAnalyzerT<T, P>::DisplayMapping::Apply(const float* bins, int32_t 
         return;
     }
     const int32_t last = binCount - 1;
-    const auto bin = [binCount](float position)
-    {
-        return static_cast<int32_t>(
-            std::min(static_cast<double>(position), static_cast<double>(binCount)));
-    };
+    const auto bin = [binCount](double position)
+    { return static_cast<int32_t>(std::min(position, static_cast<double>(binCount))); };
     int32_t i = 0;
     for (; i < count; ++i)
     {
@@ -114,15 +121,23 @@ void YSpectralAnalyzerT<T, P>::DisplayMapping::Apply(const float* bins, int32_t 
         out[i] = static_cast<float>(std::pow(static_cast<double>(bins[k + 1]), f) *
                                     std::pow(static_cast<double>(bins[k]), 1.0 - f));
     }
+    // Wider points take the bins nearer to them than to either neighbour: from the midpoint
+    // to the point below up to the midpoint to the point above (a bin on a midpoint goes
+    // up). A point whose upper neighbour does not rise reaches as far up as it does down.
     for (; i < count; ++i)
     {
-        const int32_t k0 = bin(m_positions[i - 1]);
-        const int32_t k1 = bin(m_positions[i]);
-        if (k1 <= k0)
+        const double position = m_positions[i];
+        const double below = m_positions[i - 1];
+        if (!(position > below))
         {
             YVecZero(out + i, count - i);
             return;
         }
+        const double above = i + 1 < count && m_positions[i + 1] > position
+                                 ? m_positions[i + 1]
+                                 : position + (position - below);
+        const int32_t k0 = std::min(bin(std::ceil(0.5 * (below + position))), last);
+        const int32_t k1 = std::max(bin(std::ceil(0.5 * (position + above))), k0 + 1);
         if (useMaximum)
         {
             float largest = 0.0f;

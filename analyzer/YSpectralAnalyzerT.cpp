@@ -8,6 +8,7 @@
 #include "foundation/YDebugLog.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecComplexMagnitude.h"
+#include "vector/YVecDotProduct.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecLn.h"
 #include "vector/YVecMemory.h"
@@ -20,6 +21,39 @@ namespace
 // Keeps denormal numbers out of the filter states and the logarithm.
 constexpr float DenormalOffset = YAudioFilters::DenormalOffset;
 constexpr float MagnitudeFloor = 1e-10f;
+
+// Whether any value is an infinity or a NaN. The sum of squares, one vector pass, is finite
+// for finite values unless it overflows, which the look at each value then tells apart.
+bool HasNonFinite(const float* values, int32_t count) noexcept
+{
+    float energy = 0.0f;
+    YVecDotProduct(values, values, count, &energy);
+    if (std::isfinite(energy))
+    {
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (!std::isfinite(values[i]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+float FiniteOrZero(float value) noexcept
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+void CopyReadingNonFiniteAsZero(const float* src, float* dst, int32_t count) noexcept
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        dst[i] = FiniteOrZero(src[i]);
+    }
+}
 
 } // namespace
 
@@ -194,7 +228,27 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
     for (int32_t offset = 0; offset < count; offset += FeedChunk)
     {
         const int32_t piece = std::min(FeedChunk, count - offset);
-        if (channelCount == 2)
+        bool finite = true;
+        for (int32_t c = 0; c < channelCount && finite; ++c)
+        {
+            finite = !HasNonFinite(channels[c] + offset, piece);
+        }
+        if (!finite)
+        {
+            // A bad sample of one channel is read as 0, the others' samples stay; the
+            // same sums in the same order as below.
+            const float scale = channelCount == 2 ? 0.5f : 1.0f / static_cast<float>(channelCount);
+            for (int32_t i = 0; i < piece; ++i)
+            {
+                float sum = FiniteOrZero(channels[0][offset + i]);
+                for (int32_t c = 1; c < channelCount; ++c)
+                {
+                    sum += FiniteOrZero(channels[c][offset + i]);
+                }
+                mix[i] = sum * scale;
+            }
+        }
+        else if (channelCount == 2)
         {
             // (a + b) x 0.5 is 0.5 a + 0.5 b: halving is exact.
             YVecAdd(channels[0] + offset, channels[1] + offset, mix, piece);
@@ -237,13 +291,23 @@ void YSpectralAnalyzerT<T, P>::FeedChannel(ChannelAnalysis& analysis, const floa
     while (count > 0)
     {
         const int32_t piece = std::min(count, FeedChunk);
+        const float* input = samples;
+        if (HasNonFinite(samples, piece))
+        {
+            // An infinity or a NaN would stay in the filters' delay lines and the block
+            // buffers and spoil every later transform: it is read as silence. The input's
+            // scratch is free here; the decimation filters it in place.
+            float* const clean = m_decimationScratch.Data();
+            CopyReadingNonFiniteAsZero(samples, clean, piece);
+            input = clean;
+        }
         if (m_inputDecimationFactor > 1)
         {
-            Decimate(analysis, samples, piece);
+            Decimate(analysis, input, piece);
         }
         else
         {
-            Append(analysis, 0, samples, piece);
+            Append(analysis, 0, input, piece);
         }
         samples += piece;
         count -= piece;
@@ -413,6 +477,27 @@ void YSpectralAnalyzerT<T, P>::AnalyzeBlock(ChannelAnalysis& analysis, int32_t l
     magnitudes[0] = std::fabs(work[0]);
     YVecComplexMagnitude(work + 2, magnitudes + 1, half - 1);
     YVecMulConstInPlace(m_normalisationGain, magnitudes, half);
+    // Finite samples near the limits of float can still overflow in the filters or the
+    // transform; such a block would pull every accumulation toward the floor (the floor
+    // takes NaN) or make it infinite, so it goes nowhere.
+    if (!HasNonFinite(magnitudes, half))
+    {
+        Deliver(analysis, level);
+    }
+
+    if (overlap > 0)
+    {
+        YVecMove(current.buffer.Data() + size - overlap, current.buffer.Data(), overlap);
+    }
+    current.fill = overlap;
+}
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerT<T, P>::Deliver(ChannelAnalysis& analysis, int32_t level) noexcept
+{
+    AnalysisLevel& current = analysis.m_levels[level];
+    float* const magnitudes = m_magnitudes.Data();
+    const int32_t half = m_fftSize / 2;
     if (m_peakDetectionAmount - 1e-20 > 0.0)
     {
         DetectPeaks();
@@ -452,12 +537,6 @@ void YSpectralAnalyzerT<T, P>::AnalyzeBlock(ChannelAnalysis& analysis, int32_t l
         YVecCopy(magnitudes, current.pending.Data(), half);
         current.pendingFull = true;
     }
-
-    if (overlap > 0)
-    {
-        YVecMove(current.buffer.Data() + size - overlap, current.buffer.Data(), overlap);
-    }
-    current.fill = overlap;
 }
 
 template <typename T, int32_t P>
@@ -508,6 +587,8 @@ template <typename T, int32_t P> void YSpectralAnalyzerT<T, P>::DetectPeaks() no
 template <typename T, int32_t P>
 void YSpectralAnalyzerT<T, P>::ResetChannel(ChannelAnalysis& analysis)
 {
+    // The settings lock keeps the audio thread out of the delay lines and the block buffers.
+    YSynchronizerLocker settings(m_settingsLock);
     YSynchronizerLocker locker(analysis);
     const int32_t levels = analysis.m_multiResolution ? LevelCount : 1;
     for (int32_t level = 0; level < levels; ++level)
@@ -519,6 +600,25 @@ void YSpectralAnalyzerT<T, P>::ResetChannel(ChannelAnalysis& analysis)
                 processor->Reset();
             }
         }
+    }
+    ClearHistory(analysis);
+}
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerT<T, P>::ClearHistory(ChannelAnalysis& analysis) noexcept
+{
+    for (YFilterSectionState& state : analysis.m_inputStates)
+    {
+        state.ClearHistory();
+    }
+    for (AnalysisLevel& level : analysis.m_levels)
+    {
+        for (YFilterSectionState& state : level.halfBand)
+        {
+            state.ClearHistory();
+        }
+        level.fill = 0;
+        level.pendingFull = false;
     }
 }
 

@@ -32,7 +32,8 @@ enum YSpectralAnalyzerChannelMode : int32_t
 // half-band low pass and a decimation by 2. Spectra leave the engine as Points linear
 // magnitudes on a logarithmic frequency axis from 20 Hz to the top display frequency
 // (GetSpectrum); in the multi-resolution mode each level serves a range of those points
-// and neighbouring levels cross-fade in the log domain.
+// and neighbouring levels cross-fade in the log domain. A sample that is not finite is
+// read as 0, and a block whose magnitudes are not finite reaches no processor.
 //
 // Threads. Feed and FeedSilence run on the audio thread and, once the engine is prepared,
 // allocate nothing, throw nothing and never wait: the channel analyses' locks are only
@@ -43,10 +44,10 @@ enum YSpectralAnalyzerChannelMode : int32_t
 // feeds) and the channel locks, only swap and set counters; what they replace is freed
 // after the locks are released. They are serialised among themselves by the engine's
 // preparation lock, which callers must not take while holding the settings lock: call them
-// outside it. ResetChannel takes the channel lock only. GetSpectrum, on a reading thread,
-// holds a channel analysis's read-out lock (which the audio thread never takes) and the
-// channel lock only while it copies the processors' results. Lock order: preparation,
-// read-out, settings, channel.
+// outside it. ResetChannel takes the settings and the channel lock. GetSpectrum, on a
+// reading thread, holds a channel analysis's read-out lock (which the audio thread never
+// takes) and the channel lock only while it copies the processors' results. Lock order:
+// preparation, read-out, settings, channel.
 template <typename T, int32_t Points> class YSpectralAnalyzerT : public YEventTarget
 {
     static_assert(std::is_same_v<T, float>, "the analyzer runs on float samples");
@@ -121,12 +122,16 @@ public:
         bool Changes(int32_t fftSize, double rate, double low, double high,
                      int32_t count) const noexcept;
         // Writes GetCount() values: points closer than a bin interpolate geometrically
-        // between their two bins, wider points take the largest (or with useMaximum
-        // off, the mean) of the bins from the previous point's position up to their own,
-        // and points whose positions stop rising read 0. No bin at or above binCount is
-        // read: the last bin is its own upper neighbour.
+        // between their two bins; wider points take the largest (or with useMaximum off,
+        // the mean) of the bins nearer to them than to either neighbour, from the midpoint
+        // to the point below to the midpoint to the point above; points whose positions
+        // stop rising read 0. No bin at or above binCount is read: the last bin is its own
+        // upper neighbour.
         void Apply(const float* bins, int32_t binCount, float* out, bool useMaximum) const noexcept;
 
+        // The frequency where point j - 1 ends and point j begins: low for 0, high for the
+        // count.
+        double GetEdge(int32_t j) const noexcept;
         int32_t GetCount() const noexcept { return m_count; }
         const float* GetFrequencies() const noexcept { return m_frequencies; }
         const float* GetPositions() const noexcept { return m_positions; }
@@ -173,7 +178,7 @@ public:
 
     // Told after every level-0 block of the channel analyses it was added to, on the audio
     // thread with the channel analysis's lock held: keep it short and take no settings
-    // lock. It is only called for blocks that got the lock.
+    // lock. It is only called for blocks that got the lock and reached the processors.
     class Listener
     {
     public:
@@ -287,18 +292,23 @@ public:
     // SmallestFFTSize to LargestFFTSize), the top display frequency and the time resolution
     // (0..1, which shortens the window toward 20 ms): the input decimation and its low pass,
     // the transform, the window and its gain, the work buffers and the half-band design.
-    // What did not change stays. On any failure (bad arguments, no memory) the engine is
-    // left unprepared (N = 0, Feed ignores its input) and false is returned.
+    // What did not change stays, but for the samples the channel analyses hold: every
+    // delay line and block buffer starts again from silence. On any failure (bad arguments,
+    // no memory) the engine is left unprepared (N = 0, Feed ignores its input) and false is
+    // returned.
     bool Prepare(double sampleRate, int32_t fftSize, int32_t topFrequency, double timeResolution);
     // Four Butterworth low-pass sections (Q from the 8th-order row) at the cutoff for the
     // rate; each section's change count grows by one.
     static void DesignLowPass(LowPassDesign& design, float cutoff, float rate);
     // Creates, keeps or deletes the processors of the channel analysis and sets its levels
     // up for the prepared N and analysis rate. Sizes that did not change keep their buffers
-    // and what the processors accumulated. Does nothing before a successful Prepare; throws
-    // YException "Out of memory." and then leaves the channel analysis as it was.
+    // and what the processors accumulated; the samples held start again from silence, as
+    // in Prepare. Does nothing before a successful Prepare; throws YException "Out of
+    // memory." and then leaves the channel analysis as it was.
     void CreateBlockProcessors(ChannelAnalysis& analysis, const ProcessorSettings& settings);
-    // Forgets what every processor of the channel analysis accumulated.
+    // Forgets what every processor of the channel analysis accumulated and the samples it
+    // holds: every delay line starts from zero and every block buffer empty. Takes the
+    // settings lock, then the channel lock.
     void ResetChannel(ChannelAnalysis& analysis);
 
     // Reading thread: the Points linear magnitudes of the channel analysis's processor of
@@ -407,8 +417,14 @@ private:
     void AppendSilence(ChannelAnalysis& analysis, int32_t count) noexcept;
     void Decimate(ChannelAnalysis& analysis, const float* samples, int32_t count) noexcept;
     void DetectPeaks() noexcept;
+    // Peak detection and the log domain on the block's magnitudes, then the processors (or
+    // the pending slot) and, for level 0, the listeners.
+    void Deliver(ChannelAnalysis& analysis, int32_t level) noexcept;
     void HandToProcessors(ChannelAnalysis& analysis, int32_t level,
                           const Spectrum& spectrum) noexcept;
+    // Zeros every delay line of the channel analysis (the input low pass, the half bands)
+    // and empties its block buffers and pending slots. Under the settings and channel locks.
+    static void ClearHistory(ChannelAnalysis& analysis) noexcept;
     bool StagePreparation(StagedPreparation& staged, double sampleRate, int32_t fftSize,
                           int32_t topFrequency, double timeResolution);
     void CommitPreparation(StagedPreparation& staged) noexcept;

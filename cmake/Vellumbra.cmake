@@ -51,6 +51,20 @@ function(vellumbra_tests folder)
     PROPERTIES ENVIRONMENT "VELLUMBRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# vellumbra_count_allocations(<target>)
+# Gives a test program the allocation counter (tests/dsp/YAllocationCounter.cpp): the heap
+# calls of the project's libraries and the exceptions they throw (each allocates its object)
+# are wrapped at link time so that the counter sees them.
+function(vellumbra_count_allocations target)
+  set(counter ${PROJECT_SOURCE_DIR}/tests/dsp/YAllocationCounter.cpp)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT counter IN_LIST sources)
+    target_sources(${target} PRIVATE ${counter})
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc
+                      -Wl,--wrap=__cxa_allocate_exception)
+endfunction()
+
 # vellumbra_bench(<folder> [DEPENDS <targets>...])
 # One Google Benchmark executable per folder from every .cpp file in bench/<folder>.
 # Benchmarks are built with the rest but not run by the tests.

@@ -16,6 +16,9 @@ class YObject;
 // The path of a kind's presets file: the name followed by "presets.xml" in the user data
 // folder.
 YString YGetPresetFilePath(const YString& name);
+// The largest presets file that is read: thousands of presets, each a few kilobytes of
+// compressed settings. A larger file at the path is refused unread.
+constexpr int64_t YPresetFileMaxSize = int64_t{16} << 20;
 // Appends the item's "preset" sub items in document order, then those of each "Directory"
 // sub item by the same rule.
 void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets);
@@ -62,7 +65,7 @@ public:
         YXMLItem file;
         try
         {
-            file.LoadFromFile(YGetPresetFilePath(Name));
+            file.LoadFromFile(YGetPresetFilePath(Name), YPresetFileMaxSize);
         }
         catch (const YException&)
         {

@@ -15,15 +15,15 @@ bool ReadFlag(const YXMLItem& node, const YString& name, bool fallback)
 
 YEqualizerAnalyzer::YEqualizerAnalyzer() : m_settings("Analyzer")
 {
-    WriteSettings();
+    WriteSettings(m_settings);
 }
 
-void YEqualizerAnalyzer::WriteSettings()
+void YEqualizerAnalyzer::WriteSettings(YXMLItem& element) const
 {
-    m_settings.SetIntAttribute("Enabled", enabled ? 1 : 0);
-    m_settings.SetIntAttribute("Pre", pre ? 1 : 0);
-    m_settings.SetIntAttribute("EnableWhenHidden", enableWhenHidden ? 1 : 0);
-    m_settings.SetDoubleAttribute("Alpha", alpha);
+    element.SetIntAttribute("Enabled", enabled ? 1 : 0);
+    element.SetIntAttribute("Pre", pre ? 1 : 0);
+    element.SetIntAttribute("EnableWhenHidden", enableWhenHidden ? 1 : 0);
+    element.SetDoubleAttribute("Alpha", alpha);
 }
 
 void YEqualizerAnalyzer::Feed(const float* const* channels, int32_t count, int32_t channelCount)
@@ -41,12 +41,13 @@ void YEqualizerAnalyzer::FeedSilence(uint32_t count)
 
 void YEqualizerAnalyzer::Store(YXMLItem& node, bool saving)
 {
+    YSynchronizerLocker locked(m_settingsLock);
     if (saving)
     {
-        WriteSettings();
         const YString name = node.GetName();
         node.Assign(m_settings);
         node.SetName(name);
+        WriteSettings(node);
         return;
     }
     m_settings.Assign(node);

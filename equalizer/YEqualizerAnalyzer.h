@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
 
 class YObject;
-class YSynchronizer;
 
 // The effect's spectrum analyzer as far as the audio road needs it: its on/off settings, the
 // feeds, and its settings element, kept whole as it was read so that a save writes it back
@@ -19,7 +19,9 @@ public:
     void Feed(const float* const* channels, int32_t count, int32_t channelCount);
     void FeedSilence(uint32_t count);
     // Writes the kept element into the node, or keeps the node's copy and reads the on/off
-    // settings from it (a missing attribute gives the default).
+    // settings from it (a missing attribute gives the default). Saves and loads may come on
+    // any threads at once: a save copies only what it finds under the settings lock, which a
+    // load holds while it replaces the element, and changes nothing.
     void Store(YXMLItem& node, bool saving);
     // The lock and the editor mode it shares with the effect, and the rate it analyses at.
     void ApplySettings(YSynchronizer* lock, int32_t* editorMode, double sampleRate, bool rebuild);
@@ -39,7 +41,9 @@ public:
     uint64_t fedSamples = 0;
 
 private:
-    void WriteSettings();
+    // The on/off settings as attributes of an element.
+    void WriteSettings(YXMLItem& element) const;
 
+    YLock m_settingsLock;
     YXMLItem m_settings;
 };

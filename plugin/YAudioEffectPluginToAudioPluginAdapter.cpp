@@ -219,7 +219,7 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile(const YString& path)
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile",
                 [&]
                 {
-                    presetFile.LoadFromFile(path);
+                    presetFile.LoadFromFile(path, YPresetFileMaxSize);
                     presetList.FreeStorage();
                     for (YXMLItem* item : presetFile.GetSubItems())
                     {

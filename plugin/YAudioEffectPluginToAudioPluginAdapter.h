@@ -201,8 +201,14 @@ public:
     // The "Controllers", "NoteControllers" and "MultiParameters" elements.
     virtual void StoreControllers(YPluginStoreContext& context);
     virtual void StoreMultiParameters(YPluginStoreContext& context);
-    // Called while a save writes its tree, after the values were taken under the set-up lock
-    // and with no instance lock held (tests hold a save there).
+    // StoreSettings up to its closing steps, under the state's locks; true when it went
+    // through. Store holds the same locks around it and its own attributes.
+    bool StoreSettingsUnderLocks(YPluginStoreContext& context);
+    // The closing steps of StoreSettings, outside the locks: the plug-in object's own part and,
+    // after a load, the editor brought up to date.
+    void FinishStoreSettings(YPluginStoreContext& context);
+    // Called while a save writes its tree, after the values were taken, holding no lock a block
+    // needs (tests hold a save there).
     static inline void (*saveSerialisationHook)(YAudioEffectPluginToAudioPluginAdapter&) = nullptr;
     // The active presets.
     void LoadActivePresetList(bool loadFirst);

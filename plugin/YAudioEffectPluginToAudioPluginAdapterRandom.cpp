@@ -79,7 +79,7 @@ template <> int32_t YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::Gen
     YXMLItem file;
     try
     {
-        file.LoadFromFile(YGetPresetFilePath(Name));
+        file.LoadFromFile(YGetPresetFilePath(Name), YPresetFileMaxSize);
     }
     catch (const YException&)
     {

@@ -40,10 +40,23 @@ void StoreNonZero(const YXMLArchive& archive, const YString& name, bool& value)
     value = number != 0;
 }
 
+// The instance locks the state is stored under. A save only reads: it holds the editor lock,
+// which every load, random setting and processing set-up holds too but no block needs, so
+// blocks run on while a host saves and a save never meets a load half done. A load holds all
+// three, so no block runs on what it replaces.
+YPluginInstanceLocker StateLocker(YPluginInstanceLocks& locks, bool saving)
+{
+    if (saving)
+        return YPluginInstanceLocker(locks, YPluginInstanceLocks::Editor,
+                                     YPluginInstanceLocks::Editor);
+    return YPluginInstanceLocker(locks);
+}
+
 } // namespace
 
 void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
 {
+    bool finish = false;
     lastStoreFailed = !YRunGuarded(
         "YAudioEffectPluginToAudioPluginAdapter::Store",
         [&]
@@ -82,6 +95,10 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
                 }
             }
 
+            // The attributes below and the settings are stored under the state's locks in one
+            // go, so that saves and loads on any threads each meet the whole state of one
+            // moment.
+            const YPluginInstanceLocker held = StateLocker(locks, !reading);
             if (reading)
                 queueState.version =
                     static_cast<uint32_t>(archive.ReadInt32("Version", UnversionedStateVersion));
@@ -140,39 +157,44 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
                 archive.WriteIntegerOrRemove("MaxLFOBlockSize", maxLFOBlockSize,
                                              DefaultLFOBlockSize);
 
-            StoreSettings(context);
+            finish = StoreSettingsUnderLocks(context) || !reading;
             if (lastStoreFailed)
                 throw YException("The settings could not be stored.");
         });
+    if (finish)
+        FinishStoreSettings(context);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YPluginStoreContext& context)
+{
+    if (StoreSettingsUnderLocks(context) || (context.node != nullptr && context.saving != 0))
+        FinishStoreSettings(context);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::StoreSettingsUnderLocks(YPluginStoreContext& context)
 {
     lastStoreFailed = false;
     if (context.node == nullptr)
     {
         lastStoreFailed = true;
-        return;
+        return false;
     }
     YXMLItem& node = *context.node;
-    if (context.saving != 0)
-    {
-        lastStoreFailed = !YRunGuarded(
-            "YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
-            [&]
+    const bool saving = context.saving != 0;
+    const bool stored = YRunGuarded(
+        "YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
+        [&]
+        {
+            const YPluginInstanceLocker held = StateLocker(locks, saving);
+            if (saving)
             {
-                // The parameter values of one moment between blocks, taken under the set-up
-                // lock; the tree is written outside it, so that blocks keep running while a
-                // host saves.
+                // The parameter values of one moment: blocks go on meanwhile and may move them
+                // while the effect writes its part.
                 YXMLItem values("settings");
+                if (effect != nullptr)
                 {
-                    YPluginInstanceLocker held(locks, YPluginInstanceLocks::SetUp,
-                                               YPluginInstanceLocks::SetUp);
-                    if (effect != nullptr)
-                    {
-                        for (int32_t i = 0; i < effect->parameters.recordCount; ++i)
-                            YPlugin::SaveParameter(values, effect->parameters.records[i], false);
-                    }
+                    for (int32_t i = 0; i < effect->parameters.recordCount; ++i)
+                        YPlugin::SaveParameter(values, effect->parameters.records[i], false);
                 }
                 if (saveSerialisationHook != nullptr)
                     saveSerialisationHook(*this);
@@ -183,28 +205,23 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YPluginStoreContext& 
                         node.SetAttribute(value->name, value->value);
                 }
                 StoreStandardSettings(context);
-            });
-        YAudioPlugin::Store(context);
-        return;
-    }
+                return;
+            }
+            if (effect != nullptr)
+                effect->LoadSettings(&node);
+            StoreStandardSettings(context);
+            interpolationReset = true;
+            InitProcessing();
+        });
+    lastStoreFailed = !stored;
+    return stored;
+}
 
-    const bool loaded = YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
-                                    [&]
-                                    {
-                                        YPluginInstanceLocker held(locks);
-                                        if (effect != nullptr)
-                                            effect->LoadSettings(&node);
-                                        StoreStandardSettings(context);
-                                        interpolationReset = true;
-                                        InitProcessing();
-                                    });
-    if (!loaded)
-    {
-        lastStoreFailed = true;
-        return;
-    }
+void YAudioEffectPluginToAudioPluginAdapter::FinishStoreSettings(YPluginStoreContext& context)
+{
     YAudioPlugin::Store(context);
-    ActualiseAfterLoading();
+    if (context.saving == 0)
+        ActualiseAfterLoading();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YPluginStoreContext& context)

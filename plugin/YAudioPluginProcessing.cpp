@@ -145,20 +145,29 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, 
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
     if (outputs == nullptr || outputs[0] == nullptr || count < 1)
         return;
-    try
-    {
-        BlockLocks held(locks);
-        if (!held.TryAcquire())
-            throw YException("Could not acquire mutex.");
-        ProcessLockedBlock(inputs, outputs, count, replacing);
-    }
-    catch (const YException&)
+    const auto silence = [&]
     {
         for (int32_t channel = 0; channel < co; ++channel)
         {
             if (outputs[channel] != nullptr)
                 YVecZero(outputs[channel], count);
         }
+    };
+    BlockLocks held(locks);
+    // A set-up or a load running elsewhere: the block is silent. No exception says so, since
+    // throwing allocates on the audio thread.
+    if (!held.TryAcquire())
+    {
+        silence();
+        return;
+    }
+    try
+    {
+        ProcessLockedBlock(inputs, outputs, count, replacing);
+    }
+    catch (const YException&)
+    {
+        silence();
     }
 }
 

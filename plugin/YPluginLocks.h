@@ -11,7 +11,8 @@
 //   1. the set-up lock: processing set-up, loading settings, random settings and changes of
 //      the upsampling factor; the processing entry only tries it, and a block that meets a
 //      running set-up comes out silent;
-//   2. the editor lock: editor operations;
+//   2. the editor lock: editor operations, and saving the state, which only reads and so
+//      never keeps a block from running;
 //   3. the processing lock: held for a whole block; the effect's own lock points at it.
 // Named by their use instead, they are the first processing lock, the editor lock and the
 // block lock.

@@ -33,6 +33,10 @@ void YFilterSectionState::Reset()
 
 void YFilterSectionState::ClearHistory()
 {
+    if (floatState)
+    {
+        YVecZero(static_cast<float*>(floatState->delayLine), floatState->order);
+    }
     if (doubleState)
     {
         YVecZeroDouble(static_cast<double*>(doubleState->delayLine), doubleState->order);

@@ -29,7 +29,7 @@ struct YFilterSectionState
     // the reserved words; the counts stay as they are. The next block then starts from a
     // zero delay line.
     void Reset();
-    // Zeros the delay line of the double-tap state, keeping the state and its taps, as the
-    // start of a new stream without a new allocation.
+    // Zeros the delay lines of the float-tap and the double-tap state, keeping the states and
+    // their taps, as the start of a new stream without a new allocation.
     void ClearHistory();
 };

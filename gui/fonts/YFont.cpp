@@ -13,6 +13,7 @@
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "gui/fonts/YFontFile.h"
 #include "gui/fonts/YSystemFontList.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/kernels/YTextLayout.h"
@@ -255,10 +256,8 @@ void YFont::LoadFromDescriptor(const YFontDescriptor& descriptor)
 {
     Unload();
     YString path = descriptor.Path;
-    YSharedMemoryBlock bytes = path.ToUTF8Buffer(true);
     FT_Face face = nullptr;
-    FT_Error error =
-        FT_New_Face(FontLibrary(), static_cast<const char*>(bytes.GetData()), 0, &face);
+    FT_Error error = YOpenFontFile(FontLibrary(), path, &face);
     if (error != 0)
         ThrowOpenError(error);
     Opened(face);

@@ -12,10 +12,10 @@
 #include "foundation/YException.h"
 #include "foundation/YFindSorted.h"
 #include "foundation/YFormat.h"
-#include "foundation/YMemoryBlock.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "gui/fonts/YFontFile.h"
 #include "services/YFile.h"
 #include "services/YModule.h"
 
@@ -102,10 +102,8 @@ void YSystemFontList::Scan()
                         YFile::GetFileList(false, true, YString(), folder, true, files, nullptr);
                         for (const YString& file : files)
                         {
-                            YSharedMemoryBlock path = file.ToUTF8Buffer(true);
                             FT_Face face = nullptr;
-                            if (FT_New_Face(library, static_cast<const char*>(path.GetData()), 0,
-                                            &face) != 0)
+                            if (YOpenFontFile(library, file, &face) != 0)
                                 continue;
                             auto descriptor = std::make_unique<YFontDescriptor>();
                             descriptor->Path = file;

@@ -3,6 +3,7 @@
 #include "tests/dsp/YSpectralTestSupport.h"
 #include "vector/YVecAllocationHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -177,6 +178,39 @@ std::vector<double> ReferenceMagnitudes(const std::vector<double>& window,
         magnitudes[size_t(k)] = std::hypot(packed[size_t(2 * k)], packed[size_t(2 * k + 1)]) / sum;
     }
     return magnitudes;
+}
+
+std::vector<double> DirectSineBins(double frequency, double rate, double amplitude, int32_t fftSize,
+                                   int32_t first, int32_t last)
+{
+    const size_t n = size_t(fftSize);
+    const std::vector<double> window = WindowFormula(YSignalWindowHann, fftSize);
+    std::vector<double> x(n);
+    std::vector<double> cosines(n);
+    std::vector<double> sines(n);
+    double sum = 0.0;
+    for (size_t t = 0; t < n; ++t)
+    {
+        x[t] =
+            window[t] * amplitude * std::sin(2.0 * std::numbers::pi * frequency * double(t) / rate);
+        sum += window[t];
+        cosines[t] = std::cos(2.0 * std::numbers::pi * double(t) / double(n));
+        sines[t] = std::sin(2.0 * std::numbers::pi * double(t) / double(n));
+    }
+    std::vector<double> bins(n / 2, 0.0);
+    for (int32_t k = std::max(first, int32_t{0}); k <= std::min(last, fftSize / 2 - 1); ++k)
+    {
+        double re = 0.0;
+        double im = 0.0;
+        for (size_t t = 0; t < n; ++t)
+        {
+            const size_t turn = (size_t(k) * t) % n;
+            re += x[t] * cosines[turn];
+            im -= x[t] * sines[turn];
+        }
+        bins[size_t(k)] = std::hypot(re, im) / sum;
+    }
+    return bins;
 }
 
 } // namespace yanalyzertest

@@ -7,6 +7,7 @@
 #include "analyzer/YSpectralAnalyzerBlockProcessors.h"
 #include "analyzer/YSpectralAnalyzerT.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -53,6 +54,12 @@ inline double DisplayPointFrequency(int32_t i, double top)
 // Prepared, processors created for channel analysis 0 (and 1 in mode 3), the gate open.
 std::unique_ptr<Analyzer> MakeAnalyzer(const EngineSetup& setup);
 
+// 20 log10 of a magnitude, floored at 1e-10 (-200 dB); NaN stays NaN.
+inline double Decibels(double magnitude)
+{
+    return std::isnan(magnitude) ? magnitude : 20.0 * std::log10(std::max(magnitude, 1e-10));
+}
+
 // exp of a processor's result: linear magnitudes.
 std::vector<double> Magnitudes(Analyzer& analyzer, int32_t channel, int32_t level, int32_t kind);
 // The processor's result as it is (natural logs), for bit comparisons.
@@ -64,6 +71,12 @@ std::vector<double> WindowFormula(YSignalWindowType type, int32_t length);
 // <= N) zero-padded.
 std::vector<double> ReferenceMagnitudes(const std::vector<double>& window,
                                         const std::vector<float>& block, int32_t fftSize);
+
+// |sum w[n] A sin(2 pi f n / rate) e^(-2 pi i k n / N)| / sum w for the bins k from first to
+// last (within 0 .. N/2 - 1; the others read 0) of N samples of a sine under a Hann window
+// of N points, each bin summed directly in double.
+std::vector<double> DirectSineBins(double frequency, double rate, double amplitude, int32_t fftSize,
+                                   int32_t first, int32_t last);
 
 // Counts allocations of the vector library and of operator new, and releases of both,
 // while it lives. With WhileMarked it counts only while a Mark is raised (the tests raise

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -374,6 +376,222 @@ TEST(YSpectralAnalyzerFeed, BadArgumentsAreIgnored)
     EXPECT_EQ(analyzer->GetFFTSize(), 0);
     analyzer->Feed(good, 10 * Size, 2);
     EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
+}
+
+// A bad sample is read as 0 in the channel it came in: the other channels' samples at that
+// instant stay in the mix, so the spectra are those of the same input with a 0 in its place.
+TEST(YSpectralAnalyzerFeed, ABadSampleIsReadAsZeroInItsOwnChannel)
+{
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    struct Case
+    {
+        std::string name;
+        int32_t mode;
+        int32_t channels;
+        double rate;
+    };
+    const Case cases[] = {
+        {"mix of two", YSpectralAnalyzerChannelMix, 2, Rate},
+        {"mix of three", YSpectralAnalyzerChannelMix, 3, Rate},
+        {"mix of two at 192 kHz", YSpectralAnalyzerChannelMix, 2, 192000.0},
+        {"left and right", YSpectralAnalyzerChannelLeftAndRight, 2, Rate},
+        {"right", YSpectralAnalyzerChannelRight, 2, Rate},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<float>> zeroed;
+        std::vector<std::vector<float>> dirty;
+        for (int32_t channel = 0; channel < c.channels; ++channel)
+        {
+            zeroed.push_back(Tone(100.0 + 37.0 * channel, 0.4, 4 * Size, c.rate));
+            dirty.push_back(zeroed.back());
+            // Each channel has bad samples of its own, at instants where the others do not.
+            for (int32_t k = 0; k < 3; ++k)
+            {
+                const size_t at = size_t(1000 + 3000 * k + 211 * channel);
+                zeroed.back()[at] = 0.0f;
+                dirty.back()[at] = bad[(k + channel) % 3];
+            }
+        }
+        EngineSetup setup;
+        setup.sampleRate = c.rate;
+        setup.channelMode = c.mode;
+        auto clean = MakeAnalyzer(setup);
+        auto fed = MakeAnalyzer(setup);
+        std::vector<const float*> cleanPointers;
+        std::vector<const float*> dirtyPointers;
+        for (int32_t channel = 0; channel < c.channels; ++channel)
+        {
+            cleanPointers.push_back(zeroed[size_t(channel)].data());
+            dirtyPointers.push_back(dirty[size_t(channel)].data());
+        }
+        clean->Feed(cleanPointers.data(), 4 * Size, c.channels);
+        fed->Feed(dirtyPointers.data(), 4 * Size, c.channels);
+        const int32_t analyses = c.mode == YSpectralAnalyzerChannelLeftAndRight ? 2 : 1;
+        for (int32_t analysis = 0; analysis < analyses; ++analysis)
+        {
+            ASSERT_GT(clean->GetChannelAnalysis(analysis).GetAnalysedBlocks(0), 0) << c.name;
+            for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+            {
+                EXPECT_EQ(Result(*fed, analysis, 0, kind), Result(*clean, analysis, 0, kind))
+                    << c.name << ", analysis " << analysis << ", kind " << kind;
+            }
+        }
+    }
+}
+
+// What a host may send that the analysis must survive: samples that are not numbers, read as
+// silence, and a burst at the float limit, a real signal but one that overflows the filters'
+// delay lines. A clean engine gets zeros in their place; both then go through the same
+// Reset or rebuild, which must leave nothing behind in the dirty one.
+TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
+{
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    struct Injection
+    {
+        std::string name;
+        std::vector<float> samples;
+        bool finite;
+    };
+    const std::vector<Injection> injections = {
+        {"a NaN and infinities", {std::nanf(""), 0.0f, Infinity, 0.0f, -Infinity}, false},
+        {"a burst at the float limit", std::vector<float>(64, FLT_MAX), true},
+    };
+    struct Recovery
+    {
+        std::string name;
+        void (*apply)(Analyzer&, const EngineSetup&);
+    };
+    const std::vector<Recovery> recoveries = {
+        {"none", [](Analyzer&, const EngineSetup&) {}},
+        {"Reset", [](Analyzer& a, const EngineSetup&) { a.ResetChannel(a.GetChannelAnalysis(0)); }},
+        {"rebuild", [](Analyzer& a, const EngineSetup& s)
+         { a.CreateBlockProcessors(a.GetChannelAnalysis(0), s.processors); }},
+        {"new size",
+         [](Analyzer& a, const EngineSetup& s)
+         {
+             ASSERT_TRUE(
+                 a.Prepare(a.GetInputSampleRate(), a.GetFFTSize() == 512 ? 256 : 512, 20000, 0.0));
+             a.CreateBlockProcessors(a.GetChannelAnalysis(0), s.processors);
+         }},
+        // The size stays, so the levels go on without new processors.
+        {"new rate",
+         [](Analyzer& a, const EngineSetup& s)
+         {
+             ASSERT_TRUE(a.Prepare(s.sampleRate > 100000.0 ? 176400.0 : 44100.0, a.GetFFTSize(),
+                                   20000, 0.0));
+         }},
+    };
+    for (double rate : {48000.0, 192000.0})
+    {
+        for (bool multiResolution : {false, true})
+        {
+            for (const Injection& injection : injections)
+            {
+                EngineSetup setup;
+                setup.sampleRate = rate;
+                setup.fftSize = 512;
+                // Averages of a few blocks, which the recovery soon fills again.
+                setup.processors.averagingTime = 0.02;
+                setup.processors.multiResolution = multiResolution;
+                auto clean = MakeAnalyzer(setup);
+                auto dirty = MakeAnalyzer(setup);
+                // 30 ms with the bad samples at 10 ms, the recovery, then enough for every
+                // level to fill its first block and its average.
+                const size_t before = size_t(rate * 0.03);
+                const double after = multiResolution ? 0.35 : 0.05;
+                const std::vector<float> signal =
+                    yspectraltest::Sine(1000.0, rate, 0.5, before + size_t(rate * after));
+                std::vector<float> zeroed = signal;
+                std::vector<float> bad = signal;
+                const size_t at = size_t(rate * 0.01);
+                for (size_t i = 0; i < injection.samples.size(); ++i)
+                {
+                    zeroed[at + i] = 0.0f;
+                    bad[at + i] = injection.samples[i];
+                }
+                for (const Recovery& recovery : recoveries)
+                {
+                    // The burst is a signal of its own: averages take it in, and it can only
+                    // be gone once the averages have moved past it.
+                    if (injection.finite && recovery.name == "none")
+                    {
+                        continue;
+                    }
+                    const std::string what = std::to_string(rate) + " Hz" +
+                                             (multiResolution ? ", five levels, " : ", ") +
+                                             injection.name + ", recovery " + recovery.name;
+                    const float* cleanChannels[] = {zeroed.data()};
+                    const float* dirtyChannels[] = {bad.data()};
+                    clean->Feed(cleanChannels, int32_t(before), 1);
+                    dirty->Feed(dirtyChannels, int32_t(before), 1);
+                    recovery.apply(*clean, setup);
+                    recovery.apply(*dirty, setup);
+                    int64_t cleanBlocks[Analyzer::LevelCount];
+                    int64_t dirtyBlocks[Analyzer::LevelCount];
+                    for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+                    {
+                        cleanBlocks[level] = clean->GetChannelAnalysis(0).GetAnalysedBlocks(level);
+                        dirtyBlocks[level] = dirty->GetChannelAnalysis(0).GetAnalysedBlocks(level);
+                    }
+                    cleanChannels[0] += before;
+                    dirtyChannels[0] += before;
+                    const int32_t rest = int32_t(signal.size() - before);
+                    clean->Feed(cleanChannels, rest, 1);
+                    dirty->Feed(dirtyChannels, rest, 1);
+
+                    // Every level hands its blocks on again.
+                    for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+                    {
+                        const int64_t cleanAfter =
+                            clean->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
+                            cleanBlocks[level];
+                        if (level == 0 || multiResolution)
+                        {
+                            ASSERT_GT(cleanAfter, 0) << what << ", level " << level;
+                        }
+                        EXPECT_EQ(dirty->GetChannelAnalysis(0).GetAnalysedBlocks(level) -
+                                      dirtyBlocks[level],
+                                  cleanAfter)
+                            << what << ", level " << level;
+                    }
+                    // The display reads as the clean one, finite, with every average and
+                    // maximum (or, after the burst, the average of the latest blocks).
+                    const int32_t kinds = injection.finite ? 1 : Analyzer::ProcessorKindCount;
+                    for (int32_t kind = 0; kind < kinds; ++kind)
+                    {
+                        std::vector<float> expected(1024);
+                        std::vector<float> shown(1024);
+                        clean->GetSpectrum(clean->GetChannelAnalysis(0), expected.data(), kind,
+                                           0.0);
+                        dirty->GetSpectrum(dirty->GetChannelAnalysis(0), shown.data(), kind, 0.0);
+                        // The point that strays furthest, a value that is not finite first.
+                        int32_t worst = 0;
+                        double distance = -1.0;
+                        for (int32_t i = 0; i < 1024; ++i)
+                        {
+                            const double d = std::fabs(Decibels(shown[size_t(i)]) -
+                                                       Decibels(expected[size_t(i)]));
+                            const double rank = std::isfinite(shown[size_t(i)]) && !std::isnan(d)
+                                                    ? d
+                                                    : std::numeric_limits<double>::infinity();
+                            if (rank > distance)
+                            {
+                                worst = i;
+                                distance = rank;
+                            }
+                        }
+                        EXPECT_TRUE(std::isfinite(shown[size_t(worst)]))
+                            << what << ", kind " << kind << ", point " << worst;
+                        EXPECT_NEAR(Decibels(shown[size_t(worst)]),
+                                    Decibels(expected[size_t(worst)]), 0.5)
+                            << what << ", kind " << kind << ", point " << worst;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -67,16 +67,29 @@ TEST(YSpectralAnalyzerReadOut, PointsAndBinPositionsFollowTheFormula)
             const double p = PointPosition(main.GetFrequencies()[i], c.analysisRate, c.fftSize);
             ASSERT_NEAR(main.GetPositions()[i], p, 1e-6 * p) << what << ", point " << i;
         }
-        // Each level maps the main points it serves at its own rate.
+        // Each level maps the main points it serves, at those points' own frequencies, at
+        // its own rate: from the lower edge of its first point to the upper edge of its last.
         for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
         {
             const int32_t from = std::vector<int32_t>{613, 408, 203, 0, 0}[size_t(level)];
             const int32_t to = std::vector<int32_t>{1023, 818, 613, 408, 203}[size_t(level)];
+            const std::string where = what + ", level " + std::to_string(level);
             const Analyzer::DisplayMapping& mapping = analyzer->GetLevelMapping(level);
-            ASSERT_EQ(mapping.GetCount(), to - from + 1) << what << ", level " << level;
-            EXPECT_EQ(mapping.GetLow(), double(main.GetFrequencies()[from])) << what;
-            EXPECT_EQ(mapping.GetHigh(), double(main.GetFrequencies()[to])) << what;
-            EXPECT_EQ(mapping.GetSampleRate(), c.analysisRate / (1 << level)) << what;
+            ASSERT_EQ(mapping.GetCount(), to - from + 1) << where;
+            const double edge = std::pow(c.top / 20.0, 1.0 / Points);
+            EXPECT_NEAR(mapping.GetLow(), 20.0 * std::pow(edge, from), 1e-9 * mapping.GetLow())
+                << where;
+            EXPECT_NEAR(mapping.GetHigh(), 20.0 * std::pow(edge, to + 1), 1e-9 * mapping.GetHigh())
+                << where;
+            EXPECT_EQ(mapping.GetSampleRate(), c.analysisRate / (1 << level)) << where;
+            const double rate = c.analysisRate / (1 << level);
+            for (int32_t i = from; i <= to; ++i)
+            {
+                const double f = DisplayPointFrequency(i, c.top);
+                ASSERT_NEAR(mapping.GetFrequencies()[i - from], f, 1e-6 * f) << where << ", " << i;
+                const double p = PointPosition(mapping.GetFrequencies()[i - from], rate, c.fftSize);
+                ASSERT_NEAR(mapping.GetPositions()[i - from], p, 1e-6 * p) << where << ", " << i;
+            }
         }
     }
 
@@ -193,9 +206,11 @@ TEST(YSpectralAnalyzerReadOut, ToneReadOutMatchesTheReferenceBins)
         }
         else
         {
-            // Wider than a bin: the loudest point shows the peak bin it covers.
-            const size_t k0 = size_t(positions[size_t(loudest - 1)]);
-            const size_t k1 = size_t(positions[size_t(loudest)]);
+            // Wider than a bin: the loudest point shows the peak of the bins nearer to it
+            // than to either neighbour.
+            const double p = positions[size_t(loudest)];
+            const size_t k0 = size_t(std::ceil((positions[size_t(loudest - 1)] + p) / 2));
+            const size_t k1 = size_t(std::ceil((p + positions[size_t(loudest + 1)]) / 2));
             ASSERT_GT(k1, k0) << what;
             const double expected = *std::max_element(bins.begin() + k0, bins.begin() + k1);
             EXPECT_NEAR(out[size_t(loudest)], expected, 1e-4 * expected) << what;
@@ -302,6 +317,281 @@ TEST(YSpectralAnalyzerReadOut, MultiResolutionBlendsTheLevelsInTheLogDomain)
     for (float value : Read(*analyzer, Analyzer::ProcessorMaximum))
     {
         ASSERT_EQ(value, 0.0f);
+    }
+}
+
+// The display points each level serves and the weight of its log there: it fades in over
+// its points up to the top of the level above and out over those from the bottom of the
+// level below.
+constexpr int32_t LevelFrom[Analyzer::LevelCount] = {613, 408, 203, 0, 0};
+constexpr int32_t LevelTo[Analyzer::LevelCount] = {1023, 818, 613, 408, 203};
+
+double LevelWeight(int32_t level, int32_t point)
+{
+    if (point < LevelFrom[level] || point > LevelTo[level])
+    {
+        return 0.0;
+    }
+    double weight = 1.0;
+    if (level < Analyzer::LevelCount - 1 && point <= LevelTo[level + 1])
+    {
+        weight *= double(point - LevelFrom[level]) / (LevelTo[level + 1] - LevelFrom[level] + 1);
+    }
+    if (level > 0 && point >= LevelFrom[level - 1])
+    {
+        weight *= 1.0 - double(point - LevelFrom[level - 1]) /
+                            (LevelTo[level] - LevelFrom[level - 1] + 1);
+    }
+    return weight;
+}
+
+// What a mapping of the display points first .. last shows at point i from the bins b at the
+// rate: a point closer than a bin to the one below (and the first) lies between two bins and
+// takes b[k + 1]^f b[k]^(1 - f); a wider one shows the largest of the bins nearer to it than
+// to either neighbour, the last reaching as far above as it does below.
+double PointReading(const std::vector<double>& b, int32_t i, int32_t first, int32_t last,
+                    double rate, int32_t fftSize, double top)
+{
+    const auto position = [&](int32_t j)
+    { return PointPosition(DisplayPointFrequency(j, top), rate, fftSize); };
+    const double p = position(i);
+    if (i == first || p - 1.0 <= position(i - 1))
+    {
+        const size_t k = size_t(p);
+        const double f = p - double(k);
+        return std::pow(b[k + 1], f) * std::pow(b[k], 1.0 - f);
+    }
+    const double below = position(i - 1);
+    const double above = i < last ? position(i + 1) : p + (p - below);
+    double largest = 0.0;
+    for (size_t k = size_t(std::ceil((below + p) / 2)); double(k) < (p + above) / 2; ++k)
+    {
+        largest = std::max(largest, b[k]);
+    }
+    return largest;
+}
+
+// The fractional display point of a frequency: i + 0.5 = 1024 log(f / 20) / log(top / 20).
+double PointOf(double frequency, double top)
+{
+    return Points * std::log(frequency / 20.0) / std::log(top / 20.0) - 0.5;
+}
+
+struct SineCase
+{
+    double rate;
+    double frequency;
+    double decibels; // amplitude, dBFS
+};
+
+std::vector<float> SteadySine(const SineCase& c, double seconds)
+{
+    return yspectraltest::Sine(c.frequency, c.rate, std::pow(10.0, c.decibels / 20),
+                               size_t(c.rate * seconds));
+}
+
+// Enough input for level 4 of N = 2048 (a sixteenth of the analysis rate) to finish its
+// second block, which starts well after the tone does: 72000 samples at the analysis rate.
+std::vector<float> SineForEveryLevel(const SineCase& c)
+{
+    const double factor = Analyzer::DecimationFactorFor(c.rate);
+    return SteadySine(c, 72000.0 * factor / c.rate);
+}
+
+// Where two levels cross-fade, both must show the tone at the same points: each point then
+// reads the log blend of what every level's own bins say at that point's frequency.
+TEST(YSpectralAnalyzerReadOut, MultiResolutionLevelsReadASineAtTheSamePoints)
+{
+    constexpr int32_t Size = 2048;
+    const SineCase cases[] = {
+        {48000.0, 1000.0, -6.0}, {48000.0, 2700.0, -6.0},   {48000.0, 4000.0, -12.0},
+        {48000.0, 600.0, -20.0}, {48000.0, 150.0, -6.0},    {48000.0, 45.0, -3.0},
+        {44100.0, 1500.0, -6.0}, {192000.0, 2000.0, -10.0}, {192000.0, 700.0, -6.0},
+    };
+    for (const SineCase& c : cases)
+    {
+        const std::string what =
+            std::to_string(c.frequency) + " Hz at " + std::to_string(c.rate) + " Hz";
+        EngineSetup setup;
+        setup.sampleRate = c.rate;
+        setup.fftSize = Size;
+        setup.processors.multiResolution = true;
+        auto analyzer = MakeAnalyzer(setup);
+        ASSERT_NE(analyzer, nullptr) << what;
+        const double analysisRate = analyzer->GetAnalysisSampleRate();
+        const double top = analyzer->GetTopDisplayFrequency();
+        const std::vector<float> tone = SineForEveryLevel(c);
+        const float* channels[] = {tone.data()};
+        analyzer->Feed(channels, int32_t(tone.size()), 1);
+        ASSERT_GE(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(4), 2) << what;
+        const std::vector<float> out = Read(*analyzer, Analyzer::ProcessorAverage);
+
+        const double amplitude = std::pow(10.0, c.decibels / 20);
+        std::vector<std::vector<double>> bins;
+        for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+        {
+            const double rate = analysisRate / (1 << level);
+            const int32_t centre = int32_t(std::lround(c.frequency * Size / rate));
+            bins.push_back(
+                DirectSineBins(c.frequency, rate, amplitude, Size, centre - 40, centre + 40));
+        }
+        const int32_t middle = int32_t(std::lround(PointOf(c.frequency, top)));
+        std::vector<double> expected;
+        for (int32_t i = middle - 3; i <= middle + 3; ++i)
+        {
+            double log = 0.0;
+            for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+            {
+                const double weight = LevelWeight(level, i);
+                if (weight > 0.0)
+                {
+                    const double reading =
+                        PointReading(bins[size_t(level)], i, LevelFrom[level], LevelTo[level],
+                                     analysisRate / (1 << level), Size, top);
+                    log += weight * std::log(std::max(reading, 1e-10));
+                }
+            }
+            expected.push_back(std::exp(log));
+        }
+        const double peak = *std::max_element(expected.begin(), expected.end());
+        double shown = 0.0;
+        for (int32_t i = middle - 3; i <= middle + 3; ++i)
+        {
+            const double reference = expected[size_t(i - middle + 3)];
+            shown = std::max(shown, double(out[size_t(i)]));
+            if (Decibels(reference) > Decibels(peak) - 20.0)
+            {
+                EXPECT_NEAR(Decibels(out[size_t(i)]), Decibels(reference), 0.5)
+                    << what << ", point " << i;
+            }
+        }
+        EXPECT_NEAR(Decibels(shown), Decibels(peak), 0.5) << what;
+    }
+}
+
+// A sine at a display point where two levels cross-fade, on a bin of every level there,
+// reads its bin's level at that point with one level and with five.
+TEST(YSpectralAnalyzerReadOut, SineOnABinReadsTheSameWithOneLevelOrFive)
+{
+    constexpr int32_t Size = 2048;
+    struct RegionCase
+    {
+        double rate;   // near this one, so that a bin falls on the point
+        int32_t upper; // levels upper and upper + 1 cross-fade
+        double decibels;
+    };
+    const RegionCase cases[] = {
+        {48000.0, 0, -6.0},  {48000.0, 1, -12.0}, {48000.0, 2, -20.0}, {48000.0, 3, -3.0},
+        {44100.0, 0, -20.0}, {44100.0, 1, -6.0},  {44100.0, 2, -3.0},  {44100.0, 3, -12.0},
+    };
+    for (const RegionCase& c : cases)
+    {
+        // A bin of level 0 lies on a bin of every level. Of the points where both levels
+        // weigh at least a quarter, take the one for which the rate that puts a bin of
+        // level 0 exactly on it lies nearest the case's.
+        const int32_t finer = c.upper + 1;
+        int32_t point = -1;
+        int32_t bin = 0;
+        double rate = 0.0;
+        for (int32_t i = LevelFrom[c.upper]; i <= LevelTo[finer]; ++i)
+        {
+            const double f = DisplayPointFrequency(i, 20000.0);
+            const int32_t k = int32_t(std::lround(f * Size / c.rate));
+            const double exact = f * Size / k;
+            if (k >= 1 && LevelWeight(c.upper, i) >= 0.25 && LevelWeight(finer, i) >= 0.25 &&
+                std::fabs(exact - c.rate) < std::fabs(rate - c.rate))
+            {
+                point = i;
+                bin = k;
+                rate = exact;
+            }
+        }
+        ASSERT_GE(point, 0);
+        ASSERT_GT(rate, 40000.0) << "the display still ends at 20 kHz";
+        const SineCase sine{rate, DisplayPointFrequency(point, 20000.0), c.decibels};
+        const std::string what = std::to_string(sine.frequency) + " Hz at " + std::to_string(rate) +
+                                 " Hz, point " + std::to_string(point);
+        const std::vector<double> reference =
+            DirectSineBins(sine.frequency, rate, std::pow(10.0, c.decibels / 20), Size, bin, bin);
+        const double expected = Decibels(reference[size_t(bin)]);
+
+        double readings[2] = {};
+        for (bool multiResolution : {false, true})
+        {
+            EngineSetup setup;
+            setup.sampleRate = rate;
+            setup.fftSize = Size;
+            setup.processors.multiResolution = multiResolution;
+            auto analyzer = MakeAnalyzer(setup);
+            const std::vector<float> tone = SineForEveryLevel(sine);
+            const float* channels[] = {tone.data()};
+            analyzer->Feed(channels, int32_t(tone.size()), 1);
+            const double reading =
+                Decibels(Read(*analyzer, Analyzer::ProcessorAverage)[size_t(point)]);
+            EXPECT_NEAR(reading, expected, 0.5)
+                << what << (multiResolution ? ", five levels" : ", one level");
+            readings[multiResolution ? 1 : 0] = reading;
+        }
+        EXPECT_NEAR(readings[1], readings[0], 0.5) << what;
+    }
+}
+
+// Points wider than a bin: a steady sine peaks at the point nearest its loudest bin, within
+// half a point of its frequency, and shows that bin's level.
+TEST(YSpectralAnalyzerReadOut, WidePointsShowASineAtItsOwnFrequency)
+{
+    struct WideCase
+    {
+        SineCase sine;
+        int32_t fftSize;
+        bool multiResolution;
+    };
+    const WideCase cases[] = {
+        {{48000.0, 3000.0, -6.0}, 4096, false}, // on bin 256
+        {{48000.0, 9130.0, -20.0}, 4096, false},
+        {{44100.0, 15000.0, -3.0}, 4096, false},
+        {{48000.0, 5000.0, -6.0}, 2048, false},
+        {{48000.0, 16000.0, -12.0}, 1024, false},
+        {{192000.0, 12000.0, -12.0}, 2048, false},
+        {{48000.0, 7031.25, -6.0}, 2048, true}, // on bin 300, where level 0 alone serves
+        {{48000.0, 11111.0, 0.0}, 2048, true},
+    };
+    for (const WideCase& c : cases)
+    {
+        const std::string what =
+            std::to_string(c.sine.frequency) + " Hz at " + std::to_string(c.sine.rate) + " Hz, N " +
+            std::to_string(c.fftSize) + (c.multiResolution ? ", five levels" : "");
+        EngineSetup setup;
+        setup.sampleRate = c.sine.rate;
+        setup.fftSize = c.fftSize;
+        setup.processors.multiResolution = c.multiResolution;
+        auto analyzer = MakeAnalyzer(setup);
+        const double rate = analyzer->GetAnalysisSampleRate();
+        const double top = analyzer->GetTopDisplayFrequency();
+        const std::vector<float> tone = SteadySine(c.sine, 0.5);
+        const float* channels[] = {tone.data()};
+        analyzer->Feed(channels, int32_t(tone.size()), 1);
+        const std::vector<float> out = Read(*analyzer, Analyzer::ProcessorAverage);
+        const int32_t loudest = int32_t(std::max_element(out.begin(), out.end()) - out.begin());
+        // The points around the sine are wider than a bin.
+        ASSERT_GT(PointPosition(DisplayPointFrequency(loudest, top), rate, c.fftSize) -
+                      PointPosition(DisplayPointFrequency(loudest - 1, top), rate, c.fftSize),
+                  1.0)
+            << what;
+
+        const int32_t centre = int32_t(std::lround(c.sine.frequency * c.fftSize / rate));
+        const std::vector<double> bins =
+            DirectSineBins(c.sine.frequency, rate, std::pow(10.0, c.sine.decibels / 20), c.fftSize,
+                           centre - 8, centre + 8);
+        const int32_t peak = int32_t(std::max_element(bins.begin(), bins.end()) - bins.begin());
+        const double binFrequency = peak * rate / c.fftSize;
+        // Midpoints between points are taken on the bin axis, a few thousandths of a point
+        // off the logarithmic middle.
+        EXPECT_NEAR(loudest, PointOf(binFrequency, top), 0.502) << what;
+        const double halfBin = std::fabs(PointOf(binFrequency + 0.5 * rate / c.fftSize, top) -
+                                         PointOf(binFrequency, top));
+        EXPECT_NEAR(loudest, PointOf(c.sine.frequency, top), 0.502 + halfBin) << what;
+        EXPECT_NEAR(Decibels(out[size_t(loudest)]), Decibels(bins[size_t(peak)]), 0.5) << what;
     }
 }
 

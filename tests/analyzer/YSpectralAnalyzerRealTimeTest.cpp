@@ -239,10 +239,11 @@ TEST(YSpectralAnalyzerRealTime, FailedPreparationLeavesAnEngineThatIgnoresFeed)
     analyzer->FeedSilence(8192);
     EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks);
 
-    // A later preparation of the old size brings the old levels back.
+    // A later preparation of the old size brings the old levels back, emptied as every
+    // preparation leaves them: one block for N samples, then one per hop.
     ASSERT_TRUE(analyzer->Prepare(48000.0, 4096, 20000, 0.0));
     analyzer->Feed(channels, 4096, 1);
-    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks + 4);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks + 1);
 
     // Processors that cannot be made leave the channel analysis as it was.
     {
@@ -257,7 +258,7 @@ TEST(YSpectralAnalyzerRealTime, FailedPreparationLeavesAnEngineThatIgnoresFeed)
         analyzer->GetChannelAnalysis(0).GetProcessor(0, Analyzer::ProcessorAverage));
     EXPECT_EQ(average->GetBlockCount(), 4);
     analyzer->Feed(channels, 1024, 1);
-    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks + 5);
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), blocks + 2);
 
     // A fresh engine whose first preparation fails.
     Analyzer fresh;

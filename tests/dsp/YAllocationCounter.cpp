@@ -9,6 +9,7 @@
 extern "C" void* __real_malloc(std::size_t bytes);
 extern "C" void* __real_calloc(std::size_t count, std::size_t bytes);
 extern "C" void* __real_realloc(void* pointer, std::size_t bytes);
+extern "C" void* __real___cxa_allocate_exception(std::size_t bytes) noexcept;
 
 namespace
 {
@@ -76,6 +77,14 @@ extern "C"
     {
         Note();
         return __real_realloc(pointer, bytes);
+    }
+
+    // The object of every exception the project's code throws (the C++ library takes it from
+    // the heap without passing through the wrapped malloc).
+    void* __wrap___cxa_allocate_exception(std::size_t bytes) noexcept
+    {
+        Note();
+        return __real___cxa_allocate_exception(bytes);
     }
 }
 

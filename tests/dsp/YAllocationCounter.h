@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // Counts the heap allocations made while it lives: global operator new, the vector library's
-// allocation hook, and malloc, calloc and realloc as the project's libraries call them (the
-// test program wraps them at link time). Audio-path tests run a block inside one and expect
-// no allocation.
+// allocation hook, and malloc, calloc, realloc and the objects of thrown exceptions as the
+// project's libraries call them (the test program wraps them at link time). Audio-path tests
+// run a block inside one and expect no allocation.
 class YAllocationCounter
 {
 public:

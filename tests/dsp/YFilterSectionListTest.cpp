@@ -3,6 +3,7 @@
 #include "foundation/YException.h"
 #include "tests/dsp/YFilterTestSupport.h"
 #include "vector/YVecAllocationHooks.h"
+#include "vector/iir/YIIRFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -424,4 +425,25 @@ TEST(YFilterSectionState, ClearHistoryRestartsFromSilenceWithTheSameState)
     YFilterSectionState empty;
     empty.ClearHistory();
     EXPECT_EQ(nullptr, empty.doubleState);
+
+    // The float-tap state the analyzer holds likewise runs as if new: bit for bit as a
+    // state made afresh from the same taps.
+    const float taps[6] = {0.2f, 0.4f, 0.2f, 1.0f, -0.5f, 0.3f};
+    YFilterSectionState single;
+    YIIRState* fresh = nullptr;
+    ASSERT_EQ(YVecOk, YIIRFloatInitAllocBiquad(&single.floatState, taps, 1, nullptr));
+    ASSERT_EQ(YVecOk, YIIRFloatInitAllocBiquad(&fresh, taps, 1, nullptr));
+    const std::vector<float> first = Noise(700);
+    std::vector<float> scratch(700);
+    ASSERT_EQ(YVecOk, YIIRFloatFilter(first.data(), scratch.data(), 700, single.floatState));
+    YIIRState* const same = single.floatState;
+    single.ClearHistory();
+    EXPECT_EQ(same, single.floatState);
+    const std::vector<float> next = Noise(600);
+    std::vector<float> cleared(600);
+    std::vector<float> expected(600);
+    ASSERT_EQ(YVecOk, YIIRFloatFilter(next.data(), cleared.data(), 600, single.floatState));
+    ASSERT_EQ(YVecOk, YIIRFloatFilter(next.data(), expected.data(), 600, fresh));
+    EXPECT_EQ(expected, cleared);
+    YIIRFloatFree(fresh);
 }

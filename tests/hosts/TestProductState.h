@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -59,4 +64,138 @@ inline bool IsControllerSwitch(int index, int count)
     if (offset < 0 || offset >= 32 * 8)
         return false;
     return offset < 32 * 5 ? offset % 5 == 0 : (offset - 32 * 5) % 3 == 0;
+}
+
+// Two of the product's states made from one it saved, differing in every part a load replaces:
+// the adapter's own settings, the output gain, a band, the areas and the analyzer's element.
+// The analyzer's element carries thousands of parts, so that a save that copies it while a
+// load replaces it is caught reading freed memory. Empty when the saved state lacks a part.
+inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
+{
+    constexpr int AnalyzerParts = 2000;
+    std::vector<std::string> states;
+    for (int k = 0; k < 2; ++k)
+    {
+        const std::string n = std::to_string(k);
+        std::string areas = "<Areas>";
+        for (int i = 0; i < 8; ++i)
+        {
+            const std::string v = n + "." + std::to_string(i);
+            areas += "<Area From=\"" + v + "\" To=\"" + v + "5\" Name=\"area " + v + "\"/>";
+        }
+        areas += "</Areas>";
+        std::string analyzer = "<Analyzer Alpha=\"0." + std::to_string(3 + k) +
+                               "\" Enabled=\"1\" EnableWhenHidden=\"" + n + "\" Pre=\"" +
+                               std::to_string(1 - k) + "\">";
+        for (int i = 0; i < AnalyzerParts; ++i)
+        {
+            const std::string name = "Processor" + std::to_string(i);
+            const std::string v = n + "." + std::to_string(i);
+            analyzer += "<" + name + " Enabled=\"1\" Color=\"" + v + "\"><Colors Color0=\"" + v +
+                        "\" Color1=\"" + v + "\"/></" + name + ">";
+        }
+        analyzer += "</Analyzer>";
+        const struct
+        {
+            std::string from, to;
+        } edits[] = {
+            {"MaxLFOBlockSize=\"32\"", "MaxLFOBlockSize=\"" + std::to_string(64 << k) + "\""},
+            {"parametergain=\"0\"", "parametergain=\"" + std::to_string(3 + k) + "\""},
+            {" y=\"0\"", " y=\"" + std::to_string(4 + k) + "\""},
+            {"<Areas/>", areas},
+            {"<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>", analyzer},
+        };
+        std::string state = saved;
+        for (const auto& edit : edits)
+        {
+            const size_t at = state.find(edit.from);
+            if (at == std::string::npos)
+                return {};
+            state.replace(at, edit.from.size(), edit.to);
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+// What saves running beside loads gave.
+struct SavesBesideLoadsResult
+{
+    std::string failedSetUp; // why the run could not start; empty when it ran
+    int saves = 0;
+    int loads = 0;
+    int strays = 0;    // saves that gave neither state
+    std::string stray; // the first of them
+};
+
+// `loaders` threads load the two distinct states in turn while `savers` threads save, for
+// about the given time; each save must give one of the states as the product saves it after
+// loading it alone. With more than one loader a load is always waiting to follow the one
+// running, so most saves meet a load. load(bytes) loads a zlib stream and answers whether it
+// was taken; save() answers the saved text.
+template <typename Load, typename Save>
+SavesBesideLoadsResult SavesBesideLoads(int loaders, int savers, std::chrono::milliseconds duration,
+                                        Load load, Save save)
+{
+    SavesBesideLoadsResult result;
+    const std::vector<std::string> states = TwoDistinctStates(save());
+    if (states.size() != 2)
+    {
+        result.failedSetUp = "the saved state lacks a part the states change";
+        return result;
+    }
+    std::vector<std::vector<unsigned char>> streams;
+    std::vector<std::string> expected;
+    for (const std::string& state : states)
+    {
+        streams.push_back(Compress(state));
+        if (!load(streams.back()))
+        {
+            result.failedSetUp = "a state was refused";
+            return result;
+        }
+        expected.push_back(save());
+    }
+    if (expected[0] == expected[1])
+    {
+        result.failedSetUp = "both states save alike";
+        return result;
+    }
+
+    std::mutex resultLock;
+    const auto end = std::chrono::steady_clock::now() + duration;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < loaders; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int k = t % 2; std::chrono::steady_clock::now() < end; k = 1 - k)
+                {
+                    load(streams[static_cast<size_t>(k)]);
+                    std::lock_guard<std::mutex> guard(resultLock);
+                    ++result.loads;
+                }
+            });
+    }
+    for (int t = 0; t < savers; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                while (std::chrono::steady_clock::now() < end)
+                {
+                    const std::string text = save();
+                    const bool known =
+                        std::find(expected.begin(), expected.end(), text) != expected.end();
+                    std::lock_guard<std::mutex> guard(resultLock);
+                    ++result.saves;
+                    if (!known && result.strays++ == 0)
+                        result.stray = text;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return result;
 }

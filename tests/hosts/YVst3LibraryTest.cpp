@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -333,6 +334,34 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
     ASSERT_EQ(restored.size(), saved.size());
     for (int i = 0; i < stored; ++i)
         EXPECT_NEAR(restored[i], saved[i], 1e-5) << "parameter " << i;
+}
+
+// Hosts save from a background thread, and may ask twice at once, while the user loads
+// presets.
+TEST_F(Vst3Library, SavesBesideLoadsOnOtherThreadsGiveTheOldOrTheNewState)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    const SavesBesideLoadsResult result = SavesBesideLoads(
+        3, 2, std::chrono::milliseconds(1000),
+        [&](const std::vector<unsigned char>& bytes)
+        {
+            MemoryStream stream(std::vector<char>(bytes.begin(), bytes.end()));
+            return instance->component->setState(&stream) == kResultOk;
+        },
+        [&]
+        {
+            MemoryStream stream;
+            instance->component->getState(&stream);
+            return Uncompress(reinterpret_cast<const unsigned char*>(stream.bytes.data()),
+                              stream.bytes.size());
+        });
+    ASSERT_EQ(result.failedSetUp, "");
+    EXPECT_GT(result.saves, 2);
+    EXPECT_GT(result.loads, 1);
+    EXPECT_EQ(result.strays, 0) << result.loads << " loads; of " << result.saves
+                                << " saves, the first:\n"
+                                << result.stray;
 }
 
 TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)

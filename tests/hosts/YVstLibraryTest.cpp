@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 using namespace Vst2;
 
@@ -149,6 +152,25 @@ TEST_F(VstLibrary, BothNamesAreOneEntryAndAHostWithoutAVersionGetsNothing)
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_GT(effect->numParams, 0);
+}
+
+TEST_F(VstLibrary, NamedPipesInPlaceOfTheUserFilesNeverHoldUpCreation)
+{
+    // The files read when an effect is made: the plug-ins' and the product's
+    // configuration, the presets and the active presets.
+    const std::string data = folder.Path("home/.local/share/Korvanta");
+    std::filesystem::create_directories(data + "/Vellumbra");
+    TestPipes pipes;
+    for (const char* file : {"YPluginConfiguration.xml", "Vellumbra/GlobalConfiguration.xml",
+                             "Vellumbrapresets.xml", "Vellumbrapresets.active"})
+        pipes.Make(data + "/" + file);
+    AEffect* effect = nullptr;
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting([&] { effect = Create(); }));
+    ASSERT_NE(effect, nullptr);
+    char name[64] = {};
+    Dispatch(effect, effGetEffectName, 0, 0, name);
+    EXPECT_STREQ(name, "Vellumbra");
+    EXPECT_EQ(effect->numInputs, 2);
 }
 
 TEST_F(VstLibrary, SetsUpAtEveryRateAndBlockSize)
@@ -301,6 +323,32 @@ TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
     EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 0, garbage.data()), 0) << "no size";
     EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 100, nullptr), 0) << "no data";
     EXPECT_EQ(Chunk(effect), good);
+}
+
+// Hosts save from a background thread while the user loads presets. A chunk answer stays
+// valid until the next request, so one thread saves here.
+TEST_F(VstLibrary, ASaveBesideLoadsOnAnotherThreadGivesTheOldOrTheNewState)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    const SavesBesideLoadsResult result = SavesBesideLoads(
+        3, 1, std::chrono::milliseconds(1000),
+        [&](std::vector<unsigned char> bytes)
+        {
+            return Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
+                            bytes.data()) == 1;
+        },
+        [&]
+        {
+            const std::vector<unsigned char> chunk = Chunk(effect);
+            return Uncompress(chunk.data(), chunk.size());
+        });
+    ASSERT_EQ(result.failedSetUp, "");
+    EXPECT_GT(result.saves, 1);
+    EXPECT_GT(result.loads, 1);
+    EXPECT_EQ(result.strays, 0) << result.loads << " loads; of " << result.saves
+                                << " saves, the first:\n"
+                                << result.stray;
 }
 
 TEST_F(VstLibrary, AutomationFromAnotherThreadWhileProcessingLosesNoChange)

@@ -2,6 +2,7 @@
 // effect's audio thread may do behind the VST 2.4 adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -272,5 +273,61 @@ TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPlugi
     set.wait();
     EXPECT_TRUE(returned) << "the host's thread waited for the lock";
     EXPECT_NEAR(effect->getParameter(effect, position), 0.8f, 1e-6f);
+    EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+// Hosts save from another thread every millisecond or two while the audio runs. A save only
+// reads: no block may come out silent or allocate for it.
+TEST_F(VstPluginCreation, SavesBesideTheBlocksSilenceNoneAndTheAudioThreadAllocatesNothing)
+{
+    constexpr VstInt32 Block = 256;
+    TestVstHost host;
+    StartedProduct product(Block);
+    ASSERT_NE(product.adapter, nullptr);
+    AEffect* effect = product.effect;
+    Signal in[2] = {Noise(Block, 3), Noise(Block, 4)};
+    Signal out[2] = {Signal(Block), Signal(Block)};
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    // Past the latency, every block of the flat equalizer carries earlier input.
+    for (VstInt32 n = 0; n <= effect->initialDelay + Block; n += Block)
+        effect->processReplacing(effect, inputs, outputs, Block);
+    ASSERT_TRUE(std::any_of(out[0].begin(), out[0].end(), [](float x) { return x != 0.0f; }));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> saves{0};
+    std::thread saver(
+        [&]
+        {
+            while (!done)
+            {
+                void* data = nullptr;
+                if (product.Dispatch(effGetChunk, 0, 0, &data, 0.0f) > 0 && data != nullptr)
+                    ++saves;
+            }
+        });
+    while (saves.load() == 0)
+        std::this_thread::yield();
+    int silent = 0;
+    int64_t allocations = 0;
+    int64_t waits = 0;
+    int blocks = 0;
+    // At least 2000 blocks and 40 saves; a block takes far less time than a save.
+    for (; blocks < 2000 || (saves.load() < 40 && blocks < 200000); ++blocks)
+    {
+        YThreadAllocationCounter allocationCounter;
+        YLockWaitCounter waitCounter;
+        effect->processReplacing(effect, inputs, outputs, Block);
+        allocations += allocationCounter.Count();
+        waits += waitCounter.Count();
+        if (std::all_of(out[0].begin(), out[0].end(), [](float x) { return x == 0.0f; }))
+            ++silent;
+    }
+    done = true;
+    saver.join();
+    EXPECT_GE(saves.load(), 40);
+    EXPECT_EQ(silent, 0) << "of " << blocks << " blocks, beside " << saves.load() << " saves";
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
     EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }

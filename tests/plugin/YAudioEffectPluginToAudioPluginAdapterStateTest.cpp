@@ -20,6 +20,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace
 {
@@ -545,6 +546,52 @@ TEST_F(ActivePresets, WithoutAListNothingLoads)
     WriteList("<list><preset Name=\"A\">00</preset><broken");
     adapter.LoadActivePresetList(false);
     EXPECT_EQ(adapter.activePresets.Count(), 0) << "an unreadable document gives no entry";
+}
+
+TEST_F(ActivePresets, ListsAndPresetFilesBeyondTheirSizesOrNotRegularAreNotRead)
+{
+    // A valid list of the given size: one entry, then spaces.
+    const std::string entry =
+        "<preset Name=\"A\">" + Data("<settings parametergain=\"0.75\"/>") + "</preset>";
+    auto padded = [&](const char* root, size_t size)
+    {
+        std::string head = std::string("<?xml version=\"1.0\"?><") + root + ">" + entry;
+        std::string tail = std::string("</") + root + ">";
+        return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+    };
+    const size_t listLimit = size_t{4} << 20;
+    WriteList(padded("list", listLimit + 1));
+    adapter.LoadActivePresetList(false);
+    EXPECT_EQ(adapter.activePresets.Count(), 0);
+    WriteList(padded("list", listLimit));
+    adapter.LoadActivePresetList(false);
+    EXPECT_EQ(adapter.activePresets.Count(), 1);
+
+    const std::string presets = "home/.local/share/Korvanta/Testpresets.xml";
+    const YString presetsPath = YFile::FromSystemPath(folder.Path(presets).c_str());
+    folder.Write(presets, padded("presets", static_cast<size_t>(YPresetFileMaxSize) + 1));
+    adapter.LoadPresetFile(presetsPath);
+    EXPECT_EQ(adapter.presetList.Count(), 0);
+
+    std::filesystem::remove(folder.Path(presets));
+    std::filesystem::remove(folder.Path("home/.local/share/Korvanta/Testpresets.active"));
+    TestPipes pipes;
+    pipes.Make(folder.Path(presets));
+    pipes.Make(folder.Path("home/.local/share/Korvanta/Testpresets.active"));
+    adapter.activePresets.FreeStorage();
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+        [&]
+        {
+            adapter.LoadActivePresetList(false);
+            adapter.LoadPresetFile(presetsPath);
+        }));
+    EXPECT_EQ(adapter.activePresets.Count(), 0);
+    EXPECT_EQ(adapter.presetList.Count(), 0);
+
+    std::filesystem::remove(folder.Path(presets));
+    folder.Write(presets, padded("presets", 1000));
+    adapter.LoadPresetFile(presetsPath);
+    EXPECT_EQ(adapter.presetList.Count(), 1);
 }
 
 // Random settings.

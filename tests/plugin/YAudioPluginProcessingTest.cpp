@@ -396,7 +396,7 @@ TEST(AudioPluginEntry, ProcessesUpsampledBlocksAtTheFactor)
         ASSERT_NEAR(output[0][n], Delayed(sine, n, latency), 2e-3) << n;
 }
 
-TEST(AudioPluginEntry, ABlockThatMeetsAHeldLockIsSilentWithoutWaiting)
+TEST(AudioPluginEntry, ABlockThatMeetsAHeldLockIsSilentWithoutWaitingOrAllocating)
 {
     for (int32_t which : {0, 2})
     {
@@ -420,7 +420,13 @@ TEST(AudioPluginEntry, ABlockThatMeetsAHeldLockIsSilentWithoutWaiting)
             std::this_thread::yield();
         float* in[8] = {left.data(), right.data()};
         float* out[8] = {outLeft.data(), outRight.data()};
-        plugin.ProcessAudio(in, out, 64, true);
+        {
+            YThreadAllocationCounter allocations;
+            YLockWaitCounter waits;
+            plugin.ProcessAudio(in, out, 64, true);
+            EXPECT_EQ(allocations.Count(), 0) << "lock " << which;
+            EXPECT_EQ(waits.Count(), 0) << "lock " << which;
+        }
         done = true;
         other.join();
         EXPECT_TRUE(plugin.calls.empty());
