@@ -73,7 +73,7 @@ public:
     // or inserts a new attribute at its sorted place.
     void SetAttribute(const YString& name, const YString& value);
     void SetIntAttribute(const YString& name, int32_t value);
-    // General notation with 12 significant digits.
+    // The shortest digits that read back as the same double (YStringConversion's stored form).
     void SetDoubleAttribute(const YString& name, double value);
     void SetInt64Attribute(const YString& name, int64_t value);
     void SetUInt64Attribute(const YString& name, uint64_t value);

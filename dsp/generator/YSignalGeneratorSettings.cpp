@@ -140,7 +140,7 @@ void YSerializeArray(const YXMLArchive& archive, float* values, int32_t count,
         const YString name = IndexedName(prefix, first + i);
         if (!archive.IsReading())
         {
-            item.SetAttribute(name, YString::FromDouble(values[i], 6));
+            item.SetAttribute(name, YStringConversion::FloatToStoredString(values[i]));
             continue;
         }
         YString text;

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -41,11 +42,14 @@ YString RealFolder(const YString& folder)
 
 std::unique_ptr<YSystemFontList> s_systemFonts;
 std::once_flag s_systemFontsScanned;
+// Set when the module that scanned the list went; the next module scans anew.
+std::atomic<bool> s_systemFontsReleased{false};
 
 void ReleaseSystemFonts()
 {
     if (s_systemFonts != nullptr)
         s_systemFonts->Clear();
+    s_systemFontsReleased = true;
 }
 
 } // namespace
@@ -162,5 +166,10 @@ YSystemFontList& YSystemFontList::Get()
                        s_systemFonts->Scan();
                        YReleaseSystemFonts = ReleaseSystemFonts;
                    });
+    if (s_systemFontsReleased.exchange(false))
+    {
+        s_systemFonts->Clear();
+        s_systemFonts->Scan();
+    }
     return *s_systemFonts;
 }

@@ -233,9 +233,9 @@ void YBaseStyle::LoadFont(int32_t index, const YXMLItem& element, double scale)
         YString name = face->GetAttribute("name", YString());
         if (name.IsEmpty())
             continue;
-        // The installed fonts are looked at once, when a face is first tried.
-        static const bool scanned = (YFont::ReScanSystemFonts(), true);
-        (void)scanned;
+        // The installed fonts are scanned when a face is first tried (and again
+        // after a module released them).
+        YFont::ReScanSystemFonts();
         try
         {
             font.LoadSystemFont(name, ReadInteger(*face, "bold", 0) != 0,

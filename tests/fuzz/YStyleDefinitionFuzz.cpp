@@ -21,15 +21,9 @@ namespace
 {
 // The base style with the two metrics a drawing style adds; its loaded values
 // are open to the checks.
-class FuzzStyle : public NeutralDrawing<YBaseStyle>
+class FuzzStyle : public NeutralMetrics<YBaseStyle>
 {
 public:
-    int32_t GetCaptionSize(int32_t, int32_t, bool) override { return 0; }
-    void GetControlBorder(int32_t, uint8_t, int32_t& width, int32_t& height) override
-    {
-        width = height = 0;
-    }
-
     void CheckBounds() const
     {
         Y_FUZZ_CHECK(m_resizeX >= MinimalResize && m_resizeX <= MaximalResize);

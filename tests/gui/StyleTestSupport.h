@@ -29,6 +29,18 @@ public:
     void DrawSplitter(YControl*, YDrawer&, const YRectangle&, int32_t, bool) override {}
 };
 
+// A style of the base style's family whose control types have no borders and
+// no captions.
+template <class Base> class NeutralMetrics : public NeutralDrawing<Base>
+{
+public:
+    int32_t GetCaptionSize(int32_t, int32_t, bool) override { return 0; }
+    void GetControlBorder(int32_t, uint8_t, int32_t& width, int32_t& height) override
+    {
+        width = height = 0;
+    }
+};
+
 // A style whose every operation gives a neutral answer: no pictures, fonts
 // or cursors, transparent black, sizes and borders 0, nothing drawn. Test
 // styles derive from it and answer what their test asks.

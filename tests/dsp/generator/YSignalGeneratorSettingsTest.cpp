@@ -81,7 +81,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_FALSE(item.HasSubItem("Harmonics"));
     YXMLItem* step = item.FindSubItem("Step");
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(Attr(*step, "Item2"), "0.123457");
+    EXPECT_EQ(Attr(*step, "Item2"), "0.1234567");
     EXPECT_EQ(Attr(*step, "Types0"), "<none>");
     EXPECT_EQ(Attr(*step, "Types1"), "3");
     EXPECT_EQ(Attr(*step, "StepBaseLowest"), "0");
@@ -103,7 +103,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_EQ(b->StepItemCount, 5);
     EXPECT_EQ(b->StepDepth, 0.4);
     EXPECT_EQ(b->StepBaseLowest, 0);
-    EXPECT_EQ(b->StepValues[2], 0.123457f);
+    EXPECT_EQ(b->StepValues[2], a->StepValues[2]);
     EXPECT_EQ(b->StepTypes[1], 3);
     EXPECT_EQ(b->StepTypes[4], 36);
     EXPECT_EQ(b->CustomSampleEnabled, 1);
@@ -115,9 +115,9 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_EQ(b->Halve, -0.4);
     for (int32_t k = 0; k < 7; ++k)
     {
-        // Doubles are kept to 12 significant digits.
-        EXPECT_NEAR(b->Harmonic[k], 0.01 * (k + 1), 1e-13);
-        EXPECT_NEAR(b->HarmonicPhase[k], 0.05 * k, 1e-12);
+        // Doubles are kept exactly.
+        EXPECT_EQ(b->Harmonic[k], a->Harmonic[k]);
+        EXPECT_EQ(b->HarmonicPhase[k], a->HarmonicPhase[k]);
     }
     EXPECT_EQ(b->TransformEnable, 1);
     EXPECT_EQ(b->AmplitudeTransformEnable, 1);
@@ -456,9 +456,9 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     levels[3] = -1.0f;
     YWriteStepSequence(item, levels, 4, types);
     EXPECT_EQ(Attr(item, "Count"), "4");
-    EXPECT_EQ(Attr(item, "Item0"), "0.333333");
-    EXPECT_EQ(Attr(item, "Item31"), "0.000000");
-    EXPECT_EQ(Attr(item, "Item3"), "-1.000000");
+    EXPECT_EQ(Attr(item, "Item0"), "0.3333333");
+    EXPECT_EQ(Attr(item, "Item31"), "0");
+    EXPECT_EQ(Attr(item, "Item3"), "-1");
 
     float read[32];
     std::fill_n(read, 32, 9.0f);
@@ -466,7 +466,7 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     int32_t count = 7;
     YReadStepSequence(item, read, count, readTypes);
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(read[0], 0.333333f);
+    EXPECT_EQ(read[0], 0.3333333f);
     EXPECT_EQ(read[3], -1.0f);
     EXPECT_EQ(read[10], 0.0f);
     EXPECT_EQ(readTypes[1], 5);

@@ -10,6 +10,7 @@
 #include "foundation/YException.h"
 #include "gui/styles/YBaseStyle.h"
 #include "services/YResourceTable.h"
+#include "services/YWindowsModule.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/styles/StyleDefinitions.h"
 #include "tests/gui/styles/StyleFixtures.h"
@@ -158,6 +159,23 @@ TEST(StyleDefinition, AFontFileStaysReadableWhenTheResourcesAreReplaced)
     style.m_fonts[YStdFontNormal].GetTextSize("Readable", width, height);
     EXPECT_GT(width, 20);
     EXPECT_GT(height, 8);
+}
+
+TEST(StyleDefinition, InstalledFacesAreFoundAgainAfterAModuleWent)
+{
+    auto withFace = [](DefinitionBuilder& d)
+    { Set(d, "fonts/normal/face", "name", "DejaVu Sans Book"); };
+    TestBaseStyle style;
+    Load(style, withFace);
+    {
+        // A module that goes releases the installed fonts it scanned.
+        YWindowsModule module;
+        module.Initialize();
+    }
+    TestBaseStyle later;
+    Load(later, withFace);
+    EXPECT_EQ(Ascii(later.m_fonts[YStdFontNormal].Name), "DejaVu Sans Book");
+    EXPECT_FALSE(later.m_fonts[YStdFontNormal].Path.IsEmpty());
 }
 
 TEST(StyleDefinition, AFontThatRefusesEverySizeEndsTheRetriesAndTheLoadGoesOn)
