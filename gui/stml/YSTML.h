@@ -59,7 +59,8 @@ struct YSTMLTagSet
 // MaximalStackDepth entries, the inversion depth stays within
 // +-MaximalInvertDepth, and tag sets replay at most MaximalReplayDepth inside
 // one another, never a set that is being replayed already, and at most
-// MaximalReplayedEntries elements per text.
+// MaximalReplayedEntries elements per text (an element counting once for
+// itself and once for each of its attributes).
 class YSTML : public YSTMLContainer,
               public YMLParser<YAttribute, YSTMLAttributes>,
               public YContentDocument
@@ -119,7 +120,9 @@ public:
     void LayOutItem(int32_t index, int32_t width, const YContentStyle& style, int32_t font,
                     int32_t& usedWidth, int32_t& height) const override;
 
-    // The elements the tag sets of the current text replayed so far.
+    // The elements the tag sets of the current text replayed so far, each
+    // counted with its attributes; MaximalReplayedEntries once the text has
+    // used up what it may replay.
     int32_t GetReplayedEntries() const noexcept { return m_replayed; }
 
     YSTMLImageEntry images[ImageCount];

@@ -448,9 +448,15 @@ void YSTML::Replay(const YString& name, bool closing)
             YSTMLTagSetEntry* entry = tagSet->entries[closing ? count - 1 - i : i];
             if (closing && entry->closing)
                 continue;
-            if (m_replayed >= MaximalReplayedEntries)
+            // An entry's attributes count with it: each is read again when
+            // the entry is replayed.
+            int64_t cost = 1 + int64_t(entry->attributes.Count());
+            if (m_replayed + cost > MaximalReplayedEntries)
+            {
+                m_replayed = MaximalReplayedEntries;
                 return;
-            ++m_replayed;
+            }
+            m_replayed += static_cast<int32_t>(cost);
             OnElement(entry->name, entry->attributes, closing || entry->closing);
         }
     }

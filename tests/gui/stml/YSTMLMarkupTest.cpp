@@ -163,6 +163,22 @@ TEST(YSTMLMarkup, ReplayedEntriesOfOneTextAreBounded)
     EXPECT_EQ(DumpItems(document), "p:J{'x'|'yz' f1}");
     EXPECT_LT(seconds, 20.0);
 
+    // Attributes count with their element: a line with 999 of them at the
+    // end of sixteen doubling sets costs 1,000 each time, and the set names
+    // before it a few; 65 lines fit.
+    std::string heavy = "<tagset name=h15><hline";
+    for (int32_t i = 0; i < 999; ++i)
+        heavy += " a" + std::to_string(i) + "=1";
+    heavy += "></tagset>";
+    for (int32_t k = 0; k < 15; ++k)
+        heavy += "<tagset name=h" + std::to_string(k) + "><h" + std::to_string(k + 1) + "><h" +
+                 std::to_string(k + 1) + "></tagset>";
+    heavy += "<h0>";
+    YSTML lines;
+    lines.SetText(YString::FromAnsi(heavy.c_str()));
+    EXPECT_EQ(lines.GetReplayedEntries(), YSTML::MaximalReplayedEntries);
+    EXPECT_EQ(lines.items.Count(), 65);
+
     // The next text starts with a new allowance and without the old sets.
     document.SetText("<warn>w");
     EXPECT_EQ(document.GetReplayedEntries(), 0);
