@@ -158,13 +158,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t used = -1;
         Y_FUZZ_CHECK(document.GetHeightForWidth(context, width, used) >= 0);
         Y_FUZZ_CHECK(used >= 0);
-        Y_FUZZ_CHECK(document.GetMinimalWidth(context) >= 0);
-        Y_FUZZ_CHECK(document.GetMinimalHeight(context) >= 0);
     }
+    YSTMLContext context(&document, drawer, 0, YColor::FromRGBA(0, 0, 0, 255));
+    Y_FUZZ_CHECK(document.GetMinimalWidth(context) >= 0);
+    Y_FUZZ_CHECK(document.GetMinimalHeight(context) >= 0);
     // A copy measures as the original does.
     YSTML copy(document);
     YSTMLContext copyContext(&copy, drawer, 0, YColor::FromRGBA(0, 0, 0, 255));
-    YSTMLContext context(&document, drawer, 0, YColor::FromRGBA(0, 0, 0, 255));
     int32_t used = -1;
     int32_t copyUsed = -1;
     Y_FUZZ_CHECK(copy.GetHeightForWidth(copyContext, 40, copyUsed) ==
