@@ -32,6 +32,18 @@ YBaseStyle::YBaseStyle()
 
 YBaseStyle::~YBaseStyle() = default;
 
+float YBaseStyle::StateFactor(YDrawState state) const
+{
+    float factor = (state & YDrawStateEnabled) != 0 ? 1.0f : m_stateAlphas[DisabledAlpha];
+    if ((state & YDrawStateFocused) != 0)
+        factor *= m_stateAlphas[FocusedAlpha];
+    if ((state & YDrawStateHighlighted) != 0)
+        factor *= m_stateAlphas[HighlightedAlpha];
+    if ((state & YDrawStateClicked) != 0)
+        factor *= m_stateAlphas[ClickedAlpha];
+    return factor;
+}
+
 YBitmap* YBaseStyle::GetIcon(int32_t id, YControl*, YDrawState)
 {
     return InRange(id, YStdIconCount) ? &m_icons[id] : &m_neutralBitmap;
@@ -59,14 +71,7 @@ YColor YBaseStyle::GetColor(int32_t id, YControl* control, YDrawState state)
     YColor colour = m_colors[id];
     if (control == nullptr)
         return colour;
-    float factor = (state & YDrawStateEnabled) != 0 ? 1.0f : m_stateAlphas[DisabledAlpha];
-    if ((state & YDrawStateFocused) != 0)
-        factor *= m_stateAlphas[FocusedAlpha];
-    if ((state & YDrawStateHighlighted) != 0)
-        factor *= m_stateAlphas[HighlightedAlpha];
-    if ((state & YDrawStateClicked) != 0)
-        factor *= m_stateAlphas[ClickedAlpha];
-    colour.alpha = ClampByte(colour.alpha * static_cast<double>(factor));
+    colour.alpha = ClampByte(colour.alpha * static_cast<double>(StateFactor(state)));
 
     bool inverted = control->IsContentInverted() != control->IsInverted();
     uint8_t hue;

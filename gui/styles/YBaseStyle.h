@@ -179,6 +179,9 @@ protected:
     // it is collapsed and that dimension is set.
     static YSize CurrentSize(const YControl* control);
     static int32_t Scale(int32_t value, double factor);
+    // The factor of the state's opacities: 1 when enabled (the disabled one
+    // else), times the focused, highlighted and clicked ones that apply.
+    float StateFactor(YDrawState state) const;
 
     YCursor m_cursors[YStdCursorCount];
     // The font files the fonts read from memory; a font keeps its copy, since

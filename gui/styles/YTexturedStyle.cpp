@@ -2,6 +2,7 @@
 
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
+#include "gui/windowsystem/YWindows.h"
 #include "services/YFile.h"
 #include "services/YFileFilter.h"
 #include "services/YStdFileStream.h"
@@ -77,4 +78,9 @@ void YTexturedStyle::StoreSettings(YXMLItem& settings)
 {
     YBaseStyle::StoreSettings(settings);
     settings.SetAttribute("Style", m_currentStyleName);
+}
+
+void YRegisterTexturedDefaultStyle() noexcept
+{
+    YWindows::SetDefaultStyleFactory([]() -> YStyle* { return new YTexturedStyle; });
 }
