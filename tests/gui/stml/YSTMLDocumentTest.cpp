@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/YContent.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/StyleTestSupport.h"
 #include "tests/gui/stml/STMLTestSupport.h"
-#include "tests/gui/styles/StyleFixtures.h"
 
 namespace
 {
@@ -276,65 +278,21 @@ TEST(YSTMLDocument, ContentsMeasureDocuments)
     }
 }
 
-// The installed style is not part of the build yet: a test style with the
-// DejaVu faces, a few colours and painted bullets stands in for it.
-class PictureStyle : public TestBaseStyle
+// The installed style as the build generates it.
+std::unique_ptr<YTexturedStyle> InstalledStyle()
 {
-public:
-    PictureStyle()
-    {
-        const struct
-        {
-            int32_t id;
-            const char* path;
-            bool italic;
-            double pixels;
-        } faces[] = {
-            {YStdFontNormal, DejaVuSansPath, false, 12},
-            {YStdFontBold, DejaVuSansBoldPath, false, 12},
-            {YStdFontItalic, DejaVuSansPath, true, 12},
-            {YStdFontSmall, DejaVuSansPath, false, 10},
-            {YStdFontLarge1, DejaVuSansPath, false, 14},
-            {YStdFontLarge2, DejaVuSansBoldPath, false, 15},
-            {YStdFontLarge3, DejaVuSansBoldPath, false, 17},
-            {YStdFontLarge4, DejaVuSansBoldPath, false, 20},
-        };
-        for (const auto& face : faces)
-        {
-            LoadByPath(m_fonts[face.id], face.path);
-            if (face.italic)
-                m_fonts[face.id].SetStyle(false, true);
-            m_fonts[face.id].SetSize(-face.pixels, 0);
-        }
-        const YColor colours[] = {
-            YColor::FromRGBA(32, 36, 44, 255),   YColor::FromRGBA(120, 128, 140, 255),
-            YColor::FromRGBA(40, 110, 220, 255), YColor::FromRGBA(230, 234, 240, 255),
-            YColor::FromRGBA(70, 76, 90, 255),   YColor::FromRGBA(200, 40, 40, 255),
-            YColor::FromRGBA(30, 150, 60, 255),  YColor::FromRGBA(40, 80, 210, 255),
-        };
-        for (int32_t i = 0; i < 8; ++i)
-            m_colors[i] = colours[i];
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            int32_t size = 7 + 2 * i;
-            Paint(m_icons[YStdIconBullet1 + i], size, size,
-                  [size](int32_t x, int32_t y)
-                  {
-                      int32_t dx = 2 * x + 1 - size;
-                      int32_t dy = 2 * y + 1 - size;
-                      bool in = dx * dx + dy * dy <= (size - 1) * (size - 1);
-                      return in ? YColor::FromRGBA(40, 110, 220, 255) : YColor{};
-                  });
-        }
-        m_sizes[YStyleSizeAlphaEnabled] = 255;
-        m_sizes[YStyleSizeAlphaDisabled] = 128;
-        m_sizes[YStyleSizeMaxStdIconSizeX] = 16;
-    }
-};
+    std::ifstream in(std::string(VELLUMBRA_STYLE_DIR) + "/ystyle.yrf", std::ios::binary);
+    BytesStream stream(Bytes(std::istreambuf_iterator<char>(in), {}));
+    auto style = std::make_unique<YTexturedStyle>();
+    style->LoadBinary(stream);
+    style->LoadDefinition(nullptr);
+    return style;
+}
 
-// Draws the text onto a white picture of the width and returns it, as high
-// as the document lays out.
-std::unique_ptr<YBitmap> Picture(PictureStyle& style, const char* markup, int32_t width)
+// Draws the text onto a picture of the width in the background colour and
+// returns it, as high as the document lays out.
+std::unique_ptr<YBitmap> Picture(YStyle& style, const char* markup, int32_t width,
+                                 YColor background)
 {
     YSTML document;
     document.SetText(YString::FromAnsi(markup));
@@ -344,8 +302,7 @@ std::unique_ptr<YBitmap> Picture(PictureStyle& style, const char* markup, int32_
     YSTMLContext context(&document, measure, 0, style.GetColor(YStdColorText, nullptr, 1));
     int32_t height = document.Layout(context, width - 8, 4096) + 8;
     auto picture = std::make_unique<YBitmap>();
-    Paint(*picture, width, height,
-          [](int32_t, int32_t) { return YColor::FromRGBA(255, 255, 255, 255); });
+    Paint(*picture, width, height, [background](int32_t, int32_t) { return background; });
     YDrawerUsingStyle<YDrawerToYBitmap> drawer;
     drawer.SetStyle(&style);
     drawer.SetState(YDrawStateEnabled);
@@ -354,9 +311,9 @@ std::unique_ptr<YBitmap> Picture(PictureStyle& style, const char* markup, int32_
     return picture;
 }
 
-bool IsDark(const YColor& c)
+bool IsLight(const YColor& c)
 {
-    return c.red < 100 && c.green < 100 && c.blue < 100;
+    return c.red > 160 && c.green > 160 && c.blue > 160;
 }
 
 int32_t CountNot(const YBitmap& picture, YColor colour, const YRectangle& r)
@@ -372,8 +329,10 @@ int32_t CountNot(const YBitmap& picture, YColor colour, const YRectangle& r)
 // with bullets, a line, a framed row and an indicator.
 TEST(YSTMLDocument, LeavesPicturesOfTheContextHelpAndABulletTable)
 {
-    PictureStyle style;
-    const YColor white = YColor::FromRGBA(255, 255, 255, 255);
+    std::unique_ptr<YTexturedStyle> installed = InstalledStyle();
+    YStyle& style = *installed;
+    // The style's light text stands on its general control background.
+    const YColor background = installed->GetMainColor(0);
     std::unique_ptr<YBitmap> help = Picture(
         style,
         "<tagset name=\"name\"><b><cred></tagset><tagset name=\"reference\"><cred><i></tagset>"
@@ -383,21 +342,22 @@ TEST(YSTMLDocument, LeavesPicturesOfTheContextHelpAndABulletTable)
         "knob below the graph does the same in finer steps; see also <reference>Band "
         "gain</reference>"
         " and <reference>Band Q</reference>.<shortcut>Shift + drag: fine steps</td></tr>",
-        300);
+        300, background);
     WriteArtefact(*help, "stml-context-help.png");
-    // The title band is drawn in the dark text colour across the whole width.
-    EXPECT_TRUE(IsDark(help->GetColor(5, 5)));
-    EXPECT_TRUE(IsDark(help->GetColor(294, 5)));
-    EXPECT_GT(CountNot(*help, white, YRectangle{4, 30, 295, help->GetHeight() - 5}), 500);
+    // The title band is drawn in the light text colour across the whole width.
+    EXPECT_TRUE(IsLight(help->GetColor(5, 5)));
+    EXPECT_TRUE(IsLight(help->GetColor(294, 5)));
+    EXPECT_GT(CountNot(*help, background, YRectangle{4, 30, 295, help->GetHeight() - 5}), 500);
 
     std::unique_ptr<YBitmap> table = Picture(
         style,
         "<l1>Filter types</l1><li size=1>Peak: a bell around the frequency</li><li>Low and high "
         "shelf: everything below or above it</li><li size=3>Notch: a narrow cut</li><hline>"
-        "<tr border=1 padding=2 cellspaces=4><td width=35% fill=E0E8FF><b>Mode</b></td><td>Linear "
-        "phase, 32768-point frames</td></tr><indicator value=0.6 middle=0.5 width=100% height=12>",
-        300);
+        "<tr border=1 padding=2 cellspaces=4><td width=35% fill=3A5070><b>Mode</b></td><td>Linear "
+        "phase, 32768-point frames</td></tr><indicator value=0.6 middle=0.5 width=100% height=12 "
+        "bordercolor=9AA3AD>",
+        300, background);
     WriteArtefact(*table, "stml-bullet-table.png");
-    EXPECT_GT(CountNot(*table, white, YRectangle{0, 0, 299, table->GetHeight() - 1}), 1000);
+    EXPECT_GT(CountNot(*table, background, YRectangle{0, 0, 299, table->GetHeight() - 1}), 1000);
 }
 } // namespace
