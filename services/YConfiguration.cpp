@@ -169,8 +169,7 @@ YEditorSize YConfiguration::GetDefaultSize()
 void YConfiguration::SetDefaultSize(YEditorSize size)
 {
     YString key = DefaultSizeKey();
-    YString value =
-        YFormat("{0.6},{1.6}").ArgInteger(size.width).ArgInteger(size.height).ToString();
+    YString value = YFormatPoint(size.width, size.height);
     Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree) { tree.SetAttribute(key, value); });
 }
 
