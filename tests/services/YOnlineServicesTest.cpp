@@ -207,6 +207,8 @@ TEST(NoteSubmission, TheFormReachesTheServiceInOrderAndIntact)
                         Heap(u"m\u00FCller@mail.invalid"), YString::FromAnsi(c.attachmentName),
                         YString::FromAnsi(c.data), c.hex, {1000, 2000, 5000});
         const HTTPRequest request = server.Request(0);
+        EXPECT_EQ(server.Requests().at(0).find("2024006072"), std::string::npos)
+            << "the token only enters the hash";
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.path, "/submitnoteprog.php");
         EXPECT_EQ(request.headers,
