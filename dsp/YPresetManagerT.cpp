@@ -1,10 +1,13 @@
 #include "dsp/YPresetManagerT.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <unordered_map>
 
+#include "dsp/YMixSettingsTrees.h"
+#include "dsp/YProcessRandomStates.h"
 #include "foundation/YFormat.h"
 #include "foundation/YSortedList.h"
 #include "foundation/YStringConversion.h"
@@ -80,7 +83,7 @@ YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree)
     YPresetFileReading reading;
     try
     {
-        tree.LoadFromFile(path);
+        tree.LoadFromFile(path, YPresetFileMaxSize);
         reading.status = YPresetFileReading::Read;
     }
     catch (const YException& exception)
@@ -312,4 +315,89 @@ int32_t YNextPresetExchangeIndex(int64_t largestReceived) noexcept
     constexpr int64_t smallest = std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(std::clamp<int64_t>(largestReceived, smallest - 1, largest - 1) +
                                 1);
+}
+
+bool YReadPresetList(const YString& path, YXMLItem& tree, YList<YXMLItem*>& presets)
+{
+    if (!YReadPresetFile(path, tree).IsRead())
+        return false;
+    YCollectPresetItems(tree, presets);
+    return presets.Count() > 0;
+}
+
+int32_t YStepPresetPosition(int32_t current, int32_t offset, int32_t count)
+{
+    int64_t position = static_cast<int64_t>(current) + offset;
+    if (position < 0)
+        position += int64_t(100) * count;
+    if (position < 0)
+        position = 0;
+    return static_cast<int32_t>(position % count);
+}
+
+namespace
+{
+
+// One draw of the process-wide state: the 16 bits above bit 15 of the new state.
+uint32_t Draw() noexcept
+{
+    return YProcessRandomStates::NextState() >> 16;
+}
+
+YXMLItem* FindRandomFolder(YXMLItem& root, const char* name)
+{
+    return root.FindSubItemByAttribute(DirectoryName(), "Name", YString::FromLiteral(name));
+}
+
+} // namespace
+
+int32_t YRandomPresetPosition(int32_t count)
+{
+    return static_cast<int32_t>(Draw() % static_cast<uint32_t>(count));
+}
+
+bool YMixRandomPresets(const YString& path, YXMLItem& result, YPresetMix& mix)
+{
+    YXMLItem file;
+    if (!YReadPresetFile(path, file).IsRead())
+        return false;
+
+    YXMLItem* folder = &file;
+    mix.multi = false;
+    YXMLItem* single = FindRandomFolder(file, "Randomizer");
+    if (single != nullptr)
+        folder = single;
+    if (single == nullptr || (Draw() & 1) != 0)
+    {
+        if (YXMLItem* multi = FindRandomFolder(file, "Randomizer Multi"))
+        {
+            folder = multi;
+            mix.multi = true;
+        }
+    }
+
+    YList<YXMLItem*> candidates;
+    YCollectPresetItems(*folder, candidates);
+    mix.candidates = candidates.Count();
+    if (mix.candidates < 2)
+        return false;
+    // The exponent is the decimal 0.3333: 8 candidates mix in one preset, 27 two.
+    mix.mixedIn = mix.multi ? std::clamp(mix.candidates / 2, 1, 8)
+                            : std::clamp(static_cast<int32_t>(
+                                             std::pow(static_cast<double>(mix.candidates), 0.3333)),
+                                         1, 5);
+
+    int32_t index = static_cast<int32_t>(Draw() % static_cast<uint32_t>(candidates.Count()));
+    YGetPresetContent(*candidates[index], result);
+    candidates.RemoveAt(index);
+    for (int32_t i = 0; i < mix.mixedIn; ++i)
+    {
+        index = static_cast<int32_t>(Draw() % static_cast<uint32_t>(candidates.Count()));
+        YXMLItem other;
+        YGetPresetContent(*candidates[index], other);
+        candidates.RemoveAt(index);
+        YMixSettingsTrees(result, other, true);
+    }
+    result.GetOrAddSubItem("ActivePreset")->SetAttribute("Edit", "1");
+    return true;
 }

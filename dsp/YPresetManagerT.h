@@ -46,6 +46,10 @@ public:
 // data folder. Throws when the name would leave that folder or is no file name.
 YString YGetPresetFilePath(const YPresetManagerBase& manager);
 
+// The largest presets file that is read: thousands of presets, each a few kilobytes of
+// compressed settings. A larger file at the path is refused unread.
+constexpr int64_t YPresetFileMaxSize = int64_t{16} << 20;
+
 // What reading a presets file found.
 struct YPresetFileReading
 {
@@ -151,6 +155,36 @@ int32_t YReadPresetNumber(const YXMLItem& item, const YString& attribute, int32_
 // The exchange index after the largest one received, kept within the 32-bit range.
 int32_t YNextPresetExchangeIndex(int64_t largestReceived) noexcept;
 
+// The first steps of the operations by position: the file read into the fresh tree and its
+// presets in preset order; false when it cannot be read or holds no preset.
+bool YReadPresetList(const YString& path, YXMLItem& tree, YList<YXMLItem*>& presets);
+// The position offset steps after the current one among count presets: below 0, 100 times the
+// count is added, and what is still below 0 counts as 0; then it wraps around the count.
+// Computed in 64 bits, so no index or offset overflows.
+int32_t YStepPresetPosition(int32_t current, int32_t offset, int32_t count);
+// A position among count presets drawn from the process-wide random state: the 16 bits of
+// state >> 16 of one draw, modulo the count.
+int32_t YRandomPresetPosition(int32_t count);
+
+// What one mixing of random settings chose.
+struct YPresetMix
+{
+    int32_t candidates = 0; // presets in the chosen folder
+    int32_t mixedIn = 0;    // presets mixed into the first one
+    bool multi = false;     // the "Randomizer Multi" folder was chosen
+};
+// Random settings from a kind's presets file, mixed into the result. The candidates are the
+// presets, in any depth, of a top-level folder "Randomizer" or "Randomizer Multi" (which mixes
+// more), or else of the whole file: with "Randomizer" a coin is drawn, and on heads
+// "Randomizer Multi" is taken if there is one; without "Randomizer", "Randomizer Multi" is
+// taken when it exists, and nothing is drawn for the choice. One candidate drawn at random is
+// unpacked into the result, then n others drawn in turn are mixed into it (YMixSettingsTrees): n =
+// count^0.3333 within 1 to 5, or for "Randomizer Multi" count / 2 within 1 to 8. The result is
+// marked as an edited active preset ("ActivePreset" with "Edit" = "1"). False, with nothing drawn
+// after the folder choice, when the file cannot be read or the folder holds fewer than two presets.
+// The file is not written.
+bool YMixRandomPresets(const YString& path, YXMLItem& result, YPresetMix& mix);
+
 // The preset manager of one kind of preset object T, embedded in its owner. The owner builds
 // it, then sets name, presetObject and refreshControl. The manager keeps no lock: it is used
 // on the GUI thread, and for the effect adapter's pending preset step on the thread that
@@ -211,15 +245,19 @@ public:
     }
 
     // Stores the object's settings as a new preset at the end of the file's root and saves the
-    // file, holding its lock from the reading on. False when the user cancelled the name (the
-    // file is not written). A missing file is created; one that cannot be read throws and
-    // stays as it is.
+    // file, holding its lock from the reading on. The settings (and the name asked for them)
+    // are taken before the lock, so that no dialog holds it. False when the user cancelled the
+    // name (the file is not read or written). A missing file is created; one that cannot be
+    // read throws and stays as it is.
     bool AddPresetFromMenu()
     {
         if (presetObject == nullptr)
             return false;
         const YString path = YGetPresetFilePath(*this);
         const YString rootName = YString::Concat(name, YString("presets"));
+        YXMLItem stored("preset");
+        if (!YPresetTraits<T>::Store(*presetObject, stored, 0, nullptr, false))
+            return false;
         YPresetFileChange change(path);
         YXMLItem tree(rootName);
         const YPresetFileReading reading = change.Read(tree);
@@ -227,47 +265,184 @@ public:
             throw YException(reading.message);
         if (!reading.IsRead())
             tree.SetName(rootName);
-        YXMLItem* preset = tree.AddSubItem("preset");
-        if (!YPresetTraits<T>::Store(*presetObject, *preset, 0, nullptr, false))
-            return false;
+        tree.AddSubItem(stored.GetName())->Assign(stored);
         YCompressPresets(tree);
         change.Save(tree, rootName);
         return true;
     }
 
-    // Reads the presets file, moves the current preset index by the step (wrapping around
-    // the file's presets) and loads that preset into the owner. False when the file cannot
-    // be read or holds no preset.
-    bool LoadPresetByIndex(YObject* parent, int32_t step)
+    // The operations by position. Each reads the presets file afresh and numbers its presets
+    // in preset order; when the file cannot be read or holds no preset it answers false (0)
+    // and changes nothing. The index moves only after the load returned, whatever the
+    // object answered; a failing load throws and keeps the index.
+
+    // Loads the preset offset positions after the current one, wrapping around at both ends.
+    bool StepPreset(YObject* control, int32_t offset)
     {
-        refreshControl = parent;
+        return LoadChosenPreset(control, [&](int32_t count)
+                                { return YStepPresetPosition(currentPresetIndex, offset, count); });
+    }
+    // Loads a preset drawn at random (the current one may come again).
+    bool LoadRandomPreset(YObject* control)
+    {
+        return LoadChosenPreset(control,
+                                [](int32_t count) { return YRandomPresetPosition(count); });
+    }
+    // Loads the preset at the position; false outside the file's presets.
+    bool LoadPresetByIndex(YObject* control, int32_t index)
+    {
+        return LoadChosenPreset(control, [=](int32_t count) { return index < count ? index : -1; });
+    }
+    int32_t GetPresetCount()
+    {
+        YXMLItem tree;
+        YList<YXMLItem*> presets;
+        YReadPresetList(YGetPresetFilePath(*this), tree, presets);
+        return presets.Count();
+    }
+    // Stores the object's present settings into the preset at currentPresetIndex, which keeps
+    // its other attributes ("name", "ExchangeIndex"), packs the file's presets and saves it,
+    // under the file's lock from the reading on. False, without writing, when that position is
+    // not in the file.
+    bool ReplaceCurrentPreset(YObject* control)
+    {
+        static const YString compressed = YString::FromLiteral("compressed");
         if (presetObject == nullptr)
             return false;
-        YXMLItem file;
-        if (!YReadPresetFile(YGetPresetFilePath(*this), file).IsRead())
-            return false;
-        YList<YXMLItem*> presets;
-        YCollectPresetItems(file, presets);
-        const int64_t count = presets.Count();
-        if (count == 0)
-            return false;
-        int64_t index = static_cast<int64_t>(currentPresetIndex) + step;
-        if (index < 0)
-            index += 100 * count;
-        index %= count;
-        if (index < 0)
-            index += count;
-        currentPresetIndex = static_cast<int32_t>(index);
+        YPresetFileChange change(YGetPresetFilePath(*this));
         YXMLItem tree;
-        YGetPresetContent(*presets[static_cast<int32_t>(index)], tree);
-        return presetObject->LoadPreset(tree);
+        YList<YXMLItem*> presets;
+        if (!change.Read(tree).IsRead())
+            return false;
+        YCollectPresetItems(tree, presets);
+        if (currentPresetIndex < 0 || currentPresetIndex >= presets.Count())
+            return false;
+        YXMLItem& preset = *presets[currentPresetIndex];
+        preset.DeleteSubItems();
+        preset.SetText(YString());
+        preset.RemoveAttribute(compressed);
+        YPresetTraits<T>::Store(*presetObject, preset, presets.Count(), control, true);
+        YCompressPresets(tree);
+        change.Save(tree, YString::Concat(name, YString("presets")));
+        return true;
     }
 
-    // Mixes random settings from the stored presets into the owner; answers the number of
-    // presets used (0 when nothing was generated).
+    // Random settings mixed from the stored presets (YMixRandomPresets) and applied to the
+    // object; the file stays as it is. Answers the number of presets mixed, 0 when nothing was
+    // applied (the file cannot be read, fewer than two candidates, or the object refused).
+    int32_t GenerateRandomSettingsUsingPresets()
+    {
+        YPresetMix mix;
+        return ApplyMixedPresets(mix) ? mix.mixedIn + 1 : 0;
+    }
+    // The effect adapter's instance of the random settings, with its own answer.
     int32_t GenerateMixedPreset();
 
+    // The preset GUI's parts for this manager, through the preset-GUI hook; without it they do
+    // nothing and answer null or true.
+    YObject* CreatePresetBar(YObject* parent, bool withArrows, bool menuMode)
+    {
+        YPresetGUIHook* hook = YGetPresetGUIHook();
+        if (hook == nullptr || parent == nullptr)
+            return nullptr;
+        presetButton = hook->CreatePresetBar(*this, KindFunctions(), parent, withArrows, menuMode);
+        return presetButton;
+    }
+    YObject* CreateRandomButton(YObject* control)
+    {
+        YPresetGUIHook* hook = YGetPresetGUIHook();
+        if (hook == nullptr || control == nullptr)
+            return nullptr;
+        return hook->CreateRandomButton(*this, KindFunctions(), control);
+    }
+    bool ShowPresetMenu(YObject* control, const YString& editDescription,
+                        const YString& closeDescription)
+    {
+        YPresetGUIHook* hook = YGetPresetGUIHook();
+        if (hook == nullptr)
+            return true;
+        return hook->ShowPresetMenu(*this, KindFunctions(), control, editDescription,
+                                    closeDescription);
+    }
+    // A fresh preset window replaces the one opened before (deleted when owned).
+    bool OpenPresetWindow(YObject* control)
+    {
+        YPresetGUIHook* hook = YGetPresetGUIHook();
+        if (hook == nullptr)
+            return true;
+        YObject* window = hook->CreatePresetWindow(*this, KindFunctions(), control);
+        if (ownsPresetWindow && presetWindow != window)
+            delete presetWindow;
+        presetWindow = window;
+        return window == nullptr || hook->ShowPresetWindow(window, control);
+    }
+
+    // The kind's operations for the preset GUI.
+    static const YPresetKindFunctions& KindFunctions()
+    {
+        static const YPresetKindFunctions functions{
+            [](YPresetManagerBase& manager, YXMLItem& preset, YObject* control)
+            { return Of(manager).LoadPreset(preset, control); },
+            [](YPresetManagerBase& manager, YXMLItem& preset, int32_t index, YObject* parent,
+               bool replacing)
+            {
+                YPresetManagerT& self = Of(manager);
+                return self.presetObject != nullptr &&
+                       YPresetTraits<T>::Store(*self.presetObject, preset, index, parent,
+                                               replacing);
+            },
+            RowMaker(),
+            [](YPresetManagerBase& manager, YObject* control, int32_t offset)
+            { return Of(manager).StepPreset(control, offset); },
+            [](YPresetManagerBase& manager, YObject* control)
+            { return Of(manager).LoadRandomPreset(control); },
+            [](YPresetManagerBase& manager)
+            { return Of(manager).GenerateRandomSettingsUsingPresets(); },
+            [](YPresetManagerBase& manager) -> int32_t& { return Of(manager).currentPresetIndex; },
+        };
+        return functions;
+    }
+
 private:
+    static YPresetManagerT& Of(YPresetManagerBase& manager)
+    {
+        return static_cast<YPresetManagerT&>(manager);
+    }
+    static constexpr auto RowMaker()
+    {
+        using Maker = bool (*)(YXMLItem&, void*, YObject*);
+        if constexpr (requires { &YPresetTraits<T>::MakeRow; })
+            return static_cast<Maker>(&YPresetTraits<T>::MakeRow);
+        else
+            return static_cast<Maker>(nullptr);
+    }
+
+    // The common steps of the operations by position: the choice answers the position among
+    // the file's presets, or -1 for none.
+    template <typename Choose> bool LoadChosenPreset(YObject* control, Choose choose)
+    {
+        YXMLItem tree;
+        YList<YXMLItem*> presets;
+        if (presetObject == nullptr || !YReadPresetList(YGetPresetFilePath(*this), tree, presets))
+            return false;
+        const int32_t position = choose(presets.Count());
+        if (position < 0)
+            return false;
+        LoadPreset(*presets[position], control);
+        currentPresetIndex = position;
+        return true;
+    }
+
+    bool ApplyMixedPresets(YPresetMix& mix)
+    {
+        if (presetObject == nullptr)
+            return false;
+        YXMLItem result;
+        if (!YMixRandomPresets(YGetPresetFilePath(*this), result, mix))
+            return false;
+        return ApplySettings(result, nullptr);
+    }
+
     // The loading step every way of applying settings ends in.
     bool ApplySettings(YXMLItem& settings, YObject* control)
     {

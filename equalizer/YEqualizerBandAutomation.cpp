@@ -140,7 +140,7 @@ double YEqualizerBandAutomation::ParseParameterValueName(int32_t index, const YS
     switch (index % PerBand)
     {
     case 0:
-        return static_cast<double>(YStringConversion::StringToInteger(text, 10));
+        return Limited01(static_cast<double>(YStringConversion::StringToInteger(text, 10)));
     case 1:
         return number > 0 ? Limited01((std::log10(number) - YEqualizerBase::MinFrequencyLog) /
                                       FrequencyRange)
@@ -148,7 +148,9 @@ double YEqualizerBandAutomation::ParseParameterValueName(int32_t index, const YS
     case 2:
         return Limited01((number + 24.0) / 48.0);
     case 3:
-        return std::pow((number - 10.0) / 9.95, 4.0);
+        // The mapping folds back beyond Q 10: the Q is limited to its range first.
+        return YEqualizerBase::SettingOfQ(
+            std::clamp(number, YEqualizerBase::QOfSetting(1.0), YEqualizerBase::QOfSetting(0.0)));
     case 4:
         return 0.0;
     case 5:

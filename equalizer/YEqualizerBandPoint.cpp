@@ -64,18 +64,18 @@ void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
 {
     if (saving)
     {
-        item.SetAttribute("x", YString::FromDouble(x, 12));
-        item.SetAttribute("y", YString::FromDouble(y, 12));
+        item.SetDoubleAttribute("x", x);
+        item.SetDoubleAttribute("y", y);
         SetOrRemove(item, "enabled", !enabled, "0");
-        item.SetAttribute("q", YString::FromDouble(GetQ(), 6));
+        item.SetDoubleAttribute("q", GetQ());
         item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(type));
         SetOrRemove(item, "Order", order != 0, YString::FromInteger(order));
         SetOrRemove(item, "Harmonics.Depth", std::abs(harmonicsDepth) > Unset,
-                    YString::FromDouble(harmonicsDepth, 12));
+                    YStringConversion::DoubleToStoredString(harmonicsDepth));
         SetOrRemove(item, "Harmonics.MaxCount", harmonicsMaxCount != MaxHarmonicsCount,
                     YString::FromInteger(harmonicsMaxCount));
         SetOrRemove(item, "Harmonics.Semitones", std::abs(harmonicsSemitones - 12.0) > Unset,
-                    YString::FromDouble(harmonicsSemitones, 12));
+                    YStringConversion::DoubleToStoredString(harmonicsSemitones));
         SetOrRemove(item, "Harmonics.Linear", harmonicsLinear, "1");
         SetOrRemove(item, "L", !left, "0");
         SetOrRemove(item, "R", !right, "0");

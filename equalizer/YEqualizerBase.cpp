@@ -32,7 +32,7 @@ void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
         if (std::abs(x - fallback) < Unset)
             node.RemoveAttribute(positionName);
         else
-            node.SetAttribute(positionName, YString::FromDouble(x, 12));
+            node.SetDoubleAttribute(positionName, x);
         node.SetAttribute(slopeName,
                           slopeNames.Text(std::clamp(slope, 0, YEqualizerBase::MaxSlopeIndex)));
         return;

@@ -1,12 +1,21 @@
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YEventsPending.h"
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
 #include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginLocks.h"
+#include "services/YFile.h"
+#include "services/YModule.h"
 
 namespace
 {
@@ -15,7 +24,54 @@ constexpr const char* ChannelModeShortNames[YAudioPlugin::ChannelModeCount] = {
 };
 // The equalizer's mode that adds its own anti-alias filter when upsampling.
 constexpr int32_t LinearPhaseMode = 1;
+constexpr int32_t MinimumUpsampling = 1;
+constexpr int32_t MaximumUpsampling = 4;
+// Slots A to D, the morph's corners.
+constexpr int32_t CornerCount = 4;
+// A blended value closer than this to the parameter's is left alone.
+constexpr double MorphTolerance = 0.00001;
+
+// The default style's settings, used whenever "Style.cfg" cannot be read.
+constexpr const char* DefaultStyleSettings[][2] = {
+    {"Style", "Default (light)"}, {"maincolor0", "F9A002B6"}, {"maincolor1", "F9A002FF"},
+    {"maincolor2", "E7DE81DC"},   {"maincolor3", "2CE312FF"},
+};
+
+YString SlotLetter(int32_t slot)
+{
+    return YString::FromChar(static_cast<char16_t>(u'A' + slot));
+}
+
+YString SlotItemName(int32_t slot)
+{
+    return YFormat("Preset{0}").ArgInteger(slot).ToString();
+}
+
+int32_t ReadInteger(const YXMLItem& node, const char* name, const char* missing)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(YStringConversion::StringToInteger(node.GetAttribute(
+                                YString::FromLiteral(name), YString::FromLiteral(missing))),
+                            INT32_MIN, INT32_MAX));
+}
 } // namespace
+
+YKorvantaAudioEffectPlugin::YKorvantaAudioEffectPlugin()
+    : upsamplingValue(YValueNumber<int, int, 1, 0>::Reference::Bind(upsamplingSetting),
+                      MinimumUpsampling, MaximumUpsampling)
+{
+    upsamplingValue.SetDisplayFormat("{0}x");
+    editorMode = DefaultEditorMode;
+    // The effect's description decides, once Initialize has created it.
+    transportRequest = false;
+    m_slotSelectorRefreshEvent.AddHandler(this, &YKorvantaAudioEffectPlugin::OnSlotSelectorRefresh);
+}
+
+YKorvantaAudioEffectPlugin::~YKorvantaAudioEffectPlugin()
+{
+    // The thread calls into this object after every period.
+    StopAutomationUpdateRequests();
+}
 
 void YKorvantaAudioEffectPlugin::Initialize(const YString& productName, const YString& makerName,
                                             YPluginInterfaceFunction function,
@@ -26,11 +82,426 @@ void YKorvantaAudioEffectPlugin::Initialize(const YString& productName, const YS
                 {
                     YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, makerName,
                                                                        function, editorSize);
+                    m_effectInterface = function;
+                    currentSlot = requestedSlot = 0;
+                    previousSlot = -1;
                     YPluginStoreContext context{1, &settingsSlots[0]};
                     StoreSettings(context);
                     for (int32_t slot = 1; slot < SettingsSlotCount; ++slot)
                         settingsSlots[slot].Assign(settingsSlots[0]);
+                    // Program changes and preset steps from the audio thread are carried out
+                    // there, with or without an editor.
+                    StartAutomationUpdateRequests();
                 });
+}
+
+// The saved state.
+
+void YKorvantaAudioEffectPlugin::Store(YPluginStoreContext& context)
+{
+    if (context.node == nullptr)
+    {
+        YAudioEffectPluginToAudioPluginAdapter::Store(context);
+        return;
+    }
+    // The host entry reports a failure of the shell's part as one of the adapter's.
+    if (!YRunGuarded("YKorvantaAudioEffectPlugin::Store",
+                     [&]
+                     {
+                         YSynchronizerLocker held(m_slotLock);
+                         if (context.saving != 0)
+                             SaveState(context);
+                         else
+                             RestoreState(context);
+                     }))
+        lastStoreFailed = true;
+}
+
+void YKorvantaAudioEffectPlugin::SaveState(YPluginStoreContext& context)
+{
+    YXMLItem& node = *context.node;
+    node.SetIntAttribute("upsampling", upsamplingSetting);
+    node.SetIntAttribute("hqupsampling", linearPhaseUpsampling ? 1 : 0);
+    node.SetIntAttribute("AGC", automaticGain ? 1 : 0);
+    node.SetIntAttribute("PresetIndex", currentSlot);
+    requestedSlot = currentSlot;
+    // The current slot's settings are the live ones, which the adapter's part holds.
+    for (int32_t slot = 0; slot < SettingsSlotCount; ++slot)
+    {
+        if (slot == currentSlot)
+            continue;
+        const YString name = SlotItemName(slot);
+        YXMLItem& item = *node.GetOrAddSubItem(name);
+        item.Assign(settingsSlots[slot]);
+        item.SetName(name);
+    }
+    YAudioEffectPluginToAudioPluginAdapter::Store(context);
+}
+
+void YKorvantaAudioEffectPlugin::RestoreState(YPluginStoreContext& context)
+{
+    // Everything of the shell is read first and taken over only once the adapter has taken
+    // its part: a state it refuses changes nothing.
+    YXMLItem& node = *context.node;
+    int32_t upsampling = upsamplingSetting;
+    if (node.HasAttribute("upsampling"))
+        upsampling =
+            std::clamp(ReadInteger(node, "upsampling", "0"), MinimumUpsampling, MaximumUpsampling);
+    const bool highQuality = ReadInteger(node, "hqupsampling", "1") != 0;
+    bool agc = automaticGain;
+    if (node.HasAttribute("AGC"))
+        agc = ReadInteger(node, "AGC", "0") != 0;
+    int32_t current = currentSlot;
+    if (node.HasAttribute("PresetIndex"))
+        current = std::clamp(ReadInteger(node, "PresetIndex", "0"), 0, SettingsSlotCount - 1);
+    std::unique_ptr<YXMLItem> slots[SettingsSlotCount];
+    for (int32_t slot = 0; slot < SettingsSlotCount; ++slot)
+    {
+        const YXMLItem* item = slot != current ? node.FindSubItem(SlotItemName(slot)) : nullptr;
+        if (item == nullptr)
+            continue;
+        slots[slot] = std::make_unique<YXMLItem>();
+        slots[slot]->Assign(*item);
+    }
+
+    YAudioEffectPluginToAudioPluginAdapter::Store(context);
+    if (lastStoreFailed)
+        return;
+
+    upsamplingSetting = upsampling;
+    linearPhaseUpsampling = highQuality;
+    automaticGain = agc;
+    currentSlot = requestedSlot = current;
+    for (int32_t slot = 0; slot < SettingsSlotCount; ++slot)
+    {
+        if (slots[slot] != nullptr)
+            settingsSlots[slot].Assign(*slots[slot]);
+    }
+    // Also takes the automatic gain over into processing.
+    UpdateUpsamplingFactor();
+}
+
+// Program changes.
+
+void YKorvantaAudioEffectPlugin::ProcessProgramChange(int32_t offset, double time, uint8_t channel,
+                                                      uint8_t program)
+{
+    YAudioEffectPluginToAudioPluginAdapter::ProcessProgramChange(offset, time, channel, program);
+    // Without a selector on screen a program change selects nothing.
+    if (slotSelectorShown.load(std::memory_order_acquire))
+        m_pendingSlot.store(program % SettingsSlotCount, std::memory_order_release);
+}
+
+void YKorvantaAudioEffectPlugin::OnAutomationUpdatePeriod()
+{
+    if (pendingPresetStep.load(std::memory_order_acquire) == 0 &&
+        m_pendingSlot.load(std::memory_order_acquire) < 0)
+        return;
+    // The GUI thread, a host's state call or an open morph have the slots: the next period
+    // tries again.
+    if (m_slotLock.Acquire(0) != 0)
+        return;
+    bool refresh = false;
+    YRunGuarded("YKorvantaAudioEffectPlugin::OnAutomationUpdatePeriod",
+                [&]
+                {
+                    if (m_morphOpen)
+                        return;
+                    LoadPendingPresetStep();
+                    const int32_t slot = m_pendingSlot.exchange(-1, std::memory_order_acq_rel);
+                    if (slot < 0)
+                        return;
+                    requestedSlot = slot;
+                    SwitchSlotLocked();
+                    refresh = true;
+                });
+    m_slotLock.Release();
+    if (refresh && slotSelectorShown.load(std::memory_order_acquire))
+    {
+        YOnNotifyParams params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = this;
+        if (m_slotSelectorRefreshEvent.Post(params.processor, params))
+            YSetEventsPending();
+    }
+}
+
+void YKorvantaAudioEffectPlugin::OnSlotSelectorRefresh(const YOnNotifyParams&)
+{
+    RefreshSlotSelector();
+}
+
+void YKorvantaAudioEffectPlugin::RefreshSlotSelector()
+{
+    if (editorHooks != nullptr)
+        editorHooks->RefreshSlotSelector();
+}
+
+// The slot switch.
+
+bool YKorvantaAudioEffectPlugin::StoreLiveSettingsInto(int32_t slot)
+{
+    // Stored aside first: a store that fails leaves the slot as it was.
+    YXMLItem live(settingsSlots[slot].GetName());
+    YPluginStoreContext context{1, &live};
+    StoreSettings(context);
+    if (lastStoreFailed)
+        return false;
+    settingsSlots[slot].Assign(live);
+    return true;
+}
+
+bool YKorvantaAudioEffectPlugin::SwitchSlotLocked()
+{
+    requestedSlot = std::clamp(requestedSlot, 0, SettingsSlotCount - 1);
+    if (requestedSlot == currentSlot)
+        return false;
+    if (!StoreLiveSettingsInto(currentSlot))
+    {
+        YDebugLog("YKorvantaAudioEffectPlugin::OnChangePreset: the live settings could not be "
+                  "stored; the slot stays.");
+        requestedSlot = currentSlot;
+        return false;
+    }
+    YPluginStoreContext load{0, &settingsSlots[requestedSlot]};
+    StoreSettings(load);
+    if (lastStoreFailed)
+    {
+        // The live settings are still the current slot's.
+        YDebugLog(YFormat("YKorvantaAudioEffectPlugin::OnChangePreset: slot {0} could not be "
+                          "loaded; the slot stays.")
+                      .Arg(SlotLetter(requestedSlot))
+                      .ToString());
+        requestedSlot = currentSlot;
+        return false;
+    }
+    previousSlot = currentSlot;
+    currentSlot = requestedSlot;
+    NotifyHostAllParameters();
+    return true;
+}
+
+void YKorvantaAudioEffectPlugin::OnChangePreset()
+{
+    YRunGuarded("OnChangePreset",
+                [&]
+                {
+                    YSynchronizerLocker held(m_slotLock);
+                    SwitchSlotLocked();
+                });
+}
+
+void YKorvantaAudioEffectPlugin::SelectSlot(int32_t slot)
+{
+    YRunGuarded("OnChangePreset",
+                [&]
+                {
+                    YSynchronizerLocker held(m_slotLock);
+                    requestedSlot = slot;
+                    SwitchSlotLocked();
+                });
+}
+
+void YKorvantaAudioEffectPlugin::OnABButton()
+{
+    YRunGuarded("OnABButton",
+                [&]
+                {
+                    YSynchronizerLocker held(m_slotLock);
+                    SelectSlot(previousSlot < 0 ? 1 : previousSlot);
+                    RefreshSlotSelector();
+                });
+}
+
+// The morph.
+
+void YKorvantaAudioEffectPlugin::OnPresetMorph()
+{
+    if (morphDialog == nullptr)
+        return;
+    YRunGuarded(
+        "OnPresetMorph",
+        [&]
+        {
+            ABCDMorph morph(*this);
+            {
+                YSynchronizerLocker held(m_slotLock);
+                // The current slot holds exactly what is live, as the corners are read.
+                if (!StoreLiveSettingsInto(currentSlot))
+                    return;
+                morph.Prepare();
+                m_morphOpen = true;
+            }
+            // Program changes wait until the dialog has closed, also when it fails.
+            struct Closing
+            {
+                YKorvantaAudioEffectPlugin& shell;
+                ~Closing()
+                {
+                    const bool held = shell.m_slotLock.Acquire(YSynchronizer::Infinite) == 0;
+                    shell.m_morphOpen = false;
+                    if (held)
+                        shell.m_slotLock.Release();
+                }
+            } closing{*this};
+            const int32_t result = morphDialog->RunModal(morph);
+
+            YSynchronizerLocker held(m_slotLock);
+            if (result != 1)
+            {
+                morph.Restore();
+                return;
+            }
+            if (currentSlot >= CornerCount)
+                return;
+            const YString question =
+                YFormat(
+                    YTranslate("Preset {0} is currently selected, which means that the changes you "
+                               "have made using ABCD morphing will replace it. ABCD morphing uses "
+                               "presets A,B,C and D, so next time you use it you would be morphing "
+                               "different presets, because you are going to change one of them."
+                               "<p><p><b>Would you like to select preset E, so that the ABCD "
+                               "settings will be preseved?"))
+                    .Arg(SlotLetter(currentSlot))
+                    .ToString();
+            if (morphDialog == nullptr || !morphDialog->AskQuestion(question))
+                return;
+            // The blended settings stay live and belong to E from now on; the slot that was
+            // current keeps what it held when the dialog opened.
+            requestedSlot = currentSlot = MorphKeepingSlot;
+            RefreshSlotSelector();
+        });
+}
+
+void YKorvantaAudioEffectPlugin::ABCDMorph::Prepare()
+{
+    YKorvantaAudioEffectPlugin& shell = m_shell;
+    // A to D are the corners, left to right, then top to bottom; other slots start at the
+    // centre.
+    const int32_t slot = shell.currentSlot;
+    if (slot >= 0 && slot < CornerCount)
+    {
+        m_x = slot % 2;
+        m_y = slot / 2;
+    }
+    YPluginStoreContext backup{1, &m_backup};
+    shell.StoreSettings(backup);
+    if (shell.lastStoreFailed)
+        throw YException("The settings could not be stored.");
+
+    // The corners are read in an instance of their own: loading them into the live one would
+    // be heard and reach the host's display before the user moves the point.
+    auto instance = std::make_unique<YAudioEffectPluginToAudioPluginAdapter>();
+    YAudioEffectPluginToAudioPluginAdapter& corners = *instance;
+    corners.Initialize(shell.name, shell.makerName, shell.m_effectInterface, nullptr);
+    // Should the two count differently, the parameters beyond the smaller count stay.
+    const int32_t count = std::min(shell.GetParameterCount(), corners.GetParameterCount());
+    m_table.SetCount(count);
+    double Corners::*const fields[] = {&Corners::a, &Corners::b, &Corners::c, &Corners::d};
+    for (int32_t slot = 0; slot < CornerCount; ++slot)
+    {
+        YPluginStoreContext load{0, &shell.settingsSlots[slot]};
+        corners.StoreSettings(load);
+        if (corners.lastStoreFailed)
+            throw YException("The settings could not be stored.");
+        for (int32_t i = 0; i < count; ++i)
+            m_table[i].*fields[slot] = corners.GetParameter(i);
+    }
+}
+
+void YKorvantaAudioEffectPlugin::ABCDMorph::Restore()
+{
+    YPluginStoreContext load{0, &m_backup};
+    m_shell.StoreSettings(load);
+    // The host was sent the blended values.
+    if (m_changed && !m_shell.lastStoreFailed)
+        m_shell.NotifyHostAllParameters();
+}
+
+double YKorvantaAudioEffectPlugin::ABCDMorph::Blend(const Corners& corners, double x,
+                                                    double y) noexcept
+{
+    const double left = (1 - y) * corners.a + y * corners.c;
+    const double right = (1 - y) * corners.b + y * corners.d;
+    return (1 - x) * left + x * right;
+}
+
+void YKorvantaAudioEffectPlugin::ABCDMorph::MovePoint(double x, double y)
+{
+    auto inside = [](double v) { return std::isnan(v) ? 0.5 : std::clamp(v, 0.0, 1.0); };
+    m_x = inside(x);
+    m_y = inside(y);
+    ApplyMorph();
+}
+
+void YKorvantaAudioEffectPlugin::ABCDMorph::ApplyMorph()
+{
+    YKorvantaAudioEffectPlugin& shell = m_shell;
+    YSynchronizerLocker held(shell.m_slotLock);
+    const int32_t count = std::min(m_table.Count(), shell.GetParameterCount());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const double value = Blend(m_table[i], m_x, m_y);
+        if (!(std::fabs(value - shell.GetParameter(i)) > MorphTolerance))
+            continue;
+        shell.SetParameter(i, value, true);
+        shell.SendAutomation(i, shell.GetParameter(i));
+        m_changed = true;
+    }
+    shell.interpolationReset = true;
+    shell.UpdateProcessing();
+    if (shell.editorHooks != nullptr)
+        shell.editorHooks->UpdateEditor();
+}
+
+// The window system's style.
+
+YString YKorvantaAudioEffectPlugin::GetStyleSettingsPath()
+{
+    YGetModuleInstance();
+    return YFile::CombinePath(YModuleInstance.load()->GetOwnDataPath(), "Style.cfg");
+}
+
+void YKorvantaAudioEffectPlugin::ReadStyleSettings(const YString& path, YXMLItem& settings)
+{
+    YXMLItem read("StyleConfiguration");
+    try
+    {
+        read.LoadFromFile(path);
+    }
+    catch (const YException&)
+    {
+        // Nothing half read is kept.
+        YXMLItem defaults("StyleConfiguration");
+        for (const auto& attribute : DefaultStyleSettings)
+            defaults.SetAttribute(YString::FromLiteral(attribute[0]),
+                                  YString::FromLiteral(attribute[1]));
+        settings.Assign(defaults);
+        return;
+    }
+    settings.Assign(read);
+}
+
+bool YKorvantaAudioEffectPlugin::InitializeYWindows()
+{
+    try
+    {
+        YXMLItem settings("StyleConfiguration");
+        YString path;
+        YRunGuarded("YKorvantaAudioEffectPlugin::InitializeYWindows",
+                    [&] { path = GetStyleSettingsPath(); });
+        ReadStyleSettings(path, settings);
+        if (windowSystemSetUp != nullptr)
+            windowSystemSetUp(settings);
+        return true;
+    }
+    catch (const YException&)
+    {
+        YShowSystemWarning(YTranslate(
+            "Could not load required resources. The software hasn't been installed correctly. "
+            "Please reinstall the software and contact our support if it won't help."));
+        return false;
+    }
 }
 
 YEqualizerAudioEffectPlugin* YKorvantaAudioEffectPlugin::Equalizer() const noexcept

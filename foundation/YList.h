@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -131,6 +132,15 @@ public:
     template <typename Compare> void BubbleSort(Compare compare)
     {
         YBubbleSort(m_items, m_count, compare);
+    }
+
+    // Sorts all slots in O(n log n) into the order the bubble sort gives: a slot
+    // goes before an earlier one only when compare(earlier, later) > 0, so slots
+    // that compare equal keep their order. It may allocate a work buffer.
+    template <typename Compare> void StableSort(Compare compare)
+    {
+        std::stable_sort(begin(), end(),
+                         [&compare](const Slot& a, const Slot& b) { return compare(b, a) > 0; });
     }
 
 protected:

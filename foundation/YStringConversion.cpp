@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -57,6 +60,55 @@ YString MapLetters(const YString& source, char16_t first, char16_t last, int shi
     }
     return text;
 }
+// The shortest digits that read back as the same value, in fixed notation where the
+// decimal exponent is -4 to 16 (so whole numbers below 10^17 stay integer texts, as the
+// 12-digit texts of earlier versions were), else with an exponent.
+template <typename T> YString ShortestText(T value)
+{
+    char scientific[48];
+    std::to_chars_result result = std::to_chars(scientific, scientific + sizeof scientific - 1,
+                                                value, std::chars_format::scientific);
+    *result.ptr = 0;
+    const char* exponent = std::strchr(scientific, 'e');
+    const int power = exponent != nullptr ? std::atoi(exponent + 1) : 0;
+    if (exponent == nullptr || power < -4 || power >= 17)
+        return YString::FromAnsi(scientific);
+    // The same digits placed around the point (the C library's fixed form would write a
+    // large value's exact integer digits instead of the shortest ones and zeros).
+    char digits[24];
+    int count = 0;
+    for (const char* c = scientific; c < exponent; ++c)
+    {
+        if (*c >= '0' && *c <= '9')
+            digits[count++] = *c;
+    }
+    char fixed[48];
+    int length = 0;
+    if (scientific[0] == '-')
+        fixed[length++] = '-';
+    if (power < 0)
+    {
+        fixed[length++] = '0';
+        fixed[length++] = '.';
+        for (int i = 0; i < -power - 1; ++i)
+            fixed[length++] = '0';
+        for (int i = 0; i < count; ++i)
+            fixed[length++] = digits[i];
+    }
+    else
+    {
+        for (int i = 0; i <= power; ++i)
+            fixed[length++] = i < count ? digits[i] : '0';
+        if (count > power + 1)
+        {
+            fixed[length++] = '.';
+            for (int i = power + 1; i < count; ++i)
+                fixed[length++] = digits[i];
+        }
+    }
+    fixed[length] = 0;
+    return YString::FromAnsi(fixed);
+}
 } // namespace
 
 YString YStringConversion::IntegerToString(int64_t value, int8_t radix, int8_t minDigits,
@@ -86,6 +138,21 @@ YString YStringConversion::DoubleToString(double value, int8_t decimals)
                                                       std::chars_format::general, precision);
     *result.ptr = 0;
     return YString::FromAnsi(buffer);
+}
+
+YString YStringConversion::DoubleToStoredString(double value)
+{
+    return ShortestText(value);
+}
+
+YString YStringConversion::FloatToStoredString(float value)
+{
+    YString text = ShortestText(value);
+    // The float's own digits are read as a double and narrowed: where that rounds twice onto
+    // another float, the double's digits serve.
+    if (std::isfinite(value) && static_cast<float>(ToDouble(text)) != value)
+        return ShortestText(static_cast<double>(value));
+    return text;
 }
 
 int64_t YStringConversion::StringToInteger(const YString& text, int32_t radix, int32_t* count)

@@ -21,6 +21,13 @@ public:
     // general notation with that many significant digits, trailing zeros removed.
     // Decimals below 0 count as 0, above 99 as 99.
     static YString DoubleToString(double value, int8_t decimals);
+    // The stored form of a number: the shortest text (at most 17 significant digits) that
+    // ToDouble reads back as the very same double; fixed notation for decimal exponents from
+    // -4 to 16, else an exponent ("1e-05", "1.5e+20"). Settings keep their numbers in it, so
+    // that saving and loading changes no value.
+    static YString DoubleToStoredString(double value);
+    // The shortest text that ToDouble, narrowed to float, reads back as the very same float.
+    static YString FloatToStoredString(float value);
 
     // Reads an optional "-" and the digits of the radix from the first character
     // on; the first other character ends the number. A number beyond the 64-bit

@@ -19,6 +19,11 @@ struct YStreamReadBuffer
     YMemoryBlock buffer;
     int32_t filled = 0;
     int32_t position = 0;
+    // A pause: bytes buffered beyond filled that it holds back, how many more the
+    // source may still give before it (-1: no pause), and whether it was reached.
+    int32_t held = 0;
+    int32_t allowance = -1;
+    bool paused = false;
 
     YStreamReadBuffer() = default;
     explicit YStreamReadBuffer(YStream* source, int32_t capacity = 0);
@@ -26,9 +31,19 @@ struct YStreamReadBuffer
     YStreamReadBuffer& operator=(const YStreamReadBuffer&) = delete;
     ~YStreamReadBuffer() = default;
 
-    // Sets the capacity (at least 1) and drops the buffered bytes.
+    // Sets the capacity (at least 1) and drops the buffered bytes and any pause.
     void SetCapacity(int32_t capacity);
-    int32_t Capacity() const noexcept { return buffer.size; }
+    int32_t Capacity() const noexcept { return m_capacity; }
+
+    // The byte that many places after the next one, without taking it: the source is
+    // read (and the buffer grown) as far as needed, never beyond that byte when the
+    // capacity is 1. False when the data ends first. Not while a pause is set.
+    bool Peek(int32_t ahead, uint8_t& byte);
+    // After the next count bytes, Next answers false as at the end of the data, and
+    // Paused tells the two apart, until Resume.
+    void PauseAfter(int32_t count);
+    bool Paused() const noexcept { return paused; }
+    void Resume() noexcept;
 
     // The next byte; false at the end of the data. Exceptions of the source pass.
     bool Next(uint8_t& byte)
@@ -41,6 +56,8 @@ struct YStreamReadBuffer
 
 private:
     bool Refill();
+
+    int32_t m_capacity = 0;
 };
 
 // Reads text lines from a stream in one encoding through a buffer.
@@ -63,6 +80,13 @@ public:
     // Decodes the lines read from now on with another codec: the encoding that a
     // document declares after its first bytes.
     void SetCodec(const YEncoding::Codec& codec) noexcept { m_codec = &codec; }
+
+    // The byte that many places after the next unread one, without taking it.
+    bool PeekByte(int32_t ahead, uint8_t& byte) { return m_buffer.Peek(ahead, byte); }
+    // Ends a line after the next count bytes, wherever they end: what a line holds up
+    // to there comes back as a line of its own, so that a codec set after reading it
+    // decodes all that follows. The count should end between two characters.
+    void BreakLineAfter(int32_t count) { m_buffer.PauseAfter(count); }
 
 private:
     const YEncoding::Codec* m_codec;

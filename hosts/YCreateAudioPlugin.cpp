@@ -9,7 +9,7 @@
 YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)
 {
     auto plugin = std::make_unique<YKorvantaAudioEffectPlugin>();
-    const YSize editorSize(560, 560);
+    const YSize editorSize{560, 560};
     YRunGuarded("YCreateAudioPlugin",
                 [&] { plugin->Initialize("Vellumbra", "Korvanta", effectInterface, &editorSize); });
     // An object whose effect was not made would fail every later call.

@@ -660,7 +660,8 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
     if (slot < 0)
         return kResultFalse;
     // Values reach the plug-in only through the processing block.
-    m_parameterValues[static_cast<size_t>(slot)] = value;
+    double& stored = m_parameterValues[static_cast<size_t>(slot)];
+    stored = YAudioPlugin::LimitNormalized(value, stored);
     return kResultOk;
 }
 

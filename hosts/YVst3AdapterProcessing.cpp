@@ -100,10 +100,12 @@ void YAudioPluginVST3Adapter::QueueParameterChanges(IParameterChanges& changes)
         const int32 slot = ParameterSlot(queue->getParameterId());
         int32 offset = 0;
         double value = 0;
-        // The block's last point holds for the whole block.
-        if (slot < 0 || queue->getPoint(points - 1, offset, value) != kResultOk)
+        // The block's last point holds for the whole block; NaN changes nothing.
+        if (slot < 0 || queue->getPoint(points - 1, offset, value) != kResultOk ||
+            std::isnan(value))
             continue;
-        m_pendingValues[static_cast<size_t>(slot)] = value;
+        // The bypass and the MIDI controllers take the plug-in's range as well.
+        m_pendingValues[static_cast<size_t>(slot)] = YAudioPlugin::LimitNormalized(value, 0.0);
         m_pending[static_cast<size_t>(slot)] = 1;
         m_anyPending = true;
     }

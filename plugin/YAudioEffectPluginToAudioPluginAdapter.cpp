@@ -288,7 +288,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 
 void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>& params)
 {
-    presetManager.LoadPresetByIndex(editorWindow, params.item);
+    presetManager.StepPreset(editorWindow, params.item);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)

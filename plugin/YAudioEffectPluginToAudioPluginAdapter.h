@@ -156,6 +156,8 @@ public:
     // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
     // runs, else left for the next idle call.
     void StepPreset(int32_t step);
+    // Loads the step the audio thread left in pendingPresetStep, if any.
+    void LoadPendingPresetStep();
     // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
     // and skips the step while another thread holds it.
     void AdvanceMultiParameterRamp(YMultiParameter& multiParameter, int32_t count);
@@ -300,7 +302,8 @@ public:
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
     // 18. A step left by the audio thread when no window system runs; the next idle call
-    // (ProcessUpdate) loads it, since the audio thread never loads a preset.
+    // (ProcessUpdate, or the shell's update request thread) loads it, since the audio thread
+    // never loads a preset.
     std::atomic<int32_t> pendingPresetStep{0};
     // 19. Its handler loads the preset of the step on the GUI thread.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;

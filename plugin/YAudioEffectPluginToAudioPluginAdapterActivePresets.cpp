@@ -7,6 +7,13 @@
 
 // The active presets: a list of complete settings shipped beside the plug-in.
 
+namespace
+{
+// The largest list that is read: hundreds of presets, each a few kilobytes of compressed
+// settings. A larger file at the list's path is refused unread.
+constexpr int64_t ActivePresetListMaxSize = int64_t{4} << 20;
+} // namespace
+
 void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst)
 {
     if (loadFirst)
@@ -18,7 +25,8 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresetList(bool loadFirst
     {
         YXMLItem file;
         file.LoadFromFile(YFile::CombinePath(YFile::GetSystemPath(YFile::UserData),
-                                             YString::Concat(name, "presets.active")));
+                                             YString::Concat(name, "presets.active")),
+                          ActivePresetListMaxSize);
         const YString prefix = file.GetAttribute("NamePrefix", "");
         for (int32_t i = 0; i < file.GetSubItemCount(); ++i)
         {

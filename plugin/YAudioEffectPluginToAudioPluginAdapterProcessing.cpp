@@ -357,10 +357,14 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
                 {
                     if (editorWindow != nullptr && effect != nullptr)
                         effect->ProcessUpdate();
-                    // A preset step the audio thread left: reading the presets file and loading
-                    // a preset do not belong on the audio thread.
-                    const int32_t step = pendingPresetStep.exchange(0);
-                    if (step != 0)
-                        presetManager.LoadPresetByIndex(editorWindow, step);
+                    LoadPendingPresetStep();
                 });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadPendingPresetStep()
+{
+    // Reading the presets file and loading a preset do not belong on the audio thread.
+    const int32_t step = pendingPresetStep.exchange(0);
+    if (step != 0)
+        presetManager.StepPreset(editorWindow, step);
 }

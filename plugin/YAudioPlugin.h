@@ -94,6 +94,9 @@ public:
     // adapter-local index. An index outside the parameters, or outside the adapter it falls
     // to, gives the neutral result, and so does an adapter that fails: 0 for values and
     // parsing, 0.5 for defaults, 1 for types, the empty text, nothing for setting.
+    // Normalised values are limited to [0, 1] both ways: one from outside the range is taken
+    // as its nearer end, NaN changes nothing (a NaN asked about stands for the current
+    // value), and what is answered or parsed always lies in [0, 1].
     int32_t GetNumParameters() override; // the exposed (non-temporary) parameters
     void SetParameter(int32_t index, double value, bool dontNotify) override;
     // Sets the value only when it differs by more than 1e-7 from the adapter's.
@@ -112,6 +115,8 @@ public:
     // whose identifier is "Band 1 " and the text; -1 when none. The empty text gives 0 (-1
     // without parameters).
     int32_t FindParameterByID(const YString& text);
+    // A normalised value from outside limited to [0, 1]; NaN gives the fallback.
+    static double LimitNormalized(double value, double fallback) noexcept;
     // Also finds a parameter by the names that stored settings of older versions use: with
     // the dashes of the identifier left out, and with qualifiers in brackets moved before
     // the word they follow ("Band 1 Gain (Left)" is "Band 1 - Left Gain"); failing that the
@@ -153,6 +158,11 @@ public:
     // Starts the update request thread (the first editor does) at the lowest priority but
     // one; nothing when it runs already.
     void StartAutomationUpdateRequests();
+    // Stops the update request thread and waits for it.
+    void StopAutomationUpdateRequests();
+    // Called by the update request thread after each of its periods; nothing here. A class
+    // that overrides it stops the thread first thing in its destructor.
+    virtual void OnAutomationUpdatePeriod() {}
     AutomationUpdateRequestThread& GetAutomationUpdateRequestThread() noexcept
     {
         return *m_updateThread;

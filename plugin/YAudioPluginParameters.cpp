@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/YDebugLog.h"
@@ -49,6 +50,19 @@ Result YAudioPlugin::ForwardParameter(const char* where, int32_t index, Result n
     return result;
 }
 
+namespace
+{
+
+// A value limited to [0, 1]; NaN stands for the parameter's current value.
+double LimitedOrCurrent(YAudioPlugin::AutomationAdapter& adapter, int32_t local, double value)
+{
+    if (std::isnan(value))
+        return YAudioPlugin::LimitNormalized(adapter.GetParameter(local), 0.0);
+    return std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
+
 // Parameter operations.
 
 int32_t YAudioPlugin::GetNumParameters()
@@ -56,23 +70,36 @@ int32_t YAudioPlugin::GetNumParameters()
     return m_exposedParameterCount;
 }
 
+double YAudioPlugin::LimitNormalized(double value, double fallback) noexcept
+{
+    return std::isnan(value) ? fallback : std::clamp(value, 0.0, 1.0);
+}
+
+// Hosts hand over what they like (2.0, 1e30, NaN): the adapters map only [0, 1] to their
+// ranges, so the value is limited here, where every host value enters.
 void YAudioPlugin::SetParameter(int32_t index, double value, bool dontNotify)
 {
+    if (std::isnan(value))
+        return;
+    const double limited = std::clamp(value, 0.0, 1.0);
     ForwardParameter("YAudioPlugin::SetParameter", index, 0,
                      [&](AutomationAdapter& adapter, int32_t local)
                      {
-                         adapter.SetParameter(local, value, dontNotify);
+                         adapter.SetParameter(local, limited, dontNotify);
                          return 0;
                      });
 }
 
 void YAudioPlugin::SetParameterIfChanged(int32_t index, double value, bool dontNotify)
 {
+    if (std::isnan(value))
+        return;
+    const double limited = std::clamp(value, 0.0, 1.0);
     ForwardParameter("YAudioPlugin::SetParameterIfChanged", index, 0,
                      [&](AutomationAdapter& adapter, int32_t local)
                      {
-                         if (std::fabs(adapter.GetParameter(local) - value) > 1e-7)
-                             adapter.SetParameter(local, value, dontNotify);
+                         if (std::fabs(adapter.GetParameter(local) - limited) > 1e-7)
+                             adapter.SetParameter(local, limited, dontNotify);
                          return 0;
                      });
 }
@@ -81,7 +108,7 @@ double YAudioPlugin::GetParameter(int32_t index)
 {
     return ForwardParameter("YAudioPlugin::GetParameter", index, 0.0,
                             [](AutomationAdapter& adapter, int32_t local)
-                            { return adapter.GetParameter(local); });
+                            { return LimitNormalized(adapter.GetParameter(local), 0.0); });
 }
 
 YString YAudioPlugin::GetParameterName(int32_t index)
@@ -114,14 +141,21 @@ YString YAudioPlugin::GetParameterValueNameFrom01(int32_t index, double value)
 {
     return ForwardParameter("YAudioPlugin::GetParameterValueNameFrom01", index, YString(),
                             [&](AutomationAdapter& adapter, int32_t local)
-                            { return adapter.GetParameterValueNameFrom01(local, value); });
+                            {
+                                return adapter.GetParameterValueNameFrom01(
+                                    local, LimitedOrCurrent(adapter, local, value));
+                            });
 }
 
 double YAudioPlugin::ParseParameterValueName(int32_t index, const YString& text)
 {
     return ForwardParameter("YAudioPlugin::ParseParameterValueName", index, 0.0,
                             [&](AutomationAdapter& adapter, int32_t local)
-                            { return adapter.ParseParameterValueName(local, text); });
+                            {
+                                // A text the adapter cannot place leaves the value as it is.
+                                return LimitedOrCurrent(
+                                    adapter, local, adapter.ParseParameterValueName(local, text));
+                            });
 }
 
 YString YAudioPlugin::GetParameterUnitsName(int32_t index)
@@ -235,8 +269,7 @@ void YAudioPlugin::ClearAutomationAdapters()
     YRunGuarded("ClearAutomationAdapters",
                 [&]
                 {
-                    m_updateThread->RequestStop();
-                    m_updateThread->Wait(YThread::Infinite);
+                    StopAutomationUpdateRequests();
                     // A posted update still queued would reach deleted adapters.
                     CancelEditorUpdates();
                     YSynchronizerLocker locker(m_editorUpdateLock);
@@ -315,4 +348,10 @@ void YAudioPlugin::StartAutomationUpdateRequests()
 {
     m_updateThread->SetPriority(YThread::Lowest);
     m_updateThread->Start();
+}
+
+void YAudioPlugin::StopAutomationUpdateRequests()
+{
+    m_updateThread->RequestStop();
+    m_updateThread->Wait(YThread::Infinite);
 }

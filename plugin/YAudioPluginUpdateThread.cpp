@@ -1,5 +1,6 @@
 #include "plugin/YAudioPluginUpdateThread.h"
 
+#include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
 #include "services/YWindowsModule.h"
@@ -38,6 +39,9 @@ int32_t YAudioPlugin::AutomationUpdateRequestThread::Thread()
                 YSetEventsPending();
         }
         WaitWakeUp(Period);
+        if (!IsStopRequested())
+            YRunGuarded("YAudioPlugin::AutomationUpdateRequestThread::Thread",
+                        [&] { m_plugin.OnAutomationUpdatePeriod(); });
     } while (!IsStopRequested());
     return 0;
 }

@@ -430,7 +430,7 @@ void YPlugin::SaveParameter(YXMLItem& node, const YPluginParameterRecord& record
     switch (record.GetType())
     {
     case YPluginParameterType::Float:
-        node.SetAttribute(name, YString::FromDouble(record.floating.value, 12));
+        node.SetDoubleAttribute(name, record.floating.value);
         break;
     case YPluginParameterType::Integer:
         node.SetAttribute(name, YString::FromInteger(record.integer.value));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/YList.h"
@@ -106,7 +107,9 @@ public:
         const double x = r.textCallback != nullptr
                              ? YParameterMapping::ParsedCopy(r, text).floating.value
                              : YStringConversion::ToDouble(text);
-        return YParameterMapping::FloatToNormalized(r.floating, x);
+        // Limited to the range first: a shaped mapping gives NaN below the minimum.
+        return YParameterMapping::FloatToNormalized(
+            r.floating, std::max(std::min(x, r.floating.maximum), r.floating.minimum));
     }
     YString GetParameterUnitsName(int32_t) override { return YString(); }
     bool IsInterpolated(int32_t) override
@@ -157,11 +160,12 @@ public:
     double ParseParameterValueName(int32_t, const YString& text) override
     {
         const YPluginParameterRecord& r = *this->record;
-        const int32_t x =
-            r.textCallback != nullptr
-                ? YParameterMapping::ParsedCopy(r, text).integer.value
-                : static_cast<int32_t>(YStringConversion::StringToInteger(text, 10));
-        return YParameterMapping::IntegerToNormalized(r.integer, x);
+        const int64_t x = r.textCallback != nullptr
+                              ? YParameterMapping::ParsedCopy(r, text).integer.value
+                              : YStringConversion::StringToInteger(text, 10);
+        return YParameterMapping::IntegerToNormalized(
+            r.integer, static_cast<int32_t>(std::max<int64_t>(
+                           std::min<int64_t>(x, r.integer.maximum), r.integer.minimum)));
     }
     YString GetParameterUnitsName(int32_t) override { return YString(); }
     bool IsInterpolated(int32_t) override

@@ -14,11 +14,15 @@
 
 namespace
 {
+// The largest configuration file that is read: a few attributes and at most one
+// settings tree (the default settings). A larger file at the path is refused unread.
+constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
+
 void Load(const YString& path, YXMLItem& tree)
 {
     try
     {
-        tree.LoadFromFile(path);
+        tree.LoadFromFile(path, MaxConfigurationFileSize);
     }
     catch (const YException&)
     {

@@ -1,7 +1,6 @@
 #include "services/YDirectoryTreeDynamic.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,13 +20,11 @@ namespace
 bool IsPNGFile(const YString& path)
 {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
-    int file = open(YFile::ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int file = YFile::OpenRegularFile(path, false);
     if (file < 0)
         return false;
-    struct stat status;
     unsigned char start[8] = {};
-    bool png = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
-               read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
+    bool png = read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
                std::memcmp(start, signature, sizeof start) == 0;
     close(file);
     return png;

@@ -375,6 +375,19 @@ void YFile::GetDrives(YStringList& list)
     endmntent(mounts);
 }
 
+YString YFile::GetFileName(YString path)
+{
+    int32_t start = FileNameStart(path);
+    return start == 0 ? path : path.Mid(start, path.Length() - start);
+}
+
+YString YFile::AppendExtension(YString path, const YString& extension)
+{
+    path.AppendAnsi(".");
+    path.Append(extension);
+    return path;
+}
+
 YString YFile::GetExtension(YString path)
 {
     int32_t start = FileNameStart(path);

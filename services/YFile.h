@@ -72,6 +72,10 @@ public:
     // Appends the roots of the computer.
     static void GetDrives(YStringList& list);
 
+    // The path's file name: the text after its last "/" (all of it without one).
+    static YString GetFileName(YString path);
+    // The path followed by "." and the extension (the dot also for an empty one).
+    static YString AppendExtension(YString path, const YString& extension);
     // The text after the last "." of the path's file name, without the dot;
     // empty when the name has none.
     static YString GetExtension(YString path);
@@ -97,6 +101,14 @@ public:
     static bool IsDirectory(YString path);
     // A folder that can be listed: it exists, is a folder and may be read and entered.
     static bool IsAccessibleDirectory(YString path);
+
+    // Opens an existing regular file for reading (with write, for reading and
+    // writing) without waiting on what stands in its place: the file is opened
+    // non-blocking and checked with fstat, so a named pipe, a device or a folder
+    // is refused instead of blocking or never ending. Returns the descriptor
+    // (close-on-exec, blocking again; the caller closes it) or -1. The size of
+    // the file goes to size when one is given.
+    static int OpenRegularFile(YString path, bool write, int64_t* size = nullptr);
 
     // Appends the names found at a path: for a folder its entries (with recurse,
     // the entries of every sub-folder after the sub-folder, in walk order); for a

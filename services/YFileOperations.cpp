@@ -152,6 +152,24 @@ bool YFile::IsAccessibleDirectory(YString path)
     return access(name.c_str(), R_OK | X_OK) == 0;
 }
 
+int YFile::OpenRegularFile(YString path, bool write, int64_t* size)
+{
+    int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int handle = open(ToSystemPath(path).c_str(), flags);
+    if (handle < 0)
+        return -1;
+    struct stat status;
+    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+    {
+        close(handle);
+        return -1;
+    }
+    if (size != nullptr)
+        *size = static_cast<int64_t>(status.st_size);
+    return handle;
+}
+
 void YFile::GetFileList(bool folders, bool files, YString base, YString path, bool recurse,
                         YStringList& list, const YFileTypeList* types)
 {

@@ -72,6 +72,38 @@ bool YMLSource::IsExhausted()
     return true;
 }
 
+void YMLSource::BreakAfterDeclaration()
+{
+    if (reader == nullptr)
+        return;
+    // A declaration is short; a longer one is left to the line-by-line switch.
+    constexpr int32_t Longest = 1024;
+    uint8_t byte = 0;
+    auto peek = [&](int32_t at) { return at < Longest && reader->PeekByte(at, byte); };
+    static constexpr uint8_t Mark[3] = {0xEF, 0xBB, 0xBF};
+    int32_t at = 0;
+    while (at < 3 && peek(at) && byte == Mark[at])
+        ++at;
+    if (at < 3)
+        at = 0;
+    while (peek(at) && (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n'))
+        ++at;
+    if (!peek(at) || byte != '<' || !peek(at + 1) || byte != '?')
+        return;
+    // The first ">" outside a quoted value ends the instruction, as ReadElement reads it.
+    bool quoted = false;
+    for (at += 2; peek(at); ++at)
+    {
+        if (byte == '"')
+            quoted = !quoted;
+        else if (byte == '>' && !quoted)
+        {
+            reader->BreakLineAfter(at + 1);
+            return;
+        }
+    }
+}
+
 char16_t YMLSource::ReadNonSpace()
 {
     char16_t c;

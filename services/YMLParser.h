@@ -64,6 +64,13 @@ struct YMLSource
     // Whether only the end of the input is left.
     bool IsExhausted();
 
+    // Before anything is read: when the input begins with a processing instruction
+    // (the XML declaration, after white space and a UTF-8 byte-order mark), the
+    // reader's line breaks right after its ">", so that the encoding it names
+    // decodes all that follows, the rest of its own line too. Looks at the first
+    // kilobyte at most.
+    void BreakAfterDeclaration();
+
 private:
     bool NextLine();
     YString ReadNormalised(char16_t delimiter, bool required);

@@ -138,23 +138,30 @@ int32_t YMemoryStream::ReadTextLine(char* buffer, int32_t size)
 
 void YMemoryStream::Seek(int64_t offset, int32_t origin)
 {
-    int64_t delta = static_cast<int32_t>(offset);
-    int64_t position;
+    int64_t base;
     switch (origin)
     {
     case YSeekFromStart:
-        position = delta;
+        base = 0;
         break;
     case YSeekFromCurrent:
-        position = m_position + delta;
+        base = m_position;
         break;
     case YSeekFromEnd:
-        position = m_size + delta;
+        base = m_size;
         break;
     default:
         throw YException("Invalid seek origin.", YException::InvalidSeekOrigin);
     }
-    m_position = static_cast<int32_t>(std::clamp<int64_t>(position, 0, m_size));
+    // The whole 64-bit offset counts: a distance beyond the data lands at its end
+    // (or its start), whatever its low 32 bits say. The base is at most 2^31 - 1,
+    // so only offsets that large can overflow the sum.
+    int64_t position;
+    if (offset > std::numeric_limits<int64_t>::max() - base)
+        position = m_size;
+    else
+        position = std::clamp<int64_t>(base + offset, 0, m_size);
+    m_position = static_cast<int32_t>(position);
 }
 
 int64_t YMemoryStream::GetPosition()

@@ -22,7 +22,7 @@ public:
     int32_t Read(void* buffer, int32_t count) override;
     // Scans the block directly: 10 and 0 end the line, 13 is dropped.
     int32_t ReadTextLine(char* buffer, int32_t size) override;
-    // Only the low 32 bits of the offset count; the position is clamped to 0..size.
+    // The position is clamped to 0..size: a seek beyond either end stops there.
     void Seek(int64_t offset, int32_t origin) override;
     int64_t GetPosition() override;
     void Flush() override;

@@ -69,6 +69,19 @@ FILE* CreateTemporaryFile(const std::string& target, std::string& temporaryName)
     return nullptr;
 }
 
+// An existing regular file; whatever else stands at the name (a named pipe, a
+// device, a folder) is refused without waiting on it.
+FILE* OpenExisting(const YString& name, bool write)
+{
+    int descriptor = YFile::OpenRegularFile(name, write);
+    if (descriptor < 0)
+        return nullptr;
+    FILE* handle = fdopen(descriptor, write ? "r+b" : "rb");
+    if (handle == nullptr)
+        close(descriptor);
+    return handle;
+}
+
 // Makes a rename in the folder last through a power failure.
 void SyncFolder(const std::string& folder)
 {
@@ -126,17 +139,14 @@ void YStdFileStream::Open(const YString& fileName, int32_t flags)
     bool create = (flags & OpenWrite) != 0 && (flags & OpenCreate) != 0;
     if (m_fileName.IsEmpty())
         ThrowOpenError(m_fileName, (flags & OpenCreate) != 0);
-    std::string path = YFile::ToSystemPath(m_fileName);
     FILE* handle = nullptr;
     if (create)
     {
         if (!YFile::IsDirectory(m_fileName))
-            handle = CreateTemporaryFile(path, m_temporaryName);
+            handle = CreateTemporaryFile(YFile::ToSystemPath(m_fileName), m_temporaryName);
     }
-    else if ((flags & OpenWrite) != 0)
-        handle = std::fopen(path.c_str(), "r+be");
-    else if ((flags & OpenRead) != 0 && !YFile::IsDirectory(m_fileName))
-        handle = std::fopen(path.c_str(), "rbe");
+    else if ((flags & OpenWrite) != 0 || (flags & OpenRead) != 0)
+        handle = OpenExisting(m_fileName, (flags & OpenWrite) != 0);
     if (handle == nullptr)
         ThrowOpenError(m_fileName, (flags & OpenCreate) != 0);
     m_readHandle = handle;
@@ -144,6 +154,16 @@ void YStdFileStream::Open(const YString& fileName, int32_t flags)
     m_exceptionsAtOpen = std::uncaught_exceptions();
     m_failed = false;
     m_sizeAtOpen = GetSize();
+}
+
+void YStdFileStream::OpenToRead(const YString& fileName, int64_t maxSize)
+{
+    Open(fileName, OpenRead);
+    if (m_sizeAtOpen > maxSize)
+    {
+        Close();
+        ThrowNamed("File \"{0}\" is too large.", m_fileName, YException::OpenError);
+    }
 }
 
 void YStdFileStream::Close()

@@ -52,7 +52,14 @@ public:
     // be open. Make sure it exists." or, with Create, "File "{0}" could not be
     // created. Make sure there is no write-protected file already existing."
     // (code 257).
+    // Only regular files are opened: a named pipe, a device or a folder at the
+    // name gets the open error at once instead of blocking.
     virtual void Open(const YString& fileName, int32_t flags);
+    // Open with OpenRead, then refuses a file of more than maxSize bytes before
+    // anything is read: "File "{0}" is too large." (code 257). Readers of files
+    // whose format has a size it never reaches name it, so that a huge file in
+    // their place costs nothing.
+    void OpenToRead(const YString& fileName, int64_t maxSize);
     // Closes the file; a replacement becomes the file now. Throws "Error writing
     // to file "{0}". Probably disk full." (code 256) when the data cannot be made
     // safe, and the create message when the rename fails; the old file is then

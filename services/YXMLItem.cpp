@@ -3,6 +3,7 @@
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YSortedList.h"
+#include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 
 namespace
@@ -104,7 +105,7 @@ void YXMLItem::SetIntAttribute(const YString& name, int32_t value)
 
 void YXMLItem::SetDoubleAttribute(const YString& name, double value)
 {
-    SetAttribute(name, YString::FromDouble(value, 12));
+    SetAttribute(name, YStringConversion::DoubleToStoredString(value));
 }
 
 void YXMLItem::SetInt64Attribute(const YString& name, int64_t value)

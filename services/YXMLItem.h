@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/YList.h"
 #include "foundation/YObject.h"
@@ -72,7 +73,7 @@ public:
     // or inserts a new attribute at its sorted place.
     void SetAttribute(const YString& name, const YString& value);
     void SetIntAttribute(const YString& name, int32_t value);
-    // General notation with 12 significant digits.
+    // The shortest digits that read back as the same double (YStringConversion's stored form).
     void SetDoubleAttribute(const YString& name, double value);
     void SetInt64Attribute(const YString& name, int64_t value);
     void SetUInt64Attribute(const YString& name, uint64_t value);
@@ -137,10 +138,12 @@ public:
     int32_t ReadHexBuffer(void* buffer, int32_t size, bool compressed) const;
 
     // Settings files. LoadFromFile reads a whole file (an empty one leaves the
-    // item cleared) and throws the file stream's open error for a missing one.
-    // SaveToFile replaces the file through a temporary file beside it, so a
-    // failure while writing keeps the old file.
-    void LoadFromFile(const YString& fileName);
+    // item cleared) and throws the file stream's open error for a missing one,
+    // for anything but a regular file and for a file of more than maxSize bytes
+    // (YStdFileStream::OpenToRead). SaveToFile replaces the file through a
+    // temporary file beside it, so a failure while writing keeps the old file.
+    static constexpr int64_t AnyFileSize = std::numeric_limits<int64_t>::max();
+    void LoadFromFile(const YString& fileName, int64_t maxSize = AnyFileSize);
     void SaveToFile(const YString& fileName, bool compact, const YString& encoding) const;
     // The compact document as zlib data (level 9) onto the target, which stays open.
     void WriteCompressed(YStream& target, const YString& encoding) const;

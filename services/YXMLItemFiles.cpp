@@ -4,9 +4,10 @@
 #include "services/YXMLItem.h"
 #include "services/YZLibStream.h"
 
-void YXMLItem::LoadFromFile(const YString& fileName)
+void YXMLItem::LoadFromFile(const YString& fileName, int64_t maxSize)
 {
-    YStdFileStream file(fileName, YStdFileStream::OpenRead);
+    YStdFileStream file;
+    file.OpenToRead(fileName, maxSize);
     ReadFromStream(file);
     file.Close();
 }

@@ -60,9 +60,11 @@ bool YXMLParser::OnText(const YString& text)
 bool YXMLItem::ReadFromStream(YStream& stream)
 {
     ClearContent();
-    // The declaration names the encoding; until it is read, the text is UTF-8.
+    // The declaration names the encoding; until it is read, the text is UTF-8. It is
+    // looked at first, so that its encoding decodes everything after it.
     YTextReader reader(stream, "utf-8", 1024);
     YMLSource source(&reader);
+    source.BreakAfterDeclaration();
     YLibraryInternals::YXMLParser builder(*this);
     if (!builder.Parse(source))
         return false;

@@ -117,7 +117,9 @@ template <typename T, typename S, int isInt, int mode>
 bool YValueNumber<T, S, isInt, mode>::Store(YXMLItem& item)
 {
     if constexpr (std::is_same_v<T, double>)
-        item.SetAttribute(GetKey(), YString::FromDouble(*m_value, 12));
+        item.SetDoubleAttribute(GetKey(), *m_value);
+    else if constexpr (std::is_same_v<T, float>)
+        item.SetAttribute(GetKey(), YStringConversion::FloatToStoredString(*m_value));
     else
         item.SetAttribute(GetKey(), GetText());
     return true;

@@ -27,20 +27,28 @@ template <typename Call> double MedianSeconds(Call&& call)
     return times[5];
 }
 
-// Times ours in the benchmark's loop beside pixman's median: "ratio" is ours
-// over pixman's time per call, "pixman_ms" pixman's time; items counts the
-// pixels (or shapes) of one call.
+// Times ours in the benchmark's loop beside a reference's median: "ratio" is
+// ours over the reference's time per call, the counter named after the
+// reference its time in ms; items counts the pixels (or shapes) of one call.
 template <typename Ours, typename Reference>
-void MeasureBesidePixman(benchmark::State& state, Ours&& ours, Reference&& reference, int64_t items)
+void MeasureBesideReference(benchmark::State& state, Ours&& ours, Reference&& reference,
+                            int64_t items, const char* referenceCounter)
 {
-    double pixman = MedianSeconds(reference);
+    double seconds = MedianSeconds(reference);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         ours();
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ratio"] = elapsed.count() / double(state.iterations()) / pixman;
-    state.counters["pixman_ms"] = pixman * 1e3;
+    state.counters["ratio"] = elapsed.count() / double(state.iterations()) / seconds;
+    state.counters[referenceCounter] = seconds * 1e3;
     state.SetItemsProcessed(state.iterations() * items);
+}
+
+// The same beside pixman: "pixman_ms".
+template <typename Ours, typename Reference>
+void MeasureBesidePixman(benchmark::State& state, Ours&& ours, Reference&& reference, int64_t items)
+{
+    MeasureBesideReference(state, ours, reference, items, "pixman_ms");
 }
 
 // A 512 x 512 bitmap of noise (alpha included), the drawer on it and pixman's

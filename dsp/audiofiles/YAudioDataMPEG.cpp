@@ -49,6 +49,8 @@ void ReadExact(binfile& source, uint8_t* bytes, int32_t count)
 
 // The RIFF chunks up to "data", whose body becomes the window the frames are
 // decoded from. Chunks of odd length carry a pad byte, as in every RIFF file.
+// The walk only moves forward: a chunk that reaches past the end of the stream
+// ends it.
 void OpenRiffData(binfileYStream& adapter, int64_t& position, YMpegFileWindow& window)
 {
     uint8_t header[12];
@@ -67,7 +69,10 @@ void OpenRiffData(binfileYStream& adapter, int64_t& position, YMpegFileWindow& w
             window.Open(adapter, position, length);
             return;
         }
-        position = adapter.Seek(position + length + (length & 1));
+        int64_t next = position + length + (length & 1);
+        if (adapter.Seek(next) != next)
+            ThrowRiffError();
+        position = next;
     }
 }
 } // namespace

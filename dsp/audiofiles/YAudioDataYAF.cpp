@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "dsp/audiofiles/YAudioData.h"
@@ -28,6 +29,10 @@ void YAudioData::LoadYAF(YStream& stream)
         YThrowInvalidFileContents("Invalid YAF header.");
     float scale;
     std::memcpy(&scale, header + 48, sizeof scale);
+    // A scale of NaN or infinity would turn every sample into NaN: it reads as
+    // 0, which gives silence.
+    if (!std::isfinite(scale))
+        scale = 0.0f;
     m_sampleRate = rate;
     m_scale = scale;
     m_bitsPerSample = 32;

@@ -21,17 +21,19 @@ constexpr int64_t MaxFlacFrames = YAudioData::MaxFrames;
 // The single-precision factor of the 32-bit integer rule.
 constexpr float Factor32 = 4.6566134e-10f;
 
-// Makes room for frames samples per channel. The first size is the length
-// the stream information announces, as far as the file's size makes it
-// plausible (2 bytes a frame or more), so that the buffers rarely move.
+// Makes room for frames samples per channel (at most the frame limit). The
+// first size is the length the stream information announces, as far as the
+// file's size makes it plausible (2 bytes a frame or more), so that the
+// buffers rarely move.
 void Grow(YFlacDecodeContext& context, int64_t frames)
 {
     if (frames <= context.capacity)
         return;
     int64_t capacity = context.capacity * 2;
     if (context.capacity == 0)
-        capacity = std::min<int64_t>(context.totalSamples, context.source->GetSize() / 2);
-    capacity = std::min(std::max(capacity, frames), MaxFlacFrames);
+        capacity =
+            std::min(static_cast<int64_t>(context.totalSamples), context.source->GetSize() / 2);
+    capacity = std::min(std::max(capacity, frames), context.frameLimit);
     for (int32_t c = 0; c < context.channelCount; ++c)
     {
         auto* buffer = static_cast<float*>(
@@ -146,10 +148,18 @@ void YFlacMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block
         return;
     YFlacDecodeContext& context = Context(client);
     const FLAC__StreamMetadata_StreamInfo& info = block->data.stream_info;
-    context.totalSamples = static_cast<uint32_t>(info.total_samples);
+    context.totalSamples = info.total_samples;
     context.sampleRate = static_cast<int32_t>(info.sample_rate);
     context.channelCount = static_cast<int32_t>(info.channels);
     context.bitsPerSample = static_cast<int32_t>(info.bits_per_sample);
+    // A stated length beyond what a load may hold is refused before a frame
+    // is decoded; a stream of unknown length stops at the limits.
+    int64_t channels = std::max(context.channelCount, 1);
+    context.frameLimit = std::min(MaxFlacFrames, YFlacDecodeContext::MaxSamples / channels);
+    if (context.totalSamples > static_cast<uint64_t>(context.frameLimit))
+        context.refused = true;
+    else if (context.totalSamples > 0)
+        context.frameLimit = static_cast<int64_t>(context.totalSamples);
     // Every depth below 32 bits is brought to the 32-bit range.
     int32_t bits = context.bitsPerSample;
     context.sampleMultiplier = bits >= 4 && bits <= 31 ? int32_t{1} << (32 - bits) : 1;
@@ -164,10 +174,10 @@ FLAC__StreamDecoderWriteStatus YFlacWrite(const FLAC__StreamDecoder*, const FLAC
     int32_t channels = context.channelCount;
     // A frame must match the stream information it is stored under: fewer
     // channels would be read beyond, a larger depth would overflow the scaling.
-    if (!context.haveStreamInfo || channels < 1 || channels > 8 ||
+    if (context.refused || !context.haveStreamInfo || channels < 1 || channels > 8 ||
         static_cast<int32_t>(header.channels) != channels ||
         static_cast<int32_t>(header.bits_per_sample) != context.bitsPerSample ||
-        context.frames + header.blocksize > MaxFlacFrames)
+        context.frames + header.blocksize > context.frameLimit)
     {
         context.refused = true;
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;

@@ -16,8 +16,18 @@ class YStream;
 // Each block is converted as it arrives into float channel buffers laid out as
 // the audio data keeps them (a guard, the samples, a guard), which the loader
 // then takes over: the decoded audio is held once, not as integers and floats.
+//
+// A few bytes of constant subframes decode to 65535 samples per channel, so the
+// size of the file says nothing about the size of the audio. The frames a load
+// keeps are bounded before anything is allocated for them: by the total the
+// stream information states (a stream that decodes beyond it is refused), by
+// the audio data's frame cap, and by MaxSamples over all channels.
 struct YFlacDecodeContext
 {
+    // The most samples (frames times channels) one load holds: 1 GiB of floats,
+    // about 50 minutes of stereo at 44.1 kHz.
+    static constexpr int64_t MaxSamples = int64_t{1} << 28;
+
     YFlacDecodeContext() = default;
     YFlacDecodeContext(const YFlacDecodeContext&) = delete;
     YFlacDecodeContext& operator=(const YFlacDecodeContext&) = delete;
@@ -27,7 +37,10 @@ struct YFlacDecodeContext
     // Allocations of capacity + 2 floats; the samples start at index 1.
     float* channels[8] = {};
     int64_t capacity = 0;
-    uint32_t totalSamples = 0;
+    // Frames per channel as the stream information states them; 0 when unknown.
+    uint64_t totalSamples = 0;
+    // The most frames per channel this stream may decode to.
+    int64_t frameLimit = 0;
     int32_t sampleRate = 0;
     int32_t channelCount = 0;
     int32_t bitsPerSample = 0;
@@ -39,7 +52,8 @@ struct YFlacDecodeContext
     int64_t frames = 0;
     // Frames the decoder reported lost.
     int32_t lostFrames = 0;
-    // A frame that does not fit the stream information or the frame cap.
+    // Stream information that states more than the limits, or a frame that does
+    // not fit the stream information or the frame limit.
     bool refused = false;
     std::exception_ptr failure;
 };

@@ -113,7 +113,7 @@ void YEnvelope::Validate()
 void YEnvelope::SortPoints()
 {
     constexpr uint8_t fixedXY = FixedX | FixedY;
-    Points.BubbleSort(
+    Points.StableSort(
         [](const Point* a, const Point* b)
         {
             double d = a->X - b->X;

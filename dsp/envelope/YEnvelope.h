@@ -125,7 +125,8 @@ public:
     // Clamps the points into the ranges, separates free points that meet by 1e-10 (removing
     // those that cannot be placed) and sorts them when the clamping found them out of order.
     void Validate();
-    // Orders the points by x; at equal x a point fixed in both axes goes first.
+    // Orders the points by x; at equal x a point fixed in both axes goes first, and other
+    // equal points keep their order. Loaded lists can be long: the sort is O(n log n).
     void SortPoints();
     // Rescales the y of every point but the first so that the points' y span [MinY, MaxY].
     void NormalizeY();

@@ -107,6 +107,11 @@ YSignalGenerator::YSignalGenerator()
     Lock = &OwnLock;
 }
 
+void YSignalGeneratorPresets::LoadRandomPreset()
+{
+    GenerateRandomSettingsUsingPresets();
+}
+
 YSignalGenerator& YSignalGenerator::operator=(const YSignalGenerator& source)
 {
     if (this == &source)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dsp/YPluginPresetManager.h"
 #include "dsp/YPresetManagerT.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/envelope/YEnvelope.h"
@@ -19,6 +20,22 @@ enum YSignalGeneratorMode : int32_t
 {
     YSignalGeneratorModeNormal = 0,
     YSignalGeneratorModeHarmonics = 1,
+};
+
+class YSignalGenerator;
+
+// The generator's presets ("YSignalGeneratorpresets.xml"), which the plug-in core also asks for
+// random settings when it randomizes the generator's parameter group.
+class YSignalGeneratorPresets final : public YPresetManagerT<YSignalGenerator>,
+                                      public YPluginPresetManager
+{
+public:
+    using YPresetManagerT<YSignalGenerator>::LoadRandomPreset;
+
+    // The presets are read afresh on every use: nothing to bring up to date.
+    void Refresh() override {}
+    // Random settings mixed from the presets (GenerateRandomSettingsUsingPresets).
+    void LoadRandomPreset() override;
 };
 
 // One period of a generated signal, computed by Update from the settings as 8192 float
@@ -67,7 +84,7 @@ public:
     YFFTConvolver SmoothingConvolver;
     YSynchronizer* Lock = nullptr;
     YLock OwnLock;
-    YPresetManagerT<YSignalGenerator> Presets;
+    YSignalGeneratorPresets Presets;
 
     float StepValues[MaxSteps] = {};
     int32_t StepItemCount = 8; // 1 to 32

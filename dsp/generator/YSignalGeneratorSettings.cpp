@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "dsp/YXMLArchive.h"
@@ -62,6 +63,17 @@ void ClampSteps(int32_t& count, int8_t* types)
             types[i] = static_cast<int8_t>(
                 std::clamp<int32_t>(types[i], 0, YSignalGeneratorShapes::StepShapeCount - 1));
         }
+    }
+}
+
+// Stored floats that are NaN or infinite read as 0: one of them would make the
+// whole synthesized period NaN.
+void ZeroNonFinite(float* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (!std::isfinite(values[i]))
+            values[i] = 0.0f;
     }
 }
 
@@ -128,13 +140,16 @@ void YSerializeArray(const YXMLArchive& archive, float* values, int32_t count,
         const YString name = IndexedName(prefix, first + i);
         if (!archive.IsReading())
         {
-            item.SetAttribute(name, YString::FromDouble(values[i], 6));
+            item.SetAttribute(name, YStringConversion::FloatToStoredString(values[i]));
             continue;
         }
         YString text;
         ReadEntryText(item, name, text);
+        // A value beyond the float range would become infinite: it reads as 0 too.
         const double value = YStringConversion::ToDouble(text);
-        values[i] = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+        values[i] = std::fabs(value) <= std::numeric_limits<float>::max()
+                        ? static_cast<float>(value)
+                        : 0.0f;
     }
 }
 
@@ -288,6 +303,7 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
             CustomSampleEnabled = 1;
             CustomSampleDepth = YXMLArchive{0, custom}.ReadDouble("Depth", CustomSampleDepth);
             custom->ReadHexBuffer(CustomSample, N * 4, true);
+            ZeroNonFinite(CustomSample, N);
         }
         else
         {
@@ -323,6 +339,8 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
                 harmonics->GetCachedSubItem()->ReadHexBuffer(Magnitudes, Count * 4, true);
                 YXMLItem none;
                 SubItemOrEmpty(*harmonics, "Phases", none)->ReadHexBuffer(Phases, Count * 4, true);
+                ZeroNonFinite(Magnitudes, Count);
+                ZeroNonFinite(Phases, Count);
             }
         }
         else

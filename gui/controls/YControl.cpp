@@ -1,5 +1,7 @@
 #include "gui/controls/YControl.h"
 
+#include "gui/controls/YWindow.h"
+
 YString YControl::GetPathName(int32_t maxNameLength) const
 {
     YString path;
@@ -15,4 +17,80 @@ YString YControl::GetPathName(int32_t maxNameLength) const
         path = name;
     }
     return path;
+}
+
+bool YControl::IsTopLevelWindow() const
+{
+    return static_cast<const YControl*>(GetWindow()) == this;
+}
+
+YDrawState YControl::GetDrawState() const
+{
+    return YDrawStateEnabled;
+}
+
+bool YControl::IsMaximized() const
+{
+    return false;
+}
+
+void YControl::Maximize()
+{
+}
+
+void YControl::Restore()
+{
+}
+
+bool YControl::CanMinimize() const
+{
+    return false;
+}
+
+void YControl::Minimize()
+{
+}
+
+bool YControl::QueryClose()
+{
+    return true;
+}
+
+void YControl::ShowContextHelp(int32_t, YControl*)
+{
+}
+
+YPoint YControl::GetPositionInWindow() const
+{
+    return YPoint{};
+}
+
+YSize YControl::GetCurrentSize() const
+{
+    YSize size = m_size;
+    if (m_collapsed)
+    {
+        if (m_collapsedSize.width != 0)
+            size.width = m_collapsedSize.width;
+        if (m_collapsedSize.height != 0)
+            size.height = m_collapsedSize.height;
+    }
+    return size;
+}
+
+YWindow* YControl::GetWindow() const
+{
+    return m_parent != nullptr ? m_parent->GetWindow() : nullptr;
+}
+
+void YControl::Invalidate()
+{
+}
+
+void YControl::InvalidateRect(const YRectangle&)
+{
+}
+
+void YControl::OnTimer()
+{
 }

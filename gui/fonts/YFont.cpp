@@ -2,7 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "gui/fonts/YFontFile.h"
 #include "gui/fonts/YSystemFontList.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/kernels/YTextLayout.h"
@@ -91,6 +94,38 @@ int32_t RowCoverage(const FT_Bitmap& bitmap, const unsigned char* row, int32_t x
     default:
         return 0;
     }
+}
+
+// The most pixels a glyph or a line may span at the face's size: a few times the
+// size asked for. A face whose units per em disagree with its outlines and metrics
+// comes out far beyond it (a 16-unit em turns 13 pixels into more than 1500).
+int32_t LargestExtent(const FT_Size_Metrics& metrics)
+{
+    int32_t ppem = metrics.x_ppem > metrics.y_ppem ? metrics.x_ppem : metrics.y_ppem;
+    return 4 * (ppem > 1 ? ppem : 1);
+}
+
+// Whether the loaded glyph, scaled and transformed, stays within that bound: its
+// outline's box (or its bitmap) and its advance.
+bool WithinSize(FT_GlyphSlot slot, const FT_Size_Metrics& metrics)
+{
+    const FT_Pos largest = FT_Pos{LargestExtent(metrics)} * 64;
+    FT_Pos width = 0;
+    FT_Pos height = 0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        width = box.xMax - box.xMin;
+        height = box.yMax - box.yMin;
+    }
+    else if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+    {
+        width = FT_Pos{slot->bitmap.width} * 64;
+        height = FT_Pos{slot->bitmap.rows} * 64;
+    }
+    auto within = [largest](FT_Pos v) { return v >= -largest && v <= largest; };
+    return within(width) && within(height) && within(slot->advance.x) && within(slot->advance.y);
 }
 
 } // namespace
@@ -255,10 +290,8 @@ void YFont::LoadFromDescriptor(const YFontDescriptor& descriptor)
 {
     Unload();
     YString path = descriptor.Path;
-    YSharedMemoryBlock bytes = path.ToUTF8Buffer(true);
     FT_Face face = nullptr;
-    FT_Error error =
-        FT_New_Face(FontLibrary(), static_cast<const char*>(bytes.GetData()), 0, &face);
+    FT_Error error = YOpenFontFile(FontLibrary(), path, &face);
     if (error != 0)
         ThrowOpenError(error);
     Opened(face);
@@ -322,10 +355,18 @@ void YFont::SetSize(double height, double width)
     if (error != 0 || Face->size->metrics.height <= 0)
         throw YException(YTranslate("Unable to accept required font size."));
     const FT_Size_Metrics& metrics = Face->size->metrics;
-    Ascent = static_cast<int32_t>(metrics.ascender / 64);
-    Descent = -static_cast<int32_t>(metrics.descender / 64);
+    int32_t ascent = static_cast<int32_t>(metrics.ascender / 64);
+    int32_t descent = -static_cast<int32_t>(metrics.descender / 64);
     int32_t lineHeight = static_cast<int32_t>(metrics.height / 64);
-    LineHeight = Ascent + Descent > lineHeight ? Ascent + Descent : lineHeight;
+    if (ascent + descent > lineHeight)
+        lineHeight = ascent + descent;
+    // Lines far beyond the size asked for come from a face whose scale is wrong.
+    const int32_t largest = LargestExtent(metrics);
+    if (lineHeight > largest || std::abs(ascent) > largest || std::abs(descent) > largest)
+        throw YException(YTranslate("Unable to accept required font size."));
+    Ascent = ascent;
+    Descent = descent;
+    LineHeight = lineHeight;
     Height = height;
     Width = width;
 }
@@ -334,10 +375,13 @@ void YFont::RenderGlyph(const uint16_t* character, YGlyph* glyph)
 {
     glyph->rendered = 1;
     glyph->advanceX = glyph->advanceY = glyph->left = glyph->top = 0;
-    if (Face == nullptr ||
-        FT_Load_Char(Face, *character, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) != 0)
+    if (Face == nullptr || FT_Load_Char(Face, *character, FT_LOAD_FORCE_AUTOHINT) != 0)
         return;
     FT_GlyphSlot slot = Face->glyph;
+    // Measured before it is rendered: a glyph far beyond the size is left empty, as one
+    // that fails to load, instead of costing a bitmap of its own size.
+    if (!WithinSize(slot, Face->size->metrics) || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return;
     glyph->mask = YMaskFromFreeTypeBitmap(slot->bitmap);
     glyph->advanceX = static_cast<int32_t>(slot->advance.x / 64);
     glyph->advanceY = static_cast<int32_t>(slot->advance.y / 64);

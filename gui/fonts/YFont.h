@@ -109,8 +109,12 @@ public:
     virtual void LoadFromMemory(const void* data, int32_t size);
     virtual void SetStyle(bool bold, bool italic);
     // Sizes of 0 or more in 1/64 pixels by FreeType's character size (width 0
-    // takes the height); a negative one in whole pixels.
+    // takes the height); a negative one in whole pixels. A face whose scaled
+    // lines come out more than four times the size (in pixels per em) is
+    // refused, as a size it cannot take.
     virtual void SetSize(double height, double width);
+    // A glyph that fails to load, or whose scaled box or advance exceeds four
+    // times the size, is left empty.
     virtual void RenderGlyph(const uint16_t* character, YGlyph* glyph);
     // The cached glyph, rendered on first use; never null.
     virtual YGlyph* GetGlyph(const uint16_t* character);

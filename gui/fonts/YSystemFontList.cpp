@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -12,10 +13,10 @@
 #include "foundation/YException.h"
 #include "foundation/YFindSorted.h"
 #include "foundation/YFormat.h"
-#include "foundation/YMemoryBlock.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "gui/fonts/YFontFile.h"
 #include "services/YFile.h"
 #include "services/YModule.h"
 
@@ -41,11 +42,14 @@ YString RealFolder(const YString& folder)
 
 std::unique_ptr<YSystemFontList> s_systemFonts;
 std::once_flag s_systemFontsScanned;
+// Set when the module that scanned the list went; the next module scans anew.
+std::atomic<bool> s_systemFontsReleased{false};
 
 void ReleaseSystemFonts()
 {
     if (s_systemFonts != nullptr)
         s_systemFonts->Clear();
+    s_systemFontsReleased = true;
 }
 
 } // namespace
@@ -102,10 +106,8 @@ void YSystemFontList::Scan()
                         YFile::GetFileList(false, true, YString(), folder, true, files, nullptr);
                         for (const YString& file : files)
                         {
-                            YSharedMemoryBlock path = file.ToUTF8Buffer(true);
                             FT_Face face = nullptr;
-                            if (FT_New_Face(library, static_cast<const char*>(path.GetData()), 0,
-                                            &face) != 0)
+                            if (YOpenFontFile(library, file, &face) != 0)
                                 continue;
                             auto descriptor = std::make_unique<YFontDescriptor>();
                             descriptor->Path = file;
@@ -164,5 +166,10 @@ YSystemFontList& YSystemFontList::Get()
                        s_systemFonts->Scan();
                        YReleaseSystemFonts = ReleaseSystemFonts;
                    });
+    if (s_systemFontsReleased.exchange(false))
+    {
+        s_systemFonts->Clear();
+        s_systemFonts->Scan();
+    }
     return *s_systemFonts;
 }

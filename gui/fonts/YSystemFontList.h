@@ -30,7 +30,9 @@ public:
     // fonts folder, /usr/local/share/fonts, $XDG_DATA_HOME/fonts (or
     // ~/.local/share/fonts) and ~/.fonts.
     static YStringList GetSystemFolders();
-    // The process-wide list, scanned on first use; read-only afterwards.
+    // The process-wide list, scanned on first use and again on the first use
+    // after the module that scanned it went (which releases it); read-only
+    // in between.
     static YSystemFontList& Get();
 
 private:

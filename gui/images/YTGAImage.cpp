@@ -103,7 +103,13 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
     bool topFirst = (header[17] & 32) != 0;
 
     stream.Seek(idLength, YSeekFromCurrent);
-    if (colourMapped && (mapLength > 256 || mapEntryBits < 24))
+    // Only the kinds the reader converts are taken: true colour of 8, 16, 24 or
+    // 32 bits, and colour maps of at most 256 entries of 24 or 32 bits with
+    // 8-bit indices. Any other would load as a blank picture.
+    bool supported =
+        colourMapped ? mapLength <= 256 && (mapEntryBits == 24 || mapEntryBits == 32) && depth == 8
+                     : depth == 8 || depth == 16 || depth == 24 || depth == 32;
+    if (!supported)
         YThrowInvalidFileContents("Invalid TGA header.");
     if (width < 1 || height < 1)
         return;
@@ -115,33 +121,26 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
     if (!colourMapped)
     {
         Create(size, withSystemBitmap);
-        if (depth == 8 || depth == 16 || depth == 24 || depth == 32)
-        {
-            int32_t unit = depth / 8;
-            YColor* pixels = m_pixels;
-            ReadUnits(stream, runLength, unit, total,
-                      [&](uint64_t at, const uint8_t* bytes, int32_t count, bool repeat)
-                      {
-                          for (int32_t i = 0; i < count; ++i)
-                              pixels[at + uint64_t(i)] =
-                                  ConvertPixel(repeat ? bytes : bytes + i * unit, depth);
-                      });
-        }
+        int32_t unit = depth / 8;
+        YColor* pixels = m_pixels;
+        ReadUnits(stream, runLength, unit, total,
+                  [&](uint64_t at, const uint8_t* bytes, int32_t count, bool repeat)
+                  {
+                      for (int32_t i = 0; i < count; ++i)
+                          pixels[at + uint64_t(i)] =
+                              ConvertPixel(repeat ? bytes : bytes + i * unit, depth);
+                  });
     }
     else
     {
-        // Entries beyond the map (and all of a map of another entry size) stay
-        // transparent black.
+        // Entries beyond the map stay transparent black.
         YColor palette[256];
-        if (mapEntryBits == 24 || mapEntryBits == 32)
+        int32_t unit = mapEntryBits / 8;
+        for (uint32_t i = 0; i < mapLength; ++i)
         {
-            int32_t unit = mapEntryBits / 8;
-            for (uint32_t i = 0; i < mapLength; ++i)
-            {
-                uint8_t entry[4];
-                ReadRequired(stream, entry, unit);
-                palette[i] = ConvertPixel(entry, mapEntryBits);
-            }
+            uint8_t entry[4];
+            ReadRequired(stream, entry, unit);
+            palette[i] = ConvertPixel(entry, mapEntryBits);
         }
         CreateIndexed(size, palette);
         uint8_t* indices = m_indices;

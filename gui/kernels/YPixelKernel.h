@@ -49,6 +49,7 @@ enum class YDrawOperation
     FillCircle,
     PolyLine,
     FillPolygon,
+    DottedLineTo,
 };
 
 template <YDrawOperation Operation, YColorOp Mode> struct YPixelKernel;

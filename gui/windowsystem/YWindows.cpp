@@ -1,5 +1,7 @@
 #include "gui/windowsystem/YWindows.h"
 
+#include <atomic>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventsPending.h"
 #include "gui/YStyle.h"
@@ -38,6 +40,16 @@ int32_t YWindows::YForceExecuteEventsThread::Thread()
     }
 }
 
+namespace
+{
+std::atomic<YWindows::DefaultStyleFactory> s_defaultStyleFactory{nullptr};
+} // namespace
+
+void YWindows::SetDefaultStyleFactory(DefaultStyleFactory factory) noexcept
+{
+    s_defaultStyleFactory.store(factory);
+}
+
 YWindows::YWindows(YModule* module, YStyle* style, YWindowSystem* windowSystem, bool startThreads)
     : m_module(module), m_defaultStyle(style), m_windowSystem(windowSystem)
 {
@@ -47,7 +59,11 @@ YWindows::YWindows(YModule* module, YStyle* style, YWindowSystem* windowSystem, 
         if (m_windowSystem == nullptr)
             m_windowSystem = std::make_unique<YWindowSystemNative>();
         m_windowSystem->RegisterWindowClass(this);
-        // Without a style none is made: the styles bring the default one.
+        if (m_defaultStyle == nullptr)
+        {
+            if (DefaultStyleFactory factory = s_defaultStyleFactory.load())
+                m_defaultStyle.reset(factory());
+        }
         if (m_defaultStyle != nullptr)
             m_defaultStyle->LoadDefinition(this);
         if (startThreads)

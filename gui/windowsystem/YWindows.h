@@ -40,10 +40,16 @@ public:
     // Period of the force-execute thread, ms.
     static constexpr uint32_t ForceExecutePeriod = 10;
 
-    // Takes the style and the window system (each may be null: no style is then made until
-    // the styles exist, and the window system is the native one over the environment's
-    // backend). The threads start unless told not to (tests run their passes one by one).
-    // A failure destroys what was built and passes the exception on.
+    // Makes the default style of a manager built without one (the styles library registers
+    // its textured style); null makes none.
+    using DefaultStyleFactory = YStyle* (*)();
+    static void SetDefaultStyleFactory(DefaultStyleFactory factory) noexcept;
+
+    // Takes the style and the window system (each may be null: the style is then the
+    // registered default style's, none without one, and the window system is the native one
+    // over the environment's backend). The style loads its definition. The threads start unless
+    // told not to (tests run their passes one by one). A failure destroys what was built and passes
+    // the exception on.
     YWindows(YModule* module, YStyle* style, YWindowSystem* windowSystem, bool startThreads = true);
     // Stops the invalidator thread, then the force-execute thread, then deletes the style and
     // the window system. Calls still posted stay queued.

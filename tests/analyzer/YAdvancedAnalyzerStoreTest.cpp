@@ -1,5 +1,6 @@
 #include "tests/analyzer/YAdvancedAnalyzerTestSupport.h"
 #include "tests/analyzer/YAnalyzerTestSupport.h"
+#include "tests/foundation/TestStoredNumbers.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/services/TestDocuments.h"
 
@@ -47,14 +48,6 @@ std::vector<std::string> SubItemNames(const YXMLItem& item)
     return names;
 }
 
-// The C library's %.12g: the text doubles are stored with.
-std::string General12(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
-}
-
 void ExpectEqualCurves(const YEnvelope& expected, const YEnvelope& actual, const std::string& what)
 {
     ASSERT_EQ(actual.Points.Count(), expected.Points.Count()) << what;
@@ -84,10 +77,11 @@ TEST(YAdvancedAnalyzerStore, TheInitialRecordWritesExactlyItsKeys)
                                         "Processor3", "Sonogram", "Colors"}));
 
     const YXMLItem& prefiltering = *element.FindSubItem("Prefiltering");
-    EXPECT_EQ(AttributesOf(prefiltering), (Attributes{{"MaxX", General12(std::log10(20000.0))},
-                                                      {"MaxY", "20"},
-                                                      {"MinX", General12(std::log10(20.0))},
-                                                      {"MinY", "-90"}}));
+    EXPECT_EQ(AttributesOf(prefiltering),
+              (Attributes{{"MaxX", ShortestRoundTrip(std::log10(20000.0))},
+                          {"MaxY", "20"},
+                          {"MinX", ShortestRoundTrip(std::log10(20.0))},
+                          {"MinY", "-90"}}));
     EXPECT_EQ(SubItemNames(prefiltering), (std::vector<std::string>{"Point", "Point"}));
 
     const char* colors[] = {"0000ACFF", "00AC00FF", "AC0000FF", "AC00ACFF"};

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,14 +39,6 @@ std::string Attribute(YXMLItem& item, const char* name)
 {
     YString key = YString::FromAnsi(name);
     return item.HasAttribute(key) ? Ascii(item.GetCachedAttribute()) : "(none)";
-}
-
-// The double that a %.12g text of the value reads back as: the settings' precision.
-double TwelveDigits(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return std::strtod(text, nullptr);
 }
 
 class Editor final : public YEnvelopePresetBase
@@ -133,7 +123,7 @@ TEST(YEnvelopeSettings, WritingAPointOmitsDefaults)
          {{"Type", "(none)"}, {"c", "0.5"}}},
         {"Mode 3 without curvature", {.type = 2}, {{"Type", "Mode 3"}, {"c", "(none)"}}},
         {"Mode 2 with curvature", {.type = 1, .curvatureY = -0.25}, {{"Type", "Mode 2"}}},
-        {"twelve digits", {.x = 1.0 / 3, .y = 1e-5}, {{"x", "0.333333333333"}, {"y", "1e-05"}}},
+        {"exact digits", {.x = 1.0 / 3, .y = 1e-5}, {{"x", "0.3333333333333333"}, {"y", "1e-05"}}},
         {"smoothing",
          {.smooth1 = 0.25, .smooth2 = 0.5, .flags = 8, .smoothingType = 1},
          {{"SmoothX1", "0.25"}, {"SmoothX2", "0.5"}, {"Flags", "8"}, {"SmoothingType", "Mode 2"}}},
@@ -236,7 +226,7 @@ TEST(YEnvelopeSettings, WritingAnEnvelopeSetsOrRemovesItsAttributes)
     EXPECT_EQ("0.5", Attribute(*item.GetSubItem(2), "y"));
 }
 
-TEST(YEnvelopeSettings, RoundTripHoldsTwelveSignificantDigits)
+TEST(YEnvelopeSettings, RoundTripKeepsEveryNumberExactly)
 {
     YEnvelope source;
     source.SerializeRanges = 1;
@@ -276,10 +266,10 @@ TEST(YEnvelopeSettings, RoundTripHoldsTwelveSignificantDigits)
     YEnvelope copy;
     copy.SerializeRanges = 1;
     copy.Serialize(YXMLArchive{0, &reread});
-    EXPECT_EQ(TwelveDigits(source.MinX), copy.MinX);
-    EXPECT_EQ(TwelveDigits(source.MaxX), copy.MaxX);
-    EXPECT_EQ(TwelveDigits(source.MinY), copy.MinY);
-    EXPECT_EQ(TwelveDigits(source.MaxY), copy.MaxY);
+    EXPECT_EQ(source.MinX, copy.MinX);
+    EXPECT_EQ(source.MaxX, copy.MaxX);
+    EXPECT_EQ(source.MinY, copy.MinY);
+    EXPECT_EQ(source.MaxY, copy.MaxY);
     EXPECT_EQ(1, copy.DrawingMode);
     EXPECT_EQ(200, copy.SnapToGridX);
     EXPECT_EQ(-123456, copy.OverrideUnitsX);
@@ -289,13 +279,13 @@ TEST(YEnvelopeSettings, RoundTripHoldsTwelveSignificantDigits)
     {
         const YEnvelope::Point& a = *source.Points[i];
         const YEnvelope::Point& b = *copy.Points[i];
-        EXPECT_EQ(TwelveDigits(a.X), b.X) << i;
-        EXPECT_EQ(TwelveDigits(a.Y), b.Y) << i;
-        EXPECT_EQ(TwelveDigits(a.CurvatureY), b.CurvatureY) << i;
-        EXPECT_EQ(TwelveDigits(a.CurvatureX), b.CurvatureX) << i;
-        EXPECT_EQ(TwelveDigits(a.SmoothX1), b.SmoothX1) << i;
+        EXPECT_EQ(a.X, b.X) << i;
+        EXPECT_EQ(a.Y, b.Y) << i;
+        EXPECT_EQ(a.CurvatureY, b.CurvatureY) << i;
+        EXPECT_EQ(a.CurvatureX, b.CurvatureX) << i;
+        EXPECT_EQ(a.SmoothX1, b.SmoothX1) << i;
         double smooth2 = (a.Flags & YEnvelope::LockSides) != 0 ? a.SmoothX1 : a.SmoothX2;
-        EXPECT_EQ(TwelveDigits(smooth2), b.SmoothX2) << i;
+        EXPECT_EQ(smooth2, b.SmoothX2) << i;
         EXPECT_EQ(a.Type, b.Type) << i;
         EXPECT_EQ(a.Flags, b.Flags) << i;
         EXPECT_EQ(a.SmoothingType, b.SmoothingType) << i;

@@ -129,6 +129,44 @@ TEST(YEnvelope, SortKeepsTheOrderOfEqualPoints)
     EXPECT_EQ((std::vector<double>{3, 1, 2, 0}), ys);
 }
 
+TEST(YEnvelope, ALongScrambledListSortsKeepingTheOrderOfEqualPoints)
+{
+    // A loaded list of points fixed in x, in scrambled order, four at each x and a third of
+    // them fixed in both axes; y holds each point's place in the list. A sort that compares
+    // every pair would take minutes over it.
+    constexpr int32_t count = 150000;
+    constexpr uint8_t both = FX | FY;
+    YEnvelope envelope;
+    envelope.MaxX = count;
+    envelope.MaxY = count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // 7919 is prime to the count, so the keys are a permutation of 0 .. count - 1.
+        int32_t key = static_cast<int32_t>(int64_t{i} * 7919 % count);
+        auto* point = new YEnvelope::Point(key / 4, i);
+        point->Flags = i % 3 == 0 ? both : FX;
+        envelope.Points.Add(point);
+    }
+    envelope.Validate();
+
+    ASSERT_EQ(count, envelope.Points.Count());
+    for (int32_t i = 1; i < count; ++i)
+    {
+        const YEnvelope::Point& a = *envelope.Points[i - 1];
+        const YEnvelope::Point& b = *envelope.Points[i];
+        ASSERT_LE(a.X, b.X) << i;
+        if (a.X != b.X)
+            continue;
+        bool aBoth = (a.Flags & both) == both;
+        bool bBoth = (b.Flags & both) == both;
+        ASSERT_TRUE(aBoth || !bBoth) << "a point fixed in both axes goes first, at " << i;
+        if (aBoth == bBoth)
+        {
+            ASSERT_LT(a.Y, b.Y) << "equal points keep their order, at " << i;
+        }
+    }
+}
+
 TEST(YEnvelope, NormalizeYMapsOntoTheRange)
 {
     struct Case

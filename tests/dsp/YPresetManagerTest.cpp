@@ -182,16 +182,6 @@ TEST(PresetLoading, DamagedPackedDataFailsBeforeTheObjectIsTouched)
 
 TEST(PresetLoading, TheChangeIsToldOnlyWhenTheObjectAcceptedThePreset)
 {
-    struct Listener : YEventTarget
-    {
-        void OnChange(const YOnNotifyParams& params)
-        {
-            ++calls;
-            sender = params.sender;
-        }
-        int calls = 0;
-        YObject* sender = nullptr;
-    };
     struct Case
     {
         bool accept;
@@ -208,13 +198,13 @@ TEST(PresetLoading, TheChangeIsToldOnlyWhenTheObjectAcceptedThePreset)
     {
         SketchPresets presets("Sketch");
         RecordingPresetGUI gui;
-        Listener listener;
+        ChangeListener listener;
         YObject display;
         presets.manager.refreshControl = &display;
         presets.manager.currentPresetIndex = 5;
         presets.sketch.accept = c.accept;
         if (c.listen)
-            presets.manager.changeEvent.AddHandler(&listener, &Listener::OnChange);
+            presets.manager.changeEvent.AddHandler(&listener, &ChangeListener::OnChange);
         YXMLItem preset;
         ParseInto(preset, "<preset name=\"a\" v=\"1\"/>");
         EXPECT_EQ(presets.manager.LoadPreset(preset, nullptr), c.accept);

@@ -8,6 +8,7 @@
 
 #include "dsp/YPresetGUIHook.h"
 #include "dsp/YPresetManagerT.h"
+#include "dsp/YProcessRandomStates.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
 #include "services/YXMLItem.h"
@@ -224,3 +225,55 @@ public:
 private:
     YPresetGUIHook* m_previous;
 };
+
+// Counts the change notifications of a manager and keeps the last sender.
+struct ChangeListener : YEventTarget
+{
+    void OnChange(const YOnNotifyParams& params)
+    {
+        ++calls;
+        sender = params.sender;
+    }
+    int calls = 0;
+    YObject* sender = nullptr;
+};
+
+// How many draws the process-wide random state has made since it was seeded (-1: none found
+// within a thousand).
+inline int DrawsSince(uint32_t seed)
+{
+    uint32_t x = seed;
+    for (int draws = 0; draws < 1000; ++draws)
+    {
+        if (x == YProcessRandomStates::State())
+            return draws;
+        x = x * 214013u + 2531011u;
+    }
+    return -1;
+}
+
+// The n-th draw (from 1) after the seed: the 16 bits of the state above bit 15.
+inline uint32_t DrawAfter(uint32_t seed, int n)
+{
+    uint32_t x = seed;
+    for (int i = 0; i < n; ++i)
+        x = x * 214013u + 2531011u;
+    return x >> 16;
+}
+
+// The compact document of one element, as the test kind records what it loads.
+inline std::string LoadedText(const std::string& element)
+{
+    YXMLItem tree;
+    ParseInto(tree, element);
+    return Written(tree, true);
+}
+
+// Presets p0 to p<count - 1> at the top level, named by their position.
+inline std::string NumberedPresets(int count, const std::string& extra = "")
+{
+    std::string presets;
+    for (int i = 0; i < count; ++i)
+        presets += "<preset name=\"p" + std::to_string(i) + "\"" + extra + "/>";
+    return presets;
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/TestStoredNumbers.h"
 #include "tests/services/TestFolder.h"
 
 namespace
@@ -98,16 +98,17 @@ protected:
 
 TEST_F(EqualizerAdapterState, AFreshInstanceSavesTheDocumentedDefaults)
 {
-    // Eight bands a third of a decade apart from 20 Hz, the middle one on, Q 1/sqrt(2); the
-    // numbers in general notation with 12 significant digits, Q with 6 decimals.
+    // Eight bands a third of a decade apart from 20 Hz, the middle one on, Q 1/sqrt(2) (as
+    // its setting gives it back); the numbers with the digits that read back exactly.
+    const std::string q =
+        ShortestRoundTrip(10.0 - 9.95 * std::pow(YEqualizerBase::DefaultQSetting, 0.25));
     std::string points;
     for (int band = 0; band < 8; ++band)
     {
-        char x[32];
-        std::snprintf(x, sizeof x, "%.12g", std::log10(20.0) + (band + 1) / 3.0);
+        const std::string x = ShortestRoundTrip(std::log10(20.0) + (band + 1) / 3.0);
         const char* type = band == 0 ? "LowShelf" : band == 7 ? "HighShelf" : "Peak";
-        points += std::string("\t\t<point ") + (band == 4 ? "" : "enabled=\"0\" ") +
-                  "q=\"0.707107\" type=\"" + type + "\" x=\"" + x + "\" y=\"0\">\n" +
+        points += std::string("\t\t<point ") + (band == 4 ? "" : "enabled=\"0\" ") + "q=\"" + q +
+                  "\" type=\"" + type + "\" x=\"" + x + "\" y=\"0\">\n" +
                   "\t\t\t<Harmonics/>\n\t\t</point>\n";
     }
     const std::string expected =

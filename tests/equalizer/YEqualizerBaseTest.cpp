@@ -10,6 +10,7 @@
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginStoreContext.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/TestStoredNumbers.h"
 
 namespace
 {
@@ -153,15 +154,16 @@ TEST(YEqualizerBaseStore, DefaultStateWritesOnlyWhatDiffers)
         const YXMLItem& point = *graph.GetSubItem(i);
         EXPECT_EQ(Text(point.GetName()), "point");
         EXPECT_EQ(Attribute(point, "enabled"), i == 4 ? "(none)" : "0");
-        EXPECT_EQ(Attribute(point, "q"), "0.707107");
+        EXPECT_EQ(Attribute(point, "q"),
+                  ShortestRoundTrip(10.0 - 9.95 * std::pow(YEqualizerBase::DefaultQSetting, 0.25)));
         EXPECT_EQ(point.GetAttributes().Count(), i == 4 ? 4 : 5) << i;
         ASSERT_NE(point.FindSubItem("Harmonics"), nullptr);
         EXPECT_EQ(point.FindSubItem("Harmonics")->GetAttributes().Count(), 0);
     }
     EXPECT_EQ(Attribute(*graph.GetSubItem(0), "type"), "LowShelf");
     EXPECT_EQ(Attribute(*graph.GetSubItem(4), "type"), "Peak");
-    // Twelve significant digits.
-    EXPECT_EQ(Attribute(*graph.GetSubItem(5), "x"), "3.30102999566");
+    // The digits that read back exactly.
+    EXPECT_EQ(Attribute(*graph.GetSubItem(5), "x"), ShortestRoundTrip(std::log10(2000.0)));
     EXPECT_EQ(Attribute(node, "AutoListenEnabled"), "(none)");
     EXPECT_EQ(Attribute(node, "HighPassF"), "(none)");
     EXPECT_EQ(Attribute(node, "LowPassF"), "(none)");

@@ -3,16 +3,30 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "plugin/YAudioPluginAdapter.h"
+#include "plugin/YPluginInterface.h"
 #include "plugin/YPluginLocks.h"
+#include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/foundation/ConcurrencySupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/YLockWaitCounter.h"
+#include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 
 namespace
@@ -227,6 +241,841 @@ TEST_F(ProductShell, TheAudioThreadNeitherAllocatesNorWaits)
     SteadyOutputRMS(3);
     EXPECT_EQ(allocations.Count(), 0);
     EXPECT_EQ(waits.Count(), 0);
+}
+
+// The settings slots, the saved state, program changes and the morph.
+
+// The product's effect, except that it refuses settings that carry a "refuse" attribute, as it
+// would refuse damaged ones.
+class RefusingEqualizer : public YEqualizerAudioEffectPlugin
+{
+public:
+    bool LoadSettings(YXMLItem* node) override
+    {
+        if (node != nullptr && node->HasAttribute("refuse"))
+            throw YException("Refused.");
+        return YEqualizerAudioEffectPlugin::LoadSettings(node);
+    }
+};
+
+int64_t RefusingEqualizerInterface(void* instance, int64_t request, YPluginRequestBlock* block)
+{
+    return YRunPluginInterface(
+        "RefusingEqualizerInterface", []() -> YPlugin* { return new RefusingEqualizer(); },
+        instance, request, block);
+}
+
+// Counts the live instance's settings loads and stores.
+class CountingShell : public YKorvantaAudioEffectPlugin
+{
+public:
+    void StoreSettings(YPluginStoreContext& context) override
+    {
+        (context.saving != 0 ? stores : loads).fetch_add(1);
+        YKorvantaAudioEffectPlugin::StoreSettings(context);
+    }
+
+    std::atomic<int32_t> loads{0};
+    std::atomic<int32_t> stores{0};
+};
+
+// A host that records the automation it is sent.
+class AutomationHost : public YAudioPluginAdapter
+{
+public:
+    void SendAutomation(int32_t index, double value) override
+    {
+        std::lock_guard lock(mutex);
+        automation.emplace_back(index, value);
+    }
+    void SendBypassAutomation(bool) override {}
+    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+    void ReportLatency(int32_t) override {}
+    void ChangeEditorSize(const YSize&) override {}
+
+    std::vector<std::pair<int32_t, double>> Take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(automation, {});
+    }
+
+    std::mutex mutex;
+    std::vector<std::pair<int32_t, double>> automation;
+};
+
+class FakeEditor : public YShellEditorHooks
+{
+public:
+    void RefreshSlotSelector() override
+    {
+        ++refreshes;
+        if (selected != nullptr)
+            shown = *selected;
+        thread = std::this_thread::get_id();
+    }
+    void UpdateEditor() override { ++updates; }
+
+    int32_t refreshes = 0;
+    int32_t updates = 0;
+    // What the selector would show, and the thread it was told on.
+    const int32_t* selected = nullptr;
+    int32_t shown = -1;
+    std::thread::id thread;
+};
+
+// The morph dialog: runs the test's body as its modal loop and answers the question.
+class FakeMorphDialog : public YMorphDialog
+{
+public:
+    int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override
+    {
+        ++runs;
+        return body ? body(morph) : 2;
+    }
+    bool AskQuestion(const YString& text) override
+    {
+        questions.push_back(Ascii(text));
+        return answer;
+    }
+
+    std::function<int32_t(YKorvantaAudioEffectPlugin::ABCDMorph&)> body;
+    bool answer = false;
+    int32_t runs = 0;
+    std::vector<std::string> questions;
+};
+
+std::string Document(const YXMLItem& tree)
+{
+    return Written(tree, false);
+}
+
+// A slot's settings as text, whatever the slot item is called.
+std::string SettingsText(const YXMLItem& slot)
+{
+    YXMLItem copy;
+    copy.Assign(slot);
+    copy.SetName("settings");
+    return Document(copy);
+}
+
+// A shell around the product's effect with a recording host, its slots filled with settings
+// told apart by one band gain.
+class ShellSlots : public TestHome
+{
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        const YSize size{560, 560};
+        shell.Initialize("Vellumbra", "Korvanta", &RefusingEqualizerInterface, &size);
+        ASSERT_NE(shell.effect, nullptr);
+        shell.SetHostSampleRate(44100);
+        shell.SetChannels(2, 2);
+        shell.hostAdapter = &host;
+        gain = shell.FindParameterByID("Equalizer band 3 - Gain 3");
+        type = shell.FindParameterByID("Equalizer band 1 - Type 1");
+        outputGain = shell.FindParameterByID("Gain");
+        ASSERT_GE(gain, 0);
+        ASSERT_GE(type, 0);
+        ASSERT_GE(outputGain, 0);
+    }
+    void TearDown() override
+    {
+        shell.hostAdapter = nullptr;
+        shell.editorHooks = nullptr;
+        shell.morphDialog = nullptr;
+    }
+
+    // Slot s gets the live settings with the band gain at values[s]; the live settings end as
+    // the current slot's.
+    void FillSlots(const std::vector<double>& values)
+    {
+        for (size_t s = 0; s < values.size(); ++s)
+        {
+            shell.SetParameter(gain, values[s], false);
+            YXMLItem stored;
+            YPluginStoreContext context{1, &stored};
+            shell.StoreSettings(context);
+            shell.settingsSlots[s].Assign(stored);
+        }
+        if (static_cast<size_t>(shell.currentSlot) < values.size())
+            shell.SetParameter(gain, values[shell.currentSlot], false);
+        host.Take();
+        shell.loads = shell.stores = 0;
+    }
+
+    std::string Save()
+    {
+        YXMLItem tree("settings");
+        YPluginStoreContext context{1, &tree};
+        shell.Store(context);
+        EXPECT_FALSE(shell.lastStoreFailed);
+        return Document(tree);
+    }
+
+    std::vector<double> AllParameters()
+    {
+        std::vector<double> values;
+        for (int32_t i = 0; i < shell.GetParameterCount(); ++i)
+            values.push_back(shell.GetParameter(i));
+        return values;
+    }
+
+    // The parameters as they were, give or take what storing settings as text rounds (a Q
+    // keeps 6 decimals).
+    void ExpectParameters(const std::vector<double>& expected, int32_t slot)
+    {
+        const std::vector<double> values = AllParameters();
+        ASSERT_EQ(values.size(), expected.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(values[i], expected[i], 1e-6) << "slot " << slot << ", parameter " << i;
+    }
+
+    std::string LiveSettings()
+    {
+        YXMLItem live;
+        YPluginStoreContext context{1, &live};
+        shell.StoreSettings(context);
+        return SettingsText(live);
+    }
+
+    int32_t CurrentSlot()
+    {
+        YSynchronizerLocker held(shell.SlotLock());
+        return shell.currentSlot;
+    }
+
+    CountingShell shell;
+    AutomationHost host;
+    int32_t gain = -1;
+    int32_t type = -1;
+    int32_t outputGain = -1;
+};
+
+TEST_F(ShellSlots, StartsWithEightEqualSlotsOnTheFirstAndItsOwnDefaults)
+{
+    const std::string first = SettingsText(shell.settingsSlots[0]);
+    EXPECT_NE(first.find("Graph"), std::string::npos) << "the effect's settings are stored";
+    for (const YXMLItem& slot : shell.settingsSlots)
+        EXPECT_EQ(SettingsText(slot), first);
+    EXPECT_EQ(shell.currentSlot, 0);
+    EXPECT_EQ(shell.requestedSlot, 0);
+    EXPECT_EQ(shell.previousSlot, -1);
+
+    EXPECT_EQ(shell.editorMode, YKorvantaAudioEffectPlugin::DefaultEditorMode);
+    EXPECT_EQ(shell.upsamplingSetting, 1);
+    EXPECT_TRUE(shell.upsamplingValue.Set01(1.0));
+    EXPECT_EQ(shell.upsamplingSetting, 4);
+    EXPECT_EQ(Ascii(shell.upsamplingValue.GetDisplayText()), "4x");
+    EXPECT_TRUE(shell.upsamplingValue.Set01(0.0));
+    EXPECT_EQ(shell.upsamplingSetting, 1);
+
+    // The update request thread runs without an editor: it carries out a program change.
+    shell.slotSelectorShown = true;
+    shell.ProcessProgramChange(0, 0, 0, 3);
+    EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == 3; }));
+}
+
+TEST_F(ShellSlots, AHandWrittenStateRestoresTheShellKeysAndTheSlotsItNames)
+{
+    shell.linearPhaseUpsampling = false;
+    // The effect's part of a state, as a fresh instance writes it, with the shell's keys
+    // written by hand.
+    YXMLItem state("settings");
+    {
+        YXMLItem effectPart;
+        YPluginStoreContext context{1, &effectPart};
+        CountingShell other;
+        other.Initialize("Vellumbra", "Korvanta", &RefusingEqualizerInterface, nullptr);
+        other.YAudioEffectPluginToAudioPluginAdapter::Store(context);
+        state.Assign(effectPart);
+    }
+    state.SetName("settings");
+    state.SetAttribute("upsampling", "3");
+    state.SetAttribute("AGC", "1");
+    state.SetAttribute("PresetIndex", "9");
+    for (int32_t slot = 0; slot <= 6; ++slot)
+    {
+        if (slot == 5)
+            continue;
+        YXMLItem& item =
+            *state.AddSubItem(YString::FromAnsi(("Preset" + std::to_string(slot)).c_str()));
+        item.Assign(shell.settingsSlots[0]);
+        item.SetName(YString::FromAnsi(("Preset" + std::to_string(slot)).c_str()));
+        item.SetIntAttribute("mark", slot);
+    }
+    const std::string slot5 = SettingsText(shell.settingsSlots[5]);
+
+    YPluginStoreContext context{0, &state};
+    shell.Store(context);
+    EXPECT_FALSE(shell.lastStoreFailed);
+    EXPECT_EQ(shell.upsamplingSetting, 3);
+    EXPECT_EQ(shell.GetUpsamplingFactor(), 3);
+    EXPECT_TRUE(shell.linearPhaseUpsampling) << "an absent \"hqupsampling\" means on";
+    EXPECT_TRUE(shell.automaticGain);
+    EXPECT_EQ(shell.currentSlot, 7);
+    EXPECT_EQ(shell.requestedSlot, 7);
+    for (int32_t slot : {0, 1, 2, 3, 4, 6})
+        EXPECT_EQ(Ascii(shell.settingsSlots[slot].GetAttribute("mark", "")), std::to_string(slot));
+    EXPECT_EQ(SettingsText(shell.settingsSlots[5]), slot5);
+
+    // Numbers out of range are clamped, text that is no number reads as 0.
+    struct Case
+    {
+        const char* upsampling;
+        const char* presetIndex;
+        int32_t factor;
+        int32_t slot;
+    };
+    const Case cases[] = {{"9", "-4", 4, 0}, {"x", "99999999999", 1, 7}, {"2", "3", 2, 3}};
+    for (const Case& c : cases)
+    {
+        state.SetAttribute("upsampling", YString::FromAnsi(c.upsampling));
+        state.SetAttribute("PresetIndex", YString::FromAnsi(c.presetIndex));
+        shell.Store(context);
+        EXPECT_EQ(shell.upsamplingSetting, c.factor) << c.upsampling;
+        EXPECT_EQ(shell.currentSlot, c.slot) << c.presetIndex;
+    }
+}
+
+TEST_F(ShellSlots, TheSavedStateHoldsEveryOtherSlotAndRoundTrips)
+{
+    FillSlots({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8});
+    shell.SelectSlot(2);
+    ASSERT_EQ(shell.currentSlot, 2);
+    shell.upsamplingSetting = 2;
+    shell.linearPhaseUpsampling = false;
+    shell.automaticGain = true;
+    shell.UpdateUpsamplingFactor();
+
+    const std::string saved = Save();
+    YXMLItem tree;
+    ASSERT_TRUE(ReadDocument(tree, saved));
+    EXPECT_EQ(Ascii(tree.GetAttribute("PresetIndex", "")), "2");
+    EXPECT_EQ(Ascii(tree.GetAttribute("upsampling", "")), "2");
+    EXPECT_EQ(Ascii(tree.GetAttribute("hqupsampling", "")), "0");
+    EXPECT_EQ(Ascii(tree.GetAttribute("AGC", "")), "1");
+    for (int32_t slot = 0; slot < 8; ++slot)
+    {
+        const YXMLItem* item =
+            tree.FindSubItem(YString::FromAnsi(("Preset" + std::to_string(slot)).c_str()));
+        if (slot == 2)
+            EXPECT_EQ(item, nullptr) << "the current slot is the live settings";
+        else if (item == nullptr)
+            ADD_FAILURE() << "no sub item for slot " << slot;
+        else
+            EXPECT_EQ(SettingsText(*item), SettingsText(shell.settingsSlots[slot]));
+    }
+
+    CountingShell other;
+    other.Initialize("Vellumbra", "Korvanta", &RefusingEqualizerInterface, nullptr);
+    YPluginStoreContext load{0, &tree};
+    other.Store(load);
+    EXPECT_FALSE(other.lastStoreFailed);
+    EXPECT_EQ(other.currentSlot, 2);
+    YXMLItem again("settings");
+    YPluginStoreContext store{1, &again};
+    other.Store(store);
+    EXPECT_EQ(Document(again), saved);
+
+    // A state the adapter refuses changes none of the shell's part.
+    YXMLItem refused;
+    ASSERT_TRUE(ReadDocument(refused, saved));
+    refused.SetAttribute("refuse", "1");
+    refused.SetAttribute("PresetIndex", "6");
+    refused.SetAttribute("upsampling", "4");
+    refused.SetAttribute("AGC", "0");
+    refused.FindSubItem("Preset0")->SetAttribute("mark", "new");
+    std::vector<std::string> slots;
+    for (const YXMLItem& slot : shell.settingsSlots)
+        slots.push_back(SettingsText(slot));
+    YPluginStoreContext refusedLoad{0, &refused};
+    shell.Store(refusedLoad);
+    EXPECT_TRUE(shell.lastStoreFailed);
+    EXPECT_EQ(shell.currentSlot, 2);
+    EXPECT_EQ(shell.upsamplingSetting, 2);
+    EXPECT_TRUE(shell.automaticGain);
+    for (int32_t slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(SettingsText(shell.settingsSlots[slot]), slots[slot]) << slot;
+    EXPECT_EQ(Save(), saved);
+}
+
+TEST_F(ShellSlots, EachSlotKeepsWhatWasLiveInIt)
+{
+    shell.SetParameter(gain, 0.3, false);
+    shell.SelectSlot(1);
+    EXPECT_EQ(shell.previousSlot, 0);
+    shell.SetParameter(gain, 0.8, false);
+    host.Take();
+    shell.SelectSlot(0);
+    EXPECT_EQ(shell.currentSlot, 0);
+    EXPECT_EQ(shell.previousSlot, 1);
+    EXPECT_NEAR(shell.GetParameter(gain), 0.3, 1e-6);
+    EXPECT_EQ(static_cast<int32_t>(host.Take().size()), shell.GetNumParameters())
+        << "the host hears of every parameter";
+    shell.SelectSlot(1);
+    EXPECT_NEAR(shell.GetParameter(gain), 0.8, 1e-6);
+    host.Take();
+
+    // The slot that is current already: nothing stored, loaded or sent.
+    shell.loads = shell.stores = 0;
+    const std::string live = LiveSettings();
+    shell.stores = 0;
+    shell.SelectSlot(1);
+    shell.OnChangePreset();
+    EXPECT_EQ(shell.loads, 0);
+    EXPECT_EQ(shell.stores, 0);
+    EXPECT_TRUE(host.Take().empty());
+    EXPECT_EQ(LiveSettings(), live);
+
+    // A slot that does not load: the slot stays, and so do the live settings and the others.
+    shell.settingsSlots[4].SetAttribute("refuse", "1");
+    std::vector<std::string> slots;
+    for (const YXMLItem& slot : shell.settingsSlots)
+        slots.push_back(SettingsText(slot));
+    shell.SelectSlot(4);
+    EXPECT_EQ(shell.currentSlot, 1);
+    EXPECT_EQ(shell.requestedSlot, 1);
+    EXPECT_EQ(shell.previousSlot, 0);
+    EXPECT_EQ(LiveSettings(), live);
+    EXPECT_TRUE(host.Take().empty());
+    for (int32_t slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(SettingsText(shell.settingsSlots[slot]), slots[slot]) << slot;
+}
+
+TEST_F(ShellSlots, TheABButtonGoesBackToThePreviousSlotOrToB)
+{
+    FakeEditor editor;
+    shell.editorHooks = &editor;
+    const int32_t expected[] = {1, 0, 1, 0};
+    for (int32_t slot : expected)
+    {
+        shell.OnABButton();
+        EXPECT_EQ(shell.currentSlot, slot);
+        EXPECT_EQ(shell.requestedSlot, slot);
+    }
+    EXPECT_EQ(editor.refreshes, 4);
+    shell.SelectSlot(6);
+    shell.OnABButton();
+    EXPECT_EQ(shell.currentSlot, 0);
+}
+
+TEST_F(ShellSlots, AProgramChangeSelectsItsSlotOnlyWhileTheSelectorIsShown)
+{
+    struct Case
+    {
+        uint8_t program;
+        bool editorOpen;
+        int32_t slot;
+    };
+    const Case cases[] = {{10, true, 2}, {10, false, 0}, {8, true, 0}, {127, true, 7}};
+    for (const Case& c : cases)
+    {
+        shell.slotSelectorShown = false;
+        shell.SelectSlot(0);
+        shell.slotSelectorShown = c.editorOpen;
+        shell.ProcessProgramChange(0, 0, 0, c.program);
+        if (c.slot != 0)
+            EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == c.slot; })) << int(c.program);
+        else
+        {
+            // Two periods of the update request thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            EXPECT_EQ(CurrentSlot(), 0) << int(c.program);
+        }
+    }
+
+    // A switch that a program change made reaches the selector on the thread that runs the
+    // posted events, the GUI thread.
+    FakeEditor editor;
+    editor.selected = &shell.requestedSlot;
+    shell.editorHooks = &editor;
+    shell.slotSelectorShown = true;
+    shell.ProcessProgramChange(0, 0, 0, 1);
+    ASSERT_TRUE(WaitUntil([&] { return CurrentSlot() == 1; }));
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            return editor.shown == 1;
+        }));
+    EXPECT_EQ(editor.thread, std::this_thread::get_id());
+}
+
+TEST_F(ShellSlots, TheAudioThreadOnlyRecordsAProgramChange)
+{
+    shell.slotSelectorShown = true;
+    std::atomic<int32_t> stage{0};
+    std::thread gui(
+        [&]
+        {
+            YSynchronizerLocker held(shell.SlotLock());
+            stage = 1;
+            while (stage == 1)
+                std::this_thread::yield();
+        });
+    while (stage == 0)
+        std::this_thread::yield();
+    {
+        YThreadAllocationCounter allocations;
+        YLockWaitCounter waits;
+        shell.ProcessProgramChange(0, 0, 0, 5);
+        EXPECT_EQ(allocations.Count(), 0);
+        EXPECT_EQ(waits.Count(), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(shell.currentSlot, 0) << "the slots are busy";
+    stage = 2;
+    gui.join();
+    EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == 5; }));
+
+    // While the morph dialog is open the slots stay.
+    FakeMorphDialog dialog;
+    shell.morphDialog = &dialog;
+    dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph&)
+    {
+        shell.ProcessProgramChange(0, 0, 0, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        EXPECT_EQ(CurrentSlot(), 5);
+        return 2;
+    };
+    shell.OnPresetMorph();
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == 2; }));
+}
+
+TEST_F(ShellSlots, ProgramChangesSwitchesAndStateCallsNeverTearASlot)
+{
+    std::vector<double> gains;
+    for (int32_t slot = 0; slot < 8; ++slot)
+        gains.push_back(slot / 8.0);
+    FillSlots(gains);
+    std::set<std::string> written;
+    for (const YXMLItem& slot : shell.settingsSlots)
+        written.insert(SettingsText(slot));
+    ASSERT_EQ(written.size(), 8u);
+
+    shell.slotSelectorShown = true;
+    std::atomic<bool> failed{false};
+    std::thread audio(
+        [&]
+        {
+            for (int32_t i = 0; i < 1000; ++i)
+            {
+                shell.ProcessProgramChange(0, 0, 0, static_cast<uint8_t>(i * 37 % 128));
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    std::thread gui(
+        [&]
+        {
+            for (int32_t i = 0; i < 20; ++i)
+                shell.SelectSlot(i * 3 % 8);
+        });
+    std::thread hostThread(
+        [&]
+        {
+            for (int32_t i = 0; i < 10; ++i)
+            {
+                YXMLItem tree("settings");
+                YPluginStoreContext save{1, &tree};
+                shell.Store(save);
+                YXMLItem parsed;
+                if (shell.lastStoreFailed || !ReadDocument(parsed, Document(tree)))
+                    failed = true;
+                YPluginStoreContext load{0, &parsed};
+                shell.Store(load);
+            }
+        });
+    audio.join();
+    gui.join();
+    hostThread.join();
+    EXPECT_FALSE(failed);
+    YSynchronizerLocker held(shell.SlotLock());
+    for (int32_t slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(written.count(SettingsText(shell.settingsSlots[slot])), 1u) << slot;
+    EXPECT_EQ(written.count(LiveSettings()), 1u);
+}
+
+TEST_F(ShellSlots, TheMorphBlendsTheFourCornersBilinearly)
+{
+    FillSlots({0.0, 1.0, 0.25, 0.75});
+    // A parameter a hair away from every corner, and a stepped one.
+    shell.SetParameter(outputGain, 0.5 + 0.000005, false);
+    FakeMorphDialog dialog;
+    FakeEditor editor;
+    shell.morphDialog = &dialog;
+    shell.editorHooks = &editor;
+
+    struct Case
+    {
+        double x;
+        double y;
+        double value;
+    };
+    const Case cases[] = {{0, 0, 0},    {1, 0, 1},       {0, 1, 0.25},
+                          {1, 1, 0.75}, {0.5, 0.5, 0.5}, {0.25, 0.75, 0.34375},
+                          {2, -1, 1},   {NAN, 0, 0.5}};
+    dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+    {
+        EXPECT_EQ(morph.GetX(), 0);
+        EXPECT_EQ(morph.GetY(), 0);
+        for (const Case& c : cases)
+        {
+            host.Take();
+            morph.MovePoint(c.x, c.y);
+            EXPECT_NEAR(shell.GetParameter(gain), c.value, 1e-6) << c.x << ", " << c.y;
+            EXPECT_NEAR(shell.GetParameter(outputGain), 0.500005, 1e-7)
+                << "within 0.00001: not set";
+            for (const auto& [index, value] : host.Take())
+            {
+                EXPECT_EQ(index, gain) << "only what changed is sent";
+                EXPECT_EQ(value, shell.GetParameter(gain));
+            }
+        }
+        return 1;
+    };
+    shell.OnPresetMorph();
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_EQ(editor.updates, 8);
+    EXPECT_EQ(dialog.questions.size(), 1u);
+
+    // The host is sent the value as the parameter took it.
+    FillSlots({0.0, 1.0, 0.0, 1.0});
+    shell.SelectSlot(5);
+    for (int32_t s = 0; s < 4; ++s)
+    {
+        shell.SetParameter(type, s % 2, false);
+        YXMLItem stored;
+        YPluginStoreContext context{1, &stored};
+        shell.StoreSettings(context);
+        shell.settingsSlots[s].Assign(stored);
+    }
+    dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+    {
+        EXPECT_EQ(morph.GetX(), 0.5);
+        EXPECT_EQ(morph.GetY(), 0.5);
+        host.Take();
+        morph.MovePoint(0.3, 0.4);
+        const double took = shell.GetParameter(type);
+        EXPECT_GT(std::fabs(took - 0.3), 1e-3) << "the type parameter is stepped";
+        bool sent = false;
+        for (const auto& [index, value] : host.Take())
+        {
+            if (index != type)
+                continue;
+            sent = true;
+            EXPECT_EQ(value, took);
+        }
+        EXPECT_TRUE(sent);
+        return 1;
+    };
+    shell.OnPresetMorph();
+    EXPECT_EQ(dialog.questions.size(), 1u) << "F..H ask nothing";
+}
+
+TEST_F(ShellSlots, PointMovesNeverHoldTheLockThatSilencesABlock)
+{
+    FillSlots({0.0, 1.0, 0.25, 0.75});
+    shell.InitProcessing();
+    FakeMorphDialog dialog;
+    shell.morphDialog = &dialog;
+    std::atomic<bool> moving{true};
+    std::atomic<int32_t> tries{0};
+    std::atomic<int32_t> busy{0};
+    dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+    {
+        std::thread audio(
+            [&]
+            {
+                ++tries;
+                while (moving)
+                {
+                    ++tries;
+                    if (shell.locks.SetUpLock().Acquire(0) != 0)
+                        ++busy;
+                    else
+                        shell.locks.SetUpLock().Release();
+                    std::this_thread::yield();
+                }
+            });
+        while (tries == 0)
+            std::this_thread::yield();
+        // Until the audio thread has tried often while the point moved.
+        const int32_t first = tries;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (int32_t i = 0;
+             i < 50 || (tries - first < 500 && std::chrono::steady_clock::now() < end); ++i)
+            morph.MovePoint(i % 20 / 19.0, i % 7 / 6.0);
+        moving = false;
+        audio.join();
+        return 1;
+    };
+    shell.OnPresetMorph();
+    EXPECT_GT(tries, 500);
+    EXPECT_EQ(busy, 0);
+}
+
+TEST_F(ShellSlots, TheMorphReadsTheCornersWithoutTouchingTheLiveSettings)
+{
+    FakeMorphDialog dialog;
+    shell.morphDialog = &dialog;
+    struct Case
+    {
+        int32_t slot;
+        double x;
+        double y;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}, {6, 0.5, 0.5}};
+    for (const Case& c : cases)
+    {
+        shell.SetParameter(outputGain, 0.5, false);
+        FillSlots({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8});
+        shell.SelectSlot(c.slot);
+        shell.SetParameter(gain, 0.9, false);
+        shell.SetParameter(outputGain, 0.7, false);
+        const std::vector<double> before = AllParameters();
+        const std::string live = LiveSettings();
+        host.Take();
+        shell.loads = 0;
+        dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+        {
+            EXPECT_EQ(shell.loads, 0) << c.slot;
+            EXPECT_EQ(AllParameters(), before) << c.slot << ": untouched";
+            EXPECT_TRUE(host.Take().empty()) << c.slot;
+            EXPECT_EQ(morph.GetX(), c.x) << c.slot;
+            EXPECT_EQ(morph.GetY(), c.y) << c.slot;
+            const YList<YKorvantaAudioEffectPlugin::ABCDMorph::Corners>& table = morph.GetTable();
+            EXPECT_EQ(table.Count(), shell.GetParameterCount());
+            // The current slot holds what is live.
+            const double corners[] = {0.1, 0.2, 0.3, 0.4};
+            double expected[4];
+            for (int32_t s = 0; s < 4; ++s)
+                expected[s] = s == c.slot ? 0.9 : corners[s];
+            EXPECT_NEAR(table[gain].a, expected[0], 1e-6);
+            EXPECT_NEAR(table[gain].b, expected[1], 1e-6);
+            EXPECT_NEAR(table[gain].c, expected[2], 1e-6);
+            EXPECT_NEAR(table[gain].d, expected[3], 1e-6);
+            morph.MovePoint(0.2, 0.9);
+            morph.MovePoint(0.8, 0.1);
+            EXPECT_NE(shell.GetParameter(outputGain), 0.7) << c.slot;
+            return 2;
+        };
+        shell.OnPresetMorph();
+        // Cancel gives back every setting of the moment the dialog opened.
+        ExpectParameters(before, c.slot);
+        EXPECT_EQ(LiveSettings(), live) << c.slot;
+        EXPECT_EQ(shell.currentSlot, c.slot);
+        EXPECT_FALSE(host.Take().empty()) << "the host hears the settings again";
+    }
+    EXPECT_TRUE(dialog.questions.empty());
+}
+
+TEST_F(ShellSlots, OKOnACornerAsksWhetherToMoveTheBlendToE)
+{
+    struct Case
+    {
+        int32_t slot;
+        bool yes;
+        bool asked;
+        int32_t current;
+    };
+    const Case cases[] = {
+        {2, true, true, 4}, {2, false, true, 2}, {0, true, true, 4}, {5, true, false, 5}};
+    for (const Case& c : cases)
+    {
+        FillSlots({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8});
+        shell.SelectSlot(c.slot);
+        shell.SetParameter(gain, 0.9, false);
+        const std::string atMorph = LiveSettings();
+        FakeMorphDialog dialog;
+        FakeEditor editor;
+        shell.morphDialog = &dialog;
+        shell.editorHooks = &editor;
+        dialog.answer = c.yes;
+        dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+        {
+            morph.MovePoint(0.5, 0.5);
+            return 1;
+        };
+        shell.OnPresetMorph();
+        const std::string blended = LiveSettings();
+        EXPECT_NE(blended, atMorph);
+        ASSERT_EQ(dialog.questions.size(), c.asked ? 1u : 0u) << c.slot;
+        if (c.asked)
+        {
+            const std::string letter(1, static_cast<char>('A' + c.slot));
+            EXPECT_EQ(dialog.questions[0].rfind("Preset " + letter + " is currently selected", 0),
+                      0u)
+                << dialog.questions[0];
+            EXPECT_NE(dialog.questions[0].find("<b>Would you like to select preset E"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(shell.currentSlot, c.current);
+        EXPECT_EQ(shell.requestedSlot, c.current);
+        EXPECT_EQ(editor.refreshes, c.current == 4 && c.slot != 4 ? 1 : 0);
+        // The slot that was current holds what was live at "Morph"; the blend stays live.
+        EXPECT_EQ(SettingsText(shell.settingsSlots[c.slot]), atMorph);
+        EXPECT_EQ(LiveSettings(), blended);
+        shell.editorHooks = nullptr;
+        shell.morphDialog = nullptr;
+    }
+}
+
+TEST_F(ShellSlots, WithoutAMorphDialogTheMorphDoesNothing)
+{
+    shell.SetParameter(gain, 0.9, false);
+    const std::string slot0 = SettingsText(shell.settingsSlots[0]);
+    shell.stores = 0;
+    shell.OnPresetMorph();
+    EXPECT_EQ(shell.stores, 0);
+    EXPECT_EQ(SettingsText(shell.settingsSlots[0]), slot0);
+}
+
+TEST_F(ShellSlots, TheStyleComesFromStyleCfgOrIsTheDefaultStyleWhole)
+{
+    static std::string received;
+    static bool refuse = false;
+    YKorvantaAudioEffectPlugin::windowSystemSetUp = [](const YXMLItem& settings)
+    {
+        received = Document(settings);
+        if (refuse)
+            throw YException("No window system.");
+    };
+    const std::string defaults =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<StyleConfiguration maincolor0=\"F9A002B6\" maincolor1=\"F9A002FF\" "
+        "maincolor2=\"E7DE81DC\" maincolor3=\"2CE312FF\" Style=\"Default (light)\"/>\n";
+    const std::string valid = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              "<StyleConfiguration maincolor0=\"11223344\" Style=\"Dark\"/>\n";
+    struct Case
+    {
+        const char* name;
+        const char* content; // null: no file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, defaults},
+        {"valid", valid.c_str(), valid},
+        {"truncated", "<StyleConfiguration Style=\"Dark\" maincolor0=\"1\"><Fonts a=\"1\">",
+         defaults},
+    };
+    const std::string path = Ascii(YKorvantaAudioEffectPlugin::GetStyleSettingsPath());
+    EXPECT_NE(path.find("Style.cfg"), std::string::npos);
+    for (const Case& c : cases)
+    {
+        std::remove(path.c_str());
+        if (c.content != nullptr)
+            std::ofstream(path) << c.content;
+        received.clear();
+        EXPECT_TRUE(shell.InitializeYWindows()) << c.name;
+        EXPECT_EQ(received, c.expected) << c.name;
+    }
+    refuse = true;
+    EXPECT_FALSE(shell.InitializeYWindows());
+    refuse = false;
+    YKorvantaAudioEffectPlugin::windowSystemSetUp = nullptr;
+    EXPECT_TRUE(shell.InitializeYWindows());
 }
 
 } // namespace

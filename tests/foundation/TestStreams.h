@@ -9,8 +9,9 @@
 #include "foundation/YStream.h"
 
 // A stream over a byte string that implements Read and Write only, so that the
-// base class's defaults do everything else. It records every call's size, and can
-// fail its reads after a number of bytes to show how readers take source errors.
+// base class's defaults do everything else. It records every call's size, can
+// fail its reads after a number of bytes to show how readers take source errors,
+// and can give its bytes in short pieces.
 class ByteStream : public YStream
 {
 public:
@@ -21,6 +22,8 @@ public:
         readSizes.push_back(count);
         if (failAfter >= 0 && position >= static_cast<size_t>(failAfter))
             throw YException("read failed", YException::StreamError);
+        if (chunk > 0)
+            count = std::min(count, chunk);
         size_t n = std::min(static_cast<size_t>(std::max(count, 0)), input.size() - position);
         std::memcpy(buffer, input.data() + position, n);
         position += n;
@@ -36,6 +39,8 @@ public:
     size_t position = 0;
     // Reads throw once this many bytes were delivered (-1: never).
     long failAfter = -1;
+    // Reads give at most this many bytes (0: as many as asked).
+    int32_t chunk = 0;
     std::string written;
     std::vector<int32_t> readSizes;
     std::vector<int32_t> writeSizes;

@@ -400,4 +400,48 @@ TEST(YSort, BubbleSortInBothDirections)
         EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected);
     }
 }
+
+TEST(YSort, StableSortGivesTheBubbleSortsOrder)
+{
+    // An element is key * 1024 + its place in the list; the comparisons look at the key
+    // only. The second answers below 0 for an odd key whatever stands after it, as
+    // orderings that put one kind of element first do.
+    auto byKey = [](int a, int b) { return a / 1024 - b / 1024; };
+    auto oddFirst = [](int a, int b)
+    {
+        int d = a / 2048 - b / 2048;
+        if (d != 0)
+            return d;
+        if (a / 1024 % 2 == 1)
+            return -1;
+        return b / 1024 % 2 == 1 ? 1 : 0;
+    };
+    std::mt19937 random(17);
+    for (int size : {0, 1, 2, 3, 10, 33, 1000})
+    {
+        for (int keys : {2, 7, 1000})
+        {
+            YList<int> bubbled, stable;
+            for (int i = 0; i < size; ++i)
+            {
+                int element = static_cast<int>(random() % keys) * 1024 + i;
+                bubbled.Add(element);
+                stable.Add(element);
+            }
+            bubbled.BubbleSort(byKey);
+            stable.StableSort(byKey);
+            EXPECT_EQ(std::vector<int>(stable.begin(), stable.end()),
+                      std::vector<int>(bubbled.begin(), bubbled.end()))
+                << size << " of " << keys << " keys";
+
+            std::reverse(bubbled.begin(), bubbled.end());
+            std::copy(bubbled.begin(), bubbled.end(), stable.begin());
+            bubbled.BubbleSort(oddFirst);
+            stable.StableSort(oddFirst);
+            EXPECT_EQ(std::vector<int>(stable.begin(), stable.end()),
+                      std::vector<int>(bubbled.begin(), bubbled.end()))
+                << size << " of " << keys << " keys, odd keys first";
+        }
+    }
+}
 } // namespace

@@ -2,14 +2,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YStringConversion.h"
 #include "tests/foundation/TestLocale.h"
+#include "tests/foundation/TestStoredNumbers.h"
 #include "tests/foundation/TestStrings.h"
 
 namespace
@@ -311,6 +314,81 @@ TEST(YDoubleToString, AgreesWithPrintf)
     EXPECT_EQ(Ascii(YString::FromDouble(-std::numeric_limits<double>::max(), 9)), largest);
 }
 
+template <typename T> bool SameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The values, then finite values of random bit patterns up to the count.
+template <typename T, typename Bits>
+std::vector<T> WithRandomBitPatterns(std::vector<T> values, size_t count, uint32_t seed)
+{
+    std::mt19937_64 random(seed);
+    while (values.size() < count)
+    {
+        const Bits bits = static_cast<Bits>(random());
+        T value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    return values;
+}
+
+bool OnlyNumberCharacters(const std::string& text)
+{
+    return text.find_first_not_of("0123456789.e+-") == std::string::npos;
+}
+
+// Every double the settings store, awkward ones and random bit patterns, reads back to the
+// bit; no shorter printf text reads back to it.
+TEST(YDoubleToStoredString, ReadsBackBitIdenticalWithTheFewestDigits)
+{
+    for (double value : WithRandomBitPatterns<double, uint64_t>(AwkwardDoubles(), 5000, 7))
+    {
+        const std::string text = Ascii(YStringConversion::DoubleToStoredString(value));
+        const double back = YStringConversion::ToDouble(YString::FromAnsi(text.c_str()));
+        EXPECT_TRUE(SameBits(back, value)) << text << " for " << ShortestRoundTrip(value);
+        EXPECT_LE(SignificantDigits(text), SignificantDigits(ShortestRoundTrip(value))) << text;
+        EXPECT_TRUE(OnlyNumberCharacters(text)) << text;
+    }
+    EXPECT_EQ(Ascii(YStringConversion::DoubleToStoredString(0.546)), "0.546");
+    EXPECT_EQ(Ascii(YStringConversion::DoubleToStoredString(double(0.546f))), "0.5460000038146973");
+    EXPECT_EQ(Ascii(YStringConversion::DoubleToStoredString(1.0 / 3)), "0.3333333333333333");
+}
+
+// A float reads back through the same reader, a double narrowed; random floats cover the
+// cases where the float's own digits, read as a double, round twice.
+TEST(YFloatToStoredString, ReadsBackAsTheSameFloatWithTheFewestDigits)
+{
+    using Limits = std::numeric_limits<float>;
+    const std::vector<float> awkward = {
+        0.546f,        0.1f,          1.0f / 3,       0.3333333f,
+        Limits::min(), Limits::max(), -Limits::max(), Limits::denorm_min(),
+        1e-40f,        16777217.0f,   -0.0f,          0.0f,
+        -1.0f,         0.1234567f};
+    for (float value : WithRandomBitPatterns<float, uint32_t>(awkward, 20000, 11))
+    {
+        const std::string text = Ascii(YStringConversion::FloatToStoredString(value));
+        const float back =
+            static_cast<float>(YStringConversion::ToDouble(YString::FromAnsi(text.c_str())));
+        EXPECT_TRUE(SameBits(back, value)) << text;
+        // The fewest %.Ng digits that strtod, narrowed, reads back as the float.
+        int fewest = 1;
+        char reference[64];
+        for (; fewest < 17; ++fewest)
+        {
+            std::snprintf(reference, sizeof reference, "%.*g", fewest, double(value));
+            if (static_cast<float>(std::strtod(reference, nullptr)) == value)
+                break;
+        }
+        EXPECT_LE(SignificantDigits(text), fewest) << text;
+        EXPECT_TRUE(OnlyNumberCharacters(text)) << text;
+    }
+    EXPECT_EQ(Ascii(YStringConversion::FloatToStoredString(0.546f)), "0.546");
+    EXPECT_EQ(Ascii(YStringConversion::FloatToStoredString(-1.0f)), "-1");
+}
+
 // Number texts must not follow the decimal comma of the process locale.
 TEST_F(GermanLocale, NumberTextsKeepThePoint)
 {
@@ -320,6 +398,8 @@ TEST_F(GermanLocale, NumberTextsKeepThePoint)
 
     EXPECT_EQ(Ascii(YString::FromDouble(1.5, 2)), "1.50");
     EXPECT_EQ(Ascii(YString::FromDouble(1234567.25, 12)), "1234567.25");
+    EXPECT_EQ(Ascii(YStringConversion::DoubleToStoredString(1234567.25)), "1234567.25");
+    EXPECT_EQ(Ascii(YStringConversion::FloatToStoredString(-0.25f)), "-0.25");
     EXPECT_EQ(Ascii(YString::FromInteger(-1234567)), "-1234567");
     EXPECT_EQ(YStringConversion::ToDouble("1.5"), 1.5);
     EXPECT_EQ(YStringConversion::ToDouble("1,5"), 1.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,6 +190,76 @@ TEST(YTextReader, ASmallBufferTakesNothingBeyondTheLine)
     EXPECT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line, "ab");
     EXPECT_EQ(stream.position, 3u);
+}
+
+// The lines of the bytes: the first count decoded by UTF-8, the rest by windows-1252,
+// with a line end between the two parts when the first leaves a line open.
+std::vector<std::u16string> LinesAcrossABreak(const std::string& bytes, size_t count)
+{
+    auto decode = [](const char* codec, const std::string& part)
+    {
+        YSharedMemoryBlock block =
+            YSharedMemoryBlock::Borrow(part.data(), static_cast<int32_t>(part.size()));
+        return Chars(YEncoding::GetCodec(YString::FromAnsi(codec)).Decode(block));
+    };
+    std::u16string text = decode("utf-8", bytes.substr(0, count));
+    if (!text.empty() && text.back() != u'\n')
+        text += u'\n';
+    text += decode("windows-1252", bytes.substr(count));
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(YTextReader, ALineBreakLetsTheNextCodecDecodeWhatFollows)
+{
+    // The codec set when the lines before the break are read decodes all after it,
+    // wherever the break falls, whatever the capacity, with the bytes peeked at or not.
+    const std::string bytes = "<a>\xE9x\ny\xE8z\n\xE0";
+    for (int32_t capacity = 1; capacity <= 12; ++capacity)
+    {
+        for (size_t count = 0; count <= bytes.size(); ++count)
+        {
+            for (bool peeked : {false, true})
+            {
+                SCOPED_TRACE(std::to_string(capacity) + " bytes a read, break after " +
+                             std::to_string(count) + (peeked ? ", peeked" : ""));
+                ByteStream stream(bytes);
+                YTextReader reader(stream, "utf8", capacity);
+                if (peeked && count > 0)
+                {
+                    uint8_t byte = 0;
+                    ASSERT_TRUE(reader.PeekByte(static_cast<int32_t>(count) - 1, byte));
+                    EXPECT_EQ(byte, static_cast<uint8_t>(bytes[count - 1]));
+                    if (capacity == 1)
+                    {
+                        EXPECT_EQ(stream.position, count) << "nothing beyond the byte looked at";
+                    }
+                }
+                reader.BreakLineAfter(static_cast<int32_t>(count));
+                // The codec changes once the lines before the break are read.
+                size_t before = static_cast<size_t>(
+                    std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(count), '\n'));
+                if (count > 0 && bytes[count - 1] != '\n')
+                    ++before;
+                std::vector<std::u16string> lines;
+                YString line;
+                for (int guard = 0; guard < 20; ++guard)
+                {
+                    if (lines.size() == before)
+                        reader.SetCodec(YEncoding::GetCodec("windows-1252"));
+                    if (!reader.ReadLine(line))
+                        break;
+                    lines.push_back(Chars(line));
+                }
+                EXPECT_EQ(lines, LinesAcrossABreak(bytes, count));
+            }
+        }
+    }
 }
 
 // A damaged source must not read as a shorter text.

@@ -1,6 +1,9 @@
+#include <limits>
+
 #include "tests/fuzz/support/YAudioFileFuzz.h"
 
-// The header's scale makes any value possible: only the shape is checked.
+// The header's scale makes any finite value possible; a scale of NaN or
+// infinity reads as 0, so no sample is ever NaN or infinite.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzAudioReader(
@@ -8,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [](YAudioData& audio, YStream& stream)
         {
             audio.LoadYAF(stream);
-            return 0.0f;
+            return std::numeric_limits<float>::max();
         },
         1.0, 2147483647.0);
 }

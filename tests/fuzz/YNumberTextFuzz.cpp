@@ -75,6 +75,19 @@ void CheckDouble(const YString& text)
     // Seventeen significant digits hold every double.
     YString written = YStringConversion::DoubleToString(value, 17);
     Y_FUZZ_CHECK_TEXT(YStringConversion::ToDouble(written) == value, YFuzzShow(written).c_str());
+    // So do the stored forms, to the sign of a zero, and a float's through narrowing.
+    const YString stored = YStringConversion::DoubleToStoredString(value);
+    const double back = YStringConversion::ToDouble(stored);
+    Y_FUZZ_CHECK_TEXT(back == value && std::signbit(back) == std::signbit(value),
+                      YFuzzShow(stored).c_str());
+    const float narrow = static_cast<float>(value);
+    if (std::isfinite(narrow))
+    {
+        const YString storedFloat = YStringConversion::FloatToStoredString(narrow);
+        const float backFloat = static_cast<float>(YStringConversion::ToDouble(storedFloat));
+        Y_FUZZ_CHECK_TEXT(backFloat == narrow && std::signbit(backFloat) == std::signbit(narrow),
+                          YFuzzShow(storedFloat).c_str());
+    }
 }
 } // namespace
 

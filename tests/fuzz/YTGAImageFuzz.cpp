@@ -1,7 +1,7 @@
 // TGA files, plain or as a compressed resource: whatever the bytes, the reader
 // gives a bitmap of the header's size (indexed exactly for colour-mapped
-// images) or a YException; the alpha mask of a bitmap it gives holds the
-// pixels' alphas.
+// images, and only of the kinds it converts) or a YException; the alpha mask
+// of a bitmap it gives holds the pixels' alphas.
 
 #include <cstdint>
 
@@ -42,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Y_FUZZ_CHECK(bitmap.GetWidth() == (file[12] | file[13] << 8));
         Y_FUZZ_CHECK(bitmap.GetHeight() == (file[14] | file[15] << 8));
         Y_FUZZ_CHECK(bitmap.IsIndexed() == (file[1] != 0));
+        // Only the kinds the reader converts load at all.
+        uint8_t depth = file[16];
+        if (file[1] == 0)
+            Y_FUZZ_CHECK(depth == 8 || depth == 16 || depth == 24 || depth == 32);
+        else
+            Y_FUZZ_CHECK(depth == 8 && (file[7] == 24 || file[7] == 32));
     }
     if (int64_t(bitmap.GetWidth()) * bitmap.GetHeight() > 65536)
         return 0;

@@ -96,6 +96,32 @@ void Fill(YMemoryStream& stream, const void* data, size_t size)
     stream.Seek(0, YSeekFromStart);
 }
 
+// A memory stream whose reads give a few bytes at a time.
+class ShortReads final : public YMemoryStream
+{
+public:
+    explicit ShortReads(int32_t piece) : m_piece(piece) {}
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        return YMemoryStream::Read(buffer, std::min(count, m_piece));
+    }
+
+private:
+    int32_t m_piece;
+};
+
+// The trees are the same, name for name and character for character.
+void CheckIdentical(const YXMLItem& expected, const YXMLItem& actual)
+{
+    std::string where = YFuzzShow(expected.GetName());
+    Y_FUZZ_CHECK_TEXT(expected.GetName() == actual.GetName(), where.c_str());
+    Y_FUZZ_CHECK_TEXT(expected.GetText() == actual.GetText(), where.c_str());
+    Y_FUZZ_CHECK_TEXT(AttributesOf(expected, false) == AttributesOf(actual, false), where.c_str());
+    Y_FUZZ_CHECK_TEXT(expected.GetSubItemCount() == actual.GetSubItemCount(), where.c_str());
+    for (int32_t i = 0; i < expected.GetSubItemCount(); ++i)
+        CheckIdentical(*expected.GetSubItem(i), *actual.GetSubItem(i));
+}
+
 // Every way the tree is stored reads back as the tree. The writer refuses trees
 // whose names are no XML names; nothing else of a loaded tree may fail.
 void CheckRoundTrips(const YXMLItem& tree)
@@ -142,12 +168,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         switch (choice % 5)
         {
-        case 0: // a plain document
+        case 0: // a plain document, the same however its stream gives the bytes
         {
             YMemoryStream stream;
             Fill(stream, input.Data(), input.Size());
             if (!tree.ReadFromStream(stream))
                 return 0;
+            ShortReads pieces(1 + choice / 5 % 8);
+            Fill(pieces, input.Data(), input.Size());
+            YXMLItem again;
+            bool readAgain = false;
+            try
+            {
+                readAgain = again.ReadFromStream(pieces);
+            }
+            catch (const YException& e)
+            {
+                YFuzzFail("short reads read the document too", __FILE__, __LINE__,
+                          YFuzzShow(e.GetMessage()).c_str());
+            }
+            Y_FUZZ_CHECK(readAgain);
+            CheckIdentical(tree, again);
             break;
         }
         case 1: // compressed or not, as it comes

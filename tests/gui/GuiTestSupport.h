@@ -101,6 +101,20 @@ inline std::string ArtefactPath(const std::string& name)
     return (folder / name).string();
 }
 
+// The message of the YException the call throws, or "nothing thrown".
+inline std::string ThrownText(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "nothing thrown";
+}
+
 // Leaves the bitmap as a PNG file among the artefacts.
 void WriteArtefact(const YBitmap& bitmap, const std::string& name);
 

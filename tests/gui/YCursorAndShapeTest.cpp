@@ -13,6 +13,7 @@
 #include "gui/win32/YWin32Cursor.h"
 #include "gui/windowsystem/YCursor.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 
 namespace
@@ -40,19 +41,6 @@ uint32_t Expected(const YColor& p, uint8_t threshold)
     if (p.alpha < threshold)
         return 0;
     return 0xFF000000u | uint32_t(p.red) << 16 | uint32_t(p.green) << 8 | p.blue;
-}
-
-std::string ThrownText(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const YException& e)
-    {
-        return Ascii(e.GetMessage());
-    }
-    return "nothing thrown";
 }
 
 TEST_F(CursorsAndShapes, TheNativeCursorHasBinaryAlphaFromTheThreshold)

@@ -9,6 +9,7 @@
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
 #include "tests/gui/RendererTestSupport.h"
+#include "tests/gui/StyleTestSupport.h"
 
 namespace
 {
@@ -340,7 +341,7 @@ TEST(YOffsetDrawer, WithoutATargetDrawsNothingAndAnswersNeutrally)
 }
 
 // A style that answers with what it was asked.
-class AnsweringStyle : public YStyle
+class AnsweringStyle : public NeutralStyle
 {
 public:
     YBitmap icons[3];
@@ -371,7 +372,7 @@ public:
     int32_t GetSize(int32_t id) override { return 1000 + id; }
     int32_t ScaleX(int32_t value) override { return value * 3 / 2; }
     int32_t ScaleY(int32_t value) override { return value * 2; }
-    uint8_t GetControlTypeByte(YControl*) override { return 255; }
+    uint8_t GetTextShadowAlpha(YControl*) override { return 255; }
 
 private:
     void Ask(const char* what, int32_t id, YControl* control, YDrawState state)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -366,6 +367,123 @@ TEST(YFont, RefusedSizeKeepsThePreviousMetrics)
         }
         EXPECT_EQ(font.LineHeight, lineHeight);
         EXPECT_EQ(font.Height, 13);
+    }
+}
+
+// A signed 16-bit field of a TrueType table: the table's tag, the field's offset in it.
+struct FontField
+{
+    const char* table;
+    uint32_t offset;
+    int16_t value;
+};
+
+// The font file's bytes with fields of its tables replaced. The checksums stay as
+// they were: FreeType does not check them.
+std::vector<uint8_t> PatchedFont(std::vector<uint8_t> bytes, const std::vector<FontField>& fields)
+{
+    auto read = [&bytes](size_t at, int size)
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | bytes.at(at + i);
+        return value;
+    };
+    const uint32_t tables = read(4, 2);
+    for (const FontField& field : fields)
+    {
+        bool found = false;
+        for (uint32_t i = 0; i < tables && !found; ++i)
+        {
+            size_t record = 12 + 16 * size_t{i};
+            if (std::memcmp(&bytes.at(record), field.table, 4) != 0)
+                continue;
+            size_t at = read(record + 8, 4) + field.offset;
+            bytes.at(at) = static_cast<uint8_t>(static_cast<uint16_t>(field.value) >> 8);
+            bytes.at(at + 1) = static_cast<uint8_t>(field.value);
+            found = true;
+        }
+        EXPECT_TRUE(found) << field.table;
+    }
+    return bytes;
+}
+
+TEST(YFont, AFaceScaledFarBeyondTheAskedSizeIsRefused)
+{
+    // DejaVu Sans draws on a 2048-unit em. Told that the em is 16 units, FreeType scales
+    // everything 128 times: 13 pixels asked make lines and glyphs of more than 1500. With
+    // its line metrics brought down to the small em as well, the lines pass and only the
+    // glyphs are out of scale.
+    const std::vector<FontField> smallEm = {{"head", 18, 16}};
+    std::vector<FontField> smallEmAndLines = smallEm;
+    for (FontField line : std::vector<FontField>{{"hhea", 4, 15},
+                                                 {"hhea", 6, -4},
+                                                 {"hhea", 8, 0},
+                                                 {"OS/2", 68, 15},
+                                                 {"OS/2", 70, -4},
+                                                 {"OS/2", 72, 0},
+                                                 {"OS/2", 74, 15},
+                                                 {"OS/2", 76, 4}})
+        smallEmAndLines.push_back(line);
+    struct Case
+    {
+        const char* name;
+        std::vector<FontField> fields;
+        FT_UShort unitsPerEm;
+        bool sizeRefused;
+        bool glyphsDrawn;
+    };
+    const Case cases[] = {
+        {"as installed", {}, 2048, false, true},
+        {"a 16-unit em", smallEm, 16, true, false},
+        {"a 16-unit em with lines to match", smallEmAndLines, 16, false, false},
+    };
+    const std::vector<uint8_t> installed = FileBytes(DejaVuSansPath);
+    ASSERT_FALSE(installed.empty());
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> bytes = PatchedFont(installed, c.fields);
+        for (double size : {13.0, -13.0})
+        {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
+            YFont font;
+            font.LoadFromMemory(bytes.data(), int32_t(bytes.size()));
+            ASSERT_EQ(font.GetFace()->units_per_EM, c.unitsPerEm);
+            bool refused = false;
+            try
+            {
+                font.SetSize(size, size < 0 ? size : 0);
+            }
+            catch (const YException& e)
+            {
+                refused = true;
+                EXPECT_EQ(Ascii(e.GetMessage()), "Unable to accept required font size.");
+            }
+            ASSERT_EQ(refused, c.sizeRefused);
+            if (refused)
+            {
+                EXPECT_EQ(font.LineHeight, 0);
+                EXPECT_EQ(font.Height, 0);
+                continue;
+            }
+            EXPECT_LE(font.LineHeight, 4 * 13);
+            for (char16_t ch : std::u16string(u"W@gj"))
+            {
+                uint16_t code = ch;
+                const YGlyph* glyph = font.GetGlyph(&code);
+                EXPECT_EQ(glyph->rendered, 1);
+                if (!c.glyphsDrawn)
+                {
+                    EXPECT_EQ(glyph->mask, nullptr) << char(ch);
+                    EXPECT_EQ(glyph->advanceX, 0) << char(ch);
+                    continue;
+                }
+                ASSERT_NE(glyph->mask, nullptr) << char(ch);
+                EXPECT_LE(glyph->mask->GetWidth(), 4 * 13) << char(ch);
+                EXPECT_LE(glyph->mask->GetHeight(), 4 * 13) << char(ch);
+                EXPECT_GT(glyph->advanceX, 0) << char(ch);
+            }
+        }
     }
 }
 

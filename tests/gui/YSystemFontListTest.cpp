@@ -13,6 +13,7 @@
 #include "services/YFile.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/FontTestSupport.h"
+#include "tests/services/TestPipes.h"
 
 namespace
 {
@@ -119,6 +120,37 @@ TEST_F(YSystemFontListTest, LookupFindsTheStyleOrTheFirstOfTheName)
     font.LoadFromDescriptor(list.Find("DejaVu Sans", false, true, true));
     font.SetStyle(false, true);
     EXPECT_EQ(font.Style, YFontDescriptor::Bold | YFontDescriptor::Italic);
+}
+
+TEST_F(YSystemFontListTest, NamedPipesAmongTheFontsAreSkippedWithoutWaiting)
+{
+    TestPipes pipes;
+    pipes.Make(PathOf("pipe.ttf"));
+    pipes.Make(PathOf("serif/pipe"));
+    YStringList folders;
+    folders.Add(Root());
+    YSystemFontList list(std::move(folders));
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting([&] { list.Scan(); }));
+    EXPECT_EQ(list.GetFonts().Count(), 5);
+
+    // A descriptor that names a pipe is refused as a file FreeType cannot open.
+    YFontDescriptor descriptor;
+    descriptor.Path = YFile::FromSystemPath(PathOf("pipe.ttf").c_str());
+    std::string message;
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+        [&]
+        {
+            YFont font;
+            try
+            {
+                font.LoadFromDescriptor(descriptor);
+            }
+            catch (const YException& e)
+            {
+                message = Ascii(e.GetMessage());
+            }
+        }));
+    EXPECT_EQ(message, "Invalid file contents. Invalid font file format.");
 }
 
 TEST_F(YSystemFontListTest, SystemFoldersExistAndComeOnceEach)

@@ -107,8 +107,6 @@ TEST(YTGAImage, PixelsOfEveryKindAndOrder)
     mappedRle.imageType = 9;
     mappedRle.mapEntryBits = 32;
     mappedRle.width = 4;
-    TGAHeader oddDepth = topDown;
-    oddDepth.depth = 12;
     Bytes id(200, 0xAB);
     for (uint8_t b : {1, 2, 3})
         id.push_back(b);
@@ -157,10 +155,6 @@ TEST(YTGAImage, PixelsOfEveryKindAndOrder)
          {{7, 8, 9, 60}, {7, 8, 9, 60}, {1, 2, 3, 40}, {4, 5, 6, 50}}},
         // Indices the map does not reach, and index data that ends early, stay 0.
         {"short index data", TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), true, {P2, P1, P1}},
-        {"another depth reads no pixels",
-         TGA(oddDepth, {1, 2, 3}),
-         false,
-         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     };
     for (const auto& c : cases)
     {
@@ -192,8 +186,25 @@ TEST(YTGAImage, BadHeadersAndShortData)
     rle.imageType = 10;
     TGAHeader mapped = narrowMap;
     mapped.mapEntryBits = 24;
+    mapped.depth = 8;
     Bytes header = TGA(plain, {});
     header.pop_back();
+    // Kinds the reader does not convert, which would otherwise load blank.
+    auto depth = [](TGAHeader h, uint8_t bits)
+    {
+        h.depth = bits;
+        return h;
+    };
+    auto entryBits = [](TGAHeader h, uint8_t bits)
+    {
+        h.mapEntryBits = bits;
+        return h;
+    };
+    TGAHeader plainRle = plain;
+    plainRle.imageType = 10;
+    TGAHeader mappedRle = mapped;
+    mappedRle.imageType = 9;
+    const Bytes pixels(64, 0x40);
 
     const char* invalid = "Invalid file contents. ";
     const char* shortRead = "Could not read required data from stream.";
@@ -211,6 +222,22 @@ TEST(YTGAImage, BadHeadersAndShortData)
         {"run without its pixel", TGA(rle, {0x83, 1}), shortRead},
         {"no packet header", TGA(rle, {0x80, 1, 2, 3}), shortRead},
         {"map ends early", TGA(mapped, {1, 2, 3, 4}), shortRead},
+        {"depth 0", TGA(depth(plain, 0), pixels), std::string(invalid) + "Invalid TGA header."},
+        {"depth 12", TGA(depth(plain, 12), pixels), std::string(invalid) + "Invalid TGA header."},
+        {"depth 15", TGA(depth(plain, 15), pixels), std::string(invalid) + "Invalid TGA header."},
+        {"depth 64", TGA(depth(plain, 64), pixels), std::string(invalid) + "Invalid TGA header."},
+        {"run-length depth 15", TGA(depth(plainRle, 15), pixels),
+         std::string(invalid) + "Invalid TGA header."},
+        {"16-bit colour-map indices", TGA(depth(mapped, 16), pixels),
+         std::string(invalid) + "Invalid TGA header."},
+        {"run-length 16-bit colour-map indices", TGA(depth(mappedRle, 16), pixels),
+         std::string(invalid) + "Invalid TGA header."},
+        {"colour-map indices of depth 0", TGA(depth(mapped, 0), pixels),
+         std::string(invalid) + "Invalid TGA header."},
+        {"28-bit map entries", TGA(entryBits(mapped, 28), pixels),
+         std::string(invalid) + "Invalid TGA header."},
+        {"64-bit map entries", TGA(entryBits(mapped, 64), pixels),
+         std::string(invalid) + "Invalid TGA header."},
     };
     for (const auto& c : cases)
     {

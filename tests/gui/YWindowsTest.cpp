@@ -8,6 +8,7 @@
 #include "gui/YStyle.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "services/YWindowsModule.h"
+#include "tests/gui/StyleTestSupport.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 
 namespace
@@ -77,7 +78,7 @@ TEST(YWindows, CreatingTheGlobalManagerTwiceKeepsTheFirstAndTheModuleOwnsIt)
 }
 
 // A style that notes when the manager sets it up and when it goes.
-class RecordingStyle : public YStyle
+class RecordingStyle : public NeutralStyle
 {
 public:
     explicit RecordingStyle(std::vector<std::string>& log) : m_log(log) {}
@@ -88,14 +89,6 @@ public:
         m_log.push_back(manager->GetWindowSystem() != nullptr ? "loaded with a window system"
                                                               : "loaded");
     }
-    YBitmap* GetIcon(int32_t, YControl*, YDrawState) override { return nullptr; }
-    YBitmap* GetBitmap(int32_t, YControl*, YDrawState) override { return nullptr; }
-    YFont* GetFont(int32_t, YControl*, YDrawState) override { return nullptr; }
-    YColor GetColor(int32_t, YControl*, YDrawState) override { return YColor{}; }
-    int32_t GetSize(int32_t) override { return 0; }
-    int32_t ScaleX(int32_t value) override { return value; }
-    int32_t ScaleY(int32_t value) override { return value; }
-    uint8_t GetControlTypeByte(YControl*) override { return 255; }
 
 private:
     std::vector<std::string>& m_log;

@@ -32,13 +32,21 @@ inline std::string Uncompress(const unsigned char* bytes, size_t size)
     return text;
 }
 
+// Where the root's own elements begin in a saved state: after the copies of the settings
+// slots ("Preset0" to "Preset7"), which hold elements of the same names.
+inline size_t OwnElementsStart(const std::string& state)
+{
+    const size_t last = state.rfind("</Preset");
+    return last == std::string::npos ? 0 : state.find('>', last) + 1;
+}
+
 // The product's saved state with every multiparameter holding four disabled targets, so that
 // all the multiparameters' host parameters are stored (a multiparameter whose only target is
 // disabled is left out of the state) and none of them drives a parameter.
 inline std::string WithFourTargetsPerMultiParameter(std::string state)
 {
     const std::string empty = "<MultiParameters/>";
-    const size_t at = state.find(empty);
+    const size_t at = state.find(empty, OwnElementsStart(state));
     if (at == std::string::npos)
         return {};
     std::string full = "<MultiParameters>";
@@ -98,17 +106,20 @@ inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
         const struct
         {
             std::string from, to;
+            bool element; // in the root's own elements, not on the root
         } edits[] = {
-            {"MaxLFOBlockSize=\"32\"", "MaxLFOBlockSize=\"" + std::to_string(64 << k) + "\""},
-            {"parametergain=\"0\"", "parametergain=\"" + std::to_string(3 + k) + "\""},
-            {" y=\"0\"", " y=\"" + std::to_string(4 + k) + "\""},
-            {"<Areas/>", areas},
-            {"<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>", analyzer},
+            {"MaxLFOBlockSize=\"32\"", "MaxLFOBlockSize=\"" + std::to_string(64 << k) + "\"",
+             false},
+            {"parametergain=\"0\"", "parametergain=\"" + std::to_string(3 + k) + "\"", false},
+            {" y=\"0\"", " y=\"" + std::to_string(4 + k) + "\"", true},
+            {"<Areas/>", areas, true},
+            {"<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>", analyzer,
+             true},
         };
         std::string state = saved;
         for (const auto& edit : edits)
         {
-            const size_t at = state.find(edit.from);
+            const size_t at = state.find(edit.from, edit.element ? OwnElementsStart(state) : 0);
             if (at == std::string::npos)
                 return {};
             state.replace(at, edit.from.size(), edit.to);

@@ -16,6 +16,7 @@
 
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
+#include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -61,6 +62,42 @@ struct Instance
                 values.push_back(controller->getParamNormalized(info.id));
         }
         return values;
+    }
+    // Every identifier in registration order: the plug-in's parameters, the bypass, the
+    // MIDI controllers.
+    std::vector<ParamID> Ids()
+    {
+        std::vector<ParamID> ids;
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            ids.push_back(info.id);
+        }
+        return ids;
+    }
+    ParamID Find(const std::u16string& title)
+    {
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            if (title == info.title)
+                return info.id;
+        }
+        ADD_FAILURE() << "no parameter of that title";
+        return 0;
+    }
+    // Hands the changes over in blocks of a few samples, as many as a block's list holds.
+    void Send(const std::vector<std::pair<ParamID, double>>& changes)
+    {
+        for (size_t first = 0; first < changes.size(); first += 200)
+        {
+            Block block(16);
+            for (size_t i = first; i < std::min(changes.size(), first + 200); ++i)
+                block.changes.Add(changes[i].first, {{0, changes[i].second}});
+            EXPECT_EQ(processor->process(block.data), kResultOk);
+        }
     }
     // The ids of the continuous automatable parameters.
     std::vector<ParamID> Continuous()
@@ -362,6 +399,226 @@ TEST_F(Vst3Library, SavesBesideLoadsOnOtherThreadsGiveTheOldOrTheNewState)
     EXPECT_EQ(result.strays, 0) << result.loads << " loads; of " << result.saves
                                 << " saves, the first:\n"
                                 << result.stray;
+}
+
+// A change in a block beyond the range acts as the range's end and NaN as no change, for
+// the plug-in's parameters and the MIDI controllers alike; what is read back is in [0, 1].
+// The hostile instance runs against a twin that was sent the values acted as.
+TEST_F(Vst3Library, HostValuesOutsideTheRangeActAsItsEndsAndNaNChangesNothing)
+{
+    // Each parameter first 0.3, which NaN must leave, then the value of its kind; the twin
+    // is sent 0.3 again for NaN, so that both take the same blocks.
+    auto send = [](Instance& hostile, Instance& twin,
+                   const std::vector<std::pair<ParamID, const HostileValue*>>& changes)
+    {
+        std::vector<std::pair<ParamID, double>> before, sent, actedAs;
+        for (const auto& [id, c] : changes)
+        {
+            before.emplace_back(id, 0.3);
+            sent.emplace_back(id, c->value);
+            actedAs.emplace_back(id, std::isnan(c->actsAs) ? 0.3 : c->actsAs);
+        }
+        hostile.Send(before);
+        twin.Send(before);
+        hostile.Send(sent);
+        twin.Send(actedAs);
+    };
+    auto expectAlike = [](Instance& hostile, Instance& twin)
+    {
+        const std::vector<double> values = hostile.Values();
+        EXPECT_EQ(values, twin.Values());
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_TRUE(IsNormalized(values[i])) << "parameter " << i << ": " << values[i];
+    };
+    // Not the bypass, which would leave the processing out, nor the preset triggers (the
+    // last two of the plug-in's parameters), which step presets.
+    auto sendable = [](Instance& instance)
+    {
+        const ParamID triggers = static_cast<ParamID>(instance.Values().size() - 2);
+        std::vector<ParamID> ids;
+        for (ParamID id : instance.Ids())
+        {
+            if (id != 32767 && (id < triggers || id >= 10000))
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    // One pair throughout: every case starts each parameter from the same value.
+    Instance* hostile = Create();
+    Instance* twin = Create();
+    ASSERT_TRUE(hostile != nullptr && twin != nullptr);
+    const std::vector<ParamID> ids = sendable(*hostile);
+    for (const HostileValue& c : HostileValues)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<ParamID, const HostileValue*>> changes;
+        for (ParamID id : ids)
+            changes.emplace_back(id, &c);
+        send(*hostile, *twin, changes);
+        expectAlike(*hostile, *twin);
+    }
+
+    // The sound: every parameter given another kind of value, the gain 1e30 and a band's gain
+    // NaN, run past the latency.
+    std::vector<std::pair<ParamID, const HostileValue*>> changes;
+    for (size_t i = 0; i < ids.size(); ++i)
+        changes.emplace_back(ids[i], &HostileValues[i % std::size(HostileValues)]);
+    send(*hostile, *twin, changes);
+    const HostileValue huge{"1e30", 1e30, 1.0};
+    send(*hostile, *twin,
+         {{hostile->Find(u"Gain"), &huge},
+          {hostile->Find(u"Equalizer band 5 - Gain 5"), &HostileValues[0]}});
+    expectAlike(*hostile, *twin);
+    const Signal input = Noise(hostile->processor->getLatencySamples() + 2048, 21);
+    const Signal output = Run(*hostile, input, {512}, 44100);
+    EXPECT_TRUE(
+        std::all_of(output.begin(), output.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_TRUE(std::any_of(output.end() - 1024, output.end(), [](float x) { return x != 0.0f; }));
+    EXPECT_EQ(output, Run(*twin, input, {512}, 44100));
+}
+
+// What a host asks about is limited the same way: a text is parsed, limited to the
+// parameter's range and normalised; the text of a value beyond the range is that of its end,
+// of NaN that of the current value; the bypass keeps its state through NaN; the host's own
+// copy of a value takes whatever it is given without harm.
+TEST_F(Vst3Library, TextsAndValuesAskedAboutAreLimitedToTheParametersRange)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    IEditController& controller = *instance->controller;
+    auto parse = [&](ParamID id, std::u16string text)
+    {
+        double value = -1.0;
+        EXPECT_EQ(controller.getParamValueByString(id, text.data(), value), kResultOk);
+        return value;
+    };
+    const std::u16string hostileTexts[] = {u"1000", u"-1000", u"1e308", u"-1e308", u"1e999", u"nan",
+                                           u"inf",  u"-inf",  u"",      u"abc",    u"0.5"};
+    for (ParamID id : instance->Ids())
+    {
+        for (const std::u16string& text : hostileTexts)
+        {
+            const double value = parse(id, text);
+            EXPECT_TRUE(IsNormalized(value)) << "parameter " << id << ": " << value;
+        }
+    }
+    const struct
+    {
+        const char16_t* title;
+        const char16_t* text;
+        const char16_t* sameAs; // the range's end
+    } limited[] = {
+        {u"Gain", u"1000", u"24"},
+        {u"Gain", u"-1000", u"-24"},
+        {u"Equalizer band 5 - Gain 5", u"1e300", u"24"},
+        {u"Equalizer band 5 - Q 5", u"1000", u"10"},
+        {u"Equalizer band 5 - Q 5", u"0", u"0.05"},
+        {u"Equalizer band 5 - Q 5", u"-3", u"0.05"},
+        {u"Equalizer band 5 - Frequency 5", u"1e9", u"20000"},
+        {u"Equalizer band 5 - Frequency 5", u"-5", u"20"},
+        {u"Equalizer band 5 - Enable 5", u"1000", u"1"},
+        {u"Equalizer band 5 - Enable 5", u"-7", u"0"},
+    };
+    for (const auto& l : limited)
+    {
+        const ParamID id = instance->Find(l.title);
+        EXPECT_EQ(parse(id, l.text), parse(id, l.sameAs))
+            << std::string(l.text, l.text + std::char_traits<char16_t>::length(l.text));
+    }
+
+    auto text = [&](ParamID id, double value)
+    {
+        String128 buffer = {0};
+        EXPECT_EQ(controller.getParamStringByValue(id, value, buffer), kResultOk);
+        return std::u16string(buffer);
+    };
+    for (ParamID id : instance->Ids())
+    {
+        if (id >= 10000)
+            continue;
+        for (const HostileValue& c : HostileValues)
+        {
+            const double actsAs =
+                std::isnan(c.actsAs) ? controller.getParamNormalized(id) : c.actsAs;
+            EXPECT_EQ(text(id, c.value), text(id, actsAs)) << c.what << " for " << id;
+        }
+    }
+
+    for (const HostileValue& c : HostileValues)
+    {
+        instance->Send({{32767, 1.0}});
+        instance->Send({{32767, c.value}});
+        const double bypass = std::isnan(c.actsAs) || c.actsAs > 0.5 ? 1.0 : 0.0;
+        EXPECT_EQ(controller.getParamNormalized(32767), bypass) << c.what;
+        const std::vector<double> before = instance->Values();
+        for (ParamID id : instance->Ids())
+            EXPECT_EQ(controller.setParamNormalized(id, c.value), kResultOk) << c.what;
+        EXPECT_EQ(instance->Values(), before) << c.what;
+    }
+}
+
+// The same through the VST 3 state, with values as doubles: saving again writes the same
+// text and every parameter comes back to the bit, but a band's Q: the state keeps the Q
+// itself, from which its setting comes back only to within a few units in the last place.
+TEST_F(Vst3Library, AStateLoadsBackIdenticalAndSavesTheSameText)
+{
+    Instance* first = Create();
+    ASSERT_NE(first, nullptr);
+    MemoryStream fresh;
+    ASSERT_EQ(first->component->getState(&fresh), kResultOk);
+    const std::vector<unsigned char> seed = Compress(WithFourTargetsPerMultiParameter(Uncompress(
+        reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size())));
+    MemoryStream seedStream(std::vector<char>(seed.begin(), seed.end()));
+    ASSERT_EQ(first->component->setState(&seedStream), kResultOk);
+    const double awkward[] = {double(0.546f),          0.546, 0.1, 1.0 / 3, 2.0 / 3, 1e-12,
+                              std::nextafter(1.0, 0.0)};
+    std::mt19937 generator(8);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    const int count = static_cast<int>(first->Values().size());
+    const int stored = count - 2; // not the preset triggers
+    std::vector<std::pair<ParamID, double>> changes;
+    for (int i = 0; i < stored; ++i)
+    {
+        if (IsControllerSwitch(i, count))
+            changes.emplace_back(static_cast<ParamID>(i), 1.0);
+        else
+            changes.emplace_back(static_cast<ParamID>(i),
+                                 i % 2 == 0 ? awkward[static_cast<size_t>(i / 2) % 7]
+                                            : draw(generator));
+    }
+    first->Send(changes);
+    const std::vector<double> saved = first->Values();
+    auto save = [](Instance& instance)
+    {
+        MemoryStream state;
+        EXPECT_EQ(instance.component->getState(&state), kResultOk);
+        return state.bytes;
+    };
+    auto text = [](const std::vector<char>& bytes)
+    { return Uncompress(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()); };
+    const std::vector<char> state = save(*first);
+    ASSERT_NE(text(state).find("<settings"), std::string::npos);
+
+    Instance* second = Create();
+    ASSERT_NE(second, nullptr);
+    for (Instance* loaded : {second, first})
+    {
+        MemoryStream load(state);
+        ASSERT_EQ(loaded->component->setState(&load), kResultOk);
+        EXPECT_EQ(text(save(*loaded)), text(state));
+        const std::vector<double> restored = loaded->Values();
+        ASSERT_EQ(restored.size(), saved.size());
+        for (int i = 0; i < stored; ++i)
+        {
+            ParameterInfo info{};
+            first->controller->getParameterInfo(i, info);
+            const std::u16string title = info.title;
+            if (title.find(u" - Q ") != std::u16string::npos)
+                EXPECT_NEAR(restored[i], saved[i], 1e-14) << "parameter " << i;
+            else
+                EXPECT_EQ(restored[i], saved[i]) << "parameter " << i;
+        }
+    }
 }
 
 TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)

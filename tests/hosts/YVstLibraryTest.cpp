@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,9 +15,11 @@
 #include <zlib.h>
 
 #include "platform/YVst2.h"
+#include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 using namespace Vst2;
 
@@ -78,6 +81,19 @@ protected:
         for (VstInt32 index = 0; index < effect->numParams; ++index)
             values.push_back(effect->getParameter(effect, index));
         return values;
+    }
+    // The parameter of that name, as the host sees it (cut to 24 characters); -1 for none.
+    static VstInt32 Find(AEffect* effect, const std::string& name)
+    {
+        for (VstInt32 index = 0; index < effect->numParams; ++index)
+        {
+            char text[256] = {};
+            Dispatch(effect, effGetParamName, index, 0, text);
+            if (name.substr(0, 24) == text)
+                return index;
+        }
+        ADD_FAILURE() << "no parameter " << name;
+        return -1;
     }
     static std::vector<unsigned char> Chunk(AEffect* effect)
     {
@@ -150,6 +166,25 @@ TEST_F(VstLibrary, BothNamesAreOneEntryAndAHostWithoutAVersionGetsNothing)
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_GT(effect->numParams, 0);
+}
+
+TEST_F(VstLibrary, NamedPipesInPlaceOfTheUserFilesNeverHoldUpCreation)
+{
+    // The files read when an effect is made: the plug-ins' and the product's
+    // configuration, the presets and the active presets.
+    const std::string data = folder.Path("home/.local/share/Korvanta");
+    std::filesystem::create_directories(data + "/Vellumbra");
+    TestPipes pipes;
+    for (const char* file : {"YPluginConfiguration.xml", "Vellumbra/GlobalConfiguration.xml",
+                             "Vellumbrapresets.xml", "Vellumbrapresets.active"})
+        pipes.Make(data + "/" + file);
+    AEffect* effect = nullptr;
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting([&] { effect = Create(); }));
+    ASSERT_NE(effect, nullptr);
+    char name[64] = {};
+    Dispatch(effect, effGetEffectName, 0, 0, name);
+    EXPECT_STREQ(name, "Vellumbra");
+    EXPECT_EQ(effect->numInputs, 2);
 }
 
 TEST_F(VstLibrary, SetsUpAtEveryRateAndBlockSize)
@@ -262,6 +297,51 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
         EXPECT_NEAR(restored[index], saved[index], 1e-5) << "parameter " << index;
 }
 
+// Numbers are stored with the digits that read back exactly: loading a saved state gives
+// every parameter to the bit, in another instance and in the same one, and saving it again
+// writes the same text.
+TEST_F(VstLibrary, ASavedStateLoadsBackBitIdenticalAndSavesTheSameText)
+{
+    AEffect* first = Create();
+    ASSERT_NE(first, nullptr);
+    const std::vector<unsigned char> fresh = Chunk(first);
+    std::vector<unsigned char> seed =
+        Compress(WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size())));
+    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()), 1);
+    // Values a short text does not carry (a Q of 0.546 came back as 0.5460001173).
+    const float awkward[] = {0.546f, 0.1f, 1.0f / 3, 2.0f / 3, 1e-7f, 0.9999999f, 0.7071068f};
+    std::mt19937 generator(8);
+    std::uniform_real_distribution<float> draw(0.0f, 1.0f);
+    const VstInt32 stored = first->numParams - 2; // not the preset triggers
+    for (VstInt32 index = 0; index < stored; ++index)
+    {
+        if (IsControllerSwitch(index, first->numParams))
+            first->setParameter(first, index, 1.0f);
+        else if (index % 2 == 0)
+            first->setParameter(first, index, awkward[static_cast<size_t>(index / 2) % 7]);
+        else
+            first->setParameter(first, index, draw(generator));
+    }
+    const std::vector<float> saved = Parameters(first);
+    std::vector<unsigned char> chunk = Chunk(first);
+    const std::string text = Uncompress(chunk.data(), chunk.size());
+    ASSERT_NE(text.find("<settings"), std::string::npos);
+
+    AEffect* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+    EXPECT_EQ(Parameters(second), saved);
+    const std::vector<unsigned char> again = Chunk(second);
+    EXPECT_EQ(Uncompress(again.data(), again.size()), text);
+
+    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+    EXPECT_EQ(Parameters(first), saved);
+    const std::vector<unsigned char> same = Chunk(first);
+    EXPECT_EQ(Uncompress(same.data(), same.size()), text);
+}
+
 TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
 {
     AEffect* effect = Create();
@@ -328,6 +408,58 @@ TEST_F(VstLibrary, ASaveBesideLoadsOnAnotherThreadGivesTheOldOrTheNewState)
     EXPECT_EQ(result.strays, 0) << result.loads << " loads; of " << result.saves
                                 << " saves, the first:\n"
                                 << result.stray;
+}
+
+// Gain 2.0 once gave +72 dB, 1e30 an infinite output and NaN in a band gain silence; a value
+// beyond the range now acts as its end, NaN as nothing sent, and what is read back is in
+// [0, 1]. The hostile instance runs against a twin that was sent the values acted as.
+TEST_F(VstLibrary, HostValuesOutsideTheRangeActAsItsEndsAndNaNChangesNothing)
+{
+    // Each parameter first 0.3, which NaN must leave, then the value of the case.
+    auto send = [](AEffect* hostile, AEffect* twin, VstInt32 index, const HostileValue& c)
+    {
+        hostile->setParameter(hostile, index, 0.3f);
+        twin->setParameter(twin, index, 0.3f);
+        hostile->setParameter(hostile, index, static_cast<float>(c.value));
+        if (!std::isnan(c.actsAs))
+            twin->setParameter(twin, index, static_cast<float>(c.actsAs));
+    };
+    auto expectAlike = [&](AEffect* hostile, AEffect* twin)
+    {
+        const std::vector<float> values = Parameters(hostile);
+        EXPECT_EQ(values, Parameters(twin));
+        for (size_t index = 0; index < values.size(); ++index)
+            EXPECT_TRUE(IsNormalized(values[index]))
+                << "parameter " << index << ": " << values[index];
+    };
+    // One pair throughout: every case starts each parameter from the same value. The last
+    // two parameters, the preset triggers, step presets.
+    AEffect* hostile = Create();
+    AEffect* twin = Create();
+    ASSERT_TRUE(hostile != nullptr && twin != nullptr);
+    const VstInt32 count = hostile->numParams - 2;
+    for (const HostileValue& c : HostileValues)
+    {
+        SCOPED_TRACE(c.what);
+        for (VstInt32 index = 0; index < count; ++index)
+            send(hostile, twin, index, c);
+        expectAlike(hostile, twin);
+    }
+
+    // The sound: every parameter given another kind of value, the gain 1e30 and a band's gain
+    // NaN, run past the latency.
+    for (VstInt32 index = 0; index < count; ++index)
+        send(hostile, twin, index,
+             HostileValues[static_cast<size_t>(index) % std::size(HostileValues)]);
+    send(hostile, twin, Find(hostile, "Gain"), {"1e30", 1e30, 1.0});
+    send(hostile, twin, Find(hostile, "Equalizer band 5 - Gain 5"), HostileValues[0]);
+    expectAlike(hostile, twin);
+    const Signal input = Noise(static_cast<size_t>(hostile->initialDelay) + 2048, 21);
+    const Signal output = Run(hostile, input, {512});
+    EXPECT_TRUE(
+        std::all_of(output.begin(), output.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_TRUE(std::any_of(output.end() - 1024, output.end(), [](float x) { return x != 0.0f; }));
+    EXPECT_EQ(output, Run(twin, input, {512}));
 }
 
 TEST_F(VstLibrary, AutomationFromAnotherThreadWhileProcessingLosesNoChange)

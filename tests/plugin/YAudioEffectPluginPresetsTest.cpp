@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dsp/generator/YSignalGenerator.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPlugin.h"
+#include "plugin/YPluginParameterGroup.h"
+#include "plugin/YPluginPresetManager.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
+#include "tests/dsp/YRandomStatesScope.h"
 #include "tests/plugin/TestEffect.h"
 
 namespace
@@ -107,6 +113,88 @@ TEST_F(AdapterPresets, ANewPresetIsNamedFirstAndACancelledNameStoresNothing)
         EXPECT_EQ(Ascii(preset.GetAttribute("name", "")), c.name);
         EXPECT_EQ(preset.GetAttributes().Count() > 1, c.stored) << "the settings were written";
         EXPECT_EQ(gui.asked, c.silent ? std::vector<int32_t>{} : std::vector<int32_t>{3});
+    }
+}
+
+// The adapter's presets as the manager loads them, recorded instead of applied.
+class RecordingAdapter : public YAudioEffectPluginToAudioPluginAdapter
+{
+public:
+    bool LoadPreset(YXMLItem& preset) override
+    {
+        loaded.push_back(Written(preset, true));
+        return true;
+    }
+    std::vector<std::string> loaded;
+};
+
+using MixedPresetKinds = PresetHome;
+
+TEST_F(MixedPresetKinds, TheSameStateMixesTheSameCandidatesForTheAdapterAndTheOtherKinds)
+{
+    const std::string file = PresetsDocument(
+        "<preset name=\"a\" Mode=\"Normal\" value=\"3\"/><preset name=\"b\" value=\"7\"/>"
+        "<Directory Name=\"F\"><preset name=\"c\" value=\"11\"><Step StepDepth=\"0.5\"/>"
+        "</preset></Directory>");
+    for (const char* kind : {"Adapter", "Sketch", "YSignalGenerator"})
+        WritePresets(kind, file);
+    RecordingAdapter adapter;
+    adapter.presetManager.name = "Adapter";
+    adapter.presetManager.presetObject = &adapter;
+    SketchPresets sketch("Sketch");
+    auto generator = std::make_unique<YSignalGenerator>();
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+    {
+        adapter.loaded.clear();
+        sketch.sketch.loaded.clear();
+        {
+            YRandomStatesScope scope(seed, 1);
+            EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 3) << "the adapter's answer";
+        }
+        {
+            YRandomStatesScope scope(seed, 1);
+            EXPECT_EQ(sketch.manager.GenerateRandomSettingsUsingPresets(), 2);
+        }
+        {
+            YRandomStatesScope scope(seed, 1);
+            EXPECT_EQ(generator->Presets.GenerateRandomSettingsUsingPresets(), 2);
+        }
+        ASSERT_EQ(adapter.loaded.size(), 1u);
+        EXPECT_EQ(sketch.sketch.loaded, adapter.loaded) << "seed " << seed;
+        YXMLItem mixed;
+        ParseInto(mixed, adapter.loaded[0]);
+        EXPECT_EQ(generator->Shape, std::stod(Ascii(mixed.GetAttribute("value", "")))) << seed;
+    }
+}
+
+TEST_F(MixedPresetKinds, ASignalGeneratorGroupTakesRandomSettingsFromItsPresets)
+{
+    WritePresets(
+        "YSignalGenerator",
+        PresetsDocument("<preset name=\"a\" value=\"3\"/><preset name=\"b\" value=\"7\"/>"));
+    auto generator = std::make_unique<YSignalGenerator>();
+    YPluginParameterGroup groups[3];
+    groups[0].kind = YPluginParameterGroup::SignalGeneratorWithHarmonics;
+    groups[0].object = generator.get();
+    groups[1].kind = YPluginParameterGroup::ADSR;
+    groups[1].object = generator.get();
+    EXPECT_EQ(YPluginGroupPresetManager(groups[0]),
+              static_cast<YPluginPresetManager*>(&generator->Presets));
+    EXPECT_EQ(YPluginGroupPresetManager(groups[1]), nullptr);
+    EXPECT_EQ(YPluginGroupPresetManager(groups[2]), nullptr) << "a group without its model";
+
+    YPlugin effect;
+    effect.parameters.groups = groups;
+    effect.parameters.groupCount = 1;
+    for (uint32_t seed = 1; seed <= 4; ++seed)
+    {
+        generator->Shape = 5.0;
+        YRandomStatesScope scope(seed, 1);
+        effect.RandomizeGroups();
+        EXPECT_TRUE(generator->Shape == 3.0 || generator->Shape == 7.0) << generator->Shape;
+        // The group's draw, the first pick, then the second pick, the text and the two
+        // attributes of the mix.
+        EXPECT_EQ(DrawsSince(seed), 1 + 1 + 4);
     }
 }
 

@@ -16,10 +16,12 @@
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/dsp/YRandomStatesScope.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace
 {
@@ -547,6 +549,52 @@ TEST_F(ActivePresets, WithoutAListNothingLoads)
     EXPECT_EQ(adapter.activePresets.Count(), 0) << "an unreadable document gives no entry";
 }
 
+TEST_F(ActivePresets, ListsAndPresetFilesBeyondTheirSizesOrNotRegularAreNotRead)
+{
+    // A valid list of the given size: one entry, then spaces.
+    const std::string entry =
+        "<preset Name=\"A\">" + Data("<settings parametergain=\"0.75\"/>") + "</preset>";
+    auto padded = [&](const char* root, size_t size)
+    {
+        std::string head = std::string("<?xml version=\"1.0\"?><") + root + ">" + entry;
+        std::string tail = std::string("</") + root + ">";
+        return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+    };
+    const size_t listLimit = size_t{4} << 20;
+    WriteList(padded("list", listLimit + 1));
+    adapter.LoadActivePresetList(false);
+    EXPECT_EQ(adapter.activePresets.Count(), 0);
+    WriteList(padded("list", listLimit));
+    adapter.LoadActivePresetList(false);
+    EXPECT_EQ(adapter.activePresets.Count(), 1);
+
+    const std::string presets = "home/.local/share/Korvanta/Testpresets.xml";
+    const YString presetsPath = YFile::FromSystemPath(folder.Path(presets).c_str());
+    folder.Write(presets, padded("presets", static_cast<size_t>(YPresetFileMaxSize) + 1));
+    adapter.LoadPresetFile(presetsPath);
+    EXPECT_EQ(adapter.presetList.Count(), 0);
+
+    std::filesystem::remove(folder.Path(presets));
+    std::filesystem::remove(folder.Path("home/.local/share/Korvanta/Testpresets.active"));
+    TestPipes pipes;
+    pipes.Make(folder.Path(presets));
+    pipes.Make(folder.Path("home/.local/share/Korvanta/Testpresets.active"));
+    adapter.activePresets.FreeStorage();
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+        [&]
+        {
+            adapter.LoadActivePresetList(false);
+            adapter.LoadPresetFile(presetsPath);
+        }));
+    EXPECT_EQ(adapter.activePresets.Count(), 0);
+    EXPECT_EQ(adapter.presetList.Count(), 0);
+
+    std::filesystem::remove(folder.Path(presets));
+    folder.Write(presets, padded("presets", 1000));
+    adapter.LoadPresetFile(presetsPath);
+    EXPECT_EQ(adapter.presetList.Count(), 1);
+}
+
 // Random settings.
 
 // An automation adapter that records, for each randomisation, the amount and whether the
@@ -629,19 +677,6 @@ protected:
         folder.Write("home/.local/share/Korvanta/Mixpresets.xml",
                      "<?xml version=\"1.0\"?><presets>" + content + "</presets>");
     }
-    // The draws made since the state was seed: presets without text, elements or
-    // attributes take one draw to be picked and one more to be mixed.
-    static int DrawsSince(uint32_t seed)
-    {
-        uint32_t x = seed;
-        for (int draws = 0; draws < 1000; ++draws)
-        {
-            if (x == YProcessRandomStates::State())
-                return draws;
-            x = x * 214013u + 2531011u;
-        }
-        return -1;
-    }
 };
 
 TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
@@ -691,6 +726,8 @@ TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
         ASSERT_EQ(adapter.loadedPresets.size(), 1u);
         EXPECT_NE(adapter.loadedPresets[0].find("<ActivePreset Edit=\"1\"/>"), std::string::npos);
         const bool randomizer = c.folder != nullptr && std::string(c.folder) == "Randomizer";
+        // Presets without text, elements or attributes take one draw to be picked and one
+        // more to be mixed.
         EXPECT_EQ(DrawsSince(7), (randomizer ? 1 : 0) + 1 + 2 * c.mixed) << c.folder << c.count;
     }
 }
@@ -722,17 +759,8 @@ TEST_F(MixedPresets, BothFoldersAreChosenAndTheSameStateChoosesAlike)
 
 TEST_F(MixedPresets, ALoadedMixTellsTheGUIThread)
 {
-    struct Listener : YEventTarget
-    {
-        void OnLoaded(const YOnNotifyParams& params)
-        {
-            ++calls;
-            sender = params.sender;
-        }
-        int calls = 0;
-        YObject* sender = nullptr;
-    } listener;
-    adapter.presetManager.changeEvent.AddHandler(&listener, &Listener::OnLoaded);
+    ChangeListener listener;
+    adapter.presetManager.changeEvent.AddHandler(&listener, &ChangeListener::OnChange);
 
     WriteFile("<preset/>");
     EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 0);

@@ -181,11 +181,12 @@ TEST(AudioPluginParameters, SetIfChangedIgnoresDifferencesUpToOneTenMillionth)
     };
     for (Case c : {Case{0.0, false, false}, Case{1e-60, false, false}, Case{1e-50, false, true},
                    Case{1e-8, false, true}, Case{9e-8, false, true}, Case{2e-7, true, true},
-                   Case{-0.25, true, true}})
+                   Case{0.25, true, true}, Case{-0.25, false, true}})
     {
         TestAudioPlugin plugin;
         RecordingAdapter* adapter = Build(plugin, {1})[0];
-        // From 0, where the smallest differences are representable.
+        // From 0, where the smallest differences are representable; the plug-in limits
+        // what it is given to [0, 1], its adapters take it as it comes.
         plugin.SetParameterIfChanged(0, c.difference, false);
         EXPECT_EQ(adapter->values[0] != 0.0, c.viaPlugin) << c.difference;
         adapter->values[0] = 0.0;

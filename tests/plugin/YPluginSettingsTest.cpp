@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "plugin/YPlugin.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/TestStoredNumbers.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
 
@@ -61,13 +61,6 @@ YPluginParameterRecord TypedRecord(YPluginParameterType type, const YString& key
     return record;
 }
 
-std::string General12(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
-}
-
 // The node's attributes as "name=value" in their order.
 std::vector<std::string> Attributes(const YXMLItem& node)
 {
@@ -91,8 +84,10 @@ TEST(SaveParameter, WritesEachTypeUnderItsAttributeName)
         std::vector<std::string> attributes;
     };
     const std::vector<Case> cases = {
-        {FloatRecord("gain", -24, 24, 0, 0.1), false, {"parametergain=" + General12(0.1)}},
-        {FloatRecord("gain", -24, 24, 0, 1.0 / 3), false, {"parametergain=" + General12(1.0 / 3)}},
+        {FloatRecord("gain", -24, 24, 0, 0.1), false, {"parametergain=" + ShortestRoundTrip(0.1)}},
+        {FloatRecord("gain", -24, 24, 0, 1.0 / 3),
+         false,
+         {"parametergain=" + ShortestRoundTrip(1.0 / 3)}},
         {FloatRecord("gain", -24, 24, 0, -24), false, {"parametergain=-24"}},
         {IntegerRecord("count", -10, 10, 0, -7), false, {"parametercount=-7"}},
         {EnumRecord("mode", 0, 1), false, {"parametermodeEnum=Linear-phase"}},

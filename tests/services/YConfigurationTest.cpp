@@ -11,6 +11,7 @@
 #include "services/YXMLItem.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace fs = std::filesystem;
 
@@ -245,6 +246,39 @@ TEST_F(YConfigurationTest, DefaultSettingsTravelAsCompressedHexText)
     WriteFile(Global(), "<?xml version=\"1.0\"?>\n<Configuration><DefaultSettings>ZZ"
                         "</DefaultSettings></Configuration>\n");
     EXPECT_FALSE(configuration.LoadDefaultSettings()) << "damaged settings load nothing";
+}
+
+TEST_F(YConfigurationTest, FilesBeyondAMebibyteAndWhatIsNoRegularFileAreNotRead)
+{
+    // A valid document of the given size, its attributes first and spaces after.
+    auto padded = [](const std::string& attributes, size_t size)
+    {
+        std::string head = "<?xml version=\"1.0\"?>\n<Configuration " + attributes + ">";
+        std::string tail = "</Configuration>\n";
+        return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+    };
+    const size_t limit = size_t{1} << 20;
+    WriteFile(Plugin(), padded("Surround=\"1\"", limit));
+    WriteFile(Global(), padded("EditorMode=\"Knobs\"", limit));
+    EXPECT_TRUE(YConfiguration::GetSurround());
+    EXPECT_EQ(configuration.GetEditorMode(), 1);
+    WriteFile(Plugin(), padded("Surround=\"1\"", limit + 1));
+    WriteFile(Global(), padded("EditorMode=\"Knobs\"", limit + 1));
+    EXPECT_FALSE(YConfiguration::GetSurround());
+    EXPECT_EQ(configuration.GetEditorMode(), 2) << "the plug-in's own mode";
+
+    fs::remove(Plugin());
+    fs::remove(Global());
+    TestPipes pipes;
+    pipes.Make(Plugin());
+    pipes.Make(Global());
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+        [&]
+        {
+            EXPECT_FALSE(YConfiguration::GetSurround());
+            EXPECT_EQ(configuration.GetEditorMode(), 2);
+            EXPECT_FALSE(configuration.LoadDefaultSettings());
+        }));
 }
 
 TEST_F(YConfigurationTest, AFailedSaveAsDefaultIsReportedAndKeepsTheFile)

@@ -68,17 +68,25 @@ TEST(YFilePath, GetDirectoryAndFileNameParts)
         const char* extension;
         const char* name;
         const char* withoutExtension;
+        const char* fileName;
     };
     const Case cases[] = {
-        {"/a/b.txt", "/a", "txt", "b", "/a/b"},
-        {"/a", "/", "", "a", "/a"},
-        {"/", "", "", "", "/"},
-        {"name.txt", "", "txt", "name", "name"},
-        {"/a.b/c", "/a.b", "", "c", "/a.b/c"},
-        {"/x/a.tar.gz", "/x", "gz", "a.tar", "/x/a.tar"},
-        {"/x/.hidden", "/x", "hidden", "", "/x/"},
-        {"/x/Loop.WAV", "/x", "WAV", "Loop", "/x/Loop"},
-        {"/a\\b/c\\d.e", "/a\\b", "e", "c\\d", "/a\\b/c\\d"},
+        {"/a/b.txt", "/a", "txt", "b", "/a/b", "b.txt"},
+        {"/a", "/", "", "a", "/a", "a"},
+        {"/", "", "", "", "/", ""},
+        {"name.txt", "", "txt", "name", "name", "name.txt"},
+        {"/a.b/c", "/a.b", "", "c", "/a.b/c", "c"},
+        {"/x/a.tar.gz", "/x", "gz", "a.tar", "/x/a.tar", "a.tar.gz"},
+        {"/x/.hidden", "/x", "hidden", "", "/x/", ".hidden"},
+        {"/x/Loop.WAV", "/x", "WAV", "Loop", "/x/Loop", "Loop.WAV"},
+        {"/a\\b/c\\d.e", "/a\\b", "e", "c\\d", "/a\\b/c\\d", "c\\d.e"},
+        {"/styles/my.style.yrf", "/styles", "yrf", "my.style", "/styles/my.style", "my.style.yrf"},
+        {"README", "", "", "README", "README", "README"},
+        {"/.dirsettings", "/", "dirsettings", "", "/", ".dirsettings"},
+        // A "\" is part of a name, also before a later "/".
+        {"C:\\styles/blue.yrf", "C:\\styles", "yrf", "blue", "C:\\styles/blue", "blue.yrf"},
+        {"C:\\a\\b/c", "C:\\a\\b", "", "c", "C:\\a\\b/c", "c"},
+        {"C:\\dir.d\\file", "", "d\\file", "C:\\dir", "C:\\dir", "C:\\dir.d\\file"},
     };
     for (const Case& c : cases)
     {
@@ -87,10 +95,29 @@ TEST(YFilePath, GetDirectoryAndFileNameParts)
         EXPECT_EQ(Text(YFile::GetExtension(path)), c.extension) << c.path;
         EXPECT_EQ(Text(YFile::GetNameWithoutExtension(path)), c.name) << c.path;
         EXPECT_EQ(Text(YFile::RemoveExtension(path)), c.withoutExtension) << c.path;
+        EXPECT_EQ(Text(YFile::GetFileName(path)), c.fileName) << c.path;
     }
     EXPECT_EQ(Text(YFile::ReplaceFileName(Y("/a/b.txt"), Y("c.xml"))), "/a/c.xml");
     EXPECT_EQ(Text(YFile::ReplaceFileName(Y("/b"), Y("c"))), "/c");
     EXPECT_EQ(Text(YFile::ReplaceFileName(Y("b.txt"), Y("c"))), "c");
+}
+
+TEST(YFilePath, AppendExtensionAddsTheDotAndLeavesTheCallersText)
+{
+    const TwoTexts cases[] = {
+        {"Default", "yrf", "Default.yrf"},
+        {"", "yrf", ".yrf"},
+        {"/a/b", "", "/a/b."},
+        {"/a.b/c.d", "e", "/a.b/c.d.e"},
+    };
+    for (const TwoTexts& c : cases)
+    {
+        YString path = Y(c.a);
+        YString shared = path;
+        EXPECT_EQ(Text(YFile::AppendExtension(path, Y(c.b))), c.result) << c.a << " + " << c.b;
+        EXPECT_EQ(Text(path), c.a);
+        EXPECT_EQ(Text(shared), c.a);
+    }
 }
 
 TEST(YFilePath, GetFullPathTakesRelativePathsFromTheWorkingDirectory)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,14 @@ TEST(YMemoryStream, SeekClampsIntoTheData)
         {0, 20, YSeekFromStart, 10},
         {3, 2, YSeekFromCurrent, 5},
         {5, -1, YSeekFromStart, 0},
-        // Only the low 32 bits of the offset count.
-        {0, (int64_t(1) << 32) + 4, YSeekFromStart, 4},
+        // The whole 64-bit offset counts: no distance wraps back into the data.
+        {0, (int64_t(1) << 32) + 4, YSeekFromStart, 10},
+        {3, int64_t(0x7FFFFFFF) + 1, YSeekFromCurrent, 10},
+        {3, int64_t(0x7FFFFFFF) * 2 + 8, YSeekFromCurrent, 10},
+        {7, -(int64_t(1) << 32) + 2, YSeekFromCurrent, 0},
+        {4, std::numeric_limits<int64_t>::max(), YSeekFromCurrent, 10},
+        {4, std::numeric_limits<int64_t>::max(), YSeekFromEnd, 10},
+        {4, std::numeric_limits<int64_t>::min(), YSeekFromEnd, 0},
     };
     for (const Case& c : cases)
     {

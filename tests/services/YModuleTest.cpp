@@ -47,7 +47,7 @@ TEST_F(YModuleTest, IsCreatedOnceAndKnowsItsLibrary)
     EXPECT_NE(module->instance, nullptr);
     EXPECT_TRUE(module->IsInitialized());
     EXPECT_NE(module->GetFontLibrary(), nullptr);
-    EXPECT_EQ(module->resources.GetEntries().Count(), 28) << "from the built-in block";
+    EXPECT_EQ(module->resources.GetEntries().Count(), 29) << "from the built-in block";
     // No product registered its module here: the library's own is a window-system module.
     EXPECT_NE(dynamic_cast<YWindowsModule*>(module), nullptr);
     EXPECT_EQ(Text(module->docFolder), "Doc");
@@ -132,7 +132,7 @@ TEST_F(YModuleTest, ADeletedModuleIsCreatedAgain)
     delete YModuleInstance.exchange(nullptr);
     YGetModuleInstance();
     ASSERT_NE(YModuleInstance.load(), nullptr);
-    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 28);
+    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 29);
     EXPECT_EQ(Text(YModuleInstance.load()->LoadDocumentation("None")), "");
 }
 
@@ -145,7 +145,7 @@ TEST_F(YModuleTest, AReleasedModuleIsGoneAndTheNextRequestCreatesAFreshOne)
     YGetModuleInstance();
     ASSERT_NE(YModuleInstance.load(), nullptr);
     EXPECT_TRUE(YModuleInstance.load()->IsInitialized());
-    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 28);
+    EXPECT_EQ(YModuleInstance.load()->resources.GetEntries().Count(), 29);
 }
 
 // Threads asking for a fresh module through both entries at once: none gets it
@@ -263,7 +263,7 @@ TEST_F(YModuleTest, ALibraryOfTheFrameworkTalksThroughItsModule)
     EXPECT_NE(library.module, module) << "each library has its own module";
     EXPECT_EQ(Text(library.module->name), "Sidecar");
     EXPECT_EQ(Text(library.module->path), folder.Path("Sidecar.so"));
-    EXPECT_EQ(library.module->resources.GetEntries().Count(), 28) << "read from Sidecar.yrf";
+    EXPECT_EQ(library.module->resources.GetEntries().Count(), 29) << "read from Sidecar.yrf";
     EXPECT_EQ(Text(library.module->GetOwnDataPath()), Maker("Sidecar"));
     EXPECT_EQ(library.CallService("YWindowsCreateStyle", &block), 0);
     EXPECT_EQ(library.CallService("NoSuchService", &block), -1);

@@ -110,8 +110,13 @@ TEST_F(BuiltInBlock, HoldsTheImagesInDocumentOrderInPlace)
     expected.push_back("Eqeqpoint");
     for (int n = 1; n <= 10; ++n)
         expected.push_back("Eqeqpoint" + std::to_string(n));
+    // The installed style follows the images: a style resource stream.
+    expected.push_back("ystyle");
     EXPECT_EQ(Ids(table), expected);
-    EXPECT_EQ(table.GetDataSize(), 40210);
+    YResource* style = table.Find("ystyle");
+    EXPECT_EQ(table.GetDataSize(), 40210 + style->data.GetSize());
+    EXPECT_EQ(style->compressed, 0);
+    EXPECT_EQ(ReadRest(style->data).substr(0, 4), Word(0));
 
     const uint8_t* begin = static_cast<const uint8_t*>(YBuiltInResources.data);
     EXPECT_GE(table.GetDataArea(), begin);
@@ -145,6 +150,8 @@ TEST_F(BuiltInBlock, ImagesHaveTheListedSizesAndFormats)
                 break;
             }
         }
+        if (id == "ystyle")
+            continue;
         ASSERT_NE(c, nullptr) << id;
         std::string file = ReadRest(table.Find(entry->id)->GetReader());
         TgaHeader tga = ReadTga(file);
@@ -173,12 +180,12 @@ TEST_F(BuiltInBlock, FindIgnoresCaseAndRewinds)
     EXPECT_EQ(std::string(restart, 4), ReadRest(table.Find("Eqeqpoint10")->data).substr(0, 4));
     try
     {
-        table.Find("ystyle");
+        table.Find("ystyles");
         FAIL();
     }
     catch (const YException& e)
     {
-        EXPECT_EQ(Text(e.GetMessage()), "Cannot find requested resource (ystyle).");
+        EXPECT_EQ(Text(e.GetMessage()), "Cannot find requested resource (ystyles).");
         EXPECT_EQ(e.GetCode(), 0);
     }
 }
@@ -343,6 +350,6 @@ TEST(YResourceTable, ATruncatedStyleFileIsRefused)
     YStdFileStream file(folder.YPath("user.yrf"), YStdFileStream::OpenRead);
     YResourceTable loaded;
     loaded.Load(file);
-    EXPECT_EQ(loaded.GetEntries().Count(), 28);
+    EXPECT_EQ(loaded.GetEntries().Count(), 29);
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "services/YStdFileStream.h"
 #include "tests/foundation/TestStreams.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,87 @@ TEST(YStdFileStream, OpenFailuresNameTheFile)
         EXPECT_FALSE(stream.IsOpen());
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir"}));
+}
+
+TEST(YStdFileStream, OnlyRegularFilesOpenAndNothingWaitsOnAPipe)
+{
+    TestFolder folder;
+    TestPipes pipes;
+    pipes.Make(folder.Path("pipe"));
+    fs::create_directory(folder.Path("dir"));
+    folder.Write("file", "abc");
+    ASSERT_EQ(symlink(folder.Path("pipe").c_str(), folder.Path("link-to-pipe").c_str()), 0);
+    ASSERT_EQ(symlink(folder.Path("file").c_str(), folder.Path("link-to-file").c_str()), 0);
+    const std::string openText = "\" could not be open. Make sure it exists.";
+    struct Case
+    {
+        std::string name;
+        bool opens;
+    } cases[] = {
+        {folder.Path("pipe"), false}, {folder.Path("link-to-pipe"), false},
+        {folder.Path("dir"), false},  {"/dev/null", false},
+        {folder.Path("file"), true},  {folder.Path("link-to-file"), true},
+    };
+    for (int32_t flags : {int32_t{YStdFileStream::OpenRead}, int32_t{YStdFileStream::OpenWrite},
+                          int32_t{YStdFileStream::OpenRead | YStdFileStream::OpenWrite}})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name + ", flags " + std::to_string(flags));
+            Failure failure;
+            std::string read;
+            EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+                [&]
+                {
+                    YStdFileStream stream;
+                    failure = FailureOf(
+                        [&]
+                        {
+                            stream.Open(YFile::FromSystemPath(c.name.c_str()), flags);
+                            read.resize(8);
+                            read.resize(static_cast<size_t>(stream.Read(read.data(), 8)));
+                        });
+                }));
+            if (c.opens)
+            {
+                EXPECT_EQ(failure.message, "(no exception)");
+                EXPECT_EQ(read, "abc");
+            }
+            else
+            {
+                EXPECT_EQ(failure.message, "File \"" + c.name + openText);
+                EXPECT_EQ(failure.code, 257);
+            }
+        }
+}
+
+TEST(YStdFileStream, ReadersRefuseFilesBeyondTheirSizeUnread)
+{
+    TestFolder folder;
+    folder.Write("ten", "0123456789");
+    const YString ten = YFile::FromSystemPath(folder.Path("ten").c_str());
+    for (int64_t limit : {int64_t{0}, int64_t{9}, int64_t{10}, int64_t{1} << 40})
+    {
+        SCOPED_TRACE(limit);
+        YStdFileStream stream;
+        Failure failure = FailureOf([&] { stream.OpenToRead(ten, limit); });
+        if (limit < 10)
+        {
+            EXPECT_EQ(failure.message, "File \"" + folder.Path("ten") + "\" is too large.");
+            EXPECT_EQ(failure.code, 257);
+            EXPECT_FALSE(stream.IsOpen());
+        }
+        else
+        {
+            EXPECT_EQ(failure.message, "(no exception)");
+            char bytes[16];
+            EXPECT_EQ(stream.Read(bytes, 16), 10);
+        }
+    }
+    // A missing file still fails as a missing file.
+    const YString none = YFile::FromSystemPath(folder.Path("none").c_str());
+    YStdFileStream stream;
+    EXPECT_EQ(FailureOf([&] { stream.OpenToRead(none, 5); }).message,
+              "File \"" + folder.Path("none") + "\" could not be open. Make sure it exists.");
 }
 
 TEST(YStdFileStream, AClosedStreamRefusesEveryOperation)

@@ -450,6 +450,63 @@ void ExpectSameAsLibXml2(const YXMLItem& item, xmlNode* node)
     EXPECT_EQ(Normalised(text), Chars(item.GetText()));
 }
 
+TEST(YXMLReader, DeclaredEncodingDecodesTheRestOfItsLineWhateverTheReadSizes)
+{
+    // Each document has its declaration and characters beyond ASCII on one line. The
+    // conforming ones are also read by libxml2, the reference for the whole tree.
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        std::u16string root, attribute, text;
+        bool conforming;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><caf\xE9 a=\"\xE9t\xE9\">\xFC"
+         "ber<s b=\"\xC4\"/>\xDF</caf\xE9>\n",
+         u"caf\u00E9", u"\u00E9t\u00E9", u"\u00FCber \u00DF", true},
+        {"windows-1252",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\x80\xE9\">\x9A\xE8</r>", u"r",
+         u"\u20AC\u00E9", u"\u0161\u00E8", true},
+        {"latin1, the document going on in the next line",
+         "<?xml version=\"1.0\" encoding=\"latin1\"?><r a=\"\xE0\">\xE7"
+         "a\n<s>\xF1</s>\xFF</r>",
+         u"r", u"\u00E0", u"\u00E7a \u00FF", true},
+        {"after a byte-order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1250\"?><r a=\"\x8A\">\x9A</r>",
+         u"r", u"\u0160", u"\u0161", false},
+        {"after white space, a greater-than sign quoted in the declaration",
+         " \r\n <?xml version=\"1.0\" note=\"a>b\" encoding=\"latin1\"?><r a=\"\xE9\">\xE9</r>",
+         u"r", u"\u00E9", u"\u00E9", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YXMLItem whole;
+        ASSERT_TRUE(ReadDocument(whole, c.document));
+        EXPECT_EQ(Chars(whole.GetName()), c.root);
+        EXPECT_EQ(Chars(whole.GetAttribute("a", "")), c.attribute);
+        EXPECT_EQ(Chars(whole.GetText()), c.text);
+        if (c.conforming)
+        {
+            LibXml2 reference(c.document);
+            ASSERT_TRUE(reference.IsWellFormed());
+            ExpectSameAsLibXml2(whole, reference.Root());
+        }
+        // The same tree, however few bytes each read of the stream gives.
+        for (int32_t chunk = 1; chunk <= 64; ++chunk)
+        {
+            SCOPED_TRACE("reads of " + std::to_string(chunk) + " bytes");
+            ByteStream stream(c.document);
+            stream.chunk = chunk;
+            YXMLItem pieces;
+            ASSERT_TRUE(pieces.ReadFromStream(stream));
+            ExpectEqualTrees(whole, pieces);
+        }
+    }
+}
+
 TEST(YXMLWriter, OutputIsWellFormedForAConformingParser)
 {
     for (uint32_t seed = 100; seed < 130; ++seed)

@@ -1,9 +1,12 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "foundation/YException.h"
+#include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/TestStoredNumbers.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TrackedObject.h"
@@ -109,6 +112,25 @@ TEST(YXMLItem, IntegerAttributesAreDecimal)
     EXPECT_EQ(Ascii(item.GetAttribute("i", "")), "-9223372036854775808");
     item.SetUInt64Attribute("u", UINT64_MAX);
     EXPECT_EQ(Ascii(item.GetAttribute("u", "")), "18446744073709551615");
+}
+
+// Saving and loading a settings document changes no number in it.
+TEST(YXMLItem, DoubleAttributesReadBackBitIdenticalThroughTheDocumentText)
+{
+    const std::vector<double> values = AwkwardDoubles();
+    YXMLItem root("settings");
+    for (size_t i = 0; i < values.size(); ++i)
+        root.AddSubItem("value")->SetDoubleAttribute("v", values[i]);
+    YXMLItem reread;
+    ASSERT_TRUE(ReadDocument(reread, Written(root, false)));
+    ASSERT_EQ(reread.GetSubItemCount(), static_cast<int32_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const YString text = reread.GetSubItem(static_cast<int32_t>(i))->GetAttribute("v", "");
+        const double back = YStringConversion::ToDouble(text);
+        EXPECT_EQ(std::memcmp(&back, &values[i], sizeof back), 0)
+            << Ascii(text) << " for " << ShortestRoundTrip(values[i]);
+    }
 }
 
 TEST(YXMLItem, RequiredLookupsNameWhatIsMissing)

@@ -195,8 +195,8 @@ TEST(YValueEnum, FrameworkEnumerationsUseTheirOwnTables)
     EXPECT_EQ(country.GetStepCount(), 241);
     country.Set01(1.0);
     EXPECT_EQ(country.GetText(), "Zimbabwe");
-    YValueEnum<YThread::Priority> priority(
-        YValueEnum<YThread::Priority>::Reference(YThread::Critical));
+    YValueEnum<YThread::Priority> priority{
+        YValueEnum<YThread::Priority>::Reference(YThread::Critical)};
     EXPECT_EQ(priority.GetText(), "Critical");
     YValueEnum<YSignalWindowType> window(YValueEnum<YSignalWindowType>::Reference(12));
     EXPECT_EQ(window.GetValue(), 8) << "nine window types; the tenth name is for display only";

@@ -92,12 +92,12 @@ TEST(YValueNumber, TextsOfEachInstance)
     EXPECT_EQ(stored.Attribute("value"), "0.1");
     f.SetKey("level");
     f.Store(stored.item);
-    EXPECT_EQ(stored.Attribute("level"), "0.100000");
+    EXPECT_EQ(stored.Attribute("level"), "0.1");
     i.Store(stored.item);
     EXPECT_EQ(stored.Attribute("value"), "42");
     DoubleByPosition precise(1.0 / 3.0, 0, 1);
     precise.Store(stored.item);
-    EXPECT_EQ(stored.Attribute("value"), "0.333333333333");
+    EXPECT_EQ(stored.Attribute("value"), "0.3333333333333333");
 }
 
 TEST(YValueNumber, CharacterFilters)

@@ -84,10 +84,15 @@ TEST(YVecExtremeCompanions, IntegerExtremesAreExact)
             Placed<std::uint16_t> b(u16, offset);
             Placed<std::uint8_t> c(u8, offset);
             Placed<std::int32_t> d(s32, offset);
-            const auto [lo16, hi16] = std::minmax_element(s16.begin(), s16.end());
-            const auto [loU16, hiU16] = std::minmax_element(u16.begin(), u16.end());
-            const auto [lo8, hi8] = std::minmax_element(u8.begin(), u8.end());
-            const auto [lo32, hi32] = std::minmax_element(s32.begin(), s32.end());
+            // Plain variables rather than structured bindings, which clang 14's lambdas cannot capture.
+            const auto m16 = std::minmax_element(s16.begin(), s16.end());
+            const auto mU16 = std::minmax_element(u16.begin(), u16.end());
+            const auto m8 = std::minmax_element(u8.begin(), u8.end());
+            const auto m32 = std::minmax_element(s32.begin(), s32.end());
+            const auto lo16 = m16.first, hi16 = m16.second;
+            const auto loU16 = mU16.first, hiU16 = mU16.second;
+            const auto lo8 = m8.first, hi8 = m8.second;
+            const auto lo32 = m32.first, hi32 = m32.second;
             YForEachKernelLevel(kCompanions,
                                 [&](const Companions& k)
                                 {

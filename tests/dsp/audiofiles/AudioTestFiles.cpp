@@ -178,7 +178,8 @@ Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate,
         { sf_write_float(sf, samples.data(), static_cast<sf_count_t>(samples.size())); });
 }
 
-Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate)
+Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate,
+                 uint32_t blockSize)
 {
     FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
     FLAC__stream_encoder_set_channels(encoder, static_cast<uint32_t>(channels));
@@ -186,6 +187,8 @@ Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t 
     FLAC__stream_encoder_set_sample_rate(encoder, static_cast<uint32_t>(rate));
     FLAC__stream_encoder_set_streamable_subset(encoder, false);
     FLAC__stream_encoder_set_compression_level(encoder, 5);
+    if (blockSize != 0)
+        FLAC__stream_encoder_set_blocksize(encoder, blockSize);
     FLAC__stream_encoder_set_total_samples_estimate(encoder,
                                                     samples.size() / static_cast<size_t>(channels));
     Bytes bytes;

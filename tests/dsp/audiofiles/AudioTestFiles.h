@@ -58,8 +58,10 @@ Bytes WriteWithSndfile(int format, int32_t channels, int32_t rate,
 Bytes WriteFloatsWithSndfile(int format, int32_t channels, int32_t rate,
                              const std::vector<float>& samples);
 
-// libFLAC's encoder: samples hold values of the given depth.
-Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate);
+// libFLAC's encoder: samples hold values of the given depth; a block size of 0
+// leaves the encoder's own.
+Bytes EncodeFlac(const std::vector<int32_t>& samples, int32_t channels, int32_t bits, int32_t rate,
+                 uint32_t blockSize = 0);
 
 // LAME: interleaved 16-bit samples at a constant bit rate (kbit/s), a variable
 // one, or in free format at that rate.

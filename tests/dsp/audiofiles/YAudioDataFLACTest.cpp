@@ -133,6 +133,60 @@ TEST(YAudioDataFLAC, RefusesFilesItCannotLoadWhole)
     }
 }
 
+TEST(YAudioDataFLAC, DecodedLengthStaysWithinTheStatedTotalAndTheReadersLimits)
+{
+    // Constant blocks of the largest size: a few bytes each decode to 65535
+    // samples per channel, so the file's size bounds nothing.
+    const uint32_t block = 65535;
+    auto constantFlac = [&](int32_t channels, int32_t blocks)
+    {
+        std::vector<int32_t> zeros(static_cast<size_t>(block) * static_cast<size_t>(blocks) *
+                                   static_cast<size_t>(channels));
+        return EncodeFlac(zeros, channels, 16, 44100, block);
+    };
+    const Bytes mono = constantFlac(1, 40);
+    const Bytes eight = constantFlac(8, 2);
+    ASSERT_LT(mono.size(), 4096u);
+    ASSERT_LT(eight.size(), 4096u);
+    const uint64_t monoFrames = uint64_t{block} * 40;
+
+    // Stated honestly, the silence loads whole.
+    {
+        ByteStream stream(mono);
+        YAudioData audio;
+        audio.LoadFLAC(stream);
+        ASSERT_EQ(audio.GetLength(), static_cast<int32_t>(monoFrames));
+        for (int32_t f = 0; f < audio.GetLength(); f += 997)
+            ASSERT_EQ(audio.GetChannel(0)[f], 0.0f) << f;
+    }
+
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        uint64_t total;
+    };
+    const Case cases[] = {
+        {"frames beyond the stated total", mono, block},
+        {"a stated total beyond the frame cap", mono, uint64_t{1} << 31},
+        // The 36-bit field: its low 32 bits alone would state the right total.
+        {"a stated total of 2^34 and more", mono, (uint64_t{1} << 34) + monoFrames},
+        {"a stated total beyond the samples a load holds", eight, (uint64_t{1} << 25) + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes file = c.file;
+        SetTotalSamples(file, c.total);
+        ByteStream stream(file);
+        YAudioData audio;
+        Failure failure = FailureOf([&] { audio.LoadFLAC(stream); });
+        EXPECT_EQ(failure.message, "Could not load flac file.");
+        EXPECT_EQ(failure.code, 0);
+        EXPECT_EQ(audio.GetLength(), 0);
+    }
+}
+
 TEST(YAudioDataFLAC, StreamFailureInsideTheDecoderReachesTheCaller)
 {
     Bytes file = SineFlac(2, 24, 48000, 20000);

@@ -277,3 +277,63 @@ TEST(YAudioDataMPEG, RefusesWhatHoldsNoMpegAudio)
         },
         [](YAudioData& audio, YStream& stream) { audio.LoadMPEG(stream); });
 }
+
+namespace
+{
+// A stream that gives up after more seeks than any walk over a small file
+// needs, so that a walk that goes round in circles fails instead of hanging.
+class SeekCountingStream : public ByteStream
+{
+public:
+    explicit SeekCountingStream(const Bytes& bytes) : ByteStream(bytes) {}
+    void Seek(int64_t offset, int32_t origin) override
+    {
+        if (++m_seeks > 10000)
+            throw YException("The walk keeps seeking.");
+        ByteStream::Seek(offset, origin);
+    }
+
+private:
+    int32_t m_seeks = 0;
+};
+} // namespace
+
+TEST(YAudioDataMPEG, ContainerLengthsNear2GBEndTheWalkAtTheEndOfTheFile)
+{
+    // Lengths that reach 2^31 bytes beyond their chunk: skipped with 32-bit
+    // offsets they would seek back to the start of the file, and a RIFF size
+    // that covers only "WAVE" would lead the walk to the same chunk again.
+    const std::string prefix = "Invalid file contents. ";
+    Bytes mp3 = EncodeMp3(Sine16(8000, 1, 16000), 1, 16000, 32);
+    auto riff = [&](uint32_t first, uint32_t second)
+    {
+        ByteWriter w;
+        w.Text("RIFF").LE32(4).Text("WAVE").Text("LIST").LE32(first);
+        if (second != 0)
+            w.Fill(first, 'l').Text("JUNK").LE32(second);
+        return Cat({w.bytes, mp3});
+    };
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::string message;
+    } cases[] = {
+        {"RIFF chunk of 2^31 - 1 bytes and its pad byte", riff(0x7FFFFFFFu, 0),
+         prefix + "Invalid MPEG header in WAVe file."},
+        {"RIFF chunk of 2^31 - 2 bytes", riff(0x7FFFFFFEu, 0),
+         prefix + "Invalid MPEG header in WAVe file."},
+        {"RIFF chunk of 2^31 - 1 bytes after another", riff(6, 0x7FFFFFFFu),
+         prefix + "Invalid MPEG header in WAVe file."},
+        {"INFO of 2^31 - 1 bytes skips everything",
+         Cat({ByteWriter().Text("INFO").BE32(0x7FFFFFFFu).bytes, mp3}),
+         prefix + "Error initializing MPEG decoder."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SeekCountingStream stream(c.file);
+        YAudioData audio;
+        EXPECT_EQ(FailureOf([&] { audio.LoadMPEG(stream); }).message, c.message);
+    }
+}

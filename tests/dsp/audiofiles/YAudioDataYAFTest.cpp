@@ -69,6 +69,26 @@ TEST(YAudioDataYAF, PlanarSamplesScaleByTheHeaderScale)
         }
 }
 
+TEST(YAudioDataYAF, ScaleOfNaNOrInfinityReadsAsZero)
+{
+    const float scales[] = {
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float scale : scales)
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        Bytes file = YafFile(48000, 2, scale, {{2147483647, -5, 0, 1}, {-2147483647 - 1, 7, 0, 3}});
+        ByteStream stream(file);
+        YAudioData audio;
+        audio.LoadYAF(stream);
+        ASSERT_EQ(audio.GetLength(), 4);
+        EXPECT_EQ(audio.GetScale(), 0.0f);
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t f = 0; f < 4; ++f)
+                EXPECT_EQ(audio.GetChannel(c)[f], 0.0f) << "channel " << c << " frame " << f;
+    }
+}
+
 TEST(YAudioDataYAF, RefusesMalformedFilesAndLeavesTheAudioDataCleared)
 {
     const std::string prefix = "Invalid file contents. ";

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include <zlib.h>
 
@@ -79,7 +81,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_FALSE(item.HasSubItem("Harmonics"));
     YXMLItem* step = item.FindSubItem("Step");
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(Attr(*step, "Item2"), "0.123457");
+    EXPECT_EQ(Attr(*step, "Item2"), "0.1234567");
     EXPECT_EQ(Attr(*step, "Types0"), "<none>");
     EXPECT_EQ(Attr(*step, "Types1"), "3");
     EXPECT_EQ(Attr(*step, "StepBaseLowest"), "0");
@@ -101,7 +103,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_EQ(b->StepItemCount, 5);
     EXPECT_EQ(b->StepDepth, 0.4);
     EXPECT_EQ(b->StepBaseLowest, 0);
-    EXPECT_EQ(b->StepValues[2], 0.123457f);
+    EXPECT_EQ(b->StepValues[2], a->StepValues[2]);
     EXPECT_EQ(b->StepTypes[1], 3);
     EXPECT_EQ(b->StepTypes[4], 36);
     EXPECT_EQ(b->CustomSampleEnabled, 1);
@@ -113,9 +115,9 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_EQ(b->Halve, -0.4);
     for (int32_t k = 0; k < 7; ++k)
     {
-        // Doubles are kept to 12 significant digits.
-        EXPECT_NEAR(b->Harmonic[k], 0.01 * (k + 1), 1e-13);
-        EXPECT_NEAR(b->HarmonicPhase[k], 0.05 * k, 1e-12);
+        // Doubles are kept exactly.
+        EXPECT_EQ(b->Harmonic[k], a->Harmonic[k]);
+        EXPECT_EQ(b->HarmonicPhase[k], a->HarmonicPhase[k]);
     }
     EXPECT_EQ(b->TransformEnable, 1);
     EXPECT_EQ(b->AmplitudeTransformEnable, 1);
@@ -237,6 +239,96 @@ TEST(YSignalGeneratorSettingsTest, ReadingRulesForMissingAndOlderData)
     lh->RemoveSubItems("Phases");
     EXPECT_NO_THROW(g->LoadFromXml(longer));
     EXPECT_EQ(g->Count, 0);
+}
+
+void ExpectFiniteWaveform(const YSignalGenerator& g)
+{
+    for (int32_t k = 0; k <= N; ++k)
+        ASSERT_TRUE(std::isfinite(g.Waveform[k])) << "waveform " << k;
+}
+
+TEST(YSignalGeneratorSettingsTest, NonFiniteStoredValuesReadAsZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Each case stores the settings with a few poisoned entries and names the
+    // entries the loaded generator must hold as 0 (the others as written).
+    struct Case
+    {
+        const char* name;
+        YSignalGeneratorMode mode;
+        std::vector<int32_t> poisoned;
+        float* (*field)(YSignalGenerator&);
+        int32_t count;
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {"custom sample",
+         YSignalGeneratorModeNormal,
+         {100, 200, 300},
+         [](YSignalGenerator& g) { return g.CustomSample; },
+         N,
+         {nan, inf, -inf}},
+        {"harmonic magnitudes",
+         YSignalGeneratorModeHarmonics,
+         {1, 3, 39},
+         [](YSignalGenerator& g) { return g.Magnitudes; },
+         40,
+         {nan, inf, -nan}},
+        {"harmonic phases",
+         YSignalGeneratorModeHarmonics,
+         {0, 2, 38},
+         [](YSignalGenerator& g) { return g.Phases; },
+         40,
+         {-inf, nan, inf}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto a = MakeGenerator();
+        a->Mode = c.mode;
+        a->CustomSampleEnabled = 1;
+        a->CustomSampleDepth = 0.5;
+        for (int32_t k = 0; k < N; ++k)
+            a->CustomSample[k] = static_cast<float>(std::sin(k * 0.01));
+        a->Count = 40;
+        for (int32_t i = 0; i < 40; ++i)
+        {
+            a->Magnitudes[i] = 1.0f / static_cast<float>(i + 1);
+            a->Phases[i] = 0.01f * static_cast<float>(i);
+        }
+        auto expected = MakeGenerator();
+        *expected = *a;
+        for (size_t i = 0; i < c.poisoned.size(); ++i)
+        {
+            c.field(*a)[c.poisoned[i]] = c.values[i];
+            c.field(*expected)[c.poisoned[i]] = 0.0f;
+        }
+        YXMLItem item("value");
+        a->StoreToXml(item);
+
+        auto b = MakeGenerator();
+        b->LoadFromXml(item);
+        for (int32_t k = 0; k < c.count; ++k)
+            ASSERT_EQ(c.field(*b)[k], c.field(*expected)[k]) << "entry " << k;
+        ExpectFiniteWaveform(*b);
+    }
+
+    // A step level as text beyond the float range would be infinite.
+    YXMLItem steps("value");
+    steps.SetAttribute("Mode", "Normal");
+    YXMLItem* step = steps.AddSubItem("Step");
+    step->SetAttribute("StepItemCount", "4");
+    step->SetAttribute("StepDepth", "1");
+    step->SetAttribute("Item0", "0.5");
+    step->SetAttribute("Item1", "1e300");
+    step->SetAttribute("Item2", "-1e39");
+    auto g = MakeGenerator();
+    g->LoadFromXml(steps);
+    EXPECT_EQ(g->StepValues[0], 0.5f);
+    EXPECT_EQ(g->StepValues[1], 0.0f);
+    EXPECT_EQ(g->StepValues[2], 0.0f);
+    ExpectFiniteWaveform(*g);
 }
 
 TEST(YSignalGeneratorSettingsTest, MalformedSettingsThrowAndLeaveTheGeneratorAsItWas)
@@ -364,9 +456,9 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     levels[3] = -1.0f;
     YWriteStepSequence(item, levels, 4, types);
     EXPECT_EQ(Attr(item, "Count"), "4");
-    EXPECT_EQ(Attr(item, "Item0"), "0.333333");
-    EXPECT_EQ(Attr(item, "Item31"), "0.000000");
-    EXPECT_EQ(Attr(item, "Item3"), "-1.000000");
+    EXPECT_EQ(Attr(item, "Item0"), "0.3333333");
+    EXPECT_EQ(Attr(item, "Item31"), "0");
+    EXPECT_EQ(Attr(item, "Item3"), "-1");
 
     float read[32];
     std::fill_n(read, 32, 9.0f);
@@ -374,7 +466,7 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     int32_t count = 7;
     YReadStepSequence(item, read, count, readTypes);
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(read[0], 0.333333f);
+    EXPECT_EQ(read[0], 0.3333333f);
     EXPECT_EQ(read[3], -1.0f);
     EXPECT_EQ(read[10], 0.0f);
     EXPECT_EQ(readTypes[1], 5);

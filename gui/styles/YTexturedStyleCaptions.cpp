@@ -1,0 +1,313 @@
+#include "foundation/YDebugLog.h"
+#include "foundation/YFormat.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YWindow.h"
+#include "gui/styles/YTexturedStyle.h"
+
+namespace
+{
+constexpr uint32_t CaptionInstanceTag = YAttachmentTag("CCDE");
+constexpr uint32_t SpecialButtonTag = YAttachmentTag("CSBC");
+constexpr uint32_t ShownButtonTag = YAttachmentTag("CCBI");
+
+// The caption-button flags of a window.
+constexpr uint32_t CloseFlag = 1;
+constexpr uint32_t MaximizeFlag = 2;
+constexpr uint32_t MinimizeFlag = 4;
+constexpr uint32_t HelpFlag = 8;
+
+// The control whose caption panel holds the button, or whose panel it is.
+YControl* CaptionOwner(const YControlClickParams& click)
+{
+    YControl* sender = click.sender;
+    if (sender == nullptr)
+        return nullptr;
+    if (dynamic_cast<YButton*>(sender) != nullptr && sender->GetParent() != nullptr)
+        return sender->GetParent()->GetParent();
+    return sender->GetParent();
+}
+
+void LogFullTable(const YControl* control, const char* what)
+{
+    YDebugLog(YFormat(YString("{0} of control \"{1}\" not shown: its attachment table is full."))
+                  .Arg(YString::FromLiteral(what))
+                  .Arg(control->GetPathName(-1))
+                  .ToString());
+}
+} // namespace
+
+YTexturedStyle::SpecialCaptionButtonTag::~SpecialCaptionButtonTag()
+{
+    delete button;
+}
+
+YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control,
+                                                               YTexturedStyle& style)
+    : panel(new YPanel(control, "CaptionPanel"))
+{
+    // The panel itself draws nothing; the frame draws the caption under it.
+    panel->SetControlType(YControlTypeEmpty);
+    int32_t width;
+    int32_t height;
+    style.GetDefaultControlSize(panel, width, height);
+    panel->SetSize(YSize{width, height});
+    panel->onDoubleClick.AddHandler(&style, &YTexturedStyle::OnCaptionDoubleClick);
+}
+
+YTexturedStyle::ControlCaptionInstance::~ControlCaptionInstance()
+{
+    delete closeButton;
+    delete minimizeButton;
+    delete maximizeButton;
+    delete helpButton;
+    delete collapseButton;
+    delete panel;
+}
+
+YRectangle YTexturedStyle::ControlCaptionInstance::GetInnerRectangle() const
+{
+    const YSize size = panel->GetSize();
+    int64_t right = int64_t(size.width) - 1;
+    for (const Placed& p : placed)
+        right -= int64_t(p.gap) + p.button->GetSize().width;
+    return YRectangle{0, 0, int32_t(right < -1 ? -1 : right), size.height - 1};
+}
+
+void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool show,
+                                                        YTexturedStyle& style, const YString& name,
+                                                        int32_t icon, Handler click,
+                                                        Handler rightClick, bool separate,
+                                                        YSize minimalClientSize)
+{
+    if (!show)
+    {
+        if (slot != nullptr)
+            slot->SetVisible(false);
+        return;
+    }
+    const int32_t gap = separate ? 8 : 0;
+    if (slot == nullptr)
+    {
+        slot = new YButton(panel, name, icon);
+        slot->SetControlType(YControlTypeCaptionButton);
+        slot->SetMinimalClientSize(minimalClientSize);
+        if (click != nullptr)
+            slot->onClick.AddHandler(&style, click);
+        if (rightClick != nullptr)
+            slot->onRightRelease.AddHandler(&style, rightClick);
+    }
+    else
+    {
+        slot->SetIcon(icon);
+        slot->SetVisible(true);
+    }
+    int32_t width;
+    int32_t height;
+    style.GetDefaultControlSize(slot, width, height);
+    slot->SetSize(YSize{std::max(width, minimalClientSize.width), panel->GetSize().height});
+    placed.push_back(Placed{slot, gap});
+    ++shownCount;
+}
+
+void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YControl* control)
+{
+    const YStyleCaption* caption =
+        style.FindCaption(control->GetControlType(), control->GetCaptionType());
+    if (control->GetCaptionType() == YCaptionTypeNone || caption == nullptr)
+    {
+        panel->SetVisible(false);
+        return;
+    }
+    const int32_t width = control->GetCurrentSize().width;
+    panel->SetPositionInParent(YPoint{caption->contentLeftBorder, caption->contentTopBorder});
+    panel->SetSize(
+        YSize{width - caption->contentRightBorder - caption->contentLeftBorder,
+              caption->imageHeight - caption->contentBottomBorder - caption->contentTopBorder});
+    placed.clear();
+    shownCount = 0;
+
+    const uint32_t flags = control->GetCaptionButtonFlags();
+    const bool topLevel = control->IsTopLevelWindow();
+    auto standard = [&](YButton*& slot, bool show, const char* name, int32_t icon, Handler click,
+                        Handler rightClick)
+    {
+        ShowButton(slot, show, style, YString::FromLiteral(name), icon, click, rightClick, false,
+                   YSize{});
+    };
+    standard(closeButton, (flags & CloseFlag) != 0 && topLevel, "Close", YStdIconClose,
+             &YTexturedStyle::OnCloseButton, &YTexturedStyle::OnCloseButton);
+    standard(maximizeButton,
+             (flags & MaximizeFlag) != 0 && topLevel && !control->IsCollapsed() &&
+                 control->GetBackgroundBitmap() == nullptr && control->IsResizableX() &&
+                 control->IsResizableY(),
+             "Maximize", YStdIconMaximize, &YTexturedStyle::OnMaximizeButton,
+             &YTexturedStyle::OnMaximizeButton);
+    if (maximizeButton != nullptr)
+    {
+        maximizeButton->SetSwitchable(true);
+        maximizeButton->Switch(control->IsMaximized());
+    }
+    standard(minimizeButton, (flags & MinimizeFlag) != 0 && topLevel && control->CanMinimize(),
+             "Minimize", YStdIconMinimize, &YTexturedStyle::OnMinimizeButton,
+             &YTexturedStyle::OnMinimizeButton);
+    standard(collapseButton, control->IsCollapsable(), "Collapse", YStdIconCollapse,
+             &YTexturedStyle::OnCollapseButton, &YTexturedStyle::OnCollapseButton);
+    standard(helpButton, (flags & HelpFlag) != 0 && !control->UsesParentHelp(), "Help",
+             YStdIconHelp, &YTexturedStyle::OnHelpButton, nullptr);
+
+    YList<YCaptionButton*>& buttons = control->GetCaptionButtons();
+    for (int32_t i = buttons.Count() - 1; i >= 0; --i)
+    {
+        YCaptionButton* captionButton = buttons[i];
+        auto* tag = static_cast<SpecialCaptionButtonTag*>(
+            captionButton->attachments.Find(SpecialButtonTag));
+        if (tag == nullptr)
+        {
+            tag = new SpecialCaptionButtonTag;
+            if (!captionButton->attachments.Attach(SpecialButtonTag, tag, YAttachmentSlot::Owned))
+            {
+                delete tag;
+                LogFullTable(control, "A caption button");
+                continue;
+            }
+        }
+        const uint32_t buttonFlags = captionButton->flags;
+        ShowButton(tag->button, true, style, YFormat(YString("Button{0}")).ArgInteger(i).ToString(),
+                   captionButton->icon, &YTexturedStyle::OnSpecialButton,
+                   &YTexturedStyle::OnSpecialButton,
+                   (buttonFlags & YCaptionButton::Separate) != 0 && shownCount != 0,
+                   YSize{captionButton->minimalWidth, captionButton->minimalHeight});
+        YButton* button = tag->button;
+        // A button's own table has room: it holds only this tag.
+        button->GetAttachments().Attach(ShownButtonTag, captionButton, 1);
+        button->SetHelp(captionButton->description);
+        button->SetVisible((buttonFlags & YCaptionButton::Shown) != 0);
+        button->Enable((buttonFlags & YCaptionButton::Enabled) != 0);
+        button->SetSwitchable((buttonFlags & YCaptionButton::Switchable) != 0);
+        if ((buttonFlags & YCaptionButton::Switchable) != 0)
+        {
+            button->SetUnswitchable((buttonFlags & YCaptionButton::Unswitchable) != 0);
+            button->SetSwitchedIcon((buttonFlags & YCaptionButton::HasSwitchedIcon) != 0
+                                        ? captionButton->switchedIcon
+                                        : -1);
+            button->Switch(captionButton->State());
+        }
+    }
+    panel->SetVisible(true);
+}
+
+YTexturedStyle::ControlCaptionInstance* YTexturedStyle::GetCaptionInstance(YControl* control)
+{
+    return static_cast<ControlCaptionInstance*>(control->GetAttachments().Find(CaptionInstanceTag));
+}
+
+void YTexturedStyle::UpdateControl(YControl* control)
+{
+    YBaseStyle::UpdateControl(control);
+    ControlCaptionInstance* instance = GetCaptionInstance(control);
+    if (FindCaption(control->GetControlType(), control->GetCaptionType()) == nullptr)
+    {
+        if (instance != nullptr)
+            instance->Update(*this, control);
+        return;
+    }
+    if (instance == nullptr)
+    {
+        instance = new ControlCaptionInstance(control, *this);
+        if (!control->GetAttachments().Attach(CaptionInstanceTag, instance, YAttachmentSlot::Owned))
+        {
+            delete instance;
+            LogFullTable(control, "The caption");
+            return;
+        }
+    }
+    instance->Update(*this, control);
+}
+
+void YTexturedStyle::ReleaseControl(YControl* control)
+{
+    if (GetCaptionInstance(control) == nullptr)
+        return;
+    YList<YCaptionButton*>& buttons = control->GetCaptionButtons();
+    for (int32_t i = buttons.Count() - 1; i >= 0; --i)
+        buttons[i]->attachments.Remove(SpecialButtonTag);
+    control->GetAttachments().Remove(CaptionInstanceTag);
+}
+
+YButton* YTexturedStyle::GetSpecialCaptionButton(YCaptionButton* button)
+{
+    auto* tag = static_cast<SpecialCaptionButtonTag*>(button->attachments.Find(SpecialButtonTag));
+    return tag != nullptr ? tag->button : nullptr;
+}
+
+void YTexturedStyle::OnCaptionDoubleClick(const YControlClickParams& click)
+{
+    YControl* control = click.sender != nullptr ? click.sender->GetParent() : nullptr;
+    if (control == nullptr)
+        return;
+    if (control->IsCollapsable())
+        control->SetCollapsed(!control->IsCollapsed());
+    else if (control->IsTopLevelWindow() && (control->GetCaptionButtonFlags() & MaximizeFlag) != 0)
+    {
+        if (control->IsMaximized())
+            control->Restore();
+        else
+            control->Maximize();
+    }
+}
+
+void YTexturedStyle::OnCloseButton(const YControlClickParams& click)
+{
+    YControl* control = CaptionOwner(click);
+    if (control != nullptr && control->QueryClose())
+    {
+        if (YWindow* window = dynamic_cast<YWindow*>(control))
+            window->CancelWindow();
+    }
+}
+
+void YTexturedStyle::OnMaximizeButton(const YControlClickParams& click)
+{
+    if (YControl* control = CaptionOwner(click))
+    {
+        if (control->IsMaximized())
+            control->Restore();
+        else
+            control->Maximize();
+    }
+}
+
+void YTexturedStyle::OnMinimizeButton(const YControlClickParams& click)
+{
+    if (YControl* control = CaptionOwner(click))
+        control->Minimize();
+}
+
+void YTexturedStyle::OnCollapseButton(const YControlClickParams& click)
+{
+    if (YControl* control = CaptionOwner(click))
+        control->SetCollapsed(!control->IsCollapsed());
+}
+
+void YTexturedStyle::OnHelpButton(const YControlClickParams& click)
+{
+    if (YControl* control = CaptionOwner(click))
+        control->ShowContextHelp(1, control);
+}
+
+void YTexturedStyle::OnSpecialButton(const YControlClickParams& click)
+{
+    auto* button = dynamic_cast<YButton*>(click.sender);
+    if (button == nullptr)
+        return;
+    auto* captionButton =
+        static_cast<YCaptionButton*>(button->GetAttachments().Find(ShownButtonTag));
+    if (captionButton == nullptr)
+        return;
+    captionButton->State() = button->IsSwitched();
+    YCaptionButtonClickParams params;
+    params.button = captionButton;
+    captionButton->onClick.Fire(params);
+}
