@@ -122,8 +122,9 @@ bool Receive(const Connection& server, const YOnlineTimeouts& timeouts, const YS
     return false;
 }
 
-// Drops the received presets that came before (index below the local one) and answers the
-// largest index received (-1 for a preset without one); false at a preset without "name".
+// Drops the received presets that came before (index below the local one; a preset without
+// an index counts as -1) and answers the largest index received, at least 0; false at a preset
+// without "name".
 bool FilterReceived(YXMLItem& reply, int32_t localIndex, int64_t& largest)
 {
     largest = 0;
@@ -317,7 +318,7 @@ int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& addre
     if (count > 0)
     {
         // Every preset not exchanged yet is marked once something is sent, those left out for
-        // their names too, so that they are never offered again.
+        // their names too, so that none of them is considered again.
         std::u16string path;
         auto collect = [&](YXMLItem& preset, const std::u16string& at)
         {
