@@ -13,6 +13,7 @@
 #include "services/YHTTPStream.h"
 #include "services/YHexaStream.h"
 #include "services/YMemoryStream.h"
+#include "services/YStdFileStream.h"
 #include "services/YURL.h"
 #include "services/YZLibStream.h"
 
@@ -239,14 +240,39 @@ struct Changes
     }
 };
 
+// Writes the tree as the presets file, in one step as YXMLItem::SaveToFile does, unless the
+// file would be larger than its reader takes: that would hide every preset of the kind.
+bool SaveWithinLimit(const YString& file, const YXMLItem& tree)
+{
+    YMemoryStream document;
+    tree.WriteToStream(document, false, "utf-8");
+    if (document.GetSize() > YPresetFileMaxSize)
+        return false;
+    YStdFileStream target(file, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
+    target.Write(bytes.GetData(), static_cast<int32_t>(document.GetSize()));
+    target.Close();
+    return true;
+}
+
 int32_t SaveChanges(const YString& file, const Changes& changes)
 {
     YPresetFileChange change(file);
     YXMLItem tree;
     ReadPresets(change.Read(tree), tree);
     const int32_t added = changes.ApplyTo(tree);
-    change.Save(tree, RootName);
-    return added;
+    if (tree.GetName().IsEmpty())
+        tree.SetName(RootName);
+    if (SaveWithinLimit(file, tree))
+        return added;
+    // The offer is refused; only the exchange's start is kept.
+    YXMLItem unchanged;
+    ReadPresets(change.Read(unchanged), unchanged);
+    Changes timeOnly;
+    timeOnly.started = changes.started;
+    timeOnly.ApplyTo(unchanged);
+    change.Save(unchanged, RootName);
+    throw YException(YTranslate("The presets offered would make the presets file too large."));
 }
 } // namespace
 

@@ -50,6 +50,8 @@ bool YReadPresetExchangeOffer(YStream& body, YXMLItem& offer);
 //   exchange waits for its interval), or when sending fails (nothing is saved, so the next
 //   exchange sends again);
 // - the client's message when the connection for sending cannot be made (nothing is saved).
+// - "The presets offered would make the presets file too large." when the merged file would be
+//   larger than YPresetFileMaxSize, which its reader refuses: only the start is saved.
 // A received preset without "name" ends the exchange with 0, saving nothing.
 int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& address,
                                YPresetExchangeProgress* progress,

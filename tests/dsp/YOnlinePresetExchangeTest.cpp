@@ -23,14 +23,16 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 const std::string NoAccess = "Could not access the preset exchange server.";
 const YOnlineTimeouts ShortTimeouts = {1000, 2000, 5000};
 
+// Lower-case hex digits, which the client must take as well as upper-case ones.
 std::string ToHex(const std::string& bytes)
 {
-    std::string hex;
-    char pair[3];
-    for (unsigned char c : bytes)
+    static const char digits[] = "0123456789abcdef";
+    std::string hex(2 * bytes.size(), '0');
+    for (size_t i = 0; i < bytes.size(); ++i)
     {
-        std::snprintf(pair, sizeof pair, "%02x", c);
-        hex += pair;
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        hex[2 * i] = digits[c >> 4];
+        hex[2 * i + 1] = digits[c & 15];
     }
     return hex;
 }
@@ -290,6 +292,14 @@ TEST_F(Exchange, UnusableOffersSaveOnlyTheTimeAndFail)
     for (int i = 0; i < 300; ++i)
         deep += "</Directory>";
     deep += "</presets>";
+    // Announced, so that the client can refuse it before reading it.
+    const std::string longBody =
+        ToHex(Compressed(PresetsDocument("<preset name=\"A\" ExchangeIndex=\"5\" x=\"" +
+                                         std::string(9 << 19, 'x') + "\"/>"),
+                         0));
+    const std::string LongOffer =
+        "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(longBody.size()) + "\r\n\r\n" +
+        longBody;
     const struct
     {
         const char* title;
@@ -308,10 +318,7 @@ TEST_F(Exchange, UnusableOffersSaveOnlyTheTimeAndFail)
         {"a cut zlib stream", LoopbackServer::Reply,
          HTTPReply(ToHex(Compressed(PresetsDocument("<preset name=\"A\" ExchangeIndex=\"5\"/>"))
                              .substr(0, 20)))},
-        {"more than 8 MiB of hex", LoopbackServer::Reply,
-         HTTPReply(ToHex(Compressed(PresetsDocument("<preset name=\"A\" ExchangeIndex=\"5\" x=\"" +
-                                                    std::string(9 << 19, 'x') + "\"/>"),
-                                    0)))},
+        {"more than 8 MiB of hex", LoopbackServer::Reply, LongOffer},
         {"a document inflating past 32 MiB", LoopbackServer::Reply,
          HTTPReply(ToHex(Compressed(PresetsDocument("<preset name=\"A\" ExchangeIndex=\"5\"/>" +
                                                     std::string(33 << 20, ' ')))))},
@@ -330,6 +337,24 @@ TEST_F(Exchange, UnusableOffersSaveOnlyTheTimeAndFail)
         EXPECT_FALSE(YIsPresetExchangeDue(file, 7, YDateTime::GetLocalTime()));
         EXPECT_EQ(server.Requests().size(), 1u);
     }
+}
+
+TEST_F(Exchange, AnOfferThatWouldOutgrowThePresetsFileIsRefused)
+{
+    WritePresets("Plug", PresetsDocument("<preset name=\"Lead\" ExchangeIndex=\"2\"/>"));
+    // The offer inflates within its own limit, but the merged file would be larger than the
+    // reader of presets files takes.
+    std::string wide;
+    for (int64_t i = 0; i <= YPresetFileMaxSize / 3; ++i)
+        wide += "\xE4\xB8\xAD";
+    LoopbackServer server(
+        {{LoopbackServer::Reply,
+          Offer("<preset name=\"Huge\" ExchangeIndex=\"3\" x=\"" + wide + "\"/>")}});
+    EXPECT_EQ(Run(server), "The presets offered would make the presets file too large.");
+    YXMLItem& file = Saved();
+    EXPECT_EQ(Outline(file), " Lead:2");
+    EXPECT_EQ(Utf8(file.GetAttribute("ExchangeIndex", "")), "");
+    EXPECT_FALSE(YIsPresetExchangeDue(file, 7, YDateTime::GetLocalTime()));
 }
 
 TEST_F(Exchange, AFileThatCannotBeReadIsNeverReplaced)
