@@ -114,7 +114,7 @@ bool YConfiguration::GetSurround()
 
 void YConfiguration::SetSurround(bool on)
 {
-    SetPluginAttribute("Surround", on ? "1" : "0");
+    SetPluginFlag("Surround", on);
 }
 
 bool YConfiguration::GetConfirmationEnabled()
@@ -124,7 +124,26 @@ bool YConfiguration::GetConfirmationEnabled()
 
 void YConfiguration::SetConfirmationEnabled(bool on)
 {
-    SetPluginAttribute("ConfirmationEnabled", on ? "1" : "0");
+    SetPluginFlag("ConfirmationEnabled", on);
+}
+
+bool YConfiguration::EnsurePluginFlag(const YString& name, bool absent)
+{
+    bool on = absent;
+    Modify(GetPluginConfigurationPath(),
+           [&](YXMLItem& tree)
+           {
+               if (tree.HasAttribute(name))
+                   on = ReadFlag(tree.GetCachedAttribute());
+               else
+                   tree.SetAttribute(name, absent ? "1" : "0");
+           });
+    return on;
+}
+
+void YConfiguration::SetPluginFlag(const YString& name, bool on)
+{
+    SetPluginAttribute(name, on ? "1" : "0");
 }
 
 void YConfiguration::LoadTabletMode()
