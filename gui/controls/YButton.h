@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "foundation/YEvent.h"
-#include "foundation/YSize.h"
 #include "gui/controls/YControl.h"
 
 // A push button, as far as the style's caption panels need one: what it
 // shows (a standard icon, another one while switched), whether clicking
-// switches it, its help text, and its click and right-button events. The
-// button control completes the class.
+// switches it, and its click notification. Enabling, help, the minimal
+// client size and the right-button release (onRightClick) are the
+// control's. The button control completes the class.
 class YButton : public YControl
 {
 public:
@@ -28,19 +28,13 @@ public:
     void SetUnswitchable(bool unswitchable) noexcept { m_unswitchable = unswitchable; }
     bool IsSwitched() const noexcept { return m_switched; }
     void Switch(bool switched) noexcept { m_switched = switched; }
-    bool IsEnabled() const noexcept { return m_enabled; }
-    void Enable(bool enabled) noexcept { m_enabled = enabled; }
-    const YString& GetHelp() const noexcept { return m_help; }
-    void SetHelp(const YString& help) { m_help = help; }
-    YSize GetMinimalClientSize() const noexcept { return m_minimalClientSize; }
-    void SetMinimalClientSize(YSize size) noexcept { m_minimalClientSize = size; }
 
     // A click as the user makes it: a switchable button switches (off only
-    // when it may), then the click event is called.
+    // when it may), then onButtonClick is called with the button as sender.
     void Click();
 
-    YEvent<YControlClickParams> onClick;
-    YEvent<YControlClickParams> onRightRelease;
+    // The button's click; the control's onClick is the plain release over it.
+    YEvent<YOnClickParams> onButtonClick;
 
 private:
     int32_t m_icon;
@@ -48,7 +42,4 @@ private:
     bool m_switchable = false;
     bool m_unswitchable = false;
     bool m_switched = false;
-    bool m_enabled = true;
-    YString m_help;
-    YSize m_minimalClientSize;
 };

@@ -34,15 +34,6 @@ class YWindow;
 class YWindowSystem;
 class YXMLItem;
 
-// A click, double click or button release on a control: the control it came
-// from and where, in its coordinates.
-struct YControlClickParams : YEventParams
-{
-    YControl* sender = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
 // What the style's renderer keeps for a control: 16 buffers, each with an object of
 // its own. The renderer fills it; the control frees it when it dies.
 struct YRenderCache
