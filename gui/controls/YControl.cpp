@@ -663,15 +663,6 @@ void YControl::GetStateColor(YColor& colour, int32_t number)
     colour = style != nullptr ? style->GetColor(number, this, GetDrawState()) : YColor{};
 }
 
-YDrawState YControl::GetDrawState() const
-{
-    return YDrawStateEnabled;
-}
-
-void YControl::DrawBackground(YDrawer&)
-{
-}
-
 void YControl::Paint(YDrawer&)
 {
 }
@@ -762,10 +753,6 @@ bool YControl::OnDropFiles(const YList<YString>& files)
     return m_parent != nullptr && m_parent->OnDropFiles(files);
 }
 
-void YControl::OnTimer()
-{
-}
-
 bool YControl::StoreState(YXMLItem&)
 {
     return false;
@@ -778,18 +765,6 @@ void YControl::RestoreState(YXMLItem&)
 int32_t YControl::DispatchEvent(const YControlEvent&)
 {
     return 0;
-}
-
-void YControl::Invalidate()
-{
-}
-
-void YControl::InvalidateRect(const YRectangle&)
-{
-}
-
-void YControl::UpdateWindow()
-{
 }
 
 void YControl::CloseWindow()

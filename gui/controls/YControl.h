@@ -297,11 +297,20 @@ public:
     // The shape set for the native window, or null (not owned).
     const YAlphaMask* GetWindowShape() const noexcept { return m_windowShape; }
     void SetWindowShape(const YAlphaMask* shape) noexcept { m_windowShape = shape; }
-    // On the root: the pending repaint and the paint in progress.
+    // What the next paint of the window redraws of the control (its pending dirty
+    // rectangle and flag, kept by the renderer) and what the paint in progress redraws
+    // (its paint rectangle and flag), in the control's coordinates.
     YRectangle& DirtyRect() noexcept { return m_dirtyRect; }
     YRectangle& PaintRect() noexcept { return m_paintRect; }
     uint8_t& DirtyAll() noexcept { return m_dirtyAll; }
     uint8_t& PaintAll() noexcept { return m_paintAll; }
+    // On the root: no dirty rectangles are kept and every paint redraws every shown
+    // control over its visible rectangle.
+    bool GetRepaintAll() const noexcept { return m_root->m_repaintAll; }
+    void SetRepaintAll(bool all) noexcept { m_root->m_repaintAll = all; }
+    // The text the style draws in the control has a shadow (set in a new control).
+    bool HasTextShadow() const noexcept { return m_textShadow; }
+    void SetTextShadow(bool shadow) noexcept { m_textShadow = shadow; }
     // The renderer's cache, made on first use.
     YRenderCache* GetRenderCache() const noexcept { return m_renderCache.get(); }
     YRenderCache& ProvideRenderCache();
@@ -362,9 +371,12 @@ public:
     virtual void OnSizeChanged(YSize newSize, YSize oldSize);
     // 10: the style's colour of the number for the control's drawing state.
     virtual void GetStateColor(YColor& colour, int32_t number);
-    // 11: the drawing-state bits (enabled, focused, under the pointer, pressed).
+    // 11: the drawing-state bits: enabled in the tree, the window's focused control,
+    // under the pointer while it tracks the mouse (HoverLook), and pressed (ShowPressed
+    // with the left button held on it).
     virtual YDrawState GetDrawState() const;
-    // 12, 13: painting; nothing here.
+    // 12: a window's background picture when it has one, else the style's frame and
+    // background. 13: the control's own drawing; nothing here.
     virtual void DrawBackground(YDrawer& drawer);
     virtual void Paint(YDrawer& drawer);
     // 14: brings what the control shows up to date; repaints here.
@@ -407,7 +419,7 @@ public:
     virtual void GetResizeEdges(uint8_t& edges, int32_t x, int32_t y);
     // 36: hands dropped files to the parent; a top-level window takes none.
     virtual bool OnDropFiles(const YList<YString>& files);
-    // 37: the control's timer fired (YWindowSystem::SetTimer); nothing here.
+    // 37: the control's timer fired (YWindowSystem::SetTimer); repaints at once.
     virtual void OnTimer();
     // 38, 39: the control's stored state; nothing is stored here.
     virtual bool StoreState(YXMLItem& element);
@@ -418,10 +430,12 @@ public:
     // Routes the event through the subtree; non-zero when a control handled it.
     virtual int32_t DispatchEvent(const YControlEvent& event);
     // Asks for the control's visible area, or a part of it in the control's
-    // coordinates, to be repainted.
+    // coordinates (clipped to the visible area), to be repainted: the area goes to the
+    // renderer's dirty area and to the window system. Nothing before the window is live,
+    // while it holds painting, for a hidden control or one of no size.
     virtual void Invalidate();
     virtual void InvalidateRect(const YRectangle& rectangle);
-    // Paints what is pending in the window at once.
+    // Paints what is pending in the window at once (nothing before it is live).
     virtual void UpdateWindow();
     // Closes the owned windows, then the window; cancels them and the window with
     // result 2.
@@ -433,6 +447,30 @@ public:
     virtual void Restore();
     virtual bool CanMinimize() const;
     virtual void Minimize();
+
+    // --- Painting
+
+    // Adds the rectangle (control coordinates) to the control's dirty area through the
+    // style's renderer; false, with nothing changed, for an empty rectangle, a window
+    // that repaints everything, or when the area held it already.
+    bool AddDirtyRectangle(const YRectangle& rectangle);
+    // The whole control becomes dirty.
+    virtual void MarkWholeDirty();
+    // Turns the pending dirty areas of the subtree into what this paint redraws: each
+    // control's own, with the part of its parent's that covers it (and the extra
+    // rectangle, control coordinates, when one is given). Hidden controls and those of
+    // no size forget theirs.
+    virtual void PreparePaintRegions(const YRectangle* rectangle);
+    // Lets the renderer paint what the last preparation found, parents before their
+    // children, into the window's back buffer, then calls each shown control's
+    // paintCallback. A control whose painting fails leaves the rest to be painted.
+    virtual void PaintDirtyControls();
+    // Invalidate, then UpdateWindow, once the window is live.
+    void RepaintNow();
+    // The control's timer (the window system calls OnTimer every interval ms), and its
+    // end.
+    void StartTimer(int32_t interval);
+    void StopTimer();
 
     // --- Geometry and the layout pass
 
@@ -611,6 +649,8 @@ private:
     YRectangle m_paintRect;
     uint8_t m_dirtyAll = 0;
     uint8_t m_paintAll = 0;
+    bool m_repaintAll = false;
+    bool m_textShadow = true;
     YString m_caption;
     YContent m_captionContent;
     int32_t m_captionType = 0;

@@ -54,15 +54,3 @@ bool YWindow::DispatchDropFiles(const YList<YString>&)
 {
     return false;
 }
-
-void YWindow::MarkWholeDirty()
-{
-}
-
-void YWindow::PreparePaintRegions(const YRectangle*)
-{
-}
-
-void YWindow::PaintDirtyControls()
-{
-}

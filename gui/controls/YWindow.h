@@ -67,10 +67,4 @@ public:
     virtual YWindow* GetBlockingModalWindow();
     // Offers dropped files to the control under the mouse; true when one took them.
     virtual bool DispatchDropFiles(const YList<YString>& files);
-
-    // Painting of the window into its back buffer: marks all of it dirty, hands the pending
-    // rectangles down the tree (with an extra rectangle or none) and paints what is dirty.
-    virtual void MarkWholeDirty();
-    virtual void PreparePaintRegions(const YRectangle* rectangle);
-    virtual void PaintDirtyControls();
 };

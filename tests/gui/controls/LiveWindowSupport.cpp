@@ -1,0 +1,132 @@
+#include "tests/gui/controls/LiveWindowSupport.h"
+
+#include "tests/foundation/TestStrings.h"
+
+// --- FlatStyle ---
+
+YColor FlatStyle::ColourOf(int32_t type, YDrawState state)
+{
+    static const YColor Colours[] = {
+        {0, 0, 0, 0},         // empty: never drawn
+        {0, 0, 0, 0},         // nobackground: draws nothing
+        {150, 60, 20, 255},   // window
+        {60, 150, 30, 255},   // panel
+        {40, 40, 40, 255},    // control
+        {200, 200, 60, 128},  // static: blended
+        {20, 120, 100, 255},  // button
+        {100, 100, 100, 255}, // the rest
+    };
+    YColor colour = Colours[type >= 0 && type < 7 ? type : 7];
+    colour.red = static_cast<uint8_t>(colour.red + 8 * (state & 15));
+    return colour;
+}
+
+YColorOp FlatStyle::OperationOf(int32_t type)
+{
+    if (type == YControlTypeNoBackground)
+        return YColorOp::None;
+    return type == YControlTypeStatic ? YColorOp::Alphablend : YColorOp::Copy;
+}
+
+void FlatStyle::DrawControl(YControl* control, YDrawer& drawer)
+{
+    drawn.push_back(Drawn{control, drawer.GetClipRectangle(), drawer.GetState()});
+    const YSize size = control->GetCurrentSize();
+    const int32_t type = control->GetControlType();
+    drawer.FillRectangle(YRectangle{0, 0, size.width - 1, size.height - 1},
+                         ColourOf(type, drawer.GetState()), OperationOf(type));
+}
+
+bool FlatStyle::HitTest(YControl* control, int32_t x, int32_t y)
+{
+    return control->GetVisibleRect().Contains(x, y);
+}
+
+bool FlatStyle::IsInCaption(YControl* control, int32_t, int32_t y)
+{
+    return y < Frame + Caption(control);
+}
+
+std::vector<YRectangle> FlatStyle::ClipsOf(const YControl* control) const
+{
+    std::vector<YRectangle> clips;
+    for (const Drawn& d : drawn)
+    {
+        if (d.control == control)
+            clips.push_back(d.clip);
+    }
+    return clips;
+}
+
+// --- ProbeControl ---
+
+ProbeControl::ProbeControl(YControl* parent, const char* name, YPoint position, YSize size,
+                           int32_t type)
+    : YControl(parent, YString::FromAnsi(name))
+{
+    SetPositionInParent(position);
+    StoreSize(size);
+    SetControlType(type);
+    // The test's size stays what it is.
+    Flags().SetGrowToMinimalSize(false);
+}
+
+std::string ProbeControl::Name() const
+{
+    return Ascii(GetName());
+}
+
+void ProbeControl::Paint(YDrawer&)
+{
+    ++paints;
+    if (onPaint)
+        onPaint();
+}
+
+int32_t ProbeControl::OnEvent(const YControlEvent& event)
+{
+    events.push_back(event);
+    return onEvent ? onEvent(event) : YControl::OnEvent(event);
+}
+
+// --- LiveWindow ---
+
+LiveWindow::LiveWindow(YStyle* style, YSize size, const char* name)
+    : YWindow(YString::FromAnsi(name))
+{
+    SetStyle(style);
+    StoreSize(size);
+    SetControlType(YControlTypeWindow);
+    Flags().SetKeepWindowSize(true);
+    Flags().SetChildrenSizeParent(false);
+}
+
+void LiveWindow::Open(YPoint position)
+{
+    YWindowSystem* system = YWindows::GetGlobal()->GetWindowSystem();
+    SetPosition(position);
+    system->CreateWindow(this, GetCaption(), true, position, GetSize());
+    SetNativeWindowCreated(true);
+    YWindows::GetGlobal()->AddTopLevelWindow(this);
+    RefreshWindow();
+    system->Show(this);
+}
+
+ywin::WindowHandle LiveWindow::Handle()
+{
+    return YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(this);
+}
+
+// --- LiveTest ---
+
+void LiveTest::Settle()
+{
+    while (system->ProcessMessages() > 0)
+    {
+    }
+}
+
+void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
+{
+    ImageToBitmap(backend->Screenshot(window.Handle()), shown);
+}

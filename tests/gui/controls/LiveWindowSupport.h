@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindow.h"
+#include "gui/drawing/YDrawer.h"
+#include "gui/images/YBitmap.h"
+#include "tests/gui/controls/ControlTestSupport.h"
+
+// A style of the control test metrics that draws every control as one flat colour of its
+// type and drawing state over its whole area (type 1 draws nothing, type 5 is half
+// transparent and blended, the others are copied), says a point is on a control where
+// its visible rectangle holds it, and keeps the caption (and the frame above it) as the
+// place a window moves by. Every DrawControl call is recorded with the clip it drew into.
+class FlatStyle : public ControlTestStyle
+{
+public:
+    struct Drawn
+    {
+        const YControl* control;
+        YRectangle clip;
+        YDrawState state;
+    };
+
+    // The colour of the type in the state: the type's own colour, its red channel raised
+    // by 8 for each step of the state (0 to 15).
+    static YColor ColourOf(int32_t type, YDrawState state);
+    static YColorOp OperationOf(int32_t type);
+
+    void DrawControl(YControl* control, YDrawer& drawer) override;
+    bool HitTest(YControl* control, int32_t x, int32_t y) override;
+    bool IsInCaption(YControl* control, int32_t x, int32_t y) override;
+
+    // The clips the control was drawn into, in order.
+    std::vector<YRectangle> ClipsOf(const YControl* control) const;
+
+    std::vector<Drawn> drawn;
+};
+
+// A control placed freely in its parent at a size that stays: it records the events it
+// handles and how often it painted its contents, and answers events as the test says.
+class ProbeControl : public YControl
+{
+public:
+    ProbeControl(YControl* parent, const char* name, YPoint position, YSize size,
+                 int32_t type = YControlTypeControl);
+
+    std::string Name() const;
+    void Paint(YDrawer& drawer) override;
+    int32_t OnEvent(const YControlEvent& event) override;
+
+    // Called by Paint after counting; may throw.
+    std::function<void()> onPaint;
+    // The answer of OnEvent; none gives the base's.
+    std::function<int32_t(const YControlEvent&)> onEvent;
+    std::vector<YControlEvent> events;
+    int32_t paints = 0;
+};
+
+// A top-level window of a test at an exact size, resizable on both axes unless the test
+// says otherwise (its resize flags stand for what its layouts would answer).
+class LiveWindow : public YWindow
+{
+public:
+    LiveWindow(YStyle* style, YSize size, const char* name = "Window");
+
+    // Makes the native window at the screen point and shows the window.
+    void Open(YPoint position = YPoint{100, 100});
+    ywin::WindowHandle Handle();
+
+    uint8_t GetResizeFlags() override { return resizeFlags; }
+
+    uint8_t resizeFlags = 3;
+};
+
+// The window-system fixture with the flat style.
+class LiveTest : public WindowSystemTest
+{
+protected:
+    // Runs the GUI thread's messages and posted calls until none is left.
+    void Settle();
+    // What the screen shows of the window.
+    void Shot(LiveWindow& window, YBitmap& shown);
+
+    FlatStyle style;
+};
