@@ -501,35 +501,6 @@ void YControl::FocusPrevious()
         previous->SetFocus();
 }
 
-void YControl::CaptureMouse()
-{
-    YTreeLocker lock(this, YERWLock::Write);
-    m_mouseHolder = nullptr;
-    for (YControl* at = this; at->m_parent != nullptr; at = at->m_parent)
-        at->m_parent->m_mouseHolder = at;
-    YWindow* window = GetWindow();
-    YWindowSystem* system = YControlWindowSystem();
-    if (window != nullptr && system != nullptr && window->IsNativeWindowCreated())
-        system->SetCapture(window, true);
-}
-
-void YControl::ReleaseMouse()
-{
-    YTreeLocker lock(this, YERWLock::Write);
-    for (YControl* at = this; at != nullptr; at = at->m_parent)
-        at->m_mouseHolder = nullptr;
-    YWindow* window = GetWindow();
-    YWindowSystem* system = YControlWindowSystem();
-    if (window != nullptr && system != nullptr && window->IsNativeWindowCreated())
-        system->SetCapture(window, false);
-}
-
-bool YControl::IsMouseCaptured() const
-{
-    YTreeLocker lock(this, YERWLock::Read);
-    return m_parent != nullptr && m_parent->m_mouseHolder == this && m_mouseHolder == nullptr;
-}
-
 // --- Contents ---
 
 bool YControl::DeleteContents(int32_t start)
@@ -690,11 +661,6 @@ int32_t YControl::PreviewEvent(YControl*, const YControlEvent&)
     return 0;
 }
 
-int32_t YControl::OnInputEvent(const YControlEvent&)
-{
-    return 0;
-}
-
 int32_t YControl::OnEvent(const YControlEvent&)
 {
     return 0;
@@ -721,11 +687,6 @@ void YControl::OnMouseLeaveWindow()
 {
 }
 
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return 0;
-}
-
 int32_t YControl::ShowModal(YControl*)
 {
     return 0;
@@ -741,16 +702,6 @@ void YControl::BeginResize(int32_t, int32_t, uint8_t)
 
 void YControl::BeginMove(int32_t, int32_t)
 {
-}
-
-void YControl::GetResizeEdges(uint8_t& edges, int32_t, int32_t)
-{
-    edges = 0;
-}
-
-bool YControl::OnDropFiles(const YList<YString>& files)
-{
-    return m_parent != nullptr && m_parent->OnDropFiles(files);
 }
 
 bool YControl::StoreState(YXMLItem&)
@@ -773,11 +724,6 @@ void YControl::CloseWindow()
 
 void YControl::CancelWindow()
 {
-}
-
-bool YControl::IsMaximized() const
-{
-    return false;
 }
 
 void YControl::Maximize()

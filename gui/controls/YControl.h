@@ -27,6 +27,7 @@ class YAlphaMask;
 class YBitmap;
 class YCaptionButton;
 class YControl;
+class YCursor;
 class YDrawer;
 class YLayout;
 class YStyle;
@@ -389,8 +390,10 @@ public:
     virtual void PostChange();
     // 19: calls onChange's handlers at once.
     virtual void SendChange();
-    // 20, 21, 22: event handling; non-zero means handled. Nothing is handled here.
+    // 20, 21, 22: event handling; non-zero means handled.
     virtual int32_t PreviewEvent(YControl* target, const YControlEvent& event);
+    // The window's own listener: a left press on a top-level window starts a resize on
+    // its edges, else a move (only in its caption when it moves by its caption).
     virtual int32_t OnInputEvent(const YControlEvent& event);
     virtual int32_t OnEvent(const YControlEvent& event);
     // 23: whether the window may close; it may here.
@@ -402,8 +405,11 @@ public:
     virtual void OnMouseLeave();
     virtual void OnMouseEnter();
     virtual void OnMouseLeaveWindow();
-    // 28: the cursor (YStdCursor) for the point; the arrow here.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // 28: the cursor (YStdCursor) for the point (control coordinates): a window's
+    // answer follows its resize edges there (12 left or right, 11 top or bottom, 10 a
+    // corner), a Link control answers 4, a Passive one its parent's answer, others 0. A
+    // cursor of the control's own, set in custom (null on entry), replaces the style's.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     // 29: calls onClose's handlers at once.
     virtual void OnClose();
     // 30, 31: dialogs; 0 and nothing here.
@@ -415,7 +421,11 @@ public:
     // 34: sets the size, not below the minimal size (the size stays while collapsed),
     // and brings the screen up to date.
     virtual void Resize(int32_t width, int32_t height);
-    // 35: the window edges a press at the point would drag; none here.
+    // 35: the window edges a press at the point (control coordinates) would drag: bit 0
+    // left, 1 right, 2 top, 3 bottom, within the resize border of an edge (four times
+    // that near a corner) along the axes the window is resizable on. None for a
+    // collapsed or maximized window, one with a background picture or a shape, over a
+    // child, and never left or top for an embedded window.
     virtual void GetResizeEdges(uint8_t& edges, int32_t x, int32_t y);
     // 36: hands dropped files to the parent; a top-level window takes none.
     virtual bool OnDropFiles(const YList<YString>& files);
@@ -562,12 +572,53 @@ public:
     void SetFocus();
     void FocusNext();
     void FocusPrevious();
-    // The mouse goes to the control (every ancestor holds the path to it, the window
-    // takes the native capture), and back.
+    // The mouse goes to the control (every ancestor holds the path to it and hovers
+    // over it, the window takes the native capture), and back (the ancestors' links
+    // cleared, the native capture ended).
     void CaptureMouse();
     void ReleaseMouse();
+    // The links of the ancestors that hold the mouse for the control are cleared.
+    void ReleaseCaptureChain();
     // The control holds the mouse and no child of it does.
     bool IsMouseCaptured() const;
+
+    // --- Input services
+
+    // Whether the style says the point (window coordinates) lies on the control.
+    bool IsPointInside(int32_t x, int32_t y) const;
+    // Whether the point (control coordinates) lies in the control's caption.
+    bool IsInCaption(int32_t x, int32_t y) const;
+    // The first visible child (in child order) on which the point (window coordinates)
+    // lies, or null.
+    YControl* GetChildAt(int32_t x, int32_t y) const;
+    // The deepest visible control at the point (window coordinates), the control itself
+    // when no child holds it.
+    virtual YControl* FindControlAt(int32_t x, int32_t y);
+    // The child the mouse is over becomes the one given (null for none); the one before,
+    // when another, hears that the mouse left.
+    void SetHoverChild(YControl* child);
+    // Keeps the hover chain at the point (window coordinates): the child given (or the
+    // one there) is hovered, and the control marks itself entered. Nothing while the
+    // mouse is held or the window is dragged.
+    void UpdateHover(int32_t x, int32_t y, YControl* child);
+    // Shows the cursor for the point (control coordinates): the forced cursor of YWindows
+    // when there is one, else the control's own while its window is active, else the
+    // arrow.
+    void UpdateCursorAt(int32_t x, int32_t y);
+    // Shows the cursor of the control under the mouse.
+    virtual void UpdateMouseCursor();
+    // The mouse position in the top-level window, in the control, and the control's
+    // top-left corner on the screen.
+    virtual YPoint GetMousePosition();
+    YPoint GetMousePositionInControl();
+    YPoint GetScreenOrigin();
+    // Moves the pointer to the point (control coordinates); true only when the window
+    // system reports the pointer there. False without moving in tablet mode.
+    bool SetMousePosition(YPoint point);
+    // The buttons and modifiers held now (YInputFlags).
+    uint8_t GetModifierKeys();
+    // Movable by dragging and not embedded in a host's window.
+    bool IsMovable() const;
     // Deletes the client-control link, the layouts and the children from the index
     // (children kept on deleting contents stay, unless from 0); true when the window's
     // focused control was among them.

@@ -31,20 +31,6 @@ void YWindow::ActivateWindow()
 {
 }
 
-void YWindow::UpdateMouseCursor()
-{
-}
-
-YPoint YWindow::GetMousePosition()
-{
-    return YPoint{};
-}
-
-YControl* YWindow::FindControlAt(int32_t, int32_t)
-{
-    return this;
-}
-
 YWindow* YWindow::GetBlockingModalWindow()
 {
     return nullptr;

@@ -57,12 +57,6 @@ public:
     virtual int32_t DispatchEvent(const YSystemEvent& event);
     // Brings the window (or the modal window that blocks it) to the front with the focus.
     virtual void ActivateWindow();
-    // Shows the cursor of the control under the mouse.
-    virtual void UpdateMouseCursor();
-    // The mouse position in the window's client coordinates.
-    virtual YPoint GetMousePosition();
-    // The deepest shown control at the point (client coordinates), or the window itself.
-    virtual YControl* FindControlAt(int32_t x, int32_t y);
     // The modal window that blocks input to this one, or null.
     virtual YWindow* GetBlockingModalWindow();
     // Offers dropped files to the control under the mouse; true when one took them.

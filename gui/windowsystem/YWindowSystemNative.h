@@ -116,6 +116,7 @@ public:
     void SetCursor(YControl* control, YCursor* cursor, int32_t index) override;
     bool GetCursorPosition(YPoint& position) override;
     bool GetCursorPositionInWindow(YWindow* window, YPoint& position) override;
+    // True only when the backend confirms the pointer is at the point.
     bool SetCursorPositionInWindow(YWindow* window, YPoint position) override;
     void TrackMouseLeave(YWindow* window, bool track) override;
     YInputFlags GetInputState() override;

@@ -389,9 +389,25 @@ void HeadlessBackend::ShowCursor(CursorHandle cursor)
 
 bool HeadlessBackend::WarpPointer(YPoint screen)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_warpsFail)
+            return false;
+    }
     // Moving the pointer is a move like any other: the window under it hears of it.
     MouseMove(screen);
     return true;
+}
+
+void HeadlessBackend::SetWarpsFail(bool fail)
+{
+    std::lock_guard lock(m_mutex);
+    m_warpsFail = fail;
+}
+
+void HeadlessBackend::BreakCapture()
+{
+    GetPlatform().NativeCaptureLost();
 }
 
 YString HeadlessBackend::GetWindowTitleAt(YPoint screen)

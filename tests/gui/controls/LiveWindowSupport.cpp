@@ -4,6 +4,21 @@
 
 // --- FlatStyle ---
 
+FlatStyle::FlatStyle()
+{
+    for (int32_t i = 0; i < YStdCursorCount; ++i)
+    {
+        cursors[i].image = new YBitmap(YSize{1, 1});
+        cursors[i].image->GetPixels()[0] = YColor{uint8_t(i + 1), 0, 0, 255};
+        cursors[i].alphaThreshold = 1;
+    }
+}
+
+YCursor* FlatStyle::GetCursor(int32_t id)
+{
+    return id >= 0 && id < YStdCursorCount ? &cursors[id] : nullptr;
+}
+
 YColor FlatStyle::ColourOf(int32_t type, YDrawState state)
 {
     static const YColor Colours[] = {
@@ -124,6 +139,15 @@ void LiveTest::Settle()
     while (system->ProcessMessages() > 0)
     {
     }
+}
+
+int32_t LiveTest::ShownCursor()
+{
+    ywin::Image image;
+    YPoint hotSpot;
+    if (!backend->GetCursorImage(backend->GetShownCursor(), image, hotSpot) || image.pixels.empty())
+        return -1;
+    return int32_t(image.pixels[0] & 0xFF) - 1;
 }
 
 void LiveTest::Shot(LiveWindow& window, YBitmap& shown)

@@ -8,6 +8,7 @@
 #include "gui/controls/YWindow.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/images/YBitmap.h"
+#include "gui/windowsystem/YCursor.h"
 #include "tests/gui/controls/ControlTestSupport.h"
 
 // A style of the control test metrics that draws every control as one flat colour of its
@@ -15,9 +16,12 @@
 // transparent and blended, the others are copied), says a point is on a control where
 // its visible rectangle holds it, and keeps the caption (and the frame above it) as the
 // place a window moves by. Every DrawControl call is recorded with the clip it drew into.
+// Its cursors are one pixel each, whose blue channel is the cursor's number plus one.
 class FlatStyle : public ControlTestStyle
 {
 public:
+    FlatStyle();
+
     struct Drawn
     {
         const YControl* control;
@@ -33,11 +37,13 @@ public:
     void DrawControl(YControl* control, YDrawer& drawer) override;
     bool HitTest(YControl* control, int32_t x, int32_t y) override;
     bool IsInCaption(YControl* control, int32_t x, int32_t y) override;
+    YCursor* GetCursor(int32_t id) override;
 
     // The clips the control was drawn into, in order.
     std::vector<YRectangle> ClipsOf(const YControl* control) const;
 
     std::vector<Drawn> drawn;
+    YCursor cursors[YStdCursorCount];
 };
 
 // A control placed freely in its parent at a size that stays: it records the events it
@@ -84,6 +90,8 @@ protected:
     void Settle();
     // What the screen shows of the window.
     void Shot(LiveWindow& window, YBitmap& shown);
+    // The number of the style's cursor shown now; -1 for another one.
+    int32_t ShownCursor();
 
     FlatStyle style;
 };
