@@ -47,6 +47,20 @@ struct YRenderCache
     Entry entries[16];
 };
 
+// Tells whether a control still exists. A control clears its token when it is destroyed;
+// code that may outlive the control it works on (a handler that runs a modal loop, an event
+// dispatch that calls out) keeps a copy and looks at it before touching the control again.
+class YLivenessToken
+{
+public:
+    bool IsAlive() const noexcept { return m_alive != nullptr && *m_alive; }
+
+private:
+    friend class YControl;
+    explicit YLivenessToken(std::shared_ptr<bool> alive) noexcept : m_alive(std::move(alive)) {}
+    std::shared_ptr<bool> m_alive;
+};
+
 // The base of every control and window. Controls form trees: a control owns its
 // children (in creation order), its layouts and its caption buttons; the top of a
 // tree, its root, is a top-level window (a YWindow) or a control without parent. The
@@ -81,6 +95,8 @@ public:
 
     // --- The tree
 
+    // Cleared when the control is destroyed.
+    YLivenessToken GetLivenessToken() const noexcept { return YLivenessToken(m_alive); }
     YControl* GetParent() const noexcept { return m_parent; }
     // The top-level window of the tree (the control itself without a parent).
     YControl* GetRoot() const noexcept { return m_root; }
@@ -391,19 +407,34 @@ public:
     // 19: calls onChange's handlers at once.
     virtual void SendChange();
     // 20, 21, 22: event handling; non-zero means handled.
+    // Sees every event before the control or the child it goes to (null for none): a
+    // window ends and follows its move or resize on the left release and the pointer's
+    // moves (answering them handled), and key presses and releases try the shortcuts of
+    // phase 1 (true when one matched, posted for a press).
     virtual int32_t PreviewEvent(YControl* target, const YControlEvent& event);
     // The window's own listener: a left press on a top-level window starts a resize on
     // its edges, else a move (only in its caption when it moves by its caption).
     virtual int32_t OnInputEvent(const YControlEvent& event);
+    // The control's own handling: Tab (Shift+Tab) and the arrow keys move the focus,
+    // Escape cancels a window that closes on Escape and may close; their releases count as
+    // handled. A running dialog that closes on deactivation closes with result 2 when it
+    // stops being active, unless one of its own dialogs shows.
     virtual int32_t OnEvent(const YControlEvent& event);
-    // 23: whether the window may close; it may here.
+    // 23: whether the window may close: always, unless it asks first (ConfirmClose), when
+    // the answer to the question is yes.
     virtual bool QueryClose();
     // 24: Collapsed changed.
     virtual void OnCollapsedChanged();
-    // 25, 26, 27: the mouse capture ended or the mouse left the control, the mouse
-    // entered it, the mouse left the window; nothing here.
+    // 25: the window lost the mouse capture (also without a release, when another program
+    // took the pointer): the holders hear it first; the hover chain, the held buttons and
+    // a move or resize end; the control receives event 12 and the hover is taken up again
+    // at the pointer. No click follows.
     virtual void OnMouseLeave();
+    // 26: the mouse entered the control: it is hovered, its parent's hover child, and
+    // receives event 11; a window asks to hear when the mouse leaves it.
     virtual void OnMouseEnter();
+    // 27: the mouse left the control (or the window): its hover chain goes, it lets go of
+    // the mouse and receives event 12.
     virtual void OnMouseLeaveWindow();
     // 28: the cursor (YStdCursor) for the point (control coordinates): a window's
     // answer follows its resize edges there (12 left or right, 11 top or bottom, 10 a
@@ -412,10 +443,14 @@ public:
     virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     // 29: calls onClose's handlers at once.
     virtual void OnClose();
-    // 30, 31: dialogs; 0 and nothing here.
+    // 30: runs the window as a modal dialog over the owner (a control's window; null for
+    // none, KeepOwner for the current one) until its result is set, and answers the
+    // result. The loop runs with no tree lock held; a window destroyed meanwhile answers
+    // 2 (cancelled). 31: shows it as a dialog and returns at once.
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
-    // 32, 33: interactive resizing and moving; nothing here.
+    // 32, 33: a resize of the edges, or a move, by the mouse from the press at the point
+    // (window coordinates); nothing while maximized.
     virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
     virtual void BeginMove(int32_t x, int32_t y);
     // 34: sets the size, not below the minimal size (the size stays while collapsed),
@@ -435,10 +470,40 @@ public:
     virtual bool StoreState(YXMLItem& element);
     virtual void RestoreState(YXMLItem& element);
 
-    // Operations of the window and input layer; neutral answers here.
+    // Operations of the window and input layer.
 
-    // Routes the event through the subtree; non-zero when a control handled it.
+    // Routes the event through the subtree: mouse events (codes 0 to 12) to the control
+    // holding the mouse, else the child under the pointer, keys along the focus path,
+    // the rest to the control itself; each control's PreviewEvent sees them first, the
+    // button, hover, focus and capture state is kept and the clicks are posted. What
+    // nothing handled goes to the shortcuts of phase 0, on a window to its input
+    // listeners; F1 shows the context help of the control under the pointer; a press
+    // nothing took counts as handled where the window swallows presses. Non-zero when a
+    // control handled the event, and when the control was destroyed meanwhile (nothing
+    // of it is touched then).
     virtual int32_t DispatchEvent(const YControlEvent& event);
+    // DispatchEvent, as the host adapters and menus hand an event over.
+    int32_t SendEvent(const YControlEvent& event) { return DispatchEvent(event); }
+    // Dropped files for the deepest control under the pointer that takes them, or its
+    // nearest ancestor that does; false when none does or a modal window blocks the window.
+    virtual bool DispatchDropFiles(const YList<YString>& files);
+    // No modal window blocks the control's window.
+    bool IsNotBlocked();
+    // The running modal dialog that blocks the window: from the window (or, when it runs
+    // no modal dialog, the first owner up its chain that does, else the topmost owner),
+    // the deepest one found among the owned windows. Null when none blocks it.
+    virtual YWindow* GetBlockingModalWindow();
+    // The first shown modal dialog among the owned windows (a hidden one or one of no
+    // size lets the search go on among its own), and the deepest one found so.
+    YWindow* FindModalWindow() const;
+    YWindow* FindDeepestModalWindow() const;
+    // The window runs a modal dialog (a modeless dialog does not).
+    bool IsModalDialog() const noexcept
+    {
+        return m_flags.DialogRunning() && !m_flags.ModelessDialog();
+    }
+    // Brings the window, or the modal window that blocks it, to the front with the focus.
+    virtual void ActivateWindow();
     // Asks for the control's visible area, or a part of it in the control's
     // coordinates (clipped to the visible area), to be repainted: the area goes to the
     // renderer's dirty area and to the window system. Nothing before the window is live,
@@ -447,16 +512,71 @@ public:
     virtual void InvalidateRect(const YRectangle& rectangle);
     // Paints what is pending in the window at once (nothing before it is live).
     virtual void UpdateWindow();
-    // Closes the owned windows, then the window; cancels them and the window with
-    // result 2.
+    // --- Top-level windows, owners and dialogs
+
+    // The owner argument of ShowModal and ShowModeless that keeps the current owner.
+    static YControl* const KeepOwner;
+
+    // The window's owner becomes the target's window (null for none): the window leaves
+    // the old owner's list for the new one's and takes the style of its tree.
+    void SetOwner(YControl* target);
+    // Shows the window and those it owns that were shown; the first full refresh makes it
+    // live, and the first control that can take the focus gets it.
+    void ShowWindow();
+    // Position and size from the native window (with update, the size and display follow).
+    void SyncFromNativeWindow(bool update);
+    // ShowModeless keeping the owner, then activation and an immediate repaint.
+    void ShowModelessAndActivate();
+    // Hides the window and those it owns, writing its state file when it keeps one; the
+    // mouse is let go.
+    void HideWindow();
+    // Closes the owned windows, then the window (hidden, no longer shown, its owner
+    // activated, OnClose); cancels them and the window with result 2.
     virtual void CloseWindow();
     virtual void CancelWindow();
-    // Window operations of the caption.
+    // Ends a modal dialog's loop with the result, closes a modeless dialog keeping the
+    // result, closes any other window.
+    void Close(int32_t result);
+
+    // --- Window placement
+
+    // Window operations of the caption: maximizing and restoring a window resizable on
+    // some axis (not an embedded one), minimizing a window and the modal dialogs over it
+    // (not in an embedded editor). A move or resize under way ends.
     virtual bool IsMaximized() const;
     virtual void Maximize();
     virtual void Restore();
     virtual bool CanMinimize() const;
     virtual void Minimize();
+    // The window moves to the centre of its owner's monitor's work area (the primary one
+    // without owner).
+    void MoveToScreenCenter();
+    // The native window's rectangle (inclusive, screen coordinates).
+    void SetWindowRectangle(const YRectangle& rectangle);
+    // A mouse move and the left release during a move or resize (window coordinates): the
+    // window follows; true when the event belonged to one.
+    bool TrackMoveOrResize(int32_t x, int32_t y);
+    bool EndMoveOrResize(int32_t x, int32_t y);
+    // The window rectangle a resize asks for with the pointer at the point: the dragged
+    // edges follow it, the size stays between the minimal and maximal sizes (the maximum
+    // only along an axis the window may stretch on).
+    YRectangle ComputeDragFrame(int32_t x, int32_t y) const;
+
+    // --- Hooks of the state and dialog subsystems
+
+    // How a window's state file is read at its first full refresh (the window's
+    // RestoreState sets PositionRestored when it placed the window) and written when it is
+    // hidden; nothing without hooks.
+    struct StateFileHooks
+    {
+        void (*load)(YControl* window) = nullptr;
+        void (*save)(YControl* window) = nullptr;
+    };
+    static void SetStateFileHooks(const StateFileHooks& hooks) noexcept;
+    // Asks the user the question over the window; true for yes. Without a hook nothing can
+    // be asked and the window may close.
+    using QuestionHook = bool (*)(YControl* window, const YString& question);
+    static void SetQuestionHook(QuestionHook hook) noexcept;
 
     // --- Painting
 
@@ -645,6 +765,27 @@ protected:
 
 private:
     void HiddenNotification();
+    // The parts of DispatchEvent: by the kind of event, the handling by the control itself
+    // (the bookkeeping around OnEvent), and what is done with an event nothing handled.
+    int32_t DispatchMouse(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t DispatchKey(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t HandleHere(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t AfterDispatch(const YControlEvent& event, int32_t result, const YLivenessToken& alive);
+    // Event 11 or 12 for the control itself, at the pointer with the keys held now.
+    void ReceiveCrossing(uint32_t code);
+    // One of the owned windows, at any depth, is a shown dialog.
+    bool OwnsShownDialog() const;
+    // The dialog steps shared by ShowModal and ShowModeless.
+    void StartDialog(YControl* owner, bool modeless);
+    // The window system, when the control is its own window with a native window.
+    YWindowSystem* OwnNativeSystem() const;
+    // Reads the window's state file through the hook, once.
+    void LoadStateFile();
+    // Maximizing or restoring through the window system.
+    void ChangeWindowState(bool (YWindowSystem::*change)(YWindow*));
+    // A drag starts: the position becomes the native window's; false while the window is
+    // maximized or has no native window.
+    bool TakeNativePosition();
     // Gives the tree the style stored unless the style in force is the one it would have.
     void ChangeStyle(YStyle* inForce, YStyle* stored);
     // The control leaves its parent, and every link of the tree that names it goes;
@@ -737,6 +878,7 @@ private:
     // The root of the tree is a window, from ~YWindow's end no more.
     bool m_isWindow = false;
     bool m_destroyed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Holds the window-tree lock of a control's tree for a scope: mode YERWLock::Read to

@@ -104,27 +104,77 @@ int32_t ProbeControl::OnEvent(const YControlEvent& event)
     return onEvent ? onEvent(event) : YControl::OnEvent(event);
 }
 
+void ProbeControl::ShowContextHelp(int32_t, YControl*)
+{
+    ++helps;
+}
+
+bool ProbeControl::OnDropFiles(const YList<YString>& files)
+{
+    if (!takesFiles)
+        return YControl::OnDropFiles(files);
+    for (const YString& file : files)
+        dropped.push_back(Ascii(file));
+    return true;
+}
+
+std::string ProbeControl::Codes() const
+{
+    std::string codes;
+    for (const YControlEvent& event : events)
+        codes += (codes.empty() ? "" : " ") + std::to_string(event.code);
+    return codes;
+}
+
+// --- ClickLog ---
+
+void ClickLog::Watch(YControl& control)
+{
+    control.onClick.AddHandler(this, &ClickLog::Click);
+    control.onRightClick.AddHandler(this, &ClickLog::RightClick);
+    control.onMiddleClick.AddHandler(this, &ClickLog::MiddleClick);
+    control.onLeftPress.AddHandler(this, &ClickLog::LeftPress);
+    control.onDoubleClick.AddHandler(this, &ClickLog::DoubleClick);
+}
+
+void ClickLog::Add(const YOnClickParams& click, const char* kind)
+{
+    const auto* control = dynamic_cast<const YControl*>(click.sender);
+    m_seen.push_back((control != nullptr ? Ascii(control->GetName()) : "?") + ":" + kind);
+}
+
+std::string ClickLog::Take()
+{
+    std::string joined;
+    for (const std::string& seen : m_seen)
+        joined += (joined.empty() ? "" : " ") + seen;
+    m_seen.clear();
+    return joined;
+}
+
 // --- LiveWindow ---
 
-LiveWindow::LiveWindow(YStyle* style, YSize size, const char* name)
-    : YWindow(YString::FromAnsi(name))
+LiveWindow::LiveWindow(YStyle* style, YSize size, const char* name, int32_t captionType)
+    : YWindow(YString::FromAnsi(name)), testSize(size), testCaptionType(captionType)
 {
     SetStyle(style);
     StoreSize(size);
-    SetControlType(YControlTypeWindow);
     Flags().SetKeepWindowSize(true);
     Flags().SetChildrenSizeParent(false);
+    Flags().SetMoveToScreenCenter(false);
 }
 
-void LiveWindow::Open(YPoint position)
+void LiveWindow::Create(YPoint position, YControl* owner)
 {
-    YWindowSystem* system = YWindows::GetGlobal()->GetWindowSystem();
-    SetPosition(position);
-    system->CreateWindow(this, GetCaption(), true, position, GetSize());
-    SetNativeWindowCreated(true);
-    YWindows::GetGlobal()->AddTopLevelWindow(this);
-    RefreshWindow();
-    system->Show(this);
+    CreateWindow(owner, GetName(), 1, position, YSize{1, 1});
+    SetCaptionType(testCaptionType);
+    SetSize(testSize);
+}
+
+void LiveWindow::Open(YPoint position, YControl* owner)
+{
+    Create(position, owner);
+    ShowWindow();
 }
 
 ywin::WindowHandle LiveWindow::Handle()

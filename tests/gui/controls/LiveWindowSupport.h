@@ -57,6 +57,10 @@ public:
     std::string Name() const;
     void Paint(YDrawer& drawer) override;
     int32_t OnEvent(const YControlEvent& event) override;
+    void ShowContextHelp(int32_t mode, YControl* control) override;
+    bool OnDropFiles(const YList<YString>& files) override;
+    // The codes of the events it handled, in order ("0 3 9").
+    std::string Codes() const;
 
     // Called by Paint after counting; may throw.
     std::function<void()> onPaint;
@@ -64,22 +68,51 @@ public:
     std::function<int32_t(const YControlEvent&)> onEvent;
     std::vector<YControlEvent> events;
     int32_t paints = 0;
+    int32_t helps = 0;
+    // Dropped files are taken (and kept) when it says so, else they go to the parent.
+    bool takesFiles = false;
+    std::vector<std::string> dropped;
+};
+
+// The click notifications of controls, as "name:kind" in the order they ran.
+class ClickLog : public YEventTarget
+{
+public:
+    void Watch(YControl& control);
+    void Click(const YOnClickParams& click) { Add(click, "click"); }
+    void RightClick(const YOnClickParams& click) { Add(click, "right"); }
+    void MiddleClick(const YOnClickParams& click) { Add(click, "middle"); }
+    void LeftPress(const YOnClickParams& click) { Add(click, "press"); }
+    void DoubleClick(const YOnClickParams& click) { Add(click, "double"); }
+    // The notifications since the last call, joined by blanks.
+    std::string Take();
+
+private:
+    void Add(const YOnClickParams& click, const char* kind);
+    std::vector<std::string> m_seen;
 };
 
 // A top-level window of a test at an exact size, resizable on both axes unless the test
-// says otherwise (its resize flags stand for what its layouts would answer).
+// says otherwise (its resize flags stand for what its layouts would answer), without a
+// caption unless given one, placed where the test says.
 class LiveWindow : public YWindow
 {
 public:
-    LiveWindow(YStyle* style, YSize size, const char* name = "Window");
+    LiveWindow(YStyle* style, YSize size, const char* name = "Window",
+               int32_t captionType = YCaptionTypeNone);
 
-    // Makes the native window at the screen point and shows the window.
-    void Open(YPoint position = YPoint{100, 100});
+    // Creates the window at the screen point (owned by the owner's window, if any) and
+    // shows it.
+    void Open(YPoint position = YPoint{100, 100}, YControl* owner = nullptr);
+    // Creates it there without showing it.
+    void Create(YPoint position = YPoint{100, 100}, YControl* owner = nullptr);
     ywin::WindowHandle Handle();
 
     uint8_t GetResizeFlags() override { return resizeFlags; }
 
     uint8_t resizeFlags = 3;
+    YSize testSize;
+    int32_t testCaptionType;
 };
 
 // The window-system fixture with the flat style.
