@@ -10,7 +10,7 @@
 #include "gui/controls/YProgressBar.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
-#include "tests/gui/controls/ScrollTestSupport.h"
+#include "tests/gui/controls/ViewTestSupport.h"
 
 namespace
 {

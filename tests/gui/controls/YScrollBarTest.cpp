@@ -13,7 +13,7 @@
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/controls/ScrollTestSupport.h"
+#include "tests/gui/controls/ViewTestSupport.h"
 
 namespace
 {
@@ -83,7 +83,7 @@ protected:
         Settle();
     }
 
-    ScrollStyle scrollStyle;
+    ViewStyle scrollStyle;
     LiveWindow window;
     ProbeControl other;
     std::vector<std::unique_ptr<YScrollBar>> bars;
@@ -407,7 +407,7 @@ TEST_F(ScrollBars, DraggingTheThumbFollowsThePointer)
         YScrollBar& bar = *made;
         const int32_t orientation = bar.IsHorizontal() ? Horizontal : Vertical;
         const int32_t length = orientation == Horizontal ? 200 : 100;
-        const int32_t a = ScrollStyle::Arrow;
+        const int32_t a = ViewStyle::Arrow;
         // The thumb as drawn from the bar's proportion.
         ASSERT_GT(bar.thumbLast, bar.thumbFirst);
         const int32_t grabbed = (bar.thumbFirst + bar.thumbLast) / 2;
@@ -443,16 +443,16 @@ TEST_F(ScrollBars, DraggingTheThumbFollowsThePointer)
     {
         const YSize size = bar->GetCurrentSize();
         const int32_t length = bar->IsHorizontal() ? size.width : size.height;
-        const int32_t track = length - 2 * ScrollStyle::Arrow;
-        const int32_t first = ScrollStyle::Arrow + int32_t(std::lround(0.9 * track));
-        const int32_t last = length - ScrollStyle::Arrow;
+        const int32_t track = length - 2 * ViewStyle::Arrow;
+        const int32_t first = ViewStyle::Arrow + int32_t(std::lround(0.9 * track));
+        const int32_t last = length - ViewStyle::Arrow;
         const YPoint origin = bar->GetOrigin();
         for (int32_t along = 0; along < length; ++along)
         {
             const YPoint at = bar->IsHorizontal() ? YPoint{origin.x + along, origin.y + 8}
                                                   : YPoint{origin.x + 8, origin.y + along};
             const YColor pixel = shown.GetColor(at.x, at.y);
-            EXPECT_EQ(pixel == ScrollStyle::ThumbColour, along >= first && along <= last)
+            EXPECT_EQ(pixel == ViewStyle::ThumbColour, along >= first && along <= last)
                 << (bar->IsHorizontal() ? "horizontal" : "vertical") << " at " << along;
         }
     }
@@ -523,13 +523,13 @@ TEST_F(ScrollBars, ABarWithoutATrackStartsNoDrag)
             {
                 event.code = code;
                 event.x += code == YControlEvent::MouseMove ? 3 : 0;
-                EXPECT_EQ(bar.HandleMouse(event, ScrollStyle::Arrow), 1);
+                EXPECT_EQ(bar.HandleMouse(event, ViewStyle::Arrow), 1);
                 EXPECT_FALSE(bar.IsDragging()) << length << " at " << along;
             }
             EXPECT_GE(bar.GetScrollPosition(), 40) << length << " at " << along;
             EXPECT_LE(bar.GetScrollPosition(), 60) << length << " at " << along;
             event.code = YControlEvent::LeftRelease;
-            bar.HandleMouse(event, ScrollStyle::Arrow);
+            bar.HandleMouse(event, ViewStyle::Arrow);
         }
         bars.pop_back();
     }

@@ -3,15 +3,39 @@
 #include "gui/controls/YScrollBar.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
-// The flat style with scroll bars: arrows of Arrow pixels at both ends, the thumb
-// placed by the bar's own proportion when the bar is drawn (at least MinimalThumb
-// long) and drawn in ThumbColour, the mouse handed to the bar with the arrow length.
-class ScrollStyle : public FlatStyle
+// The flat style with scroll bars and splitter bars. A scroll bar has arrows of Arrow
+// pixels at both ends; its thumb is placed by the bar's own proportion when the bar is
+// drawn (at least MinimalThumb long) and drawn in ThumbColour; the mouse goes to the bar
+// with the arrow length. Splitter bars are ColumnBar pixels wide between columns and
+// RowBar pixels high between rows, drawn in ColumnBarColour and RowBarColour (the
+// dragged ones in DraggedColour).
+class ViewStyle : public FlatStyle
 {
 public:
     static constexpr int32_t Arrow = 8;
     static constexpr int32_t MinimalThumb = 4;
     static constexpr YColor ThumbColour{250, 10, 10, 255};
+    static constexpr int32_t ColumnBar = 5;
+    static constexpr int32_t RowBar = 3;
+    static constexpr YColor ColumnBarColour{10, 250, 10, 255};
+    static constexpr YColor RowBarColour{10, 10, 250, 255};
+    static constexpr YColor DraggedColour{250, 250, 250, 255};
+
+    int32_t GetSize(int32_t number) override
+    {
+        if (number == YStyleSizeVSplitterSize)
+            return ColumnBar;
+        return number == YStyleSizeHSplitterSize ? RowBar : FlatStyle::GetSize(number);
+    }
+    void DrawSplitter(YControl*, YDrawer& drawer, const YRectangle& rectangle, int32_t kind,
+                      bool dragged) override
+    {
+        drawer.FillRectangle(rectangle,
+                             dragged     ? DraggedColour
+                             : kind == 2 ? ColumnBarColour
+                                         : RowBarColour,
+                             YColorOp::Copy);
+    }
 
     void DrawControl(YControl* control, YDrawer& drawer) override
     {
