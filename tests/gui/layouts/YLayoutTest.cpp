@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -373,5 +375,69 @@ TEST_F(LayoutTest, EachLayoutGetsWhatTheOnesBeforeItLeft)
     EXPECT_EQ(afterClient->seen[0], (YRectangle{0, 0, -1, -1}));
     EXPECT_TRUE(parent.GetLayoutRect().IsEmpty());
     parent.SetStyle(nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(LayoutTest, NegativeAndHugeRatiosShareTheFreeSpaceWithoutFailing)
+{
+    constexpr int32_t Huge = 2147483647;
+    const struct
+    {
+        const char* what;
+        std::function<YLayout*()> make;
+        std::vector<BoxSpec> boxes;
+        YRectangle area;
+        std::vector<YRectangle> placed;
+    } cases[] = {
+        {"a column of ratios -1 and 1",
+         [] { return new YLayoutLeft(nullptr); },
+         {BoxSpec({10, 20}, {0, -1}), BoxSpec({10, 5}, {0, 1})},
+         {0, 0, 99, 99},
+         {{0, 0, 9, 19}, {0, 24, 9, 99}}},
+        {"a line of ratios -1 and 1",
+         [] { return new YLayoutHorizontal(nullptr); },
+         {BoxSpec({10, 10}, {-1, 0}), BoxSpec({10, 10}, {1, 0})},
+         {0, 0, 99, 9},
+         {{0, 0, 9, 9}, {14, 0, 99, 9}}},
+        {"a line of the largest ratios",
+         [] { return new YLayoutTop(nullptr); },
+         {BoxSpec({10, 10}, {Huge, 0}), BoxSpec({10, 10}, {Huge, 0})},
+         {0, 0, 99, 9},
+         {{0, 0, 47, 9}, {52, 0, 99, 9}}},
+        {"grid columns of ratios -1 and 1",
+         [] { return new YLayoutGrid(nullptr, 2, 0); },
+         {BoxSpec({10, 10}, {-1, 0}), BoxSpec({10, 10}, {1, 0})},
+         {0, 0, 99, 9},
+         {{0, 0, 9, 9}, {14, 0, 99, 9}}},
+        {"grid columns of the largest ratios",
+         [] { return new YLayoutGrid(nullptr, 2, 0); },
+         {BoxSpec({10, 10}, {Huge, 0}), BoxSpec({10, 10}, {Huge, 0})},
+         {0, 0, 99, 9},
+         {{0, 0, 47, 9}, {52, 0, 99, 9}}},
+        {"grid rows of ratios -1 and 1 filling the height",
+         []
+         {
+             auto* grid = new YLayoutGrid(nullptr, 1, 0);
+             grid->SetVerticalFill(true);
+             return grid;
+         },
+         {BoxSpec({10, 10}, {0, -1}), BoxSpec({10, 10}, {0, 1})},
+         {0, 0, 9, 99},
+         {{0, 0, 9, 9}, {0, 14, 9, 99}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YControl parent(nullptr, "parent");
+        std::unique_ptr<YLayout> layout(c.make());
+        const std::vector<Box*> boxes = AddBoxes(*layout, parent, c.boxes);
+        layout->Arrange(&parent, c.area);
+        ExpectPlaced(boxes, c.placed);
+        YLayoutSizes sizes;
+        layout->GetMinimalSize(&parent, sizes);
+        EXPECT_GE(sizes.neededWidth, 0);
+    }
 }
 } // namespace
