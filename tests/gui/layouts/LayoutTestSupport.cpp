@@ -14,19 +14,19 @@ void Record(const YString& text)
 }
 } // namespace
 
-Box::Box(YControl* parent, const char* name, const BoxSpec& spec)
-    : YControl(parent, YString::FromAnsi(name)), area(spec.area), content(spec.minimal)
+Box::Box(YControl* parent, const char* name, const BoxPlan& plan)
+    : YControl(parent, YString::FromAnsi(name)), area(plan.area), content(plan.minimal)
 {
-    StoreSize(spec.size);
-    SetPositionInParent(spec.position);
-    SetStoredMinimalSize(spec.minimal);
-    SetLayoutRatio(spec.ratio);
-    SetLayoutBorder(spec.border);
-    SetLayoutPlacement(spec.placement);
-    SetCollapsedSize(spec.collapsedSize);
-    Flags().SetVisible(spec.visible);
-    Flags().SetPlastic(spec.plastic);
-    Flags().SetCollapsed(spec.collapsed);
+    StoreSize(plan.size);
+    SetPositionInParent(plan.position);
+    SetStoredMinimalSize(plan.minimal);
+    SetLayoutRatio(plan.ratio);
+    SetLayoutBorder(plan.border);
+    SetLayoutPlacement(plan.placement);
+    SetCollapsedSize(plan.collapsedSize);
+    Flags().SetVisible(plan.visible);
+    Flags().SetPlastic(plan.plastic);
+    Flags().SetCollapsed(plan.collapsed);
 }
 
 void Box::GetMinimalSize(int32_t& width, int32_t& height)
@@ -42,19 +42,19 @@ YRectangle Box::Placed() const
     return YRectangle{p.x, p.y, p.x + s.width - 1, p.y + s.height - 1};
 }
 
-Box* AddBox(YLayout& layout, YControl& owner, const BoxSpec& spec, const char* name)
+Box* AddBox(YLayout& layout, YControl& owner, const BoxPlan& plan, const char* name)
 {
-    auto* box = new Box(&owner, name, spec);
+    auto* box = new Box(&owner, name, plan);
     layout.AddControl(box);
-    box->SetLayoutSpace(spec.space);
+    box->SetLayoutSpace(plan.space);
     return box;
 }
 
-std::vector<Box*> AddBoxes(YLayout& layout, YControl& owner, const std::vector<BoxSpec>& specs)
+std::vector<Box*> AddBoxes(YLayout& layout, YControl& owner, const std::vector<BoxPlan>& plans)
 {
     std::vector<Box*> boxes;
-    for (const BoxSpec& spec : specs)
-        boxes.push_back(AddBox(layout, owner, spec));
+    for (const BoxPlan& plan : plans)
+        boxes.push_back(AddBox(layout, owner, plan));
     return boxes;
 }
 

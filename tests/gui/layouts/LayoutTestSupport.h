@@ -32,45 +32,45 @@ public:
 // What a test control is made with: its current size, its layout ratio and the minimal
 // size the size pass would have stored; a plastic box is a block of `area` pixels that
 // wraps. The setters chain, for tables.
-struct BoxSpec
+struct BoxPlan
 {
-    explicit BoxSpec(YSize size = {}, YPoint ratio = {}, YSize minimal = {})
+    explicit BoxPlan(YSize size = {}, YPoint ratio = {}, YSize minimal = {})
         : size(size), ratio(ratio), minimal(minimal)
     {
     }
-    BoxSpec& At(int32_t x, int32_t y)
+    BoxPlan& At(int32_t x, int32_t y)
     {
         position = {x, y};
         return *this;
     }
-    BoxSpec& Border(int32_t x, int32_t y)
+    BoxPlan& Border(int32_t x, int32_t y)
     {
         border = {x, y};
         return *this;
     }
-    BoxSpec& Space(int32_t value)
+    BoxPlan& Space(int32_t value)
     {
         space = value;
         return *this;
     }
-    BoxSpec& Hidden()
+    BoxPlan& Hidden()
     {
         visible = false;
         return *this;
     }
-    BoxSpec& Plastic(int32_t pixels = 1200)
+    BoxPlan& Plastic(int32_t pixels = 1200)
     {
         plastic = true;
         area = pixels;
         return *this;
     }
-    BoxSpec& Collapsed(YSize collapsedTo)
+    BoxPlan& Collapsed(YSize collapsedTo)
     {
         collapsed = true;
         collapsedSize = collapsedTo;
         return *this;
     }
-    BoxSpec& Placement(uint8_t value)
+    BoxPlan& Placement(uint8_t value)
     {
         placement = value;
         return *this;
@@ -91,9 +91,9 @@ struct BoxSpec
 };
 
 // A box that keeps its size.
-inline BoxSpec Fixed(int32_t width, int32_t height)
+inline BoxPlan Fixed(int32_t width, int32_t height)
 {
-    return BoxSpec(YSize{width, height});
+    return BoxPlan(YSize{width, height});
 }
 
 // The accumulators, compared and printed as a whole.
@@ -111,13 +111,13 @@ inline void PrintTo(const YLayoutSizes& s, std::ostream* out)
          << " " << s.spareBottom;
 }
 
-// A control of fixed sizes: its content (the spec's minimal size) answers the
+// A control of fixed sizes: its content (the plan's minimal size) answers the
 // minimal size, and as a plastic control it needs area / extent across for an extent
 // along.
 class Box : public YControl
 {
 public:
-    Box(YControl* parent, const char* name, const BoxSpec& spec);
+    Box(YControl* parent, const char* name, const BoxPlan& plan);
 
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     int32_t ComputePlasticSize(int32_t, int32_t size) override { return area / std::max(size, 1); }
@@ -132,10 +132,10 @@ public:
 
 // Makes a box as the owner's child, adds it to the layout and gives it its layout
 // space (which adding clears).
-Box* AddBox(YLayout& layout, YControl& owner, const BoxSpec& spec, const char* name = "box");
+Box* AddBox(YLayout& layout, YControl& owner, const BoxPlan& plan, const char* name = "box");
 
-// Boxes made from the specs, added to the layout in order.
-std::vector<Box*> AddBoxes(YLayout& layout, YControl& owner, const std::vector<BoxSpec>& specs);
+// Boxes made from the plans, added to the layout in order.
+std::vector<Box*> AddBoxes(YLayout& layout, YControl& owner, const std::vector<BoxPlan>& plans);
 // Expects each box where the last arrangement put it to be the rectangle given for it.
 void ExpectPlaced(const std::vector<Box*>& boxes, const std::vector<YRectangle>& placed);
 

@@ -16,18 +16,18 @@ TEST_F(LayoutTest, ClientLayoutsFillTheWholeAreaAndUseItUp)
         const char* what;
         int32_t direction;
         YRectangle area;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         std::vector<YRectangle> placed;
     } cases[] = {
         {"one stretching control fills a vertical layout",
          1,
          {10, 10, 209, 109},
-         {BoxSpec({5, 5}, {100, 100})},
+         {BoxPlan({5, 5}, {100, 100})},
          {{10, 10, 209, 109}}},
         {"a horizontal line shares the width",
          0,
          {0, 0, 99, 49},
-         {BoxSpec({5, 5}, {1, 100}), BoxSpec({5, 5}, {1, 100})},
+         {BoxPlan({5, 5}, {1, 100}), BoxPlan({5, 5}, {1, 100})},
          {{0, 0, 47, 49}, {52, 0, 99, 49}}},
         {"fixed controls keep their size across the whole width",
          7,
@@ -37,7 +37,7 @@ TEST_F(LayoutTest, ClientLayoutsFillTheWholeAreaAndUseItUp)
         {"a plastic control is as high as it needs at the width less its borders",
          1,
          {0, 0, 199, 99},
-         {BoxSpec({1, 1}).Plastic(2400).Border(2, 0)},
+         {BoxPlan({1, 1}).Plastic(2400).Border(2, 0)},
          {{2, 0, 197, 2400 / 196 - 1}}},
     };
     for (const auto& c : cases)
@@ -60,7 +60,7 @@ TEST_F(LayoutTest, AClientLayoutCountsItsLineAndClearsTheSpares)
     {
         const char* what;
         int32_t direction;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         YLayoutSizes after;
     } cases[] = {
         {"vertical: the widest control and a spacing",
@@ -75,7 +75,7 @@ TEST_F(LayoutTest, AClientLayoutCountsItsLineAndClearsTheSpares)
         // A plastic control 10 high needs 120 wide; stretching, it still counts.
         {"a stretching plastic control counts along the line",
          0,
-         {BoxSpec({1, 1}, {100, 0}, {0, 10}).Plastic()},
+         {BoxPlan({1, 1}, {100, 0}, {0, 10}).Plastic()},
          {0, 14, 120, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases)
@@ -83,15 +83,15 @@ TEST_F(LayoutTest, AClientLayoutCountsItsLineAndClearsTheSpares)
         SCOPED_TRACE(c.what);
         YControl parent(nullptr, "parent");
         YLayoutClient layout(nullptr, c.direction);
-        for (const BoxSpec& spec : c.boxes)
-            AddBox(layout, parent, spec);
+        for (const BoxPlan& plan : c.boxes)
+            AddBox(layout, parent, plan);
         YLayoutSizes sizes = sevens;
         layout.GetMinimalSize(&parent, sizes);
         EXPECT_EQ(sizes, c.after);
     }
     // A side layout leaves the stretching plastic control out of the least extent.
     YLayoutTop top(nullptr);
-    AddBox(top, owner, BoxSpec({1, 1}, {100, 0}, {0, 10}).Plastic());
+    AddBox(top, owner, BoxPlan({1, 1}, {100, 0}, {0, 10}).Plastic());
     YLayoutSizes sizes;
     top.GetMinimalSize(&owner, sizes);
     EXPECT_EQ(sizes.neededWidth, 0);
@@ -115,10 +115,10 @@ TEST_F(LayoutTest, AClientLayoutLetsTheOwnerGrowWhereAStretchingControlMay)
         {
             YControl parent(nullptr, "parent");
             YLayoutClient layout(nullptr, direction);
-            BoxSpec spec({10, 10}, c.ratio);
+            BoxPlan plan({10, 10}, c.ratio);
             if (!c.visible)
-                spec.Hidden();
-            AddBox(layout, parent, spec)->resizeFlags = c.own;
+                plan.Hidden();
+            AddBox(layout, parent, plan)->resizeFlags = c.own;
             EXPECT_EQ(layout.GetResizeFlags(), c.expected)
                 << direction << ": " << c.ratio.x << "," << c.ratio.y << " " << int(c.own);
         }

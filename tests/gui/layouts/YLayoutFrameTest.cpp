@@ -15,16 +15,16 @@ namespace
 // The layout spacing is the default style's 4 throughout.
 TEST_F(LayoutTest, ASwitchPlacesItsFirstVisiblePage)
 {
-    const BoxSpec hidden = Fixed(10, 10).Hidden().At(77, 77);
+    const BoxPlan hidden = Fixed(10, 10).Hidden().At(77, 77);
     const struct
     {
         const char* what;
-        std::vector<BoxSpec> pages;
+        std::vector<BoxPlan> pages;
         YRectangle rest;
         std::vector<YRectangle> placed;
     } cases[] = {
         {"the second page when the first is hidden",
-         {hidden, BoxSpec({5, 5}, {100, 100})},
+         {hidden, BoxPlan({5, 5}, {100, 100})},
          {0, 0, -1, -1},
          {{77, 77, 86, 86}, {0, 0, 299, 199}}},
         {"nothing when every page is hidden",
@@ -32,7 +32,7 @@ TEST_F(LayoutTest, ASwitchPlacesItsFirstVisiblePage)
          {0, 0, 299, 199},
          {{77, 77, 86, 86}, {77, 77, 86, 86}}},
         {"a page that keeps its width takes a column",
-         {BoxSpec({100, 5}, {0, 100})},
+         {BoxPlan({100, 5}, {0, 100})},
          {103, 0, 299, 199},
          {{0, 0, 99, 199}}},
         {"a page that keeps its size takes a corner",
@@ -65,7 +65,7 @@ TEST_F(LayoutTest, ASwitchIsAsLargeAsItsLargestPageShownOrNot)
     layout->GetMinimalSize(&parent, sizes);
     EXPECT_EQ(sizes, (YLayoutSizes{1, 2, 200, 300, 0, 0, 0, 0}));
     // A plastic page is as wide as it needs at the largest height.
-    AddBox(*layout, parent, BoxSpec({1, 1}).Plastic(90000), "wrapped");
+    AddBox(*layout, parent, BoxPlan({1, 1}).Plastic(90000), "wrapped");
     sizes = YLayoutSizes{};
     layout->GetMinimalSize(&parent, sizes);
     EXPECT_EQ(sizes.neededWidth, 90000 / 300);
@@ -127,10 +127,10 @@ TEST_F(LayoutTest, AnOccupyBorderLayoutTakesNoControl)
 }
 
 // Adds a control to the corner layout as the XML loader does.
-Box* Target(YLayoutCorner& layout, YControl& owner, const BoxSpec& spec, const char* target,
+Box* Target(YLayoutCorner& layout, YControl& owner, const BoxPlan& plan, const char* target,
             const char* name = "box")
 {
-    auto* box = new Box(&owner, name, spec);
+    auto* box = new Box(&owner, name, plan);
     layout.AddControl(box);
     auto element = target != nullptr ? Element("box", {{"target", target}}) : Element("box", {});
     layout.LoadControlSettings(box, *element);
@@ -142,7 +142,7 @@ TEST_F(LayoutTest, ACornerLayoutFramesTheArea)
     YControl parent(nullptr, "parent");
     auto* layout = new YLayoutCorner(&parent);
     // A corner alone: the middle starts one spacing beyond it.
-    Box* corner = Target(*layout, parent, BoxSpec({20, 10}, {}, {20, 10}), "corner0");
+    Box* corner = Target(*layout, parent, BoxPlan({20, 10}, {}, {20, 10}), "corner0");
     EXPECT_EQ(layout->Arrange(&parent, YRectangle{10, 20, 209, 119}),
               (YRectangle{10 + 24, 20 + 14, 209, 119}));
     EXPECT_EQ(corner->Placed(), (YRectangle{10, 20, 29, 29}));
@@ -168,7 +168,7 @@ TEST_F(LayoutTest, ACornerLayoutFramesTheArea)
     // The strips decide the resize flags, the corners do not.
     corner->resizeFlags = 3;
     EXPECT_EQ(layout->GetResizeFlags(), 0);
-    Target(*layout, parent, BoxSpec({5, 5}, {100, 0}), "bottom")->resizeFlags = 1;
+    Target(*layout, parent, BoxPlan({5, 5}, {100, 0}), "bottom")->resizeFlags = 1;
     EXPECT_EQ(layout->GetResizeFlags(), 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(LayoutTest, ACornerArrangesWithTheDefaultStylesSpacing)
     YControl window(nullptr, "window");
     window.SetStyle(&own);
     auto* layout = new YLayoutCorner(&window);
-    Target(*layout, window, BoxSpec({20, 10}, {}, {20, 10}), "corner3");
+    Target(*layout, window, BoxPlan({20, 10}, {}, {20, 10}), "corner3");
     EXPECT_EQ(layout->Arrange(&window, YRectangle{0, 0, 99, 99}),
               (YRectangle{0, 0, 99 - 24, 99 - 14}));
     // Measured, the window's own style spaces it.

@@ -40,10 +40,10 @@ Cell InsertionPoint(const YLayoutGrid& grid)
 }
 
 // A control of a grid as the XML loader adds it: attached, then its settings read.
-Box* Load(YLayoutGrid& grid, YControl& owner, const BoxSpec& spec, const char* hspan = nullptr,
+Box* Load(YLayoutGrid& grid, YControl& owner, const BoxPlan& plan, const char* hspan = nullptr,
           const char* vspan = nullptr, const char* name = "box")
 {
-    auto* box = new Box(&owner, name, spec);
+    auto* box = new Box(&owner, name, plan);
     grid.AddControl(box);
     auto element = Element("box", {});
     if (hspan != nullptr)
@@ -172,8 +172,8 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
         bool verticalFill;
         int32_t spanCount;
         YRectangle area;
-        // Null specs leave a cell empty.
-        std::vector<std::pair<BoxSpec, const char*>> cells;
+        // Null plans leave a cell empty.
+        std::vector<std::pair<BoxPlan, const char*>> cells;
         YRectangle rest;
         std::vector<YRectangle> placed;
     } cases[] = {
@@ -183,7 +183,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          0,
          {0, 0, 299, 199},
          {{Fixed(40, 20), nullptr},
-          {BoxSpec({10, 20}, {100, 0}), nullptr},
+          {BoxPlan({10, 20}, {100, 0}), nullptr},
           {Fixed(60, 30), nullptr},
           {Fixed(10, 30), nullptr}},
          {0, 58, 299, 199},
@@ -193,7 +193,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          false,
          0,
          {0, 0, 104, 99},
-         {{BoxSpec({10, 10}, {100, 0}), nullptr}, {BoxSpec({10, 10}, {100, 0}), nullptr}},
+         {{BoxPlan({10, 10}, {100, 0}), nullptr}, {BoxPlan({10, 10}, {100, 0}), nullptr}},
          {0, 14, 104, 99},
          {{0, 0, 49, 9}, {54, 0, 104, 9}}},
         {"an empty column after one of some width takes a share",
@@ -201,7 +201,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          false,
          0,
          {0, 0, 199, 99},
-         {{Fixed(30, 10), nullptr}, {BoxSpec(), "skip"}, {Fixed(20, 10), nullptr}},
+         {{Fixed(30, 10), nullptr}, {BoxPlan(), "skip"}, {Fixed(20, 10), nullptr}},
          {0, 14, 199, 99},
          {{0, 0, 29, 9}, {180, 0, 199, 9}}},
         {"an empty column after one of no width stays empty",
@@ -209,7 +209,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          false,
          0,
          {0, 0, 199, 99},
-         {{BoxSpec({5, 10}, {100, 0}), nullptr}, {BoxSpec(), "skip"}, {Fixed(20, 10), nullptr}},
+         {{BoxPlan({5, 10}, {100, 0}), nullptr}, {BoxPlan(), "skip"}, {Fixed(20, 10), nullptr}},
          {0, 14, 199, 99},
          {{0, 0, 171, 9}, {180, 0, 199, 9}}},
         {"a spanning control widens the columns it spans",
@@ -230,7 +230,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          0,
          {0, 0, 99, 199},
          {{Fixed(10, 20), nullptr},
-          {BoxSpec({10, 5}, {0, 100}), nullptr},
+          {BoxPlan({10, 5}, {0, 100}), nullptr},
           {Fixed(10, 20), nullptr}},
          {0, 57, 99, 199},
          {{0, 0, 9, 19}, {0, 24, 9, 28}, {0, 33, 9, 52}}},
@@ -240,7 +240,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          0,
          {0, 0, 99, 199},
          {{Fixed(10, 20), nullptr},
-          {BoxSpec({10, 5}, {0, 100}), nullptr},
+          {BoxPlan({10, 5}, {0, 100}), nullptr},
           {Fixed(10, 20), nullptr}},
          {0, 204, 99, 199},
          {{0, 0, 9, 19}, {0, 24, 9, 175}, {0, 180, 9, 199}}},
@@ -251,8 +251,8 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          {0, 0, 199, 99},
          {{Fixed(50, 10), nullptr},
           {Fixed(80, 10), nullptr},
-          {BoxSpec({1, 1}).Plastic(1200), nullptr},
-          {BoxSpec({1, 1}).Plastic(2400), nullptr}},
+          {BoxPlan({1, 1}).Plastic(1200), nullptr},
+          {BoxPlan({1, 1}).Plastic(2400), nullptr}},
          {0, 48, 199, 99},
          {{0, 0, 49, 9}, {54, 0, 133, 9}, {0, 14, 49, 43}, {54, 14, 133, 43}}},
         {"a stretching control spanning fixed columns gets its minimal width",
@@ -262,7 +262,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          {0, 0, 299, 99},
          {{Fixed(10, 10), nullptr},
           {Fixed(10, 10), nullptr},
-          {BoxSpec({5, 10}, {100, 0}, {50, 10}), "2"}},
+          {BoxPlan({5, 10}, {100, 0}, {50, 10}), "2"}},
          {0, 28, 299, 99},
          {{0, 0, 9, 9}, {29, 0, 38, 9}, {0, 14, 53, 23}}},
         {"a ratio column in a group with a fixed one takes the group's width",
@@ -270,7 +270,7 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
          false,
          2,
          {0, 0, 299, 99},
-         {{BoxSpec({5, 10}, {100, 0}), nullptr},
+         {{BoxPlan({5, 10}, {100, 0}), nullptr},
           {Fixed(10, 10), nullptr},
           {Fixed(40, 10), nullptr},
           {Fixed(10, 10), nullptr}},
@@ -285,12 +285,12 @@ TEST_F(LayoutTest, GridColumnsAndRowsTakeTheirSizesAndShareTheFreeSpace)
         grid.SetVerticalFill(c.verticalFill);
         grid.SetColumnSpanCount(c.spanCount);
         std::vector<Box*> boxes;
-        for (const auto& [spec, hspan] : c.cells)
+        for (const auto& [plan, hspan] : c.cells)
         {
             if (hspan != nullptr && std::string(hspan) == "skip")
                 grid.Skip(1);
             else
-                boxes.push_back(Load(grid, parent, spec, hspan));
+                boxes.push_back(Load(grid, parent, plan, hspan));
         }
         EXPECT_EQ(grid.Arrange(&parent, c.area), c.rest);
         ExpectPlaced(boxes, c.placed);
@@ -303,20 +303,20 @@ TEST_F(LayoutTest, AGridAddsItsRowsAndColumnsToTheSizes)
     {
         const char* what;
         int32_t columns;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         YLayoutSizes after;
     } cases[] = {
         {"fixed and ratio columns",
          2,
-         {Fixed(40, 20), BoxSpec({5, 20}, {100, 0}, {10, 20}), Fixed(60, 30), Fixed(10, 30)},
+         {Fixed(40, 20), BoxPlan({5, 20}, {100, 0}, {10, 20}), Fixed(60, 30), Fixed(10, 30)},
          {0, 58, 74, 0, 0, 4, 0, 0}},
         {"ratio columns get widths in proportion that cover every minimum",
          2,
-         {BoxSpec({5, 10}, {100, 0}, {30, 10}), BoxSpec({5, 10}, {300, 0}, {30, 10})},
+         {BoxPlan({5, 10}, {100, 0}, {30, 10}), BoxPlan({5, 10}, {300, 0}, {30, 10})},
          {0, 14, 120 + 4, 0, 0, 4, 0, 0}},
         {"an empty column that shares the free width is counted",
          3,
-         {BoxSpec({5, 10}, {100, 0}, {30, 10}), Fixed(20, 10)},
+         {BoxPlan({5, 10}, {100, 0}, {30, 10}), Fixed(20, 10)},
          {0, 14, 30 + 20 + 30 + 8, 0, 0, 4, 0, 0}},
         {"invisible controls count for nothing",
          2,
@@ -328,8 +328,8 @@ TEST_F(LayoutTest, AGridAddsItsRowsAndColumnsToTheSizes)
         SCOPED_TRACE(c.what);
         YControl parent(nullptr, "parent");
         YLayoutGrid grid(nullptr, c.columns, 0);
-        for (const BoxSpec& spec : c.boxes)
-            Load(grid, parent, spec);
+        for (const BoxPlan& plan : c.boxes)
+            Load(grid, parent, plan);
         YLayoutSizes sizes{0, 0, 0, 0, 7, 7, 7, 7};
         grid.GetMinimalSize(&parent, sizes);
         EXPECT_EQ(sizes, c.after);
@@ -342,21 +342,21 @@ TEST_F(LayoutTest, AtItsMinimalWidthAGridGivesEveryStretchingControlItsMinimalWi
     {
         const char* what;
         int32_t columns;
-        std::vector<std::pair<BoxSpec, const char*>> cells;
+        std::vector<std::pair<BoxPlan, const char*>> cells;
     } cases[] = {
         {"beside an empty column that shares the free width",
          3,
-         {{BoxSpec({5, 10}, {100, 0}, {30, 10}), nullptr}, {Fixed(20, 10), nullptr}}},
+         {{BoxPlan({5, 10}, {100, 0}, {30, 10}), nullptr}, {Fixed(20, 10), nullptr}}},
         {"spanning fixed columns",
          2,
          {{Fixed(10, 10), nullptr},
           {Fixed(10, 10), nullptr},
-          {BoxSpec({5, 10}, {100, 0}, {50, 10}), "2"}}},
+          {BoxPlan({5, 10}, {100, 0}, {50, 10}), "2"}}},
         {"in columns of uneven ratios",
          3,
-         {{BoxSpec({5, 10}, {183, 0}, {20, 10}), nullptr},
-          {BoxSpec({5, 10}, {46, 0}, {31, 10}), nullptr},
-          {BoxSpec({5, 10}, {212, 0}, {18, 10}), nullptr}}},
+         {{BoxPlan({5, 10}, {183, 0}, {20, 10}), nullptr},
+          {BoxPlan({5, 10}, {46, 0}, {31, 10}), nullptr},
+          {BoxPlan({5, 10}, {212, 0}, {18, 10}), nullptr}}},
     };
     for (const auto& c : cases)
     {
@@ -364,8 +364,8 @@ TEST_F(LayoutTest, AtItsMinimalWidthAGridGivesEveryStretchingControlItsMinimalWi
         YControl parent(nullptr, "parent");
         YLayoutGrid grid(nullptr, c.columns, 0);
         std::vector<Box*> boxes;
-        for (const auto& [spec, hspan] : c.cells)
-            boxes.push_back(Load(grid, parent, spec, hspan));
+        for (const auto& [plan, hspan] : c.cells)
+            boxes.push_back(Load(grid, parent, plan, hspan));
         YLayoutSizes sizes;
         grid.GetMinimalSize(&parent, sizes);
         grid.Arrange(&parent, YRectangle{0, 0, sizes.neededWidth - 1, 99});
@@ -460,7 +460,7 @@ TEST_F(LayoutTest, GridSettingsAreReadWhenPresent)
     EXPECT_EQ(grid.GetColumnCount(), 3);
     EXPECT_EQ(grid.GetRowCount(), 2);
     // Only the low byte of vertical fill counts: 257 is on.
-    Load(grid, owner, BoxSpec({5, 5}, {0, 100}))->resizeFlags = 3;
+    Load(grid, owner, BoxPlan({5, 5}, {0, 100}))->resizeFlags = 3;
     EXPECT_EQ(grid.GetResizeFlags(), 2);
     grid.Load(*Element("grid", {{"verticalfill", "256"}}));
     EXPECT_EQ(grid.GetResizeFlags(), 0);
@@ -486,10 +486,10 @@ TEST_F(LayoutTest, AGridLetsTheOwnerGrowWhereAVisibleStretchingControlMay)
         YControl parent(nullptr, "parent");
         YLayoutGrid grid(nullptr, 2, 0);
         grid.SetVerticalFill(c.verticalFill);
-        BoxSpec spec({5, 5}, c.ratio);
+        BoxPlan plan({5, 5}, c.ratio);
         if (!c.visible)
-            spec.Hidden();
-        Load(grid, parent, spec)->resizeFlags = c.own;
+            plan.Hidden();
+        Load(grid, parent, plan)->resizeFlags = c.own;
         EXPECT_EQ(grid.GetResizeFlags(), c.expected)
             << c.ratio.x << "," << c.ratio.y << " " << c.verticalFill << " " << int(c.own);
     }

@@ -84,17 +84,17 @@ public:
             const YSize size{Pick(1, 40), Pick(1, 40)};
             const YPoint ratio{Pick(0, 2) == 0 ? 0 : Pick(1, 300),
                                Pick(0, 2) == 0 ? 0 : Pick(1, 300)};
-            BoxSpec spec(size, ratio, size);
-            spec.Border(Pick(0, 3), Pick(0, 3));
+            BoxPlan plan(size, ratio, size);
+            plan.Border(Pick(0, 3), Pick(0, 3));
             // Left, top or centred: the placement rule puts a right or bottom aligned
             // control one pixel short of the far edge, out of a cell that fits it exactly.
             const uint8_t placements[] = {0, 1, 4, 5};
-            spec.Placement(placements[Pick(0, 3)]);
+            plan.Placement(placements[Pick(0, 3)]);
             if (line && Pick(0, 2) == 0)
-                spec.Space(Pick(0, 5));
+                plan.Space(Pick(0, 5));
             if (line && Pick(0, 6) == 0)
-                spec.Hidden();
-            Box* box = AddBox(layout, owner, spec);
+                plan.Hidden();
+            Box* box = AddBox(layout, owner, plan);
             boxes.push_back(box);
             minimal.push_back(size);
         }

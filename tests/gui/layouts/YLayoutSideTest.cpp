@@ -16,27 +16,27 @@ enum Side
     Bottom
 };
 
-BoxSpec Stretching(YSize size, YPoint ratio, YSize minimal = {})
+BoxPlan Stretching(YSize size, YPoint ratio, YSize minimal = {})
 {
-    return BoxSpec(size, ratio, minimal);
+    return BoxPlan(size, ratio, minimal);
 }
 
 // The layout spacing is the default style's 4 throughout.
 TEST_F(LayoutTest, SideLayoutsTakeAStripAndLineTheirControlsUpInIt)
 {
-    const BoxSpec hidden = Fixed(50, 40).Hidden().At(77, 77);
-    const BoxSpec spaced = Fixed(30, 10).Space(6);
-    const BoxSpec collapsedInColumn = Stretching({10, 50}, {0, 100}).Collapsed({0, 12});
-    const BoxSpec collapsedInRow = Stretching({50, 10}, {100, 0}).Collapsed({12, 0});
-    const BoxSpec plastic = Stretching({1, 1}, {100, 0}).Plastic();
-    const BoxSpec margins = Fixed(20, 10).Border(3, 0);
+    const BoxPlan hidden = Fixed(50, 40).Hidden().At(77, 77);
+    const BoxPlan spaced = Fixed(30, 10).Space(6);
+    const BoxPlan collapsedInColumn = Stretching({10, 50}, {0, 100}).Collapsed({0, 12});
+    const BoxPlan collapsedInRow = Stretching({50, 10}, {100, 0}).Collapsed({12, 0});
+    const BoxPlan plastic = Stretching({1, 1}, {100, 0}).Plastic();
+    const BoxPlan margins = Fixed(20, 10).Border(3, 0);
 
     const struct
     {
         const char* what;
         Side side;
         YRectangle area;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         YRectangle rest;
         std::vector<YRectangle> placed;
     } cases[] = {
@@ -126,7 +126,7 @@ TEST_F(LayoutTest, SideLayoutsTakeAStripAndLineTheirControlsUpInIt)
 
 TEST_F(LayoutTest, ALonePlasticControlGetsItsExtentAcrossTheStrip)
 {
-    const BoxSpec plastic = Stretching({1, 1}, {100, 0}).Plastic();
+    const BoxPlan plastic = Stretching({1, 1}, {100, 0}).Plastic();
     YLayoutTop top(nullptr);
     Box* box = AddBox(top, owner, plastic);
     top.Arrange(&owner, YRectangle{0, 0, 199, 99});
@@ -150,13 +150,13 @@ TEST_F(LayoutTest, ALonePlasticControlGetsItsExtentAcrossTheStrip)
 
 TEST_F(LayoutTest, SideLayoutsAddTheirStripToTheSizes)
 {
-    const BoxSpec hidden = Fixed(30, 20).Hidden();
+    const BoxPlan hidden = Fixed(30, 20).Hidden();
     const YLayoutSizes sevens{0, 0, 0, 0, 7, 7, 7, 7};
     const struct
     {
         const char* what;
         Side side;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         YLayoutSizes before;
         YLayoutSizes after;
     } cases[] = {
@@ -190,8 +190,8 @@ TEST_F(LayoutTest, SideLayoutsAddTheirStripToTheSizes)
         SCOPED_TRACE(c.what);
         YControl parent(nullptr, "parent");
         YLayoutSide layout(nullptr, c.side);
-        for (const BoxSpec& spec : c.boxes)
-            AddBox(layout, parent, spec);
+        for (const BoxPlan& plan : c.boxes)
+            AddBox(layout, parent, plan);
         YLayoutSizes sizes = c.before;
         layout.GetMinimalSize(&parent, sizes);
         EXPECT_EQ(sizes, c.after);
@@ -294,10 +294,10 @@ TEST_F(LayoutTest, ARowLetsTheOwnerGrowWideAndAColumnTall)
     {
         YControl parent(nullptr, "parent");
         YLayoutSide layout(nullptr, c.side);
-        BoxSpec spec = Stretching({10, 10}, c.ratio);
+        BoxPlan plan = Stretching({10, 10}, c.ratio);
         if (!c.visible)
-            spec.Hidden();
-        Box* box = AddBox(layout, parent, spec);
+            plan.Hidden();
+        Box* box = AddBox(layout, parent, plan);
         box->resizeFlags = c.own;
         EXPECT_EQ(layout.GetResizeFlags(), c.expected)
             << c.side << " " << c.ratio.x << "," << c.ratio.y << " " << int(c.own);

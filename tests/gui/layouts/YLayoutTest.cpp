@@ -107,13 +107,13 @@ TEST(YLayoutPlacement, AControlSitsInItsCellByRatioPlasticityAndPlacement)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        BoxSpec spec(c.size, c.ratio);
-        spec.Border(c.border.x, c.border.y).Placement(c.placement);
+        BoxPlan plan(c.size, c.ratio);
+        plan.Border(c.border.x, c.border.y).Placement(c.placement);
         if (c.plastic)
-            spec.Plastic();
+            plan.Plastic();
         if (c.collapsed)
-            spec.Collapsed(c.collapsedSize);
-        Box box(nullptr, "box", spec);
+            plan.Collapsed(c.collapsedSize);
+        Box box(nullptr, "box", plan);
         YLayout::PlaceControl(&box, YRectangle{0, 0, 99, 19});
         EXPECT_EQ(box.GetPositionInParent(), c.position);
         EXPECT_EQ(box.GetSize(), c.stored);
@@ -148,13 +148,13 @@ TEST(YLayoutSizeComputers, MeasureWithBothBordersAndTheRulesOfEachComputer)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        BoxSpec spec(YSize{50, 40}, c.ratio, YSize{20, 10});
-        spec.Border(2, 3);
+        BoxPlan plan(YSize{50, 40}, c.ratio, YSize{20, 10});
+        plan.Border(2, 3);
         if (c.plastic)
-            spec.Plastic();
+            plan.Plastic();
         if (c.collapsed)
-            spec.Collapsed({0, 12});
-        Box box(nullptr, "box", spec);
+            plan.Collapsed({0, 12});
+        Box box(nullptr, "box", plan);
         const YLayout::CurrentSizeComputer current;
         const YLayout::MinimalSizeComputer minimal;
         EXPECT_EQ((YSize{current.Horizontal(&box), current.Vertical(&box)}), c.current);
@@ -186,7 +186,7 @@ TEST_F(LayoutTest, LayoutSpaceIsReadAsASignedIntegerAndAddsToTheStyleSpacing)
             c.text != nullptr ? Element("top", {{"layoutspace", c.text}}) : Element("top", {});
         layout.Load(*element);
         EXPECT_EQ(layout.GetSpace(), c.space);
-        AddBox(layout, owner, BoxSpec{});
+        AddBox(layout, owner, BoxPlan{});
         if (c.space < 1000)
         {
             EXPECT_EQ(layout.GetSpacing(), 4 + c.space);
@@ -201,12 +201,12 @@ TEST_F(LayoutTest, TheSpacingComesFromTheStyleOfTheFirstControlsWindow)
     YControl window(nullptr, "window");
     window.SetStyle(&own);
     YLayoutLeft layout(nullptr);
-    AddBox(layout, window, BoxSpec{});
+    AddBox(layout, window, BoxPlan{});
     layout.SetSpace(2);
     EXPECT_EQ(layout.GetSpacing(), 11);
     // Without a style of its own the tree takes the default style.
     YLayoutLeft other(nullptr);
-    AddBox(other, owner, BoxSpec{});
+    AddBox(other, owner, BoxPlan{});
     EXPECT_EQ(other.GetSpacing(), 4);
     window.SetStyle(nullptr);
 }
@@ -234,7 +234,7 @@ TEST_F(LayoutTest, DefaultBordersOverrideTheControlsOwnWhenSet)
             element->SetAttribute("deflayoutbordery", YString::FromAnsi(c.y));
         layout.Load(*element);
         // The control has read its own borders before the layout attaches it.
-        Box* box = AddBox(layout, owner, BoxSpec().Border(5, 6));
+        Box* box = AddBox(layout, owner, BoxPlan().Border(5, 6));
         EXPECT_EQ(box->GetLayoutBorder(), c.border)
             << (c.x ? c.x : "-") << " " << (c.y ? c.y : "-");
     }
@@ -243,7 +243,7 @@ TEST_F(LayoutTest, DefaultBordersOverrideTheControlsOwnWhenSet)
 TEST_F(LayoutTest, AddingClearsTheLayoutSpaceAndSpaceSetsIt)
 {
     YLayoutBottom layout(nullptr);
-    auto* box = new Box(&owner, "box", BoxSpec{});
+    auto* box = new Box(&owner, "box", BoxPlan{});
     box->SetLayoutSpace(77);
     layout.AddControl(box);
     EXPECT_EQ(box->GetLayoutSpace(), 0);
@@ -257,8 +257,8 @@ TEST_F(LayoutTest, AddingClearsTheLayoutSpaceAndSpaceSetsIt)
 TEST_F(LayoutTest, DetachingAControlTheLayoutDoesNotHoldFailsAndChangesNothing)
 {
     YLayoutLeft layout(nullptr);
-    Box* a = AddBox(layout, owner, BoxSpec{}, "a");
-    Box* b = AddBox(layout, owner, BoxSpec{}, "b");
+    Box* a = AddBox(layout, owner, BoxPlan{}, "a");
+    Box* b = AddBox(layout, owner, BoxPlan{}, "b");
     layout.Detach(a);
     EXPECT_EQ(a->GetPlacingLayout(), nullptr);
     EXPECT_EQ(ThrownText([&] { layout.Detach(a); }), "Index out of range.");
@@ -336,8 +336,8 @@ TEST_F(LayoutTest, AControlAddedToASecondLayoutLeavesTheFirst)
 TEST_F(LayoutTest, DestroyingALayoutLetsGoOfItsControls)
 {
     auto* layout = new YLayoutGrid(&owner, 2, 0);
-    Box* a = AddBox(*layout, owner, BoxSpec{}, "a");
-    Box* b = AddBox(*layout, owner, BoxSpec{}, "b");
+    Box* a = AddBox(*layout, owner, BoxPlan{}, "a");
+    Box* b = AddBox(*layout, owner, BoxPlan{}, "b");
     owner.DeleteLayouts();
     EXPECT_EQ(a->GetPlacingLayout(), nullptr);
     EXPECT_EQ(b->GetPlacingLayout(), nullptr);
@@ -387,33 +387,33 @@ TEST_F(LayoutTest, NegativeAndHugeRatiosShareTheFreeSpaceWithoutFailing)
     {
         const char* what;
         std::function<YLayout*()> make;
-        std::vector<BoxSpec> boxes;
+        std::vector<BoxPlan> boxes;
         YRectangle area;
         std::vector<YRectangle> placed;
     } cases[] = {
         {"a column of ratios -1 and 1",
          [] { return new YLayoutLeft(nullptr); },
-         {BoxSpec({10, 20}, {0, -1}), BoxSpec({10, 5}, {0, 1})},
+         {BoxPlan({10, 20}, {0, -1}), BoxPlan({10, 5}, {0, 1})},
          {0, 0, 99, 99},
          {{0, 0, 9, 19}, {0, 24, 9, 99}}},
         {"a line of ratios -1 and 1",
          [] { return new YLayoutHorizontal(nullptr); },
-         {BoxSpec({10, 10}, {-1, 0}), BoxSpec({10, 10}, {1, 0})},
+         {BoxPlan({10, 10}, {-1, 0}), BoxPlan({10, 10}, {1, 0})},
          {0, 0, 99, 9},
          {{0, 0, 9, 9}, {14, 0, 99, 9}}},
         {"a line of the largest ratios",
          [] { return new YLayoutTop(nullptr); },
-         {BoxSpec({10, 10}, {Huge, 0}), BoxSpec({10, 10}, {Huge, 0})},
+         {BoxPlan({10, 10}, {Huge, 0}), BoxPlan({10, 10}, {Huge, 0})},
          {0, 0, 99, 9},
          {{0, 0, 47, 9}, {52, 0, 99, 9}}},
         {"grid columns of ratios -1 and 1",
          [] { return new YLayoutGrid(nullptr, 2, 0); },
-         {BoxSpec({10, 10}, {-1, 0}), BoxSpec({10, 10}, {1, 0})},
+         {BoxPlan({10, 10}, {-1, 0}), BoxPlan({10, 10}, {1, 0})},
          {0, 0, 99, 9},
          {{0, 0, 9, 9}, {14, 0, 99, 9}}},
         {"grid columns of the largest ratios",
          [] { return new YLayoutGrid(nullptr, 2, 0); },
-         {BoxSpec({10, 10}, {Huge, 0}), BoxSpec({10, 10}, {Huge, 0})},
+         {BoxPlan({10, 10}, {Huge, 0}), BoxPlan({10, 10}, {Huge, 0})},
          {0, 0, 99, 9},
          {{0, 0, 47, 9}, {52, 0, 99, 9}}},
         {"grid rows of ratios -1 and 1 filling the height",
@@ -423,7 +423,7 @@ TEST_F(LayoutTest, NegativeAndHugeRatiosShareTheFreeSpaceWithoutFailing)
              grid->SetVerticalFill(true);
              return grid;
          },
-         {BoxSpec({10, 10}, {0, -1}), BoxSpec({10, 10}, {0, 1})},
+         {BoxPlan({10, 10}, {0, -1}), BoxPlan({10, 10}, {0, 1})},
          {0, 0, 9, 99},
          {{0, 0, 9, 9}, {0, 14, 9, 99}}},
     };

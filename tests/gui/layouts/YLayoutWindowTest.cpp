@@ -61,20 +61,20 @@ TEST_F(LayoutTest, ADialogWindowIsLaidOutByItsLayoutsInTheirOrder)
     auto* toolbar = new YLayoutTop(&window);
     std::vector<Box*> tools;
     for (int i = 0; i < 3; ++i)
-        tools.push_back(AddBox(*toolbar, window, BoxSpec({}, {}, {40, 16}), "tool"));
+        tools.push_back(AddBox(*toolbar, window, BoxPlan({}, {}, {40, 16}), "tool"));
     auto* side = new YLayoutLeft(&window);
-    Box* list = AddBox(*side, window, BoxSpec({}, {0, 100}, {60, 40}), "list");
+    Box* list = AddBox(*side, window, BoxPlan({}, {0, 100}, {60, 40}), "list");
     YOkCancelButtonRow row(&window, true);
     auto* form = new YLayoutGrid(&window, 2, 0);
     std::vector<Box*> labels;
     std::vector<Box*> fields;
     for (int i = 0; i < 3; ++i)
     {
-        labels.push_back(AddBox(*form, window, BoxSpec({}, {}, {50, 14}), "label"));
-        fields.push_back(AddBox(*form, window, BoxSpec({}, {100, 0}, {30, 14}), "field"));
+        labels.push_back(AddBox(*form, window, BoxPlan({}, {}, {50, 14}), "label"));
+        fields.push_back(AddBox(*form, window, BoxPlan({}, {100, 0}, {30, 14}), "field"));
     }
     auto* pages = new YLayoutVertical(&window);
-    Box* page = AddBox(*pages, window, BoxSpec({}, {100, 100}, {40, 30}), "page");
+    Box* page = AddBox(*pages, window, BoxPlan({}, {100, 100}, {40, 30}), "page");
     page->resizeFlags = 3;
 
     window.Create();
