@@ -5,16 +5,30 @@
 #include "foundation/YEvent.h"
 #include "gui/controls/YControl.h"
 
-// A push button, as far as the style's caption panels need one: what it
-// shows (a standard icon, another one while switched), whether clicking
-// switches it, and its click notification. Enabling, help, the minimal
-// client size and the right-button release (onRightClick) are the
-// control's. The button control completes the class.
+// The standard buttons one constructor makes.
+enum class YStandardButton : int32_t
+{
+    Ok = 0,
+    Cancel = 1,
+    Close = 2,
+    Yes = 3,
+    No = 4,
+    Process = 5
+};
+
+// A push button, as far as the style's caption panels and the dialogs' button
+// rows need one: what it shows (a standard icon, another one while switched),
+// whether clicking switches it, its standard kind, whether it is its window's
+// default button, and its click notification. Enabling, help, the minimal
+// client size and the right-button release (onRightClick) are the control's.
+// The button control completes the class.
 class YButton : public YControl
 {
 public:
     // The button shows the standard icon (YStdIcon, -1 none).
     YButton(YControl* parent, const YString& name, int32_t icon);
+    // A standard button of the kind.
+    YButton(YControl* parent, const YString& name, YStandardButton kind);
 
     int32_t GetIcon() const noexcept { return m_icon; }
     void SetIcon(int32_t icon) noexcept { m_icon = icon; }
@@ -28,6 +42,12 @@ public:
     void SetUnswitchable(bool unswitchable) noexcept { m_unswitchable = unswitchable; }
     bool IsSwitched() const noexcept { return m_switched; }
     void Switch(bool switched) noexcept { m_switched = switched; }
+    // The kind a standard button was made as; -1 for another button.
+    int32_t GetStandardKind() const noexcept { return m_standardKind; }
+    // Makes the button a default button of its window: drawn in the bold font (1)
+    // and added to the window's default buttons.
+    void SetDefault();
+    bool IsDefault() const noexcept { return m_default; }
 
     // A click as the user makes it: a switchable button switches (off only
     // when it may), then onButtonClick is called with the button as sender.
@@ -42,4 +62,6 @@ private:
     bool m_switchable = false;
     bool m_unswitchable = false;
     bool m_switched = false;
+    int32_t m_standardKind = -1;
+    bool m_default = false;
 };
