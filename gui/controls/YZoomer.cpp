@@ -7,6 +7,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -75,6 +76,9 @@ YButton* YZoomer::AddButton(const char* name, int32_t icon,
     button->SetControlType(YControlTypeNoBackground);
     button->Flags().SetTabStop(false);
     button->SetLayoutPlacement(0);
+    // Each button in a strip of its own beside the bar, the first outermost.
+    auto* layout = new YLayoutSide(this, scrollBar->IsHorizontal() ? 2 : 3);
+    layout->AddControl(button);
     return button;
 }
 

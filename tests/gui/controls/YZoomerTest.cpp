@@ -242,6 +242,34 @@ TEST_F(Zoomers, TheButtonsAreMadeAsAskedAndLieBesideTheBar)
     }
 }
 
+// On screen the buttons line up after the bar, the first made outermost: to the right of
+// a horizontal bar, below a vertical one.
+TEST_F(Zoomers, TheButtonsAreDockedAfterTheBar)
+{
+    auto horizontal = std::make_unique<YZoomer>(&window, YString::FromLiteral("horizontal"), 1, 0.0,
+                                                1.0, AllButtons, 0.1);
+    auto vertical = std::make_unique<YZoomer>(&window, YString::FromLiteral("vertical"), 2, 0.0,
+                                              1.0, AllButtons, 0.1);
+    PlaceFixed(*horizontal, YPoint{10, 5}, YSize{200, 20});
+    PlaceFixed(*vertical, YPoint{250, 0}, YSize{16, 150});
+    window.testSize = YSize{300, 160};
+    window.Open(YPoint{100, 100});
+    Settle();
+    for (YZoomer* zoomer : {horizontal.get(), vertical.get()})
+    {
+        const bool across = zoomer == horizontal.get();
+        const auto start = [&](YControl* c)
+        { return across ? c->GetOrigin().x : c->GetOrigin().y; };
+        const auto end = [&](YControl* c)
+        { return start(c) + (across ? c->GetCurrentSize().width : c->GetCurrentSize().height); };
+        EXPECT_GT(end(zoomer->scrollBar), start(zoomer->scrollBar));
+        EXPECT_LE(end(zoomer->scrollBar), start(zoomer->zoomInButton));
+        EXPECT_LE(end(zoomer->zoomInButton), start(zoomer->zoomOutButton));
+        EXPECT_LE(end(zoomer->zoomOutButton), start(zoomer->zoomDefaultButton));
+        EXPECT_LE(end(zoomer->zoomDefaultButton), start(zoomer) + (across ? 200 : 150));
+    }
+}
+
 TEST_F(Zoomers, DescriptionsGiveTheRangeAndTheViewAndMakeEveryChild)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
