@@ -250,8 +250,8 @@ void YSplitter::GetMinimalSize(int32_t& width, int32_t& height)
     int64_t h = int64_t{m_rowCount - 1} * RowBarThickness();
     for (const Track& track : m_rows)
         h += track.minimum;
-    width = YSaturate(w);
-    height = YSaturate(h);
+    width = std::max(width, YSaturate(w));
+    height = std::max(height, YSaturate(h));
 }
 
 uint8_t YSplitter::GetResizeFlags()

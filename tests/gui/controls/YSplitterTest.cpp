@@ -273,8 +273,8 @@ TEST_F(Splitters, MinimalSizeAndResizeFlagsComeFromTheCells)
     splitter.SetControl(0, 0, &a);
     splitter.SetControl(1, 0, &b);
     splitter.SetControl(0, 1, &c);
-    int32_t width = 999;
-    int32_t height = 999;
+    int32_t width = 0;
+    int32_t height = 0;
     splitter.GetMinimalSize(width, height);
     // Each track one more than its largest cell.
     const YSize ma = a.GetStoredMinimalSize();
@@ -282,6 +282,12 @@ TEST_F(Splitters, MinimalSizeAndResizeFlagsComeFromTheCells)
     const YSize mc = c.GetStoredMinimalSize();
     EXPECT_EQ(width, std::max(ma.width, mc.width) + 1 + mb.width + 1 + ViewStyle::ColumnBar);
     EXPECT_EQ(height, std::max(ma.height, mb.height) + 1 + mc.height + 1 + ViewStyle::RowBar);
+    // A larger size asked for stays.
+    int32_t larger = width + 1;
+    int32_t smaller = 0;
+    splitter.GetMinimalSize(larger, smaller);
+    EXPECT_EQ(larger, width + 1);
+    EXPECT_EQ(smaller, height);
     EXPECT_EQ(splitter.GetResizeFlags(), 0);
     b.SetLayoutRatio(YPoint{10, 0});
     EXPECT_EQ(splitter.GetResizeFlags(), 1);
