@@ -81,16 +81,6 @@ void InvertColors(YBitmap& bitmap)
     bitmap.ReleaseSystemBitmap();
 }
 
-YResource* FindResource(YResourceTable& table, const YString& name)
-{
-    for (YResource* resource : table.GetEntries())
-    {
-        if (YStringConversion::CompareNoCase(resource->id, 0, name, 0, YCompareWhole) == 0)
-            return resource;
-    }
-    return nullptr;
-}
-
 // The sizes of the named sizes that scale with the horizontal and the vertical
 // factor; the others are used as read.
 const int32_t s_horizontalSizes[] = {YStyleSizeXSpaceInContent, YStyleSizeXBorderInContent,
@@ -201,7 +191,7 @@ void YBaseStyle::LoadPictures(YXMLItem& root, const char* invertName, const char
 
 void YBaseStyle::LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool scale)
 {
-    YResource* resource = FindResource(GetResources(), name);
+    YResource* resource = GetResources().FindEntry(name);
     if (resource != nullptr)
         bitmap.LoadTGAFromResource(*resource, false);
     else
