@@ -97,6 +97,7 @@ void YBaseStyle::LoadDefinition(YWindows* manager)
     if (m_resources == nullptr)
         LoadInstalledResources();
     YXMLItem& root = GetResources();
+    m_definitionPixels = 0;
 
     for (int32_t i = 0; i < 4; ++i)
         m_mainColors[i] = YColor::FromText(
@@ -202,12 +203,29 @@ void YBaseStyle::LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool s
     }
     double smaller = m_resizeX < m_resizeY ? m_resizeX : m_resizeY;
     double larger = m_resizeX > m_resizeY ? m_resizeX : m_resizeY;
-    if (!scale || (smaller >= 1.0 && larger + 1e-50 < 1.5))
-        return;
-    YSize size{static_cast<int32_t>(std::trunc(bitmap.GetWidth() * m_resizeX)),
-               static_cast<int32_t>(std::trunc(bitmap.GetHeight() * m_resizeY))};
-    if (size.width <= MaximalScaledPicture && size.height <= MaximalScaledPicture)
-        bitmap.Resize(size);
+    if (scale && (smaller < 1.0 || larger + 1e-50 >= 1.5))
+    {
+        YSize size{static_cast<int32_t>(std::trunc(bitmap.GetWidth() * m_resizeX)),
+                   static_cast<int32_t>(std::trunc(bitmap.GetHeight() * m_resizeY))};
+        if (size.width <= MaximalScaledPicture && size.height <= MaximalScaledPicture)
+            bitmap.Resize(size);
+    }
+    try
+    {
+        CountDefinitionPixels(bitmap);
+    }
+    catch (const YException&)
+    {
+        bitmap.Free();
+        throw;
+    }
+}
+
+void YBaseStyle::CountDefinitionPixels(const YBitmap& picture)
+{
+    m_definitionPixels += int64_t(picture.GetWidth()) * picture.GetHeight();
+    if (m_definitionPixels > MaximalDefinitionPixels)
+        throw YException(YTranslate("The style's pictures are too large."));
 }
 
 void YBaseStyle::LoadFont(int32_t index, const YXMLItem& element, double scale)
@@ -302,6 +320,7 @@ void YBaseStyle::LoadCursors()
         int64_t minimalAlpha = ReadInteger(element, "minalpha", 50);
         auto image = std::make_unique<YBitmap>();
         image->LoadTGAFromResource(*resource, true);
+        CountDefinitionPixels(*image);
         YCursor& cursor = m_cursors[i];
         // The native cursor made from the old image goes with it, so the next
         // showing builds it from the new one.
