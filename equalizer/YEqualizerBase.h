@@ -190,8 +190,9 @@ protected:
     virtual void CompleteFilterSet(YEqualizerFilterSet& set);
     // The processing's side: the newest published set.
     const YEqualizerFilterSet& TakePublishedFilters();
-    // The sets, for an owner that gives them buffers.
+    // The sets, for an owner that gives them buffers (holding the rebuild lock).
     YEqualizerFilterSet* FilterSets() noexcept { return m_sets; }
+    YLock& RebuildLock() noexcept { return m_rebuildLock; }
     static constexpr int32_t FilterSetCount = 3;
 
     // Set by every change; cleared when a rebuild starts.

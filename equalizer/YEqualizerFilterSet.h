@@ -34,6 +34,19 @@ struct YEqualizerFilterSet
     // The Normal mode at a dry/wet of (nearly) 0: the band sections are skipped.
     bool bypassSections = false;
 
+    // The taps of the lists as the processing runs them, b0 b1 b2 c1 c2 per section, filled
+    // with the lists (the linear-phase list's in the Linear-phase mode only).
+    double mainTaps[5 * YEqualizerMaxSections];
+    double linearTaps[5 * YEqualizerMaxSections];
+    double highPassTaps[5 * YEqualizerPassGroupSections];
+    double lowPassTaps[5 * YEqualizerPassGroupSections];
+
+    // The Linear-phase frames' tables of a short linear-phase list (YLinearPhaseFrames),
+    // owned by the processor while the mode is set up; null without them.
+    double* spreadResponses = nullptr;
+    double* spreadPowers = nullptr;
+    bool spreadValid = false;
+
     // The FFT mode's magnitude table: N floats, the factors of the packed spectrum's values
     // (pair 0 for DC and Nyquist, pair i for bin i). Owned by the processor; null without it.
     float* magnitudes = nullptr;

@@ -4,96 +4,93 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "dsp/filters/YSseKernels.h"
+#include "equalizer/YHeldLock.h"
 #include "vector/YVecMemory.h"
+#include "vector/iir/YIIRLanes.h"
 
 namespace
 {
 
 constexpr int32_t Hop = YEqualizerProcessor::FrameSize / YEqualizerProcessor::FFTOverlap;
 constexpr int32_t Bins = YEqualizerProcessor::FrameSize / 2;
-// The most sections a list can hold once orders and harmonic counts are limited: 8 shelf
-// bands of 17 steps, two sections each. Only these states are ever used.
-constexpr int32_t UsableSections = std::min<int32_t>(
-    YEqualizerMaxSections, YEqualizerBase::BandCount * 2 * (YEqualizerBase::MaxHarmonicsCount + 1));
 
 bool IsFinite(const float* samples, int32_t count)
 {
-    // Infinity and NaN turn the product into NaN; finite samples leave 0.
-    float probe = 0.0f;
-    for (int32_t i = 0; i < count; ++i)
-        probe += samples[i] * 0.0f;
-    return probe == 0.0f;
+    // Infinity and NaN have every exponent bit set. Independent lanes, so that the loop
+    // vectorises.
+    constexpr uint32_t Exponent = 0x7f800000u;
+    uint32_t lanes[8] = {};
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        for (int32_t k = 0; k < 8; ++k)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, samples + i + k, sizeof bits);
+            lanes[k] |= (bits & Exponent) == Exponent ? 1u : 0u;
+        }
+    }
+    for (; i < count; ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        lanes[0] |= (bits & Exponent) == Exponent ? 1u : 0u;
+    }
+    uint32_t any = 0;
+    for (uint32_t lane : lanes)
+        any |= lane;
+    return any == 0;
 }
 
-// One section run backwards from a zero state in double precision (transposed direct form
-// II). Its input carries the denormal offset, so that the ringing into the frame's silent
-// start never decays into denormals; its output is rounded to a float sample.
-struct BackwardSection
+// The taps of a list as the lanes run them.
+void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, double* taps)
 {
-    explicit BackwardSection(const YAudioFilters::Filter<double>& section)
-        : b0(section.b0), b1(section.b1), b2(section.b2), c1(section.c1), c2(section.c2)
+    for (int32_t s = 0; s < count; ++s, taps += 5)
     {
+        taps[0] = sections[s].b0;
+        taps[1] = sections[s].b1;
+        taps[2] = sections[s].b2;
+        taps[3] = sections[s].c1;
+        taps[4] = sections[s].c2;
     }
-    float Step(float input)
-    {
-        const double x = input + static_cast<double>(YAudioFilters::DenormalOffset);
-        const double y = b0 * x + s1;
-        s1 = b1 * x + c1 * y + s2;
-        s2 = b2 * x + c2 * y;
-        return static_cast<float>(y);
-    }
-    double b0, b1, b2, c1, c2;
-    double s1 = 0.0, s2 = 0.0;
-};
-
-// Four sections over a frame from its last sample to its first, with the same result as
-// running them one after the other. They run as a wavefront (each a sample behind the one
-// before it), so that their recursions proceed side by side.
-void RunFourBackwards(const YAudioFilters::Filter<double>* sections, float* frame, int32_t length)
-{
-    BackwardSection a(sections[0]), b(sections[1]), c(sections[2]), d(sections[3]);
-    const int32_t last = length - 1;
-    float ab = a.Step(frame[last]);
-    float bc = b.Step(ab);
-    ab = a.Step(frame[last - 1]);
-    float cd = c.Step(bc);
-    bc = b.Step(ab);
-    ab = a.Step(frame[last - 2]);
-    for (int32_t i = last - 3; i >= 0; --i)
-    {
-        const float out = d.Step(cd);
-        cd = c.Step(bc);
-        bc = b.Step(ab);
-        ab = a.Step(frame[i]);
-        frame[i + 3] = out;
-    }
-    frame[2] = d.Step(cd);
-    cd = c.Step(bc);
-    bc = b.Step(ab);
-    frame[1] = d.Step(cd);
-    cd = c.Step(bc);
-    frame[0] = d.Step(cd);
 }
 
-void RunBackwards(const YAudioFilters::Filter<double>* sections, int32_t count, float* frame,
-                  int32_t length)
+// Runs a list forwards over interleaved samples with its persistent states, 1e-15 added
+// after each section.
+void RunForwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count,
+                 double* states)
 {
-    int32_t s = 0;
-    if (length >= 4)
-    {
-        for (; s + 4 <= count; s += 4)
-            RunFourBackwards(sections + s, frame, length);
-    }
-    for (; s < count; ++s)
-    {
-        BackwardSection section(sections[s]);
-        for (int32_t i = length - 1; i >= 0; --i)
-            frame[i] = section.Step(frame[i]);
-    }
+    YIIRLanesCascade(data, n, lanes, taps, count, states, 0, YAudioFilters::DenormalOffset);
 }
 
 using SectionTaps = YEqualizerBase::SectionTaps;
+
+// cos w, sin w, cos 2w and sin 2w of w = 2 pi i / N for i = 0 .. N / 2: the same for every
+// instance, made once per process.
+struct AngleTables
+{
+    AngleTables() : cosines(Bins + 1), sines(Bins + 1), cosines2(Bins + 1), sines2(Bins + 1)
+    {
+        for (int32_t i = 0; i <= Bins; ++i)
+        {
+            const double w = 2.0 * M_PI * i / YEqualizerProcessor::FrameSize;
+            cosines[i] = std::cos(w);
+            sines[i] = std::sin(w);
+            cosines2[i] = std::cos(2.0 * w);
+            sines2[i] = std::sin(2.0 * w);
+        }
+    }
+    std::vector<double> cosines, sines, cosines2, sines2;
+};
+
+const AngleTables& Angles()
+{
+    static const AngleTables tables;
+    return tables;
+}
 
 // |H_a|^2 |H_b|^2 of two sections at one angle, with one division for both.
 inline double PairFactor(const SectionTaps a, const SectionTaps b, double c1, double s1, double c2,
@@ -119,42 +116,7 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 
 } // namespace
 
-YEqualizerProcessor::ChannelProcessor::ChannelProcessor(YEqualizerProcessor& owner)
-    : fft(std::make_unique<FFTProcessorType>()), overlap(owner), blockInput(BlockSize),
-      blockOutput(BlockSize)
-{
-}
-
-void YEqualizerProcessor::ChannelProcessor::ClearBlocks()
-{
-    YVecZero(blockInput.data(), BlockSize);
-    YVecZero(blockOutput.data(), BlockSize);
-    blockPosition = 0;
-}
-
-YEqualizerProcessor::ChannelProcessor::~ChannelProcessor()
-{
-    DestroySections();
-}
-
-void YEqualizerProcessor::ChannelProcessor::DestroySections()
-{
-    ForEachState([](YFilterSectionState& state) { state.Reset(); });
-}
-
-void YEqualizerProcessor::ChannelProcessor::CreateSections()
-{
-    // Unit sections; the first block gives each state its section's taps.
-    static const YEqualizerSectionList unit;
-    YPrepareSections(unit.sections, UsableSections, sections);
-    YPrepareSections(unit.sections, YEqualizerPassGroupSections, highPass);
-    YPrepareSections(unit.sections, YEqualizerPassGroupSections, lowPass);
-}
-
-void YEqualizerProcessor::ChannelProcessor::ClearSections()
-{
-    ForEachState([](YFilterSectionState& state) { state.ClearHistory(); });
-}
+YEqualizerProcessor::ChannelProcessor::ChannelProcessor() = default;
 
 void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,
                                                                               float* spectrum)
@@ -163,33 +125,13 @@ void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(in
         YMultiplyElements(spectrum, spectrum, magnitudes, size);
 }
 
-void YEqualizerProcessor::ChannelProcessor::OverlapPhaseProcessorType::ProcessBlock(float* block,
-                                                                                    int32_t length)
-{
-    if (filters != nullptr)
-        m_owner.ProcessFrame(*filters, block, length);
-}
-
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_cosines(Bins + 1), m_sines(Bins + 1), m_cosines2(Bins + 1), m_sines2(Bins + 1),
-      m_squaredMagnitudes(Bins + 1), m_temporary(4096)
+    : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
+      m_work(MaxChannels * Chunk), m_input(4 * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
-        channel = std::make_unique<ChannelProcessor>(*this);
+        channel = std::make_unique<ChannelProcessor>();
     m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
-    for (int32_t i = 0; i <= Bins; ++i)
-    {
-        const double w = 2.0 * M_PI * i / FrameSize;
-        m_cosines[i] = std::cos(w);
-        m_sines[i] = std::sin(w);
-        m_cosines2[i] = std::cos(2.0 * w);
-        m_sines2[i] = std::sin(2.0 * w);
-    }
-    for (int32_t i = 0; i < FilterSetCount; ++i)
-    {
-        m_magnitudeTables[i].assign(FrameSize, 1.0f);
-        FilterSets()[i].magnitudes = m_magnitudeTables[i].data();
-    }
 }
 
 YEqualizerProcessor::~YEqualizerProcessor() = default;
@@ -200,7 +142,78 @@ void YEqualizerProcessor::UpdateFilters()
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())
         return;
+    MakeMagnitudeTables(mode == 2);
+    MakeSpreadTables(mode == 1);
     RebuildFilters(true);
+}
+
+uint32_t YEqualizerProcessor::TableLockTimeout() const
+{
+    // The processing thread never waits for a rebuild elsewhere; the tables are then made by
+    // the next set-up or rebuild on another thread.
+    return m_processingThread.load() == std::this_thread::get_id() ? 0 : YSynchronizer::Infinite;
+}
+
+void YEqualizerProcessor::MakeSpreadTables(bool inUse)
+{
+    if (inUse == !m_spreadPowers[0].empty())
+        return;
+    YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
+    if (!rebuilding)
+        return;
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        if (inUse)
+        {
+            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0);
+            m_spreadPowers[i].assign(YLinearPhaseFrames::PowerValues, 0.0);
+        }
+        else
+        {
+            std::vector<double>().swap(m_spreadResponses[i]);
+            std::vector<double>().swap(m_spreadPowers[i]);
+        }
+        FilterSets()[i].spreadResponses = inUse ? m_spreadResponses[i].data() : nullptr;
+        FilterSets()[i].spreadPowers = inUse ? m_spreadPowers[i].data() : nullptr;
+        FilterSets()[i].spreadValid = false;
+    }
+}
+
+void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
+{
+    // Only while the FFT mode is set up; set-up code. The sets are only read under the
+    // rebuild lock and by the processing, which a set-up excludes.
+    if (inUse == !m_squaredMagnitudes.empty())
+        return;
+    YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
+    if (!rebuilding)
+        return;
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        if (inUse)
+            m_magnitudeTables[i].assign(FrameSize, 1.0f);
+        else
+            std::vector<float>().swap(m_magnitudeTables[i]);
+        FilterSets()[i].magnitudes = inUse ? m_magnitudeTables[i].data() : nullptr;
+        FilterSets()[i].magnitudesValid = false;
+    }
+    if (inUse)
+        m_squaredMagnitudes.assign(Bins + 1, 1.0);
+    else
+        std::vector<double>().swap(m_squaredMagnitudes);
+}
+
+bool YEqualizerProcessor::Usable(int32_t c, int32_t channels) const
+{
+    return c < channels && m_channels[c]->prepared;
+}
+
+void YEqualizerProcessor::ClearChannelStates(int32_t channel)
+{
+    double* const states = States(channel / m_lanes, 0);
+    const int32_t lane = channel % m_lanes;
+    for (int32_t i = 0; i < 2 * StateCount; ++i)
+        states[i * m_lanes + lane] = 0.0;
 }
 
 void YEqualizerProcessor::ReleaseSectionStates(int32_t channel)
@@ -208,7 +221,7 @@ void YEqualizerProcessor::ReleaseSectionStates(int32_t channel)
     if (channel >= 0 && channel < MaxChannels)
     {
         m_channels[channel]->prepared = false;
-        m_channels[channel]->DestroySections();
+        ClearChannelStates(channel);
     }
 }
 
@@ -218,26 +231,80 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
         return;
     ChannelProcessor& c = *m_channels[channel];
     ReleaseSectionStates(channel);
-    c.CreateSections();
     c.prepared = true;
-    c.fft->SetOverlap(FFTOverlap);
-    c.fft->SetFFTSize(FrameSize);
-    c.fft->UpdateWindow();
-    c.fft->Reset();
-    c.overlap.ClearBuffers();
-    c.ClearBlocks();
-    for (YRingDelay* delay : {&c.dryDelay, &c.inputDelay})
+    MakeModeBuffers(channel);
+    RestartChannel(channel);
+    m_reset = true;
+}
+
+void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
+{
+    ChannelProcessor& c = *m_channels[channel];
+    // Each mode's buffers exist while it is set up, from silence.
+    if (mode == 2)
     {
-        delay->SetLength(FrameSize);
-        delay->Clear();
+        if (!c.fft)
+        {
+            c.fft = std::make_unique<ChannelProcessor::FFTProcessorType>();
+            c.fft->SetOverlap(FFTOverlap);
+            c.fft->SetFFTSize(FrameSize);
+            c.fft->UpdateWindow();
+            c.fft->Reset();
+        }
     }
+    else
+    {
+        c.fft.reset();
+    }
+    const auto delayFor = [](std::unique_ptr<YRingDelay>& delay, bool inUse)
+    {
+        if (!inUse)
+            delay.reset();
+        else if (!delay)
+        {
+            delay = std::make_unique<YRingDelay>();
+            delay->SetLength(FrameSize);
+            delay->Clear();
+        }
+    };
+    delayFor(c.inputDelay, mode == 0);
+    delayFor(c.dryDelay, mode == 1);
+    if (mode == 1)
+        SizeLinearPhaseGroup(channel / m_lanes);
+}
+
+void YEqualizerProcessor::FreeLinearPhaseGroups()
+{
+    for (YLinearPhaseFrames& linear : m_linear)
+        linear.Free();
+}
+
+void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
+{
+    if (m_linear[group].Lanes() != m_lanes)
+        m_linear[group].Size(m_lanes);
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
 {
     const int32_t count = std::clamp<int32_t>(channelCount, 0, MaxChannels);
+    // Two lanes serve one or two channels, four lanes more; the layout changes only here.
+    const int32_t lanes = count <= 2 ? 2 : 4;
+    if (lanes != m_lanes)
+    {
+        // Every group's layout changes: their states and frames start again.
+        m_lanes = lanes;
+        std::fill(m_states.begin(), m_states.end(), 0.0);
+        FreeLinearPhaseGroups();
+    }
     for (int32_t i = 0; i < count; ++i)
         ResetChannel(i);
+}
+
+void YEqualizerProcessor::ClearBlocks()
+{
+    for (YLinearPhaseFrames& linear : m_linear)
+        linear.Clear();
 }
 
 void YEqualizerProcessor::PrepareChannel(int32_t channel)
@@ -245,64 +312,71 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     if (channel < 0 || channel >= MaxChannels)
         return;
     ChannelProcessor& c = *m_channels[channel];
+    // The buffers of the mode, made once; a new mode frees the others'.
+    if (c.prepared)
+        MakeModeBuffers(channel);
+    if (modeChanged)
+    {
+        MakeMagnitudeTables(mode == 2);
+        MakeSpreadTables(mode == 1);
+        if (mode != 1)
+            FreeLinearPhaseGroups();
+    }
     switch (mode)
     {
     case 0:
-        if (modeChanged)
-            c.inputDelay.Clear();
+        if (modeChanged && c.inputDelay)
+            c.inputDelay->Clear();
         break;
     case 1:
-        if (c.overlap.PreLength() != BlockSize)
-            c.overlap.SetPreLength(BlockSize);
-        if (c.overlap.PostLength() != 0)
-            c.overlap.SetPostLength(0);
-        if (c.overlap.PadPre())
-            c.overlap.SetPadPre(false);
-        if (c.overlap.PadPost())
-            c.overlap.SetPadPost(false);
-        c.overlap.SetAddPre(true);
-        c.overlap.SetAddPost(false);
         if (modeChanged)
         {
-            c.dryDelay.Clear();
-            // One silent block without filters sizes the overlap's buffers here, not at the
-            // first full block of the audio.
-            c.overlap.filters = nullptr;
-            c.ClearBlocks();
-            c.overlap.Process(c.blockOutput.data(), c.blockInput.data(), BlockSize);
-            c.overlap.ClearBuffers();
-            c.ClearBlocks();
+            if (c.dryDelay)
+                c.dryDelay->Clear();
+            ClearBlocks();
         }
         break;
     case 2:
-        c.fft->UpdateWindow();
-        // Entering the mode must not replay what the processor held from before.
-        if (modeChanged)
-            c.fft->Reset();
+        if (c.fft)
+        {
+            c.fft->UpdateWindow();
+            // Entering the mode must not replay what the processor held from before.
+            if (modeChanged)
+                c.fft->Reset();
+        }
         break;
     default:
         break;
     }
-    // A new mode starts every filter from silence; the sections of the new lists take their
-    // taps at the first block.
+    // A new mode starts every filter from silence.
     if (modeChanged)
-        c.ClearSections();
+        ClearChannelStates(channel);
 }
 
 int32_t YEqualizerProcessor::GetLatency() const
 {
-    return m_channels[0]->fft->FFTSize();
+    return m_reset ? FrameSize : 1024;
 }
 
 void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
-    if (set.mode != 2 || set.magnitudes == nullptr)
+    PackTaps(set.main.sections, set.main.count, set.mainTaps);
+    if (set.mode == 1)
+    {
+        PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
+        YLinearPhaseFrames::MakeTables(set);
+    }
+    PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
+    PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);
+    // The table exists while the FFT mode is set up.
+    if (set.mode != 2 || set.magnitudes == nullptr || m_squaredMagnitudes.empty())
         return;
     double* __restrict const squared = m_squaredMagnitudes.data();
-    const double* __restrict const c1 = m_cosines.data();
-    const double* __restrict const s1 = m_sines.data();
-    const double* __restrict const c2 = m_cosines2.data();
-    const double* __restrict const s2 = m_sines2.data();
+    const AngleTables& angles = Angles();
+    const double* __restrict const c1 = angles.cosines.data();
+    const double* __restrict const s1 = angles.sines.data();
+    const double* __restrict const c2 = angles.cosines2.data();
+    const double* __restrict const s2 = angles.sines2.data();
     std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
     // Two sections per pass over the bins, with one division for both.
     const auto tapsOf = [&](int32_t s)
@@ -347,125 +421,278 @@ const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
     return filters;
 }
 
-void YEqualizerProcessor::ProcessChannel(int32_t channel, const YEqualizerFilterSet& filters,
-                                         const float* input, float* output, int32_t count)
+void YEqualizerProcessor::Interleave(const float* const* sources, int32_t at, int32_t n,
+                                     int32_t group, int32_t channels, float* data)
+{
+    const auto source = [&](int32_t l) -> const float*
+    {
+        const int32_t c = group * m_lanes + l;
+        return Usable(c, channels) && sources[c] != nullptr ? sources[c] + at : nullptr;
+    };
+    if (m_lanes == 2 && source(0) != nullptr && source(1) != nullptr)
+    {
+        const float* const a = source(0);
+        const float* const b = source(1);
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(a + i);
+            const __m128 y = _mm_loadu_ps(b + i);
+            _mm_storeu_ps(data + 2 * i, _mm_unpacklo_ps(x, y));
+            _mm_storeu_ps(data + 2 * i + 4, _mm_unpackhi_ps(x, y));
+        }
+        for (; i < n; ++i)
+        {
+            data[2 * i] = a[i];
+            data[2 * i + 1] = b[i];
+        }
+        return;
+    }
+    for (int32_t l = 0; l < m_lanes; ++l)
+    {
+        const int32_t c = group * m_lanes + l;
+        const float* source =
+            Usable(c, channels) && sources[c] != nullptr ? sources[c] + at : nullptr;
+        if (source == nullptr)
+        {
+            for (int32_t i = 0; i < n; ++i)
+                data[i * m_lanes + l] = 0.0f;
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i)
+            data[i * m_lanes + l] = source[i];
+    }
+}
+
+void YEqualizerProcessor::Deinterleave(const float* data, int32_t n, int32_t group,
+                                       int32_t channels, float* const* targets, int32_t at)
+{
+    if (m_lanes == 2 && group * 2 + 1 < channels && targets[group * 2] != nullptr &&
+        targets[group * 2 + 1] != nullptr)
+    {
+        float* const a = targets[group * 2] + at;
+        float* const b = targets[group * 2 + 1] + at;
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps(data + 2 * i);
+            const __m128 y = _mm_loadu_ps(data + 2 * i + 4);
+            _mm_storeu_ps(a + i, _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(b + i, _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        for (; i < n; ++i)
+        {
+            a[i] = data[2 * i];
+            b[i] = data[2 * i + 1];
+        }
+        return;
+    }
+    for (int32_t l = 0; l < m_lanes; ++l)
+    {
+        const int32_t c = group * m_lanes + l;
+        if (c >= channels || targets[c] == nullptr)
+            continue;
+        float* const target = targets[c] + at;
+        for (int32_t i = 0; i < n; ++i)
+            target[i] = data[i * m_lanes + l];
+    }
+}
+
+void YEqualizerProcessor::RunPassGroups(const YEqualizerFilterSet& filters, float* data, int32_t n,
+                                        int32_t group)
+{
+    if (filters.highPassActive)
+        RunForwards(data, n, m_lanes, filters.highPassTaps, filters.highPass.count,
+                    States(group, HighPassStates));
+    if (filters.lowPassActive)
+        RunForwards(data, n, m_lanes, filters.lowPassTaps, filters.lowPass.count,
+                    States(group, LowPassStates));
+}
+
+void YEqualizerProcessor::ProcessChannels(const YEqualizerFilterSet& filters,
+                                          const float* const* inputs, float* const* outputs,
+                                          int32_t count, int32_t channels)
 {
     if (count < 1)
         return;
-    if (channel < 0 || channel >= MaxChannels || !m_channels[channel]->prepared ||
-        filters.mode != mode)
+    channels = std::clamp<int32_t>(channels, 0, MaxChannels);
+    if (filters.mode != mode || mode < 0 || mode > 2)
     {
-        YVecZero(output, count);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (outputs[c] != nullptr)
+                YVecZero(outputs[c], count);
+        }
         return;
     }
-    ChannelProcessor& c = *m_channels[channel];
+    // A channel that is not set up, or given no input, is silent; its lanes hear silence.
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (outputs[c] != nullptr && (!m_channels[c]->prepared || inputs[c] == nullptr))
+            YVecZero(outputs[c], count);
+    }
     switch (mode)
     {
     case 0:
-        ProcessNormal(c, filters, input, output, count);
+        ProcessNormal(filters, inputs, outputs, count, channels);
         break;
     case 1:
-        ProcessLinearPhase(c, filters, input, output, count);
-        break;
-    case 2:
-        ProcessFFT(c, filters, input, output, count);
+        ProcessLinearPhase(filters, inputs, outputs, count, channels);
         break;
     default:
-        YVecZero(output, count);
-        return;
+        ProcessFFT(filters, inputs, outputs, count, channels);
+        break;
     }
-    if (filters.highPassActive)
-        YProcessSections(filters.highPass.sections, filters.highPass.count, c.highPass, output,
-                         output, count);
-    if (filters.lowPassActive)
-        YProcessSections(filters.lowPass.sections, filters.lowPass.count, c.lowPass, output, output,
-                         count);
-    // Infinity or NaN would stay in the filter memories for good: restart the channel from
-    // silence, keeping its latency, and let no such block out.
-    if (!IsFinite(output, count))
+    for (int32_t c = 0; c < channels; ++c)
     {
-        c.ClearSections();
-        c.fft->Reset();
-        c.overlap.ClearBuffers();
-        c.ClearBlocks();
-        c.dryDelay.Clear();
-        c.inputDelay.Clear();
-        YVecZero(output, count);
-    }
-}
-
-void YEqualizerProcessor::ProcessNormal(ChannelProcessor& channel,
-                                        const YEqualizerFilterSet& filters, const float* input,
-                                        float* output, int32_t count)
-{
-    channel.inputDelay.Process(input, output, count);
-    if (!filters.bypassSections)
-        YProcessSections(filters.main.sections, filters.main.count, channel.sections, output,
-                         output, count);
-}
-
-void YEqualizerProcessor::ProcessLinearPhase(ChannelProcessor& channel,
-                                             const YEqualizerFilterSet& filters, const float* input,
-                                             float* output, int32_t count)
-{
-    // The dry path takes the input before the output, which may be the same buffer, is
-    // written; at a dry/wet of 1 it only keeps its delay for a later change.
-    ReserveBlockSize(count);
-    float* const temporary = m_temporary.data();
-    channel.dryDelay.Process(input, temporary, count);
-    channel.overlap.filters = &filters;
-    for (int32_t done = 0; done < count;)
-    {
-        const int32_t n = std::min(count - done, BlockSize - channel.blockPosition);
-        YVecCopy(input + done, channel.blockInput.data() + channel.blockPosition, n);
-        YVecCopy(channel.blockOutput.data() + channel.blockPosition, output + done, n);
-        done += n;
-        channel.blockPosition += n;
-        if (channel.blockPosition == BlockSize)
+        if (outputs[c] == nullptr)
+            continue;
+        if (!m_channels[c]->prepared || inputs[c] == nullptr)
         {
-            float* const block = channel.blockInput.data();
-            channel.overlap.Process(block, block, BlockSize);
-            YProcessSections(filters.linear.sections, filters.linear.count, channel.sections,
-                             block, block, BlockSize);
-            channel.blockInput.swap(channel.blockOutput);
-            channel.blockPosition = 0;
+            YVecZero(outputs[c], count);
+            continue;
+        }
+        // Infinity or NaN would stay in the filter memories for good: restart the channel
+        // from silence, keeping its latency, and let no such block out.
+        if (!IsFinite(outputs[c], count))
+        {
+            RestartChannel(c);
+            YVecZero(outputs[c], count);
         }
     }
-    channel.overlap.filters = nullptr;
-    if (filters.mix < 1.0)
+}
+
+void YEqualizerProcessor::RestartChannel(int32_t channel)
+{
+    ChannelProcessor& c = *m_channels[channel];
+    ClearChannelStates(channel);
+    if (c.fft)
+        c.fft->Reset();
+    m_linear[channel / m_lanes].ClearLane(channel % m_lanes);
+    for (YRingDelay* delay : {c.dryDelay.get(), c.inputDelay.get()})
     {
-        const float m = static_cast<float>(filters.mix);
-        YMultiplyByConstant(output, output, count, m);
-        YAddMultipliedByConstant(output, temporary, count, 1.0f - m);
+        if (delay != nullptr)
+            delay->Clear();
     }
 }
 
-void YEqualizerProcessor::ProcessFFT(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
-                                     const float* input, float* output, int32_t count)
+void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
+                                        const float* const* inputs, float* const* outputs,
+                                        int32_t count, int32_t channels)
 {
-    channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
-    channel.fft->Process(output, input, count);
-    channel.fft->magnitudes = nullptr;
+    for (int32_t done = 0; done < count;)
+    {
+        const int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < Groups(channels); ++g)
+        {
+            // The delayed input goes to the output first (the input may be the output).
+            for (int32_t l = 0; l < m_lanes; ++l)
+            {
+                const int32_t c = g * m_lanes + l;
+                if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr &&
+                    m_channels[c]->inputDelay)
+                    m_channels[c]->inputDelay->Process(inputs[c] + done, outputs[c] + done, n);
+            }
+            float* const work = Work(g);
+            Interleave(outputs, done, n, g, channels, work);
+            if (!filters.bypassSections)
+                RunForwards(work, n, m_lanes, filters.mainTaps, filters.main.count, States(g, 0));
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+        }
+        done += n;
+    }
 }
 
-void YEqualizerProcessor::ProcessFrame(const YEqualizerFilterSet& filters, float* frame,
-                                       int32_t length)
+void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
+                                             const float* const* inputs, float* const* outputs,
+                                             int32_t count, int32_t channels)
 {
+    const int32_t groups = Groups(channels);
     const float* const window = m_fadeWindow.Coefficients();
-    if (length < 2 * FadeLength || window == nullptr)
+    if (window == nullptr)
         return;
-    // The frame holds the previous block and this one. The part before the rising fade is
-    // left for the backward filters' ringing, which the last step fades in.
-    YVecZero(frame, FadeLength);
-    YMultiplyElements(frame + FadeLength, frame + FadeLength, window, FadeLength);
-    YMultiplyElements(frame + length - FadeLength, frame + length - FadeLength, window + FadeLength,
-                      FadeLength);
-    RunBackwards(filters.linear.sections, filters.linear.count, frame, length);
-    YMultiplyElements(frame, frame, window, FadeLength);
+    for (int32_t done = 0; done < count;)
+    {
+        int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < groups; ++g)
+        {
+            if (!m_linear[g].Empty())
+                n = std::min(n, YLinearPhaseFrames::H - m_linear[g].Position());
+        }
+        // The chunk's input is taken, dry and interleaved, before any output is written: the
+        // input may be the output.
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (Usable(c, channels) && inputs[c] != nullptr && m_channels[c]->dryDelay)
+                m_channels[c]->dryDelay->Process(inputs[c] + done, m_temporary.data() + c * Chunk,
+                                                 n);
+        }
+        for (int32_t g = 0; g < groups; ++g)
+        {
+            YLinearPhaseFrames& linear = m_linear[g];
+            if (linear.Empty())
+                continue;
+            float* const input = m_input.data();
+            Interleave(inputs, done, n, g, channels, input);
+            // The output: the frame being handed out, run forwards as it goes.
+            float* const work = Work(g);
+            linear.Emit(work, n, window);
+            RunForwards(work, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0));
+            if (filters.mix < 1.0)
+            {
+                const float m = static_cast<float>(filters.mix);
+                for (int32_t l = 0; l < m_lanes; ++l)
+                {
+                    const int32_t c = g * m_lanes + l;
+                    if (!Usable(c, channels) || inputs[c] == nullptr)
+                        continue;
+                    const float* const dry = m_temporary.data() + c * Chunk;
+                    for (int32_t i = 0; i < n; ++i)
+                        work[i * m_lanes + l] = work[i * m_lanes + l] * m + dry[i] * (1.0f - m);
+                }
+            }
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+            linear.Gather(filters, window, input, n,
+                          m_largestBlock <= 0 || m_largestBlock <= SpreadLargestBlock);
+        }
+        done += n;
+    }
+}
+
+void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
+                                     float* const* outputs, int32_t count, int32_t channels)
+{
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        if (!Usable(c, channels) || inputs[c] == nullptr || outputs[c] == nullptr ||
+            !m_channels[c]->fft)
+            continue;
+        ChannelProcessor& channel = *m_channels[c];
+        channel.fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
+        channel.fft->Process(outputs[c], inputs[c], count);
+        channel.fft->magnitudes = nullptr;
+    }
+    if (!filters.highPassActive && !filters.lowPassActive)
+        return;
+    for (int32_t done = 0; done < count;)
+    {
+        const int32_t n = std::min(count - done, Chunk);
+        for (int32_t g = 0; g < Groups(channels); ++g)
+        {
+            float* const work = Work(g);
+            Interleave(outputs, done, n, g, channels, work);
+            RunPassGroups(filters, work, n, g);
+            Deinterleave(work, n, g, channels, outputs, done);
+        }
+        done += n;
+    }
 }
 
 void YEqualizerProcessor::ReserveBlockSize(int32_t count)
 {
-    if (static_cast<int32_t>(m_temporary.size()) < count)
-        m_temporary.resize(YListCapacityFor(count));
+    // The blocks are processed in chunks of fixed buffers: nothing grows with the block size.
+    // The host's largest block tells whether a Linear-phase frame's whole pass fits in one.
+    m_largestBlock = count;
 }

@@ -6,12 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/filters/YFilterSectionState.h"
 #include "dsp/filters/YRingDelay.h"
 #include "dsp/spectral/YAudioFFTProcessor.h"
-#include "dsp/spectral/YAudioOverlapAdd.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "equalizer/YEqualizerBase.h"
+#include "equalizer/YLinearPhaseFrames.h"
 
 // The audio processing of the model: up to 8 channels in one of three modes, each with a
 // latency of N = 32768 samples.
@@ -32,6 +31,11 @@ public:
     static constexpr int32_t BlockSize = 16384; // H: the Linear-phase block
     static constexpr int32_t FadeLength = 8192; // F: the Linear-phase fade
     static constexpr int32_t FFTOverlap = 16;   // hop N / 16 in the FFT mode
+    // The filter states of a channel: the lists' sections, then the high-pass and the
+    // low-pass group's.
+    static constexpr int32_t HighPassStates = YEqualizerMaxSections;
+    static constexpr int32_t LowPassStates = HighPassStates + YEqualizerPassGroupSections;
+    static constexpr int32_t StateCount = LowPassStates + YEqualizerPassGroupSections;
 
     class ChannelProcessor;
 
@@ -39,20 +43,20 @@ public:
     ~YEqualizerProcessor() override;
 
     void UpdateFilters() override;
-    // Frees the section states of a channel (its main and pass-group states).
+    // Silences the filter states of a channel (its lists' and pass groups').
     virtual void ReleaseSectionStates(int32_t channel);
-    // Returns a channel to silence for a new format: fresh section states, the FFT
-    // processor at N, the overlap processor cleared and the delays silent at N samples.
+    // Returns a channel to silence for a new format: silent filter states, the FFT
+    // processor at N, the Linear-phase frames cleared and the delays silent at N samples.
     virtual void ResetChannel(int32_t channel);
     // Prepares a channel for the current mode; a mode change restarts its delays.
     virtual void PrepareChannel(int32_t channel);
+    // Resets channels 0 .. count - 1 and lays their filters out for that many channels.
     void ResetAllChannels(int32_t channelCount);
-    // Gives the buffers room for blocks of up to count samples, so that no block of that
-    // size allocates (set-up code; a larger block grows them at its first occurrence).
+    // The host's largest block (set-up code). No block allocates whatever its size; blocks up
+    // to 256 samples (or an unknown size) have the Linear-phase frames spread over them.
     void ReserveBlockSize(int32_t count);
 
-    // The latency in samples: the FFT size of channel 0's FFT processor (N once the channels
-    // were reset, 1024 before).
+    // The latency in samples: N once the channels were reset, 1024 before.
     int32_t GetLatency() const;
 
     ChannelProcessor& Channel(int32_t index) { return *m_channels[index]; }
@@ -62,34 +66,81 @@ protected:
     // The start of a block on the processing thread: a pending rebuild when it may run, then
     // the newest filters.
     const YEqualizerFilterSet& BeginBlock(int32_t count);
-    // One channel in the mode of the filters, then the pass groups.
-    void ProcessChannel(int32_t channel, const YEqualizerFilterSet& filters, const float* input,
-                        float* output, int32_t count);
-    // The Linear-phase frame operation of the overlap processor.
-    void ProcessFrame(const YEqualizerFilterSet& filters, float* frame, int32_t length);
+    // The channels in the mode of the filters, then the pass groups. A null input is
+    // silence; a null output is not written.
+    void ProcessChannels(const YEqualizerFilterSet& filters, const float* const* inputs,
+                         float* const* outputs, int32_t count, int32_t channels);
 
 private:
     friend class ChannelProcessor;
 
-    void ProcessNormal(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
-                       const float* input, float* output, int32_t count);
-    void ProcessLinearPhase(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
-                            const float* input, float* output, int32_t count);
-    void ProcessFFT(ChannelProcessor& channel, const YEqualizerFilterSet& filters,
-                    const float* input, float* output, int32_t count);
+    // Up to this many samples of each channel are processed at a time, interleaved.
+    static constexpr int32_t Chunk = 1024;
+    // Hosts with blocks up to this long have the Linear-phase frames spread over the blocks;
+    // for longer blocks a frame's whole pass is a small part of one, and cheaper in all.
+    static constexpr int32_t SpreadLargestBlock = 256;
+
+    // Channels in vector lanes: groups of m_lanes channels (2 for up to two channels, else 4).
+    int32_t Groups(int32_t channels) const { return (channels + m_lanes - 1) / m_lanes; }
+    double* States(int32_t group, int32_t first)
+    {
+        return m_states.data() + (group * StateCount + first) * 2 * m_lanes;
+    }
+    float* Work(int32_t group) { return m_work.data() + group * Chunk * m_lanes; }
+    // Whether channel c takes part in a block: prepared and inside the processed count.
+    bool Usable(int32_t c, int32_t channels) const;
+    void ClearChannelStates(int32_t channel);
+    // A channel back to silence, keeping its latency.
+    void RestartChannel(int32_t channel);
+    // Gives a group its Linear-phase buffers, and frees those of a mode not in use (set-up
+    // code).
+    void SizeLinearPhaseGroup(int32_t group);
+    void FreeLinearPhaseGroups();
+    // Makes the buffers of the current mode for a channel and frees the others' (set-up code).
+    void MakeModeBuffers(int32_t channel);
+    // Makes the tables of the FFT mode, and those of the Linear-phase mode, or frees them
+    // (set-up code).
+    void MakeMagnitudeTables(bool inUse);
+    void MakeSpreadTables(bool inUse);
+    uint32_t TableLockTimeout() const;
+
+    // Copies n samples of a group's channels, from position at of each source, into their
+    // lanes of data (a missing source or channel gives silence), and back to the targets.
+    void Interleave(const float* const* sources, int32_t at, int32_t n, int32_t group,
+                    int32_t channels, float* data);
+    void Deinterleave(const float* data, int32_t n, int32_t group, int32_t channels,
+                      float* const* targets, int32_t at);
+    // The pass groups over a group's interleaved samples.
+    void RunPassGroups(const YEqualizerFilterSet& filters, float* data, int32_t n, int32_t group);
+
+    void ProcessNormal(const YEqualizerFilterSet& filters, const float* const* inputs,
+                       float* const* outputs, int32_t count, int32_t channels);
+    void ProcessLinearPhase(const YEqualizerFilterSet& filters, const float* const* inputs,
+                            float* const* outputs, int32_t count, int32_t channels);
+    void ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
+                    float* const* outputs, int32_t count, int32_t channels);
+    // The Linear-phase buffers silent and a new block started.
+    void ClearBlocks();
 
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
     // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1.
     YSignalWindow m_fadeWindow;
-    // cos w, sin w, cos 2w and sin 2w of w = 2 pi i / N for i = 0 .. N / 2, and the squared
-    // magnitudes being built.
-    std::vector<double> m_cosines;
-    std::vector<double> m_sines;
-    std::vector<double> m_cosines2;
-    std::vector<double> m_sines2;
+    // The FFT mode's squared magnitudes being built and its tables, while it is set up.
     std::vector<double> m_squaredMagnitudes;
     std::vector<float> m_magnitudeTables[FilterSetCount];
-    std::vector<float> m_temporary; // the dry/wet mix, grown only
+    std::vector<float> m_temporary; // the dry path of each channel for one chunk
+    // The lanes: the filter states of every group (s1 of each lane, then s2, per state), the
+    // interleaved work of a chunk per group.
+    int32_t m_lanes = 2;
+    bool m_reset = false;
+    int32_t m_largestBlock = 0; // the host's, 0 while unknown
+    std::vector<double> m_states;
+    std::vector<float> m_work;
+    // The Linear-phase frames of each group, and the tables of each set.
+    YLinearPhaseFrames m_linear[MaxChannels / 2];
+    std::vector<double> m_spreadResponses[FilterSetCount];
+    std::vector<double> m_spreadPowers[FilterSetCount];
+    std::vector<float> m_input; // a chunk of the input, interleaved
     // The thread that processes, and the samples it processed since the last rebuild it made.
     std::atomic<std::thread::id> m_processingThread{};
     int64_t m_samplesSinceRebuild = 0;
@@ -99,32 +150,9 @@ private:
 class YEqualizerProcessor::ChannelProcessor
 {
 public:
-    explicit ChannelProcessor(YEqualizerProcessor& owner);
-    ~ChannelProcessor();
+    ChannelProcessor();
     ChannelProcessor(const ChannelProcessor&) = delete;
     ChannelProcessor& operator=(const ChannelProcessor&) = delete;
-
-    // Frees every section state.
-    void DestroySections();
-    // Gives every state its filter (with unit taps), so that processing never creates one.
-    void CreateSections();
-    // Zeros every section state's history, keeping the states.
-    void ClearSections();
-
-    // Calls f for every section state: the lists' and the pass groups'.
-    template <typename F> void ForEachState(F f)
-    {
-        for (YFilterSectionState& state : sections)
-            f(state);
-        for (YFilterSectionState& state : highPass)
-            f(state);
-        for (YFilterSectionState& state : lowPass)
-            f(state);
-    }
-
-    YFilterSectionState sections[YEqualizerMaxSections];
-    YFilterSectionState highPass[YEqualizerPassGroupSections];
-    YFilterSectionState lowPass[YEqualizerPassGroupSections];
 
     class FFTProcessorType : public YAudioFFTProcessor
     {
@@ -132,28 +160,11 @@ public:
         void ProcessSpectrum(int32_t size, float* spectrum) override;
         const float* magnitudes = nullptr; // set for each block
     };
-    class OverlapPhaseProcessorType : public YAudioOverlapAdd
-    {
-    public:
-        explicit OverlapPhaseProcessorType(YEqualizerProcessor& owner) : m_owner(owner) {}
-        void ProcessBlock(float* block, int32_t length) override;
-        const YEqualizerFilterSet* filters = nullptr; // set for each block
 
-    private:
-        YEqualizerProcessor& m_owner;
-    };
-
-    bool prepared = false; // reset for a format: its states exist
+    bool prepared = false; // reset for a format
+    // Each mode's own, made while the mode is set up: the FFT processor, the Linear-phase dry
+    // path and the Normal mode's input delay, N samples each.
     std::unique_ptr<FFTProcessorType> fft;
-    OverlapPhaseProcessorType overlap;
-    // The Linear-phase blocks: the input being gathered and the output of the block before,
-    // being handed out, both at blockPosition; a full block is processed and the two swap.
-    // The output is the input delayed by H, and the overlap adds the other H.
-    std::vector<float> blockInput;
-    std::vector<float> blockOutput;
-    int32_t blockPosition = 0;
-    // Silences both blocks and starts a new one.
-    void ClearBlocks();
-    YRingDelay dryDelay;   // the Linear-phase dry path, N samples
-    YRingDelay inputDelay; // the Normal mode's input, N samples
+    std::unique_ptr<YRingDelay> dryDelay;
+    std::unique_ptr<YRingDelay> inputDelay;
 };

@@ -118,15 +118,7 @@ void YEqualizerProcessorPlugin::Process(const float* const* inputs, float* const
         return;
     }
     const YEqualizerFilterSet& filters = BeginBlock(count);
-    for (int32_t c = 0; c < used; ++c)
-    {
-        if (outputs[c] == nullptr)
-            continue;
-        if (inputs[c] == nullptr)
-            YVecZero(outputs[c], count);
-        else
-            ProcessChannel(c, filters, inputs[c], outputs[c], count);
-    }
+    ProcessChannels(filters, inputs, outputs, count, used);
     ProcessOutputStage(outputs, used, count);
 }
 

@@ -63,6 +63,8 @@ void YAudioFFTProcessor::Reset()
     // as many blocks as every later sample (instead of fading in over N - H samples).
     m_inputFill = m_fftSize - m_fftSize / m_overlap;
     m_outputPosition = m_inputFill;
+    m_inputStart = 0;
+    m_outputOrigin = 0;
     YVecZero(m_inputBuffer, LargestFFTSize);
     YVecZero(m_outputBuffer, 2 * LargestFFTSize);
 }
@@ -132,7 +134,7 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
     while (inLeft > 0)
     {
         const int32_t take = std::min(n - m_inputFill, inLeft);
-        YVecCopy(input, m_inputBuffer + m_inputFill, take);
+        YVecCopy(input, m_inputBuffer + m_inputStart + m_inputFill, take);
         m_inputFill += take;
         inLeft -= take;
         input += take;
@@ -141,7 +143,8 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
             break;
         }
 
-        YMultiplyElements(m_workBuffer, m_inputBuffer, window, n);
+        float* const accumulated = m_outputBuffer + m_outputOrigin;
+        YMultiplyElements(m_workBuffer, m_inputBuffer + m_inputStart, window, n);
         m_fft.Forward(m_workBuffer);
         YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
         ProcessSpectrum(n, m_workBuffer);
@@ -150,22 +153,34 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
         {
             YMultiplyElements(m_workBuffer, m_workBuffer, window, n);
         }
-        YVecAddInPlace(m_workBuffer, m_outputBuffer + n, n);
+        YVecAddInPlace(m_workBuffer, accumulated + n, n);
 
         const int32_t emit = std::min(hop, outLeft);
-        YVecCopy(m_outputBuffer + m_outputPosition, output, emit);
+        YVecCopy(accumulated + m_outputPosition, output, emit);
         output += emit;
         outLeft -= emit;
         m_outputPosition += emit - hop;
 
-        YVecMove(m_outputBuffer + hop, m_outputBuffer, overlap + n);
-        YVecZero(m_outputBuffer + n + overlap, hop);
-        YVecMove(m_inputBuffer + hop, m_inputBuffer, overlap);
+        // Both buffers advance by a hop; what they hold moves to their start only when the
+        // room ahead is used up.
+        m_outputOrigin += hop;
+        if (m_outputOrigin + 2 * n > OutputCapacity)
+        {
+            YVecMove(m_outputBuffer + m_outputOrigin, m_outputBuffer, 2 * n - hop);
+            m_outputOrigin = 0;
+        }
+        YVecZero(m_outputBuffer + m_outputOrigin + 2 * n - hop, hop);
+        m_inputStart += hop;
+        if (m_inputStart + n > InputCapacity)
+        {
+            YVecMove(m_inputBuffer + m_inputStart, m_inputBuffer, overlap);
+            m_inputStart = 0;
+        }
         m_inputFill = overlap;
     }
     if (outLeft > 0)
     {
-        YVecCopy(m_outputBuffer + m_outputPosition, output, outLeft);
+        YVecCopy(m_outputBuffer + m_outputOrigin + m_outputPosition, output, outLeft);
         m_outputPosition += outLeft;
     }
 }

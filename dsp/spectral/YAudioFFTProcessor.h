@@ -20,7 +20,8 @@ protected:
 // calls. With an unchanged spectrum and Overlap a power of two of at least 2 the output is
 // the input delayed by N (the shifted windows add up to Overlap / 2).
 //
-// The buffers are members (about 530 KB): keep the object on the heap. Set-up (the
+// The buffers are members (about 920 KB, of which a set-up touches a third): keep the object
+// on the heap. Set-up (the
 // constructor and UpdateWindow) allocates the window and the transform; Process allocates
 // only when the owner changed FFTSize without calling UpdateWindow.
 class YAudioFFTProcessor : public YAudioFFTProcessorBase
@@ -71,20 +72,26 @@ public:
 
 private:
     static constexpr int32_t InputCopyLength = 4096;
+    // Room for the input and the accumulated output to advance by many hops before what
+    // they hold is moved back to their start.
+    static constexpr int32_t InputCapacity = 2 * LargestFFTSize;
+    static constexpr int32_t OutputCapacity = 4 * LargestFFTSize;
 
     bool IsSetUp() const noexcept;
     void SetUp();
     void Run(float* output, const float* input, int32_t count);
 
-    int32_t m_outputPosition = 0;
-    int32_t m_inputFill = 0;
+    int32_t m_outputPosition = 0; // from m_outputOrigin
+    int32_t m_inputFill = 0;      // from m_inputStart
+    int32_t m_inputStart = 0;
+    int32_t m_outputOrigin = 0;
     int32_t m_fftSize = 1024;
     YRealFFT m_fft;
     int32_t m_overlap = 8;
     YSignalWindow m_window;
     bool m_synthesisWindow = false;
-    alignas(32) float m_inputBuffer[LargestFFTSize];
-    alignas(32) float m_outputBuffer[2 * LargestFFTSize];
+    alignas(32) float m_inputBuffer[InputCapacity];
+    alignas(32) float m_outputBuffer[OutputCapacity];
     alignas(32) float m_workBuffer[LargestFFTSize];
     // The input of an in-place call, one piece at a time.
     alignas(32) float m_inputCopy[InputCopyLength];

@@ -1,0 +1,684 @@
+// The plug-in as a host runs it: the library loaded with dlopen and driven through its VST 2.4
+// entry, 48 kHz stereo, beside LSP's Parametric Equalizer x16 Stereo (Debian's
+// lsp-plugins-vst, loaded the same way) in the same run. Each mode with 8 bands (Peak +6 dB at
+// Q 1, LSP: 8 bell bands) and with the stress list (8 shelves with 17 harmonics each), at
+// blocks of 64 and 512. Reported per run: "realtime", seconds of audio per second of the
+// thread's processor time; "mean_us" and "worst_us", the mean and the longest single block.
+// Every figure is the best of a few repetitions (the machine is shared); what is compared is
+// measured in turns: ours and LSP's, the FFT mode and its transform floor (one forward and one
+// inverse 32768-point real transform per hop of 2048 samples and channel), the plug-in's block
+// and the equalizer's alone (the audio road's own cost). The start-up runs give the resident
+// memory and the time to create, open and resume, over 8 instances of each; the last run
+// prints the table and the ratios.
+//
+// VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
+// skipped.
+#include "bench/dsp/YDspBenchSupport.h"
+#include "dsp/spectral/YRealFFT.h"
+#include "platform/YVst2.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Vst2;
+
+namespace
+{
+
+constexpr float Rate = 48000.0f;
+// About 10 s: whole Linear-phase blocks, so that every repetition meets a burst at the same
+// block positions.
+constexpr int32_t Samples = 30 * 16384;
+constexpr double Seconds = Samples / double(Rate);
+constexpr int32_t WarmUp = 3 * 16384;
+constexpr int32_t Repetitions = 5;
+const char* const ModeNames[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
+const char* const ShortNames[] = {"Normal", "LinearPhase", "FFT"};
+// LSP's counterparts of the three modes.
+const char* const LspModes[] = {"IIR", "FIR", "FFT"};
+const double PeakFrequencies[] = {80.0, 160.0, 320.0, 640.0, 1280.0, 2560.0, 5120.0, 10240.0};
+
+const char* LspPath()
+{
+    const char* path = std::getenv("VELLUMBRA_BENCH_LSP");
+    return path != nullptr ? path : "/usr/lib/vst/lsp-plugins/para-equalizer-x16-stereo.so";
+}
+
+double WallSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+VstTimeInfo s_time{};
+
+VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    switch (opcode)
+    {
+    case audioMasterVersion:
+        return kVstVersion;
+    case audioMasterGetTime:
+        return reinterpret_cast<VstIntPtr>(&s_time);
+    default:
+        return 0;
+    }
+}
+
+VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                   void* ptr = nullptr, float opt = 0.0f)
+{
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+}
+
+// A loaded library with its entry; null entry when it could not be loaded.
+struct Library
+{
+    explicit Library(const std::string& path)
+    {
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle != nullptr)
+            entry = reinterpret_cast<VstPluginMainProc>(dlsym(handle, "VSTPluginMain"));
+    }
+    // Libraries stay loaded: a plug-in may leave threads or handlers behind.
+    void* handle = nullptr;
+    VstPluginMainProc entry = nullptr;
+};
+
+Library& Ours()
+{
+    static Library library(VELLUMBRA_PLUGIN_LIBRARY);
+    return library;
+}
+
+Library& Lsp()
+{
+    static Library library(LspPath());
+    return library;
+}
+
+// An instance created, opened at 48 kHz with the block size, and resumed.
+AEffect* Open(Library& library, int32_t block)
+{
+    if (library.entry == nullptr)
+        return nullptr;
+    AEffect* effect = library.entry(&Host);
+    if (effect == nullptr || effect->magic != kEffectMagic)
+        return nullptr;
+    Dispatch(effect, effOpen);
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, Rate);
+    Dispatch(effect, effSetBlockSize, 0, block);
+    Dispatch(effect, effMainsChanged, 0, 1);
+    return effect;
+}
+
+void Close(AEffect* effect)
+{
+    if (effect == nullptr)
+        return;
+    Dispatch(effect, effMainsChanged, 0, 0);
+    Dispatch(effect, effClose);
+}
+
+std::string ParameterName(AEffect* effect, VstInt32 index)
+{
+    char name[256] = {};
+    Dispatch(effect, effGetParamName, index, 0, name);
+    return name;
+}
+
+std::string ParameterDisplay(AEffect* effect, VstInt32 index)
+{
+    char text[256] = {};
+    Dispatch(effect, effGetParamDisplay, index, 0, text);
+    return text;
+}
+
+VstInt32 FindParameter(AEffect* effect, const std::string& name)
+{
+    for (VstInt32 index = 0; index < effect->numParams; ++index)
+    {
+        if (ParameterName(effect, index) == name)
+            return index;
+    }
+    return -1;
+}
+
+// Sets a parameter to the first normalised value whose display text begins with the text.
+bool SetByText(AEffect* effect, const std::string& name, const std::string& text)
+{
+    const VstInt32 index = FindParameter(effect, name);
+    for (int32_t step = 0; index >= 0 && step <= 1000; ++step)
+    {
+        effect->setParameter(effect, index, step / 1000.0f);
+        if (ParameterDisplay(effect, index).rfind(text, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Sets a parameter whose display is a number rising with the value to the value nearest the
+// number, by bisection.
+bool SetByNumber(AEffect* effect, const std::string& name, double number)
+{
+    const VstInt32 index = FindParameter(effect, name);
+    if (index < 0)
+        return false;
+    float low = 0.0f, high = 1.0f;
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        const float middle = 0.5f * (low + high);
+        effect->setParameter(effect, index, middle);
+        if (std::strtod(ParameterDisplay(effect, index).c_str(), nullptr) < number)
+            low = middle;
+        else
+            high = middle;
+    }
+    effect->setParameter(effect, index, high);
+    return true;
+}
+
+bool ConfigureLsp(AEffect* effect, int32_t mode)
+{
+    bool done = SetByText(effect, "mode", LspModes[mode]);
+    for (int32_t i = 0; i < 8 && done; ++i)
+    {
+        const std::string n = std::to_string(i);
+        done = SetByText(effect, "ft_" + n, "Bell") &&
+               SetByNumber(effect, "f_" + n, PeakFrequencies[i]) &&
+               SetByNumber(effect, "g_" + n, 6.0) && SetByNumber(effect, "q_" + n, 1.0);
+    }
+    return done;
+}
+
+// Our settings: the state the instance gives, with the mode and the bands replaced, loaded
+// back through the host's chunk.
+bool ConfigureOurs(AEffect* effect, int32_t mode, bool stress)
+{
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &data);
+    if (size <= 0 || data == nullptr)
+        return false;
+    YXMLItem tree;
+    {
+        YMemoryStream stream;
+        stream.Attach(data, static_cast<int32_t>(size));
+        tree.ReadCompressed(stream);
+    }
+    tree.SetAttribute("parametermodeEnum", YString::FromAnsi(ModeNames[mode]));
+    YXMLItem& graph = *tree.GetOrAddSubItem("Graph");
+    graph.DeleteSubItems();
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        YXMLItem& point = *graph.AddSubItem("point");
+        if (stress)
+        {
+            // The engine benchmark's stress list: 272 sections in the main list, 136 in the
+            // linear-phase list.
+            point.SetAttribute("type", i < 4 ? YString("LowShelf") : YString("HighShelf"));
+            point.SetAttribute("x", YString::FromDouble(std::log10(60.0 + 90.0 * i), 12));
+            point.SetAttribute("y", i % 2 ? YString("-4") : YString("4"));
+            point.SetAttribute("Harmonics.Depth", "0.9");
+            point.SetAttribute("Harmonics.Linear", "1");
+        }
+        else
+        {
+            point.SetAttribute("type", "Peak");
+            point.SetAttribute("x", YString::FromDouble(std::log10(PeakFrequencies[i]), 12));
+            point.SetAttribute("y", "6");
+        }
+        point.SetAttribute("q", "1");
+        point.GetOrAddSubItem("Harmonics");
+    }
+    YMemoryStream stream;
+    tree.WriteCompressed(stream, "utf-8");
+    YSharedMemoryBlock buffer = stream.GetSharedBuffer();
+    return Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(stream.GetSize()),
+                    buffer.GetData()) != 0;
+}
+
+const std::vector<float>& Noise(int32_t channel)
+{
+    static const std::vector<float> noise[2] = {YBenchNoise(Samples, 21), YBenchNoise(Samples, 22)};
+    return noise[channel];
+}
+
+struct Figures
+{
+    double realtime = 0.0;
+    double meanUs = 0.0;
+    double worstUs = 0.0;
+};
+std::map<std::string, Figures> s_figures;
+
+// Runs the noise through a block function: one pass timed as a whole for the factor and the
+// mean, one timed block by block; the best of the repetitions. The worst block is the largest
+// over the block positions of each position's shortest time, so that a block the machine's
+// other work happened to interrupt does not count, while a burst of the processing, which
+// meets the same positions in every repetition, does.
+Figures Measure(const std::function<void(float** in, float** out, int32_t n)>& process,
+                int32_t block)
+{
+    std::vector<float> left(block), right(block);
+    const int32_t blocks = Samples / block;
+    auto run = [&](int32_t b)
+    {
+        float* in[2] = {const_cast<float*>(Noise(0).data()) + b * block,
+                        const_cast<float*>(Noise(1).data()) + b * block};
+        float* out[2] = {left.data(), right.data()};
+        process(in, out, block);
+    };
+    // The latency fills and the buffers grow first.
+    for (int32_t b = 0; b < WarmUp / block; ++b)
+        run(b);
+    Figures best;
+    std::vector<double> shortest(blocks, 1e30);
+    for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
+    {
+        const double start = YBenchThreadNanoseconds();
+        for (int32_t b = 0; b < blocks; ++b)
+            run(b);
+        const double total = (YBenchThreadNanoseconds() - start) * 1e-9;
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            const double begin = YBenchThreadNanoseconds();
+            run(b);
+            shortest[b] = std::min(shortest[b], YBenchThreadNanoseconds() - begin);
+        }
+        benchmark::DoNotOptimize(left.data());
+        if (Seconds / total > best.realtime)
+        {
+            best.realtime = Seconds / total;
+            best.meanUs = total * 1e6 / blocks;
+        }
+    }
+    best.worstUs = *std::max_element(shortest.begin(), shortest.end()) * 1e-3;
+    return best;
+}
+
+void Report(benchmark::State& state, const std::string& name, const Figures& figures)
+{
+    s_figures[name] = figures;
+    state.counters["realtime"] = figures.realtime;
+    state.counters["mean_us"] = figures.meanUs;
+    state.counters["worst_us"] = figures.worstUs;
+}
+
+std::string RunName(const char* who, int32_t mode, bool stress, int32_t block)
+{
+    return std::string(who) + "/" + ShortNames[mode] + (stress ? "Stress" : "") + "/" +
+           std::to_string(block);
+}
+
+// Runs one instance, set up by configure, and reports it; a library or a set-up that is missing
+// skips the run with the message.
+void RunInstance(benchmark::State& state, Library& library,
+                 const std::function<bool(AEffect*)>& configure, const std::string& name,
+                 int32_t block, const std::string& missing)
+{
+    AEffect* effect = Open(library, block);
+    if (effect == nullptr || !configure(effect))
+    {
+        state.SkipWithError(missing.c_str());
+        Close(effect);
+        return;
+    }
+    Figures figures;
+    for (auto _ : state)
+    {
+        figures = Measure([&](float** in, float** out, int32_t n)
+                          { effect->processReplacing(effect, in, out, n); },
+                          block);
+    }
+    Report(state, name, figures);
+    Close(effect);
+}
+
+void BM_Plugin(benchmark::State& state, int32_t mode, bool stress, int32_t block)
+{
+    RunInstance(
+        state, Ours(), [&](AEffect* effect) { return ConfigureOurs(effect, mode, stress); },
+        RunName("Ours", mode, stress, block), block,
+        "the plug-in library could not be loaded or set up");
+}
+
+// One forward and one inverse real transform of 32768 points, per hop of 2048 samples, for
+// two channels: the FFT mode's transform work, as a real-time factor (the best of a few
+// repetitions).
+Figures MeasureTransformFloor()
+{
+    constexpr int32_t Size = 32768;
+    constexpr int32_t Hop = 2048;
+    static YRealFFT fft;
+    fft.Setup(Size);
+    static std::vector<float> data(YBenchNoise(Size, 5));
+    const int32_t pairs = 100;
+    double best = 1e30;
+    for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
+    {
+        const double start = YBenchThreadNanoseconds();
+        for (int32_t i = 0; i < pairs; ++i)
+        {
+            fft.Forward(data.data());
+            fft.InverseScaled(data.data());
+        }
+        best = std::min(best, (YBenchThreadNanoseconds() - start) * 1e-9 / pairs);
+        benchmark::DoNotOptimize(data.data());
+    }
+    // Seconds of stereo audio per second of transforms.
+    Figures figures;
+    figures.realtime = 1.0 / (best * 2.0 * Rate / Hop);
+    figures.meanUs = best * 1e6;
+    return figures;
+}
+
+// One mode with 8 bands beside LSP's counterpart with 8 bell bands, measured in turns so that
+// the machine's load meets both alike; without LSP only ours is measured, and the run says so.
+void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
+{
+    AEffect* ours = Open(Ours(), block);
+    if (ours == nullptr || !ConfigureOurs(ours, mode, false))
+    {
+        state.SkipWithError("the plug-in library could not be loaded or set up");
+        Close(ours);
+        return;
+    }
+    AEffect* lsp = Open(Lsp(), block);
+    if (lsp != nullptr && !ConfigureLsp(lsp, mode))
+    {
+        Close(lsp);
+        lsp = nullptr;
+    }
+    Figures best[2], floor;
+    const auto keepBest = [](Figures& kept, const Figures& next)
+    {
+        if (next.realtime > kept.realtime)
+            kept = next;
+    };
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 3; ++turn)
+        {
+            keepBest(best[0], Measure([&](float** in, float** out, int32_t n)
+                                      { ours->processReplacing(ours, in, out, n); },
+                                      block));
+            if (lsp != nullptr)
+                keepBest(best[1], Measure([&](float** in, float** out, int32_t n)
+                                          { lsp->processReplacing(lsp, in, out, n); },
+                                          block));
+            // The FFT mode's floor in the same turns.
+            if (mode == 2)
+                keepBest(floor, MeasureTransformFloor());
+        }
+    }
+    if (mode == 2)
+    {
+        s_figures["TransformFloor/" + std::to_string(block)] = floor;
+        state.counters["over_floor"] = floor.realtime / best[0].realtime;
+    }
+    Close(ours);
+    Report(state, RunName("Ours", mode, false, block), best[0]);
+    if (lsp == nullptr)
+    {
+        state.SetLabel(std::string("LSP skipped: not installed or without its parameters (") +
+                       LspPath() + "; Debian package lsp-plugins-vst)");
+        return;
+    }
+    Close(lsp);
+    s_figures[RunName("LSP", mode, false, block)] = best[1];
+    state.counters["lsp_realtime"] = best[1].realtime;
+    state.counters["ratio"] = best[0].realtime / best[1].realtime;
+}
+
+// The audio road's own cost: the plug-in's block beside the equalizer's alone in the same
+// configuration (Normal mode), measured in turns so that the machine's load meets both alike.
+void BM_Road(benchmark::State& state, int32_t block)
+{
+    using namespace yeqtest;
+    constexpr int32_t mode = 0;
+    AEffect* plugin = Open(Ours(), block);
+    if (plugin == nullptr || !ConfigureOurs(plugin, mode, false))
+    {
+        state.SkipWithError("the plug-in library could not be loaded or set up");
+        Close(plugin);
+        return;
+    }
+    EqualizerEffect engine(Rate, 2);
+    engine.Prepare(mode);
+    for (int32_t i = 0; i < 8; ++i)
+        engine.SetBand(i, MakeBand(FilterType::Peak, PeakFrequencies[i], 6.0, 1.0));
+    engine.equalizer.ReserveBlockSize(block);
+    Figures ours, alone;
+    auto keepBest = [](Figures& best, const Figures& next)
+    {
+        if (next.realtime > best.realtime)
+            best = next;
+    };
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 3; ++turn)
+        {
+            keepBest(ours, Measure([&](float** in, float** out, int32_t n)
+                                   { plugin->processReplacing(plugin, in, out, n); },
+                                   block));
+            keepBest(alone, Measure([&](float** in, float** out, int32_t n)
+                                    { engine.Process(nullptr, in, out, n); },
+                                    block));
+        }
+    }
+    Close(plugin);
+    s_figures["Road/" + std::to_string(block)] = ours;
+    Report(state, "Engine/" + std::to_string(block), alone);
+    state.counters["road_us"] = ours.meanUs - alone.meanUs;
+}
+
+// Resident memory and the time to create, open and resume, over 8 instances, in a child
+// process of its own that loads the library afresh, so that neither the other runs' heap
+// nor the other plug-in counts.
+void StartUp(benchmark::State& state, const std::string& path, const std::string& name)
+{
+    constexpr int32_t Count = 8;
+    double figures[2] = {-1.0, 0.0}; // seconds, bytes
+    for (auto _ : state)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            break;
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            close(pipeEnds[0]);
+            double result[2] = {-1.0, 0.0};
+            Library library(path);
+            if (library.entry != nullptr)
+            {
+                const double before = ResidentBytes();
+                const double start = WallSeconds();
+                AEffect* effects[Count] = {};
+                for (AEffect*& effect : effects)
+                    effect = Open(library, 512);
+                result[0] = WallSeconds() - start;
+                // One block each, as a host's first block touches what the processing uses.
+                std::vector<float> buffer(512), left(512), right(512);
+                float* in[2] = {buffer.data(), buffer.data()};
+                float* out[2] = {left.data(), right.data()};
+                for (AEffect* effect : effects)
+                {
+                    if (effect != nullptr)
+                        effect->processReplacing(effect, in, out, 512);
+                }
+                result[1] = ResidentBytes() - before;
+            }
+            if (write(pipeEnds[1], result, sizeof(result)) != sizeof(result))
+                _exit(1);
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        if (child > 0)
+        {
+            if (read(pipeEnds[0], figures, sizeof(figures)) != sizeof(figures))
+                figures[0] = -1.0;
+            waitpid(child, nullptr, 0);
+        }
+        close(pipeEnds[0]);
+    }
+    if (figures[0] < 0.0)
+    {
+        state.SkipWithError((name + " could not be loaded (" + path + "): skipped").c_str());
+        return;
+    }
+    Figures result;
+    result.meanUs = figures[0] * 1e6 / Count;
+    result.worstUs = figures[1] / Count; // bytes
+    s_figures["StartUp/" + name] = result;
+    state.counters["start_ms"] = figures[0] * 1e3 / Count;
+    state.counters["resident_MB"] = figures[1] / Count / 1e6;
+}
+
+void BM_StartUpOurs(benchmark::State& state)
+{
+    StartUp(state, VELLUMBRA_PLUGIN_LIBRARY, "Ours");
+}
+
+void BM_StartUpLsp(benchmark::State& state)
+{
+    StartUp(state, LspPath(), "LSP");
+}
+
+void BM_EqualizerRatios(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s_figures.size());
+    auto have = [](const std::string& name) { return s_figures.count(name) != 0; };
+    std::printf("\n%-28s %10s %10s %10s %10s\n", "run", "realtime", "mean_us", "worst_us", "ratio");
+    for (int32_t mode = 0; mode < 3; ++mode)
+    {
+        for (bool stress : {false, true})
+        {
+            for (int32_t block : {64, 512})
+            {
+                const std::string ours = RunName("Ours", mode, stress, block);
+                if (!have(ours))
+                    continue;
+                const Figures& f = s_figures[ours];
+                const std::string lsp = RunName("LSP", mode, false, block);
+                double ratio = 0.0;
+                if (!stress && have(lsp))
+                    ratio = f.realtime / s_figures[lsp].realtime;
+                std::printf("%-28s %10.1f %10.2f %10.2f %10.2f\n", ours.c_str(), f.realtime,
+                            f.meanUs, f.worstUs, ratio);
+                if (!stress && have(lsp))
+                {
+                    const Figures& l = s_figures[lsp];
+                    std::printf("%-28s %10.1f %10.2f %10.2f\n", lsp.c_str(), l.realtime, l.meanUs,
+                                l.worstUs);
+                    state.counters[std::string(ShortNames[mode]) + "_" + std::to_string(block) +
+                                   "_over_LSP"] = ratio;
+                }
+                if (!stress)
+                    state.counters[std::string(ShortNames[mode]) + "_" + std::to_string(block) +
+                                   "_worst_over_mean"] = f.worstUs / f.meanUs;
+            }
+        }
+        const std::string at64 = RunName("Ours", mode, false, 64);
+        const std::string at512 = RunName("Ours", mode, false, 512);
+        if (have(at64) && have(at512))
+            state.counters[std::string(ShortNames[mode]) + "_64_over_512"] =
+                s_figures[at64].realtime / s_figures[at512].realtime;
+    }
+    for (int32_t block : {64, 512})
+    {
+        const std::string ours = "Road/" + std::to_string(block);
+        const std::string engine = "Engine/" + std::to_string(block);
+        if (have(ours) && have(engine))
+        {
+            const double road = s_figures[ours].meanUs - s_figures[engine].meanUs;
+            std::printf("audio road per %d-sample block: %.2f us (plug-in %.2f, equalizer %.2f)\n",
+                        block, road, s_figures[ours].meanUs, s_figures[engine].meanUs);
+            state.counters["road_us_" + std::to_string(block)] = road;
+        }
+    }
+    {
+        for (int32_t block : {64, 512})
+        {
+            const std::string fft = RunName("Ours", 2, false, block);
+            const std::string floorName = "TransformFloor/" + std::to_string(block);
+            if (!have(fft) || !have(floorName))
+                continue;
+            const double floor = s_figures[floorName].realtime;
+            const double over = floor / s_figures[fft].realtime;
+            std::printf("FFT mode at %d over its transform floor (%.1fx real time): %.2f\n", block,
+                        floor, over);
+            state.counters["FFT_" + std::to_string(block) + "_over_floor"] = over;
+        }
+    }
+    for (const char* who : {"Ours", "LSP"})
+    {
+        const std::string name = std::string("StartUp/") + who;
+        if (have(name))
+            std::printf("%-5s: %.2f ms to create, open and resume; %.2f MB resident per instance\n",
+                        who, s_figures[name].meanUs * 1e-3, s_figures[name].worstUs / 1e6);
+    }
+}
+
+void Register()
+{
+    // Start-up first, while the process has loaded neither library.
+    benchmark::RegisterBenchmark("BM_StartUp/Ours", BM_StartUpOurs)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_StartUp/LSP", BM_StartUpLsp)->Iterations(1);
+    for (int32_t mode = 0; mode < 3; ++mode)
+    {
+        for (int32_t block : {64, 512})
+        {
+            const std::string suffix = std::string(ShortNames[mode]) + "/" + std::to_string(block);
+            benchmark::RegisterBenchmark(("BM_Compared/" + suffix).c_str(), BM_Compared, mode,
+                                         block)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                ("BM_Plugin/" + std::string(ShortNames[mode]) + "Stress/" + std::to_string(block))
+                    .c_str(),
+                BM_Plugin, mode, true, block)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (int32_t block : {64, 512})
+        benchmark::RegisterBenchmark(("BM_Road/" + std::to_string(block)).c_str(), BM_Road, block)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_EqualizerRatios", BM_EqualizerRatios)->Iterations(1);
+}
+
+[[maybe_unused]] const int s_registered = (Register(), 0);
+
+} // namespace

@@ -1,0 +1,490 @@
+#include "equalizer/YLinearPhaseFrames.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <immintrin.h>
+
+#include "dsp/filters/YAudioFilters.h"
+#include "vector/iir/YIIRLanes.h"
+
+namespace
+{
+
+constexpr int32_t H = YLinearPhaseFrames::H;
+constexpr int32_t F = YLinearPhaseFrames::F;
+constexpr int32_t C = YLinearPhaseFrames::C;
+constexpr int32_t MaxLanes = 4;
+constexpr int32_t LongestState = 2 * YEqualizerMaxSections * MaxLanes;
+
+// dst = a x b for square matrices of n rows.
+void Multiply(const double* a, const double* b, double* dst, int32_t n)
+{
+    for (int32_t r = 0; r < n; ++r)
+    {
+        for (int32_t c = 0; c < n; ++c)
+        {
+            double sum = 0.0;
+            for (int32_t k = 0; k < n; ++k)
+                sum += a[r * n + k] * b[k * n + c];
+            dst[r * n + c] = sum;
+        }
+    }
+}
+
+} // namespace
+
+void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
+{
+    set.spreadValid = false;
+    const int32_t sections = set.linear.count;
+    const int32_t states = 2 * sections;
+    if (set.mode != 1 || set.spreadResponses == nullptr || set.spreadPowers == nullptr ||
+        sections < 1 || states > MaxStates)
+        return;
+    // The zero-input response of each unit state over one chunk, four states at a time; the
+    // states they leave are the columns of the transition over one chunk.
+    double* const responses = set.spreadResponses;
+    double* const powers = set.spreadPowers;
+    for (int32_t first = 0; first < states; first += MaxLanes)
+    {
+        float data[C * MaxLanes] = {};
+        double state[MaxStates * MaxLanes] = {};
+        for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
+            state[(first + l) * MaxLanes + l] = 1.0;
+        YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state,
+                         YIIRLanesBackward | YIIRLanesOffsetInput, 0.0f);
+        for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
+        {
+            const int32_t j = first + l;
+            for (int32_t i = 0; i < C; ++i)
+                responses[j * C + i] = data[i * MaxLanes + l];
+            for (int32_t r = 0; r < states; ++r)
+                powers[r * states + j] = state[r * MaxLanes + l];
+        }
+    }
+    // The transitions over 2, 4, ... K / 2 chunks.
+    const int32_t square = states * states;
+    for (int32_t k = 1; k < Levels; ++k)
+        Multiply(powers + (k - 1) * square, powers + (k - 1) * square, powers + k * square, states);
+    set.spreadValid = true;
+}
+
+void YLinearPhaseFrames::Size(int32_t lanes)
+{
+    if (m_lanes != lanes)
+    {
+        m_lanes = lanes;
+        const size_t block = static_cast<size_t>(H) * lanes;
+        for (std::vector<float>* buffer :
+             {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
+            buffer->assign(block, 0.0f);
+        m_chunk.assign(static_cast<size_t>(C) * lanes, 0.0f);
+        m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
+        m_pairState.assign(MaxStates * 4, 0.0);
+        m_firstState.assign(LongestState, 0.0);
+        m_tailState.assign(LongestState, 0.0);
+        for (std::vector<double>* vector : {&m_chunkState, &m_boundary, &m_boundaryOut})
+            vector->assign(MaxStates * MaxLanes, 0.0);
+        m_groups.assign(Levels * MaxStates * MaxLanes, 0.0);
+        m_carried.assign((Levels + 1) * MaxStates * MaxLanes, 0.0);
+        m_responsesOut.assign(ResponseValues, 0.0);
+        m_powersOut.assign(PowerValues, 0.0);
+        m_effect.assign(static_cast<size_t>(C) * lanes, 0.0);
+    }
+    Clear();
+}
+
+void YLinearPhaseFrames::Free()
+{
+    m_lanes = 0;
+    for (std::vector<float>* buffer : {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail,
+                                       &m_tailOut, &m_chunk, &m_pair})
+        std::vector<float>().swap(*buffer);
+    for (std::vector<double>* vector :
+         {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
+          &m_carried, &m_powersOut, &m_effect, &m_responsesOut, &m_pairState})
+        std::vector<double>().swap(*vector);
+}
+
+void YLinearPhaseFrames::Clear()
+{
+    for (std::vector<float>* buffer :
+         {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
+        std::fill(buffer->begin(), buffer->end(), 0.0f);
+    for (std::vector<double>* vector :
+         {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut, &m_groups, &m_carried})
+        std::fill(vector->begin(), vector->end(), 0.0);
+    m_current = 0;
+    m_position = 0;
+    m_arrived = 0;
+    m_frameCount = -1;
+    m_frameClean = true;
+    m_tailDone = true; // a silent tail
+    m_tailCount = 0;
+    m_spreadOut = false;
+    m_enteringChunk = -1;
+}
+
+void YLinearPhaseFrames::ClearLane(int32_t lane)
+{
+    if (m_lanes == 0)
+        return;
+    for (std::vector<float>* buffer :
+         {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
+    {
+        for (size_t i = lane; i < buffer->size(); i += m_lanes)
+            (*buffer)[i] = 0.0f;
+    }
+    for (std::vector<double>* vector :
+         {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut, &m_groups, &m_carried})
+    {
+        for (size_t i = lane; i < vector->size(); i += m_lanes)
+            (*vector)[i] = 0.0;
+    }
+}
+
+void YLinearPhaseFrames::WindowFirst(const float* window, const float* source, float* target,
+                                     int32_t from, int32_t to) const
+{
+    // Silence, then the rising fade.
+    const int32_t lanes = m_lanes;
+    for (int32_t i = from; i < std::min(to, F); ++i)
+    {
+        for (int32_t l = 0; l < lanes; ++l)
+            target[(i - from) * lanes + l] = 0.0f;
+    }
+    for (int32_t i = std::max(from, F); i < to; ++i)
+    {
+        for (int32_t l = 0; l < lanes; ++l)
+            target[(i - from) * lanes + l] = source[i * lanes + l] * window[i - F];
+    }
+}
+
+void YLinearPhaseFrames::WindowSecond(const float* window, const float* source, float* target,
+                                      int32_t from, int32_t to) const
+{
+    // Whole, then the falling fade.
+    const int32_t lanes = m_lanes;
+    const int32_t fade = H - F;
+    for (int32_t i = from * lanes; i < std::min(to, fade) * lanes; ++i)
+        target[i - from * lanes] = source[i];
+    for (int32_t i = std::max(from, fade); i < to; ++i)
+    {
+        for (int32_t l = 0; l < lanes; ++l)
+            target[(i - from) * lanes + l] = source[i * lanes + l] * window[F + i - fade];
+    }
+}
+
+bool YLinearPhaseFrames::SameList(const YEqualizerFilterSet& filters) const
+{
+    return m_frameCount == filters.linear.count &&
+           std::memcmp(m_frameTaps, filters.linearTaps, sizeof(double) * 5 * m_frameCount) == 0;
+}
+
+void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const double* taps,
+                                   int32_t count, double* state)
+{
+    if (to > from)
+        YIIRLanesCascade(data + from * m_lanes, to - from, m_lanes, taps, count, state,
+                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
+}
+
+void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
+                                           int32_t count)
+{
+    // Lanes 0 and 1 the tail's two channels, 2 and 3 the first half's; pieces of the chunk's
+    // length at most, from the top down.
+    for (int32_t end = to; end > from; end -= C)
+    {
+        const int32_t start = std::max(from, end - C);
+        for (int32_t i = start; i < end; ++i)
+        {
+            float* const pair = m_pair.data() + (i - start) * 4;
+            pair[0] = m_tail[2 * i];
+            pair[1] = m_tail[2 * i + 1];
+            pair[2] = m_first[2 * i];
+            pair[3] = m_first[2 * i + 1];
+        }
+        for (int32_t j = 0; j < 2 * count; ++j)
+        {
+            double* const state = m_pairState.data() + 4 * j;
+            state[0] = m_tailState[2 * j];
+            state[1] = m_tailState[2 * j + 1];
+            state[2] = m_firstState[2 * j];
+            state[3] = m_firstState[2 * j + 1];
+        }
+        YIIRLanesCascade(m_pair.data(), end - start, 4, taps, count, m_pairState.data(),
+                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
+        for (int32_t j = 0; j < 2 * count; ++j)
+        {
+            const double* const state = m_pairState.data() + 4 * j;
+            m_tailState[2 * j] = state[0];
+            m_tailState[2 * j + 1] = state[1];
+            m_firstState[2 * j] = state[2];
+            m_firstState[2 * j + 1] = state[3];
+        }
+        for (int32_t i = start; i < end; ++i)
+        {
+            const float* const pair = m_pair.data() + (i - start) * 4;
+            m_tail[2 * i] = pair[0];
+            m_tail[2 * i + 1] = pair[1];
+            m_first[2 * i] = pair[2];
+            m_first[2 * i + 1] = pair[3];
+        }
+    }
+}
+
+void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
+                               double* out) const
+{
+    const int32_t lanes = m_lanes;
+    std::fill(out, out + states * lanes, 0.0);
+    // Column by column, so that the rows' sums proceed side by side; two lanes a vector.
+    for (int32_t c = 0; c < states; ++c)
+    {
+        for (int32_t l = 0; l < lanes; l += 2)
+        {
+            const __m128d x = _mm_loadu_pd(v + c * lanes + l);
+            for (int32_t r = 0; r < states; ++r)
+            {
+                double* const o = out + r * lanes + l;
+                _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o),
+                                            _mm_mul_pd(_mm_set1_pd(matrix[r * states + c]), x)));
+            }
+        }
+    }
+}
+
+void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int32_t chunk,
+                                       const double* u)
+{
+    // A binary counter of groups of chunks: a group of 2^k chunks from a holds the sum of
+    // its chunks' states carried down to a; two neighbouring groups merge with one matrix
+    // product, so that each chunk costs one on average.
+    const int32_t width = states * m_lanes;
+    double merged[MaxStates * MaxLanes];
+    double carried[MaxStates * MaxLanes];
+    std::copy(u, u + width, merged);
+    int32_t k = 0;
+    for (; (chunk & (1 << k)) != 0; ++k)
+    {
+        Apply(powers + k * states * states, states, merged, carried);
+        const double* const lower = m_groups.data() + k * MaxStates * MaxLanes;
+        for (int32_t j = 0; j < width; ++j)
+            merged[j] = lower[j] + carried[j];
+    }
+    if (k >= Levels)
+        std::copy(merged, merged + width, m_boundary.begin());
+    else
+        std::copy(merged, merged + width, m_groups.begin() + k * MaxStates * MaxLanes);
+}
+
+void YLinearPhaseFrames::EnterChunk(int32_t chunk)
+{
+    // The boundary state carried up through the K - 1 - chunk chunks above this one: q_k holds
+    // it carried through m with its bits below k cleared, so that stepping m down recomputes
+    // only the levels below its lowest set bit.
+    const int32_t lanes = m_lanes;
+    const int32_t states = m_statesOut;
+    const int32_t width = states * lanes;
+    const int32_t square = states * states;
+    const auto level = [&](int32_t k) { return m_carried.data() + k * MaxStates * MaxLanes; };
+    const int32_t m = K - 1 - chunk;
+    int32_t from;
+    if (chunk == 0 || chunk != m_enteringChunk + 1)
+    {
+        std::copy(m_boundaryOut.begin(), m_boundaryOut.begin() + width, level(Levels));
+        from = Levels;
+    }
+    else
+    {
+        // m + 1 -> m: the levels above the lowest set bit t of m + 1 stay; level t takes the
+        // one above it.
+        int32_t t = 0;
+        while (((m + 1) & (1 << t)) == 0)
+            ++t;
+        std::copy(level(t + 1), level(t + 1) + width, level(t));
+        from = t;
+    }
+    for (int32_t k = from - 1; k >= 0; --k)
+    {
+        if ((m & (1 << k)) != 0)
+            Apply(m_powersOut.data() + k * square, states, level(k + 1), level(k));
+        else
+            std::copy(level(k + 1), level(k + 1) + width, level(k));
+    }
+    const double* const entering = level(0);
+    double* const effect = m_effect.data();
+    // Two samples of one lane at a time, summed over the states.
+    for (int32_t l = 0; l < lanes; ++l)
+    {
+        for (int32_t i = 0; i < C; i += 4)
+        {
+            __m128d low = _mm_setzero_pd();
+            __m128d high = _mm_setzero_pd();
+            for (int32_t r = 0; r < states; ++r)
+            {
+                const __m128d weight = _mm_set1_pd(entering[r * lanes + l]);
+                const double* const response = m_responsesOut.data() + r * C + i;
+                low = _mm_add_pd(low, _mm_mul_pd(weight, _mm_loadu_pd(response)));
+                high = _mm_add_pd(high, _mm_mul_pd(weight, _mm_loadu_pd(response + 2)));
+            }
+            double sums[4];
+            _mm_storeu_pd(sums, low);
+            _mm_storeu_pd(sums + 2, high);
+            for (int32_t k = 0; k < 4; ++k)
+                effect[(i + k) * lanes + l] = sums[k];
+        }
+    }
+    m_enteringChunk = chunk;
+}
+
+void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
+{
+    const int32_t lanes = m_lanes;
+    for (int32_t k = 0; k < n; ++k)
+    {
+        const int32_t i = m_position + k;
+        const float* const first = m_firstOut.data() + i * lanes;
+        const float* const tail = m_tailOut.data() + i * lanes;
+        float* const o = out + k * lanes;
+        if (m_spreadOut)
+        {
+            const int32_t chunk = i / C;
+            if (chunk != m_enteringChunk)
+                EnterChunk(chunk);
+            const double* const effect = m_effect.data() + (i - chunk * C) * lanes;
+            for (int32_t l = 0; l < lanes; ++l)
+            {
+                const float v = static_cast<float>(first[l] + effect[l]);
+                o[l] = tail[l] + (i < F ? v * window[i] : v);
+            }
+        }
+        else
+        {
+            for (int32_t l = 0; l < lanes; ++l)
+                o[l] = tail[l] + (i < F ? first[l] * window[i] : first[l]);
+        }
+    }
+}
+
+void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float* window,
+                                const float* input, int32_t n, bool spread)
+{
+    std::copy(input, input + n * m_lanes, Block(m_current) + m_position * m_lanes);
+    m_position += n;
+    Arrive(filters, window, m_position, spread);
+    if (m_position == H)
+    {
+        Complete(filters, window);
+        m_current ^= 1;
+        m_position = 0;
+    }
+}
+
+void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to,
+                                bool spreadAllowed)
+{
+    const int32_t lanes = m_lanes;
+    const int32_t count = filters.linear.count;
+    if (m_arrived == 0)
+    {
+        m_frameClean = spreadAllowed;
+        m_frameCount = count;
+        std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
+        std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
+        std::fill(m_tailState.begin(), m_tailState.begin() + 2 * m_tailCount * lanes, 0.0);
+    }
+    else if (m_frameClean && !SameList(filters))
+    {
+        m_frameClean = false; // the whole pass at the completion
+    }
+    const bool spread = m_frameClean && filters.spreadValid;
+    const float* const earlier = Block(m_current ^ 1);
+    const float* const later = Block(m_current);
+    // The earlier block from its end down, as far as the later block has arrived: the
+    // previous frame's second half (the next tail) and this frame's first half.
+    const int32_t top = H - m_arrived;
+    const int32_t bottom = H - to;
+    if (!m_tailDone)
+        WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
+    if (spread)
+        WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
+    if (!m_tailDone && spread && lanes == 2 && m_tailCount == count &&
+        std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0)
+    {
+        // The same list over the same samples: both passes side by side in four lanes.
+        BackwardsTogether(bottom, top, filters.linearTaps, count);
+    }
+    else if (!m_tailDone)
+    {
+        Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
+    }
+    if (spread)
+    {
+        if (m_tailDone || lanes != 2 || m_tailCount != count ||
+            std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) != 0)
+            Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
+        // Each chunk of the later block that is complete, on its own; the state it leaves,
+        // carried down to the boundary of the halves.
+        const int32_t states = 2 * count;
+        for (int32_t c = m_arrived / C; (c + 1) * C <= to; ++c)
+        {
+            WindowSecond(window, later, m_chunk.data(), c * C, (c + 1) * C);
+            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
+            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
+            AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+        }
+    }
+    m_arrived = to;
+}
+
+void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const float* window)
+{
+    const int32_t lanes = m_lanes;
+    const int32_t count = filters.linear.count;
+    const float* const earlier = Block(m_current ^ 1);
+    const float* const later = Block(m_current);
+    // The second half into the next tail, then the first half on from the state it leaves.
+    std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
+    WindowSecond(window, later, m_tail.data(), 0, H);
+    Backwards(m_tail.data(), 0, H, filters.linearTaps, count, m_firstState.data());
+    WindowFirst(window, earlier, m_firstOut.data(), 0, H);
+    Backwards(m_firstOut.data(), 0, H, filters.linearTaps, count, m_firstState.data());
+}
+
+void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const float* window)
+{
+    const int32_t count = filters.linear.count;
+    const bool spread = m_frameClean && filters.spreadValid && SameList(filters);
+    // The tail made during the arrival (or whole at the last completion) is handed out next.
+    m_tail.swap(m_tailOut);
+    if (spread)
+    {
+        const int32_t states = 2 * count;
+        m_first.swap(m_firstOut);
+        std::copy(m_boundary.begin(), m_boundary.begin() + states * m_lanes, m_boundaryOut.begin());
+        std::copy(filters.spreadResponses, filters.spreadResponses + states * C,
+                  m_responsesOut.begin());
+        std::copy(filters.spreadPowers, filters.spreadPowers + Levels * states * states,
+                  m_powersOut.begin());
+        m_statesOut = states;
+        m_spreadOut = true;
+        m_tailDone = false;
+    }
+    else
+    {
+        WholePass(filters, window);
+        m_spreadOut = false;
+        m_tailDone = true;
+    }
+    // The next frame's second half is this one's: its tail runs with these sections.
+    std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_tailTaps);
+    m_tailCount = count;
+    std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
+    m_enteringChunk = -1;
+    m_arrived = 0;
+    m_frameCount = -1;
+    m_frameClean = true;
+}

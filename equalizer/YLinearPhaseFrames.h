@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "equalizer/YEqualizerFilterSet.h"
+
+// The Linear-phase mode's frames for one group of channels in vector lanes (samples
+// interleaved, `lanes` per sample). A frame is two blocks of H samples: the earlier block
+// faded in after F samples of silence, the later one faded out; it is run backwards through
+// the linear-phase list from a zero state, its first F samples are faded in again, and its
+// first half, added to the previous frame's second half, is handed out over the next block
+// (the caller runs it forwards as it goes).
+//
+// The backward pass of a frame cannot start before its last sample has arrived, yet its
+// first half is due at once. So the work is spread over the blocks, within rounding of the
+// whole pass:
+//   - as the later block arrives, each chunk of C samples is run backwards on its own from
+//     zero; the state it leaves, carried through the chunks below it by the list's zero-input
+//     transition (a few matrix products), adds up to the state at the boundary of the halves;
+//   - the earlier block is run backwards from zero as the later one arrives, for the first
+//     half, and once more with its own window as the previous frame's second half, which is
+//     handed out as the next frame's tail;
+//   - the boundary state's effect on the first half is, chunk by chunk, a sum of the list's
+//     zero-input responses over one chunk, added as the samples are handed out.
+// The responses and transitions are made with every rebuild of a short list
+// (YLinearPhaseFrames::MakeTables). A frame whose list changed while it arrived, or a list
+// too long for tables, takes the whole pass when the frame completes.
+class YLinearPhaseFrames
+{
+public:
+    static constexpr int32_t H = 16384;      // the block
+    static constexpr int32_t F = 8192;       // the fade
+    static constexpr int32_t C = 128;        // the chunk of the spread work
+    static constexpr int32_t K = H / C;      // chunks per block
+    static constexpr int32_t Levels = 7;     // transitions over C x 2^k samples, 2^Levels = K
+    static constexpr int32_t MaxStates = 32; // 2 per section: lists up to 16 sections spread
+    static constexpr int32_t ResponseValues = MaxStates * C;
+    static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
+
+    // Fills the set's tables for its linear-phase list, when the list is short enough and the
+    // set has them; else marks them invalid.
+    static void MakeTables(YEqualizerFilterSet& set);
+
+    // Gives the buffers room for the lanes and silences them (set-up code), or frees them.
+    void Size(int32_t lanes);
+    void Free();
+    bool Empty() const { return m_lanes == 0; }
+    int32_t Lanes() const { return m_lanes; }
+    // Silence, a new block starting; or one lane's silence.
+    void Clear();
+    void ClearLane(int32_t lane);
+
+    // The next n samples to hand out (before the forward pass), at the position of the block
+    // being gathered; then the next n input samples, after which a complete block completes a
+    // frame. n never crosses the block's end.
+    void Emit(float* out, int32_t n, const float* window);
+    // With spread clear (hosts whose blocks are long enough for a frame's whole pass to be a
+    // small part of one) the frame that starts takes the whole pass at its completion.
+    void Gather(const YEqualizerFilterSet& filters, const float* window, const float* input,
+                int32_t n, bool spread);
+    int32_t Position() const { return m_position; }
+
+private:
+    float* Block(int32_t which) { return m_blocks[which].data(); }
+    // Backwards over samples [from, to) of a buffer with a state carried between calls.
+    void Backwards(float* data, int32_t from, int32_t to, const double* taps, int32_t count,
+                   double* state);
+    // The arrival work up to position `to` of the block being gathered.
+    void Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to, bool spread);
+    void Complete(const YEqualizerFilterSet& filters, const float* window);
+    // The whole pass of the frame at its completion.
+    void WholePass(const YEqualizerFilterSet& filters, const float* window);
+    // The tail's and the first half's passes over samples [from, to) of two lanes each, as
+    // one pass of four lanes.
+    void BackwardsTogether(int32_t from, int32_t to, const double* taps, int32_t count);
+    // out = matrix x v, v and out of states rows of the lanes.
+    void Apply(const double* matrix, int32_t states, const double* v, double* out) const;
+    // Adds the state a chunk of the later block leaves, carried down to the boundary.
+    void AddChunkState(const double* powers, int32_t states, int32_t chunk, const double* u);
+    bool SameList(const YEqualizerFilterSet& filters) const;
+    // Samples [from, to) of a block with the first half's window (silence, then the rising
+    // fade) or the second half's (whole, then the falling fade), into target from its start.
+    void WindowFirst(const float* window, const float* source, float* target, int32_t from,
+                     int32_t to) const;
+    void WindowSecond(const float* window, const float* source, float* target, int32_t from,
+                      int32_t to) const;
+    // The handed-out frame's boundary state entering a chunk of the first half, and its effect
+    // on the chunk's samples.
+    void EnterChunk(int32_t chunk);
+
+    int32_t m_lanes = 0;
+    int32_t m_current = 0;  // the block being gathered; the other is the one before it
+    int32_t m_position = 0; // samples of it gathered
+    std::vector<float> m_blocks[2];
+    // The first half of the frame in progress (backwards from zero) and of the one being handed
+    // out, before the last fade; the tail in progress (the previous frame's second half) and
+    // the one being handed out.
+    std::vector<float> m_first, m_firstOut, m_tail, m_tailOut;
+    std::vector<float> m_chunk;
+    std::vector<float> m_pair; // both backward passes of two lanes in four
+    std::vector<double> m_pairState;
+    std::vector<double> m_firstState, m_tailState, m_chunkState;
+    // The state at the boundary of the halves being summed up, and the one of the frame being
+    // handed out with its chunk's entering state.
+    std::vector<double> m_boundary, m_boundaryOut, m_effect;
+    std::vector<double> m_groups;  // the counter's groups of chunks, one per level
+    std::vector<double> m_carried; // the boundary state carried up, per level
+    int32_t m_enteringChunk = -1;
+    // What the frame in progress was run with, and what the previous one was.
+    double m_frameTaps[5 * YEqualizerMaxSections];
+    int32_t m_frameCount = -1;
+    bool m_frameClean = true;
+    double m_tailTaps[5 * YEqualizerMaxSections];
+    int32_t m_tailCount = 0;
+    bool m_tailDone = true;   // the tail in progress was made whole already
+    bool m_spreadOut = false; // the frame being handed out adds the boundary's responses
+    int32_t m_statesOut = 0;
+    std::vector<double> m_responsesOut;
+    std::vector<double> m_powersOut;
+    int32_t m_arrived = 0; // samples of the arrival work done
+};

@@ -1,0 +1,368 @@
+// The processor runs its channels side by side in vector lanes and hands the Linear-phase
+// frames out as they are needed; each mode must give, bit for bit, what one channel at a
+// time through one section at a time gives: the straightforward form below, driven by the
+// sections of the same rebuilds, over random bands, channel counts, block sizes and band
+// changes in the middle of the stream.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/spectral/YAudioFFTProcessor.h"
+#include "dsp/spectral/YSignalWindow.h"
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+using namespace yeqtest;
+
+namespace
+{
+
+constexpr int32_t H = YEqualizerProcessor::BlockSize;
+constexpr int32_t F = YEqualizerProcessor::FadeLength;
+constexpr float Offset = YAudioFilters::DenormalOffset;
+
+// The states of one list for one channel: s1 and s2 per section.
+using States = std::vector<double>;
+
+// One list over samples with its states, forwards, 1e-15 added to each section's rounded
+// output; or backwards from zero, 1e-15 added to each section's input.
+void RunList(const YAudioFilters::Filter<double>* sections, int32_t count, States* states, float* x,
+             int32_t n, bool backward)
+{
+    for (int32_t s = 0; s < count; ++s)
+    {
+        const YAudioFilters::Filter<double>& t = sections[s];
+        double s1 = states ? (*states)[2 * s] : 0.0;
+        double s2 = states ? (*states)[2 * s + 1] : 0.0;
+        for (int32_t k = 0; k < n; ++k)
+        {
+            float& sample = x[backward ? n - 1 - k : k];
+            const double in = backward ? sample + static_cast<double>(Offset) : sample;
+            const double y = t.b0 * in + s1;
+            s1 = (t.b1 * in + t.c1 * y) + s2;
+            s2 = t.b2 * in + t.c2 * y;
+            sample = backward ? static_cast<float>(y) : static_cast<float>(y) + Offset;
+        }
+        if (states)
+        {
+            (*states)[2 * s] = s1;
+            (*states)[2 * s + 1] = s2;
+        }
+    }
+}
+
+// One channel of the processor written plainly.
+class ReferenceChannel
+{
+public:
+    explicit ReferenceChannel(int32_t mode) : m_mode(mode)
+    {
+        m_window.Generate(2 * F, YSignalWindowHann, true);
+    }
+
+    void Process(const YEqualizerFilterSet& filters, const float* input, float* output, int32_t n)
+    {
+        std::vector<float> dry(n);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            dry[i] = m_delay[m_delayPosition];
+            m_delay[m_delayPosition] = input[i];
+            m_delayPosition = (m_delayPosition + 1) % N;
+        }
+        if (m_mode == 0)
+        {
+            std::copy(dry.begin(), dry.end(), output);
+            if (!filters.bypassSections)
+                RunList(filters.main.sections, filters.main.count, &m_main, output, n, false);
+        }
+        else if (m_mode == 1)
+        {
+            for (int32_t i = 0; i < n; ++i)
+            {
+                m_blocks[1][m_position] = input[i];
+                output[i] = m_frame[m_position];
+                if (++m_position == H)
+                {
+                    ProcessFrame(filters);
+                    m_position = 0;
+                }
+            }
+            RunList(filters.linear.sections, filters.linear.count, &m_main, output, n, false);
+            if (filters.mix < 1.0)
+            {
+                const float m = static_cast<float>(filters.mix);
+                for (int32_t i = 0; i < n; ++i)
+                    output[i] = output[i] * m + dry[i] * (1.0f - m);
+            }
+        }
+        else
+        {
+            m_fft->magnitudes = filters.magnitudesValid ? filters.magnitudes : nullptr;
+            m_fft->Process(output, input, n);
+        }
+        if (filters.highPassActive)
+            RunList(filters.highPass.sections, filters.highPass.count, &m_highPass, output, n,
+                    false);
+        if (filters.lowPassActive)
+            RunList(filters.lowPass.sections, filters.lowPass.count, &m_lowPass, output, n, false);
+    }
+
+private:
+    void ProcessFrame(const YEqualizerFilterSet& filters)
+    {
+        const float* w = m_window.Coefficients();
+        std::vector<float> frame(N, 0.0f);
+        for (int32_t i = F; i < H; ++i)
+            frame[i] = m_blocks[0][i] * w[i - F];
+        for (int32_t i = 0; i < H; ++i)
+            frame[H + i] = m_blocks[1][i];
+        for (int32_t i = N - F; i < N; ++i)
+            frame[i] *= w[F + i - (N - F)];
+        RunList(filters.linear.sections, filters.linear.count, nullptr, frame.data(), N, true);
+        for (int32_t i = 0; i < F; ++i)
+            frame[i] *= w[i];
+        for (int32_t i = 0; i < H; ++i)
+        {
+            m_frame[i] = m_tail[i] + frame[i];
+            m_tail[i] = frame[H + i];
+        }
+        m_blocks[0].swap(m_blocks[1]);
+    }
+
+    // The unchanged FFT processor with the magnitudes of the set.
+    struct TableFFT : YAudioFFTProcessor
+    {
+        TableFFT()
+        {
+            SetOverlap(YEqualizerProcessor::FFTOverlap);
+            SetFFTSize(N);
+            UpdateWindow();
+            Reset();
+        }
+        void ProcessSpectrum(int32_t size, float* spectrum) override
+        {
+            if (magnitudes != nullptr)
+            {
+                for (int32_t i = 0; i < size; ++i)
+                    spectrum[i] *= magnitudes[i];
+            }
+        }
+        const float* magnitudes = nullptr;
+    };
+
+    int32_t m_mode;
+    YSignalWindow m_window;
+    std::unique_ptr<TableFFT> m_fft = std::make_unique<TableFFT>();
+    std::vector<float> m_delay = std::vector<float>(N, 0.0f);
+    int32_t m_delayPosition = 0;
+    States m_main = States(2 * YEqualizerMaxSections, 0.0);
+    States m_highPass = States(2 * YEqualizerPassGroupSections, 0.0);
+    States m_lowPass = States(2 * YEqualizerPassGroupSections, 0.0);
+    std::vector<float> m_blocks[2] = {std::vector<float>(H, 0.0f), std::vector<float>(H, 0.0f)};
+    std::vector<float> m_frame = std::vector<float>(H, 0.0f);
+    std::vector<float> m_tail = std::vector<float>(H, 0.0f);
+    int32_t m_position = 0;
+};
+
+// A random band of any kind the band window offers.
+Band RandomBand(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int32_t types[] = {FilterType::Peak,    FilterType::LowShelf, FilterType::HighShelf,
+                             FilterType::LowPass, FilterType::HighPass, FilterType::BandPass,
+                             FilterType::Notch};
+    const int32_t type = types[random() % 7];
+    Band band = MakeBand(type, 40.0 * std::pow(400.0, unit(random)), unit(random) * 24.0 - 12.0,
+                         0.3 + 4.0 * unit(random), static_cast<int32_t>(random() % 2));
+    if (unit(random) < 0.3)
+        band.harmonicsDepth = 0.5;
+    return band;
+}
+
+struct Case
+{
+    int32_t mode;
+    int32_t channels;
+    int32_t samples;
+    int32_t largestBlock;
+    bool changes; // bands change between blocks
+    bool passes;  // the high-pass and low-pass groups are on
+    double dryWet;
+    int32_t hostBlock = 0; // the host's largest block, 0 for none given
+};
+
+void RunCase(const Case& c, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    EqualizerEffect effect(48000.0, c.channels);
+    effect.equalizer.ReserveBlockSize(c.hostBlock);
+    effect.Prepare(c.mode, c.dryWet);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        if (random() % 4 != 0)
+            effect.SetBand(b, RandomBand(random));
+    }
+    if (c.passes)
+    {
+        {
+            YSynchronizerLocker locked(effect.equalizer.modelLock);
+            effect.equalizer.highPassX = std::log10(35.0);
+            effect.equalizer.highPassSlope = 2;
+            effect.equalizer.lowPassX = std::log10(12000.0);
+            effect.equalizer.lowPassSlope = 0;
+        }
+        effect.equalizer.UpdateFilters();
+    }
+    std::vector<std::vector<float>> input(c.channels), output(c.channels), expected(c.channels);
+    std::vector<std::unique_ptr<ReferenceChannel>> reference;
+    for (int32_t ch = 0; ch < c.channels; ++ch)
+    {
+        input[ch] = Noise(c.samples, seed * 16 + ch);
+        output[ch].resize(c.samples);
+        expected[ch].resize(c.samples);
+        reference.push_back(std::make_unique<ReferenceChannel>(c.mode));
+    }
+    std::uniform_int_distribution<int32_t> size(1, c.largestBlock);
+    for (int32_t done = 0; done < c.samples;)
+    {
+        const int32_t n = std::min(size(random), c.samples - done);
+        std::vector<float*> in(c.channels), out(c.channels);
+        for (int32_t ch = 0; ch < c.channels; ++ch)
+        {
+            in[ch] = input[ch].data() + done;
+            out[ch] = output[ch].data() + done;
+        }
+        effect.Process(nullptr, in.data(), out.data(), n);
+        // The set this block ran: the rebuild it made, or the one before.
+        const YEqualizerFilterSet& filters = effect.equalizer.GetFilters();
+        for (int32_t ch = 0; ch < c.channels; ++ch)
+            reference[ch]->Process(filters, in[ch], expected[ch].data() + done, n);
+        done += n;
+        if (c.changes && random() % 3 == 0)
+        {
+            const int32_t b = static_cast<int32_t>(random() % 8);
+            if (random() % 4 == 0)
+            {
+                YSynchronizerLocker locked(effect.equalizer.modelLock);
+                effect.equalizer.bands[b]->enabled = !effect.equalizer.bands[b]->enabled;
+            }
+            else
+            {
+                YSynchronizerLocker locked(effect.equalizer.modelLock);
+                *effect.equalizer.bands[b] = RandomBand(random);
+            }
+            effect.equalizer.UpdateFilters();
+        }
+    }
+    // The Linear-phase frames are spread over the blocks as sums of partial passes: within
+    // 1e-6 of the channel's largest sample. The other modes keep every operation.
+    for (int32_t ch = 0; ch < c.channels; ++ch)
+    {
+        float largest = 0.0f;
+        for (float v : expected[ch])
+            largest = std::max(largest, std::abs(v));
+        const float tolerance = c.mode == 1 ? 1e-6f * largest : 0.0f;
+        for (int32_t t = 0; t < c.samples; ++t)
+        {
+            ASSERT_LE(std::abs(output[ch][t] - expected[ch][t]), tolerance)
+                << "channel " << ch << " at " << t << " of " << c.samples << ": " << output[ch][t]
+                << " for " << expected[ch][t];
+        }
+    }
+}
+
+void RunCases(std::initializer_list<Case> cases, uint32_t seed)
+{
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << ", " << c.channels << " channels, blocks up to "
+                     << c.largestBlock << (c.changes ? ", changes" : "")
+                     << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet);
+        RunCase(c, seed++);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Channel counts 1 to 8, blocks up to 8192, changes, pass groups, the dry/wet folded into the
+// bands and the sections bypassed at 0.
+TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{0, 1, N + 9000, 8192, true, false, 1.0},
+              {0, 2, N + 3000, 64, true, true, 0.0},
+              {0, 2, N + 6000, 64, true, true, 1.0},
+              {0, 3, N + 4000, 1000, false, true, 0.6},
+              {0, 5, N + 4000, 4000, true, false, 1.0},
+              {0, 8, N + 2000, 300, true, true, 1.0}},
+             1);
+}
+
+// Frames completed at every position within a block, changes between the frames and within
+// them, the dry path mixed in; frames spread over the blocks, and whole at their completion
+// for a host of long blocks.
+TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
+              {1, 2, 2 * N + 1000, 700, true, true, 1.0},
+              {1, 2, N + H + 3000, 64, false, false, 1.0, 64},
+              {1, 2, N + H + 3000, 2048, true, false, 1.0, 2048},
+              {1, 4, N + H + 2000, 8192, false, false, 0.5},
+              {1, 6, N + H + 100, 5000, true, true, 1.0}},
+             11);
+}
+
+// The pass groups after the transforms.
+TEST(YEqualizerLanes, FFTModePassGroupsMatchEachChannelThroughEachSectionInTurn)
+{
+    RunCases({{2, 1, N + 1500, 3000, false, true, 1.0}, {2, 3, N + 2000, 8192, true, true, 0.7}},
+             21);
+}
+
+// A new format with more channels lays the lanes out again: every channel, fed the same
+// input, gives the same output, and nothing is written outside the buffers of the new layout.
+TEST(YEqualizerLanes, ANewChannelCountLaysTheLanesOutAgainInEveryMode)
+{
+    for (int32_t mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        EqualizerEffect effect(48000.0, 1);
+        effect.Prepare(mode);
+        effect.SetBand(1, MakeBand(FilterType::Peak, 900.0, 6.0, 1.0));
+        const std::vector<float> x = Noise(H + 3000, 5);
+        RunThrough(effect, x, {1000});
+        for (int32_t channels : {5, 2, 4})
+        {
+            effect.SetProcessingFormat(channels, 48000.0);
+            effect.equalizer.ResetAllChannels(channels);
+            effect.Prepare(mode);
+            std::vector<std::vector<float>> out(channels, std::vector<float>(N + H));
+            const std::vector<float> input = Noise(N + H, 6);
+            for (int32_t done = 0; done < N + H; done += 4096)
+            {
+                const int32_t n = std::min(4096, N + H - done);
+                std::vector<float*> in(channels), outputs(channels);
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    in[c] = const_cast<float*>(input.data()) + done;
+                    outputs[c] = out[c].data() + done;
+                }
+                effect.Process(nullptr, in.data(), outputs.data(), n);
+            }
+            float largest = 0.0f;
+            for (float v : out[0])
+                largest = std::max(largest, std::abs(v));
+            EXPECT_GT(largest, 0.01f) << channels << " channels";
+            for (int32_t c = 1; c < channels; ++c)
+                ASSERT_TRUE(out[c] == out[0]) << "channel " << c << " of " << channels;
+        }
+    }
+}
+
+} // namespace

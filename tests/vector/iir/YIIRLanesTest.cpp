@@ -1,0 +1,172 @@
+// The section cascade over channels in vector lanes against each channel run through each
+// section in turn, at every level, bit for bit.
+
+#include "vector/iir/YIIRLanes.h"
+#include "tests/vector/YVecTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr float Offset = 1e-15f;
+
+// Taps of a stable section: a conjugate pole pair of radius below 1 (or a real pole, for a
+// first-order one) and random numerator taps.
+std::vector<double> RandomTaps(int sections, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> taps;
+    for (int s = 0; s < sections; ++s)
+    {
+        const double radius = 0.2 + 0.7999 * unit(rng);
+        const double angle = M_PI * unit(rng);
+        const bool firstOrder = unit(rng) < 0.2;
+        const double c1 = firstOrder ? radius : 2.0 * radius * std::cos(angle);
+        const double c2 = firstOrder ? 0.0 : -radius * radius;
+        taps.insert(taps.end(), {unit(rng) * 2.0 - 1.0, unit(rng) * 2.0 - 1.0,
+                                 firstOrder ? 0.0 : unit(rng) - 0.5, c1, c2});
+    }
+    return taps;
+}
+
+// One channel through each section in turn: the straightforward form of the rule.
+void Reference(std::vector<float>& data, int len, int lanes, const std::vector<double>& taps,
+               int sections, std::vector<double>* state, int flags)
+{
+    const bool backward = (flags & YIIRLanesBackward) != 0;
+    const bool offsetInput = (flags & YIIRLanesOffsetInput) != 0;
+    for (int c = 0; c < lanes; ++c)
+    {
+        for (int s = 0; s < sections; ++s)
+        {
+            const double* t = taps.data() + 5 * s;
+            double s1 = state ? (*state)[2 * lanes * s + c] : 0.0;
+            double s2 = state ? (*state)[2 * lanes * s + lanes + c] : 0.0;
+            for (int n = 0; n < len; ++n)
+            {
+                float& sample = data[(backward ? len - 1 - n : n) * lanes + c];
+                double x = sample;
+                if (offsetInput)
+                    x += static_cast<double>(Offset);
+                const double y = t[0] * x + s1;
+                s1 = (t[1] * x + t[3] * y) + s2;
+                s2 = t[2] * x + t[4] * y;
+                sample = offsetInput ? static_cast<float>(y) : static_cast<float>(y) + Offset;
+            }
+            if (state)
+            {
+                (*state)[2 * lanes * s + c] = s1;
+                (*state)[2 * lanes * s + lanes + c] = s2;
+            }
+        }
+    }
+}
+
+TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
+{
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
+    std::mt19937& rng = YVecTestRandom();
+    struct Case
+    {
+        int lanes;
+        int len;
+        int sections;
+        int flags;
+        bool withState;
+    };
+    // Lengths around the wavefront's fill and drain, section counts around the group of four,
+    // both directions and both places of the offset, kept and fresh states.
+    const Case cases[] = {
+        {2, 0, 3, 0, true},
+        {2, 1, 1, 0, true},
+        {2, 2, 4, 0, true},
+        {4, 3, 5, YIIRLanesBackward, false},
+        {2, 3, 7, YIIRLanesOffsetInput, true},
+        {4, 4, 4, 0, true},
+        {2, 17, 9, YIIRLanesBackward | YIIRLanesOffsetInput, false},
+        {4, 64, 8, 0, true},
+        {2, 100, 11, YIIRLanesBackward, true},
+        {2, 255, 8, YIIRLanesOffsetInput, true},
+        {2, 512, 13, 0, true},
+        {4, 1000, 3, YIIRLanesBackward | YIIRLanesOffsetInput, false},
+        {2, 4096, 2, YIIRLanesBackward, true},
+        {4, 8192, 17, YIIRLanesOffsetInput, true},
+        {2, 5, 0, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "lanes " << c.lanes << ", " << c.len << " samples, "
+                                        << c.sections << " sections, flags " << c.flags);
+        const std::vector<double> taps = RandomTaps(c.sections, rng);
+        std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+        std::vector<float> input(c.len * c.lanes);
+        for (float& x : input)
+            x = sample(rng);
+        std::vector<double> initial(2 * c.lanes * c.sections);
+        for (double& s : initial)
+            s = sample(rng) * 0.1;
+        std::vector<float> expected = input;
+        std::vector<double> expectedState = initial;
+        Reference(expected, c.len, c.lanes, taps, c.sections,
+                  c.withState ? &expectedState : nullptr, c.flags);
+        YVecForEachLevel(
+            entries,
+            [&](int, auto entry)
+            {
+                std::vector<float> data = input;
+                std::vector<double> state = initial;
+                ASSERT_EQ(YVecOk, entry(data.data(), c.len, c.lanes, taps.data(), c.sections,
+                                        c.withState ? state.data() : nullptr, c.flags, Offset));
+                ASSERT_TRUE(data == expected);
+                if (c.withState)
+                {
+                    ASSERT_TRUE(state == expectedState);
+                }
+            });
+    }
+}
+
+TEST(YIIRLanesCascade, RefusesBadArguments)
+{
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
+    const double taps[5] = {1, 0, 0, 0, 0};
+    float data[8] = {};
+    struct Case
+    {
+        float* data;
+        int len;
+        int lanes;
+        const double* taps;
+        int sections;
+        YVecStatus status;
+    };
+    const Case cases[] = {
+        {data, -1, 2, taps, 1, YVecErrBadSize},
+        {data, 2, 3, taps, 1, YVecErrBadSize},
+        {data, 2, 8, taps, 1, YVecErrBadSize},
+        {data, 2, 2, taps, -1, YVecErrBadSectionCount},
+        {nullptr, 2, 2, taps, 1, YVecErrNullPointer},
+        {data, 2, 2, nullptr, 1, YVecErrNullPointer},
+        {nullptr, 0, 2, nullptr, 1, YVecOk},
+        {nullptr, 4, 4, nullptr, 0, YVecOk},
+    };
+    YVecForEachLevel(entries,
+                     [&](int, auto entry)
+                     {
+                         for (const Case& c : cases)
+                         {
+                             EXPECT_EQ(c.status, entry(c.data, c.len, c.lanes, c.taps, c.sections,
+                                                       nullptr, 0, Offset))
+                                 << c.len << " " << c.lanes << " " << c.sections;
+                         }
+                     });
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "vector/YVecDispatch.h"
+
+#include <cstdint>
+
+// A cascade of second-order sections in transposed direct form II run over several channels
+// at once, one channel per vector lane, with the sections of a group a sample apart (a
+// wavefront), so that their recursions proceed side by side. The result is that of running
+// every channel through every section in turn:
+//   y = b0 x + s1;  s1 = (b1 x + c1 y) + s2;  s2 = b2 x + c2 y
+// in double precision, each section's output rounded to float before the next section takes
+// it, and the offset added either in float to each section's rounded output or, with
+// YIIRLanesOffsetInput, in double to each section's input. Every level gives the same bits.
+//
+// data holds len samples of `lanes` channels interleaved (data[i * lanes + c]); lanes is 2 or
+// 4. taps holds b0 b1 b2 c1 c2 per section (c1 = -a1, c2 = -a2 of a0 = 1). state holds s1 of
+// each lane, then s2 of each lane, per section (2 x lanes values), read at the start and
+// written back at the end; a null state starts every section from zero and keeps nothing.
+// With YIIRLanesBackward the samples run from the last to the first.
+// Statuses: YVecOk; YVecErrNullPointer (data or taps null while there is work); YVecErrBadSize
+// (len below 0, lanes not 2 or 4); YVecErrBadSectionCount (sections below 0).
+inline constexpr std::int32_t YIIRLanesBackward = 1;
+inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
+
+// Levels 0 to 3 run the level-0 build (SSE2, two lanes per vector); level 4 runs four lanes
+// per vector.
+#define YIIRLanesBuilds YVEC_BUILDS(0, 4)
+YVEC_DECLARE(YIIRLanesCascade, YIIRLanesBuilds,
+             (float* data, std::int32_t len, std::int32_t lanes, const double* taps,
+              std::int32_t sections, double* state, std::int32_t flags, float offset));
