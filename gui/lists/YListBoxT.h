@@ -444,7 +444,8 @@ template <class Items> YRectangle YListBoxT<Items>::GetItemRect(int32_t index) c
     YTreeLocker lock(this, YERWLock::Read);
     const YRectangle none{0, 0, -1, -1};
     const int32_t count = GetCount();
-    if (count == 0 || index < firstVisible || int64_t(index) >= int64_t(firstVisible) + visibleCount)
+    if (index < firstVisible || index >= count ||
+        int64_t(index) >= int64_t(firstVisible) + visibleCount)
         return none;
     const YRectangle& client = GetClientRect();
     const int32_t width = ColumnWidth();
