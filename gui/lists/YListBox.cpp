@@ -32,8 +32,8 @@ void YListBox::LoadFromXml(YXMLItem& element)
     it.Begin(&element, "item");
     while (YXMLItem* entry = it.Next())
     {
-        auto item = std::make_unique<YListBoxItem>(YContent::FromText(
-            entry->GetAttribute("text", YString()), YContentData::SingleLine));
+        auto item = std::make_unique<YListBoxItem>(
+            YContent::FromText(entry->GetAttribute("text", YString()), YContentData::SingleLine));
         AddItem(item.get());
         item.release();
     }

@@ -62,8 +62,8 @@ int32_t WheelSteps(int64_t delta) noexcept
 
 YRectangle Intersect(const YRectangle& a, const YRectangle& b) noexcept
 {
-    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top),
-                      std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
 }
 
 bool IsShownNonEmpty(const YControl& control)

@@ -336,7 +336,8 @@ template <class Items> int32_t YListBoxT<Items>::MeasureItemHeight(int32_t index
     YStyle* style = ListStyle();
     if (ShowsCheckBox(index))
     {
-        const int32_t box = style != nullptr ? style->GetSize(YStyleSizeListBoxItemCheckBoxSize) : 0;
+        const int32_t box =
+            style != nullptr ? style->GetSize(YStyleSizeListBoxItemCheckBoxSize) : 0;
         width -= box + 2 * checkMargin;
     }
     const YContent content = Traits::GetContent(*GetItem(index));
@@ -489,9 +490,8 @@ template <class Items> int32_t YListBoxT<Items>::ItemFromPoint(int32_t x, int32_
         return -1;
     const YRectangle& client = GetClientRect();
     const int32_t columns = Columns();
-    const int32_t column =
-        std::max(std::min<int64_t>((int64_t(x) - client.left) / ColumnWidth(), columns - 1),
-                 int64_t(0));
+    const int32_t column = std::max(
+        std::min<int64_t>((int64_t(x) - client.left) / ColumnWidth(), columns - 1), int64_t(0));
     const int64_t dy = int64_t(y) - client.top;
     const int64_t H = int64_t(client.bottom) - client.top;
     int64_t index = 0;
@@ -505,8 +505,8 @@ template <class Items> int32_t YListBoxT<Items>::ItemFromPoint(int32_t x, int32_
     }
     else if (dy > H)
     {
-        index = (dy - H) / std::max(MeasureItemHeight(firstVisible), 1) + visibleCount +
-                firstVisible;
+        index =
+            (dy - H) / std::max(MeasureItemHeight(firstVisible), 1) + visibleCount + firstVisible;
     }
     else
     {
@@ -747,8 +747,7 @@ void YListBoxT<Items>::DrawItemContent(YDrawer& drawer, const YContent& content,
     drawer.SetState(saved);
 }
 
-template <class Items>
-int32_t YListBoxT<Items>::GetCursor(int32_t x, int32_t y, YCursor*& custom)
+template <class Items> int32_t YListBoxT<Items>::GetCursor(int32_t x, int32_t y, YCursor*& custom)
 {
     {
         YTreeLocker lock(this, YERWLock::Read);
@@ -1192,13 +1191,15 @@ void YListBoxT<Items>::SelectFromInput(const YControlEvent& event, int32_t index
 template <class Items> void YListBoxT<Items>::LoadFromXml(YXMLItem& element)
 {
     YControl::LoadFromXml(element);
-    const auto number = [&element](const YString& name, int32_t& value) {
+    const auto number = [&element](const YString& name, int32_t& value)
+    {
         if (!element.HasAttribute(name))
             return false;
         value = Clamp32(YStringConversion::StringToInteger(element.GetCachedAttribute(), 10));
         return true;
     };
-    const auto flag = [&](const YString& name, uint8_t bit) {
+    const auto flag = [&](const YString& name, uint8_t bit)
+    {
         int32_t value = 0;
         if (number(name, value))
             SetFlag(bit, value != 0);
@@ -1299,10 +1300,8 @@ template <class Items> void YListBoxT<Items>::RestoreState(YXMLItem& state)
         const int32_t index = FindItemByText(entry->GetAttribute("id", YString()));
         if (index < 0)
             continue;
-        const auto integer = [entry](const YString& name) {
-            return Clamp32(
-                YStringConversion::StringToInteger(entry->GetAttribute(name, "0"), 10));
-        };
+        const auto integer = [entry](const YString& name)
+        { return Clamp32(YStringConversion::StringToInteger(entry->GetAttribute(name, "0"), 10)); };
         if (ShowsCheckBox(index))
             SetItemCheck(index, integer("check"), true);
         SetItemSelected(index, integer("selected") != 0, true);

@@ -99,7 +99,7 @@ std::string Texts(const YListBox& list)
     return joined;
 }
 
-ListTest::ListTest() : window(&listStyle, YSize{220, 140})
+ListTest::ListTest() : window(&listStyle, YSize{220, 260})
 {
 }
 
@@ -115,7 +115,10 @@ YListBox& ListTest::MakeList(int32_t count, YSize size, const char* text)
     list->SetPosition(YPoint{10, 10});
     list->StoreSize(size);
     for (int32_t i = 0; i < count; ++i)
-        list->AddItem(NewItem(text));
+    {
+        const char letter[] = {char('a' + i % 26), 0};
+        list->AddItem(NewItem(text != nullptr ? text : letter));
+    }
     events.Watch(*list);
     if (!opened)
     {

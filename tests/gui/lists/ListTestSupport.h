@@ -83,18 +83,18 @@ YListBoxItem* NewItem(const char* text,
 // The texts of the list's items, joined by blanks.
 std::string Texts(const YListBox& list);
 
-// A window of 220 x 140 at (100, 100) holding one list placed at (10, 10), 120 x 56 by
-// default: its client area is 3 pixels in on every side but the right, where the scroll
-// bar takes its 12 pixels.
+// A window of 220 x 260 at (100, 100) holding one list, 120 x 56 by default: its client
+// area is 3 pixels in on every side but the right, where the scroll bar takes its 12
+// pixels.
 class ListTest : public LiveTest
 {
 protected:
     ListTest();
     ~ListTest() override;
 
-    // A fresh list of the size with the items ("20" ... "20" by default) shown in the
-    // window; the window opens at the first call.
-    YListBox& MakeList(int32_t count, YSize size = YSize{120, 56}, const char* text = "20");
+    // A fresh list of the size with the items (named "a", "b" ... unless all get the text)
+    // shown in the window and focused; the window opens at the first call.
+    YListBox& MakeList(int32_t count, YSize size = YSize{120, 56}, const char* text = nullptr);
     // The list's point (control coordinates) on the screen.
     YPoint Screen(YPoint inList) const;
     YPoint CentreOf(int32_t index) const;

@@ -48,36 +48,79 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
         std::function<void(YListBox&)> check;
     };
     const Case cases[] = {
-        {"no item list", -1, {120, 56}, nullptr, 0, 1, 1, 1, 0, 1,
-         [](YListBox& l) {
+        {"no item list",
+         -1,
+         {120, 56},
+         nullptr,
+         0,
+         1,
+         1,
+         1,
+         0,
+         1,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.ItemFromPoint(10, 10), -1);
              EXPECT_EQ(l.GetItemRect(0), None);
              EXPECT_FALSE(l.scrollBar->IsEnabled());
          }},
-        {"an empty item list", 0, {120, 56}, [](YListBox& l) { l.CreateItemList(); l.Actualise(); },
-         0, 0, 0, 1, 0, 1,
-         [](YListBox& l) {
+        {"an empty item list",
+         0,
+         {120, 56},
+         [](YListBox& l)
+         {
+             l.CreateItemList();
+             l.Actualise();
+         },
+         0,
+         0,
+         0,
+         1,
+         0,
+         1,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.ItemFromPoint(10, 10), -1);
              EXPECT_EQ(l.GetFirstSelectedIndex(), -1);
              EXPECT_FALSE(l.scrollBar->IsEnabled());
          }},
-        {"a client lower than a row", 10, {120, 20},
-         [](YListBox& l) {
+        {"a client lower than a row",
+         10,
+         {120, 20},
+         [](YListBox& l)
+         {
              l.StoreSize(YSize{120, 20});
              l.UpdateVisibleRects();
          },
-         0, 1, 0, 0, 9, 0,
+         0,
+         1,
+         0,
+         0,
+         9,
+         0,
          [](YListBox& l) { EXPECT_EQ(l.GetItemRect(0), None); }},
-        {"one column, 50 pixels of 20-pixel rows", 10, {120, 56},
-         [](YListBox& l) { l.SetFirstVisible(100); }, 8, 3, 2, 2, 9, 2,
-         [](YListBox& l) {
+        {"one column, 50 pixels of 20-pixel rows",
+         10,
+         {120, 56},
+         [](YListBox& l) { l.SetFirstVisible(100); },
+         8,
+         3,
+         2,
+         2,
+         9,
+         2,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.GetItemRect(8), (Rect{3, 3, 104, 22}));
              EXPECT_EQ(l.GetItemRect(10), None);
              EXPECT_EQ(l.GetItemRect(7), None);
              EXPECT_EQ(l.ItemFromPoint(50, 30), 9);
          }},
-        {"three columns, two full rows", 10, {120, 56},
-         [](YListBox& l) {
+        {"three columns, two full rows",
+         10,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.columnCount = 3;
              l.Actualise();
              EXPECT_EQ(l.GetItemRect(1).left, l.GetItemRect(0).right + 1);
@@ -85,17 +128,32 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
              EXPECT_EQ(l.GetItemRect(3).top, l.GetItemRect(0).bottom + 1);
              l.SetFirstVisible(9);
          },
-         6, 9, 6, 2, 12, 6,
-         [](YListBox& l) {
+         6,
+         9,
+         6,
+         2,
+         12,
+         6,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.columnWidth, 34);
              EXPECT_EQ(l.GetItemRect(7), (Rect{37, 3, 70, 22}));
              EXPECT_EQ(l.ItemFromPoint(40, 10), 7);
              // Past the last item is the last item.
              EXPECT_EQ(l.ItemFromPoint(80, 45), 9);
          }},
-        {"five in view of ten: the last page starts at 5", 10, {120, 106},
-         [](YListBox& l) { l.SetFirstVisible(7); }, 5, 5, 5, 5, 9, 5,
-         [](YListBox& l) {
+        {"five in view of ten: the last page starts at 5",
+         10,
+         {120, 106},
+         [](YListBox& l) { l.SetFirstVisible(7); },
+         5,
+         5,
+         5,
+         5,
+         9,
+         5,
+         [](YListBox& l)
+         {
              l.EnsureVisible(-5);
              EXPECT_EQ(l.firstVisible, 0);
              l.EnsureVisible(20);
@@ -103,8 +161,11 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
              l.EnsureVisible(3);
              EXPECT_EQ(l.firstVisible, 3);
          }},
-        {"measured heights at the end take the items above that fit", 5, {120, 56},
-         [](YListBox& l) {
+        {"measured heights at the end take the items above that fit",
+         5,
+         {120, 56},
+         [](YListBox& l)
+         {
              const char* heights[] = {"30", "20", "10", "10", "10"};
              l.DeleteAllItems();
              for (const char* h : heights)
@@ -112,39 +173,67 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
              l.SetItemHeight(0);
              l.SetFirstVisible(4);
          },
-         1, 4, 4, 0, 4, 4,
-         [](YListBox& l) {
+         1,
+         4,
+         4,
+         0,
+         4,
+         4,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.GetItemRect(1), (Rect{3, 3, 104, 22}));
              EXPECT_EQ(l.GetItemRect(4), (Rect{3, 43, 104, 52}));
              EXPECT_EQ(l.ItemFromPoint(10, 25), 2);
              EXPECT_EQ(l.ItemFromPoint(10, -40), 0);
              EXPECT_EQ(l.ItemFromPoint(10, 200), 4);
          }},
-        {"measured heights that all fit stay at 0", 2, {120, 56},
-         [](YListBox& l) {
+        {"measured heights that all fit stay at 0",
+         2,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.SetItemHeight(0);
              l.DeleteAllItems();
              l.AddItem(NewItem("10"));
              l.AddItem(NewItem("10"));
              l.SetFirstVisible(1);
          },
-         0, 2, 2, 0, 1, 2,
-         [](YListBox& l) { EXPECT_EQ(l.GetItemRect(1), (Rect{3, 13, 104, 22})); }},
-        {"a point in the cut last item gives the one after it", 3, {120, 56},
+         0,
+         2,
+         2,
+         0,
+         1,
+         2,
          [](YListBox& l) {
+             EXPECT_EQ(l.GetItemRect(1), (Rect{3, 13, 104, 22}));
+         }},
+        {"a point in the cut last item gives the one after it",
+         3,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.SetItemHeight(0);
              l.DeleteAllItems();
              for (int32_t i = 0; i < 3; ++i)
                  l.AddItem(NewItem("30"));
          },
-         0, 2, 1, 0, 2, 1,
-         [](YListBox& l) {
+         0,
+         2,
+         1,
+         0,
+         2,
+         1,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.GetItemRect(1), (Rect{3, 33, 104, 62}));
              EXPECT_EQ(l.ItemFromPoint(10, 10), 0);
              EXPECT_EQ(l.ItemFromPoint(10, 45), 2);
          }},
-        {"two measured columns", 5, {120, 56},
-         [](YListBox& l) {
+        {"two measured columns",
+         5,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.SetItemHeight(0);
              l.columnCount = 2;
              l.DeleteAllItems();
@@ -152,8 +241,14 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
              for (const char* h : heights)
                  l.AddItem(NewItem(h));
          },
-         0, 5, 4, 0, 4, 4,
-         [](YListBox& l) {
+         0,
+         5,
+         4,
+         0,
+         4,
+         4,
+         [](YListBox& l)
+         {
              // 20 and 20 fill the first column; the third does not fit and starts the next.
              EXPECT_EQ(l.GetItemRect(2), (Rect{54, 3, 104, 22}));
              EXPECT_EQ(l.GetItemRect(4), (Rect{54, 53, 104, 62}));
@@ -162,14 +257,26 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
          }},
         // Divisors that could be 0: a column count of 0, a client narrower than the
         // column width, items that measure nothing.
-        {"a column count of 0 counts as 1", 4, {120, 56},
-         [](YListBox& l) {
+        {"a column count of 0 counts as 1",
+         4,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.columnCount = 0;
              l.Actualise();
          },
-         0, 3, 2, 2, 3, 2, [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(500, 30), 1); }},
-        {"computed columns wider than the client", 4, {120, 56},
-         [](YListBox& l) {
+         0,
+         3,
+         2,
+         2,
+         3,
+         2,
+         [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(500, 30), 1); }},
+        {"computed columns wider than the client",
+         4,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.columnWidth = 500;
              l.SetFlag(YListBox::ComputeColumnCount, true);
              l.Actualise();
@@ -178,27 +285,51 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
              l.columnWidth = 0;
              l.Actualise();
          },
-         0, 3, 2, 2, 3, 2, [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(0, 30), 1); }},
-        {"items of no height", 3, {120, 56},
-         [](YListBox& l) {
+         0,
+         3,
+         2,
+         2,
+         3,
+         2,
+         [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(0, 30), 1); }},
+        {"items of no height",
+         3,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.SetItemHeight(0);
              l.DeleteAllItems();
              for (int32_t i = 0; i < 3; ++i)
                  l.AddItem(NewItem("0"));
          },
-         0, 3, 3, 0, 2, 3,
-         [](YListBox& l) {
+         0,
+         3,
+         3,
+         0,
+         2,
+         3,
+         [](YListBox& l)
+         {
              EXPECT_EQ(l.ItemFromPoint(10, -30), 0);
              EXPECT_EQ(l.ItemFromPoint(10, 300), 2);
              EXPECT_EQ(l.ItemFromPoint(10, 20), 2);
          }},
-        {"a fixed height scaled to nothing", 4, {120, 56},
-         [](YListBox& l) {
+        {"a fixed height scaled to nothing",
+         4,
+         {120, 56},
+         [](YListBox& l)
+         {
              l.itemHeight = -3;
              l.SetFlag(YListBox::PixelItemHeight, true);
              l.Actualise();
          },
-         0, 50, 50, 50, 3, 4, [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(10, 4), 1); }},
+         0,
+         50,
+         50,
+         50,
+         3,
+         4,
+         [](YListBox& l) { EXPECT_EQ(l.ItemFromPoint(10, 4), 1); }},
     };
     for (const Case& c : cases)
     {
@@ -249,9 +380,8 @@ TEST_F(Geometry, SetFirstVisiblePostsOnlyAChange)
 TEST_F(Geometry, AnIndependentModelGivesTheRectanglesAndThePixels)
 {
     std::mt19937 random(20261227);
-    const auto between = [&random](int32_t low, int32_t high) {
-        return std::uniform_int_distribution<int32_t>(low, high)(random);
-    };
+    const auto between = [&random](int32_t low, int32_t high)
+    { return std::uniform_int_distribution<int32_t>(low, high)(random); };
     for (int32_t round = 0; round < 24; ++round)
     {
         const bool fixed = round % 2 == 0;
@@ -275,7 +405,7 @@ TEST_F(Geometry, AnIndependentModelGivesTheRectanglesAndThePixels)
         // The model. The list may have grown to its minimal size.
         const YSize size = l.GetSize();
         ASSERT_LE(l.GetOrigin().x + size.width, 220);
-        ASSERT_LE(l.GetOrigin().y + size.height, 140);
+        ASSERT_LE(l.GetOrigin().y + size.height, 260);
         const Rect client = l.GetClientRect();
         const int32_t width = std::max((client.right - client.left + 1) / columns, 1);
         std::vector<Rect> model(count, None);
@@ -332,9 +462,10 @@ TEST_F(Geometry, AnIndependentModelGivesTheRectanglesAndThePixels)
             {
                 EXPECT_EQ(l.ItemFromPoint(cx, cy), hit) << "centre of item " << i;
             }
-            for (int32_t y = std::max(r.top, client.top); y <= std::min(r.bottom, client.bottom); ++y)
-                for (int32_t x = std::max(r.left, client.left); x <= std::min(r.right, client.right);
-                     ++x)
+            for (int32_t y = std::max(r.top, client.top); y <= std::min(r.bottom, client.bottom);
+                 ++y)
+                for (int32_t x = std::max(r.left, client.left);
+                     x <= std::min(r.right, client.right); ++x)
                     owner[y * size.width + x] = i;
         }
         // Rows are blue, the current one yellow with its frame; outside them the
