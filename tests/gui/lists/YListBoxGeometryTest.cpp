@@ -374,6 +374,18 @@ TEST_F(Geometry, SetFirstVisiblePostsOnlyAChange)
     EXPECT_EQ(l.scrollBar->position, 3);
 }
 
+// A change the scroll bar reports scrolls the view to its position.
+TEST_F(Geometry, TheScrollBarsChangeScrollsTheView)
+{
+    YListBox& l = MakeList(10);
+    l.scrollBar->position = 6;
+    l.scrollBar->PostChange();
+    Settle();
+    EXPECT_EQ(l.firstVisible, 6);
+    EXPECT_EQ(events.Take(), "scroll");
+    EXPECT_EQ(l.GetItemRect(6).top, l.GetClientRect().top);
+}
+
 // The list as a plain model writes it from the rules, for random sizes, columns,
 // heights and scroll positions: every item rectangle, its centre hit-tests back to it,
 // and the screen shows the rows exactly there, clipped to the client area.
