@@ -11,12 +11,12 @@
 namespace
 {
 
-using Geometry = ListTest;
+using ListGeometry = ListTest;
 using Rect = YRectangle;
 constexpr Rect None{0, 0, -1, -1};
 
 // The default list: 120 x 56, client (3, 3, 104, 52), 102 x 50 pixels.
-TEST_F(Geometry, TheDefaultListLeavesTheScrollBarItsStripOnTheRight)
+TEST_F(ListGeometry, TheDefaultListLeavesTheScrollBarItsStripOnTheRight)
 {
     YListBox& l = MakeList(3);
     EXPECT_EQ(l.GetClientRect(), (Rect{3, 3, 104, 52}));
@@ -35,7 +35,7 @@ TEST_F(Geometry, TheDefaultListLeavesTheScrollBarItsStripOnTheRight)
 
 // The cases the rules single out, each set up, then the counts, the scroll bar and
 // the answers of the queries.
-TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
+TEST_F(ListGeometry, RowsColumnsAndScrollingFollowTheRules)
 {
     struct Case
     {
@@ -361,7 +361,7 @@ TEST_F(Geometry, RowsColumnsAndScrollingFollowTheRules)
 
 // Scrolling posts only when the first visible item changes; measured lists and
 // empty lists answer the same queries without a fault.
-TEST_F(Geometry, SetFirstVisiblePostsOnlyAChange)
+TEST_F(ListGeometry, SetFirstVisiblePostsOnlyAChange)
 {
     YListBox& l = MakeList(10);
     l.SetFirstVisible(0);
@@ -375,7 +375,7 @@ TEST_F(Geometry, SetFirstVisiblePostsOnlyAChange)
 }
 
 // A change the scroll bar reports scrolls the view to its position.
-TEST_F(Geometry, TheScrollBarsChangeScrollsTheView)
+TEST_F(ListGeometry, TheScrollBarsChangeScrollsTheView)
 {
     YListBox& l = MakeList(10);
     l.scrollBar->position = 6;
@@ -389,7 +389,7 @@ TEST_F(Geometry, TheScrollBarsChangeScrollsTheView)
 // The list as a plain model writes it from the rules, for random sizes, columns,
 // heights and scroll positions: every item rectangle, its centre hit-tests back to it,
 // and the screen shows the rows exactly there, clipped to the client area.
-TEST_F(Geometry, AnIndependentModelGivesTheRectanglesAndThePixels)
+TEST_F(ListGeometry, AnIndependentModelGivesTheRectanglesAndThePixels)
 {
     std::mt19937 random(20261227);
     const auto between = [&random](int32_t low, int32_t high)

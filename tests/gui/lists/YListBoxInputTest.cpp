@@ -29,7 +29,7 @@ public:
     int32_t count = 0;
 };
 
-class Input : public ListTest
+class ListInput : public ListTest
 {
 protected:
     // Which items are selected, as their letters.
@@ -65,7 +65,7 @@ protected:
 
 // Input sequences through the headless backend: the events the list posted (in the
 // order their handlers ran) and what the model holds afterwards.
-TEST_F(Input, SequencesPostTheirEventsAndChangeTheModel)
+TEST_F(ListInput, SequencesPostTheirEventsAndChangeTheModel)
 {
     struct Case
     {
@@ -451,7 +451,7 @@ TEST_F(Input, SequencesPostTheirEventsAndChangeTheModel)
 
 // Enter that nobody listens to goes on to the window's default handling; with a
 // handler, or where it toggled a check, the list keeps it.
-TEST_F(Input, EnterWithoutHandlersGoesToTheDefaultHandling)
+TEST_F(ListInput, EnterWithoutHandlersGoesToTheDefaultHandling)
 {
     UnhandledEnter unhandled;
     unhandled.Watch(window);
@@ -472,7 +472,7 @@ TEST_F(Input, EnterWithoutHandlersGoesToTheDefaultHandling)
 
 // The pointer over a check box shows the link cursor, over a disabled item's the
 // "no" cursor; elsewhere the control's own.
-TEST_F(Input, CheckBoxesShowTheirCursor)
+TEST_F(ListInput, CheckBoxesShowTheirCursor)
 {
     YListBox& l = MakeList(3);
     l.SetFlag(YListBox::ItemChecks, true);
@@ -487,7 +487,7 @@ TEST_F(Input, CheckBoxesShowTheirCursor)
 
 // A check posted with its item is dropped when the items go before it runs: its
 // handler never sees a freed item.
-TEST_F(Input, QueuedChecksDieWithTheirItems)
+TEST_F(ListInput, QueuedChecksDieWithTheirItems)
 {
     const struct
     {

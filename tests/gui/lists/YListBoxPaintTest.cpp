@@ -11,7 +11,7 @@
 namespace
 {
 
-class Paint : public ListTest
+class ListPaint : public ListTest
 {
 protected:
     // Item 1 selected, 2 disabled, 3 checked, 5 grayed, 4 current; check boxes shown.
@@ -74,7 +74,7 @@ protected:
 
 // Three columns of 20-pixel rows in 50 pixels: the third row is cut by the client's
 // bottom edge.
-TEST_F(Paint, ThreeFixedColumnsShowTheirStatesWhereTheModelPutsThem)
+TEST_F(ListPaint, ThreeFixedColumnsShowTheirStatesWhereTheModelPutsThem)
 {
     YListBox& l = MakeList(12);
     l.columnCount = 3;
@@ -95,7 +95,7 @@ TEST_F(Paint, ThreeFixedColumnsShowTheirStatesWhereTheModelPutsThem)
     WriteArtefact(shown, "list-three-columns.png");
 }
 
-TEST_F(Paint, MeasuredRowsShowTheirStatesWhereTheModelPutsThem)
+TEST_F(ListPaint, MeasuredRowsShowTheirStatesWhereTheModelPutsThem)
 {
     const std::vector<int32_t> heights = {12, 18, 25, 15, 30, 14, 20, 16};
     YListBox& l = MakeList(0, YSize{120, 126});
@@ -122,7 +122,7 @@ TEST_F(Paint, MeasuredRowsShowTheirStatesWhereTheModelPutsThem)
 
 // The installed textured style draws the same two lists, for a person to look at;
 // the highlighted row differs from a plain one.
-TEST_F(Paint, TheTexturedStyleDrawsRowsAndCheckBoxes)
+TEST_F(ListPaint, TheTexturedStyleDrawsRowsAndCheckBoxes)
 {
     std::ifstream in(std::string(VELLUMBRA_STYLE_DIR) + "/ystyle.yrf", std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(in)), {});

@@ -12,7 +12,7 @@
 namespace
 {
 
-using Settings = ListTest;
+using ListSettings = ListTest;
 
 struct Attribute
 {
@@ -33,7 +33,7 @@ std::unique_ptr<YXMLItem> Element(std::initializer_list<Attribute> attributes,
 
 // What each attribute leaves in the list, read from the element of a window
 // definition into a list of five items in the live window.
-TEST_F(Settings, AttributesSetTheMembersTheyName)
+TEST_F(ListSettings, AttributesSetTheMembersTheyName)
 {
     struct Case
     {
@@ -116,7 +116,7 @@ TEST_F(Settings, AttributesSetTheMembersTheyName)
 }
 
 // Before the window exists the computed column count waits for the next Actualise.
-TEST_F(Settings, ComputedColumnsWaitForTheWindow)
+TEST_F(ListSettings, ComputedColumnsWaitForTheWindow)
 {
     YListBox detached(nullptr, "Detached");
     auto element = Element({{"columnwidth", "30"}, {"computecolumncount", "1"}});
@@ -126,7 +126,7 @@ TEST_F(Settings, ComputedColumnsWaitForTheWindow)
 }
 
 // The plain list reads its items from the element, then "selected" among them.
-TEST_F(Settings, ThePlainListReadsItsItems)
+TEST_F(ListSettings, ThePlainListReadsItsItems)
 {
     YListBox& l = MakeList(0);
     auto element = Element({{"itemchecks", "1"}, {"selected", "2"}}, {"one", "two", "three"});
@@ -148,7 +148,7 @@ TEST_F(Settings, ThePlainListReadsItsItems)
 
 // Items own their data when told so, and die with the list whether or not the list
 // owns them.
-TEST_F(Settings, OwnedDataDiesWithTheItem)
+TEST_F(ListSettings, OwnedDataDiesWithTheItem)
 {
     struct Counted : YObject
     {
@@ -183,7 +183,7 @@ TEST_F(Settings, OwnedDataDiesWithTheItem)
 
 // The saved state names items by their text, so it survives reordering; what the
 // state does not mention ends unchecked and unselected.
-TEST_F(Settings, TheStateRoundTripsByItemText)
+TEST_F(ListSettings, TheStateRoundTripsByItemText)
 {
     struct Case
     {
@@ -276,7 +276,7 @@ TEST_F(Settings, TheStateRoundTripsByItemText)
 
 // Restoring finds items ignoring letter case, the first of equal texts, and posts
 // the changes it makes.
-TEST_F(Settings, RestoringMatchesTextsAsNamesAreMatched)
+TEST_F(ListSettings, RestoringMatchesTextsAsNamesAreMatched)
 {
     YListBox& l = MakeList(0);
     l.SetFlag(YListBox::ItemChecks, true);
@@ -302,7 +302,7 @@ TEST_F(Settings, RestoringMatchesTextsAsNamesAreMatched)
 }
 
 // The help texts of the list, in their order.
-TEST_F(Settings, TheHelpDescribesTheMouseAndTheKeys)
+TEST_F(ListSettings, TheHelpDescribesTheMouseAndTheKeys)
 {
     const std::vector<std::string> all = {
         "<control>Left mouse button</control> selects an item. If you click on a check-box, the "
