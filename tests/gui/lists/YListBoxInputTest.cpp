@@ -263,6 +263,8 @@ TEST_F(ListInput, SequencesPostTheirEventsAndChangeTheModel)
              const YPoint to1 = RowOf(1);
              const YPoint to2 = RowOf(2);
              Press(RowOf(0));
+             // A held button does not draw the list pressed.
+             EXPECT_EQ(list->GetDrawState() & YDrawStateClicked, 0);
              MoveTo(to1);
              MoveTo(to2);
              Release(to2);
