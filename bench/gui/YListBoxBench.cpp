@@ -83,8 +83,8 @@ struct Scene
         for (int32_t i = 0; i < count; ++i)
             list.AddItem(new YListBoxItem(
                 YContent::FromText(YString::FromInteger(i), YContentData::SingleLine)));
-        if (measured)
-            list.itemHeight = 0;
+        // The style came after the constructor read the default row height.
+        list.itemHeight = measured ? 0 : style.GetSize(YStyleSizeDefaultListBoxItemHeight);
         list.StoreSize(YSize{300 + BarWidth, 560});
         list.UpdateMinimalSizes();
         list.UpdateVisibleRect();
