@@ -263,8 +263,9 @@ static inline __attribute__((always_inline)) __m128i LargestPlane(const Planes& 
 
 // The weights of a row or of each of its pixels, as w * 256 + j with j below
 // 256 (what a product (alpha + 1) * k leaves, or the red byte beside an
-// alpha): w is the high byte of each word.
-struct Weights
+// alpha): w is the high byte of each word. Without Full no weight is 255
+// (the drawing's alpha is below 255).
+template <bool Full> struct Weights
 {
     __m128i shifted;
 
@@ -364,7 +365,8 @@ struct MixWeights
     __m128i rest;
 };
 
-static inline __attribute__((always_inline)) MixWeights MixOf(const Weights& weights)
+template <bool Full>
+static inline __attribute__((always_inline)) MixWeights MixOf(const Weights<Full>& weights)
 {
     const __m128i w = weights.Weight();
     return {w, _mm_sub_epi16(Words(255), w)};
@@ -420,7 +422,10 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
                              })};
     }
 
-    static Weighted OfWeight(const Colour& colour, const Weights& w) { return {colour, MixOf(w)}; }
+    template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
 
     static Fixed Fix(const Weighted& k)
     {
@@ -507,7 +512,10 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
         return {whole, part};
     }
 
-    static Weighted OfWeight(const Colour& colour, const Weights& w) { return {colour, MixOf(w)}; }
+    template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
 
     static Planes Apply(const Planes& t, const Weighted& k)
     {
@@ -550,7 +558,7 @@ template <bool Lighter> struct BrightestRule : Unfixed
     }
 
     // (amount * w) >> 8 as the high word of amount * (w * 256).
-    static Weighted OfWeight(Colour amount, const Weights& w)
+    template <bool Full> static Weighted OfWeight(Colour amount, const Weights<Full>& w)
     {
         return _mm_mulhi_epu16(amount, w.High());
     }
@@ -625,8 +633,11 @@ template <bool Lighter> struct ContrastStretchRule
 {
     // c + 1, or 256 - c.
     using Colour = Planes;
-    // d.
-    using Weighted = Planes;
+    // d, which reaches 255 only with Full.
+    template <bool Full> struct Shifts
+    {
+        Planes d;
+    };
     // G = 65536 * whole + fraction, n = min(t, bound) | floor, or t - bound
     // from bound on.
     struct Fixed
@@ -645,10 +656,10 @@ template <bool Lighter> struct ContrastStretchRule
     }
 
     // (amount * w) >> 8 as the high word of amount * (w * 256).
-    static Weighted OfWeight(const Colour& amount, const Weights& w)
+    template <bool Full> static Shifts<Full> OfWeight(const Colour& amount, const Weights<Full>& w)
     {
         const __m128i high = w.High();
-        return EachPlane(amount, [high](__m128i v) { return _mm_mulhi_epu16(v, high); });
+        return {EachPlane(amount, [high](__m128i v) { return _mm_mulhi_epu16(v, high); })};
     }
 
     struct State
@@ -658,17 +669,28 @@ template <bool Lighter> struct ContrastStretchRule
         Division red;
     };
 
-    static State Begin(const Planes& t, const Weighted& d)
+    // Below Full, d is at most 254: then D is 1 or more, d = (amount * w) >>
+    // 8 with amount at most 256 and w at most 254.
+    template <bool Full> static State Begin(const Planes& t, const Shifts<Full>& shifts)
     {
         auto channel = [](__m128i v, __m128i shift)
         {
             const __m128i span = _mm_sub_epi16(Words(255), shift);
-            const __m128i divisor = _mm_max_epi16(span, Words(1));
-            const __m128i n =
-                Lighter ? _mm_or_si128(_mm_min_epi16(v, span), _mm_sub_epi16(divisor, span))
-                        : _mm_subs_epu16(v, shift);
-            return BeginDividedWords(n, divisor);
+            if constexpr (Full)
+            {
+                const __m128i divisor = _mm_max_epi16(span, Words(1));
+                const __m128i n =
+                    Lighter ? _mm_or_si128(_mm_min_epi16(v, span), _mm_sub_epi16(divisor, span))
+                            : _mm_subs_epu16(v, shift);
+                return BeginDividedWords(n, divisor);
+            }
+            else
+            {
+                const __m128i n = Lighter ? _mm_min_epi16(v, span) : _mm_subs_epu16(v, shift);
+                return BeginDividedWords(n, span);
+            }
         };
+        const Planes& d = shifts.d;
         return {channel(t.blue, d.blue), channel(t.green, d.green), channel(t.red, d.red)};
     }
 
@@ -678,8 +700,9 @@ template <bool Lighter> struct ContrastStretchRule
                 EndDividedWords(state.red)};
     }
 
-    static Fixed Fix(const Weighted& d)
+    template <bool Full> static Fixed Fix(const Shifts<Full>& shifts)
     {
+        const Planes& d = shifts.d;
         Fixed fixed;
         auto channel =
             [](__m128i shift, __m128i& whole, __m128i& fraction, __m128i& bound, __m128i& floor)
@@ -987,8 +1010,8 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
 {
     using R = PlaneRule<Op>;
     const NearestRounding<Op> rounding;
-    const auto k =
-        R::Fix(R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights{Words(int(weight << 8))}));
+    const auto k = R::Fix(
+        R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         const Octet t = LoadEight<Four>(pixels + i);
@@ -1009,7 +1032,7 @@ static inline __attribute__((always_inline)) Planes Choose(__m128i keep, const P
                      { return _mm_or_si128(_mm_and_si128(keep, a), _mm_andnot_si128(keep, b)); });
 }
 
-template <int Op, bool Visits>
+template <int Op, bool Visits, bool Full>
 static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
                               const std::uint8_t* coverage, const std::uint8_t* visits,
                               std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
@@ -1026,7 +1049,7 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
         auto begin = [&]<bool Four>(std::int32_t i)
         {
             const Octet t = LoadEight<Four>(pixels + i);
-            const Weights w{
+            const Weights<Full> w{
                 _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale)};
             if constexpr (Visits)
             {
@@ -1052,7 +1075,7 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
                 StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha);
             }
         };
-        InEights<YPIXEL_STAGED(R, R::OfWeight(c, Weights{})) && !Visits>(count, begin, end);
+        InEights<YPIXEL_STAGED(R, R::OfWeight(c, Weights<Full>{})) && !Visits>(count, begin, end);
         pixels += pixelStep;
         coverage += coverageStep;
         if constexpr (Visits)
@@ -1065,8 +1088,8 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
 // The weights of eight source pixels under alpha, as in SourceWeights: at
 // alpha 255 their own alpha, the high byte of redAlpha.
 template <bool Opaque>
-static inline __attribute__((always_inline)) Weights SourceWeightWords(__m128i redAlpha,
-                                                                       __m128i alpha)
+static inline __attribute__((always_inline)) Weights<Opaque> SourceWeightWords(__m128i redAlpha,
+                                                                               __m128i alpha)
 {
     if constexpr (Opaque)
     {
@@ -1107,7 +1130,8 @@ SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sam
     };
     auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
     { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
-    InEights<YPIXEL_STAGED(R, R::OfWeight(R::OfColour(Planes{}), Weights{}))>(count, begin, end);
+    InEights<YPIXEL_STAGED(R, R::OfWeight(R::OfColour(Planes{}), Weights<Opaque>{}))>(count, begin,
+                                                                                      end);
 }
 
 template <int Op, bool Opaque>
@@ -1229,8 +1253,17 @@ static void CoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
 {
     if constexpr (OnPlanes<Op>)
     {
-        PlaneCoverageRows<Op, Visits>(pixels, pixelStep, coverage, visits, coverageStep, count,
-                                      rows, colour, flip);
+        // Only an opaque colour weighs a pixel 255.
+        if (colour >> 24 == 255)
+        {
+            PlaneCoverageRows<Op, Visits, true>(pixels, pixelStep, coverage, visits, coverageStep,
+                                                count, rows, colour, flip);
+        }
+        else
+        {
+            PlaneCoverageRows<Op, Visits, false>(pixels, pixelStep, coverage, visits, coverageStep,
+                                                 count, rows, colour, flip);
+        }
     }
     else
     {
