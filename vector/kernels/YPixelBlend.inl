@@ -36,6 +36,15 @@ static inline __attribute__((always_inline)) __m128i Words(int value)
     return _mm_set1_epi16(short(value));
 }
 
+// A constant to stay a multiplier: GCC turns a multiply by a constant of few
+// set bits into shifts and adds, which load the ports the shuffles need.
+static inline __attribute__((always_inline)) __m128i Multiplier(int value)
+{
+    __m128i v = Words(value);
+    __asm__("" : "+x"(v));
+    return v;
+}
+
 static inline __attribute__((always_inline)) __m128i Lanes(std::uint32_t value)
 {
     return _mm_set1_epi32(int(value));
@@ -504,11 +513,12 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
                           return _mm_mulhi_epu16(_mm_sub_epi16(Words(4336), _mm_slli_epi16(v, 4)),
                                                  Words(257));
                       });
-        const Planes part = EachPlane(c, whole,
-                                      [](__m128i v, __m128i i) {
-                                          return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
-                                                               _mm_mullo_epi16(v, Words(4112)));
-                                      });
+        const Planes part =
+            EachPlane(c, whole,
+                      [](__m128i v, __m128i i) {
+                          return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
+                                               _mm_mullo_epi16(v, Multiplier(4112)));
+                      });
         return {whole, part};
     }
 
