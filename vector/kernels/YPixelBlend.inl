@@ -14,8 +14,6 @@
 
 #include <immintrin.h>
 
-#include "vector/kernels/YVecFloatEnvironment.h"
-
 #include <cstdint>
 
 namespace YVEC_NS
@@ -288,8 +286,8 @@ template <bool Full> struct Weights
 // precision: any rounding leaves the quotient within one unit in the last
 // place, which for n below 2^23 stays below 1 / d, the least distance from a
 // fraction n / d to the integer above it, so the truncation gives the
-// integer quotient; for n up to 2^24 this holds when the quotient rounds to
-// nearest, within half a unit (NearestRounding). A division is begun (its
+// integer quotient (Lighten's reach 2^24, and its proof covers them). A
+// division is begun (its
 // operands converted) one step ahead of its end, where a row's long chains
 // would otherwise fill the processor's window.
 struct Division
@@ -553,7 +551,12 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
 // for t <= b: F exceeds 65536 * v / b by less than 1, so t * F / 65536
 // exceeds t * v / b by less than t / 65536 <= b / 65536 < 1 / b, short of
 // the next integer. As F = 65536 * A + B, t * F >> 16 = t * A + ((t * B) >>
-// 16). The quotient needs rounding to nearest (NearestRounding).
+// 16). The single-precision quotient gives F in any rounding, or F + 1 where
+// it rounds up across an integer, which only a fraction (b - 1) / b can, one
+// of 65536 * v a multiple of b: any other lies at least 2 / b below the next
+// integer, more than one unit in the last place (at most 255 / (128 * b)).
+// And where 65536 * v / b is an integer, t * (F + 1) / 65536 exceeds t * v /
+// b by t / 65536, still short of the next integer.
 template <bool Lighter> struct BrightestRule : Unfixed
 {
     // Brightest(c) + 1, or 256 - Brightest(c).
@@ -759,21 +762,6 @@ inline constexpr bool
     OnPlanes = Op == int(YPixelOp::Lighten) || Op == int(YPixelOp::Darken) ||
                Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast) ||
                Op == int(YPixelOp::LightenByContrast) || Op == int(YPixelOp::DarkenByContrast);
-
-// Lighten's and Darken's quotients need single precision to round to
-// nearest; a caller's other rounding is put back when the row is done.
-template <int Op> struct NearestRounding
-{
-    static constexpr bool Needed = Op == int(YPixelOp::Lighten) || Op == int(YPixelOp::Darken);
-    unsigned saved = Needed ? YVecEnterControl(YVecRoundingBits) : 0;
-    ~NearestRounding()
-    {
-        if constexpr (Needed)
-        {
-            YVecLeaveControl(saved, YVecRoundingBits);
-        }
-    }
-};
 
 // Operation Op on the target pixels t with the colour or source pixels c at
 // the weights w (one per 32-bit lane); c's alpha plays no part.
@@ -1019,7 +1007,6 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
                            std::uint32_t weight)
 {
     using R = PlaneRule<Op>;
-    const NearestRounding<Op> rounding;
     const auto k = R::Fix(
         R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
     auto begin = [&]<bool Four>(std::int32_t i)
@@ -1049,7 +1036,6 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
                               std::uint32_t colour, std::uint32_t flip)
 {
     using R = PlaneRule<Op>;
-    const NearestRounding<Op> rounding;
     const typename R::Colour c = R::OfColour(ColourPlanes(colour));
     const __m128i scale = Words(int(colour >> 24) + 1);
     // flip is 0 or 255: one xor turns each coverage word.
@@ -1128,7 +1114,6 @@ static inline __attribute__((always_inline)) void
 SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sample sample)
 {
     using R = PlaneRule<Op>;
-    const NearestRounding<Op> rounding;
     const __m128i a = Words(int(alpha));
     auto begin = [&]<bool Four>(std::int32_t i)
     {
