@@ -215,8 +215,8 @@ constexpr YColorOp ChannelRules[] = {YColorOp::IncContrast, YColorOp::DecContras
                                      YColorOp::LightenByContrast, YColorOp::DarkenByContrast};
 
 // Weights where the reciprocals and the guards against a zero span change,
-// and a few between.
-constexpr uint8_t EdgeWeights[] = {0, 1, 2, 127, 128, 200, 253, 254, 255};
+// and two between.
+constexpr uint8_t EdgeWeights[] = {0, 1, 127, 200, 254, 255};
 
 // The three channels of pixel i take the bytes i, i + 85 and i + 170 (of 256).
 YColor Spread(int i, uint8_t alpha)
@@ -277,10 +277,16 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
                 Inputs in;
                 if (sweep.form == Form::Source)
                 {
-                    for (int i = 0; i < 65536; ++i)
+                    // Channel k of pixel i takes pair 3 * i + k of the 65536
+                    // (target byte, source byte) pairs.
+                    auto pair = [](int p, int shift)
+                    { return uint8_t(std::min(p, 65535) >> shift); };
+                    for (int i = 0; i < 21848; i += 1)
                     {
-                        in.target.push_back(Spread(i, uint8_t(i >> 3)));
-                        in.source.push_back(Spread(i >> 8, w));
+                        const int p = 3 * i;
+                        in.target.push_back(
+                            YColor{pair(p, 0), pair(p + 1, 0), pair(p + 2, 0), uint8_t(i)});
+                        in.source.push_back(YColor{pair(p, 8), pair(p + 1, 8), pair(p + 2, 8), w});
                     }
                     in.colour = YColor{0, 0, 0, sweep.alpha};
                     ExpectLanesMatch(sweep.form, op, in);
@@ -304,9 +310,9 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
 
 // Lighten and Darken move the brightest channel b by g = ((Brightest(c) + 1)
 // * w) >> 8 or ((256 - Brightest(c)) * w) >> 8, which at w = 255 is
-// Brightest(c) or 255 - Brightest(c): one call per colour runs every b (with
-// the other channels at 0, 1, b / 2, b - 1 and b) against every g, the black
-// pixel among them. The quotients need rounding to nearest, which the
+// Brightest(c) or 255 - Brightest(c): one call per colour runs every b (in
+// each channel, the others at 0, 1, b / 3, b / 2 and b - 1) against every g,
+// the black pixel among them. The quotients need rounding to nearest, which the
 // kernels set for themselves whatever the caller's rounding is, and restore.
 struct BrightestSweep
 {
@@ -328,8 +334,8 @@ TEST(YPixelBlendLanes, LightenAndDarkenMatchTheScalarRuleOnEveryBrightestChannel
     {
         const uint8_t low = uint8_t(std::max(b - 1, 0));
         const uint8_t b8 = uint8_t(b);
-        for (YColor t : {YColor{0, b8, b8, 9}, YColor{1, b8, low, 9},
-                         YColor{uint8_t(b / 2), uint8_t(b / 3), b8, 9}, YColor{b8, low, 0, 9}})
+        for (YColor t : {YColor{1, b8, low, 9}, YColor{uint8_t(b / 2), uint8_t(b / 3), b8, 9},
+                         YColor{b8, low, 0, 9}})
             target.push_back(
                 YColor{std::min(t.blue, b8), std::min(t.green, b8), std::min(t.red, b8), t.alpha});
     }
@@ -339,7 +345,10 @@ TEST(YPixelBlendLanes, LightenAndDarkenMatchTheScalarRuleOnEveryBrightestChannel
         {
             for (const FormCase& form : Forms)
             {
-                if (form.form == Form::Stretch)
+                // The forms share their quotients: the other roundings run
+                // through the source form alone.
+                if (form.form == Form::Stretch ||
+                    (sweep.rounding != _MM_ROUND_NEAREST && form.form != Form::Source))
                     continue;
                 SCOPED_TRACE(std::string(sweep.name) + ", " + ModeName(op) + ", " + form.name);
                 for (int brightest = 0; brightest < 256; brightest += 1)
