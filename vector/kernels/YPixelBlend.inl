@@ -1,4 +1,4 @@
-// The colour operations on four pixels at a time (vector/YPixelBlend.h),
+// The colour operations on groups of four pixels (vector/YPixelBlend.h),
 // compiled once per level (vector/YVecLevelUnit.h). Channels are widened to
 // 16-bit words for the products that stay below 65536. The six rules that
 // divide or clamp per channel (Lighten, Darken, IncContrast, DecContrast,
@@ -287,9 +287,8 @@ template <bool Full> struct Weights
 // place, which for n below 2^23 stays below 1 / d, the least distance from a
 // fraction n / d to the integer above it, so the truncation gives the
 // integer quotient (Lighten's reach 2^24, and its proof covers them). A
-// division is begun (its
-// operands converted) one step ahead of its end, where a row's long chains
-// would otherwise fill the processor's window.
+// division is begun (its operands converted) one eight ahead of its end,
+// where a row's long chains would otherwise fill the processor's window.
 struct Division
 {
 #if YVEC_LEVEL >= 4
