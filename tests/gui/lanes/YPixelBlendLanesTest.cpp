@@ -6,7 +6,7 @@
 // clamp per channel are also swept over every target and colour byte at the
 // weights where their reciprocals and guards change (0, 1, 254, 255 and a few
 // between), and Lighten and Darken over every brightest channel and every
-// amount it moves by, in every rounding mode.
+// amount it moves by; the single-precision quotients in every rounding mode.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +214,21 @@ TEST(YPixelBlendLanes, EveryFormOfEveryOperationMatchesTheScalarRuleAtEveryLevel
 constexpr YColorOp ChannelRules[] = {YColorOp::IncContrast, YColorOp::DecContrast,
                                      YColorOp::LightenByContrast, YColorOp::DarkenByContrast};
 
+constexpr unsigned DirectedRoundings[] = {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO};
+
+// The caller's rounding mode while it lives.
+class Rounding
+{
+public:
+    explicit Rounding(unsigned mode) : before_(_mm_getcsr()) { _MM_SET_ROUNDING_MODE(mode); }
+    ~Rounding() { _mm_setcsr(before_); }
+    Rounding(const Rounding&) = delete;
+    Rounding& operator=(const Rounding&) = delete;
+
+private:
+    unsigned before_;
+};
+
 // Weights where the reciprocals and the guards against a zero span change,
 // and two between.
 constexpr uint8_t EdgeWeights[] = {0, 1, 127, 200, 254, 255};
@@ -290,6 +305,18 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
                     }
                     in.colour = YColor{0, 0, 0, sweep.alpha};
                     ExpectLanesMatch(sweep.form, op, in);
+                    // Their quotients from pixel to pixel are taken in single
+                    // precision, which must hold in whatever rounding the
+                    // caller has set.
+                    if (op == YColorOp::LightenByContrast || op == YColorOp::DarkenByContrast)
+                    {
+                        for (unsigned rounding : DirectedRoundings)
+                        {
+                            SCOPED_TRACE("MXCSR rounding bits " + std::to_string(rounding));
+                            const Rounding set(rounding);
+                            ExpectLanesMatch(sweep.form, op, in);
+                        }
+                    }
                     continue;
                 }
                 for (int c = 0; c < 86; ++c)
@@ -312,8 +339,8 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
 // * w) >> 8 or ((256 - Brightest(c)) * w) >> 8, which at w = 255 is
 // Brightest(c) or 255 - Brightest(c): one call per colour runs every b (in
 // each channel, the others at 0, 1, b / 3, b / 2 and b - 1) against every g,
-// the black pixel among them. The quotients need rounding to nearest, which the
-// kernels set for themselves whatever the caller's rounding is, and restore.
+// the black pixel among them. The quotients hold in every rounding the caller
+// may have set, and the kernels leave the caller's MXCSR as it is.
 struct BrightestSweep
 {
     const char* name;
@@ -364,13 +391,15 @@ TEST(YPixelBlendLanes, LightenAndDarkenMatchTheScalarRuleOnEveryBrightestChannel
                         [&](int level)
                         {
                             std::vector<YColor> pixels = in.target;
-                            const unsigned before = _mm_getcsr();
-                            _MM_SET_ROUNDING_MODE(sweep.rounding);
-                            const unsigned caller = _mm_getcsr();
-                            RunLanes(YPixelBlendLevels[level], form.form, op, in,
-                                     reinterpret_cast<uint32_t*>(pixels.data()));
-                            const unsigned after = _mm_getcsr();
-                            _mm_setcsr(before);
+                            unsigned caller = 0;
+                            unsigned after = 0;
+                            {
+                                const Rounding set(sweep.rounding);
+                                caller = _mm_getcsr();
+                                RunLanes(YPixelBlendLevels[level], form.form, op, in,
+                                         reinterpret_cast<uint32_t*>(pixels.data()));
+                                after = _mm_getcsr();
+                            }
                             EXPECT_EQ(caller & ~0x3Fu, after & ~0x3Fu) << "the caller's MXCSR";
                             EXPECT_TRUE(
                                 YVecSameBytes(expected.data(), pixels.data(), pixels.size() * 4));
