@@ -27,8 +27,8 @@ class YObject;
 // The file is changed only as a whole: every change reads it, works on the tree in memory and
 // writes it back, under the file's lock (YPresetFileChange).
 
-// What a manager of any kind has: the name of its presets file. Owners build the manager,
-// then set the name and the other fields.
+// What a manager of any kind has: the name of its presets file and its part in the online
+// preset exchange. Owners build the manager, then set the name and the other fields.
 class YPresetManagerBase : public YEventTarget
 {
 public:
@@ -36,6 +36,10 @@ public:
     ~YPresetManagerBase() override = default;
 
     YString name;
+    // The online preset exchange's address; empty: the kind takes no part in it.
+    YString exchangeAddress;
+    // Days that must pass between automatic exchanges.
+    int32_t exchangeIntervalDays = 7;
 };
 
 // The path of a kind's presets file: the manager's name followed by "presets.xml" in the user
@@ -202,10 +206,6 @@ public:
     T* presetObject = nullptr;
     // Brought up to date after each load; may be null.
     YObject* refreshControl = nullptr;
-    // The online preset exchange's address; empty: the kind takes no part in it.
-    YString exchangeAddress;
-    // Days that must pass between automatic exchanges.
-    int32_t exchangeIntervalDays = 7;
     // Posted (never sent) after every load that T accepted.
     YEvent<YOnNotifyParams> changeEvent;
     // The preset bar's "Presets" caption button, owned by the bar's parent.

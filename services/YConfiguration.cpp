@@ -114,7 +114,7 @@ bool YConfiguration::GetSurround()
 
 void YConfiguration::SetSurround(bool on)
 {
-    SetPluginAttribute("Surround", on ? "1" : "0");
+    SetPluginFlag("Surround", on);
 }
 
 bool YConfiguration::GetConfirmationEnabled()
@@ -124,7 +124,26 @@ bool YConfiguration::GetConfirmationEnabled()
 
 void YConfiguration::SetConfirmationEnabled(bool on)
 {
-    SetPluginAttribute("ConfirmationEnabled", on ? "1" : "0");
+    SetPluginFlag("ConfirmationEnabled", on);
+}
+
+bool YConfiguration::EnsurePluginFlag(const YString& name, bool absent)
+{
+    bool on = absent;
+    Modify(GetPluginConfigurationPath(),
+           [&](YXMLItem& tree)
+           {
+               if (tree.HasAttribute(name))
+                   on = ReadFlag(tree.GetCachedAttribute());
+               else
+                   tree.SetAttribute(name, absent ? "1" : "0");
+           });
+    return on;
+}
+
+void YConfiguration::SetPluginFlag(const YString& name, bool on)
+{
+    SetPluginAttribute(name, on ? "1" : "0");
 }
 
 void YConfiguration::LoadTabletMode()
@@ -169,8 +188,7 @@ YEditorSize YConfiguration::GetDefaultSize()
 void YConfiguration::SetDefaultSize(YEditorSize size)
 {
     YString key = DefaultSizeKey();
-    YString value =
-        YFormat("{0.6},{1.6}").ArgInteger(size.width).ArgInteger(size.height).ToString();
+    YString value = YFormatPoint(size.width, size.height);
     Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree) { tree.SetAttribute(key, value); });
 }
 
