@@ -18,6 +18,8 @@
 
 namespace YVEC_NS
 {
+namespace
+{
 
 static inline __attribute__((always_inline)) __m128i LoadPixels(const std::uint32_t* p)
 {
@@ -1280,6 +1282,7 @@ static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::i
     }
 }
 
+} // namespace
 } // namespace YVEC_NS
 
 // The operations with lanes, by number.
