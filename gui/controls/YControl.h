@@ -128,7 +128,10 @@ public:
     virtual YString GetCaption() const;
     int32_t GetCaptionType() const noexcept { return m_captionType; }
     // The cached caption content of the style (null when there is none).
-    const YContent& GetCaptionContent() const noexcept { return m_captionContent; }
+    const YContent& GetCachedCaptionContent() const noexcept { return m_captionContent; }
+    // What the style draws as the caption: the cached content, else a fresh one-line
+    // content of the caption text (not cached).
+    YContent GetCaptionContent() const;
     void SetCaptionContent(const YContent& content) { m_captionContent = content; }
     const YString& GetHelp() const noexcept { return m_help; }
     // Replaces the help text; no repaint.
@@ -671,6 +674,10 @@ public:
     // The action of the caption's close button: the window is cancelled when it may
     // close.
     void CloseButtonAction();
+    // The action of a caption button control the style shows for a YCaptionButton: the
+    // control's switched state goes into the caption button's state, then its click
+    // handlers run at once. Nothing for a control that carries no caption button.
+    static void CaptionButtonAction(YControl* pressed);
 
     // --- Tree services
 
