@@ -41,6 +41,8 @@ public:
         const YBitmap* bitmap;
         uint8_t layout;
         uint8_t alpha;
+        // The pixels as they were when drawn (the bitmap may be a temporary one).
+        std::vector<YColor> pixels;
     };
 
     YFont* GetFont(int32_t id) const override
@@ -75,8 +77,41 @@ public:
     void AlignedBitBlt(YRectangle destination, YBitmap* source, YRectangle, uint8_t layout,
                        uint8_t alpha, YColorOp) override
     {
-        blits.push_back(Blit{destination, source, layout, alpha});
+        std::vector<YColor> pixels;
+        if (source != nullptr)
+            pixels.assign(source->GetPixels(),
+                          source->GetPixels() + int64_t{source->GetWidth()} * source->GetHeight());
+        blits.push_back(Blit{destination, source, layout, alpha, std::move(pixels)});
         clipsWhileDrawing.push_back(clip);
+    }
+
+    struct Fill
+    {
+        std::string kind; // "rectangle", "round", "gradient" or "line"
+        YRectangle rectangle;
+        YColor colour;
+        YColor last;
+        int32_t extra; // the radius, the gradient's direction
+    };
+    void FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp) override
+    {
+        fills.push_back(Fill{"rectangle", rectangle, colour, {}, 0});
+    }
+    void FillRoundRectangle(YRectangle rectangle, int32_t radius, const YColor& colour,
+                            YColorOp) override
+    {
+        fills.push_back(Fill{"round", rectangle, colour, {}, radius});
+    }
+    void FillRectangleGradient(YRectangle rectangle, const YColor& first, const YColor& last,
+                               int32_t direction, YColorOp) override
+    {
+        fills.push_back(Fill{"gradient", rectangle, first, last, direction});
+    }
+    void MoveTo(const YPoint& point) override { penAt = point; }
+    void LineTo(const YPoint& point, const YColor& colour, YColorOp) override
+    {
+        fills.push_back(Fill{"line", YRectangle{penAt.x, penAt.y, point.x, point.y}, colour, {}, 0});
+        penAt = point;
     }
 
     // The picture of an icon or bitmap number, made on first use.
@@ -98,5 +133,7 @@ public:
     std::vector<Text> texts;
     std::vector<Blit> blits;
     std::vector<YRectangle> clipsWhileDrawing;
+    std::vector<Fill> fills;
+    YPoint penAt{};
     mutable std::map<int32_t, std::unique_ptr<YBitmap>> pictures;
 };
