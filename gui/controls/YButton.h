@@ -112,6 +112,7 @@ public:
     void SetDefault();
     bool IsDefault() const noexcept { return HasOption(IsDefaultButton); }
     bool HasOption(uint8_t option) const noexcept { return (Flags().Byte(10) & option) != 0; }
+    void SetOption(uint8_t option, bool on) noexcept;
 
     // The colour number of the highlight of a button without background.
     int32_t highlightColorIndex = 1;
@@ -119,7 +120,6 @@ public:
     YEvent<YOnClickParams> onButtonClick;
 
 protected:
-    void SetOption(uint8_t option, bool on) noexcept;
     // The Enter key's press and release as both the focused button and a default button
     // take them; 0 for other events.
     int32_t HandleEnter(const YControlEvent& event);

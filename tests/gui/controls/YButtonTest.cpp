@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "platform/YWinConstants.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/controls/ContentTestSupport.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+
+namespace
+{
+// Counts the clicks and change notifications of buttons and boxes, by name, in order.
+class Heard : public YEventTarget
+{
+public:
+    void Watch(YButton& button)
+    {
+        button.onButtonClick.AddHandler(this, &Heard::Click);
+        button.onChange.AddHandler(this, &Heard::Change);
+    }
+    void Watch(YCheckBox& box) { box.onChange.AddHandler(this, &Heard::Change); }
+    void Click(const YOnClickParams& click) { Add(click.sender, "click", click.x, click.y); }
+    void Change(const YOnNotifyParams& change) { Add(change.sender, "change", 0, 0); }
+    std::string Take()
+    {
+        std::string joined;
+        for (const std::string& s : seen)
+            joined += (joined.empty() ? "" : " ") + s;
+        seen.clear();
+        return joined;
+    }
+    std::vector<std::string> seen;
+    std::vector<YPoint> where;
+
+private:
+    void Add(YObject* sender, const char* kind, int32_t x, int32_t y)
+    {
+        auto* control = dynamic_cast<YControl*>(sender);
+        seen.push_back((control != nullptr ? Ascii(control->GetName()) : "?") + ":" + kind);
+        if (std::string(kind) == "click")
+            where.push_back(YPoint{x, y});
+    }
+};
+
+// A window at (100, 100) whose controls the test places: a control at (x, y) in it lies
+// at (103 + x, 103 + y) on the screen.
+class ButtonTest : public LiveTest
+{
+protected:
+    ButtonTest() : window(&style, YSize{300, 200}) {}
+
+    template <class Control> Control& Place(Control* control, YPoint position, YSize size)
+    {
+        control->SetPositionInParent(position);
+        control->StoreSize(size);
+        control->Flags().SetGrowToMinimalSize(false);
+        owned.emplace_back(control);
+        return *control;
+    }
+    void Open()
+    {
+        window.Open(YPoint{100, 100});
+        Run();
+    }
+    // Messages, then the posted notifications, until nothing is left.
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    static YPoint Centre(YControl& control)
+    {
+        const YPoint at = control.GetPositionInWindow();
+        const YSize size = control.GetCurrentSize();
+        return YPoint{100 + at.x + size.width / 2, 100 + at.y + size.height / 2};
+    }
+    void Press(YPoint screen)
+    {
+        backend->MouseMove(screen);
+        backend->ButtonDown(ywin::Button::Left);
+        Run();
+    }
+    void Release(YPoint screen)
+    {
+        backend->MouseMove(screen);
+        backend->ButtonUp(ywin::Button::Left);
+        Run();
+    }
+    void ClickOn(YControl& control)
+    {
+        Press(Centre(control));
+        Release(Centre(control));
+        backend->Advance(1000); // the next press is no double click
+    }
+    void Enter(bool down)
+    {
+        if (down)
+            backend->KeyDown(ywin::VK_RETURN);
+        else
+            backend->KeyUp(ywin::VK_RETURN);
+        Run();
+    }
+
+    LiveWindow window;
+    std::vector<std::unique_ptr<YControl>> owned;
+    Heard heard;
+};
+
+YButton* NewButton(YControl* parent, const char* name)
+{
+    return new YButton(parent, YString::FromAnsi(name), YContent::FromText(YString::FromAnsi(name), 24));
+}
+
+TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
+{
+    const struct
+    {
+        const char* name;
+        bool unswitchable;
+        bool firstSwitchable;
+        std::vector<int32_t> clicks; // the members clicked, in order
+        int32_t value;               // the group value afterwards
+        const char* notifications;
+    } cases[] = {
+        {"another member becomes the choice", false, true, {0}, 0, "b0:change b0:click"},
+        {"the choice clicked again stays", false, true, {0, 0}, 0,
+         "b0:change b0:click b0:change b0:click"},
+        {"an unswitchable choice lets the group go", true, true, {0, 0}, -1,
+         "b0:change b0:click b0:change b0:click"},
+        {"the current choice clicked", false, true, {1}, 1, "b1:change b1:click"},
+        {"a member that does not switch only clicks", false, false, {0}, 1, "b0:click"},
+        {"across the group", false, true, {2, 0, 1}, 1,
+         "b2:change b2:click b0:change b0:click b1:change b1:click"},
+    };
+    bool opened = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int32_t value = 1;
+        YButton* buttons[3];
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            const std::string name = "b" + std::to_string(i);
+            buttons[i] = &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10},
+                                YSize{60, 20});
+            buttons[i]->SetSwitchable(i != 0 || c.firstSwitchable);
+            buttons[i]->SetUnswitchable(c.unswitchable);
+            heard.Watch(*buttons[i]);
+        }
+        for (int32_t i = 0; i < 3; ++i)
+            buttons[i]->SetGroup(&value, i, buttons[(i + 1) % 3]);
+        if (!opened)
+            Open();
+        else
+        {
+            window.UpdateDisplay();
+            Run();
+        }
+        opened = true;
+        for (int32_t member : c.clicks)
+            ClickOn(*buttons[member]);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(heard.Take(), c.notifications);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(buttons[i]->IsSwitched(), i == c.value) << i;
+        owned.clear();
+        Run();
+    }
+}
+
+TEST_F(ButtonTest, TogglesFlipAndAPressMovedOffDoesNotClick)
+{
+    YButton& toggle = Place(NewButton(&window, "toggle"), YPoint{10, 10}, YSize{60, 20});
+    toggle.SetSwitchable(true);
+    heard.Watch(toggle);
+    Open();
+    ClickOn(toggle);
+    EXPECT_TRUE(toggle.IsSwitched());
+    EXPECT_TRUE(toggle.GetDrawState() & YDrawStateClicked) << "switched looks pressed";
+    ClickOn(toggle);
+    EXPECT_FALSE(toggle.IsSwitched());
+    EXPECT_EQ(heard.Take(), "toggle:change toggle:click toggle:change toggle:click");
+
+    // Held: drawn pressed until the release, which off the button does not click.
+    Press(Centre(toggle));
+    EXPECT_TRUE(toggle.IsDrawnPressed());
+    Release(YPoint{250, 250});
+    EXPECT_FALSE(toggle.IsDrawnPressed());
+    EXPECT_FALSE(toggle.IsSwitched());
+    EXPECT_EQ(heard.Take(), "");
+    backend->Advance(1000);
+
+    // The click carries the release point in window coordinates.
+    heard.where.clear();
+    ClickOn(toggle);
+    ASSERT_EQ(heard.where.size(), 1u);
+    EXPECT_EQ(heard.where[0], (YPoint{40 + 3, 20 + 3}));
+}
+
+TEST_F(ButtonTest, EnterClicksOnlyAfterItsOwnPress)
+{
+    YButton& button = Place(NewButton(&window, "ok"), YPoint{10, 10}, YSize{60, 20});
+    heard.Watch(button);
+    button.SetDefault();
+    Open();
+    EXPECT_EQ(button.GetFontNumber(), 1);
+
+    Enter(true);
+    EXPECT_TRUE(button.IsDrawnPressed());
+    EXPECT_EQ(heard.Take(), "");
+    Enter(false);
+    EXPECT_FALSE(button.IsDrawnPressed());
+    EXPECT_EQ(heard.Take(), "ok:click");
+
+    // A release whose press went elsewhere (it opened this window) does nothing.
+    Enter(false);
+    EXPECT_EQ(heard.Take(), "");
+
+    // The focused button takes Enter itself.
+    button.SetFocus();
+    Run();
+    Enter(true);
+    Enter(false);
+    EXPECT_EQ(heard.Take(), "ok:click");
+}
+
+TEST_F(ButtonTest, ARepeaterClicksWhileHeldAtShrinkingIntervals)
+{
+    YRepeaterButton& repeater = Place(
+        new YRepeaterButton(&window, YString("repeat"), YContent::FromText(YString("+"), 24)),
+        YPoint{10, 10}, YSize{40, 20});
+    heard.Watch(repeater);
+    Open();
+
+    std::vector<int32_t> times;
+    int32_t now = 0;
+    struct Clock : YEventTarget
+    {
+        void Tick(const YOnClickParams&) { times->push_back(*now); }
+        std::vector<int32_t>* times;
+        int32_t* now;
+    } clock;
+    clock.times = &times;
+    clock.now = &now;
+    repeater.onButtonClick.AddHandler(&clock, &Clock::Tick);
+
+    Press(Centre(repeater));
+    for (now = 1; now <= 1000; ++now)
+    {
+        backend->Advance(1);
+        Run();
+    }
+    // The press clicks at once; then after 200, 180, 162, 145, 130 and 117 ms.
+    EXPECT_EQ(times, (std::vector<int32_t>{0, 200, 380, 542, 687, 817, 934}));
+    const int32_t before = static_cast<int32_t>(times.size());
+    Release(Centre(repeater));
+    backend->Advance(500);
+    Run();
+    EXPECT_EQ(static_cast<int32_t>(times.size()), before) << "the release stops it";
+    EXPECT_FALSE(repeater.Flags().TimerRunning());
+
+    // The interval never goes below the minimum.
+    repeater.currentInterval = 41;
+    repeater.OnTimer();
+    EXPECT_EQ(repeater.currentInterval, 40);
+    repeater.StopTimer();
+    Run();
+
+    // Enter pressed while the mouse holds it neither clicks nor restarts; releasing
+    // either stops the repeat, the other's release then does nothing.
+    repeater.SetFocus();
+    Run();
+    times.clear();
+    now = 0;
+    Press(Centre(repeater));
+    backend->Advance(100);
+    Run();
+    Enter(true);
+    EXPECT_EQ(times.size(), 1u);
+    backend->Advance(100);
+    Run();
+    EXPECT_EQ(times.size(), 2u) << "the first interval ran on";
+    Enter(false);
+    EXPECT_FALSE(repeater.Flags().TimerRunning());
+    backend->Advance(500);
+    Run();
+    EXPECT_EQ(times.size(), 2u);
+    Release(Centre(repeater));
+    EXPECT_EQ(times.size(), 2u);
+    EXPECT_FALSE(repeater.Flags().TimerRunning());
+}
+
+TEST_F(ButtonTest, StandardButtonsAndModalValues)
+{
+    const struct
+    {
+        int32_t kind;
+        const char* text;
+        int32_t icon;
+        int32_t modalValue;
+    } kinds[] = {{0, "Ok", 29, 1},  {1, "Cancel", 28, 2}, {2, "Close", 28, 2}, {3, "Yes", 29, 3},
+                 {4, "No", 28, 4},  {5, "Process", 38, 0}, {6, "", -1, 0},     {-1, "", -1, 0}};
+    for (const auto& k : kinds)
+    {
+        SCOPED_TRACE(k.kind);
+        YButton button(nullptr, YString("b"), static_cast<YStandardButton>(k.kind));
+        const YContent content = button.GetContent();
+        EXPECT_EQ(Ascii(content->text), k.text);
+        EXPECT_EQ(content->alignment, 0);
+        EXPECT_EQ(content->textFlags, 8);
+        EXPECT_EQ(content->imageKind == YContentData::StdIconImage ? content->image.number : -1,
+                  k.icon);
+        EXPECT_EQ(button.GetModalValue(), k.modalValue);
+        EXPECT_EQ(button.GetStandardKind(), k.kind);
+    }
+
+    // "Process" does not end the dialog; "Ok" ends it with 1 after posting its click.
+    YButton& process = Place(new YButton(&window, YString("process"), YStandardButton::Process),
+                             YPoint{10, 10}, YSize{60, 20});
+    YButton& ok =
+        Place(new YButton(&window, YString("ok"), YStandardButton::Ok), YPoint{80, 10}, YSize{60, 20});
+    heard.Watch(process);
+    heard.Watch(ok);
+    window.Create(YPoint{100, 100});
+    Later(
+        [&]
+        {
+            ClickOn(process);
+            EXPECT_EQ(heard.Take(), "process:click");
+            ClickOn(ok);
+        });
+    const int32_t result = window.ShowModal(nullptr);
+    Run();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(heard.Take(), "ok:click");
+}
+
+TEST_F(ButtonTest, XmlOptionsAndTheBackground)
+{
+    const struct
+    {
+        const char* name;
+        const char* value;
+        std::function<void(YButton&)> check;
+    } cases[] = {
+        {"showbackground", "0", [](YButton& b) { EXPECT_EQ(b.GetControlType(), 1); }},
+        {"showbackground", "1", [](YButton& b) { EXPECT_EQ(b.GetControlType(), 6); }},
+        {"showbackground", "256", [](YButton& b) { EXPECT_EQ(b.GetControlType(), 1); }},
+        {"showbackground", "99999999999999999999",
+         [](YButton& b) { EXPECT_EQ(b.GetControlType(), 6) << "held at 2^31 - 1"; }},
+        {"switchable", "1", [](YButton& b) { EXPECT_TRUE(b.IsSwitchable()); }},
+        {"unswitchable", "1", [](YButton& b) { EXPECT_TRUE(b.IsUnswitchable()); }},
+        {"switched", "1", [](YButton& b) { EXPECT_TRUE(b.IsSwitched()); }},
+        {"switchedvalue", "7", [](YButton& b) { EXPECT_EQ(b.GetSwitchedValue(), 7); }},
+        {"unswitchedvalue", "-4", [](YButton& b) { EXPECT_EQ(b.GetUnswitchedValue(), -4); }},
+        {"modalvalue", "cancel", [](YButton& b) { EXPECT_EQ(b.GetModalValue(), 2); }},
+        {"default", "1",
+         [](YButton& b)
+         {
+             EXPECT_TRUE(b.IsDefault());
+             EXPECT_EQ(b.GetFontNumber(), 1);
+         }},
+        {"default", "0", [](YButton& b) { EXPECT_FALSE(b.IsDefault()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        YButton& button = Place(NewButton(&window, "b"), YPoint{10, 10}, YSize{60, 20});
+        YXMLItem element(YString("button"));
+        element.SetAttribute(YString::FromAnsi(c.name), YString::FromAnsi(c.value));
+        element.SetAttribute(YString("text"), YString("Go"));
+        button.LoadFromXml(element);
+        EXPECT_EQ(Ascii(button.GetContent()->text), "Go");
+        c.check(button);
+        owned.clear();
+    }
+}
+
+// A button without background fills itself with the highlight colour only when pressed,
+// hot, or shaded while idle.
+TEST_F(ButtonTest, AButtonWithoutBackgroundDrawsItsOwnHighlight)
+{
+    YButton& button = Place(NewButton(&window, "flat"), YPoint{10, 10}, YSize{60, 20});
+    button.SetDrawBackground(false);
+    ContentDrawer drawer;
+    button.DrawBackground(drawer);
+    EXPECT_TRUE(drawer.fills.empty()) << "idle draws nothing";
+    button.SetOption(YButton::ShadeIdle, true);
+    button.DrawBackground(drawer);
+    ASSERT_EQ(drawer.fills.size(), 1u);
+    const YColor shape = ContentDrawer::StdColour(1);
+    EXPECT_EQ(drawer.fills[0].colour.alpha, ((shape.alpha + 1) * 10) >> 8);
+    EXPECT_EQ(drawer.fills[0].rectangle, (YRectangle{0, 0, 59, 19}));
+    button.Switch(true);
+    button.SetSwitchable(true);
+    drawer.fills.clear();
+    drawer.stateAlpha = 128;
+    button.Switch(true);
+    button.DrawBackground(drawer);
+    ASSERT_EQ(drawer.fills.size(), 1u);
+    const uint8_t pressedAlpha = static_cast<uint8_t>(((shape.alpha + 1) * 230) >> 8);
+    EXPECT_EQ(drawer.fills[0].colour,
+              (YColor{uint8_t(255 - shape.blue), uint8_t(255 - shape.green),
+                      uint8_t(255 - shape.red), uint8_t(((pressedAlpha + 1) * 128) >> 8)}));
+}
+} // namespace
