@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
@@ -412,5 +413,218 @@ TEST_F(ButtonTest, AButtonWithoutBackgroundDrawsItsOwnHighlight)
     EXPECT_EQ(drawer.fills[0].colour,
               (YColor{uint8_t(255 - shape.blue), uint8_t(255 - shape.green),
                       uint8_t(255 - shape.red), uint8_t(((pressedAlpha + 1) * 128) >> 8)}));
+}
+// --- Radio members and check boxes deleted while their group lives ---
+
+TEST_F(ButtonTest, AMemberDeletedLeavesItsGroup)
+{
+    int32_t value = 0;
+    YButton* buttons[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const std::string name = "b" + std::to_string(i);
+        buttons[i] = &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10}, YSize{60, 20});
+        buttons[i]->SetSwitchable(true);
+    }
+    for (int32_t i = 0; i < 3; ++i)
+        buttons[i]->SetGroup(&value, i, buttons[(i + 1) % 3]);
+    YCheckBoxGroup group;
+    YCheckBox* boxes[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const std::string name = "c" + std::to_string(i);
+        boxes[i] = &Place(new YCheckBox(&window, YString::FromAnsi(name.c_str())),
+                          YPoint{10 + 70 * i, 50}, YSize{60, 20});
+        boxes[i]->SetGroup(&group);
+    }
+    Open();
+    ClickOn(*boxes[1]);
+    EXPECT_EQ(group.current, boxes[1]);
+
+    // The page is rebuilt without the middle ones.
+    for (auto it = owned.begin(); it != owned.end();)
+        it = (it->get() == buttons[1] || it->get() == boxes[1]) ? owned.erase(it) : it + 1;
+    Run();
+    EXPECT_EQ(buttons[0]->GetNextInGroup(), buttons[2]);
+    EXPECT_EQ(group.members.Count(), 2);
+    EXPECT_EQ(group.current, nullptr);
+
+    // Clicking the others walks only live members.
+    ClickOn(*buttons[2]);
+    ClickOn(*buttons[0]);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(buttons[0]->IsSwitched());
+    ClickOn(*boxes[2]);
+    ClickOn(*boxes[0]);
+    EXPECT_EQ(boxes[0]->GetState(), 1);
+    EXPECT_EQ(boxes[2]->GetState(), 0);
+    EXPECT_EQ(group.current, boxes[0]);
+}
+
+TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
+{
+    // Three states cycle; two states go on from off and off from anything else.
+    const struct
+    {
+        const char* name;
+        bool threeState;
+        int8_t start;
+        std::vector<int32_t> after; // the state after each toggle
+    } toggles[] = {
+        {"three states", true, 0, {1, 2, 0, 1}},
+        {"two states", false, 0, {1, 0, 1}},
+        {"two states from grayed", false, 2, {0, 1}},
+        {"three states from grayed", true, 2, {0, 1}},
+    };
+    for (const auto& t : toggles)
+    {
+        SCOPED_TRACE(t.name);
+        int8_t variable = t.start;
+        YCheckBox box(nullptr, YString("box"), YContent::FromText(YString("x"), 24),
+                      YValueHolder<int8_t>::Bound(&variable));
+        box.SetThreeState(t.threeState);
+        heard.Watch(box);
+        EXPECT_EQ(box.GetState(), t.start);
+        std::string expectedChanges;
+        for (int32_t state : t.after)
+        {
+            box.Toggle();
+            EXPECT_EQ(box.GetState(), state);
+            EXPECT_EQ(variable, state) << "the bound variable holds it";
+            expectedChanges += (expectedChanges.empty() ? "" : " ") + std::string("box:change");
+        }
+        Run();
+        EXPECT_EQ(heard.Take(), expectedChanges);
+    }
+
+    // A plain starting value is held to 0 to 2; a bound variable outside that range
+    // shows as off, toggles to on, and only direct callers of the state image hear of it.
+    YCheckBox clamped(nullptr, YString("c"), YContent::Create(), YValueHolder<int8_t>(9));
+    EXPECT_EQ(clamped.GetState(), 2);
+    EXPECT_EQ(clamped.GetDefaultState(), 2);
+    int8_t stored = 7;
+    YCheckBox& odd = Place(new YCheckBox(&window, YString("odd"), YContent::FromText(YString("x"), 24),
+                                         YValueHolder<int8_t>::Bound(&stored)),
+                           YPoint{10, 10}, YSize{60, 20});
+    Open();
+    EXPECT_EQ(odd.GetState(), 0);
+    uint8_t opacity = 0;
+    EXPECT_THROW(odd.GetStateImage(stored, opacity), YException);
+    odd.Invalidate();
+    Run();
+    ClickOn(odd);
+    EXPECT_EQ(stored, 1);
+    Run();
+    heard.Take();
+
+    // A group of three boxes: the box changed last is on; toggling it leaves it on and
+    // still notifies.
+    YCheckBoxGroup group;
+    YCheckBox* boxes[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        boxes[i] = &Place(new YCheckBox(&window, YString::FromAnsi(("g" + std::to_string(i)).c_str())),
+                          YPoint{10 + 70 * i, 50}, YSize{60, 20});
+        boxes[i]->SetGroup(&group);
+        heard.Watch(*boxes[i]);
+    }
+    window.UpdateDisplay();
+    Run();
+    auto states = [&]
+    {
+        return std::vector<int32_t>{boxes[0]->GetState(), boxes[1]->GetState(),
+                                    boxes[2]->GetState()};
+    };
+    ClickOn(*boxes[1]);
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 1, 0}));
+    ClickOn(*boxes[1]);
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 1, 0}));
+    ClickOn(*boxes[2]);
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(heard.Take(), "g1:change g1:change g2:change");
+
+    // Binding to another variable that holds the same value is a change: the group
+    // follows.
+    int8_t other = 0;
+    boxes[0]->SetChecked(YValueHolder<int8_t>::Bound(&other));
+    EXPECT_EQ(group.current, boxes[0]);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(states(), (std::vector<int32_t>{1, 0, 0}));
+    // Enter toggles on the press; its release does nothing.
+    boxes[2]->SetFocus();
+    Run();
+    Enter(true);
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
+    Enter(false);
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
+}
+
+// The room for the mark: the style's check-box icon size across.
+class BoxStyle : public FlatStyle
+{
+public:
+    int32_t GetSize(int32_t id) override { return id == YStyleSizeCheckBoxIconSize ? 16 : 0; }
+};
+
+TEST(CheckBoxes, LeaveTheStylesRoomAndReadTheirXml)
+{
+    BoxStyle style;
+    YCheckBox box(nullptr, YString("box"), YContent::FromText(YString(), 24));
+    box.SetStyle(&style);
+    int32_t width = -1;
+    int32_t height = -1;
+    box.GetMinimalSize(width, height);
+    EXPECT_EQ(width, 16);
+    YRectangle inner{0, 0, 99, 19};
+    YRectangle client{2, 0, 99, 19};
+    box.AddDecorationSize(inner, client);
+    EXPECT_EQ(inner.left, 16);
+    EXPECT_EQ(client.left, 18);
+
+    YXMLItem element(YString("checkbox"));
+    element.SetAttribute(YString("threestate"), YString("1"));
+    element.SetAttribute(YString("default"), YString("2"));
+    element.SetAttribute(YString("check"), YString("1"));
+    element.SetAttribute(YString("text"), YString("Mute"));
+    box.LoadFromXml(element);
+    EXPECT_TRUE(box.IsThreeState());
+    EXPECT_EQ(box.GetDefaultState(), 2);
+    EXPECT_EQ(box.GetState(), 1);
+    EXPECT_EQ(Ascii(box.GetContent()->text), "Mute");
+    box.SetStyle(nullptr);
+}
+
+// A caption button's control hands its switched state to the caption button and calls
+// its handlers at once.
+TEST(CaptionButtons, TheActionWritesTheStateAndCallsTheHandlersAtOnce)
+{
+    YCaptionButton captionButton(3, true);
+    struct Listener : YEventTarget
+    {
+        void OnClick(const YCaptionButtonClickParams& click) { seen.push_back(click.button); }
+        std::vector<YCaptionButton*> seen;
+    } listener;
+    captionButton.onClick.AddHandler(&listener, &Listener::OnClick);
+    bool state = false;
+    captionButton.boundState = &state;
+
+    YButton button(nullptr, YString("Button0"), 3);
+    button.SetSwitchable(true);
+    button.Switch(true);
+    YControl::CaptionButtonAction(&button);
+    EXPECT_TRUE(listener.seen.empty()) << "no caption button attached yet";
+    EXPECT_FALSE(state);
+
+    button.GetAttachments().Attach(YCaptionButton::ControlTag, &captionButton, 1);
+    YControl::CaptionButtonAction(&button);
+    EXPECT_TRUE(state);
+    ASSERT_EQ(listener.seen.size(), 1u);
+    EXPECT_EQ(listener.seen[0], &captionButton);
+    button.Switch(false);
+    YControl::CaptionButtonAction(&button);
+    EXPECT_FALSE(state);
+    EXPECT_EQ(listener.seen.size(), 2u);
+    YControl::CaptionButtonAction(nullptr);
+    button.GetAttachments().Remove(YCaptionButton::ControlTag);
 }
 } // namespace
