@@ -30,6 +30,7 @@ class YControl;
 class YCursor;
 class YDrawer;
 class YLayout;
+class YStatic;
 class YStyle;
 class YWindow;
 class YWindowSystem;
@@ -678,6 +679,14 @@ public:
     // control's switched state goes into the caption button's state, then its click
     // handlers run at once. Nothing for a control that carries no caption button.
     static void CaptionButtonAction(YControl* pressed);
+    // Docks an "OK" and a "Cancel" button (modal values 1 and 2) at the bottom in a
+    // layout that comes before the window's others; both become default buttons unless
+    // noDefault.
+    void AddOkCancelButtons(bool noDefault);
+    // A label "<control name>Label" with the content in front of the control, both in
+    // this container's last layout (a new two-column grid when it has none); the label
+    // follows the control's enabling and visibility.
+    YStatic* AddLabel(const YContent& label, YControl* control);
 
     // --- Tree services
 
