@@ -446,6 +446,22 @@ void YButton::LoadFromXml(YXMLItem& element)
         SetDrawBackground(static_cast<uint8_t>(ReadInteger(value)) != 0);
 }
 
+bool YButton::StoreState(YXMLItem& element)
+{
+    YControlContent::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("switched"),
+                         YString::FromInteger(IsSwitched() ? 1 : 0));
+    return true;
+}
+
+void YButton::RestoreState(YXMLItem& element)
+{
+    YControlContent::RestoreState(element);
+    YString value;
+    if (Find(element, "switched", value))
+        Switch(ReadInteger(value) != 0);
+}
+
 // --- Repeater buttons ---
 
 YRepeaterButton::YRepeaterButton(YControl* parent, const YString& name, const YContent& content)

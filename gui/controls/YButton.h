@@ -55,6 +55,9 @@ public:
     int32_t OnInputEvent(const YControlEvent& event) override;
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // The switched state under "switched" (1 or 0).
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
     // The content is made private and centred.
     void PrepareContent(YContent& content) override;
     // The switched content while the button has one and is switched.

@@ -189,6 +189,21 @@ int32_t YCheckBox::GetCursor(int32_t, int32_t, YCursor*&)
     return YStdCursorLink;
 }
 
+bool YCheckBox::StoreState(YXMLItem& element)
+{
+    YControlContent::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(GetState()));
+    return true;
+}
+
+void YCheckBox::RestoreState(YXMLItem& element)
+{
+    YControlContent::RestoreState(element);
+    YString value;
+    const int32_t state = Find(element, "check", value) ? ReadInteger(value) : m_defaultState;
+    SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(state)));
+}
+
 void YCheckBox::LoadFromXml(YXMLItem& element)
 {
     YControlContent::LoadFromXml(element);

@@ -44,6 +44,9 @@ public:
     void AddDecorationSize(YRectangle& inner, YRectangle& client) override;
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // The state under "check"; a stored state without it restores the default state.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
 
     // The state shown: the value held, a value outside 0 to 2 (from a variable or a
     // state file) showing as off.

@@ -591,6 +591,33 @@ TEST(CheckBoxes, LeaveTheStylesRoomAndReadTheirXml)
     EXPECT_EQ(box.GetDefaultState(), 2);
     EXPECT_EQ(box.GetState(), 1);
     EXPECT_EQ(Ascii(box.GetContent()->text), "Mute");
+
+    // The state file keeps the state; one without it gives the default state. A state
+    // outside the range read from it shows as off.
+    YXMLItem stored(YString("state"));
+    EXPECT_TRUE(box.StoreState(stored));
+    box.SetState(0);
+    box.RestoreState(stored);
+    EXPECT_EQ(box.GetState(), 1);
+    YXMLItem empty(YString("state"));
+    box.RestoreState(empty);
+    EXPECT_EQ(box.GetState(), 2);
+    YXMLItem odd(YString("state"));
+    odd.SetAttribute(YString("check"), YString("7"));
+    box.RestoreState(odd);
+    EXPECT_EQ(box.GetState(), 0);
+    box.Toggle();
+    EXPECT_EQ(box.GetState(), 1);
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+
+    YButton toggle(nullptr, YString("toggle"), -1);
+    toggle.SetSwitchable(true);
+    toggle.Switch(true);
+    YXMLItem switched(YString("state"));
+    EXPECT_TRUE(toggle.StoreState(switched));
+    toggle.Switch(false);
+    toggle.RestoreState(switched);
+    EXPECT_TRUE(toggle.IsSwitched());
     box.SetStyle(nullptr);
 }
 
