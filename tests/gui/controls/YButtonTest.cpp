@@ -10,9 +10,12 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YStatic.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RendererModel.h"
 #include "tests/gui/controls/ContentTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
@@ -653,5 +656,105 @@ TEST(CaptionButtons, TheActionWritesTheStateAndCallsTheHandlersAtOnce)
     EXPECT_EQ(listener.seen.size(), 2u);
     YControl::CaptionButtonAction(nullptr);
     button.GetAttachments().Remove(YCaptionButton::ControlTag);
+}
+// The flat style with fonts: font 0 of 5-pixel characters with 3 x 4 glyph marks, font 1
+// (bold) of 7-pixel characters with 5 x 6 marks; the text colour opaque white.
+class FontStyle : public FlatStyle
+{
+public:
+    FontStyle()
+    {
+        fonts[1].advance = 7;
+        fonts[1].maskWidth = 5;
+        fonts[1].maskHeight = 6;
+    }
+    YFont* GetFont(int32_t id, YControl*, YDrawState) override { return &fonts[id == 1 ? 1 : 0]; }
+    YColor GetColor(int32_t id, YControl*, YDrawState) override
+    {
+        return id == 0 ? YColor{255, 255, 255, 255} : YColor{};
+    }
+    FakeFont fonts[2];
+};
+
+// A window of a static, a button held down, a default button and check boxes in their
+// three states: each shows the style's colour of its type and drawing state, and the
+// default button's text is drawn in the bold font.
+TEST_F(ButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
+{
+    FontStyle fontStyle;
+    LiveWindow shownWindow(&fontStyle, YSize{260, 100}, "Shown");
+    // The window owns these and deletes them with itself.
+    auto add = [](YControl* control, YPoint at, YSize size) -> YControl&
+    {
+        control->SetPositionInParent(at);
+        control->StoreSize(size);
+        control->Flags().SetGrowToMinimalSize(false);
+        return *control;
+    };
+    YControl& label = add(new YStatic(&shownWindow, YString("label"), YContent::Create()),
+                          YPoint{10, 10}, YSize{60, 20});
+    auto& held = static_cast<YButton&>(add(NewButton(&shownWindow, ""), YPoint{80, 10}, YSize{60, 20}));
+    auto& ok = static_cast<YButton&>(add(
+        new YButton(&shownWindow, YString("ok"), YContent::FromText(YString("Ok"), 24)),
+        YPoint{150, 10}, YSize{80, 20}));
+    ok.SetDefault();
+    YCheckBox* boxes[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        boxes[i] = &static_cast<YCheckBox&>(
+            add(new YCheckBox(&shownWindow, YString::FromAnsi(("box" + std::to_string(i)).c_str()),
+                              YContent::Create(), YValueHolder<int8_t>(static_cast<int8_t>(i))),
+                YPoint{10 + 70 * i, 50}, YSize{60, 20}));
+    }
+    shownWindow.Open(YPoint{100, 100});
+    Run();
+    Press(Centre(held));
+    ASSERT_TRUE(held.IsDrawnPressed());
+    backend->MouseMove(YPoint{90, 90}); // off the window: nothing is hot
+    Run();
+
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(shownWindow.Handle()), shown);
+    WriteArtefact(shown, "controls-content.png");
+    auto colourAt = [&](const YControl& control, int32_t x, int32_t y)
+    {
+        const YPoint origin = control.GetOrigin();
+        return shown.GetColor(origin.x + x, origin.y + y);
+    };
+    const YColor windowColour =
+        FlatStyle::ColourOf(YControlTypeWindow, shownWindow.GetDrawState());
+    const YColor labelColour = Model::BlendColour(
+        int(YColorOp::Alphablend), windowColour,
+        FlatStyle::ColourOf(YControlTypeStatic, label.GetDrawState()), 255);
+    EXPECT_TRUE(SameColor(colourAt(label, 1, 1), labelColour));
+    EXPECT_TRUE(held.GetDrawState() & YDrawStateClicked);
+    for (YControl* control : std::initializer_list<YControl*>{&held, &ok, boxes[0], boxes[1], boxes[2]})
+    {
+        SCOPED_TRACE(Ascii(control->GetName()));
+        const YColor expected =
+            FlatStyle::ColourOf(control->GetControlType(), control->GetDrawState());
+        for (const YPoint p : {YPoint{0, 0}, YPoint{1, 1}, YPoint{59, 19}, YPoint{2, 18}})
+            EXPECT_TRUE(SameColor(colourAt(*control, p.x, p.y), expected)) << p.x << " " << p.y;
+    }
+    EXPECT_FALSE(SameColor(FlatStyle::ColourOf(YControlTypeButton, held.GetDrawState()),
+                           FlatStyle::ColourOf(YControlTypeButton, ok.GetDrawState())))
+        << "the held button looks pressed";
+
+    // The text's glyph marks: two characters of the bold font's 5 x 6 marks (the normal
+    // font's are 3 x 4), light on the button's colour.
+    const YColor buttonColour = FlatStyle::ColourOf(YControlTypeButton, ok.GetDrawState());
+    int32_t marked = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+        {
+            const YColor c = colourAt(ok, x, y);
+            if (!SameColor(c, buttonColour))
+            {
+                ++marked;
+                EXPECT_GE(c.green, 250) << Describe(c);
+            }
+        }
+    EXPECT_EQ(marked, 2 * 5 * 6);
+    Release(Centre(held));
 }
 } // namespace
