@@ -12,6 +12,7 @@
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
 namespace
@@ -144,6 +145,14 @@ TEST_F(Dialogs, AnInformationMessageEndsWithItsButtonAndPutsTheCursorBack)
                 shownCaption = Ascii(window->GetCaption());
                 cursorMeanwhile = manager->GetForcedCursor();
                 YButton* button = window->GetButton(0);
+                if (*caption == 0)
+                {
+                    // What a person sees of the message, kept as a picture.
+                    YBitmap picture;
+                    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), picture);
+                    WriteArtefact(picture, "message-window.png");
+                    EXPECT_EQ(picture.GetWidth(), 480);
+                }
                 EXPECT_EQ(button->GetContent()->image.number, 29) << "the ok icon only";
                 EXPECT_TRUE(button->GetContent()->text.IsEmpty());
                 ClickOn(*button, false);
