@@ -12,9 +12,9 @@ YContentData::YContentData(const YContentData& other)
       font(other.font), imageFlags(other.imageFlags), imageAlpha(other.imageAlpha),
       maskColor(other.maskColor), imageKind(other.imageKind), image(other.image),
       imagePosition(other.imagePosition), space(other.space), controlLink(other.controlLink),
-      customDraw(other.customDraw), object(other.object),
-      borderX(other.borderX), borderY(other.borderY), alignment(other.alignment),
-      valueMode(other.valueMode), value(other.value)
+      customDraw(other.customDraw), object(other.object), borderX(other.borderX),
+      borderY(other.borderY), alignment(other.alignment), valueMode(other.valueMode),
+      value(other.value)
 {
     if ((flags & OwnsObject) != 0 && object != nullptr)
     {
@@ -303,9 +303,9 @@ struct Parts
 
 int32_t YContentData::GetTextImageSpace(const YContentStyle& style) const
 {
-    return std::max(space, style.GetSize(imagePosition < AboveText
-                                             ? YContentStyle::XSpaceInContent
-                                             : YContentStyle::YSpaceInContent));
+    return std::max(space,
+                    style.GetSize(imagePosition < AboveText ? YContentStyle::XSpaceInContent
+                                                            : YContentStyle::YSpaceInContent));
 }
 
 // Borders, text, image and spacing as every measuring operation reads them.

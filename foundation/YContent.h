@@ -128,8 +128,8 @@ public:
     void Draw(const YContent& content, YDrawer& drawer, const YRectangle& rectangle) const;
     // Draws the resolved image (a bitmap, or for image kind 1 an alpha mask coloured
     // with the maskColor colour) placed in the rectangle by the layout.
-    void DrawImage(YDrawer& drawer, const YRectangle& rectangle, YBaseBitmap* image,
-                   uint8_t layout, uint8_t alpha, YColorOp op) const;
+    void DrawImage(YDrawer& drawer, const YRectangle& rectangle, YBaseBitmap* image, uint8_t layout,
+                   uint8_t alpha, YColorOp op) const;
 
     uint16_t flags = 0;
     YString text;
@@ -173,7 +173,10 @@ public:
 private:
     void DeleteOwned() noexcept;
     // The content is drawn by its function or an embedded control that is not asked.
-    bool MeasuresNothing() const noexcept { return customDraw != nullptr || controlLink != nullptr; }
+    bool MeasuresNothing() const noexcept
+    {
+        return customDraw != nullptr || controlLink != nullptr;
+    }
     void GetDocumentSize(const YContentStyle& style, int32_t& width, int32_t& height) const;
     // The narrowest width at which the document's items fit the height.
     int32_t GetDocumentWidthForHeight(const YContentStyle& style, int64_t height) const;

@@ -53,8 +53,7 @@ public:
         GetTextSize(text, width, height);
         return width;
     }
-    virtual int32_t GetTextWidthForHeight(const YString& text, uint8_t flags,
-                                          int32_t height) const
+    virtual int32_t GetTextWidthForHeight(const YString& text, uint8_t flags, int32_t height) const
     {
         (void)height;
         return GetMinimalTextWidth(text, flags);

@@ -20,19 +20,6 @@ namespace
 {
 constexpr uint32_t EnterKey = 13;
 
-int32_t ReadInteger(const YString& text)
-{
-    return YSaturate(YStringConversion::StringToInteger(text));
-}
-
-bool Find(YXMLItem& element, const char* name, YString& value)
-{
-    if (!element.HasAttribute(YString::FromLiteral(name)))
-        return false;
-    value = element.GetCachedAttribute();
-    return true;
-}
-
 YContent IconContent(int32_t icon)
 {
     return icon >= 0 ? YContent::FromStdIcon(icon, 0) : YContent::Create();
@@ -45,8 +32,8 @@ struct StandardKind
     int32_t modalValue;
 };
 constexpr StandardKind StandardKinds[] = {
-    {"Ok", 29, 1}, {"Cancel", 28, 2}, {"Close", 28, 2},
-    {"Yes", 29, 3}, {"No", 28, 4},    {"Process", 38, 0},
+    {"Ok", 29, 1},  {"Cancel", 28, 2}, {"Close", 28, 2},
+    {"Yes", 29, 3}, {"No", 28, 4},     {"Process", 38, 0},
 };
 
 uint8_t ScaledAlpha(int32_t alpha, int32_t factor) noexcept
@@ -417,33 +404,34 @@ void YButton::LoadFromXml(YXMLItem& element)
 {
     YControlContent::LoadFromXml(element);
     YString value;
-    if (Find(element, "default", value) && ReadInteger(value) != 0)
+    if (YFindXmlAttribute(element, "default", value) && YReadXmlInteger(value) != 0)
         SetDefault();
-    if (Find(element, "switchable", value))
+    if (YFindXmlAttribute(element, "switchable", value))
     {
         uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~Switchable) | static_cast<uint8_t>(ReadInteger(value)));
+        byte = static_cast<uint8_t>((byte & ~Switchable) |
+                                    static_cast<uint8_t>(YReadXmlInteger(value)));
     }
-    if (Find(element, "unswitchable", value))
+    if (YFindXmlAttribute(element, "unswitchable", value))
     {
         uint8_t& byte = Flags().Byte(10);
         byte = static_cast<uint8_t>((byte & ~Unswitchable) |
-                                    static_cast<uint8_t>(ReadInteger(value) * 2));
+                                    static_cast<uint8_t>(YReadXmlInteger(value) * 2));
     }
-    if (Find(element, "switched", value))
-        Switch(static_cast<uint8_t>(ReadInteger(value)) != 0);
-    if (Find(element, "switchedvalue", value))
+    if (YFindXmlAttribute(element, "switched", value))
+        Switch(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
+    if (YFindXmlAttribute(element, "switchedvalue", value))
     {
         YTreeLocker lock(this, YERWLock::Write);
-        m_switchedValue = ReadInteger(value);
+        m_switchedValue = YReadXmlInteger(value);
         Invalidate();
     }
-    if (Find(element, "unswitchedvalue", value))
-        SetUnswitchedValue(ReadInteger(value));
-    if (Find(element, "modalvalue", value))
+    if (YFindXmlAttribute(element, "unswitchedvalue", value))
+        SetUnswitchedValue(YReadXmlInteger(value));
+    if (YFindXmlAttribute(element, "modalvalue", value))
         m_modalValue = YParseModalValue(value);
-    if (Find(element, "showbackground", value))
-        SetDrawBackground(static_cast<uint8_t>(ReadInteger(value)) != 0);
+    if (YFindXmlAttribute(element, "showbackground", value))
+        SetDrawBackground(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
 }
 
 bool YButton::StoreState(YXMLItem& element)
@@ -458,8 +446,8 @@ void YButton::RestoreState(YXMLItem& element)
 {
     YControlContent::RestoreState(element);
     YString value;
-    if (Find(element, "switched", value))
-        Switch(ReadInteger(value) != 0);
+    if (YFindXmlAttribute(element, "switched", value))
+        Switch(YReadXmlInteger(value) != 0);
 }
 
 // --- Repeater buttons ---
@@ -506,10 +494,9 @@ YButtonWithInfo::YButtonWithInfo(YControl* parent, const YString& name, const YS
                    .Arg(YStdIconNames.Text(icon))
                    .ToString();
     const YString row =
-        YFormat(YString::FromLiteral(
-                    "<tr padding=0 cellspaces=0 height=100%><td valign=center "
-                    "width=MaxStdIconSizeX padding=3>{0}</td><td valign=center "
-                    "autosize=1><p><b>{1}</b><p>{2}</td></tr>"))
+        YFormat(YString::FromLiteral("<tr padding=0 cellspaces=0 height=100%><td valign=center "
+                                     "width=MaxStdIconSizeX padding=3>{0}</td><td valign=center "
+                                     "autosize=1><p><b>{1}</b><p>{2}</td></tr>"))
             .Arg(cell)
             .Arg(title)
             .Arg(description)

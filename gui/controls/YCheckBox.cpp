@@ -14,19 +14,6 @@ namespace
 {
 constexpr uint32_t EnterKey = 13;
 
-int32_t ReadInteger(const YString& text)
-{
-    return YSaturate(YStringConversion::StringToInteger(text));
-}
-
-bool Find(YXMLItem& element, const char* name, YString& value)
-{
-    if (!element.HasAttribute(YString::FromLiteral(name)))
-        return false;
-    value = element.GetCachedAttribute();
-    return true;
-}
-
 YValueHolder<int8_t> Clamped(const YValueHolder<int8_t>& state)
 {
     if (state.IsBound() || !state.IsAssigned())
@@ -160,7 +147,8 @@ void YCheckBox::GetMinimalSize(int32_t& width, int32_t& height)
 
 void YCheckBox::AddDecorationSize(YRectangle& inner, YRectangle& client)
 {
-    const int32_t room = GetStyle() != nullptr ? GetStyle()->GetSize(YStyleSizeCheckBoxIconSize) : 0;
+    const int32_t room =
+        GetStyle() != nullptr ? GetStyle()->GetSize(YStyleSizeCheckBoxIconSize) : 0;
     inner.left = YAddSaturated(inner.left, room);
     client.left = YAddSaturated(client.left, room);
 }
@@ -200,7 +188,8 @@ void YCheckBox::RestoreState(YXMLItem& element)
 {
     YControlContent::RestoreState(element);
     YString value;
-    const int32_t state = Find(element, "check", value) ? ReadInteger(value) : m_defaultState;
+    const int32_t state =
+        YFindXmlAttribute(element, "check", value) ? YReadXmlInteger(value) : m_defaultState;
     SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(state)));
 }
 
@@ -208,27 +197,25 @@ void YCheckBox::LoadFromXml(YXMLItem& element)
 {
     YControlContent::LoadFromXml(element);
     YString value;
-    if (Find(element, "threestate", value))
+    if (YFindXmlAttribute(element, "threestate", value))
     {
         uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~ThreeState) | static_cast<uint8_t>(ReadInteger(value)));
+        byte = static_cast<uint8_t>((byte & ~ThreeState) |
+                                    static_cast<uint8_t>(YReadXmlInteger(value)));
         UpdateDisplay();
     }
-    if (Find(element, "default", value))
-        m_defaultState = static_cast<int8_t>(ReadInteger(value));
-    if (Find(element, "check", value))
-        SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(ReadInteger(value))));
+    if (YFindXmlAttribute(element, "default", value))
+        m_defaultState = static_cast<int8_t>(YReadXmlInteger(value));
+    if (YFindXmlAttribute(element, "check", value))
+        SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(YReadXmlInteger(value))));
 }
 
 YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parent, const YString& name, const YString& title,
-                                     const YString& description,
-                                     const YValueHolder<int8_t>& state)
+                                     const YString& description, const YValueHolder<int8_t>& state)
     : YCheckBox(parent, name, YContent::FromText(YString(), 24), state)
 {
-    const YString text = YFormat(YString::FromLiteral("<b>{0}</b><p>{1}"))
-                             .Arg(title)
-                             .Arg(description)
-                             .ToString();
+    const YString text =
+        YFormat(YString::FromLiteral("<b>{0}</b><p>{1}")).Arg(title).Arg(description).ToString();
     auto* document = new YSTML();
     YContent content = YContent::Create();
     content.MakePrivate().SetSTMLDocument(document);

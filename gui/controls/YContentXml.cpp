@@ -8,48 +8,30 @@
 
 // A content's description in XML and its styled text.
 
-namespace
-{
-// An optional "-" and the decimal digits up to the first other character (none read
-// as 0), held to the 32-bit range.
-int32_t ReadInteger(const YString& text)
-{
-    return YSaturate(YStringConversion::StringToInteger(text));
-}
-
-bool Find(YXMLItem& element, const char* name, YString& value)
-{
-    if (!element.HasAttribute(YString::FromLiteral(name)))
-        return false;
-    value = element.GetCachedAttribute();
-    return true;
-}
-} // namespace
-
 void YContentData::LoadFromXml(YXMLItem& element, const YContentStyle* style)
 {
     YString value;
-    if (Find(element, "stml", value))
+    if (YFindXmlAttribute(element, "stml", value))
         SetSTMLText(value);
     else
     {
-        if (Find(element, "text", value))
+        if (YFindXmlAttribute(element, "text", value))
             SetText(value);
-        if (Find(element, "icon", value))
+        if (YFindXmlAttribute(element, "icon", value))
             SetStdIcon(YParseStdIcon(value));
-        else if (Find(element, "bitmap", value))
+        else if (YFindXmlAttribute(element, "bitmap", value))
             SetStdBitmap(YParseStdBitmap(value));
     }
-    if (Find(element, "font", value))
+    if (YFindXmlAttribute(element, "font", value))
         font = YParseStdFont(value);
-    if (Find(element, "alignment", value))
+    if (YFindXmlAttribute(element, "alignment", value))
         alignment = YParseAlignment(value);
     // A border given makes the borders the content's own; the one not given keeps the
     // size the style gave the content so far.
     YString x;
     YString y;
-    const bool hasX = Find(element, "borderx", x);
-    const bool hasY = Find(element, "bordery", y);
+    const bool hasX = YFindXmlAttribute(element, "borderx", x);
+    const bool hasY = YFindXmlAttribute(element, "bordery", y);
     if ((hasX || hasY) && (flags & HasBorder) == 0)
     {
         borderX = static_cast<int16_t>(
@@ -59,11 +41,11 @@ void YContentData::LoadFromXml(YXMLItem& element, const YContentStyle* style)
         flags |= HasBorder;
     }
     if (hasX)
-        borderX = static_cast<int16_t>(static_cast<uint16_t>(ReadInteger(x)));
+        borderX = static_cast<int16_t>(static_cast<uint16_t>(YReadXmlInteger(x)));
     if (hasY)
-        borderY = static_cast<int16_t>(static_cast<uint16_t>(ReadInteger(y)));
-    if (Find(element, "spacebetweentextandbitmap", value))
-        space = ReadInteger(value);
+        borderY = static_cast<int16_t>(static_cast<uint16_t>(YReadXmlInteger(y)));
+    if (YFindXmlAttribute(element, "spacebetweentextandbitmap", value))
+        space = YReadXmlInteger(value);
 }
 
 void YContentData::SetSTMLText(const YString& markup)

@@ -96,7 +96,8 @@ void YControlContent::DrawBackground(YDrawer& drawer)
         YColor colour = drawer.GetColor(1);
         colour = YColor{uint8_t(255 - colour.blue), uint8_t(255 - colour.green),
                         uint8_t(255 - colour.red), colour.alpha};
-        colour.alpha = static_cast<uint8_t>((int32_t{colour.alpha} + 1) * drawer.GetStateAlpha() / 256);
+        colour.alpha =
+            static_cast<uint8_t>((int32_t{colour.alpha} + 1) * drawer.GetStateAlpha() / 256);
         const YSize size = GetCurrentSize();
         drawer.FillRectangle(YRectangle{0, 0, size.width - 1, size.height - 1}, colour,
                              YColorOp::Alphablend);

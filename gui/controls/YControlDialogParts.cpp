@@ -37,8 +37,8 @@ void YControl::AddOkCancelButtons(bool noDefault)
 YStatic* YControl::AddLabel(const YContent& label, YControl* control)
 {
     YTreeLocker lock(this, YERWLock::Write);
-    YLayout* layout = m_layouts.IsEmpty() ? new YLayoutGrid(this, 2, 0)
-                                          : m_layouts[m_layouts.Count() - 1];
+    YLayout* layout =
+        m_layouts.IsEmpty() ? new YLayoutGrid(this, 2, 0) : m_layouts[m_layouts.Count() - 1];
     auto* labelStatic = new YStatic(
         this, YString::Concat(control->GetName(), YString::FromLiteral("Label")), label);
     labelStatic->SetLayoutRatio(YPoint{0, 0});

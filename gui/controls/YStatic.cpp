@@ -127,7 +127,8 @@ void YPanelGradient::Paint(YDrawer& drawer)
         line(bottomLineIndex, bottomFactor, YPoint{r.left, r.bottom}, YPoint{r.right, r.bottom});
         --r.bottom;
     }
-    YColor first = color1.alpha != 0 ? color1 : Factored(drawer.GetColor(color1Index), color1Factor);
+    YColor first =
+        color1.alpha != 0 ? color1 : Factored(drawer.GetColor(color1Index), color1Factor);
     YColor second =
         color2.alpha != 0 ? color2 : Factored(drawer.GetColor(color2Index), color2Factor);
     first.alpha = 255;
@@ -158,8 +159,7 @@ void YPanelGradient::OnPress()
     PostChange();
 }
 
-YPanelGradientRed::YPanelGradientRed(YControl* parent, const YString& name,
-                                     const YContent& content)
+YPanelGradientRed::YPanelGradientRed(YControl* parent, const YString& name, const YContent& content)
     : YPanelGradient(parent, name, content)
 {
     color1Index = YStdColorRed;

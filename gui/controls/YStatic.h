@@ -18,8 +18,7 @@ class YStaticMultiLine : public YStatic
 {
 public:
     // The text flags without the one-line bit.
-    YStaticMultiLine(YControl* parent, const YString& name, const YString& text,
-                     uint8_t textFlags);
+    YStaticMultiLine(YControl* parent, const YString& name, const YString& text, uint8_t textFlags);
 };
 
 // A filled swatch, plain or rounded, that may carry a content.

@@ -37,10 +37,9 @@ public:
     ClipScope(YDrawer& drawer, const YRectangle& within)
         : m_drawer(drawer), m_saved(drawer.GetClipRectangle())
     {
-        m_drawer.SetClipRectangle(YRectangle{std::max(m_saved.left, within.left),
-                                             std::max(m_saved.top, within.top),
-                                             std::min(m_saved.right, within.right),
-                                             std::min(m_saved.bottom, within.bottom)});
+        m_drawer.SetClipRectangle(YRectangle{
+            std::max(m_saved.left, within.left), std::max(m_saved.top, within.top),
+            std::min(m_saved.right, within.right), std::min(m_saved.bottom, within.bottom)});
     }
     ~ClipScope() { m_drawer.SetClipRectangle(m_saved); }
     ClipScope(const ClipScope&) = delete;
@@ -73,8 +72,7 @@ YBaseBitmap* ResolveImage(const YContentData& data, const YContent& content, YDr
 }
 } // namespace
 
-void YContentData::Draw(const YContent& content, YDrawer& drawer,
-                        const YRectangle& rectangle) const
+void YContentData::Draw(const YContent& content, YDrawer& drawer, const YRectangle& rectangle) const
 {
     int32_t bx = borderX;
     int32_t by = borderY;
@@ -146,10 +144,10 @@ void YContentData::Draw(const YContent& content, YDrawer& drawer,
     if (hasText && image != nullptr)
     {
         const YString shown = GetText(content);
-        const int32_t s = std::max(drawer.GetSize(imagePosition < AboveText
-                                                      ? YContentStyle::XSpaceInContent
-                                                      : YContentStyle::YSpaceInContent),
-                                   space);
+        const int32_t s =
+            std::max(drawer.GetSize(imagePosition < AboveText ? YContentStyle::XSpaceInContent
+                                                              : YContentStyle::YSpaceInContent),
+                     space);
         const int32_t iw = image->GetWidth();
         const int32_t ih = image->GetHeight();
         YRectangle textPart;

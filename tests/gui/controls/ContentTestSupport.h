@@ -22,10 +22,7 @@
 class ContentDrawer : public YDrawer
 {
 public:
-    ContentDrawer()
-    {
-        fonts[1].advance = 7;
-    }
+    ContentDrawer() { fonts[1].advance = 7; }
 
     struct Text
     {
@@ -45,10 +42,7 @@ public:
         std::vector<YColor> pixels;
     };
 
-    YFont* GetFont(int32_t id) const override
-    {
-        return &fonts[id < 0 || id > 1 ? 0 : id];
-    }
+    YFont* GetFont(int32_t id) const override { return &fonts[id < 0 || id > 1 ? 0 : id]; }
     int32_t GetSize(int32_t id) const override
     {
         auto found = sizes.find(id);
@@ -110,7 +104,8 @@ public:
     void MoveTo(const YPoint& point) override { penAt = point; }
     void LineTo(const YPoint& point, const YColor& colour, YColorOp) override
     {
-        fills.push_back(Fill{"line", YRectangle{penAt.x, penAt.y, point.x, point.y}, colour, {}, 0});
+        fills.push_back(
+            Fill{"line", YRectangle{penAt.x, penAt.y, point.x, point.y}, colour, {}, 0});
         penAt = point;
     }
 

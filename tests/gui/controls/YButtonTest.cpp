@@ -122,7 +122,8 @@ protected:
 
 YButton* NewButton(YControl* parent, const char* name)
 {
-    return new YButton(parent, YString::FromAnsi(name), YContent::FromText(YString::FromAnsi(name), 24));
+    return new YButton(parent, YString::FromAnsi(name),
+                       YContent::FromText(YString::FromAnsi(name), 24));
 }
 
 TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
@@ -137,13 +138,25 @@ TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
         const char* notifications;
     } cases[] = {
         {"another member becomes the choice", false, true, {0}, 0, "b0:change b0:click"},
-        {"the choice clicked again stays", false, true, {0, 0}, 0,
+        {"the choice clicked again stays",
+         false,
+         true,
+         {0, 0},
+         0,
          "b0:change b0:click b0:change b0:click"},
-        {"an unswitchable choice lets the group go", true, true, {0, 0}, -1,
+        {"an unswitchable choice lets the group go",
+         true,
+         true,
+         {0, 0},
+         -1,
          "b0:change b0:click b0:change b0:click"},
         {"the current choice clicked", false, true, {1}, 1, "b1:change b1:click"},
         {"a member that does not switch only clicks", false, false, {0}, 1, "b0:click"},
-        {"across the group", false, true, {2, 0, 1}, 1,
+        {"across the group",
+         false,
+         true,
+         {2, 0, 1},
+         1,
          "b2:change b2:click b0:change b0:click b1:change b1:click"},
     };
     bool opened = false;
@@ -155,8 +168,8 @@ TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
         for (int32_t i = 0; i < 3; ++i)
         {
             const std::string name = "b" + std::to_string(i);
-            buttons[i] = &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10},
-                                YSize{60, 20});
+            buttons[i] =
+                &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10}, YSize{60, 20});
             buttons[i]->SetSwitchable(i != 0 || c.firstSwitchable);
             buttons[i]->SetUnswitchable(c.unswitchable);
             heard.Watch(*buttons[i]);
@@ -240,9 +253,9 @@ TEST_F(ButtonTest, EnterClicksOnlyAfterItsOwnPress)
 
 TEST_F(ButtonTest, ARepeaterClicksWhileHeldAtShrinkingIntervals)
 {
-    YRepeaterButton& repeater = Place(
-        new YRepeaterButton(&window, YString("repeat"), YContent::FromText(YString("+"), 24)),
-        YPoint{10, 10}, YSize{40, 20});
+    YRepeaterButton& repeater =
+        Place(new YRepeaterButton(&window, YString("repeat"), YContent::FromText(YString("+"), 24)),
+              YPoint{10, 10}, YSize{40, 20});
     heard.Watch(repeater);
     Open();
 
@@ -312,8 +325,8 @@ TEST_F(ButtonTest, StandardButtonsAndModalValues)
         const char* text;
         int32_t icon;
         int32_t modalValue;
-    } kinds[] = {{0, "Ok", 29, 1},  {1, "Cancel", 28, 2}, {2, "Close", 28, 2}, {3, "Yes", 29, 3},
-                 {4, "No", 28, 4},  {5, "Process", 38, 0}, {6, "", -1, 0},     {-1, "", -1, 0}};
+    } kinds[] = {{0, "Ok", 29, 1}, {1, "Cancel", 28, 2},  {2, "Close", 28, 2}, {3, "Yes", 29, 3},
+                 {4, "No", 28, 4}, {5, "Process", 38, 0}, {6, "", -1, 0},      {-1, "", -1, 0}};
     for (const auto& k : kinds)
     {
         SCOPED_TRACE(k.kind);
@@ -331,8 +344,8 @@ TEST_F(ButtonTest, StandardButtonsAndModalValues)
     // "Process" does not end the dialog; "Ok" ends it with 1 after posting its click.
     YButton& process = Place(new YButton(&window, YString("process"), YStandardButton::Process),
                              YPoint{10, 10}, YSize{60, 20});
-    YButton& ok =
-        Place(new YButton(&window, YString("ok"), YStandardButton::Ok), YPoint{80, 10}, YSize{60, 20});
+    YButton& ok = Place(new YButton(&window, YString("ok"), YStandardButton::Ok), YPoint{80, 10},
+                        YSize{60, 20});
     heard.Watch(process);
     heard.Watch(ok);
     window.Create(YPoint{100, 100});
@@ -426,7 +439,8 @@ TEST_F(ButtonTest, AMemberDeletedLeavesItsGroup)
     for (int32_t i = 0; i < 3; ++i)
     {
         const std::string name = "b" + std::to_string(i);
-        buttons[i] = &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10}, YSize{60, 20});
+        buttons[i] =
+            &Place(NewButton(&window, name.c_str()), YPoint{10 + 70 * i, 10}, YSize{60, 20});
         buttons[i]->SetSwitchable(true);
     }
     for (int32_t i = 0; i < 3; ++i)
@@ -506,9 +520,10 @@ TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
     EXPECT_EQ(clamped.GetState(), 2);
     EXPECT_EQ(clamped.GetDefaultState(), 2);
     int8_t stored = 7;
-    YCheckBox& odd = Place(new YCheckBox(&window, YString("odd"), YContent::FromText(YString("x"), 24),
-                                         YValueHolder<int8_t>::Bound(&stored)),
-                           YPoint{10, 10}, YSize{60, 20});
+    YCheckBox& odd =
+        Place(new YCheckBox(&window, YString("odd"), YContent::FromText(YString("x"), 24),
+                            YValueHolder<int8_t>::Bound(&stored)),
+              YPoint{10, 10}, YSize{60, 20});
     Open();
     EXPECT_EQ(odd.GetState(), 0);
     uint8_t opacity = 0;
@@ -526,15 +541,15 @@ TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
     YCheckBox* boxes[3];
     for (int32_t i = 0; i < 3; ++i)
     {
-        boxes[i] = &Place(new YCheckBox(&window, YString::FromAnsi(("g" + std::to_string(i)).c_str())),
-                          YPoint{10 + 70 * i, 50}, YSize{60, 20});
+        boxes[i] =
+            &Place(new YCheckBox(&window, YString::FromAnsi(("g" + std::to_string(i)).c_str())),
+                   YPoint{10 + 70 * i, 50}, YSize{60, 20});
         boxes[i]->SetGroup(&group);
         heard.Watch(*boxes[i]);
     }
     window.UpdateDisplay();
     Run();
-    auto states = [&]
-    {
+    auto states = [&] {
         return std::vector<int32_t>{boxes[0]->GetState(), boxes[1]->GetState(),
                                     boxes[2]->GetState()};
     };
@@ -693,10 +708,11 @@ TEST_F(ButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
     };
     YControl& label = add(new YStatic(&shownWindow, YString("label"), YContent::Create()),
                           YPoint{10, 10}, YSize{60, 20});
-    auto& held = static_cast<YButton&>(add(NewButton(&shownWindow, ""), YPoint{80, 10}, YSize{60, 20}));
-    auto& ok = static_cast<YButton&>(add(
-        new YButton(&shownWindow, YString("ok"), YContent::FromText(YString("Ok"), 24)),
-        YPoint{150, 10}, YSize{80, 20}));
+    auto& held =
+        static_cast<YButton&>(add(NewButton(&shownWindow, ""), YPoint{80, 10}, YSize{60, 20}));
+    auto& ok = static_cast<YButton&>(
+        add(new YButton(&shownWindow, YString("ok"), YContent::FromText(YString("Ok"), 24)),
+            YPoint{150, 10}, YSize{80, 20}));
     ok.SetDefault();
     YCheckBox* boxes[3];
     for (int32_t i = 0; i < 3; ++i)
@@ -721,14 +737,14 @@ TEST_F(ButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
         const YPoint origin = control.GetOrigin();
         return shown.GetColor(origin.x + x, origin.y + y);
     };
-    const YColor windowColour =
-        FlatStyle::ColourOf(YControlTypeWindow, shownWindow.GetDrawState());
-    const YColor labelColour = Model::BlendColour(
-        int(YColorOp::Alphablend), windowColour,
-        FlatStyle::ColourOf(YControlTypeStatic, label.GetDrawState()), 255);
+    const YColor windowColour = FlatStyle::ColourOf(YControlTypeWindow, shownWindow.GetDrawState());
+    const YColor labelColour =
+        Model::BlendColour(int(YColorOp::Alphablend), windowColour,
+                           FlatStyle::ColourOf(YControlTypeStatic, label.GetDrawState()), 255);
     EXPECT_TRUE(SameColor(colourAt(label, 1, 1), labelColour));
     EXPECT_TRUE(held.GetDrawState() & YDrawStateClicked);
-    for (YControl* control : std::initializer_list<YControl*>{&held, &ok, boxes[0], boxes[1], boxes[2]})
+    for (YControl* control :
+         std::initializer_list<YControl*>{&held, &ok, boxes[0], boxes[1], boxes[2]})
     {
         SCOPED_TRACE(Ascii(control->GetName()));
         const YColor expected =

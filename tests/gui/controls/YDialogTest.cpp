@@ -139,8 +139,7 @@ TEST_F(Dialogs, AnInformationMessageEndsWithItsButtonAndPutsTheCursorBack)
         Later(
             [&]
             {
-                auto* window =
-                    dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                auto* window = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
                 ASSERT_NE(window, nullptr);
                 shownCaption = Ascii(window->GetCaption());
                 cursorMeanwhile = manager->GetForcedCursor();

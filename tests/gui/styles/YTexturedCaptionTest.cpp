@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/YEventProcessor.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
