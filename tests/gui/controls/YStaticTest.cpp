@@ -5,8 +5,12 @@
 
 #include "foundation/YEventProcessor.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
 #include "gui/controls/YStatic.h"
+#include "gui/drawing/YRenderer.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/StyleTestSupport.h"
 #include "tests/gui/controls/ContentTestSupport.h"
 
 namespace
@@ -240,5 +244,83 @@ TEST(Statics, SharedContentsChangeOnlyWhereMadePrivate)
     EXPECT_EQ(first->textFlags, 24);
     control.SetCaptionContent(shared);
     EXPECT_EQ(control.GetCaptionContent().Get(), shared.Get());
+}
+// A style whose drawers measure with the content test drawer's fake fonts and sizes.
+class MeasuringStyle : public NeutralStyle
+{
+public:
+    MeasuringStyle() { SetRenderer(new Renderer(this)); }
+    class Renderer : public YRenderer_YBitmap
+    {
+    public:
+        explicit Renderer(YStyle* style) : YRenderer_YBitmap(style) {}
+        YDrawer* CreateDrawer(YControl*) override { return new ContentDrawer; }
+        void ReleaseDrawer(YControl*, YDrawer* drawer) override { delete drawer; }
+    };
+};
+
+TEST(ContentControls, MeasureTheirContentAndPaintItIntoTheClientRectangle)
+{
+    MeasuringStyle style;
+    // "aaa bbb" wraps: 5-pixel characters and blanks, lines of 10; borders 5 and 6.
+    YStatic text(nullptr, YString("text"), YContent::FromText(YString("aaa bbb"), 0));
+    text.SetStyle(&style);
+    int32_t width = 0;
+    int32_t height = 0;
+    text.GetMinimalSize(width, height);
+    EXPECT_EQ(width, 35 + 10);
+    EXPECT_EQ(height, 10 + 12);
+    text.Flags().SetPlastic(true);
+    text.GetMinimalSize(width, height);
+    EXPECT_EQ(width, 15 + 10) << "plastic: the widest word";
+    EXPECT_EQ(height, 10 + 12);
+    EXPECT_EQ(text.ComputePlasticSize(0, 30 + 10), 20 + 12) << "the height for a width";
+    EXPECT_EQ(text.ComputePlasticSize(1, 20 + 12), 15 + 10) << "the width for a height";
+
+    // A selected control is filled with the inverted shape colour at the state alpha.
+    text.SetStyle(nullptr);
+    Sized(text, YSize{50, 20});
+    text.Flags().SetSelected(true);
+    ContentDrawer drawer;
+    drawer.stateAlpha = 128;
+    text.DrawBackground(drawer);
+    ASSERT_EQ(drawer.fills.size(), 1u);
+    const YColor shape = ContentDrawer::StdColour(1);
+    EXPECT_EQ(drawer.fills[0].colour,
+              (YColor{uint8_t(255 - shape.blue), uint8_t(255 - shape.green),
+                      uint8_t(255 - shape.red), uint8_t((shape.alpha + 1) * 128 / 256)}));
+    EXPECT_EQ(drawer.fills[0].rectangle, (YRectangle{0, 0, 49, 19}));
+    text.Paint(drawer);
+    ASSERT_EQ(drawer.texts.size(), 1u);
+    EXPECT_EQ(drawer.texts[0].rectangle, (YRectangle{5, 6, 44, 13}));
+}
+
+TEST(ContentControls, ButtonsShowTheirSwitchedContentAndLargeControlsTheirDocument)
+{
+    YButton button(nullptr, YString("b"), YContent::FromText(YString("off"), 24));
+    EXPECT_EQ(button.GetContent()->alignment, 0) << "centred";
+    button.SetSwitchedContent(YContent::FromText(YString("on"), 24));
+    button.SetSwitchable(true);
+    EXPECT_EQ(Ascii(button.GetContent()->text), "off");
+    bool outside = true;
+    button.SetSwitched(YValueHolder<bool>::Bound(&outside));
+    EXPECT_EQ(Ascii(button.GetContent()->text), "on");
+    outside = false;
+    EXPECT_EQ(Ascii(button.GetContent()->text), "off");
+    button.Click();
+    EXPECT_TRUE(outside) << "the click writes the caller's variable";
+    button.SetSwitched(YValueHolder<bool>());
+    EXPECT_FALSE(button.IsSwitched()) << "back to its own state";
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+
+    YButtonWithInfo info(nullptr, YString("info"), YString("Title"), YString("Text"), 29);
+    const YContent shown = info.GetContent();
+    EXPECT_EQ(shown->flags & YContentData::HasDocument, YContentData::HasDocument);
+    EXPECT_GT(shown->document->GetItemCount(), 0);
+    YCheckBoxWithInfo box(nullptr, YString("box"), YString("Title"), YString("Text"),
+                          YValueHolder<int8_t>(1));
+    EXPECT_EQ(box.GetContent()->flags & YContentData::HasDocument, YContentData::HasDocument);
+    EXPECT_EQ(box.GetContent()->alignment, 1);
+    EXPECT_EQ(box.GetState(), 1);
 }
 } // namespace
