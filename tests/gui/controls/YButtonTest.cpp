@@ -773,4 +773,84 @@ TEST_F(ButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
     EXPECT_EQ(marked, 2 * 5 * 6);
     Release(Centre(held));
 }
+// The flat style with standard colours: colour n is (20 n, 100, 200 - 10 n, 255).
+class ColourStyle : public FlatStyle
+{
+public:
+    YColor GetColor(int32_t id, YControl*, YDrawState) override
+    {
+        return YColor{uint8_t(20 * id), 100, uint8_t(200 - 10 * id), 255};
+    }
+};
+
+// On the screen a gradient panel shows its four one-pixel lines with their factors and
+// inside them the gradient from its first colour in the top row to its second in the
+// bottom row.
+TEST_F(ButtonTest, AGradientPanelOnTheScreen)
+{
+    ColourStyle colours;
+    LiveWindow shownWindow(&colours, YSize{120, 80}, "Gradient");
+    auto* panel = new YPanelGradient(&shownWindow, YString("panel"), YContent::Create());
+    panel->SetPositionInParent(YPoint{10, 10});
+    panel->StoreSize(YSize{60, 40});
+    panel->Flags().SetGrowToMinimalSize(false);
+    panel->leftLineIndex = 5;
+    panel->topLineIndex = 6;
+    panel->rightLineIndex = 7;
+    panel->bottomLineIndex = 2;
+    panel->leftFactor = 2.0F;
+    panel->bottomFactor = 0.5F;
+    shownWindow.Open(YPoint{100, 100});
+    Run();
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(shownWindow.Handle()), shown);
+    WriteArtefact(shown, "gradient-panel.png");
+
+    auto colour = [&](int32_t n, float factor)
+    {
+        const YColor c{uint8_t(20 * n), 100, uint8_t(200 - 10 * n), 255};
+        auto f = [factor](uint8_t v)
+        {
+            const float p = float(v) * factor;
+            return p >= 255.0F ? uint8_t{255} : uint8_t(p);
+        };
+        return YColor{f(c.blue), f(c.green), f(c.red), 255};
+    };
+    // The panel's client rectangle in the window, lines included.
+    const YPoint o = panel->GetOrigin();
+    const YRectangle r = panel->GetClientControlRect();
+    const int32_t left = o.x + r.left;
+    const int32_t top = o.y + r.top;
+    const int32_t right = o.x + r.right;
+    const int32_t bottom = o.y + r.bottom;
+    auto at = [&](int32_t x, int32_t y) { return shown.GetColor(x, y); };
+    // Lines and gradient are blended over the window's colour (the panel draws no
+    // background of its own).
+    const YColor under = FlatStyle::ColourOf(YControlTypeWindow, shownWindow.GetDrawState());
+    auto over = [&](YColor c)
+    { return Model::BlendColour(int(YColorOp::Alphablend), under, c, 255); };
+    for (int32_t y = top; y <= bottom; ++y)
+        EXPECT_TRUE(SameColor(at(left, y), over(colour(5, 2.0F)))) << "left " << y;
+    for (int32_t x = left + 1; x <= right; ++x)
+        EXPECT_TRUE(SameColor(at(x, top), over(colour(6, 1.0F)))) << "top " << x;
+    for (int32_t y = top + 1; y <= bottom; ++y)
+        EXPECT_TRUE(SameColor(at(right, y), over(colour(7, 1.0F)))) << "right " << y;
+    for (int32_t x = left + 1; x < right; ++x)
+        EXPECT_TRUE(SameColor(at(x, bottom), over(colour(2, 0.5F)))) << "bottom " << x;
+    // The gradient: the light colour in its first row, the dark one in its last (within
+    // the gradient kernel's own rounding of 2), each row one colour.
+    auto Near = [](YColor a, YColor b)
+    {
+        auto close = [](int32_t x, int32_t y) { return x - y <= 2 && y - x <= 2; };
+        return close(a.blue, b.blue) && close(a.green, b.green) && close(a.red, b.red) &&
+               a.alpha == b.alpha;
+    };
+    for (int32_t x = left + 1; x < right; ++x)
+    {
+        EXPECT_TRUE(Near(at(x, top + 1), over(colour(3, 1.0F)))) << x;
+        EXPECT_TRUE(Near(at(x, bottom - 1), over(colour(4, 1.0F)))) << x;
+        for (int32_t y = top + 1; y < bottom; ++y)
+            ASSERT_TRUE(SameColor(at(x, y), at(left + 1, y))) << x << " " << y;
+    }
+}
 } // namespace
