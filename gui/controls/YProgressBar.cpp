@@ -6,6 +6,7 @@
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YControlAttributes.h"
+#include "gui/drawing/YDrawer.h"
 #include "services/YXMLItem.h"
 
 YProgressBar::YProgressBar(YControl* parent, const YString& name) : YControl(parent, name)
@@ -104,6 +105,14 @@ void YProgressBar::LoadFromXml(YXMLItem& element)
     YReadRealAttribute(element, "value", m_value);
 }
 
-void YProgressBar::Paint(YDrawer&)
+void YProgressBar::Paint(YDrawer& drawer)
 {
+    YString text;
+    {
+        YTreeLocker lock(this, YERWLock::Read);
+        text = GetPercentText();
+    }
+    // One line, centred both ways, over the fill the style drew.
+    const YContent content = YContent::FromText(text, 25);
+    content.Get()->Draw(content, drawer, GetClientRect());
 }

@@ -10,6 +10,7 @@
 #include "gui/controls/YProgressBar.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/controls/ContentTestSupport.h"
 #include "tests/gui/controls/ViewTestSupport.h"
 
 namespace
@@ -91,6 +92,34 @@ TEST_F(ProgressBars, DescriptionsGiveTheRangeAndTheValue)
         EXPECT_EQ(loaded.GetValue(), c.value);
     }
     EXPECT_EQ(bar.GetResizeFlags(), 1);
+}
+
+// The bar writes its percentage on one line, centred in its client rectangle.
+TEST_F(ProgressBars, ThePercentageIsWrittenOverTheBar)
+{
+    window.Open(YPoint{100, 100});
+    Settle();
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {{42.4, "42%"}, {-7.5, "-7%"}, {250, "250%"}};
+    for (const auto& c : cases)
+    {
+        bar.SetValue(c.value);
+        ContentDrawer drawer;
+        drawer.clip = YRectangle{0, 0, 1000, 1000};
+        bar.Paint(drawer);
+        ASSERT_EQ(drawer.texts.size(), 1u) << c.text;
+        EXPECT_EQ(drawer.texts[0].text, c.text);
+        // Drawn inside the client rectangle, as far from both of its sides.
+        const YRectangle client = bar.GetClientRect();
+        const YRectangle& drawn = drawer.texts[0].rectangle;
+        EXPECT_EQ(drawn.left - client.left, client.right - drawn.right) << c.text;
+        EXPECT_EQ(drawn.top - client.top, client.bottom - drawn.bottom) << c.text;
+        EXPECT_GE(drawn.left, client.left) << c.text;
+        EXPECT_GE(drawn.top, client.top) << c.text;
+    }
 }
 
 // A new value whose percentage stays repaints the strip between the two fill positions;
