@@ -270,6 +270,50 @@ TEST_F(Zoomers, TheButtonsAreDockedAfterTheBar)
     }
 }
 
+// Clicks on the buttons as a user makes them: zoom in twice, out once, then the whole
+// range, each notified.
+TEST_F(Zoomers, ClickedButtonsZoom)
+{
+    auto zoomer = std::make_unique<YZoomer>(&window, YString::FromLiteral("zoomer"), 1, 0.0, 1.0,
+                                            AllButtons, 0.1);
+    PlaceFixed(*zoomer, YPoint{10, 5}, YSize{200, 20});
+    window.Open(YPoint{100, 100});
+    Settle();
+    ChangeCounter changes(*zoomer);
+    const auto click = [&](YButton* button)
+    {
+        const YPoint origin = button->GetOrigin();
+        const YSize size = button->GetCurrentSize();
+        backend->MouseMove(
+            YPoint{100 + origin.x + size.width / 2, 100 + origin.y + size.height / 2});
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        backend->Advance(1000);
+    };
+    const struct
+    {
+        YButton* button;
+        double size;
+    } cases[] = {
+        {zoomer->zoomInButton, 0.8},
+        {zoomer->zoomInButton, 0.64},
+        {zoomer->zoomOutButton, 0.8},
+        {zoomer->zoomDefaultButton, 1.0},
+    };
+    int32_t clicks = 0;
+    for (const auto& c : cases)
+    {
+        click(c.button);
+        ++clicks;
+        EXPECT_DOUBLE_EQ(zoomer->viewSize, c.size) << Ascii(c.button->GetName());
+        EXPECT_DOUBLE_EQ(zoomer->viewStart + zoomer->viewSize / 2, 0.5);
+        EXPECT_EQ(changes.count, clicks);
+    }
+    EXPECT_FALSE(zoomer->zoomDefaultButton->IsEnabled());
+}
+
 TEST_F(Zoomers, DescriptionsGiveTheRangeAndTheViewAndMakeEveryChild)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
