@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YViewer.h"
-#include "tests/gui/controls/ControlTestSupport.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
 
 namespace
 {
@@ -71,6 +73,47 @@ TEST(YViewerSize, TheTextTakesTheWorkAreasShapeWithinItsHalf)
                                                    [&](int32_t& width) { return text(width); });
         EXPECT_EQ(chosen, c.chosen) << c.name;
         EXPECT_EQ(text.asked, c.asked) << c.name;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+class Viewers : public LiveTest
+{
+protected:
+    Viewers() : window(&style, YSize{300, 200}) {}
+    LiveWindow window;
+};
+
+// The viewer's parts: the vertical bar alone, the text as the container's wrapping client
+// control, a border around the scrolled area; with autoSize the text's size for the screen.
+TEST_F(Viewers, TheTextIsTheContainersWrappingClient)
+{
+    const YContent shown = YContent::FromText(YString::FromLiteral("Some words to show."), 0);
+    for (const bool autoSize : {false, true})
+    {
+        YViewer viewer(&window, YString::FromLiteral("viewer"), shown, autoSize);
+        EXPECT_FALSE(viewer.horizontalScrollBar->IsVisible());
+        EXPECT_TRUE(viewer.verticalScrollBar->IsVisible());
+        EXPECT_EQ(viewer.GetControlType(), YControlTypePanel);
+        ASSERT_NE(viewer.text, nullptr);
+        EXPECT_EQ(viewer.text->GetParent(), viewer.content);
+        EXPECT_EQ(viewer.content->GetClientControl(), viewer.text);
+        EXPECT_TRUE(viewer.text->Flags().Plastic());
+        EXPECT_EQ(viewer.text->GetLayoutRatio(), (YPoint{100, 100}));
+        EXPECT_EQ(viewer.text->GetContent().Get(), shown.Get());
+        EXPECT_EQ(viewer.GetLayouts().Count(), 2);
+        if (!autoSize)
+        {
+            EXPECT_EQ(viewer.text->GetMinimalClientSize().width, 200);
+            continue;
+        }
+        // A style without fonts measures the text as nothing wide.
+        EXPECT_EQ(viewer.text->GetMinimalClientSize(), (YSize{0, 0}));
+        EXPECT_EQ(viewer.GetMinimalClientSize(), viewer.text->GetMinimalClientSize());
     }
 }
 
