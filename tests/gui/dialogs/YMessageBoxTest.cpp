@@ -314,3 +314,68 @@ TEST_F(MessageBoxes, TheSuspenderPutsBackWhatWasForcedWhenItsScopeEnds)
     manager->SetForcedCursor(-1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
+{
+    owner.Open();
+    Run();
+    std::string longText;
+    for (int i = 0; i < 400; ++i)
+        longText += "A failure with a very long description that wraps. ";
+    const struct
+    {
+        const char* name;
+        Box box;
+        std::string text;
+        const char* picture;
+    } cases[] = {
+        {"an error", Box::Error, "The preset file could not be read.", "error-box.png"},
+        {"a question", Box::Question, "Are you sure you want to delete selected preset?",
+         "question-box.png"},
+        {"an error longer than the screen", Box::Error, longText, "long-error-box.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YRectangle box{};
+        YRectangle button{};
+        YRectangle area{};
+        Later(
+            [&]
+            {
+                auto* window = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                ASSERT_NE(window, nullptr);
+                area = window->GetScreenWorkArea();
+                const YPoint at = window->GetPosition();
+                const YSize size = window->GetCurrentSize();
+                box = YRectangle{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
+                YButton* first = window->GetButton(0);
+                const YPoint b = first->GetPositionInWindow();
+                const YSize bs = first->GetCurrentSize();
+                button = YRectangle{at.x + b.x, at.y + b.y, at.x + b.x + bs.width - 1,
+                                    at.y + b.y + bs.height - 1};
+                YBitmap picture;
+                ShotOfForeground(picture);
+                WriteArtefact(picture, c.picture);
+                Key(ywin::VK_RETURN, false);
+            });
+        const YContent text = YContent::FromText(YString::FromAnsi(c.text.c_str()), 24);
+        if (c.box == Box::Error)
+            YMessageDialogWindow::ShowError(text, &owner, YString());
+        else
+            YMessageDialogWindow::AskQuestion(text, &owner, true, YString());
+        EXPECT_GE(box.top, area.top);
+        EXPECT_LE(box.bottom, area.bottom);
+        EXPECT_GE(box.left, area.left);
+        EXPECT_LE(box.right, area.right);
+        EXPECT_GT(button.bottom, button.top);
+        EXPECT_GE(button.top, box.top);
+        EXPECT_LE(button.bottom, box.bottom);
+        EXPECT_GE(button.left, box.left);
+        EXPECT_LE(button.right, box.right);
+        Run();
+    }
+}
+} // namespace
