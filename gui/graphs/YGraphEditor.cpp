@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/YFormat.h"
-#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
 #include "foundation/YSynchronizer.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -15,6 +15,7 @@
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/kernels/YTextLayout.h"
 #include "services/YXMLItem.h"
+#include <string>
 
 namespace
 {
@@ -76,7 +77,7 @@ constexpr uint8_t LeftTop = YTextFlags::SingleLine;
 bool NamesEqualNoCase(const YString& a, const YString& b)
 {
     return a.Length() == b.Length() &&
-           (a.Length() == 0 || YCompareNoCaseWideWide(a.GetWide(), b.GetWide(), a.Length()) == 0);
+           YStringConversion::CompareNoCase(a, 0, b, 0, a.Length()) == 0;
 }
 
 YString GraphElementName(int32_t index)
@@ -154,6 +155,9 @@ void YGraphEditor::AddGraph(YGraph* graph, bool takeRanges)
         }
         graph->UpdateMapping(*this);
     }
+    // A new painter is a child that needs its place on screen.
+    if (graph->overlayPainter != nullptr)
+        UpdateDisplay();
     Invalidate();
 }
 
@@ -258,16 +262,20 @@ void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& te
         return;
     const YColor textColour = colour.alpha != 0 ? colour : Inverted(drawer.GetColor(1));
     // The text's lines, measured one by one.
-    int32_t width = 0, height = 0, start = 0;
+    int32_t width = 0, height = 0;
+    std::u16string line;
     for (int32_t i = 0; i <= text.Length(); ++i)
     {
-        if (i < text.Length() && text.GetWide()[i] != 10)
+        if (i < text.Length() && text.CharAt(i) != 10)
+        {
+            line.push_back(text.CharAt(i));
             continue;
+        }
         int32_t w = 0, h = 0;
-        font->GetTextSize(YString::FromWide(text.GetWide() + start, i - start), w, h);
+        font->GetTextSize(YString::FromWide(line.data(), int32_t(line.size())), w, h);
         width = std::max(width, w);
         height += std::max(h, int32_t(font->GetLineHeight()));
-        start = i + 1;
+        line.clear();
     }
     constexpr int32_t border = 3;
     const YRectangle box =
