@@ -23,7 +23,10 @@ class GraphStyle : public FlatStyle
 public:
     using YStyle::GetColor;
     using YStyle::GetFont;
-    YFont* GetFont(int32_t, YControl*, YDrawState) override { return &font; }
+    YFont* GetFont(int32_t, YControl*, YDrawState) override
+    {
+        return shown != nullptr ? shown : &font;
+    }
     YColor GetColor(int32_t id, YControl*, YDrawState) override
     {
         if (id == 7)
@@ -39,6 +42,8 @@ public:
                              YColorOp::Copy);
     }
     FakeFont font;
+    // Pictures for people use a real font instead.
+    YFont* shown = nullptr;
 };
 
 // A graph that records what the editor asks of it; it takes presses when told to.
@@ -99,6 +104,8 @@ protected:
             opened = true;
         }
         window.UpdateDisplay();
+        Settle();
+        editor->SetFocus();
         Settle();
         return *editor;
     }
@@ -456,5 +463,326 @@ TEST_F(GraphEditorTest, SnappingGoesToTheGridOfTheLastPaint)
         // Prepared once: asking again gives the same.
         EXPECT_DOUBLE_EQ(e.SnapToGridX(c.value), c.snapped) << c.value;
     }
+}
+
+// --- Painting
+
+// The blue channel of a colour of the alpha drawn over the navy background (black lines
+// keep (255 - alpha) / 255 of it), within the kernels' rounding.
+int32_t BlueOver(uint8_t blue, int32_t alpha)
+{
+    return (blue * alpha + 64 * (255 - alpha) + 127) / 255;
+}
+
+class GraphEditorPaintTest : public GraphEditorTest
+{
+protected:
+    // An editor whose plot is the width and height given.
+    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
+    {
+        YGraphEditor& first = Make(YSize{200, 200}, options);
+        const int32_t extraX = 200 - (first.GetPlotArea().right - first.GetPlotArea().left + 1);
+        const int32_t extraY = 200 - (first.GetPlotArea().bottom - first.GetPlotArea().top + 1);
+        return Make(YSize{width + extraX, height + extraY}, options);
+    }
+    void Shoot()
+    {
+        Settle();
+        LiveTest::Shot(window, shot);
+    }
+    YColor At(YPoint p) const { return PixelAt(shot, p); }
+    bool IsBackground(YPoint p) const { return At(p) == Background; }
+    // The columns of the row, from the plot's left + 1 to its right, that are not background.
+    std::vector<int32_t> LitColumns(int32_t row) const
+    {
+        std::vector<int32_t> lit;
+        const YRectangle& plot = editor->GetPlotArea();
+        for (int32_t x = plot.left + 1; x <= plot.right; ++x)
+            if (!IsBackground(YPoint{x, row}))
+                lit.push_back(x - plot.left);
+        return lit;
+    }
+    // A row of the plot that no horizontal grid line of the plain labelling crosses.
+    int32_t FreeRow() const
+    {
+        const YRectangle& plot = editor->GetPlotArea();
+        const int32_t height = plot.bottom - plot.top + 1;
+        const int32_t count = (height / 30) * 4;
+        for (int32_t row = plot.top + 2; row < plot.bottom; ++row)
+        {
+            bool crossed = false;
+            for (int32_t j = 1; j < count; ++j)
+                crossed = crossed || row == plot.bottom - j * height / count;
+            if (!crossed)
+                return row;
+        }
+        return plot.top + 1;
+    }
+
+    YBitmap shot;
+};
+
+TEST_F(GraphEditorPaintTest, PlainLabellingOfA120PixelPlot)
+{
+    YGraphEditor& e = MakePlot(120, 90);
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    // 15 vertical lines at j x 120 / 16, every fourth one major.
+    std::vector<int32_t> expected;
+    for (int32_t j = 1; j < 16; ++j)
+        expected.push_back(j * 120 / 16);
+    const int32_t row = FreeRow();
+    EXPECT_EQ(LitColumns(row), expected);
+    for (int32_t j = 1; j < 16; ++j)
+    {
+        const int32_t alpha = j % 4 == 0 ? (256 * 120) >> 8 : (256 * 50) >> 8;
+        EXPECT_NEAR(At(YPoint{plot.left + j * 120 / 16, row}).blue, BlueOver(0, alpha), 1) << j;
+    }
+    // The axis line in the label colour.
+    EXPECT_NEAR(At(YPoint{plot.left, row}).red, (256 * 150 >> 8) * 255 / 255, 2);
+    // One middle label, "50.0%" (25 pixels) centred on plot left + 60, between the end labels
+    // "0.00%" and "100.0%".
+    const YRectangle& client = e.GetClientRect();
+    std::vector<int32_t> middle;
+    for (int32_t x = plot.left + 26; x < plot.right - 30; ++x)
+        for (int32_t y = plot.bottom + 1; y <= client.bottom; ++y)
+            if (!IsBackground(YPoint{x, y}))
+            {
+                middle.push_back(x - plot.left);
+                break;
+            }
+    ASSERT_FALSE(middle.empty());
+    EXPECT_GE(middle.front(), 60 - 13);
+    EXPECT_LE(middle.back(), 60 + 13);
+    WriteArtefact(shot, "graph-editor-plain-120.png");
+}
+
+TEST_F(GraphEditorPaintTest, NarrowPlotsHaveNoMiddleLabelsAndNoVerticalGrid)
+{
+    YGraphEditor& e = MakePlot(59, 90);
+    Shoot();
+    EXPECT_TRUE(LitColumns(FreeRow()).empty());
+    // Label spacings and subdivisions below 1 count as 1 instead of dividing by zero.
+    e.xLabelSpacing = 0;
+    e.yLabelSpacing = -3;
+    e.xGridSubdivisions = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(LitColumns(FreeRow()).size(), 58u);
+}
+
+TEST_F(GraphEditorPaintTest, RendererGridMajorAtInnerLabelsMinorBySubdivisionsOrRendererLines)
+{
+    YGraphEditor& e = MakePlot(401, 90);
+    YAxisRendererIntegers integers;
+    integers.SetRange(0, 4, 1);
+    e.bottomRenderer = &integers;
+    e.Invalidate();
+    Shoot();
+    // The grid flag set and no further values: majors at the three inner labels only.
+    const int32_t row = FreeRow();
+    EXPECT_EQ(LitColumns(row), (std::vector<int32_t>{100, 200, 300}));
+    EXPECT_EQ(e.xGridPositions, (std::vector<double>{0.25, 0.5, 0.75}));
+    // Without the grid flag: three minor lines in each of the four gaps.
+    integers.grid = false;
+    e.Invalidate();
+    Shoot();
+    std::vector<int32_t> expected;
+    for (int32_t x = 25; x < 400; x += 25)
+        expected.push_back(x);
+    EXPECT_EQ(LitColumns(row), expected);
+    EXPECT_EQ(e.xGridPositions.size(), 3u + 12u);
+    EXPECT_NEAR(At(YPoint{e.GetPlotArea().left + 100, row}).blue, BlueOver(0, 120), 1);
+    EXPECT_NEAR(At(YPoint{e.GetPlotArea().left + 125, row}).blue, BlueOver(0, 50), 1);
+    // Zoomed in more than tenfold the plain labelling returns and records nothing.
+    Char('0');
+    Shoot();
+    EXPECT_TRUE(e.xGridPositions.empty());
+    e.bottomRenderer = nullptr;
+}
+
+TEST_F(GraphEditorPaintTest, LeftRendererDrawsWithoutLeftLabelsBottomRendererDoesNot)
+{
+    const uint32_t options = YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::AxisLines;
+    YGraphEditor& e = MakePlot(200, 120, options);
+    YAxisRendererIntegers left, bottom;
+    left.SetRange(0, 10, 5);
+    bottom.SetRange(0, 10, 5);
+    e.leftRenderer = &left;
+    e.bottomRenderer = &bottom;
+    e.Invalidate();
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    int32_t inMargin = 0, belowPlot = 0;
+    for (int32_t y = plot.top; y <= plot.bottom; ++y)
+        for (int32_t x = client.left; x < plot.left; ++x)
+            inMargin += !IsBackground(YPoint{x, y});
+    for (int32_t y = plot.bottom + 1; y <= client.bottom; ++y)
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            belowPlot += !IsBackground(YPoint{x, y});
+    EXPECT_GT(inMargin, 0);
+    EXPECT_EQ(belowPlot, 0);
+    e.leftRenderer = e.bottomRenderer = nullptr;
+}
+
+TEST_F(GraphEditorPaintTest, AGraphsInfoTextSuppressesTheReadout)
+{
+    static int32_t readouts = 0;
+    YGraphEditor& e = MakePlot(200, 120);
+    e.SetOption(YGraphEditor::LiveReadout, true);
+    e.SetPointToText(
+        [](YString& text, YGraphEditor&, const YPointF&)
+        {
+            ++readouts;
+            text = "x";
+        });
+    RecordingGraph graph(log, "g");
+    bool tell = true;
+    graph.onPaint = [&](YDrawer&)
+    {
+        if (tell)
+            e.SetInfoText("told", YColor::FromRGBA(255, 0, 0, 255));
+    };
+    e.AddGraph(&graph, false);
+    MoveTo(YPoint{e.GetPlotArea().left + 50, e.GetPlotArea().top + 50});
+    readouts = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(readouts, 0);
+    EXPECT_EQ(Ascii(e.GetInfoText()), "told");
+    tell = false;
+    e.Invalidate();
+    Shoot();
+    EXPECT_GT(readouts, 0);
+    // Outside the plot there is no read-out.
+    MoveTo(YPoint{0, 0});
+    readouts = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(readouts, 0);
+}
+
+TEST_F(GraphEditorPaintTest, TheZoomRectangleIsTheSameForBothDragDirections)
+{
+    YGraphEditor& e = MakePlot(300, 150);
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint a{plot.left + 40, plot.top + 30}, b{plot.left + 160, plot.top + 110};
+    Drag(a, b, false, false);
+    Shoot();
+    YBitmap forward;
+    forward.Create(YSize{620, 360}, false);
+    LiveTest::Shot(window, forward);
+    // The outline is the near-black of the number 7; inside, orange at about 50/256.
+    for (const YPoint corner : {a, b})
+    {
+        EXPECT_EQ(At(corner).red, 0);
+        EXPECT_EQ(At(corner).green, 0);
+        EXPECT_NEAR(At(corner).blue, 7, 1);
+    }
+    const YColor inside = At(YPoint{a.x + 3, a.y + 47});
+    EXPECT_NEAR(inside.red, 255 * 50 / 255, 2);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+    Char('1');
+    Drag(b, a, false, false);
+    Shoot();
+    for (int32_t y = plot.top; y <= plot.bottom; ++y)
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            ASSERT_EQ(PixelAt(shot, YPoint{x, y}), PixelAt(forward, YPoint{x, y})) << x << "," << y;
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+}
+
+TEST_F(GraphEditorPaintTest, OverlayGraphsPaintInEditorCoordinatesAndLetInputThrough)
+{
+    YGraphEditor& e = MakePlot(200, 120);
+    RecordingGraph overlay(log, "overlay");
+    overlay.SetFlag(YGraph::OverlayFlag, true);
+    overlay.takesPresses = true;
+    const YPoint dot{e.GetPlotArea().left + 33, e.GetPlotArea().top + 44};
+    overlay.onPaint = [&](YDrawer& drawer)
+    {
+        drawer.FillRectangle(YRectangle{dot.x, dot.y, dot.x, dot.y},
+                             YColor::FromRGBA(0, 255, 0, 255), YColorOp::Copy);
+    };
+    e.AddGraph(&overlay, false);
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(At(dot), YColor::FromRGBA(0, 255, 0, 255));
+    EXPECT_FALSE(At(YPoint{dot.x + 1, dot.y}) == YColor::FromRGBA(0, 255, 0, 255));
+    log.clear();
+    backend->Advance(1000);
+    MoveTo(dot);
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    EXPECT_NE(std::find(log.begin(), log.end(), "press overlay"), log.end());
+}
+
+TEST_F(GraphEditorPaintTest, ACollapsedPlotIgnoresGesturesAndTheWheel)
+{
+    YGraphEditor& e = MakePlot(1, 1);
+    RecordingGraph graph(log, "g");
+    e.AddGraph(&graph, true);
+    EXPECT_TRUE(graph.mapping.IsEmpty());
+    const YRectangle plot = e.GetPlotArea();
+    Wheel(YPoint{plot.left, plot.top}, 120);
+    Drag(YPoint{plot.left, plot.top}, YPoint{plot.left + 20, plot.top + 20});
+    ExpectWindow(0, 1, 0, 1);
+    for (double v : {e.GetVisibleWindow()[0], e.GetVisibleWindow()[3], graph.mapping.xStep})
+        EXPECT_FALSE(std::isnan(v));
+    Shoot();
+}
+
+TEST_F(GraphEditorPaintTest, AxisSetPictures)
+{
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    YGraphEditor& e = Make(YSize{560, 300});
+    const double low = std::log10(20.0), high = std::log10(20000.0);
+    YAxisRendererFrequencyLog frequencies(low, high);
+    YAxisRendererVolumedBValues decibels;
+    decibels.SetRange(-24, 24, 6, true);
+    e.bottomRenderer = &frequencies;
+    e.leftRenderer = &decibels;
+    e.xRange[0] = low;
+    e.xRange[1] = high;
+    e.yRange[0] = -24;
+    e.yRange[1] = 24;
+    e.SetOption(YGraphEditor::LiveReadout, true);
+    e.Invalidate();
+    const YRectangle plot = e.GetPlotArea();
+    Drag(YPoint{plot.left + 120, plot.top + 40}, YPoint{plot.left + 300, plot.top + 160}, false,
+         false);
+    Shoot();
+    // The grid positions of the frequency axis hold the inner labels and the further values.
+    EXPECT_NE(
+        std::find_if(e.xGridPositions.begin(), e.xGridPositions.end(),
+                     [&](double p)
+                     { return std::fabs(p - (std::log10(1000.0) - low) / (high - low)) < 1e-12; }),
+        e.xGridPositions.end());
+    WriteArtefact(shot, "graph-editor-axis-set.png");
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+    // Zoomed in far: the plain labels, with two static axes beside the editor.
+    Char('0');
+    YStaticAxis vertical(&window, "dB", &decibels);
+    vertical.SetPosition(YPoint{575, 10});
+    vertical.StoreSize(YSize{40, 280});
+    YStaticAxis horizontal(&window, "Hz", &frequencies);
+    horizontal.SetPosition(YPoint{10, 318});
+    horizontal.StoreSize(YSize{560, 20});
+    window.UpdateDisplay();
+    Shoot();
+    EXPECT_TRUE(e.xGridPositions.empty());
+    WriteArtefact(shot, "graph-editor-zoomed-static-axes.png");
+    e.bottomRenderer = e.leftRenderer = nullptr;
+    graphStyle.shown = nullptr;
 }
 } // namespace
