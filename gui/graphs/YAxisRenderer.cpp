@@ -74,13 +74,12 @@ void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangl
     auto pixelOf = [&](double position)
     { return length * ((position + offset) * scale) + spanStart; };
 
-    YFont* font = drawer.GetFont(YGraphLabels::Font);
     for (Label* label : labels)
     {
         label->visiblePosition = (label->position + offset) * scale;
         label->pixel = pixelOf(label->position);
         int32_t width = 0, height = 0;
-        YGraphLabels::Measure(font, label->content, width, height);
+        YGraphLabels::Measure(drawer, label->content, width, height);
         label->size = horizontal ? width : height;
     }
 
@@ -178,8 +177,6 @@ void YAxisRenderer::Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectan
     renderer.LayoutLabels(drawer, rectangle, orientation, layout, options.gap, 0.0, 1.0);
     YColor tick = drawer.GetColor(1);
     tick.alpha = static_cast<uint8_t>(((tick.alpha + 1) * 128) >> 8);
-    YFont* font = drawer.GetFont(YGraphLabels::Font);
-    const YColor text = drawer.GetColor(1);
     const int32_t length = options.tickLength;
     for (YAxisRendererLabel* label : layout.labels)
     {
@@ -208,7 +205,7 @@ void YAxisRenderer::Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectan
             // The texts stand against the ticks.
             label->content.MakePrivate().alignment = YGraphLabels::RightCentre;
         }
-        YGraphLabels::Draw(drawer, font, label->content, label->rectangle, text);
+        label->content->Draw(label->content, drawer, label->rectangle);
     }
 }
 

@@ -783,12 +783,8 @@ void DrawLabels(YDrawer& drawer, const YAxisLayout& layout, const YGraphPaintCol
 {
     for (YAxisRendererLabel* label : layout.labels)
     {
-        YContentData& data = label->content.MakePrivate();
-        data.color = YGraphLabels::BytesOfColor(colours.label);
-        data.font = YGraphLabels::Font;
-        if (alignment >= 0)
-            data.alignment = static_cast<uint8_t>(alignment);
-        YGraphLabels::Draw(drawer, colours.font, label->content, label->rectangle, colours.label);
+        YGraphLabels::SetLook(label->content, colours.label, alignment);
+        label->content->Draw(label->content, drawer, label->rectangle);
     }
 }
 } // namespace

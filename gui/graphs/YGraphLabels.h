@@ -7,11 +7,10 @@
 #include "foundation/YRectangle.h"
 
 class YDrawer;
-class YFont;
 
-// The axis labels' texts: made, measured and drawn with the drawer's font 3, placed by
-// the content's alignment (bit 0 left, 1 right, 2 top, 3 bottom; centred on an axis
-// without either).
+// The axis labels' contents: one line of text in the drawer's font 3, placed in their
+// rectangles by the content's alignment (bit 0 left, 1 right, 2 top, 3 bottom; centred
+// on an axis without either).
 namespace YGraphLabels
 {
 inline constexpr int32_t Font = 3;
@@ -21,12 +20,10 @@ inline constexpr uint8_t LeftCentre = 1;
 inline constexpr uint8_t RightCentre = 2;
 
 YContent MakeContent(const YString& text);
-void Measure(YFont* font, const YContent& content, int32_t& width, int32_t& height);
-// In the content's explicit colour when it has one, else in the colour given.
-void Draw(YDrawer& drawer, YFont* font, const YContent& content, const YRectangle& rectangle,
-          const YColor& colour);
-// The text flags of the drawer for an alignment byte, one line.
-uint8_t TextFlagsOf(uint8_t alignment) noexcept;
+// Measured with the drawer's resources, as it is drawn.
+void Measure(YDrawer& drawer, const YContent& content, int32_t& width, int32_t& height);
+// The content made private with the colour as its own, and the alignment unless negative.
+void SetLook(YContent& content, const YColor& colour, int32_t alignment);
 // A content's colour field holds the bytes blue, green, red, alpha from the low end.
 inline YColor ColorOfBytes(uint32_t bytes) noexcept
 {
