@@ -108,9 +108,8 @@ YGraphEditor::YGraphEditor(YControl* parent, const YString& name)
 
 YGraphEditor::~YGraphEditor()
 {
+    // The graphs are their owners'; they may be gone already and are not touched.
     YTreeLocker lock(this, YERWLock::Write);
-    for (YGraph* graph : m_graphs)
-        graph->overlayPainter = nullptr;
     m_graphs.FreeStorage();
 }
 

@@ -64,6 +64,10 @@ public:
         return takesPresses && event.code == YControlEvent::LeftPress;
     }
     int32_t GetCursor(YGraphEditor&, YPoint) override { return cursor; }
+    void GetHelpInfo(YXMLItem& help) override
+    {
+        help.AddSubItem("line")->SetText(YString::FromAnsi(m_name.c_str()));
+    }
     bool StoreState(YXMLItem& element) override
     {
         element.SetAttribute("value", YString::FromAnsi(m_name.c_str()));
@@ -437,6 +441,20 @@ TEST_F(GraphEditorTest, StateHasAnElementPerGraphAndRestoresThoseThatArePresent)
     e.RestoreState(only);
     EXPECT_EQ(first.restored, "");
     EXPECT_EQ(second.restored, "back");
+}
+
+TEST_F(GraphEditorTest, HelpNamesTheEditorAndAddsTheLinesOfEachGraph)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    RecordingGraph first(log, "first"), second(log, "second");
+    e.AddGraph(&first, false);
+    e.AddGraph(&second, false);
+    YXMLItem help("help");
+    e.GetHelpInfo(help);
+    EXPECT_EQ(Ascii(help.GetAttribute("controlname", YString())), "Graph editor");
+    ASSERT_EQ(help.GetSubItemCount(), 2);
+    EXPECT_EQ(Ascii(help.GetSubItem(0)->GetText()), "first");
+    EXPECT_EQ(Ascii(help.GetSubItem(1)->GetText()), "second");
 }
 
 TEST_F(GraphEditorTest, SnappingGoesToTheGridOfTheLastPaint)
