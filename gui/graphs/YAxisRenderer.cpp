@@ -55,11 +55,10 @@ bool YAxisRendererList::AddLabel(const YString& text, double position)
 }
 
 void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangle,
-                                     int32_t orientation, YAxisLayout& layout, int32_t gap,
+                                     int32_t orientation, YAxisLabelList& layout, int32_t gap,
                                      double start, double end)
 {
-    layout.labels.clear();
-    layout.gridLines.clear();
+    layout.Clear();
     layout.grid = grid;
     const int32_t count = labels.Count();
     if (count == 0)
@@ -173,7 +172,7 @@ void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangl
 void YAxisRenderer::Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectangle& rectangle,
                          int32_t orientation, const YAxisOptions& options)
 {
-    YAxisLayout layout;
+    YAxisLabelList layout;
     renderer.LayoutLabels(drawer, rectangle, orientation, layout, options.gap, 0.0, 1.0);
     YColor tick = drawer.GetColor(1);
     tick.alpha = static_cast<uint8_t>(((tick.alpha + 1) * 128) >> 8);

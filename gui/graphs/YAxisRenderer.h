@@ -36,7 +36,7 @@ struct YAxisRendererLabel
 
 // What laying out an axis gives: the labels that fit (ascending), the grid lines as
 // (pixel, position) pairs, and the renderer's grid flag.
-struct YAxisLayout
+struct YAxisLabelList
 {
     struct GridLine
     {
@@ -46,6 +46,13 @@ struct YAxisLayout
     std::vector<YAxisRendererLabel*> labels;
     std::vector<GridLine> gridLines;
     bool grid = false;
+
+    // Both lists emptied, their storage freed.
+    void Clear() noexcept
+    {
+        std::vector<YAxisRendererLabel*>().swap(labels);
+        std::vector<GridLine>().swap(gridLines);
+    }
 };
 
 // The labels of one axis, and which of them fit a rectangle without overlapping.
@@ -60,7 +67,7 @@ public:
     // Lays the labels out along the rectangle (orientation Horizontal or Vertical) over
     // the visible part start to end of the full range, keeping the gap between labels.
     virtual void LayoutLabels(YDrawer& drawer, const YRectangle& rectangle, int32_t orientation,
-                              YAxisLayout& layout, int32_t gap, double start, double end) = 0;
+                              YAxisLabelList& layout, int32_t gap, double start, double end) = 0;
 
     // Lays the labels out over the whole range and draws their ticks and texts.
     static void Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectangle& rectangle,
@@ -82,7 +89,7 @@ public:
     ~YAxisRendererList();
 
     void LayoutLabels(YDrawer& drawer, const YRectangle& rectangle, int32_t orientation,
-                      YAxisLayout& layout, int32_t gap, double start, double end) override;
+                      YAxisLabelList& layout, int32_t gap, double start, double end) override;
 
     // Deletes every label.
     void Clear();

@@ -276,13 +276,16 @@ void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& te
         height += std::max(h, int32_t(font->GetLineHeight()));
         line.clear();
     }
-    constexpr int32_t border = 3;
+    constexpr int32_t border = 2;
     const YRectangle box =
         GetInfoTextRectangle(point, YSize{width + 2 * border, height + 2 * border});
-    YColor back = Inverted(textColour);
-    const auto grey = static_cast<uint8_t>((back.red + back.green + back.blue) / 3);
+    // The box is the inverse of the text; its outline the grey of that inverse, by luminance.
+    const YColor back = Inverted(textColour);
+    const auto grey = static_cast<uint8_t>(
+        (19595 * int64_t(back.red) + 38469 * int64_t(back.green) + 7471 * int64_t(back.blue)) >>
+        16);
     drawer.FillRectangle(box, WithAlpha(back, textColour.alpha, 100), YColorOp::Alphablend);
-    drawer.Rectangle(box, YColor{grey, grey, grey, 255}, YColorOp::Alphablend);
+    drawer.Rectangle(box, YColor{grey, grey, grey, 255}, YColorOp::Copy);
     drawer.AlignedTextOut(
         font,
         YRectangle{box.left + border, box.top + border, box.right - border, box.bottom - border},
@@ -743,7 +746,7 @@ namespace
 // Major lines at the inner labels, minor lines by subdivisions or at the renderer's grid
 // lines; every position is recorded. line draws one line at a pixel.
 template <class Line>
-void PaintRendererGrid(const YAxisLayout& layout, int32_t subdivisions,
+void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
                        const YGraphPaintColors& colours, std::vector<double>& positions, Line line)
 {
     const auto& labels = layout.labels;
@@ -769,7 +772,7 @@ void PaintRendererGrid(const YAxisLayout& layout, int32_t subdivisions,
     }
     else
     {
-        for (const YAxisLayout::GridLine& grid : layout.gridLines)
+        for (const YAxisLabelList::GridLine& grid : layout.gridLines)
         {
             line(YGraphPixel::Clamp(grid.pixel), colours.minor);
             positions.push_back(grid.position);
@@ -777,7 +780,7 @@ void PaintRendererGrid(const YAxisLayout& layout, int32_t subdivisions,
     }
 }
 
-void DrawLabels(YDrawer& drawer, const YAxisLayout& layout, const YGraphPaintColors& colours,
+void DrawLabels(YDrawer& drawer, const YAxisLabelList& layout, const YGraphPaintColors& colours,
                 int32_t alignment)
 {
     for (YAxisRendererLabel* label : layout.labels)
@@ -803,7 +806,7 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const YGraphPaintColors& colours)
     };
     if (renderer != nullptr && m_window[1] - m_window[0] > 0.1)
     {
-        YAxisLayout layout;
+        YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Horizontal, layout, 10, m_window[0],
                                m_window[1]);
         ClipScope clip(drawer, YRectangle{m_plot.left, m_plot.top, m_plot.right, client.bottom});
@@ -852,7 +855,7 @@ void YGraphEditor::PaintLeftAxis(YDrawer& drawer, const YGraphPaintColors& colou
     };
     if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
     {
-        YAxisLayout layout;
+        YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
         ClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
@@ -876,7 +879,7 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colo
     const YRectangle band{m_plot.right + 4, m_plot.top, client.right, m_plot.bottom};
     if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
     {
-        YAxisLayout layout;
+        YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
         ClipScope clip(drawer, YRectangle{m_plot.right, m_plot.top, client.right, m_plot.bottom});

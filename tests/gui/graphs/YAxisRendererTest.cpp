@@ -122,7 +122,7 @@ void Fill(YAxisRendererList& renderer, const std::vector<Expected>& labels)
         renderer.AddLabel(YString::FromAnsi(label.text.c_str()), label.position);
 }
 
-std::vector<std::string> TextsOf(const YAxisLayout& layout)
+std::vector<std::string> TextsOf(const YAxisLabelList& layout)
 {
     std::vector<std::string> texts;
     for (const YAxisRendererLabel* label : layout.labels)
@@ -135,7 +135,7 @@ TEST(AxisRendererLayout, EndsAnchoredMiddleCentredAndCrowdedLabelsLoseFromTheLow
     GraphResourceDrawer drawer; // 5 pixels a character
     YAxisRendererList renderer;
     Fill(renderer, {{"aaaa", 0}, {"bbbb", 0.5}, {"cccc", 1}});
-    YAxisLayout layout;
+    YAxisLabelList layout;
     renderer.LayoutLabels(drawer, YRectangle{0, 30, 400, 45}, YAxisRenderer::Horizontal, layout, 10,
                           0, 1);
     ASSERT_EQ(TextsOf(layout), (std::vector<std::string>{"aaaa", "bbbb", "cccc"}));
@@ -178,13 +178,13 @@ TEST(AxisRendererLayout, TheFrequencyGridStandsAtTheFurtherValuesOrAtTheDroppedL
 {
     GraphResourceDrawer drawer;
     YAxisRendererFrequencyLog frequencies(std::log10(20.0), std::log10(20000.0));
-    YAxisLayout layout;
+    YAxisLabelList layout;
     // Wide enough for every label.
     frequencies.LayoutLabels(drawer, YRectangle{0, 0, 3000, 10}, YAxisRenderer::Horizontal, layout,
                              10, 0, 1);
     ASSERT_EQ(layout.labels.size(), 10u);
     std::vector<double> hertz;
-    for (const YAxisLayout::GridLine& line : layout.gridLines)
+    for (const YAxisLabelList::GridLine& line : layout.gridLines)
         hertz.push_back(std::pow(10.0, std::log10(20.0) + line.position * 3.0));
     std::sort(hertz.begin(), hertz.end());
     std::vector<double> expected;
@@ -209,7 +209,7 @@ TEST(AxisRendererLayout, TheFrequencyGridStandsAtTheFurtherValuesOrAtTheDroppedL
     ASSERT_LT(layout.labels.size(), 10u);
     const size_t dropped = 10u - layout.labels.size();
     ASSERT_EQ(layout.gridLines.size(), dropped);
-    for (const YAxisLayout::GridLine& line : layout.gridLines)
+    for (const YAxisLabelList::GridLine& line : layout.gridLines)
     {
         const bool isLabelPosition = std::any_of(
             frequencies.labels.begin(), frequencies.labels.end(),
@@ -243,7 +243,7 @@ TEST(AxisRendererLayout, VisibleLabelsNeverOverlapAndKeepTheGap)
             random() % 2 ? 0.0 : std::uniform_real_distribution<double>(0, 0.5)(random);
         const double end =
             start == 0.0 ? 1.0 : start + std::uniform_real_distribution<double>(0.05, 0.5)(random);
-        YAxisLayout layout;
+        YAxisLabelList layout;
         renderer.LayoutLabels(drawer, YRectangle{3, 7, 3 + length, 7 + length},
                               horizontal ? YAxisRenderer::Horizontal : YAxisRenderer::Vertical,
                               layout, gap, start, end);

@@ -11,6 +11,7 @@
 #include "tests/gui/FontTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/graphs/GraphTestSupport.h"
 
 namespace
 {
@@ -422,6 +423,43 @@ TEST_F(GraphEditorTest, TheInformationBoxStaysBesideTheMouseInsideThePlot)
     const YRectangle low = e.GetInfoTextRectangle(YPoint{middle.x, plot.bottom - 1}, box);
     EXPECT_EQ(low.bottom, plot.bottom - 1);
     EXPECT_EQ(low.top, plot.bottom - 26);
+}
+
+TEST_F(GraphEditorTest, TheInformationBoxIsTheInverseOfTheTextOutlinedInItsGrey)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint mouse{plot.left + 50, (plot.top + plot.bottom) / 2};
+    struct Case
+    {
+        YColor text;
+        uint8_t outline;
+        YColor shownText;
+    };
+    const YColor white = YColor::FromRGBA(255, 255, 255, 255),
+                 black = YColor::FromRGBA(0, 0, 0, 255);
+    const Case cases[] = {
+        {white, 0, white},
+        {black, 254, black},
+        // No colour: the inverse of the drawer's colour 1 (white).
+        {YColor{}, 254, black},
+    };
+    for (const Case& c : cases)
+    {
+        GraphCanvas canvas(YSize{300, 200});
+        e.DrawInfoText(canvas.drawer, mouse, "ab", c.text);
+        // "ab" is 10 x 10 with the fake font: the box is 14 x 14, 20 pixels right of the mouse.
+        const YRectangle box = e.GetInfoTextRectangle(mouse, YSize{14, 14});
+        EXPECT_EQ(box.left, mouse.x + 20);
+        EXPECT_EQ(canvas.At(box.left, box.top),
+                  YColor::FromRGBA(c.outline, c.outline, c.outline, 255));
+        EXPECT_EQ(canvas.At(box.right, box.bottom),
+                  YColor::FromRGBA(c.outline, c.outline, c.outline, 255));
+        EXPECT_TRUE(canvas.IsBlack(box.right + 1, box.top));
+        // A glyph pixel of the first character (mask at 1, 2 of its 5-pixel cell).
+        const YColor glyph = canvas.At(box.left + 2 + 1, box.top + 2 + 2);
+        EXPECT_NEAR(glyph.red, c.shownText.red, 1);
+    }
 }
 
 TEST_F(GraphEditorTest, StateHasAnElementPerGraphAndRestoresThoseThatArePresent)
