@@ -9,11 +9,14 @@
 #include "foundation/YSynchronizer.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YGraphLabels.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/kernels/YTextLayout.h"
+#include "gui/layouts/YLayoutCorner.h"
 #include "services/YXMLItem.h"
 #include <string>
 
@@ -102,8 +105,17 @@ YGraphEditor::YGraphEditor(YControl* parent, const YString& name)
 {
     SetOptions(DefaultOptions);
     SetControlType(YControlTypeControl);
-    zoomX.onChange = [this] { UpdateVerticalRangeFromScrollBar(); };
-    zoomY.onChange = [this] { UpdateVerticalRangeFromScrollBar(); };
+    auto* corner = new YLayoutCorner(this);
+    constexpr uint8_t buttons =
+        YZoomer::ZoomInButton | YZoomer::ZoomOutButton | YZoomer::ZoomDefaultButton;
+    zoomerX = new YZoomer(this, "ZoomerX", 1, 0.0, 1.0, buttons, 1e-8);
+    zoomerX->linkedStart = &m_window[0];
+    zoomerX->linkedEnd = &m_window[1];
+    zoomerY = new YZoomer(this, "ZoomerY", 2, 0.0, 1.0, buttons, 1e-8);
+    zoomerX->onChange.AddHandler(this, &YGraphEditor::OnZoomerChange);
+    zoomerY->onChange.AddHandler(this, &YGraphEditor::OnZoomerChange);
+    corner->GetStrip(3).AddControl(zoomerX);
+    corner->GetStrip(2).AddControl(zoomerY);
 }
 
 YGraphEditor::~YGraphEditor()
@@ -346,6 +358,9 @@ void YGraphEditor::GetDefaultSize(int32_t& width, int32_t& height)
 void YGraphEditor::UpdateVisibleRect()
 {
     YTreeLocker lock(this, YERWLock::Write);
+    // The zoomers' visibility first, so that this layout already gives them their space.
+    zoomerX->Flags().SetVisible(HasOption(XZoom));
+    zoomerY->Flags().SetVisible(HasOption(YZoom));
     YControl::UpdateVisibleRect();
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     GetMargins(left, top, right, bottom);
@@ -374,14 +389,17 @@ void YGraphEditor::UpdateVisibleRect()
 void YGraphEditor::UpdateVerticalRangeFromScrollBar()
 {
     YTreeLocker lock(this, YERWLock::Write);
-    m_window[0] = zoomX.GetStart();
-    m_window[1] = zoomX.GetEnd();
-    // The y axis runs from the top of the view downward.
-    m_window[2] = 1.0 - zoomY.GetStart() - zoomY.GetSize();
-    m_window[3] = 1.0 - zoomY.GetStart();
+    // The x zoomer wrote x0 and x1 already; the y zoomer runs from the top downward.
+    m_window[2] = 1.0 - zoomerY->viewStart - zoomerY->viewSize;
+    m_window[3] = 1.0 - zoomerY->viewStart;
     Actualise();
     for (YGraph* graph : m_graphs)
         graph->UpdateMapping(*this);
+}
+
+void YGraphEditor::OnZoomerChange(const YOnNotifyParams&)
+{
+    UpdateVerticalRangeFromScrollBar();
 }
 
 void YGraphEditor::Actualise()
@@ -420,9 +438,9 @@ void YGraphEditor::ZoomInAt(YPoint point)
         return;
     const YPointF value = ValueAt(point);
     if (HasOption(XZoom))
-        zoomX.ZoomInAt(value.x, false);
+        zoomerX->ZoomInAt(value.x, false);
     if (HasOption(YZoom))
-        zoomY.ZoomInAt(1.0 - value.y, false);
+        zoomerY->ZoomInAt(1.0 - value.y, false);
     UpdateVerticalRangeFromScrollBar();
 }
 
@@ -432,9 +450,9 @@ void YGraphEditor::ZoomOutAt(YPoint point)
         return;
     const YPointF value = ValueAt(point);
     if (HasOption(XZoom))
-        zoomX.ZoomOutAt(value.x, false);
+        zoomerX->ZoomOutAt(value.x, false);
     if (HasOption(YZoom))
-        zoomY.ZoomOutAt(1.0 - value.y, false);
+        zoomerY->ZoomOutAt(1.0 - value.y, false);
     UpdateVerticalRangeFromScrollBar();
 }
 
@@ -469,10 +487,10 @@ int32_t YGraphEditor::HandleOwnGesture(const YControlEvent& event, YPoint point,
                          y1 = std::max(m_dragStart.y, m_dragEnd.y);
             if (!(x1 - x0 < 1e-50 || y1 - y0 < 1e-50))
             {
-                zoomX.SetSize(x1 - x0, false);
-                zoomX.SetStart(x0, false);
-                zoomY.SetSize(y1 - y0, false);
-                zoomY.SetStart(1.0 - y1, false);
+                zoomerX->SetViewSize(x1 - x0, false);
+                zoomerX->SetViewStart(x0, false);
+                zoomerY->SetViewSize(y1 - y0, false);
+                zoomerY->SetViewStart(1.0 - y1, false);
                 UpdateVerticalRangeFromScrollBar();
             }
             return 1;
@@ -494,8 +512,8 @@ int32_t YGraphEditor::HandleOwnGesture(const YControlEvent& event, YPoint point,
             if (CanZoom())
             {
                 const YPointF value = ValueAt(point);
-                zoomX.SetStart(zoomX.GetStart() + m_dragStart.x - value.x, false);
-                zoomY.SetStart(value.y + zoomY.GetStart() - m_dragStart.y, false);
+                zoomerX->SetViewStart(zoomerX->viewStart + m_dragStart.x - value.x, false);
+                zoomerY->SetViewStart(value.y + zoomerY->viewStart - m_dragStart.y, false);
                 UpdateVerticalRangeFromScrollBar();
                 m_dragStart = ValueAt(point);
             }
@@ -547,23 +565,21 @@ int32_t YGraphEditor::HandleLeftOver(const YControlEvent& event, YPoint point)
         return 1;
     }
     case YControlEvent::KeyPress:
-        switch (event.key)
-        {
-        case 37:
-            zoomX.StepBack();
-            return 1;
-        case 38:
-            zoomY.StepBack();
-            return 1;
-        case 39:
-            zoomX.StepForward();
-            return 1;
-        case 40:
-            zoomY.StepForward();
-            return 1;
-        default:
+    {
+        if (event.key < 37 || event.key > 40)
             return YControl::OnEvent(event);
+        // Left and Up step back, Right and Down forward, through the bars with notification.
+        YTreeLocker lock(this, YERWLock::Write);
+        YScrollBar* bar = (event.key == 37 || event.key == 39 ? zoomerX : zoomerY)->scrollBar;
+        if (bar != nullptr)
+        {
+            if (event.key <= 38)
+                bar->StepBack(true);
+            else
+                bar->StepForward(true);
         }
+        return 1;
+    }
     case YControlEvent::KeyRelease:
         if (event.key >= 37 && event.key <= 40)
             return 1;
@@ -574,9 +590,9 @@ int32_t YGraphEditor::HandleLeftOver(const YControlEvent& event, YPoint point)
             const int32_t n = event.key == '0' ? 9 : int32_t(event.key - '1');
             const double fraction = std::pow(0.75, n);
             if (HasOption(XZoom))
-                zoomX.SetZoom(fraction, true);
+                zoomerX->SetZoom(fraction, true);
             if (HasOption(YZoom))
-                zoomY.SetZoom(fraction, true);
+                zoomerY->SetZoom(fraction, true);
             return 1;
         }
         return 0;
@@ -669,8 +685,8 @@ void YGraphEditor::RestoreState(YXMLItem& element)
             }
         }
     }
-    m_window[2] = 1.0 - zoomY.GetStart() - zoomY.GetSize();
-    m_window[3] = 1.0 - zoomY.GetStart();
+    m_window[2] = 1.0 - zoomerY->viewStart - zoomerY->viewSize;
+    m_window[3] = 1.0 - zoomerY->viewStart;
     Actualise();
     for (YGraph* graph : m_graphs)
         graph->UpdateMapping(*this);

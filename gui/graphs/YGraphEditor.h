@@ -11,14 +11,14 @@
 #include "gui/controls/YControl.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraph.h"
-#include "gui/graphs/YGraphZoomAxis.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 
 class YSynchronizer;
+class YZoomer;
 
 // The control in which graphs are shown and edited. It owns no graph: it keeps a list
 // of them, a plot area inside its client area, the full ranges of its axes and a visible
-// window into them (fractions 0 to 1), two zoom axes that move and size the window, and
+// window into them (fractions 0 to 1), two zoomers that move and size the window, and
 // the functions that turn axis values into text. It paints axes, labels, grid and
 // graphs, routes input to its own zoom and scroll gestures or to the graphs, chooses the
 // cursor, and stores and restores the graphs' state.
@@ -90,8 +90,10 @@ public:
     // Zooming around a point in editor coordinates; the window follows at once.
     void ZoomInAt(YPoint point);
     void ZoomOutAt(YPoint point);
-    // The zoom axes changed: the window, the display and the graphs' mappings follow.
+    // The zoomers changed: the window, the display and the graphs' mappings follow.
     void UpdateVerticalRangeFromScrollBar();
+    // The zoomers' change notification.
+    void OnZoomerChange(const YOnNotifyParams& change);
 
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     void GetDefaultSize(int32_t& width, int32_t& height) override;
@@ -111,8 +113,10 @@ public:
     double xRange[2] = {0.0, 1.0};
     double yRange[2] = {0.0, 1.0};
     double rightYRange[2] = {0.0, 1.0};
-    YGraphZoomAxis zoomX;
-    YGraphZoomAxis zoomY;
+    // Child controls below and right of the plot: the x zoomer writes x0 and x1, the y
+    // zoomer runs from the top of the axis downward.
+    YZoomer* zoomerX = nullptr;
+    YZoomer* zoomerY = nullptr;
     YAxisRenderer* bottomRenderer = nullptr;
     YAxisRenderer* leftRenderer = nullptr;
     YAxisRenderer* rightRenderer = nullptr;

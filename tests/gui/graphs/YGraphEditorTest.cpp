@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controls/YZoomer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
@@ -114,6 +115,24 @@ protected:
         Settle();
         return *editor;
     }
+    // An editor whose plot is the width and height given: the zoomers' strips take what
+    // the style gives them, so the size is found by a few tries.
+    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
+    {
+        YSize size{width + 60, height + 40};
+        for (int32_t attempt = 0; attempt < 6; ++attempt)
+        {
+            const YRectangle plot = Make(size, options).GetPlotArea();
+            const int32_t dx = width - (plot.right - plot.left + 1);
+            const int32_t dy = height - (plot.bottom - plot.top + 1);
+            if (dx == 0 && dy == 0)
+                break;
+            size = YSize{size.width + dx, size.height + dy};
+        }
+        EXPECT_EQ(editor->GetPlotArea().right - editor->GetPlotArea().left + 1, width);
+        EXPECT_EQ(editor->GetPlotArea().bottom - editor->GetPlotArea().top + 1, height);
+        return *editor;
+    }
     YPoint Screen(YPoint inEditor) const
     {
         const YPoint origin = editor->GetOrigin();
@@ -221,6 +240,29 @@ TEST_F(GraphEditorTest, MarginsFollowTheLabelOptions)
     }
 }
 
+TEST_F(GraphEditorTest, TheZoomersAreShownExactlyWithTheirAxesZoomOptions)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    EXPECT_EQ(Ascii(e.zoomerX->GetName()), "ZoomerX");
+    EXPECT_EQ(Ascii(e.zoomerY->GetName()), "ZoomerY");
+    const bool cases[][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases)
+    {
+        e.SetOption(YGraphEditor::XZoom, c[0]);
+        e.SetOption(YGraphEditor::YZoom, c[1]);
+        e.UpdateDisplay();
+        Settle();
+        EXPECT_EQ(e.zoomerX->IsVisible(), c[0]);
+        EXPECT_EQ(e.zoomerY->IsVisible(), c[1]);
+    }
+    // The zoomers' range is the window: zooming one moves the window after the posted change.
+    e.SetOption(YGraphEditor::XZoom, true);
+    e.SetOption(YGraphEditor::YZoom, true);
+    e.zoomerY->SetZoom(0.5, true);
+    Settle();
+    ExpectWindow(0, 1, 0.25, 0.75);
+}
+
 TEST_F(GraphEditorTest, ANewEditorIgnoresInputAndRangesComeFromTheFirstGraphOnly)
 {
     YGraphEditor detached(nullptr, "Detached");
@@ -288,10 +330,10 @@ TEST_F(GraphEditorTest, TheWheelZoomsOneStepPerEventAndKeysStepAndSetTheZoom)
     const YPoint centre{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
     Wheel(centre, 120);
     Wheel(centre, 360);
-    EXPECT_NEAR(e.zoomX.GetSize(), 0.64, 1e-12);
-    EXPECT_NEAR(e.zoomY.GetSize(), 0.64, 1e-12);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.64, 1e-12);
+    EXPECT_NEAR(e.zoomerY->viewSize, 0.64, 1e-12);
     Wheel(centre, -240);
-    EXPECT_NEAR(e.zoomX.GetSize(), 0.8, 1e-12);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.8, 1e-12);
     // The point under the mouse keeps its place.
     const double* w = e.GetVisibleWindow();
     const double under = double(centre.x - plot.left) / (plot.right - plot.left);
@@ -300,18 +342,19 @@ TEST_F(GraphEditorTest, TheWheelZoomsOneStepPerEventAndKeysStepAndSetTheZoom)
     Char('5'); // 0.75^4 about the centre
     const double size = std::pow(0.75, 4);
     const double x0 = w[0], y0 = w[2];
+    // The scroll bars step in units of 2^-30 of the range.
     Key(ywin::VK_RIGHT);
-    EXPECT_NEAR(e.GetVisibleWindow()[0], x0 + 0.15 * size, 1e-12);
+    EXPECT_NEAR(e.GetVisibleWindow()[0], x0 + 0.15 * size, 1e-8);
     Key(ywin::VK_LEFT);
-    EXPECT_NEAR(e.GetVisibleWindow()[0], x0, 1e-12);
+    EXPECT_NEAR(e.GetVisibleWindow()[0], x0, 1e-8);
     Key(ywin::VK_DOWN); // the y zoomer runs downward: the window moves down the axis
-    EXPECT_NEAR(e.GetVisibleWindow()[2], y0 - 0.15 * size, 1e-12);
+    EXPECT_NEAR(e.GetVisibleWindow()[2], y0 - 0.15 * size, 1e-8);
     Key(ywin::VK_UP);
-    EXPECT_NEAR(e.GetVisibleWindow()[2], y0, 1e-12);
+    EXPECT_NEAR(e.GetVisibleWindow()[2], y0, 1e-8);
 
     Char('0');
-    EXPECT_NEAR(e.zoomX.GetSize(), std::pow(0.75, 9), 1e-12);
-    EXPECT_NEAR(e.zoomX.GetSize(), 0.0751, 1e-4);
+    EXPECT_NEAR(e.zoomerX->viewSize, std::pow(0.75, 9), 1e-12);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.0751, 1e-4);
     Char('1');
     ExpectWindow(0, 1, 0, 1);
 }
@@ -403,9 +446,8 @@ TEST_F(GraphEditorTest, CursorsOfDragsGraphsAndAlt)
 
 TEST_F(GraphEditorTest, TheInformationBoxStaysBesideTheMouseInsideThePlot)
 {
-    const uint32_t options = YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::LeftLabels;
-    const int32_t frame = 546 - Make(YSize{546, 200}, options).GetClientRect().Width();
-    YGraphEditor& e = Make(YSize{546 + frame, 200}, options);
+    YGraphEditor& e =
+        MakePlot(500, 150, YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::LeftLabels);
     const YRectangle plot = e.GetPlotArea();
     ASSERT_EQ(plot.right - plot.left + 1, 500);
     const YSize box{60, 24};
@@ -533,14 +575,6 @@ int32_t BlueOver(uint8_t blue, int32_t alpha)
 class GraphEditorPaintTest : public GraphEditorTest
 {
 protected:
-    // An editor whose plot is the width and height given.
-    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
-    {
-        YGraphEditor& first = Make(YSize{200, 200}, options);
-        const int32_t extraX = 200 - (first.GetPlotArea().right - first.GetPlotArea().left + 1);
-        const int32_t extraY = 200 - (first.GetPlotArea().bottom - first.GetPlotArea().top + 1);
-        return Make(YSize{width + extraX, height + extraY}, options);
-    }
     void Shoot()
     {
         Settle();
