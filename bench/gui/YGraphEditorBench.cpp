@@ -44,7 +44,7 @@ public:
     mutable YFont font;
 };
 
-void EditorPaint560(benchmark::State& state)
+void GraphEditorPaint560(benchmark::State& state)
 {
     BenchStyle style;
     YGraphEditor editor(nullptr, "Editor");
@@ -77,4 +77,4 @@ void EditorPaint560(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(EditorPaint560)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphEditorPaint560)->Unit(benchmark::kMicrosecond);
