@@ -765,11 +765,18 @@ template <class Line>
 void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
                        const YGraphPaintColors& colours, std::vector<double>& positions, Line line)
 {
+    // A pixel that is not a number draws no line.
+    const auto draw = [&](double pixel, const YColor& colour)
+    {
+        int32_t at = 0;
+        if (YGraphPixel::Truncate(pixel, at))
+            line(at, colour);
+    };
     const auto& labels = layout.labels;
     const int32_t count = int32_t(labels.size());
     for (int32_t i = 1; i + 1 < count; ++i)
     {
-        line(YGraphPixel::Clamp(labels[i]->pixel), colours.major);
+        draw(labels[i]->pixel, colours.major);
         positions.push_back(labels[i]->position);
     }
     if (!layout.grid)
@@ -781,7 +788,7 @@ void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
             const double a = labels[i]->position, b = labels[i + 1]->position;
             for (int32_t k = 1; k < subdivisions; ++k)
             {
-                line(YGraphPixel::Clamp(double(p) + double(k) * d / subdivisions), colours.minor);
+                draw(double(p) + std::trunc(double(k) * d / subdivisions), colours.minor);
                 positions.push_back(a + k * (b - a) / subdivisions);
             }
         }
@@ -790,7 +797,7 @@ void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
     {
         for (const YAxisLabelList::GridLine& grid : layout.gridLines)
         {
-            line(YGraphPixel::Clamp(grid.pixel), colours.minor);
+            draw(grid.pixel, colours.minor);
             positions.push_back(grid.position);
         }
     }
