@@ -374,6 +374,21 @@ TEST_F(GraphEditorTest, WithoutYZoomTheGesturesAreOffButWheelAndDigitsZoomX)
     EXPECT_EQ(e.GetVisibleWindow()[3] - e.GetVisibleWindow()[2], 1.0);
 }
 
+TEST_F(GraphEditorTest, ZoomingAtAPointWithOnlyYZoomLeavesXAlone)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    e.SetOption(YGraphEditor::XZoom, false);
+    e.UpdateDisplay(); // the x zoomer hides and the plot grows
+    Settle();
+    const YRectangle plot = e.GetPlotArea();
+    // A quarter from the top: the value there keeps its place.
+    const YPoint at{plot.left + 30, plot.top + (plot.bottom - plot.top) / 4};
+    const double before = ValueAt(at).y;
+    e.ZoomInAt(at);
+    ExpectWindow(0, 1, before - 0.8 * before, before + 0.8 * (1 - before));
+    EXPECT_NEAR(ValueAt(at).y, before, 1e-9);
+}
+
 TEST_F(GraphEditorTest, GraphsGetInputInListOrderAndPaintFromTheLast)
 {
     YGraphEditor& e = Make(YSize{300, 200});
