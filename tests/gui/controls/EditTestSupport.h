@@ -201,7 +201,7 @@ protected:
         Settle();
     }
     // The window as the screen shows it, and the green channel of one of its pixels in
-    // edit coordinates: 100 on the edit's background, 155 where it is inverted.
+    // edit coordinates: 100 on the edit's background, 154 where it is inverted.
     void Capture() { Shot(window, shown); }
     int32_t Green(YEdit* edit, int32_t x, int32_t y) const
     {
