@@ -195,6 +195,9 @@ int32_t YControl::AfterDispatch(const YControlEvent& event, int32_t result,
 int32_t YControl::HandleHere(const YControlEvent& event, const YLivenessToken& alive)
 {
     const bool looksHovered = m_flags.HoverLook() && !m_flags.Passive();
+    // A control that shows the left button pressed looks different while it is held, so
+    // the press, the release and the leave that ends it repaint it too.
+    const bool looksPressed = m_flags.ShowPressed() && !m_flags.Passive();
     const int32_t x = YAddSaturated(event.x, -int64_t{m_origin.x});
     const int32_t y = YAddSaturated(event.y, -int64_t{m_origin.y});
     auto post = [&](YEvent<YOnClickParams>& click)
@@ -224,7 +227,7 @@ int32_t YControl::HandleHere(const YControlEvent& event, const YLivenessToken& a
         if (!left || !m_flags.NoMouseCapture())
             CaptureMouse();
         SetHeldFlag(m_flags, event.code, true);
-        if (looksHovered)
+        if (looksHovered || (left && looksPressed))
             Invalidate();
         break;
     }
@@ -235,7 +238,7 @@ int32_t YControl::HandleHere(const YControlEvent& event, const YLivenessToken& a
         YTreeLocker lock(this, YERWLock::Write);
         CaptureMouse();
         SetHeldFlag(m_flags, event.code - YControlEvent::LeftDoubleClick, true);
-        if (looksHovered)
+        if (looksHovered || (event.code == YControlEvent::LeftDoubleClick && looksPressed))
             Invalidate();
         break;
     }
@@ -277,7 +280,7 @@ int32_t YControl::HandleHere(const YControlEvent& event, const YLivenessToken& a
         ReleaseMouse();
         if (!alive.IsAlive())
             return 1;
-        if (looksHovered)
+        if (looksHovered || (event.code == YControlEvent::LeftRelease && looksPressed))
             Invalidate();
         post(event.code == YControlEvent::LeftRelease
                  ? onClick
@@ -298,11 +301,12 @@ int32_t YControl::HandleHere(const YControlEvent& event, const YLivenessToken& a
     case YControlEvent::MouseLeave:
     {
         YTreeLocker lock(this, YERWLock::Write);
+        const bool wasPressed = m_flags.LeftButtonHeld();
         m_flags.SetLeftButtonHeld(false);
         m_flags.SetRightButtonHeld(false);
         m_flags.SetMiddleButtonHeld(false);
         // The hover look goes with the pointer, as it came with it.
-        if (looksHovered)
+        if (looksHovered || (wasPressed && looksPressed))
             Invalidate();
         break;
     }

@@ -435,6 +435,49 @@ TEST_F(ControlPainting, TheDrawStateFollowsEnablingFocusHoverAndPresses)
     }
 }
 
+// A control that shows the left button pressed (and does not track the mouse) is repainted
+// when the press begins and again when it ends, by a release or by the capture going.
+TEST_F(ControlPainting, APressedLookComesAndGoesWithTheLeftButton)
+{
+    const struct
+    {
+        bool captureBroken;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases)
+    {
+        LiveWindow window(&style, YSize{200, 100});
+        ProbeControl child(&window, "child", YPoint{10, 10}, YSize{30, 30});
+        child.Flags().SetHoverLook(false);
+        child.Flags().SetShowPressed(true);
+        window.Open(YPoint{100, 100});
+        Settle();
+        child.SetFocus();
+        Settle();
+        auto shown = [&]
+        {
+            YBitmap picture;
+            Shot(window, picture);
+            return picture.GetColor(20, 20);
+        };
+        backend->Advance(1000);
+        backend->MouseMove(YPoint{120, 120});
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+        EXPECT_TRUE(SameColor(shown(), FlatStyle::ColourOf(YControlTypeControl, 11)))
+            << c.captureBroken;
+        if (c.captureBroken)
+            backend->BreakCapture();
+        else
+            backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        EXPECT_TRUE(SameColor(shown(), FlatStyle::ColourOf(YControlTypeControl, 3)))
+            << c.captureBroken;
+        if (c.captureBroken)
+            backend->ButtonUp(ywin::Button::Left);
+        Settle();
+    }
+}
+
 TEST_F(ControlPainting, AWindowWithABackgroundPictureShowsItInsteadOfTheStyle)
 {
     YBitmap picture;
