@@ -5,9 +5,13 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
 #include "foundation/YUnicode.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YKeyboardControl.h"
 #include "gui/fonts/YFont.h"
+#include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -39,15 +43,26 @@ void YEdit::ShowError(YControl* over, const YString& message)
 YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool withKeyboard)
     : YControl(parent, name), m_text(text)
 {
-    (void)withKeyboard;
     Flags().Byte(OptionByte) = WrapLinesOption | ClipboardOption;
     Flags().SetHoverLook(true);
     SetControlType(YControlTypeEdit);
     SetLayoutRatio(YPoint{GetLayoutRatio().x, 0});
     SetDefaultSizeFromStyle();
+    if (withKeyboard)
+    {
+        m_keyButton = new YButton(this, "Key", -1);
+        m_keyButton->SetControlType(YControlTypeNoBackground);
+        m_keyButton->Flags().SetTabStop(false);
+        m_keyButton->onButtonClick.AddHandler(this, &YEdit::OnKeyButton);
+        (new YLayoutRight(this))->AddControl(m_keyButton);
+    }
 }
 
-YEdit::~YEdit() = default;
+YEdit::~YEdit()
+{
+    if (m_ownsKeyboardWindow)
+        delete m_keyboardWindow;
+}
 
 YMultiLineEdit::YMultiLineEdit(YControl* parent, const YString& name, const YString& text,
                                bool withKeyboard)
@@ -592,6 +607,9 @@ void YEdit::LoadFromXml(YXMLItem& element)
     {
         if (element.HasAttribute(YString::FromLiteral(flag.name)))
             SetOption(flag.option, ReadInteger(element.GetCachedAttribute()) != 0);
+        // A read-only edit offers no keyboard.
+        if (flag.option == ReadOnlyOption && m_keyButton != nullptr)
+            m_keyButton->SetVisible(!IsReadOnly());
     }
     if (element.HasAttribute("maxlength"))
         SetMaxLength(ReadInteger(element.GetCachedAttribute()));
@@ -644,4 +662,63 @@ void YEdit::UpdateVisibleRect()
 int32_t YEdit::GetCursor(int32_t, int32_t, YCursor*&)
 {
     return YStdCursorIBeam;
+}
+
+// --- The on-screen keyboard
+
+YKeyboardControl* YEdit::CreateKeyboard(YControl* parent)
+{
+    auto* keyboard = new YKeyboardControl(parent, "Keyboard", GetCharFilter(), IsMultiLine());
+    keyboard->SetTarget(this);
+    return keyboard;
+}
+
+void YEdit::OnKeyButton(const YOnClickParams&)
+{
+    OpenKeyboardWindow();
+}
+
+void YEdit::OpenKeyboardWindow()
+{
+    auto* window = new YKeyboardWindow(this);
+    if (m_ownsKeyboardWindow)
+        delete m_keyboardWindow;
+    m_keyboardWindow = window;
+    window->CreateWindow(this, YTranslate("Keyboard"), 1, YPoint{0, 0}, YSize{1, 1});
+    window->SetCaptionType(0);
+    window->UpdateDisplay();
+    YControlFlags& flags = window->Flags();
+    flags.SetAutoSaveState(false);
+    flags.SetSwallowPresses(false);
+    flags.SetMoveToScreenCenter(false);
+    flags.SetCloseOnDeactivate(true);
+    window->UpdateMinimalSizes();
+    flags.SetAutoDetectMinimalSize(false);
+
+    // Over the edit, centred on it, moved into the work area of the edit's monitor.
+    const YSize size{std::max(window->GetSize().width, window->GetStoredMinimalSize().width),
+                     std::max(window->GetSize().height, window->GetStoredMinimalSize().height)};
+    const YPoint origin = GetScreenOrigin();
+    const YRectangle work = GetScreenWorkArea();
+    int32_t x = origin.x + GetSize().width / 2 - size.width / 2;
+    int32_t y = origin.y;
+    if (x + size.width - 1 > work.right)
+        x = work.right - size.width + 1;
+    if (x < work.left)
+        x = work.left;
+    if (y + size.height - 1 > work.bottom)
+        y = work.bottom - size.height + 1;
+    if (y < work.top)
+        y = work.top;
+    window->SetWindowRectangle(YRectangle{x, y, x + size.width - 1, y + size.height - 1});
+    window->GetEdit()->SetFocus();
+    window->ShowModeless(this);
+}
+
+void YEdit::OnKeyboardWindowClosed()
+{
+    if (m_keyboardWindow == nullptr)
+        return;
+    m_keyboardWindow->GetEdit()->CopySettingsTo(*this);
+    PostChange();
 }

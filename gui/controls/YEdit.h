@@ -9,7 +9,10 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YPopupMenu.h"
 
+class YButton;
 class YFont;
+class YKeyboardControl;
+class YKeyboardWindow;
 
 // The text-entry control: one line or many, with optional wrapping, read-only,
 // centred text, a maximum length, a character filter, a show character masking a
@@ -134,6 +137,23 @@ public:
     void StopCursorBlink();
     bool IsCursorShown() const;
 
+    // --- The on-screen keyboard
+
+    // A keyboard for the edit's filter and mode that types into the edit; the caller
+    // places it.
+    YKeyboardControl* CreateKeyboard(YControl* parent);
+    // Opens a keyboard window over the edit with a copy of it; the window replaces the
+    // one opened before. The "Key" button's click.
+    void OpenKeyboardWindow();
+    // The window closed: its edit's text and settings come back, and the change is
+    // posted.
+    void OnKeyboardWindowClosed();
+    YKeyboardWindow* GetKeyboardWindow() const noexcept { return m_keyboardWindow; }
+    // Whether the edit deletes its keyboard windows (set at construction).
+    void SetOwnsKeyboardWindow(bool owns) noexcept { m_ownsKeyboardWindow = owns; }
+    // The "Key" button of an edit made with the keyboard option, else null.
+    YButton* GetKeyButton() const noexcept { return m_keyButton; }
+
     // The font of the edit's text in its current state (null without a style).
     YFont* GetEditFont() const;
     // The context menu opened last, while it lives.
@@ -184,6 +204,7 @@ private:
     // Replaces the selection by the units at the cursor, which moves behind them.
     void InsertText(const YString& units);
     void OpenContextMenu();
+    void OnKeyButton(const YOnClickParams& click);
     void OnContextMenuChosen(int32_t tag);
     int32_t OnKeyPress(const YControlEvent& event);
     int32_t OnKeyRelease(const YControlEvent& event);
@@ -213,6 +234,9 @@ private:
     // The high half of a character typed as two character events, until its low half.
     char16_t m_pendingHigh = 0;
     std::unique_ptr<YPopupMenu> m_contextMenu;
+    YButton* m_keyButton = nullptr;
+    YKeyboardWindow* m_keyboardWindow = nullptr;
+    bool m_ownsKeyboardWindow = true;
 };
 
 // An edit made multi-line by its creators; nothing else differs.

@@ -119,11 +119,12 @@ protected:
         YClipboard::SetBackend(nullptr);
     }
 
-    // An edit at (10, 10) in the window's layout area, of the size, made multi-line when
-    // asked; its text area starts 3 pixels in.
-    YEdit* MakeEdit(const char* text, YSize size = YSize{100, 24}, bool multiLine = false)
+    // An edit at (10, 10) in the window's layout area, of the size, made multi-line and
+    // with the "Key" button when asked; its text area starts 3 pixels in.
+    YEdit* MakeEdit(const char* text, YSize size = YSize{100, 24}, bool multiLine = false,
+                    bool withKeyboard = false)
     {
-        auto* edit = new YEdit(&window, "Edit", YString::FromAnsi(text));
+        auto* edit = new YEdit(&window, "Edit", YString::FromAnsi(text), withKeyboard);
         edit->SetPositionInParent(YPoint{10, 10});
         edit->StoreSize(size);
         edit->Flags().SetGrowToMinimalSize(false);
