@@ -317,4 +317,45 @@ TEST_F(YEditModelTest, XmlAttributesSetTheirOwnSettings)
     EXPECT_EQ(u'#', edit.GetShowChar());
 }
 
+// A multi-line edit of two visible lines keeps the cursor's line and column in view as
+// the keys move it; clicks count from the first visible line.
+TEST_F(YEditModelTest, AMultiLineEditScrollsTheCursorIntoView)
+{
+    YEdit* edit = MakeEdit("a\nb\nc\nd\ne", YSize{100, 30}, true);
+    Open();
+    edit->SetFocus();
+    Settle();
+    ASSERT_EQ(2, edit->GetPageLines());
+    const struct
+    {
+        uint32_t key;
+        int32_t line;
+        int32_t firstLine;
+    } steps[] = {
+        {ywin::VK_DOWN, 1, 0},  {ywin::VK_DOWN, 2, 1},  {ywin::VK_NEXT, 4, 3},
+        {ywin::VK_NEXT, 4, 3},  {ywin::VK_PRIOR, 2, 2}, {ywin::VK_UP, 1, 1},
+        {ywin::VK_PRIOR, 0, 0},
+    };
+    for (const auto& step : steps)
+    {
+        Key(step.key);
+        EXPECT_EQ(step.line, edit->GetCursorLine()) << step.key;
+        EXPECT_EQ(step.firstLine, edit->GetFirstLine()) << step.key;
+    }
+    Key(ywin::VK_NEXT);
+    Key(ywin::VK_NEXT);
+    EXPECT_EQ(3, edit->GetFirstLine());
+    EXPECT_EQ(6, edit->CharIndexAt(3, 3 + 5));
+
+    // Without wrapping the view follows the column, in pixels.
+    edit->SetOption(YEdit::WrapLinesOption, false);
+    edit->SetText(YString("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\nb"));
+    edit->SetCursorPos(0);
+    Key(ywin::VK_END);
+    EXPECT_EQ(30, edit->GetCursorPos());
+    EXPECT_EQ(150 - 94 + 1, edit->GetHorizontalScroll());
+    Key(ywin::VK_HOME);
+    EXPECT_EQ(0, edit->GetHorizontalScroll());
+}
+
 } // namespace
