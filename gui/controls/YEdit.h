@@ -208,7 +208,7 @@ private:
     void OnContextMenuChosen(int32_t tag);
     int32_t OnKeyPress(const YControlEvent& event);
     int32_t OnKeyRelease(const YControlEvent& event);
-    // Whether the option's change splits the lines again.
+    // The option's bit alone.
     void ChangeOption(uint8_t option, bool on);
     YRectangle TextRect();
     void PaintSingleLine(YDrawer& drawer, YFont* font, const YString& shown, const YRectangle& area,

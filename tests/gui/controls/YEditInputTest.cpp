@@ -293,6 +293,34 @@ TEST_F(YEditInputTest, AClipboardFailureIsShownAndChangesNothing)
     EXPECT_EQ(0, counter.changes);
 }
 
+// The error window may run a loop in which the edit goes; the key ends without touching it.
+TEST_F(YEditInputTest, AnEditDeletedWhileItsErrorShowsIsLeftAlone)
+{
+    static YEdit* doomed = nullptr;
+    doomed = MakeEdit("abcd");
+    Open();
+    doomed->SetFocus();
+    doomed->SetSelection(1, 3);
+    BrokenClipboard broken;
+    YClipboard::SetBackend(&broken);
+    YEdit::SetErrorHook(
+        [](YControl* over, const YString& message)
+        {
+            errors.push_back(Ascii(message));
+            EXPECT_EQ(doomed, over);
+            delete doomed;
+        });
+    Key('V', Ctrl);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(0, window.GetChildCount());
+    doomed = MakeEdit("abcd");
+    doomed->SetFocus();
+    doomed->SetSelection(1, 3);
+    Key('C', Ctrl);
+    EXPECT_EQ(2u, errors.size());
+    EXPECT_EQ(0, window.GetChildCount());
+}
+
 // A character above U+FFFF is one character: typed as two character events, moved over,
 // deleted, selected and cut whole, and kept through the clipboard.
 TEST_F(YEditInputTest, ACharacterAboveTheBasicPlaneIsNeverSplit)
