@@ -186,7 +186,7 @@ TEST_F(KeyboardTest, TheKeyboardWindowStaysInsideTheWorkArea)
     YKeyboardWindow* opened = edit->GetKeyboardWindow();
     const YRectangle work = edit->GetScreenWorkArea();
     const YPoint at = opened->GetPosition();
-    EXPECT_LE(at.x + opened->GetSize().width - 1, work.right);
+    EXPECT_EQ(work.right, at.x + opened->GetSize().width - 1);
     EXPECT_GE(at.x, work.left);
     EXPECT_EQ(edit->GetScreenOrigin().y, at.y);
 }
