@@ -65,6 +65,7 @@ TEST_F(YComboEditTest, AChoiceFromTheListBecomesTheText)
     EXPECT_EQ("B", Ascii(combo->GetText()));
     MenuDouble::last = nullptr;
     combo->GetMenuButton()->Click();
+    Settle();
     ASSERT_NE(nullptr, MenuDouble::last);
     MenuDouble::last->Choose(2);
     Settle();

@@ -40,6 +40,20 @@ protected:
         }
         Settle();
     }
+    // Clicks the key with the mouse, at its centre.
+    void ClickKey(YKeyboardControl* keyboard, const char* name)
+    {
+        YButton* button = KeyOf(keyboard, name);
+        ASSERT_NE(nullptr, button) << name;
+        const YPoint origin = button->GetOrigin();
+        const YSize size = button->GetSize();
+        backend->Advance(1000);
+        backend->MouseMove(
+            YPoint{100 + origin.x + size.width / 2, 100 + origin.y + size.height / 2});
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+    }
 };
 
 // The blocks follow the filter's key groups; keys the filter refuses are disabled.
@@ -116,6 +130,23 @@ TEST_F(KeyboardTest, TheCapsModeDecidesTheCaseOfTypedLetters)
         delete keyboard;
         delete edit;
     }
+}
+
+// The keys answer the mouse: a sentence typed by clicks, with automatic capitals.
+TEST_F(KeyboardTest, ClickedKeysTypeASentence)
+{
+    window.testSize = YSize{600, 260};
+    YEdit* edit = MakeEdit("");
+    YKeyboardControl* keyboard = MakeKeyboard(edit);
+    keyboard->StoreSize(YSize{590, 200});
+    Open();
+    edit->SetFocus();
+    for (const char* key : {"H", "I", ".", "Spacebar", "O", "K"})
+        ClickKey(keyboard, key);
+    EXPECT_EQ("Hi. Ok", Ascii(edit->GetText()));
+    EXPECT_TRUE(edit->IsFocused());
+    Capture();
+    WriteArtefact(shown, "edit-keyboard-clicked.png");
 }
 
 // Tab on a multi-line edit's keyboard inserts a tab; Enter a newline.
