@@ -85,7 +85,6 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count)
     }
     silentInput.Reserve(count);
     discardedOutput.Reserve(count);
-    bypassScratch.Reserve(count);
 }
 
 void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
@@ -331,10 +330,13 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
                 if (!feedOnly && inputs[slot] != outputs[slot])
                     YVecCopy(inputs[slot], outputs[slot], count);
             }
+            else if (feedOnly)
+            {
+                bypassDelays[slot].Feed(inputs[slot], count);
+            }
             else
             {
-                bypassDelays[slot].Process(inputs[slot],
-                                           feedOnly ? bypassScratch.Data() : outputs[slot], count);
+                bypassDelays[slot].Process(inputs[slot], outputs[slot], count);
             }
         }
     }
@@ -488,6 +490,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
                     [&]
                     {
                         interpolationReset = false;
+                        interpolationQuiet = false;
                         for (int32_t index : interpolatedIndices)
                         {
                             InterpolationEntry& entry = interpolationTable[index];
@@ -558,9 +561,18 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
         "YAudioPlugin::InterpolationPrepare",
         [&]
         {
+            // Whether any adapter's values may have moved since the last look.
+            bool moved = false;
+            for (int32_t i = 0; i < interpolatedAdapters.Count(); ++i)
+            {
+                const uint64_t changes = m_adapters[interpolatedAdapters[i]]->ValueChanges();
+                moved = moved || changes != interpolatedAdapterChanges[i];
+                interpolatedAdapterChanges[i] = changes;
+            }
             if (interpolationReset)
             {
                 interpolationReset = false;
+                interpolationQuiet = false;
                 for (int32_t index : interpolatedIndices)
                 {
                     InterpolationEntry& entry = interpolationTable[index];
@@ -569,6 +581,11 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 }
                 return;
             }
+            // Nothing moved since a look that found nothing changing: this one would find the
+            // same.
+            if (interpolationQuiet && !moved)
+                return;
+            interpolationQuiet = false;
             bool anyChanging = false;
             for (int32_t index : interpolatedIndices)
             {
@@ -582,6 +599,9 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
             {
                 for (int32_t index : interpolatedIndices)
                     interpolationTable[index].changing = false;
+                // A one-sample block takes a change at once, keeping the values: a later look
+                // must find it again.
+                interpolationQuiet = !anyChanging;
                 return;
             }
             for (int32_t index : interpolatedIndices)

@@ -42,6 +42,26 @@ void YSampleRing::Exchange(const float* in, float* out, int32_t len)
     }
 }
 
+void YSampleRing::Feed(const float* src, int32_t len)
+{
+    if (len < 1 || m_length < 1)
+        return;
+    // Only the newest Length() samples stay.
+    if (len > m_length)
+    {
+        m_position = (m_position + (len - m_length)) % m_length;
+        src += len - m_length;
+        len = m_length;
+    }
+    float* buffer = m_buffer.Data();
+    const int32_t first = std::min(len, m_length - m_position);
+    YVecCopy(src, buffer + m_position, first);
+    YVecCopy(src + first, buffer, len - first);
+    m_position += len;
+    if (m_position >= m_length)
+        m_position -= m_length;
+}
+
 void YSampleRing::Process(const float* src, float* dst, int32_t len)
 {
     if (len < 1)
