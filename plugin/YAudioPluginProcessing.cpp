@@ -65,6 +65,15 @@ bool ModeExchangesPair(int32_t mode)
 {
     return mode == YAudioPlugin::Right || mode == YAudioPlugin::Stereo;
 }
+
+// Clears the slots of the buses in use (at least one) of a slot array. Nothing reads past the
+// buses in use, and clearing all of the array would cost a short block more than its routing.
+void ClearSlots(float** slots, int32_t inputBuses, int32_t outputBuses)
+{
+    const int32_t buses =
+        std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
+    std::fill(slots, slots + buses * YAudioPlugin::BusStride, nullptr);
+}
 } // namespace
 
 void YAudioPlugin::ReserveBlockBuffers(int32_t count)
@@ -182,8 +191,10 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     ReserveBlockBuffers(count);
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
-    float* inputs[ChannelSlots] = {};
-    float* outputs[ChannelSlots] = {};
+    float* inputs[ChannelSlots];
+    float* outputs[ChannelSlots];
+    ClearSlots(inputs, inputBuses, outputBuses);
+    ClearSlots(outputs, inputBuses, outputBuses);
     if (haveInputs)
         std::copy(hostInputs, hostInputs + inputBuses * BusStride, inputs);
     std::copy(hostOutputs, hostOutputs + std::max(outputBuses, 1) * BusStride, outputs);
@@ -212,7 +223,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
 
     // The effect works on copies with the denormal guard; a channel that repeats the one before
     // it keeps sharing its buffer, as the routing tells equal inputs apart by their pointers.
-    float* copies[ChannelSlots] = {};
+    float* copies[ChannelSlots];
+    ClearSlots(copies, inputBuses, outputBuses);
     float** processedInputs = nullptr;
     if (haveInputs)
     {
@@ -355,10 +367,12 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
 {
     PrepareForProcessingOnce(callerInputs, callerOutputs, count);
     // Routing exchanges and compacts pointers in copies of the arrays.
-    float* inputs[ChannelSlots] = {};
-    float* outputs[ChannelSlots] = {};
     const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    float* inputs[ChannelSlots];
+    float* outputs[ChannelSlots];
+    ClearSlots(inputs, inputBuses, outputBuses);
+    ClearSlots(outputs, inputBuses, outputBuses);
     if (callerInputs != nullptr)
         std::copy(callerInputs, callerInputs + inputBuses * BusStride, inputs);
     std::copy(callerOutputs, callerOutputs + std::max(outputBuses, 1) * BusStride, outputs);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <immintrin.h>
+
 #include "vector/YVecMemory.h"
 
 namespace
@@ -9,6 +11,8 @@ namespace
 
 // In-place blocks are read out through a copy of this many samples at a time.
 constexpr int32_t InPlaceChunk = 128;
+// At most this many samples of the ring are asked for ahead of the next block.
+constexpr int32_t LongestPrefetch = 1024;
 
 } // namespace
 
@@ -25,6 +29,23 @@ void YSampleRing::Linearize(int32_t minCapacity)
     YVecCopy(buffer, buffer + m_length, m_position);
     YVecMove(buffer + m_position, buffer, m_length);
     m_position = 0;
+}
+
+void YSampleRing::Prefetch(int32_t len) const
+{
+    // The samples a delay hands out were stored a whole length before: long since out of the
+    // caches. The next block of the same size is asked for now, to arrive while this one is
+    // processed.
+    const float* buffer = m_buffer.Data();
+    const int32_t n = std::min({len, m_length, LongestPrefetch});
+    constexpr int32_t PerLine = 16;
+    for (int32_t i = 0; i < n; i += PerLine)
+    {
+        int32_t at = m_position + i;
+        if (at >= m_length)
+            at -= m_length;
+        _mm_prefetch(reinterpret_cast<const char*>(buffer + at), _MM_HINT_T0);
+    }
 }
 
 void YSampleRing::Exchange(const float* in, float* out, int32_t len)
@@ -60,6 +81,7 @@ void YSampleRing::Feed(const float* src, int32_t len)
     m_position += len;
     if (m_position >= m_length)
         m_position -= m_length;
+    Prefetch(len);
 }
 
 void YSampleRing::Process(const float* src, float* dst, int32_t len)
@@ -85,6 +107,7 @@ void YSampleRing::Process(const float* src, float* dst, int32_t len)
             Exchange(src + done, dst + done, n);
             done += n;
         }
+        Prefetch(len);
         return;
     }
     float held[InPlaceChunk];
@@ -95,4 +118,5 @@ void YSampleRing::Process(const float* src, float* dst, int32_t len)
         YVecCopy(held, dst + done, n);
         done += n;
     }
+    Prefetch(len);
 }

@@ -35,6 +35,8 @@ public:
 private:
     // Hands out the len oldest samples (len <= length) into out and stores in their place.
     void Exchange(const float* in, float* out, int32_t len);
+    // Asks the processor to bring the next len samples of the ring into its caches.
+    void Prefetch(int32_t len) const;
 
     YGrowableFloatBuffer m_buffer;
     int32_t m_length = 0;

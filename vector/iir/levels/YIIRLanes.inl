@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
 
 namespace YVEC_NS
@@ -61,7 +63,8 @@ template <typename V> struct Section
     using T = typename V::T;
     T b0, b1, b2, c1, c2, s1, s2;
 
-    T Step(T x)
+    // Inlined always: the wavefront's edges call it once per vector and step.
+    [[gnu::always_inline]] T Step(T x)
     {
         const T y = V::Add(V::Mul(b0, x), s1);
         s1 = V::Add(V::Add(V::Mul(b1, x), V::Mul(c1, y)), s2);
@@ -176,12 +179,9 @@ template <int Q, bool Backward, bool OffsetInput, int Lag> struct PairGroup
     __m128 offsetFloat;
 
     float* At(int i) const { return data + (Backward ? len - 1 - i : i) * 2; }
-    bool Inside(int i) const { return i >= 0 && i < len; }
 
-    // One step: section k < Q takes sample t - k, section k >= Q sample t - k - Lag. While
-    // the wavefront fills and drains, the lanes whose sample lies outside the data keep their
-    // states.
-    template <bool Guard> void Step(int t)
+    // One step: section k < Q takes sample t - k, section k >= Q sample t - k - Lag.
+    void Step(int t)
     {
         T output[Q];
 #pragma GCC unroll 8
@@ -189,59 +189,113 @@ template <int Q, bool Backward, bool OffsetInput, int Lag> struct PairGroup
         {
             T x;
             if (m == 0)
-            {
-                const __m128d fresh =
-                    (!Guard || Inside(t)) ? Lanes2::Load(At(t)) : _mm_setzero_pd();
-                x = _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh),
+                x = _mm256_insertf128_pd(_mm256_castpd128_pd256(Lanes2::Load(At(t))),
                                          ring[(t - Lag - 1) & RingMask], 1);
-            }
             else
-            {
                 x = previous[m - 1];
-            }
-            if (OffsetInput)
-                x = V::Add(x, offsetDouble);
-            Section<V>& section = pair[m];
-            const T s1 = section.s1;
-            const T s2 = section.s2;
-            const T y = section.Step(x);
-            if (Guard)
-            {
-                const bool lower = Inside(t - m);
-                const bool upper = Inside(t - m - Q - Lag);
-                const T keep = _mm256_castsi256_pd(_mm256_set_epi64x(
-                    upper ? 0 : -1, upper ? 0 : -1, lower ? 0 : -1, lower ? 0 : -1));
-                section.s1 = _mm256_blendv_pd(section.s1, s1, keep);
-                section.s2 = _mm256_blendv_pd(section.s2, s2, keep);
-            }
-            __m128 rounded = V::Narrow(y);
-            if (!OffsetInput)
-                rounded = _mm_add_ps(rounded, offsetFloat);
-            output[m] = V::Widen(rounded);
-            if (m == Q - 1)
-            {
-                ring[t & RingMask] = _mm256_castpd256_pd128(output[m]);
-                const int i = t - 2 * Q + 1 - Lag;
-                if (!Guard || Inside(i))
-                    _mm_storeh_pi(reinterpret_cast<__m64*>(At(i)), rounded);
-            }
+            output[m] = Run(m, x, t);
         }
 #pragma GCC unroll 8
         for (int m = 0; m < Q; ++m)
             previous[m] = output[m];
     }
 
+    // Vector m's section step on x at step t, its rounded output; the last vector keeps its
+    // lower output for the first one and stores its upper output. A half that takes no sample
+    // (at the wavefront's edges) keeps its states.
+    template <bool LowerTakes = true, bool UpperTakes = true>
+    [[gnu::always_inline]] T Run(int m, T x, int t)
+    {
+        if (OffsetInput)
+            x = V::Add(x, offsetDouble);
+        Section<V>& section = pair[m];
+        const T s1 = section.s1;
+        const T s2 = section.s2;
+        const T y = section.Step(x);
+        if constexpr (!LowerTakes || !UpperTakes)
+        {
+            constexpr int keep = LowerTakes ? 0b1100 : 0b0011;
+            section.s1 = _mm256_blend_pd(section.s1, s1, keep);
+            section.s2 = _mm256_blend_pd(section.s2, s2, keep);
+        }
+        __m128 rounded = V::Narrow(y);
+        if (!OffsetInput)
+            rounded = _mm_add_ps(rounded, offsetFloat);
+        const T output = V::Widen(rounded);
+        if (m == Q - 1)
+        {
+            if (LowerTakes)
+                ring[t & RingMask] = _mm256_castpd256_pd128(output);
+            if (UpperTakes)
+                _mm_storeh_pi(reinterpret_cast<__m64*>(At(t - 2 * Q + 1 - Lag)), rounded);
+        }
+        return output;
+    }
+
+    // The steps that fill the wavefront (Filling, step K) and those that drain it (step
+    // len + K). Which half of a vector takes a sample is known when the code is made: a
+    // vector with neither is left out, one with a single half keeps the other half's states.
+    static constexpr bool Lower(bool filling, int k, int m)
+    {
+        return filling ? k >= m : k < m;
+    }
+    static constexpr bool Upper(bool filling, int k, int m)
+    {
+        return filling ? k >= m + Q + Lag : k < m + Q + Lag;
+    }
+
+    template <bool Filling, int K, int M> [[gnu::always_inline]] void EdgeSection(int t, T* output)
+    {
+        constexpr bool lower = Lower(Filling, K, M);
+        constexpr bool upper = Upper(Filling, K, M);
+        if constexpr (!lower && !upper)
+        {
+            output[M] = previous[M];
+        }
+        else if constexpr (M == 0)
+        {
+            // Draining, the first vector's lower half takes no sample.
+            const __m128d fresh = Filling ? Lanes2::Load(At(t)) : _mm_setzero_pd();
+            output[M] = Run<lower, upper>(M,
+                                          _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh),
+                                                               ring[(t - Lag - 1) & RingMask], 1),
+                                          t);
+        }
+        else
+        {
+            output[M] = Run<lower, upper>(M, previous[M - 1], t);
+        }
+    }
+
+    template <bool Filling, int K> [[gnu::always_inline]] void Edge(int t)
+    {
+        T output[Q];
+        [&]<int... M>(std::integer_sequence<int, M...>)
+        {
+            (EdgeSection<Filling, K, M>(t, output), ...);
+        }
+        (std::make_integer_sequence<int, Q>());
+#pragma GCC unroll 8
+        for (int m = 0; m < Q; ++m)
+            previous[m] = output[m];
+    }
+
+    // len is at least the fill, so that the filling and the draining steps do not meet.
     void Process()
     {
-        const int fill = 2 * Q - 1 + Lag;
-        const int steps = len + fill;
-        int t = 0;
-        for (; t < steps && t < fill; ++t)
-            Step<true>(t);
-        for (; t < len; ++t)
-            Step<false>(t);
-        for (; t < steps; ++t)
-            Step<true>(t);
+        constexpr int fill = 2 * Q - 1 + Lag;
+        [&]<int... K>(std::integer_sequence<int, K...>)
+        {
+            (Edge<true, K>(K), ...);
+        }
+        (std::make_integer_sequence<int, fill>());
+        for (int t = fill; t < len; ++t)
+            Step(t);
+        [&]<int... K>(std::integer_sequence<int, K...>)
+        {
+            (Edge<false, K>(len + K), ...);
+        }
+        (std::make_integer_sequence<int, fill>());
     }
 };
 
@@ -326,10 +380,12 @@ template <bool Backward, bool OffsetInput>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
 {
-    if (len >= 256)
+    // The lag sets how far the way back may run behind, against the steps that fill and drain
+    // the wavefront; measured best this way on short and long blocks.
+    if (len >= 128)
         RunTwoLanesLagging<Backward, OffsetInput, 8>(data, len, taps, sections, state, offset);
     else
-        RunTwoLanesLagging<Backward, OffsetInput, 0>(data, len, taps, sections, state, offset);
+        RunTwoLanesLagging<Backward, OffsetInput, 4>(data, len, taps, sections, state, offset);
 }
 #endif
 
