@@ -81,9 +81,9 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         int flags;
         bool withState;
     };
-    // Lengths around the wavefront's fill and drain, section counts around the groups' sizes
-    // (odd counts of the paired form among them), both directions and both places of the
-    // offset, kept and fresh states.
+    // Lengths around the wavefront's fill and drain and the choice of the wider skew, section
+    // counts around the groups' sizes (odd counts of the paired form among them), both
+    // directions and both places of the offset, kept and fresh states.
     const Case cases[] = {
         {2, 0, 3, 0, true},
         {2, 1, 1, 0, true},
@@ -107,6 +107,10 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {2, 300, 9, YIIRLanesOffsetInput, true},
         {2, 40, 23, YIIRLanesBackward, true},
         {2, 33, 3, 0, false},
+        {2, 51, 8, 0, true},
+        {2, 52, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true},
+        {2, 67, 12, YIIRLanesOffsetInput, true},
+        {2, 68, 12, YIIRLanesBackward, true},
         {4, 50, 9, 0, true},
         {4, 20, 6, YIIRLanesBackward | YIIRLanesOffsetInput, true},
         {2, 5, 0, 0, true},

@@ -162,10 +162,12 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
 
 #if YVEC_LEVEL == 4
 // Two lanes in 256-bit vectors: vector m holds sections m and m + Q of a group of 2Q (two
-// lanes each), so that one vector's outputs are the next one's inputs. The first vector
-// takes its lower half from the new sample and its upper half from the last vector's lower
-// half; the upper halves run Lag samples further behind, through a small ring, so that this
-// way back is no recursion that each step must wait for. A group of an odd count of sections
+// lanes each), so that one vector's outputs are the next one's inputs. Each section runs Skew
+// samples behind the one before it (two keep the vectors from waiting on each other's
+// results of the step just made, one fills and drains in fewer steps). The first vector takes
+// its lower half from the new sample and its upper half from the last vector's lower half; the
+// upper halves run Lag samples further behind, through a small ring, so that this way back is
+// no recursion that each step must wait for. A group of an odd count of sections
 // (Phantom) has no section in the last vector's upper half: that half hands its input on
 // unchanged (taps 1, 0, 0, 0, 0, states and offsets -0 held), so that no lone section runs a
 // wavefront of its own.
@@ -175,13 +177,16 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
 // keeps in registers; the second states, which a step needs only at its end, stay in memory, so
 // that the registers suffice. Each step runs its vectors from the last to the first, so that a
 // vector reads its neighbour's output of the step before ahead of its replacement.
-template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct PairGroup
+template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew> struct PairGroup
 {
+    static_assert(Skew == 1 || Skew == 2);
     using V = Lanes4;
     using T = __m256d;
     static constexpr int RingMask = 15;
     // Steps that fill the wavefront, and as many that drain it.
-    static constexpr int Fill = 2 * Q - 1 + Lag;
+    static constexpr int Fill = Skew * (2 * Q - 1) + Lag;
+    // Section k takes sample t - Skew k at step t, the upper halves Lag samples later still.
+    static constexpr int LastDelay = Skew * (2 * Q - 1) + Lag;
 
     struct Taps
     {
@@ -191,6 +196,7 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct 
     {
         T s1[Q];
         T previous[Q]; // the rounded outputs of the step before
+        T earlier[Q];  // and of the step before that, for a skew of two
     };
 
     Taps taps[Q];
@@ -239,26 +245,38 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct 
             if (LowerTakes)
                 ring[t & RingMask] = _mm256_castpd256_pd128(output);
             if (UpperTakes)
-                _mm_storeh_pi(reinterpret_cast<__m64*>(At(t - 2 * Q + 1 - Lag)), rounded);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(At(t - LastDelay)), rounded);
         }
         return output;
     }
 
     // The first vector's input: the new sample below (silence while draining), the last
-    // vector's lower output from Lag + 1 steps before above.
+    // vector's lower output from Skew + Lag steps before above.
     [[gnu::always_inline]] T FirstInput(int t, bool fresh) const
     {
         const __m128d sample = fresh ? Lanes2::Load(At(t)) : _mm_setzero_pd();
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(sample), ring[(t - Lag - 1) & RingMask],
-                                    1);
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(sample),
+                                    ring[(t - Skew - Lag) & RingMask], 1);
+    }
+
+    // Vector M's input from vector M - 1, and its output kept for the steps after.
+    template <int M> [[gnu::always_inline]] T Neighbour(const Live& live) const
+    {
+        return Skew == 1 ? live.previous[M == 0 ? 0 : M - 1] : live.earlier[M == 0 ? 0 : M - 1];
+    }
+    template <int M> [[gnu::always_inline]] void Keep(Live& live, T output)
+    {
+        if (Skew == 2)
+            live.earlier[M] = live.previous[M];
+        live.previous[M] = output;
     }
 
     // One step with every half taking a sample: section k < Q takes sample t - k, section
     // k >= Q sample t - k - Lag.
     template <int M> [[gnu::always_inline]] void Step(Live& live, int t)
     {
-        const T x = M == 0 ? FirstInput(t, true) : live.previous[M == 0 ? 0 : M - 1];
-        live.previous[M] = Run<M, true, true>(live, x, t);
+        const T x = M == 0 ? FirstInput(t, true) : Neighbour<M>(live);
+        Keep<M>(live, Run<M, true, true>(live, x, t));
         if constexpr (M > 0)
             Step<M - 1>(live, t);
     }
@@ -266,10 +284,13 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct 
     // The steps that fill the wavefront (Filling, step K) and those that drain it (step
     // len + K). Which half of a vector takes a sample is known when the code is made: a
     // vector with neither is left out, one with a single half keeps the other half's states.
-    static constexpr bool Lower(bool filling, int k, int m) { return filling ? k >= m : k < m; }
+    static constexpr bool Lower(bool filling, int k, int m)
+    {
+        return filling ? k >= Skew * m : k < Skew * m;
+    }
     static constexpr bool Upper(bool filling, int k, int m)
     {
-        return filling ? k >= m + Q + Lag : k < m + Q + Lag;
+        return filling ? k >= Skew * (m + Q) + Lag : k < Skew * (m + Q) + Lag;
     }
 
     template <bool Filling, int K, int M> [[gnu::always_inline]] void Edge(Live& live, int t)
@@ -279,8 +300,14 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct 
         if constexpr (lower || upper)
         {
             // Draining, the first vector's lower half takes no sample.
-            const T x = M == 0 ? FirstInput(t, Filling) : live.previous[M == 0 ? 0 : M - 1];
-            live.previous[M] = Run<M, lower, upper>(live, x, t);
+            const T x = M == 0 ? FirstInput(t, Filling) : Neighbour<M>(live);
+            Keep<M>(live, Run<M, lower, upper>(live, x, t));
+        }
+        else if constexpr (Skew == 2)
+        {
+            // Its outputs move on all the same, so that the next vector's step after finds the
+            // one it takes.
+            live.earlier[M] = live.previous[M];
         }
         if constexpr (M > 0)
             Edge<Filling, K, M - 1>(live, t);
@@ -306,10 +333,10 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom> struct 
 };
 
 // A group of 2Q sections, or 2Q - 1 with a phantom last half.
-template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom>
+template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew>
 void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
 {
-    using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom>;
+    using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
     static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
     Group group;
     typename Group::Live live;
@@ -342,6 +369,7 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
         live.s1[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
         group.s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
         live.previous[m] = _mm256_setzero_pd();
+        live.earlier[m] = _mm256_setzero_pd();
     }
     for (__m128d& entry : group.ring)
         entry = _mm_setzero_pd();
@@ -360,6 +388,19 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
     }
 }
 
+// A group of 2 to 12 sections over two lanes. Each section runs two samples behind the one
+// before it when the block is long enough for the longer filling and draining, else one.
+template <int Q, bool Backward, bool OffsetInput, bool Phantom>
+void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
+{
+    constexpr int Lag = 4;
+    constexpr int WideFill = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill;
+    if (len >= 2 * WideFill + 16)
+        RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
+    else
+        RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
+}
+
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
 // its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
 // step, and the upper halves run four samples behind.
@@ -367,7 +408,6 @@ template <bool Backward, bool OffsetInput>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
 {
-    constexpr int Lag = 4;
     constexpr int Largest = 12;
     for (int done = 0; done < sections;)
     {
@@ -379,37 +419,37 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
         switch (count)
         {
         case 12:
-            RunPairGroup<6, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<6, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         case 11:
-            RunPairGroup<6, Backward, OffsetInput, Lag, true>(data, len, t, s, offset);
+            RunPairGroupFor<6, Backward, OffsetInput, true>(data, len, t, s, offset);
             break;
         case 10:
-            RunPairGroup<5, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<5, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         case 9:
-            RunPairGroup<5, Backward, OffsetInput, Lag, true>(data, len, t, s, offset);
+            RunPairGroupFor<5, Backward, OffsetInput, true>(data, len, t, s, offset);
             break;
         case 8:
-            RunPairGroup<4, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<4, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         case 7:
-            RunPairGroup<4, Backward, OffsetInput, Lag, true>(data, len, t, s, offset);
+            RunPairGroupFor<4, Backward, OffsetInput, true>(data, len, t, s, offset);
             break;
         case 6:
-            RunPairGroup<3, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<3, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         case 5:
-            RunPairGroup<3, Backward, OffsetInput, Lag, true>(data, len, t, s, offset);
+            RunPairGroupFor<3, Backward, OffsetInput, true>(data, len, t, s, offset);
             break;
         case 4:
-            RunPairGroup<2, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<2, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         case 3:
-            RunPairGroup<2, Backward, OffsetInput, Lag, true>(data, len, t, s, offset);
+            RunPairGroupFor<2, Backward, OffsetInput, true>(data, len, t, s, offset);
             break;
         case 2:
-            RunPairGroup<1, Backward, OffsetInput, Lag, false>(data, len, t, s, offset);
+            RunPairGroupFor<1, Backward, OffsetInput, false>(data, len, t, s, offset);
             break;
         default:
             RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
@@ -425,7 +465,7 @@ template <typename V, bool Backward, bool OffsetInput>
 void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
               double* state, float offset)
 {
-    constexpr int Largest = 6;
+    constexpr int Largest = 8;
     for (int done = 0; done < sections;)
     {
         const int left = sections - done;
@@ -435,6 +475,12 @@ void RunLanes(float* data, int len, int lanes, int first, const double* taps, in
         double* s = state ? state + 2 * lanes * done : nullptr;
         switch (g)
         {
+        case 8:
+            RunGroup<V, 8, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
+        case 7:
+            RunGroup<V, 7, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
         case 1:
             RunGroup<V, 1, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
             break;
