@@ -36,7 +36,13 @@ void YMixSettingsTrees(YXMLItem& result, YXMLItem& source, bool recursive)
     {
         const YXMLItem& item = *source.GetSubItem(i);
         if ((Draw() & 1) != 0)
-            result.AddSubItem(item.GetName())->Assign(item);
+        {
+            // Only the item itself joins: its own sub items stay behind.
+            YXMLItem* added = result.AddSubItem(item.GetName());
+            added->SetText(item.GetText());
+            for (const YAttribute* attribute : item.GetAttributes())
+                added->SetAttribute(attribute->name, attribute->value);
+        }
     }
     for (const YAttribute* attribute : source.GetAttributes())
     {

@@ -7,6 +7,7 @@ class YXMLItem;
 // of r is 1. Every sub item of the result meets the first source sub item of its name: r & 7
 // of a draw keeps it (0), replaces it by a copy of the source's (1) or, when recursive, mixes
 // the two the same way (2 to 7); the source sub item is then removed from the source. Each
-// source sub item left over is appended as a copy, and each source attribute replaces or
-// joins the result's, when bit 0 of a draw is 1.
+// source sub item left over is appended with its name, text and attributes but without its
+// own sub items, and each source attribute replaces or joins the result's, when bit 0 of a
+// draw is 1.
 void YMixSettingsTrees(YXMLItem& result, YXMLItem& source, bool recursive);

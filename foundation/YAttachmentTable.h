@@ -5,15 +5,17 @@
 #include "foundation/YObject.h"
 
 // One entry of an attachment table: a tag, whether the table owns the object,
-// and the object.
+// and the object, or a plain 64-bit value in place of an object.
 struct YAttachmentSlot
 {
     static constexpr uint32_t Free = 0xFFFFFFFF;
+    static constexpr int32_t Plain = 1;
     static constexpr int32_t Owned = 2;
 
     uint32_t tag = Free;
     int32_t mode = 0;
     YObject* object = nullptr;
+    int64_t value = 0;
 
     // Frees the slot: the object is deleted when it is owned.
     void Release() noexcept
@@ -22,6 +24,7 @@ struct YAttachmentSlot
         if (mode == Owned && object != nullptr)
             delete object;
         object = nullptr;
+        value = 0;
         mode = 0;
     }
 };
@@ -81,6 +84,26 @@ public:
         entry.tag = tag;
         entry.mode = mode;
         entry.object = object;
+        return true;
+    }
+
+    // Stores a plain value under the tag (mode Plain), replacing what the tag held;
+    // false when every slot holds another tag.
+    bool AttachValue(uint32_t tag, int64_t value) noexcept
+    {
+        if (!Attach(tag, nullptr, YAttachmentSlot::Plain))
+            return false;
+        m_slots[FindSlot(tag)].value = value;
+        return true;
+    }
+
+    // The value stored under the tag; false when the tag holds none.
+    bool FindValue(uint32_t tag, int64_t& value) const noexcept
+    {
+        int32_t slot = tag == YAttachmentSlot::Free ? -1 : FindSlot(tag);
+        if (slot < 0 || m_slots[slot].object != nullptr)
+            return false;
+        value = m_slots[slot].value;
         return true;
     }
 

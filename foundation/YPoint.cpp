@@ -20,3 +20,8 @@ YPoint YParsePoint(const YString& text)
         ReadPoint("{0};{1}", text, point);
     return point;
 }
+
+YString YFormatPoint(int32_t x, int32_t y)
+{
+    return YFormat("{0.6},{1.6}").ArgInteger(x).ArgInteger(y).ToString();
+}

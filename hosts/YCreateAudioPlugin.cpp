@@ -15,8 +15,8 @@ YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)
     // An object whose effect was not made would fail every later call.
     if (plugin->effect == nullptr)
         return nullptr;
-    plugin->presetManager.Name = "Vellumbra";
-    plugin->presetManager.OwnerObject = plugin.get();
-    plugin->presetManager.ParentWindow = nullptr;
+    plugin->presetManager.name = "Vellumbra";
+    plugin->presetManager.presetObject = plugin.get();
+    plugin->presetManager.refreshControl = nullptr;
     return plugin.release();
 }

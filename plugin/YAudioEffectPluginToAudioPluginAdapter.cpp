@@ -186,10 +186,10 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
             hasGainReduction || (block.flags1 & YPluginParameterBlock::LeavesGainReduction) != 0;
         RegisterWithHost(effectHost, effect, -1);
         CreateAutomationAdapters();
-        presetManager.OwnerObject = this;
-        presetManager.Name = productName;
-        presetManager.ParentWindow = nullptr;
-        LoadPresetFile(YGetPresetFilePath(productName));
+        presetManager.presetObject = this;
+        presetManager.name = productName;
+        presetManager.refreshControl = nullptr;
+        LoadPresetFile(YGetPresetFilePath(presetManager));
         CreateMultiParameterParameters();
         CreateControllerParameters();
         CreateCustomParameterAdapter(presetTriggers[0], YString(), PresetTriggerSortKey);
@@ -214,16 +214,18 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
 
 void YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile(const YString& path)
 {
-    if (path.IsEmpty() || !YFile::Exists(path))
-        return;
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::LoadPresetFile",
                 [&]
                 {
-                    presetFile.LoadFromFile(path, YPresetFileMaxSize);
+                    // A file that does not parse must not cost the presets the list points to.
+                    YXMLItem file;
+                    if (!YReadPresetFile(path, file).IsRead())
+                        return;
                     presetList.FreeStorage();
+                    presetFile.Assign(file);
                     for (YXMLItem* item : presetFile.GetSubItems())
                     {
-                        if (item->GetName() == YString("preset"))
+                        if (YIsPresetElement(*item, "preset"))
                             presetList.Add(item);
                     }
                 });
@@ -250,9 +252,11 @@ bool YAudioEffectPluginToAudioPluginAdapter::GetPresetName(YXMLItem& preset, YSt
     return true;
 }
 
-bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_t, YObject*, bool)
+bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_t index,
+                                                        YObject* parent, bool silent)
 {
-    // There is no dialog to ask for a name: the preset keeps the one it has.
+    if (!YAskNewPresetName(preset, index, parent, silent))
+        return false;
     YPluginStoreContext context{1, &preset};
     StoreSettings(context);
     return true;
@@ -284,7 +288,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 
 void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>& params)
 {
-    presetManager.LoadPresetByIndex(editorWindow, params.item);
+    presetManager.StepPreset(editorWindow, params.item);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)
@@ -441,4 +445,3 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GetTailSize()
 {
     return effect != nullptr ? effect->GetTailSize() : -1;
 }
-

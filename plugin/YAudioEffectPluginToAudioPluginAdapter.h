@@ -126,7 +126,8 @@ public:
     virtual void StoreSettings(YPluginStoreContext& context);
     // The preset's "name", "Unnamed preset" when empty; false without the attribute.
     virtual bool GetPresetName(YXMLItem& preset, YString& name);
-    // Stores the settings into the preset element; the preset keeps the name it has.
+    // Asks the new preset's name unless silent (YAskNewPresetName), then stores the settings
+    // into the preset element; false when the name was cancelled.
     virtual bool SavePreset(YXMLItem& preset, int32_t index, YObject* parent, bool silent);
     // Reads the settings from the element and tells the host every parameter's value; false
     // when the settings could not be loaded.
@@ -165,8 +166,8 @@ public:
     // Stores the flag; closing deletes the multiparameter and controller editor windows (on
     // the GUI thread: from another thread their deletion is posted there).
     void SetEditorOpen(bool open);
-    // Reads the preset manager's file into presetFile and presetList; a missing file leaves
-    // them as they are.
+    // Reads the preset manager's file into presetFile and presetList; a missing file, or one
+    // that cannot be read, leaves them as they are.
     void LoadPresetFile(const YString& path);
 
     // The multiparameters and MIDI controllers.
@@ -366,6 +367,24 @@ private:
     YEvent<YOnNotifyParams> windowDeleteEvent;
     YLock m_windowDeleteLock;
     YList<YObject*> m_windowsToDelete;
+};
+
+// The presets of the adapter hold its whole state.
+template <> struct YPresetTraits<YAudioEffectPluginToAudioPluginAdapter>
+{
+    static bool Load(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& settings, YObject*)
+    {
+        return adapter.LoadPreset(settings);
+    }
+    static bool Store(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& preset,
+                      int32_t index, YObject* parent, bool replacing)
+    {
+        return adapter.SavePreset(preset, index, parent, replacing);
+    }
+    static YObject* Sender(YAudioEffectPluginToAudioPluginAdapter& adapter, YPresetManagerBase&)
+    {
+        return static_cast<YEventTarget*>(&adapter);
+    }
 };
 
 // The mixing of random settings from the stored presets; the number of presets used.

@@ -366,5 +366,5 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadPendingPresetStep()
     // Reading the presets file and loading a preset do not belong on the audio thread.
     const int32_t step = pendingPresetStep.exchange(0);
     if (step != 0)
-        presetManager.LoadPresetByIndex(editorWindow, step);
+        presetManager.StepPreset(editorWindow, step);
 }

@@ -1,9 +1,11 @@
 #include "plugin/YPluginPresetManager.h"
 
+#include "dsp/generator/YSignalGenerator.h"
 #include "plugin/YPluginParameterGroup.h"
 
-YPluginPresetManager* YPluginGroupPresetManager(const YPluginParameterGroup&)
+YPluginPresetManager* YPluginGroupPresetManager(const YPluginParameterGroup& group)
 {
-    // Signal-generator models, the only ones with presets of their own, do not exist yet.
-    return nullptr;
+    if (group.kind > YPluginParameterGroup::SignalGeneratorWithHarmonics || group.object == nullptr)
+        return nullptr;
+    return &static_cast<YSignalGenerator*>(group.object)->Presets;
 }

@@ -1,17 +1,6 @@
 #pragma once
 
-#include "foundation/YObject.h"
-
-// What the parameter code asks of a preset manager attached to a parameter record or to the
-// model of a parameter group; the presets layer implements it.
-class YPluginPresetManager : public YObject
-{
-public:
-    // Brings the manager's presets up to date.
-    virtual void Refresh() = 0;
-    // Picks one of the manager's presets at random and applies it to its owner.
-    virtual void LoadRandomPreset() = 0;
-};
+#include "dsp/YPluginPresetManager.h"
 
 struct YPluginParameterGroup;
 

@@ -1,9 +1,5 @@
 #include "services/YConfiguration.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -11,41 +7,13 @@
 #include "foundation/YPoint.h"
 #include "foundation/YStringConversion.h"
 #include "services/YFile.h"
+#include "services/YFileLock.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
 
 namespace
 {
-// An advisory lock on "<file>.lock" for one read-modify-write of the file. The
-// lock file stays: removing it would let two writers lock different files.
-class FileLock
-{
-public:
-    explicit FileLock(const YString& file)
-    {
-        std::string name = YFile::ToSystemPath(file) + ".lock";
-        m_handle = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        // Without a lock file (the folder is missing) the save reports the failure.
-        if (m_handle >= 0)
-        {
-            while (flock(m_handle, LOCK_EX) != 0 && errno == EINTR)
-            {
-            }
-        }
-    }
-    ~FileLock()
-    {
-        if (m_handle >= 0)
-            close(m_handle);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_handle = -1;
-};
-
 // The largest configuration file that is read: a few attributes and at most one
 // settings tree (the default settings). A larger file at the path is refused unread.
 constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
@@ -72,7 +40,7 @@ void Save(const YString& path, YXMLItem& tree)
 // file's lock.
 template <typename Change> void Modify(const YString& path, Change change)
 {
-    FileLock lock(path);
+    YFileLock lock(path);
     YXMLItem tree("Configuration");
     Load(path, tree);
     change(tree);
@@ -128,14 +96,14 @@ void YConfiguration::LoadPluginConfiguration(YXMLItem& tree)
 void YConfiguration::SaveGlobalConfiguration(YXMLItem& tree)
 {
     YString path = GetGlobalConfigurationPath();
-    FileLock lock(path);
+    YFileLock lock(path);
     Save(path, tree);
 }
 
 void YConfiguration::SavePluginConfiguration(YXMLItem& tree)
 {
     YString path = GetPluginConfigurationPath();
-    FileLock lock(path);
+    YFileLock lock(path);
     Save(path, tree);
 }
 
@@ -146,7 +114,7 @@ bool YConfiguration::GetSurround()
 
 void YConfiguration::SetSurround(bool on)
 {
-    SetPluginAttribute("Surround", on ? "1" : "0");
+    SetPluginFlag("Surround", on);
 }
 
 bool YConfiguration::GetConfirmationEnabled()
@@ -156,7 +124,26 @@ bool YConfiguration::GetConfirmationEnabled()
 
 void YConfiguration::SetConfirmationEnabled(bool on)
 {
-    SetPluginAttribute("ConfirmationEnabled", on ? "1" : "0");
+    SetPluginFlag("ConfirmationEnabled", on);
+}
+
+bool YConfiguration::EnsurePluginFlag(const YString& name, bool absent)
+{
+    bool on = absent;
+    Modify(GetPluginConfigurationPath(),
+           [&](YXMLItem& tree)
+           {
+               if (tree.HasAttribute(name))
+                   on = ReadFlag(tree.GetCachedAttribute());
+               else
+                   tree.SetAttribute(name, absent ? "1" : "0");
+           });
+    return on;
+}
+
+void YConfiguration::SetPluginFlag(const YString& name, bool on)
+{
+    SetPluginAttribute(name, on ? "1" : "0");
 }
 
 void YConfiguration::LoadTabletMode()
@@ -201,8 +188,7 @@ YEditorSize YConfiguration::GetDefaultSize()
 void YConfiguration::SetDefaultSize(YEditorSize size)
 {
     YString key = DefaultSizeKey();
-    YString value =
-        YFormat("{0.6},{1.6}").ArgInteger(size.width).ArgInteger(size.height).ToString();
+    YString value = YFormatPoint(size.width, size.height);
     Modify(GetGlobalConfigurationPath(), [&](YXMLItem& tree) { tree.SetAttribute(key, value); });
 }
 

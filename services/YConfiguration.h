@@ -65,6 +65,11 @@ public:
     static void SetSurround(bool on);
     static bool GetConfirmationEnabled();
     static void SetConfirmationEnabled(bool on);
+    // An on-off setting of the plug-in configuration, "1" or "0" (any number other than 0
+    // reads as on). Ensure writes the value given when the setting is missing, in the same
+    // locked read-modify-write, and answers the setting.
+    static bool EnsurePluginFlag(const YString& name, bool absent);
+    static void SetPluginFlag(const YString& name, bool on);
     // YTabletMode from "TabletMode" when present; no failure reaches the caller.
     static void LoadTabletMode();
     // Stores the current YTabletMode.

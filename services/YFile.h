@@ -163,8 +163,9 @@ public:
     // never reach the caller.
     static void ExecuteWWW(YString address);
     // Opens the mail program with a "mailto:" address and, when given, a subject,
-    // both percent-encoded. Failures never reach the caller.
-    static void ExecuteMail(YString address, YString subject);
+    // both percent-encoded (YMakeSupportMailURI). Failures never reach the caller:
+    // the answer tells whether the program was started.
+    static bool ExecuteMail(YString address, YString subject);
 
     // Throws the sentence (a file-system failure), translated, with "{0}" and
     // "{1}" filled by the paths, followed by one space and the system's text for

@@ -8,7 +8,7 @@
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
 #include "services/YFile.h"
-#include "services/YURL.h"
+#include "services/YSupportMail.h"
 
 extern char** environ;
 
@@ -80,19 +80,8 @@ void YFile::ExecuteWWW(YString address)
                 });
 }
 
-void YFile::ExecuteMail(YString address, YString subject)
+bool YFile::ExecuteMail(YString address, YString subject)
 {
-    YRunGuarded("YFile::ExecuteMail",
-                [&]
-                {
-                    // RFC 6068: "@" stays in the address, everything that could start
-                    // another field is encoded.
-                    YString text = YString::ConcatLiteral("mailto:", YURLEncode(address, "@"));
-                    if (!subject.IsEmpty())
-                    {
-                        text.Append("?subject=");
-                        text.Append(YURLEncode(subject));
-                    }
-                    Execute(text);
-                });
+    return YRunGuarded("YFile::ExecuteMail",
+                       [&] { Execute(YMakeSupportMailURI(address, subject)); });
 }

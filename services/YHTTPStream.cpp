@@ -86,6 +86,11 @@ private:
 };
 } // namespace
 
+void YThrowNoServerSet()
+{
+    ThrowHTTPError("No server has been set for this service.");
+}
+
 YHTTPStream::~YHTTPStream() = default;
 
 void YHTTPStream::OpenGet(const YString& host, const YString& path, const ParameterList* parameters,
@@ -107,7 +112,7 @@ void YHTTPStream::OpenPost(const YString& host, const YString& path, const Param
 void YHTTPStream::Open(const YString& host, const YString& path, uint16_t port, Method method)
 {
     if (host.IsEmpty())
-        ThrowHTTPError("No server has been set for this service.");
+        YThrowNoServerSet();
     if (!IsPlainHost(host))
         ThrowHTTPError(YFormat(YTranslate("Invalid server name \"{0}\".")).Arg(host).ToString());
     ForgetStatus();

@@ -21,6 +21,10 @@
 // request, from SendRequest through the last byte of the body, by the request
 // time-out; a request still blocks its thread for as long as those allow, so
 // callers run requests away from the GUI thread.
+// Throws "No server has been set for this service." (code 513): the answer of every online
+// service whose server is not configured, given before anything is contacted.
+[[noreturn]] void YThrowNoServerSet();
+
 class YHTTPStream : public YTCPClient, public YHTTPReply
 {
 public:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gui/drawing/YDrawerToYBitmap.h"
@@ -27,9 +28,33 @@ template <typename Call> double MedianSeconds(Call&& call)
     return times[5];
 }
 
+// The shortest time of one call of each of two implementations over rounds
+// that call them in turn, so that both meet the same load of a shared machine.
+template <typename Ours, typename Reference>
+std::pair<double, double> BestSecondsInTurn(Ours&& ours, Reference&& reference, int rounds)
+{
+    auto once = [](auto&& call)
+    {
+        auto start = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double best = 1e30;
+    double bestReference = 1e30;
+    for (int i = 0; i < rounds; ++i)
+    {
+        best = std::min(best, once(ours));
+        bestReference = std::min(bestReference, once(reference));
+    }
+    return {best, bestReference};
+}
+
 // Times ours in the benchmark's loop beside a reference's median: "ratio" is
 // ours over the reference's time per call, the counter named after the
 // reference its time in ms; items counts the pixels (or shapes) of one call.
+// "best_ratio" is the shortest call of ours over the reference's shortest
+// when the two are called in turn, "best_us" and "reference_best_us" those
+// calls: the figure to read where other work shares the machine.
 template <typename Ours, typename Reference>
 void MeasureBesideReference(benchmark::State& state, Ours&& ours, Reference&& reference,
                             int64_t items, const char* referenceCounter)
@@ -41,6 +66,10 @@ void MeasureBesideReference(benchmark::State& state, Ours&& ours, Reference&& re
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.counters["ratio"] = elapsed.count() / double(state.iterations()) / seconds;
     state.counters[referenceCounter] = seconds * 1e3;
+    const auto [best, bestReference] = BestSecondsInTurn(ours, reference, 41);
+    state.counters["best_ratio"] = best / bestReference;
+    state.counters["best_us"] = best * 1e6;
+    state.counters["reference_best_us"] = bestReference * 1e6;
     state.SetItemsProcessed(state.iterations() * items);
 }
 

@@ -1,10 +1,11 @@
 // Polygon fills, masks and pattern fills of the bitmap drawer beside pixman in
 // the same run: a 64-point polygon about 300 x 300 pixels filled with
 // Alphablend against pixman_composite_trapezoids of the same outline into a
-// non-antialiased a1 mask with OVER; a 256 x 256 mask drawn with Alphablend
-// against an OVER composite of a solid source through an a8 mask of the same
-// bytes; a 512 x 512 pattern fill from a 16 x 16 tile against an OVER
-// composite of the tile with PIXMAN_REPEAT_NORMAL. pixman works
+// non-antialiased a1 mask with OVER; masks of 64, 256 and 512 square drawn
+// with Alphablend against an OVER composite of a solid source through an a8
+// mask of the same bytes; pattern fills of 64, 256 and 512 square from a
+// 16 x 16 tile against an OVER composite of the tile with
+// PIXMAN_REPEAT_NORMAL. pixman works
 // premultiplied and samples its trapezoids at pixel centres, so this is a
 // speed reference only. Each row reports ours / pixman as "ratio".
 #include <benchmark/benchmark.h>
@@ -91,22 +92,23 @@ void BM_FillPolygon64(benchmark::State& state)
     pixman_image_unref(solid);
 }
 
-void BM_AlphaMask256(benchmark::State& state)
+void BM_AlphaMask(benchmark::State& state)
 {
-    constexpr int MaskSide = 256;
+    const int maskSide = int(state.range(0));
     Canvas canvas;
     const YColor colour{200, 90, 40, 230};
     // A soft disc: every tile has a block, as a drawn symbol has.
     YAlphaMask mask;
-    mask.SetSize(MaskSide, MaskSide);
-    pixman_image_t* a8 = pixman_image_create_bits(PIXMAN_a8, MaskSide, MaskSide, nullptr, 0);
+    mask.SetSize(maskSide, maskSide);
+    pixman_image_t* a8 = pixman_image_create_bits(PIXMAN_a8, maskSide, maskSide, nullptr, 0);
     uint8_t* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(a8));
     const int stride = pixman_image_get_stride(a8);
-    for (int y = 0; y < MaskSide; ++y)
+    const double middle = (maskSide - 1) / 2.0;
+    for (int y = 0; y < maskSide; ++y)
     {
-        for (int x = 0; x < MaskSide; ++x)
+        for (int x = 0; x < maskSide; ++x)
         {
-            const double d = std::hypot(x - 127.5, y - 127.5);
+            const double d = std::hypot(x - middle, y - middle) * 256.0 / maskSide;
             const uint8_t k = uint8_t(std::clamp(255.0 * (130.0 - d) / 40.0, 0.0, 255.0) * 0.9 +
                                       double((x ^ y) & 15));
             mask.SetCoverage(x, y, k);
@@ -114,21 +116,23 @@ void BM_AlphaMask256(benchmark::State& state)
         }
     }
     pixman_image_t* solid = Solid(colour);
-    const YRectangle destination{100, 100, 100 + MaskSide - 1, 100 + MaskSide - 1};
+    const int at = std::min(100, Side - maskSide);
+    const YRectangle destination{at, at, at + maskSide - 1, at + maskSide - 1};
     MeasureBesidePixman(
         state,
-        [&] { canvas.drawer.AlphaMask(destination, &mask, YPoint{}, colour, YColorOp::Alphablend); },
+        [&]
+        { canvas.drawer.AlphaMask(destination, &mask, YPoint{}, colour, YColorOp::Alphablend); },
         [&]
         {
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, a8, canvas.image, 0, 0, 0, 0, 100, 100,
-                                     MaskSide, MaskSide);
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, a8, canvas.image, 0, 0, 0, 0, at, at,
+                                     maskSide, maskSide);
         },
-        int64_t(MaskSide) * MaskSide);
+        int64_t(maskSide) * maskSide);
     pixman_image_unref(solid);
     pixman_image_unref(a8);
 }
 
-void BM_PatternFill512(benchmark::State& state)
+void BM_PatternFill(benchmark::State& state)
 {
     constexpr int TileSide = 16;
     Canvas canvas;
@@ -144,7 +148,8 @@ void BM_PatternFill512(benchmark::State& state)
         pixman_image_create_bits(PIXMAN_a8r8g8b8, TileSide, TileSide,
                                  reinterpret_cast<uint32_t*>(tile.GetPixels()), TileSide * 4);
     pixman_image_set_repeat(source, PIXMAN_REPEAT_NORMAL);
-    const YRectangle whole{0, 0, Side - 1, Side - 1};
+    const int side = int(state.range(0));
+    const YRectangle whole{0, 0, side - 1, side - 1};
     MeasureBesidePixman(
         state,
         [&]
@@ -155,13 +160,13 @@ void BM_PatternFill512(benchmark::State& state)
         [&]
         {
             pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.image, 0, 0, 0, 0, 0,
-                                     0, Side, Side);
+                                     0, side, side);
         },
-        int64_t(Side) * Side);
+        int64_t(side) * side);
     pixman_image_unref(source);
 }
 } // namespace
 
 BENCHMARK(BM_FillPolygon64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AlphaMask256)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PatternFill512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaMask)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatternFill)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);

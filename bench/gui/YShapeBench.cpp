@@ -1,7 +1,8 @@
 // Rectangle fills and integer lines of the bitmap drawer beside pixman in the
 // same run: FillRectangle of 512 x 512 with Copy (the opaque store) against
-// pixman_fill, with Alphablend at alpha 128 against an OVER composite of a
-// solid source; 1000 lines of length 100 with Alphablend against the same
+// pixman_fill, with Alphablend at alpha 128 on 64, 256 and 512 square areas
+// against an OVER composite of a solid source, and as many horizontal spans
+// against the same composite row by row; 1000 lines of length 100 with Alphablend against the same
 // lines as one-pixel-wide trapezoids rasterised into an a8 mask
 // (pixman_rasterize_trapezoid) and composited through it with OVER. pixman
 // works premultiplied, rounds, and covers its trapezoids exactly, so this is
@@ -18,6 +19,7 @@
 #include "bench/gui/BenchReference.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YBitmap.h"
+#include "gui/kernels/YSpanKernels.h"
 
 namespace
 {
@@ -43,16 +45,49 @@ void BM_FillRectangleCopy(benchmark::State& state)
 void BM_FillRectangleAlphablend(benchmark::State& state)
 {
     Canvas canvas;
+    const int side = int(state.range(0));
     const YColor colour{40, 80, 120, 128};
     pixman_image_t* solid = Solid(colour);
     MeasureBesidePixman(
-        state, [&] { canvas.drawer.FillRectangle(Whole, colour, YColorOp::Alphablend); },
+        state,
+        [&]
+        {
+            canvas.drawer.FillRectangle(YRectangle{0, 0, side - 1, side - 1}, colour,
+                                        YColorOp::Alphablend);
+        },
         [&]
         {
             pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, canvas.image, 0, 0, 0, 0, 0, 0,
-                                     Side, Side);
+                                     side, side);
         },
-        int64_t(Side) * Side);
+        int64_t(side) * side);
+    pixman_image_unref(solid);
+}
+
+// side rows of side pixels, one horizontal span each, with Alphablend at
+// alpha 128, against pixman's OVER of the solid colour onto each row.
+void BM_HorizontalSpans(benchmark::State& state)
+{
+    Canvas canvas;
+    const int side = int(state.range(0));
+    const YColor colour{40, 80, 120, 128};
+    pixman_image_t* solid = Solid(colour);
+    YBitmap& target = canvas.bitmap;
+    MeasureBesidePixman(
+        state,
+        [&]
+        {
+            for (int y = 0; y < side; ++y)
+                YSpanKernel<YSpanOrientation::Horizontal, YColorOp::Alphablend>::Draw(
+                    target, 0, y, side - 1, colour);
+        },
+        [&]
+        {
+            for (int y = 0; y < side; ++y)
+                pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, canvas.image, 0, 0, 0, 0,
+                                         0, y, side, 1);
+        },
+        int64_t(side) * side);
     pixman_image_unref(solid);
 }
 
@@ -163,6 +198,7 @@ void BM_IntegerLines(benchmark::State& state)
 }
 
 BENCHMARK(BM_FillRectangleCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillRectangleAlphablend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRectangleAlphablend)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HorizontalSpans)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntegerLines)->Unit(benchmark::kMicrosecond);
 } // namespace

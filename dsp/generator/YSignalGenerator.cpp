@@ -102,9 +102,14 @@ YSignalGenerator::YSignalGenerator()
     LengthScale = 1.0;
     PeriodScale = 1.0;
     Reset();
-    Presets.Name = "YSignalGenerator";
-    Presets.OwnerObject = this;
+    Presets.name = "YSignalGenerator";
+    Presets.presetObject = this;
     Lock = &OwnLock;
+}
+
+void YSignalGeneratorPresets::LoadRandomPreset()
+{
+    GenerateRandomSettingsUsingPresets();
 }
 
 YSignalGenerator& YSignalGenerator::operator=(const YSignalGenerator& source)

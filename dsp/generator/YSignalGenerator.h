@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dsp/YPluginPresetManager.h"
 #include "dsp/YPresetManagerT.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/envelope/YEnvelope.h"
@@ -19,6 +20,22 @@ enum YSignalGeneratorMode : int32_t
 {
     YSignalGeneratorModeNormal = 0,
     YSignalGeneratorModeHarmonics = 1,
+};
+
+class YSignalGenerator;
+
+// The generator's presets ("YSignalGeneratorpresets.xml"), which the plug-in core also asks for
+// random settings when it randomizes the generator's parameter group.
+class YSignalGeneratorPresets final : public YPresetManagerT<YSignalGenerator>,
+                                      public YPluginPresetManager
+{
+public:
+    using YPresetManagerT<YSignalGenerator>::LoadRandomPreset;
+
+    // The presets are read afresh on every use: nothing to bring up to date.
+    void Refresh() override {}
+    // Random settings mixed from the presets (GenerateRandomSettingsUsingPresets).
+    void LoadRandomPreset() override;
 };
 
 // One period of a generated signal, computed by Update from the settings as 8192 float
@@ -67,7 +84,7 @@ public:
     YFFTConvolver SmoothingConvolver;
     YSynchronizer* Lock = nullptr;
     YLock OwnLock;
-    YPresetManagerT<YSignalGenerator> Presets;
+    YSignalGeneratorPresets Presets;
 
     float StepValues[MaxSteps] = {};
     int32_t StepItemCount = 8; // 1 to 32
@@ -163,6 +180,27 @@ private:
     void PrepareHarmonicsFFT();
     void GenerateHarmonics(double weight, uint64_t& state);
     void PostProcessHarmonics(uint64_t& state);
+};
+
+// The presets of a generator hold the settings of its mode.
+template <> struct YPresetTraits<YSignalGenerator>
+{
+    // LoadFromXml also recomputes the waveform.
+    static bool Load(YSignalGenerator& generator, YXMLItem& settings, YObject*)
+    {
+        generator.LoadFromXml(settings);
+        return true;
+    }
+    static bool Store(YSignalGenerator& generator, YXMLItem& preset, int32_t index, YObject* parent,
+                      bool replacing)
+    {
+        if (!YAskNewPresetName(preset, index, parent, replacing))
+            return false;
+        generator.StoreToXml(preset);
+        return true;
+    }
+    // The generator is no object of the framework: its manager tells the change.
+    static YObject* Sender(YSignalGenerator&, YPresetManagerBase& manager) { return &manager; }
 };
 
 // The indexed entries of the settings: entry i under prefix + (first + i), as an attribute

@@ -256,14 +256,14 @@ void YSignalGenerator::LoadFromXml(YXMLItem& item)
         YSynchronizerLocker locker(Lock);
         *staged = *this;
     }
-    staged->Presets.CurrentPresetIndex = Presets.CurrentPresetIndex;
+    staged->Presets.currentPresetIndex = Presets.currentPresetIndex;
     staged->ReadSettings(item);
     {
         YSynchronizerLocker locker(Lock);
         YSynchronizer* const lock = Lock;
         *this = *staged;
         Lock = lock;
-        Presets.CurrentPresetIndex = staged->Presets.CurrentPresetIndex;
+        Presets.currentPresetIndex = staged->Presets.currentPresetIndex;
     }
     Update();
 }

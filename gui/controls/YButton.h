@@ -3,18 +3,31 @@
 #include <cstdint>
 
 #include "foundation/YEvent.h"
-#include "foundation/YSize.h"
 #include "gui/controls/YControl.h"
 
-// A push button, as far as the style's caption panels need one: what it
-// shows (a standard icon, another one while switched), whether clicking
-// switches it, its help text, and its click and right-button events. The
+// The standard buttons one constructor makes.
+enum class YStandardButton : int32_t
+{
+    Ok = 0,
+    Cancel = 1,
+    Close = 2,
+    Yes = 3,
+    No = 4,
+    Process = 5
+};
+
+// A push button, as far as the style's caption panels and the dialogs' button
+// rows need one: what it shows (a standard icon, another one while switched),
+// whether clicking switches it, its help text, its standard kind, whether it is
+// its window's default button, and its click and right-button events. The
 // button control completes the class.
 class YButton : public YControl
 {
 public:
     // The button shows the standard icon (YStdIcon, -1 none).
     YButton(YControl* parent, const YString& name, int32_t icon);
+    // A standard button of the kind.
+    YButton(YControl* parent, const YString& name, YStandardButton kind);
 
     int32_t GetIcon() const noexcept { return m_icon; }
     void SetIcon(int32_t icon) noexcept { m_icon = icon; }
@@ -32,8 +45,12 @@ public:
     void Enable(bool enabled) noexcept { m_enabled = enabled; }
     const YString& GetHelp() const noexcept { return m_help; }
     void SetHelp(const YString& help) { m_help = help; }
-    YSize GetMinimalClientSize() const noexcept { return m_minimalClientSize; }
-    void SetMinimalClientSize(YSize size) noexcept { m_minimalClientSize = size; }
+    // The kind a standard button was made as; -1 for another button.
+    int32_t GetStandardKind() const noexcept { return m_standardKind; }
+    // Makes the button a default button of its window: drawn in the bold font (1)
+    // and added to the window's default buttons.
+    void SetDefault();
+    bool IsDefault() const noexcept { return m_default; }
 
     // A click as the user makes it: a switchable button switches (off only
     // when it may), then the click event is called.
@@ -50,5 +67,6 @@ private:
     bool m_switched = false;
     bool m_enabled = true;
     YString m_help;
-    YSize m_minimalClientSize;
+    int32_t m_standardKind = -1;
+    bool m_default = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gui/controls/YControl.h"
 
 class YValue;
@@ -16,6 +18,11 @@ public:
     YValue* GetSecondValue() const noexcept { return m_secondValue; }
     void SetValue(YValue* value) noexcept { m_value = value; }
     void SetSecondValue(YValue* value) noexcept { m_secondValue = value; }
+
+    // The action of the control's value menu: the value steps to the chosen index,
+    // posts the change and shows it; a negative index (nothing chosen) changes
+    // nothing.
+    void ValueMenuChoice(int32_t index);
 
 private:
     YValue* m_value = nullptr;

@@ -1,15 +1,31 @@
 #pragma once
 
 #include "foundation/YEvent.h"
+#include "foundation/YSize.h"
 #include "gui/controls/YControl.h"
 
-// A panel, as far as the style's caption panels need one: a control with a
-// double-click event. The panel control completes the class.
+// A plain container: no tab stop, passive, drawn as a panel when framed and not at
+// all otherwise, at the style's default size.
 class YPanel : public YControl
 {
 public:
-    YPanel(YControl* parent, const YString& name) : YControl(parent, name) { SetControlType(3); }
+    YPanel(YControl* parent, const YString& name, bool framed = true);
 
-    // A double click of the left button on the panel.
+    // A double click of the left button on the panel, as the style's caption panels
+    // take it.
     YEvent<YControlClickParams> onDoubleClick;
+};
+
+// A panel used as the inner container of scrollers and parameter panels.
+class YContainer : public YPanel
+{
+public:
+    using YPanel::YPanel;
+};
+
+// Empty space of a fixed minimal client size that never stretches in layouts.
+class YSpacer : public YControl
+{
+public:
+    YSpacer(YControl* parent, const YString& name, YSize size);
 };

@@ -82,6 +82,7 @@ void YAlphaMask::SetCoverage(int32_t x, int32_t y, uint8_t coverage)
 
 YList<YAlphaMaskSpan>& YAlphaMask::MakeSpans()
 {
+    m_spansAreRuns = false;
     if (m_spans == nullptr)
         m_spans = new YList<YAlphaMaskSpan>();
     return *m_spans;
@@ -89,6 +90,7 @@ YList<YAlphaMaskSpan>& YAlphaMask::MakeSpans()
 
 void YAlphaMask::FreeSpans() noexcept
 {
+    m_spansAreRuns = false;
     delete m_spans;
     m_spans = nullptr;
 }
@@ -114,6 +116,7 @@ void YAlphaMask::BuildSpans()
                 spans.Add(YAlphaMaskSpan{y, first, x - 1});
             }
         }
+        m_spansAreRuns = true;
     }
     catch (const YException&)
     {
@@ -124,6 +127,7 @@ void YAlphaMask::BuildSpans()
 
 void YAlphaMask::AdoptByteBuffer(uint8_t* buffer) noexcept
 {
+    m_spansAreRuns = false;
     if (m_byteBuffer != nullptr && m_byteBuffer != buffer)
         YFree(m_byteBuffer);
     m_byteBuffer = buffer;

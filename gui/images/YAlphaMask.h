@@ -97,7 +97,11 @@ public:
     void SetCoverage(int32_t x, int32_t y, uint8_t coverage);
 
     // The tiles, row by row; GetTilesAcross() * GetTilesDown() of them.
-    YAlphaMaskTile* GetTiles() noexcept { return m_tiles; }
+    YAlphaMaskTile* GetTiles() noexcept
+    {
+        m_spansAreRuns = false;
+        return m_tiles;
+    }
     const YAlphaMaskTile* GetTiles() const noexcept { return m_tiles; }
     int32_t GetTilesAcross() const noexcept { return m_tilesAcross; }
     int32_t GetTilesDown() const noexcept { return m_tilesDown; }
@@ -107,6 +111,7 @@ public:
     }
     YAlphaMaskTile& Tile(int32_t x, int32_t y) noexcept
     {
+        m_spansAreRuns = false;
         return m_tiles[(y / YAlphaMaskTile::Size) * m_tilesAcross + x / YAlphaMaskTile::Size];
     }
 
@@ -120,11 +125,20 @@ public:
     // The span list, made empty when there was none.
     YList<YAlphaMaskSpan>& MakeSpans();
     void FreeSpans() noexcept;
+    // Whether the span list is the one BuildSpans made, nothing that could
+    // change the coverage or the list having been called since (the getters
+    // of writable tiles, spans or bytes count as changes): then the spans are
+    // exactly the runs of non-zero coverage, row by row, each from the left.
+    bool SpansAreCoverageRuns() const noexcept { return m_spansAreRuns; }
 
     // Hands the mask a buffer allocated with YAllocate, which it frees (with
     // the previous one) when it is resized or destroyed.
     void AdoptByteBuffer(uint8_t* buffer) noexcept;
-    uint8_t* GetByteBuffer() noexcept { return m_byteBuffer; }
+    uint8_t* GetByteBuffer() noexcept
+    {
+        m_spansAreRuns = false;
+        return m_byteBuffer;
+    }
 
 private:
     void Free() noexcept;
@@ -134,4 +148,5 @@ private:
     int32_t m_tilesAcross = 0;
     int32_t m_tilesDown = 0;
     YList<YAlphaMaskSpan>* m_spans = nullptr;
+    bool m_spansAreRuns = false;
 };

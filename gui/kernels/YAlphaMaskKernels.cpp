@@ -5,15 +5,18 @@
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YBitBltKernels.h"
-#include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 
 namespace
 {
-// Mask columns first to last of mask row my into the target pixels from to
-// on, a tile at a time: a uniform tile gives its whole stretch one weight.
+// Mask columns first to last of mask rows my to my + rows - 1 (rows of one
+// band of tiles) into the target pixels from to on, rowStep apart, a tile at
+// a time: a uniform tile gives its whole stretch one weight. With onlyCovered
+// the pixels of coverage 0 are left as they are.
 template <YColorOp Mode>
-void BlendMaskRow(YColor* to, const YAlphaMask& mask, int32_t my, int32_t first, int32_t last,
-                  const YColor& colour, uint8_t flip) noexcept
+void BlendMaskRows(YColor* to, int64_t rowStep, const YAlphaMask& mask, int32_t my, int32_t rows,
+                   int32_t first, int32_t last, const YColor& colour, uint8_t flip,
+                   bool onlyCovered) noexcept
 {
     constexpr int32_t Size = YAlphaMaskTile::Size;
     const YAlphaMaskTile* tiles = mask.GetTiles() + int64_t(my / Size) * mask.GetTilesAcross();
@@ -22,19 +25,21 @@ void BlendMaskRow(YColor* to, const YAlphaMask& mask, int32_t my, int32_t first,
     {
         const YAlphaMaskTile& tile = tiles[mx / Size];
         const int32_t end = std::min(last, mx - mx % Size + Size - 1);
+        const int64_t count = int64_t(end) - mx + 1;
         if (tile.block != nullptr)
         {
             const uint8_t* coverage = tile.block + inTile + mx % Size;
-            for (; mx <= end; ++mx)
-                YApplyColorOp<Mode>(*to++, colour,
-                                    YColorWeight(colour.alpha, uint8_t(*coverage++ ^ flip)));
+            YBlendCoverageRows<Mode>(to, rowStep, coverage, Size, count, rows, colour, flip,
+                                     onlyCovered ? coverage : nullptr);
         }
-        else
+        else if (!onlyCovered || tile.value != 0)
         {
             const uint32_t weight = YColorWeight(colour.alpha, uint8_t(tile.value ^ flip));
-            for (; mx <= end; ++mx)
-                YApplyColorOp<Mode>(*to++, colour, weight);
+            for (int32_t y = 0; y < rows; ++y)
+                YBlendWeightRow<Mode>(to + y * rowStep, count, colour, weight);
         }
+        to += count;
+        mx = end + 1;
     }
 }
 } // namespace
@@ -57,11 +62,23 @@ void YPixelKernel<YDrawOperation::AlphaMask, Mode>::Draw(YBitmap& target, YRecta
     const int32_t my1 = my0 + (r.bottom - r.top);
     YColor* pixels = target.GetPixels();
     const YList<YAlphaMaskSpan>* spans = mask.GetSpans();
-    if (spans == nullptr)
+    // Spans that are the runs of non-zero coverage (a glyph's) hand over
+    // every covered pixel once and no other: the walk of the whole rectangle
+    // that leaves coverage 0 alone, whose rows the lanes take in groups.
+    const bool onlyCovered =
+        spans != nullptr && mask.SpansAreCoverageRuns() && YHasPixelLanes<Mode> && YRowLanes();
+    if (spans == nullptr || onlyCovered)
     {
-        for (int32_t y = r.top; y <= r.bottom; ++y)
-            BlendMaskRow<Mode>(pixels + y * width + r.left, mask, my0 + (y - r.top), mx0, mx1,
-                               colour, flip);
+        // A band of rows at a time, the rows of one row of tiles.
+        for (int32_t y = r.top; y <= r.bottom;)
+        {
+            const int32_t my = my0 + (y - r.top);
+            const int32_t rows =
+                std::min(r.bottom - y + 1, YAlphaMaskTile::Size - my % YAlphaMaskTile::Size);
+            BlendMaskRows<Mode>(pixels + y * width + r.left, width, mask, my, rows, mx0, mx1,
+                                colour, flip, onlyCovered);
+            y += rows;
+        }
         return;
     }
     for (const YAlphaMaskSpan& span : *spans)
@@ -75,8 +92,8 @@ void YPixelKernel<YDrawOperation::AlphaMask, Mode>::Draw(YBitmap& target, YRecta
         if (first > last)
             continue;
         const int64_t y = int64_t(span.y) - my0 + r.top;
-        BlendMaskRow<Mode>(pixels + y * width + (int64_t(first) - mx0 + r.left), mask, span.y,
-                           first, last, colour, flip);
+        BlendMaskRows<Mode>(pixels + y * width + (int64_t(first) - mx0 + r.left), width, mask,
+                            span.y, 1, first, last, colour, flip, false);
     }
 }
 

@@ -24,7 +24,9 @@ class YBitmap;
 // nothing.
 //
 // Without a span list every pixel of the clipped rectangle is handed to the
-// operation, coverage 0 included, rows top to bottom, pixels left to right.
+// operation once, coverage 0 included, in bands of the mask's rows of tiles
+// and a tile at a time (each pixel once, so the bytes are those of rows top
+// to bottom, pixels left to right).
 // With one, only the columns of its spans are, each span cut to the clipped
 // rectangle, in list order, the walk ending at the first span below the
 // rectangle; spans above it are passed over wherever they stand in the list,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 
 bool YClipBitBlt(YRectangle& r, YPoint& sourcePoint, const YRectangle& clip, int32_t sourceWidth,
                  int32_t sourceHeight) noexcept
@@ -72,12 +72,7 @@ void YPixelKernel<YDrawOperation::BitBlt, Mode>::Draw(YBitmap& target, YRectangl
     YColor* to = target.GetPixels() + int64_t(r.top) * target.GetWidth() + r.left;
     for (int32_t y = r.top; y <= r.bottom; ++y)
     {
-        for (int32_t i = 0; i < width; ++i)
-        {
-            YColor s = from[i];
-            s.alpha = uint8_t(YSourceWeight(alpha, s.alpha));
-            YApplyColorOp<Mode>(to[i], s, s.alpha);
-        }
+        YBlendSourceRow<Mode>(to, from, width, alpha);
         from += source.GetWidth();
         to += target.GetWidth();
     }

@@ -1,9 +1,10 @@
 #include "gui/kernels/YPatternKernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 
 namespace
 {
@@ -41,18 +42,58 @@ void YPixelKernel<YDrawOperation::PatBlt, Mode>::Draw(YBitmap& target, YRectangl
     const uint32_t alpha = colour.alpha;
     const int64_t width = target.GetWidth();
     const int64_t count = int64_t(r.right) - r.left + 1;
+    // A narrow pattern's rows are repeated into longer ones (all of them at
+    // once while they fit, else each as it comes), so that the runs of
+    // neighbouring pattern pixels are long enough for the lanes; not one that
+    // is the target's own, whose pixels the call may change.
+    constexpr int64_t LongRun = 64;
+    constexpr int64_t Capacity = 4096;
+    const bool repeats =
+        columns < LongRun && count > columns && !YBlendRowsDetail::SharePixels(target, pattern);
+    const int64_t shortest = (LongRun + columns - 1) / columns * columns;
+    const bool allRows = repeats && rows * shortest <= Capacity;
+    const int64_t runLength =
+        !repeats ? columns
+        : allRows
+            ? std::max(shortest, std::min(Capacity / rows / columns, count / columns + 2) * columns)
+            : shortest;
+    // Raw bytes: the pixels are copied in, and nothing is spent clearing them.
+    alignas(YColor) unsigned char storage[Capacity * sizeof(YColor)];
+    YColor* const repeated = reinterpret_cast<YColor*>(storage);
+    auto repeat = [&](int32_t row, YColor* into)
+    {
+        const YColor* from = pattern.GetPixels() + int64_t(row) * pattern.GetWidth() + left;
+        std::memcpy(static_cast<void*>(into), from, size_t(columns) * sizeof(YColor));
+        for (int64_t done = columns; done < runLength;)
+        {
+            const int64_t n = std::min(done, runLength - done);
+            std::memcpy(static_cast<void*>(into + done), into, size_t(n) * sizeof(YColor));
+            done += n;
+        }
+    };
+    if (allRows)
+    {
+        for (int32_t row = top; row <= bottom; ++row)
+            repeat(row, repeated + (row - top) * runLength);
+    }
     for (int32_t y = r.top; y <= r.bottom; ++y)
     {
-        const YColor* from = pattern.GetPixels() + int64_t(patternRow) * pattern.GetWidth();
-        YColor* to = target.GetPixels() + y * width + r.left;
-        int32_t column = firstColumn;
-        for (int64_t i = 0; i < count; ++i)
+        const YColor* from = pattern.GetPixels() + int64_t(patternRow) * pattern.GetWidth() + left;
+        if (allRows)
+            from = repeated + (patternRow - top) * runLength;
+        else if (repeats)
         {
-            YColor s = from[column];
-            s.alpha = uint8_t(YSourceWeight(alpha, s.alpha));
-            YApplyColorOp<Mode>(to[i], s, s.alpha);
-            if (++column > right)
-                column = left;
+            repeat(patternRow, repeated);
+            from = repeated;
+        }
+        YColor* to = target.GetPixels() + y * width + r.left;
+        // Pattern pixels in order from the first column's phase, the run
+        // starting over at the pattern's left column each time it ends.
+        for (int64_t i = 0, phase = firstColumn - left; i < count; phase = 0)
+        {
+            const int64_t n = std::min(count - i, runLength - phase);
+            YBlendSourceRow<Mode>(to + i, from + phase, n, alpha);
+            i += n;
         }
         if (++patternRow > bottom)
             patternRow = top;

@@ -4,6 +4,7 @@
 
 #include "foundation/YColor.h"
 #include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 #include "gui/kernels/YColorOp.h"
 
 class YBitmap;
@@ -28,13 +29,3 @@ template <YSpanOrientation Orientation, YColorOp Mode> struct YSpanKernel
     static void Draw(YBitmap& target, int32_t a, int32_t b, int32_t c,
                      const YColor& colour) noexcept;
 };
-
-// count neighbouring pixels from row on, each combined with the colour by Mode
-// at coverage 255; the loop of the spans and of the rectangle fills.
-template <YColorOp Mode>
-inline void YBlendRow(YColor* row, int64_t count, const YColor& colour) noexcept
-{
-    const uint32_t weight = YColorWeight(colour.alpha, 255);
-    for (int64_t i = 0; i < count; ++i)
-        YApplyColorOp<Mode>(row[i], colour, weight);
-}

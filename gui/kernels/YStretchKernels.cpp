@@ -5,7 +5,7 @@
 
 #include "gui/images/YBilinearSample.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YBlendPixel.h"
+#include "gui/kernels/YBlendRows.h"
 
 namespace
 {
@@ -112,14 +112,26 @@ void Stretch(YBitmap& target, YRectangle& r, const YBitmap& source, const Axis& 
     // The columns' sampling positions are the same in every row: found once
     // into a table when the row fits it, else per pixel.
     constexpr int64_t TableColumns = 1024;
-    YSampleAxis table[TableColumns];
+    int32_t cells[TableColumns];
+    uint32_t weights[TableColumns];
+    const bool columnsMix = width >= 2;
     const int64_t count = x.last - x.first + 1;
     const bool tabled = count <= TableColumns;
     if (tabled)
     {
         for (int64_t i = 0; i < count; ++i)
-            table[i] = YSampleAxisAt(x.At(x.first + i), width);
+        {
+            const YSampleAxis column = YSampleAxisAt(x.At(x.first + i), width);
+            cells[i] = column.cell;
+            weights[i] = column.weight;
+        }
     }
+    // The lanes sample from the table, across two columns, and must not read
+    // pixels of the target they have written.
+    const YPixelBlendLanes* lanes = nullptr;
+    const int64_t share = tabled && columnsMix && !YBlendRowsDetail::SharePixels(target, source)
+                              ? YBlendRowsDetail::LaneShare<Mode>(count, lanes)
+                              : 0;
     for (int64_t row = y.first; row <= y.last; ++row)
     {
         // YBitmap::SampleBilinear, its row found once per target row. At
@@ -128,13 +140,20 @@ void Stretch(YBitmap& target, YRectangle& r, const YBitmap& source, const Axis& 
         if (sampleRow.weight == 0)
             sampleRow.mixes = false;
         YColor* to = target.GetPixels() + row * target.GetWidth() + x.first;
-        for (int64_t i = 0; i < count; ++i)
+        if (share > 0)
         {
-            YColor sample = YSampleBilinear(
-                pixels, width, tabled ? table[i] : YSampleAxisAt(x.At(x.first + i), width),
-                sampleRow);
-            sample.alpha = uint8_t(YSourceWeight(alpha, sample.alpha));
-            YApplyColorOp<Mode>(to[i], sample, sample.alpha);
+            const uint32_t* near =
+                YBlendRowsDetail::Words(pixels + int64_t(sampleRow.cell) * width);
+            const YPixelStretchRow lane{near,    near + width,     cells,
+                                        weights, sampleRow.weight, sampleRow.mixes};
+            lanes->stretch(int32_t(Mode), YBlendRowsDetail::Words(to), lane, int32_t(share), alpha);
+        }
+        for (int64_t i = share; i < count; ++i)
+        {
+            const YSampleAxis column = tabled ? YSampleAxis{cells[i], weights[i], columnsMix}
+                                              : YSampleAxisAt(x.At(x.first + i), width);
+            YBlendRowsDetail::BlendSource<Mode>(
+                to[i], YSampleBilinear(pixels, width, column, sampleRow), alpha);
         }
     }
 }

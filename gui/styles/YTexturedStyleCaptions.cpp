@@ -49,6 +49,10 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
 {
     // The panel itself draws nothing; the frame draws the caption under it.
     panel->SetControlType(YControlTypeEmpty);
+    // It lies on the caption, outside the client area, enlarges nothing, and stays
+    // when the control's contents are deleted: the style deletes it.
+    panel->Flags().SetOverlay(true);
+    panel->Flags().SetKeptOnDeleteContents(true);
     int32_t width;
     int32_t height;
     style.GetDefaultControlSize(panel, width, height);

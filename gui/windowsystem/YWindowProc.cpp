@@ -370,7 +370,7 @@ int32_t YWindowSystemNative::HandleMouseMessage(uintptr_t wParam, intptr_t lPara
     const YPoint point{ywin::SignedLowWord(lParam), ywin::SignedHighWord(lParam)};
     {
         YSynchronizationLocker reading(&window->GetTreeLock(), YERWLock::Read);
-        if (!window->IsFocused())
+        if (!window->IsWindowActive())
         {
             YControl* under = window->FindControlAt(point.x, point.y);
             if (under == nullptr || !under->GetMouseWhileInactive())

@@ -311,7 +311,16 @@ void HeadlessBackend::UpdateNativeWindow(WindowHandle window, const NativeWindow
         return;
     it->second.state = state;
     if ((changes & ChangeGeometry) != 0)
+    {
+        ++m_geometryChanges;
         Resize(it->second.pixels, state.rectangle.Width(), state.rectangle.Height());
+    }
+}
+
+int32_t HeadlessBackend::GetGeometryChangeCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_geometryChanges;
 }
 
 bool HeadlessBackend::AttachForeignWindow(WindowHandle, uint64_t nativeId, Rect& rectangle)

@@ -73,6 +73,8 @@ public:
     bool GetCursorImage(CursorHandle cursor, Image& image, YPoint& hotSpot) const;
     // What the backend was last told of a window.
     bool GetNativeState(WindowHandle window, NativeWindowState& state) const;
+    // How often the platform moved or resized a native window so far.
+    int32_t GetGeometryChangeCount() const;
 
     // Backend
     void Attach(Platform& platform) override;
@@ -128,6 +130,7 @@ private:
     std::map<CursorHandle, Cursor> m_cursors;
     CursorHandle m_shownCursor = 0;
     bool m_creationFails = false;
+    int32_t m_geometryChanges = 0;
 };
 
 } // namespace ywin

@@ -91,6 +91,25 @@ TEST(MixSettingsTrees, EachChoiceFollowsItsDraw)
     }
 }
 
+TEST(MixSettingsTrees, AnUnmatchedSourceItemJoinsWithoutItsOwnItems)
+{
+    for (uint32_t seed = 1; seed <= 32; ++seed)
+    {
+        YRandomStatesScope scope(seed, 1);
+        ReferenceDraws draw{seed};
+        YXMLItem result;
+        Parse("<a><b/></a>", result);
+        YXMLItem source;
+        Parse("<a><d x=\"1\" y=\"2\">text<e z=\"3\"><f/></e></d></a>", source);
+        draw(); // the text, empty on both
+        const bool joins = (draw() & 1) != 0;
+        YMixSettingsTrees(result, source, true);
+        EXPECT_EQ(Compact(result), joins ? "<a><b/><d x=\"1\" y=\"2\">text</d></a>" : "<a><b/></a>")
+            << "seed " << seed;
+        EXPECT_EQ(YProcessRandomStates::State(), draw.x) << "seed " << seed;
+    }
+}
+
 TEST(MixSettingsTrees, WithoutRecursionAMatchedElementIsKeptOrReplaced)
 {
     for (uint32_t seed = 1; seed <= 32; ++seed)

@@ -145,7 +145,7 @@ TEST_F(EqualizerAdapterState, RandomStatesRoundTripThroughTheCompressedTree)
         adapter->requestedChannelMode = YProcessRandomStates::Next15() % 7;
         adapter->bypass = YProcessRandomStates::Next15() % 2 != 0;
         adapter->maxLFOBlockSize = 1 << (YProcessRandomStates::Next15() % 12);
-        adapter->presetManager.CurrentPresetIndex = YProcessRandomStates::Next15() % 100;
+        adapter->presetManager.currentPresetIndex = YProcessRandomStates::Next15() % 100;
         const std::string saved = Save(*adapter);
 
         YXMLItem tree("settings");

@@ -2,6 +2,7 @@
 
 #include "foundation/YPoint.h"
 #include "foundation/YString.h"
+#include "tests/foundation/TestStrings.h"
 
 namespace
 {
@@ -21,5 +22,15 @@ TEST(YPoint, ReadWithCommaOrSemicolon)
         EXPECT_EQ(p.x, c.point.x) << c.text;
         EXPECT_EQ(p.y, c.point.y) << c.text;
     }
+}
+TEST(YPoint, FormattedPointsReadBack)
+{
+    const YPoint points[] = {{800, 600}, {-5, 0}, {2147483647, -2147483647 - 1}};
+    for (const YPoint& p : points)
+    {
+        YString text = YFormatPoint(p.x, p.y);
+        EXPECT_EQ(YParsePoint(text), p) << Ascii(text);
+    }
+    EXPECT_EQ(Ascii(YFormatPoint(800, -600)), "800,-600");
 }
 } // namespace

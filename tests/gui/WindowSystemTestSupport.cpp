@@ -75,7 +75,7 @@ int32_t TestWindow::DispatchEvent(const YSystemEvent& event)
 {
     events.push_back(event);
     if (event.type == YSystemEvent::Focus)
-        SetFocused(event.gained);
+        SetWindowActive(event.gained);
     return onEvent ? onEvent(event) : 0;
 }
 

@@ -244,4 +244,41 @@ TEST(YAlphaMask, ColouredBitmapOfAMask)
     empty.ToColoredBitmap(bitmap, YColor{1, 2, 3, 255});
     EXPECT_TRUE(bitmap.IsEmpty());
 }
+
+// Drawing through the spans of a glyph's mask may take them for its runs of
+// non-zero coverage only while nothing could have changed the mask since.
+TEST(YAlphaMask, SpansCountAsTheCoverageRunsUntilTheMaskMayHaveChanged)
+{
+    struct Change
+    {
+        const char* name;
+        void (*change)(YAlphaMask& mask);
+    };
+    const Change changes[] = {
+        {"SetCoverage", [](YAlphaMask& m) { m.SetCoverage(1, 1, 9); }},
+        {"MakeSpans", [](YAlphaMask& m) { m.MakeSpans(); }},
+        {"FreeSpans", [](YAlphaMask& m) { m.FreeSpans(); }},
+        {"GetTiles", [](YAlphaMask& m) { (void)m.GetTiles(); }},
+        {"Tile", [](YAlphaMask& m) { (void)m.Tile(0, 0); }},
+        {"GetByteBuffer", [](YAlphaMask& m) { (void)m.GetByteBuffer(); }},
+        {"AdoptByteBuffer", [](YAlphaMask& m) { m.AdoptByteBuffer(nullptr); }},
+        {"SetSize", [](YAlphaMask& m) { m.SetSize(4, 4); }},
+    };
+    for (const Change& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        YAlphaMask mask;
+        mask.SetSize(20, 3);
+        EXPECT_FALSE(mask.SpansAreCoverageRuns());
+        mask.SetCoverage(3, 1, 200);
+        mask.BuildSpans();
+        EXPECT_TRUE(mask.SpansAreCoverageRuns());
+        const YAlphaMask& reader = mask;
+        (void)reader.GetTiles();
+        (void)reader.GetCoverage(3, 1);
+        EXPECT_TRUE(mask.SpansAreCoverageRuns()) << "reading changes nothing";
+        c.change(mask);
+        EXPECT_FALSE(mask.SpansAreCoverageRuns());
+    }
+}
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "gui/controls/YControl.h"
 #include "gui/images/YBitmap.h"
+#include "services/YXMLItem.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PNGReference.h"
 #include "tests/services/TestFolder.h"
@@ -39,7 +40,11 @@ Bytes ReadFile(const std::string& path)
 TEST(YControl, PathNamesJoinTheNamedAncestors)
 {
     TestControl window(nullptr, "Main");
+    // Construction names every control; a description can still leave one unnamed.
     TestControl unnamed(&window, "");
+    YXMLItem description;
+    description.SetAttribute("id", "");
+    unnamed.LoadFromXml(description);
     TestControl gain(&unnamed, "Gain");
     TestControl band(&window, "Band/1");
     TestControl bandGain(&band, "Gain");

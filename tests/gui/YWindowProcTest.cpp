@@ -148,7 +148,7 @@ TEST_F(Procedure, MouseEventsOfAnInactiveWindowAreDroppedUnlessTheyActivateOrAre
         ShowAndSettle(window);
         backend->FocusElsewhere();
         system->ProcessMessages();
-        ASSERT_FALSE(window.IsFocused());
+        ASSERT_FALSE(window.IsWindowActive());
         window.events.clear();
         window.activations = 0;
         window.cursorUpdates = 0;
@@ -164,7 +164,7 @@ TEST_F(Procedure, MouseEventsOfAnInactiveWindowAreDroppedUnlessTheyActivateOrAre
         system->SetFlags(true, true);
         EXPECT_EQ(result, c.delivered ? Handled : 0);
         EXPECT_EQ(window.activations > 0, c.activated);
-        EXPECT_EQ(window.IsFocused(), c.activated);
+        EXPECT_EQ(window.IsWindowActive(), c.activated);
         EXPECT_EQ(window.cursorUpdates, c.delivered ? 0 : 1);
         int32_t mouseEvents = 0;
         for (const YSystemEvent& event : window.events)
@@ -301,8 +301,8 @@ TEST_F(Procedure, FocusEventsNameTheOwnWindowThatTakesTheFocus)
     EXPECT_EQ(first.events.back().type, YSystemEvent::Focus);
     EXPECT_FALSE(first.events.back().gained);
     EXPECT_EQ(first.events.back().otherWindow, &second);
-    EXPECT_TRUE(second.IsFocused());
-    EXPECT_FALSE(first.IsFocused());
+    EXPECT_TRUE(second.IsWindowActive());
+    EXPECT_FALSE(first.IsWindowActive());
     // Another program's window, or none, is not named.
     backend->AddForeignWindow(77, ywin::Rect::FromSize(0, 0, 10, 10), "Host");
     for (const ywin::WindowHandle other : {Platform().WrapForeignWindow(77), ywin::WindowHandle()})

@@ -84,9 +84,9 @@ TEST_F(VstPluginCreation, GivesTheProductsShellOrNothingWhenTheEffectCannotBeMad
     EXPECT_NE(shell->effect, nullptr);
     EXPECT_EQ(Text(shell->name), "Vellumbra");
     EXPECT_EQ(Text(shell->makerName), "Korvanta");
-    EXPECT_EQ(Text(shell->presetManager.Name), "Vellumbra");
-    EXPECT_EQ(shell->presetManager.OwnerObject, shell);
-    EXPECT_EQ(shell->presetManager.ParentWindow, nullptr);
+    EXPECT_EQ(Text(shell->presetManager.name), "Vellumbra");
+    EXPECT_EQ(shell->presetManager.presetObject, shell);
+    EXPECT_EQ(shell->presetManager.refreshControl, nullptr);
     plugin.reset();
 
     // An object without its effect is never handed on.

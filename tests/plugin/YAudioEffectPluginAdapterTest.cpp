@@ -337,7 +337,7 @@ TEST_F(EffectAdapter, PresetTriggersStepOncePerRisingCrossing)
         adapter.PrepareForProcessingOnce(nullptr, nullptr, 64);
         // The audio thread only leaves the step; the idle call loads the preset.
         adapter.ProcessUpdate();
-        EXPECT_EQ(adapter.presetManager.CurrentPresetIndex, s.index) << s.trigger << " " << s.value;
+        EXPECT_EQ(adapter.presetManager.currentPresetIndex, s.index) << s.trigger << " " << s.value;
         EXPECT_EQ(adapter.pendingPresetStep.load(), 0);
     }
 }

@@ -16,6 +16,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/dsp/YRandomStatesScope.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestEffect.h"
@@ -230,7 +231,7 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
         for (int32_t k = 0; k < 8; ++k)
             fresh.requestedSurroundChannels[k] = k % 2 == 0;
         fresh.currentActivePreset = 3;
-        fresh.presetManager.CurrentPresetIndex = 4;
+        fresh.presetManager.currentPresetIndex = 4;
         fresh.presetSwitchTrigger.controller = 7;
 
         YXMLItem tree("settings");
@@ -255,7 +256,7 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
         EXPECT_EQ(fresh.noteControllersEnabled, c.noteControllers) << c.name;
         EXPECT_EQ(fresh.activePresetsEdit, c.activePresetsEdit) << c.name;
         EXPECT_EQ(fresh.currentActivePreset, c.currentActivePreset) << c.name;
-        EXPECT_EQ(fresh.presetManager.CurrentPresetIndex, c.currentPresetIndex) << c.name;
+        EXPECT_EQ(fresh.presetManager.currentPresetIndex, c.currentPresetIndex) << c.name;
         EXPECT_EQ(fresh.presetSwitchTrigger.controller, c.triggerController) << c.name;
         // Every load ends with a set-up under no lock of another thread's reach.
         EXPECT_EQ(fresh.setUps, 1) << c.name;
@@ -274,7 +275,7 @@ TEST_F(AdapterState, SavingKeepsTheModeThatRuns)
     adapter.presetSwitchTrigger = {true, 12, 5, 0.25};
     adapter.activePresetsEdit = true;
     adapter.currentActivePreset = 6;
-    adapter.presetManager.CurrentPresetIndex = 11;
+    adapter.presetManager.currentPresetIndex = 11;
     const std::string expected =
         g_declaration +
         "<settings Bypass=\"1\" ChannelMode=\"Surround\" ControllersEnabled=\"1\" "
@@ -318,7 +319,7 @@ TEST_F(AdapterState, StatesRoundTripThroughTheCompressedTree)
                                        static_cast<int32_t>(next(16)), 0.5};
         adapter.activePresetsEdit = next(2) != 0;
         adapter.currentActivePreset = static_cast<int32_t>(next(5));
-        adapter.presetManager.CurrentPresetIndex = static_cast<int32_t>(next(300));
+        adapter.presetManager.currentPresetIndex = static_cast<int32_t>(next(300));
         effect->records[0].floating.value = next(1000000) / 999999.0;
         effect->records[1].enumeration.valueIndex = static_cast<int32_t>(next(3));
 
@@ -351,7 +352,7 @@ TEST_F(AdapterState, StatesRoundTripThroughTheCompressedTree)
         EXPECT_EQ(other.presetSwitchTrigger.channel, adapter.presetSwitchTrigger.channel);
         EXPECT_EQ(other.activePresetsEdit, adapter.activePresetsEdit);
         EXPECT_EQ(other.currentActivePreset, adapter.currentActivePreset);
-        EXPECT_EQ(other.presetManager.CurrentPresetIndex, adapter.presetManager.CurrentPresetIndex);
+        EXPECT_EQ(other.presetManager.currentPresetIndex, adapter.presetManager.currentPresetIndex);
         // Twelve significant digits.
         EXPECT_NEAR(otherEffect.records[0].floating.value, effect->records[0].floating.value,
                     1e-12);
@@ -420,7 +421,7 @@ TEST_F(AdapterState, AFailedLoadIsReportedAndTheOtherPartsStillLoad)
          "</settings>");
     EXPECT_FALSE(adapter.lastStoreFailed);
     EXPECT_EQ(adapter.currentActivePreset, 2);
-    EXPECT_EQ(adapter.presetManager.CurrentPresetIndex, 8);
+    EXPECT_EQ(adapter.presetManager.currentPresetIndex, 8);
     EXPECT_EQ(adapter.setUps, 1);
 
     // No tree at all.
@@ -661,8 +662,8 @@ protected:
     void SetUp() override
     {
         AdapterState::SetUp();
-        adapter.presetManager.Name = "Mix";
-        adapter.presetManager.OwnerObject = &adapter;
+        adapter.presetManager.name = "Mix";
+        adapter.presetManager.presetObject = &adapter;
     }
     static std::string Presets(int count)
     {
@@ -675,19 +676,6 @@ protected:
     {
         folder.Write("home/.local/share/Korvanta/Mixpresets.xml",
                      "<?xml version=\"1.0\"?><presets>" + content + "</presets>");
-    }
-    // The draws made since the state was seed: presets without text, elements or
-    // attributes take one draw to be picked and one more to be mixed.
-    static int DrawsSince(uint32_t seed)
-    {
-        uint32_t x = seed;
-        for (int draws = 0; draws < 1000; ++draws)
-        {
-            if (x == YProcessRandomStates::State())
-                return draws;
-            x = x * 214013u + 2531011u;
-        }
-        return -1;
     }
 };
 
@@ -738,6 +726,8 @@ TEST_F(MixedPresets, TheFolderSizeSetsHowManyPresetsAreMixed)
         ASSERT_EQ(adapter.loadedPresets.size(), 1u);
         EXPECT_NE(adapter.loadedPresets[0].find("<ActivePreset Edit=\"1\"/>"), std::string::npos);
         const bool randomizer = c.folder != nullptr && std::string(c.folder) == "Randomizer";
+        // Presets without text, elements or attributes take one draw to be picked and one
+        // more to be mixed.
         EXPECT_EQ(DrawsSince(7), (randomizer ? 1 : 0) + 1 + 2 * c.mixed) << c.folder << c.count;
     }
 }
@@ -769,17 +759,8 @@ TEST_F(MixedPresets, BothFoldersAreChosenAndTheSameStateChoosesAlike)
 
 TEST_F(MixedPresets, ALoadedMixTellsTheGUIThread)
 {
-    struct Listener : YEventTarget
-    {
-        void OnLoaded(const YOnNotifyParams& params)
-        {
-            ++calls;
-            sender = params.sender;
-        }
-        int calls = 0;
-        YObject* sender = nullptr;
-    } listener;
-    adapter.presetManager.PresetLoadedEvent.AddHandler(&listener, &Listener::OnLoaded);
+    ChangeListener listener;
+    adapter.presetManager.changeEvent.AddHandler(&listener, &ChangeListener::OnChange);
 
     WriteFile("<preset/>");
     EXPECT_EQ(adapter.presetManager.GenerateMixedPreset(), 0);
@@ -792,7 +773,7 @@ TEST_F(MixedPresets, ALoadedMixTellsTheGUIThread)
     YEventProcessor::GetGlobal().ProcessPendingEvents();
     EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(listener.sender, static_cast<YEventTarget*>(&adapter));
-    adapter.presetManager.PresetLoadedEvent.DisconnectTarget(&listener);
+    adapter.presetManager.changeEvent.DisconnectTarget(&listener);
 }
 
 TEST_F(MixedPresets, SmartRandomSettingsSetUpOnlyWhenPresetsWereMixed)

@@ -2,11 +2,13 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,7 +17,95 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
+
+// One HTTP request as a server reads it: the request line's parts, the header lines as they
+// came (without their line ends) and the body.
+struct HTTPRequest
+{
+    std::string method;
+    std::string path;
+    std::string query;
+    std::string version;
+    std::vector<std::string> headers;
+    std::string body;
+
+    // Splits the raw bytes at the first empty line; lines may end with CR LF or LF alone.
+    static HTTPRequest Parse(const std::string& raw)
+    {
+        HTTPRequest request;
+        size_t position = 0;
+        auto nextLine = [&](std::string& line)
+        {
+            size_t end = raw.find('\n', position);
+            if (end == std::string::npos)
+                return false;
+            line = raw.substr(position, end - position);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            position = end + 1;
+            return true;
+        };
+        std::string line;
+        if (!nextLine(line))
+            return request;
+        const size_t first = line.find(' ');
+        const size_t second = line.find(' ', first == std::string::npos ? first : first + 1);
+        request.method = line.substr(0, first);
+        if (first != std::string::npos)
+        {
+            const std::string target = line.substr(first + 1, second - first - 1);
+            const size_t mark = target.find('?');
+            request.path = target.substr(0, mark);
+            request.query = mark == std::string::npos ? "" : target.substr(mark + 1);
+        }
+        if (second != std::string::npos)
+            request.version = line.substr(second + 1);
+        while (nextLine(line) && !line.empty())
+            request.headers.push_back(line);
+        request.body = raw.substr(position);
+        return request;
+    }
+};
+
+// The fields of a form body or query (application/x-www-form-urlencoded), decoded as a
+// server decodes them: "+" is a space, "%XX" a byte; the values are the bytes (UTF-8).
+inline std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& text)
+{
+    auto decode = [](const std::string& part)
+    {
+        std::string out;
+        for (size_t i = 0; i < part.size(); ++i)
+        {
+            if (part[i] == '+')
+                out += ' ';
+            else if (part[i] == '%' && i + 2 < part.size() &&
+                     isxdigit(static_cast<unsigned char>(part[i + 1])) &&
+                     isxdigit(static_cast<unsigned char>(part[i + 2])))
+            {
+                out += static_cast<char>(std::stoi(part.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            }
+            else
+                out += part[i];
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (size_t start = 0; start <= text.size() && !text.empty();)
+    {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string pair = text.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        fields.emplace_back(decode(pair.substr(0, equals)),
+                            equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
 
 // A TCP socket bound to a port of 127.0.0.1 that the system picks, not yet
 // listening; throws when there is none.
@@ -57,6 +147,9 @@ public:
     {
         Action action = Reply;
         std::string reply;
+        // Runs on the server's thread once the request has been read, before the reply: the
+        // test acts while the client waits for its answer.
+        std::function<void()> beforeReply = {};
     };
 
     explicit LoopbackServer(std::vector<Exchange> script) : LoopbackServer()
@@ -97,6 +190,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
     }
+    // The request of one connection, parsed.
+    HTTPRequest Request(size_t index) { return HTTPRequest::Parse(Requests().at(index)); }
     // Waits (at most the time) until that many connections have been finished.
     bool WaitForFinished(size_t count, std::chrono::milliseconds time = std::chrono::seconds(5))
     {
@@ -133,6 +228,8 @@ private:
         std::string received =
             exchange.action == ReadUntilClosed ? ReadAll(connection) : ReadRequest(connection);
         Record(received);
+        if (exchange.beforeReply)
+            exchange.beforeReply();
         if (exchange.action == Reply || exchange.action == ReplyThenReset)
             SendAll(connection, exchange.reply);
         if (exchange.action == ReplyThenReset)

@@ -32,14 +32,15 @@ template <typename Action> std::string MessageOf(Action action)
     return "no exception";
 }
 
-// zlib's own one-shot deflation at level 9: data compressed by the reference.
-inline std::string Compressed(const std::string& data)
+// zlib's own one-shot deflation, at level 9 unless told: data compressed by the reference.
+// Level 0 stores the data, as large as it is.
+inline std::string Compressed(const std::string& data, int level = 9)
 {
     uLongf length = compressBound(static_cast<uLong>(data.size()));
     std::string out(length, '\0');
     EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length,
                         reinterpret_cast<const Bytef*>(data.data()),
-                        static_cast<uLong>(data.size()), 9),
+                        static_cast<uLong>(data.size()), level),
               Z_OK);
     out.resize(length);
     return out;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <random>
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "services/YMD5Stream.h"
 #include "services/YMemoryStream.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/services/OpenSSLDigest.h"
 
 namespace
 {
@@ -16,21 +16,6 @@ std::string DigestHex(const std::string& data)
     md5.Write(data.data(), static_cast<int32_t>(data.size()));
     md5.Finish();
     return Ascii(md5.GetDigestHex());
-}
-
-// OpenSSL's MD5, the reference.
-std::string OpenSSLHex(const std::string& data)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EXPECT_EQ(EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr), 1);
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i)
-    {
-        hex += "0123456789ABCDEF"[digest[i] >> 4];
-        hex += "0123456789ABCDEF"[digest[i] & 15];
-    }
-    return hex;
 }
 
 TEST(YMD5Stream, TheTestSuiteOfRFC1321)

@@ -74,7 +74,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     a->TransformEnable = 1;
     a->AmplitudeTransformEnable = 1;
     a->Transform.Points[1]->Y = 0.75;
-    a->Presets.CurrentPresetIndex = 4;
+    a->Presets.currentPresetIndex = 4;
     YXMLItem item("value");
     ASSERT_TRUE(a->StoreToXml(item));
     EXPECT_EQ(Attr(item, "Mode"), "Normal");
@@ -122,7 +122,7 @@ TEST(YSignalGeneratorSettingsTest, NormalModeRoundTripsEveryField)
     EXPECT_EQ(b->TransformEnable, 1);
     EXPECT_EQ(b->AmplitudeTransformEnable, 1);
     EXPECT_EQ(b->Transform.Points[1]->Y, 0.75);
-    EXPECT_EQ(b->Presets.CurrentPresetIndex, 4);
+    EXPECT_EQ(b->Presets.currentPresetIndex, 4);
     a->Update();
     for (int32_t k = 0; k <= N; ++k)
     {

@@ -60,7 +60,7 @@ TEST(YSignalGeneratorTest, NewGeneratorIsANormalSine)
     EXPECT_EQ(g->Mode, YSignalGeneratorModeNormal);
     EXPECT_EQ(g->Shape, 5.0);
     EXPECT_EQ(g->Lock, &g->OwnLock);
-    EXPECT_EQ(g->Presets.OwnerObject, g.get());
+    EXPECT_EQ(g->Presets.presetObject, g.get());
     EXPECT_EQ(g->Envelope.Points.Count(), 4);
     EXPECT_EQ(g->Envelope.Points[0]->Flags, 15);
     EXPECT_EQ(g->Envelope.Points[1]->Flags, 12);
@@ -549,12 +549,12 @@ TEST(YSignalGeneratorTest, AssignmentCopiesSettingsAndSharesTheLock)
     a->Envelope.Points[1]->Y = 0.5;
     a->Magnitudes[7] = 0.75f;
     a->SampleFilePath = "x.wav";
-    a->Presets.CurrentPresetIndex = 9;
+    a->Presets.currentPresetIndex = 9;
     a->Update();
     *b = *a;
     EXPECT_EQ(b->Lock, &a->OwnLock);
-    EXPECT_EQ(b->Presets.CurrentPresetIndex, 0);
-    EXPECT_EQ(b->Presets.OwnerObject, b.get());
+    EXPECT_EQ(b->Presets.currentPresetIndex, 0);
+    EXPECT_EQ(b->Presets.presetObject, b.get());
     EXPECT_EQ(b->Shape, 2.5);
     EXPECT_EQ(b->StepValues[3], 0.125f);
     EXPECT_EQ(b->Magnitudes[7], 0.75f);

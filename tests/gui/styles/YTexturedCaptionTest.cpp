@@ -182,13 +182,14 @@ TEST_F(TexturedCaptions, ShowTheControlsCaptionButtonsLeftOfTheStandardOnes)
 {
     CaptionWindow window;
     window.SetCaptionButtonFlags(1);
-    YCaptionButton a(YStdIconAdd);
-    YCaptionButton b(YStdIconDelete, true);
+    // The window owns the caption buttons it is given.
+    auto& a = *new YCaptionButton(YStdIconAdd);
+    auto& b = *new YCaptionButton(YStdIconDelete, true);
     b.flags |= YCaptionButton::Separate;
     b.description = "Deletes";
     b.minimalWidth = 30;
-    window.GetCaptionButtons().Add(&a);
-    window.GetCaptionButtons().Add(&b);
+    window.AddCaptionButton(&a);
+    window.AddCaptionButton(&b);
     style.UpdateControl(&window);
     auto* instance = YTexturedStyle::GetCaptionInstance(&window);
     ASSERT_NE(instance, nullptr);
@@ -204,9 +205,9 @@ TEST_F(TexturedCaptions, ShowTheControlsCaptionButtonsLeftOfTheStandardOnes)
     // A separate button shown first gets no gap.
     CaptionWindow alone;
     alone.SetCaptionButtonFlags(0);
-    YCaptionButton first(YStdIconEye);
+    auto& first = *new YCaptionButton(YStdIconEye);
     first.flags |= YCaptionButton::Separate;
-    alone.GetCaptionButtons().Add(&first);
+    alone.AddCaptionButton(&first);
     style.UpdateControl(&alone);
     EXPECT_EQ(Names(*YTexturedStyle::GetCaptionInstance(&alone)), "Button0 ");
     style.ReleaseControl(&alone);
@@ -386,12 +387,12 @@ TEST_F(TexturedCaptions, RefuseATagInAFullTableAndSayWhichControl)
         logged.clear();
         CaptionWindow window;
         window.SetCaptionButtonFlags(0);
-        YCaptionButton full(YStdIconAdd);
-        YCaptionButton room(YStdIconPlus);
+        auto& full = *new YCaptionButton(YStdIconAdd);
+        auto& room = *new YCaptionButton(YStdIconPlus);
         for (uint32_t i = 0; i < 8; ++i)
             ASSERT_TRUE(full.attachments.Attach(0x42424200 + i, nullptr, 1));
-        window.GetCaptionButtons().Add(&full);
-        window.GetCaptionButtons().Add(&room);
+        window.AddCaptionButton(&full);
+        window.AddCaptionButton(&room);
         style.UpdateControl(&window);
         EXPECT_EQ(Names(*YTexturedStyle::GetCaptionInstance(&window)), "Button1 ");
         EXPECT_EQ(style.GetSpecialCaptionButton(&full), nullptr);

@@ -1,0 +1,391 @@
+#include "dsp/YOnlinePresetExchange.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "foundation/YException.h"
+#include "foundation/YList.h"
+#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
+#include "services/YConfiguration.h"
+#include "services/YHTTPStream.h"
+#include "services/YHexaStream.h"
+#include "services/YMemoryStream.h"
+#include "services/YStdFileStream.h"
+#include "services/YURL.h"
+#include "services/YZLibStream.h"
+
+namespace
+{
+const YString NameKey = YString::FromLiteral("name");
+const YString FolderNameKey = YString::FromLiteral("Name");
+const YString IndexKey = YString::FromLiteral("ExchangeIndex");
+const YString LastExchangeKey = YString::FromLiteral("LastOnlineExchange");
+const YString PresetElement = YString::FromLiteral("preset");
+const YString DirectoryElement = YString::FromLiteral("Directory");
+const YString RootName = YString::FromLiteral("presets");
+
+[[noreturn]] void ThrowNoAccess()
+{
+    throw YException(YTranslate("Could not access the preset exchange server."));
+}
+
+void SetText(YPresetExchangeProgress* progress, const char* text)
+{
+    if (progress != nullptr)
+        progress->SetText(YTranslate(YString::FromLiteral(text)));
+}
+
+void Advance(YPresetExchangeProgress* progress)
+{
+    if (progress != nullptr)
+        progress->AddProgress(1);
+}
+
+std::u16string Chars(const YString& text)
+{
+    std::u16string chars;
+    chars.reserve(static_cast<size_t>(text.Length()));
+    for (int32_t i = 0; i < text.Length(); ++i)
+        chars.push_back(text.CharAt(i));
+    return chars;
+}
+
+// Visits the folder's presets in any depth (those of a folder, then its folders'), with the
+// path of the folder names that leads to each.
+template <typename Visit> void ForEachPreset(YXMLItem& folder, std::u16string& path, Visit& visit)
+{
+    for (YXMLItem* item : folder.GetSubItems())
+    {
+        if (YIsPresetElement(*item, PresetElement))
+            visit(*item, path);
+    }
+    for (YXMLItem* item : folder.GetSubItems())
+    {
+        if (!YIsPresetElement(*item, DirectoryElement))
+            continue;
+        const size_t length = path.size();
+        path += Chars(item->GetAttribute(FolderNameKey, YString()));
+        path += u'\x1F';
+        ForEachPreset(*item, path, visit);
+        path.resize(length);
+    }
+}
+
+// Where a preset stands: its folders' names and its own, which find it again in the file as
+// read later.
+std::u16string PlaceOf(const YXMLItem& preset, const std::u16string& path)
+{
+    return path + u'\0' + Chars(preset.GetAttribute(NameKey, YString()));
+}
+
+struct Connection
+{
+    YString host;
+    YString path;
+    uint16_t port = 80;
+};
+
+// A POST of the fields to the exchange, with its answer read up to the cap.
+void OpenRequest(YHTTPStream& stream, const Connection& server, const YOnlineTimeouts& timeouts,
+                 const YString& id, const char* command, const YString* data)
+{
+    YList<YAttribute, 2> fields;
+    fields.Add(new YAttribute{"id", id});
+    fields.Add(new YAttribute{"cmd", YString::FromLiteral(command)});
+    if (data != nullptr)
+        fields.Add(new YAttribute{"data", *data});
+    timeouts.ApplyTo(stream);
+    stream.SetMaxBodySize(YPresetExchangeMaxReply);
+    stream.OpenPost(server.host, server.path, &fields, server.port);
+}
+
+// The presets the server offers; false, with the reply left empty, when there is no usable
+// answer.
+bool Receive(const Connection& server, const YOnlineTimeouts& timeouts, const YString& id,
+             YPresetExchangeProgress* progress, YXMLItem& reply)
+{
+    try
+    {
+        YHTTPStream stream;
+        OpenRequest(stream, server, timeouts, id, "receive", nullptr);
+        Advance(progress);
+        SetText(progress, "Performing online preset exchange");
+        if (stream.SendRequest(1))
+            return YReadPresetExchangeOffer(stream, reply);
+    }
+    catch (const YException&)
+    {
+    }
+    reply.Assign(YXMLItem());
+    return false;
+}
+
+// Drops the received presets that came before (index below the local one; a preset without
+// an index counts as -1) and answers the largest index received, at least 0; false at a preset
+// without "name".
+bool FilterReceived(YXMLItem& reply, int32_t localIndex, int64_t& largest)
+{
+    largest = 0;
+    YXMLItem::TreeIterator walk;
+    walk.Begin(&reply);
+    while (YXMLItem* item = walk.Next())
+    {
+        if (!YIsPresetElement(*item, PresetElement))
+            continue;
+        if (!item->HasAttribute(NameKey))
+            return false;
+        const int32_t index = YReadPresetNumber(*item, IndexKey, -1);
+        largest = std::max<int64_t>(largest, index);
+        if (index < localIndex)
+            walk.DeleteCurrent();
+    }
+    return true;
+}
+
+bool IsLeftOutByName(const YString& name)
+{
+    return name.IsEmpty() || name.FindNoCase(PresetElement, 0) >= 0;
+}
+
+// The presets to send: a copy of the tree without the exchanged presets, those whose names
+// are empty or hold "preset", and then the folders left without attributes and items.
+// Answers the number of presets kept.
+int32_t SelectForSending(const YXMLItem& local, YXMLItem& copy)
+{
+    copy.Assign(local);
+    int32_t count = 0;
+    YXMLItem::TreeIterator walk;
+    walk.Begin(&copy);
+    while (YXMLItem* item = walk.Next())
+    {
+        if (!YIsPresetElement(*item, PresetElement))
+            continue;
+        if (item->HasAttribute(IndexKey) || IsLeftOutByName(item->GetRequiredAttribute(NameKey)))
+            walk.DeleteCurrent();
+        else
+            ++count;
+    }
+    walk.Begin(&copy);
+    while (YXMLItem* item = walk.Next())
+    {
+        if (YIsPresetElement(*item, DirectoryElement) && item->GetAttributes().IsEmpty() &&
+            item->GetSubItemCount() == 0)
+            walk.DeleteCurrent();
+    }
+    return count;
+}
+
+void Send(const Connection& server, const YOnlineTimeouts& timeouts, const YString& id,
+          const YXMLItem& presets)
+{
+    YMemoryStream packed;
+    presets.WriteCompressed(packed, "utf-8");
+    const YString data = packed.ToHexString(true);
+    YHTTPStream stream;
+    OpenRequest(stream, server, timeouts, id, "send", &data);
+    try
+    {
+        stream.SendRequest(1);
+        YString answer = stream.ReadLineRequired();
+        answer.Trim();
+        if (YStringConversion::CompareNoCase(answer, 0, "OK", 0, YCompareWhole) != 0)
+            ThrowNoAccess();
+    }
+    catch (const YException&)
+    {
+        ThrowNoAccess();
+    }
+}
+
+// Reads the presets file into the tree: a missing file gives an empty tree, one that cannot
+// be read throws its message.
+void ReadPresets(const YPresetFileReading& reading, YXMLItem& tree)
+{
+    if (reading.status == YPresetFileReading::Unreadable)
+        throw YException(reading.message);
+    if (reading.status == YPresetFileReading::Missing)
+        tree.SetName(RootName);
+}
+
+// What an exchange changes in the presets file, made again to the file as it is when saving.
+struct Changes
+{
+    YString started;
+    YXMLItem* received = nullptr;
+    int32_t newIndex = 0;
+    std::set<std::u16string> marked;
+
+    // Answers the number of presets added.
+    int32_t ApplyTo(YXMLItem& tree) const
+    {
+        tree.SetAttribute(LastExchangeKey, started);
+        if (received == nullptr)
+            return 0;
+        const int32_t added = YMergePresetTrees(tree, *received, newIndex);
+        if (!marked.empty())
+        {
+            std::u16string path;
+            auto mark = [&](YXMLItem& preset, const std::u16string& at)
+            {
+                if (!preset.HasAttribute(IndexKey) && marked.count(PlaceOf(preset, at)) > 0)
+                    preset.SetAttribute(IndexKey, "0");
+            };
+            ForEachPreset(tree, path, mark);
+        }
+        tree.SetAttribute(IndexKey, YString::FromInteger(newIndex));
+        return added;
+    }
+};
+
+// Writes the tree as the presets file, in one step as YXMLItem::SaveToFile does, unless the
+// file would be larger than its reader takes: that would hide every preset of the kind.
+bool SaveWithinLimit(const YString& file, const YXMLItem& tree)
+{
+    YMemoryStream document;
+    tree.WriteToStream(document, false, "utf-8");
+    if (document.GetSize() > YPresetFileMaxSize)
+        return false;
+    YStdFileStream target(file, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
+    target.Write(bytes.GetData(), static_cast<int32_t>(document.GetSize()));
+    target.Close();
+    return true;
+}
+
+int32_t SaveChanges(const YString& file, const Changes& changes)
+{
+    YPresetFileChange change(file);
+    YXMLItem tree;
+    ReadPresets(change.Read(tree), tree);
+    const int32_t added = changes.ApplyTo(tree);
+    if (tree.GetName().IsEmpty())
+        tree.SetName(RootName);
+    if (SaveWithinLimit(file, tree))
+        return added;
+    // The offer is refused; only the exchange's start is kept.
+    YXMLItem unchanged;
+    ReadPresets(change.Read(unchanged), unchanged);
+    Changes timeOnly;
+    timeOnly.started = changes.started;
+    timeOnly.ApplyTo(unchanged);
+    change.Save(unchanged, RootName);
+    throw YException(YTranslate("The presets offered would make the presets file too large."));
+}
+} // namespace
+
+bool YReadPresetExchangeOffer(YStream& body, YXMLItem& offer)
+{
+    offer.Assign(YXMLItem());
+    try
+    {
+        YMemoryStream packed;
+        YHexaStream hex(&body);
+        YCopyStream(hex, packed);
+        packed.Seek(0, YSeekFromStart);
+        // Inflated whole before parsing, so that the size cap ends a bomb at once.
+        YMemoryStream document;
+        YZLibStream zlib;
+        zlib.Open(&packed, false, 100, YPresetExchangeMaxDocument);
+        YCopyStream(zlib, document);
+        document.Seek(0, YSeekFromStart);
+        YXMLItem parsed;
+        if (parsed.ReadFromStream(document))
+            offer.Assign(parsed);
+    }
+    catch (const YException&)
+    {
+        // Half an offer is no offer: nothing of it is merged.
+        offer.Assign(YXMLItem());
+        return false;
+    }
+    if (!offer.GetAttributes().IsEmpty() || offer.GetSubItemCount() > 0)
+        return true;
+    offer.Assign(YXMLItem());
+    return false;
+}
+
+int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& address,
+                               YPresetExchangeProgress* progress, const YOnlineTimeouts& timeouts)
+{
+    Connection server;
+    YSplitURL(address, server.host, server.path, server.port);
+    if (server.host.IsEmpty())
+        YThrowNoServerSet();
+    const YString file = YGetPresetFilePath(manager);
+    YXMLItem local;
+    ReadPresets(YReadPresetFile(file, local), local);
+
+    Changes changes;
+    changes.started = YDateTime::GetLocalTime().ToText();
+    SetText(progress, "Searching for internet connection for online preset exchange");
+
+    YXMLItem received;
+    if (!Receive(server, timeouts, manager.name, progress, received))
+    {
+        SaveChanges(file, changes);
+        ThrowNoAccess();
+    }
+    Advance(progress);
+
+    int64_t largest = 0;
+    if (!FilterReceived(received, YReadPresetNumber(local, IndexKey, 0), largest))
+        return 0;
+    changes.received = &received;
+    changes.newIndex = YNextPresetExchangeIndex(largest);
+    YMergePresetTrees(local, received, changes.newIndex);
+    Advance(progress);
+
+    YXMLItem outgoing;
+    const int32_t count = SelectForSending(local, outgoing);
+    Advance(progress);
+    if (count > 0)
+    {
+        // Every preset not exchanged yet is marked once something is sent, those left out for
+        // their names too, so that none of them is considered again.
+        std::u16string path;
+        auto collect = [&](YXMLItem& preset, const std::u16string& at)
+        {
+            if (!preset.HasAttribute(IndexKey))
+                changes.marked.insert(PlaceOf(preset, at));
+        };
+        ForEachPreset(local, path, collect);
+        Send(server, timeouts, manager.name, outgoing);
+    }
+
+    Advance(progress);
+    return SaveChanges(file, changes);
+}
+
+bool YIsPresetExchangeDue(const YXMLItem& root, int32_t intervalDays, const YDateTime& now)
+{
+    // A missing time and an empty one are both no time.
+    const YString text = root.GetAttribute(LastExchangeKey, YString());
+    YDateTime last;
+    try
+    {
+        last = YDateTime(text);
+    }
+    catch (const YException&)
+    {
+        // A time that cannot be read tells nothing: the exchange runs and writes a new one.
+        return true;
+    }
+    return now.ToSeconds() - last.ToSeconds() > static_cast<int64_t>(intervalDays) * 86400;
+}
+
+void YApplyOnlinePresetExchangeSetting(YPresetManagerBase& manager,
+                                       const YOnlineServiceSettings& settings)
+{
+    const bool on = YConfiguration::EnsurePluginFlag("OnlinePresetExchange", false);
+    manager.exchangeAddress = on ? settings.GetPresetExchangeAddress() : YString();
+}
+
+void YSetOnlinePresetExchange(YPresetManagerBase& manager, const YOnlineServiceSettings& settings,
+                              bool on)
+{
+    YConfiguration::SetPluginFlag("OnlinePresetExchange", on);
+    manager.exchangeAddress = on ? settings.GetPresetExchangeAddress() : YString();
+}

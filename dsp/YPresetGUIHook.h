@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+class YObject;
+class YPresetManagerBase;
+class YString;
+class YXMLItem;
+
+// The operations of one kind of preset, which YPresetManagerT<T> fills from the kind's traits,
+// so that the preset GUI serves every kind without naming it. Controls are YObject*.
+struct YPresetKindFunctions
+{
+    // Loads a "preset" element, packed or not, into the kind's object: the manager's LoadPreset.
+    bool (*loadPreset)(YPresetManagerBase& manager, YXMLItem& preset, YObject* control);
+    // Stores the object's present settings into a new or emptied "preset" element, with the
+    // kind's name step (none when replacing); false when the user cancelled.
+    bool (*storePreset)(YPresetManagerBase& manager, YXMLItem& preset, int32_t index,
+                        YObject* parent, bool replacing);
+    // Fills the content of a preset's list row or menu entry; null for the kinds whose rows show
+    // the preset's name.
+    bool (*makeRow)(YXMLItem& preset, void* content, YObject* control);
+    bool (*stepPreset)(YPresetManagerBase& manager, YObject* control, int32_t offset);
+    bool (*loadRandomPreset)(YPresetManagerBase& manager, YObject* control);
+    int32_t (*generateRandomSettings)(YPresetManagerBase& manager);
+    int32_t& (*currentPresetIndex)(YPresetManagerBase& manager);
+};
+
+// The one way by which the preset managers, which lie below the GUI, reach the preset GUI. The
+// GUI installs it; until then every call below does nothing and answers null or true.
+class YPresetGUIHook
+{
+public:
+    virtual ~YPresetGUIHook() = default;
+
+    // The "Presets" caption button (with previous and next buttons when withArrows) in the
+    // parent's caption bar; the parent owns the buttons.
+    virtual YObject* CreatePresetBar(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                                     YObject* parent, bool withArrows, bool menuMode) = 0;
+    // The "Random" caption button of the control, which runs the kind's random settings.
+    virtual YObject* CreateRandomButton(YPresetManagerBase& manager,
+                                        const YPresetKindFunctions& kind, YObject* control) = 0;
+    // Runs the preset menu; true when the caller is to open the preset window.
+    virtual bool ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                                YObject* control, const YString& editDescription,
+                                const YString& closeDescription) = 0;
+    // A new preset window of the manager over the control, not shown yet.
+    virtual YObject* CreatePresetWindow(YPresetManagerBase& manager,
+                                        const YPresetKindFunctions& kind, YObject* control) = 0;
+    virtual bool ShowPresetWindow(YObject* window, YObject* control) = 0;
+    // Brings a control up to date on screen after a preset was loaded.
+    virtual void UpdateDisplay(YObject* control) = 0;
+    // Asks the name of a new preset ("Preset " and index + 1 offered) and sets it as the
+    // element's "name"; false when the user cancelled.
+    virtual bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) = 0;
+};
+
+// Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
+// alive until it is removed.
+YPresetGUIHook* YSetPresetGUIHook(YPresetGUIHook* hook);
+YPresetGUIHook* YGetPresetGUIHook();
+
+// Brings the control up to date; nothing for a null control or without the preset GUI.
+void YUpdatePresetDisplay(YObject* control);
+// The name step of storing a new preset: true at once when replacing or without the preset GUI.
+bool YAskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent, bool replacing);

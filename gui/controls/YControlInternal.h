@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gui/controls/YControlFlags.h"
+
+class YControl;
+class YRenderer_YBitmap;
+class YStyle;
+class YWindowSystem;
+
+// Helpers the control files share.
+
+// The window system of the GUI manager; null without one.
+YWindowSystem* YControlWindowSystem() noexcept;
+// The default style of the GUI manager; null without one.
+YStyle* YDefaultStyle() noexcept;
+// The renderer of the style when it is a bitmap renderer; null otherwise.
+YRenderer_YBitmap* YRendererOf(YStyle* style);
+
+// Sums and doubles of sizes held to the 32-bit range.
+inline int32_t YSaturate(int64_t value) noexcept
+{
+    return value > INT32_MAX ? INT32_MAX
+                             : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));
+}
+inline int32_t YAddSaturated(int32_t a, int64_t b) noexcept
+{
+    return YSaturate(static_cast<int64_t>(a) + b);
+}
+
+// Places a control along one axis of a cell from first to last (inclusive): across
+// the cell less the border on both sides when it stretches, else at its extent by
+// the two alignment bits (1 the first edge, 2 the last edge, neither centred).
+inline void YPlaceAlong(int32_t first, int32_t last, int32_t border, bool stretch,
+                        int32_t alignment, int64_t& position, int64_t& extent) noexcept
+{
+    if (stretch)
+    {
+        position = int64_t{first} + border;
+        extent = int64_t{last} - 2 * int64_t{border} - first + 1;
+    }
+    else if ((alignment & 1) != 0)
+        position = int64_t{first} + border;
+    else if ((alignment & 2) != 0)
+        position = int64_t{last} - border - extent;
+    else
+        position = first + (int64_t{last} - first - extent + 1) / 2;
+}
+
+// Clears a root's WindowLive for a scope (the screen is left alone meanwhile) and puts
+// it back, also when an exception passes.
+class YHeldWindowLive
+{
+public:
+    explicit YHeldWindowLive(YControlFlags& flags) noexcept
+        : m_flags(flags), m_live(flags.WindowLive())
+    {
+        m_flags.SetWindowLive(false);
+    }
+    ~YHeldWindowLive() { m_flags.SetWindowLive(m_live); }
+    YHeldWindowLive(const YHeldWindowLive&) = delete;
+    YHeldWindowLive& operator=(const YHeldWindowLive&) = delete;
+
+private:
+    YControlFlags& m_flags;
+    bool m_live;
+};
