@@ -109,6 +109,8 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {2, 33, 3, 0, false},
         {2, 51, 8, 0, true},
         {2, 52, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true},
+        {2, 59, 10, 0, true},
+        {2, 60, 9, YIIRLanesBackward, true},
         {2, 67, 12, YIIRLanesOffsetInput, true},
         {2, 68, 12, YIIRLanesBackward, true},
         {4, 50, 9, 0, true},

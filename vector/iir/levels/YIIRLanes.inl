@@ -388,17 +388,24 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
     }
 }
 
-// A group of 2 to 12 sections over two lanes. Each section runs two samples behind the one
-// before it when the block is long enough for the longer filling and draining, else one.
+// A group of 2 to 12 sections over two lanes. Up to ten sections, each runs two samples behind
+// the one before it when the block is long enough for the longer filling and draining, else
+// one; eleven and twelve keep one, as the kept outputs of the step before last no longer fit
+// in the registers.
 template <int Q, bool Backward, bool OffsetInput, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
     constexpr int Lag = 4;
-    constexpr int WideFill = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill;
-    if (len >= 2 * WideFill + 16)
-        RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
-    else
-        RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
+    if constexpr (Q <= 5)
+    {
+        constexpr int WideFill = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill;
+        if (len >= 2 * WideFill + 16)
+        {
+            RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
+            return;
+        }
+    }
+    RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
