@@ -389,17 +389,19 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
 }
 
 // A group of 2 to 12 sections over two lanes. Up to ten sections, each runs two samples behind
-// the one before it when the block is long enough for the longer filling and draining, else
-// one; eleven and twelve keep one, as the kept outputs of the step before last no longer fit
-// in the registers.
+// the one before it in blocks of WideFrom samples and more, else one: the longer filling and
+// draining is more code, which a short block between other work brings into the cache for
+// too few steps. Eleven and twelve keep one, as the kept outputs of the step before last no
+// longer fit in the registers.
 template <int Q, bool Backward, bool OffsetInput, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
     constexpr int Lag = 4;
+    constexpr int WideFrom = 256;
     if constexpr (Q <= 5)
     {
-        constexpr int WideFill = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill;
-        if (len >= 2 * WideFill + 16)
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill);
+        if (len >= WideFrom)
         {
             RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
             return;
