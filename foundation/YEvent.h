@@ -47,6 +47,9 @@ public:
     void DisconnectTarget(YEventTarget* target) override;
 
     int32_t GetHandlerCount() const;
+    // Whether an entry takes the record (Handler::Accepts, which may fill it in), under the
+    // event lock; the record is prepared as a call would prepare it.
+    bool AnyAccepts(Params& record) const;
     // Whether a handler was connected when last seen, read without the event lock (for the
     // audio thread, which may only ask the GUI thread to post).
     bool HasHandlers() const noexcept { return m_handlerCount.load(std::memory_order_relaxed) > 0; }
@@ -176,6 +179,19 @@ template <class Params, class Handler> int32_t YEvent<Params, Handler>::GetHandl
 {
     YEventLock lock;
     return static_cast<int32_t>(m_handlers.size());
+}
+
+template <class Params, class Handler>
+bool YEvent<Params, Handler>::AnyAccepts(Params& record) const
+{
+    Handler::PrepareRecord(record);
+    YEventLock lock;
+    for (const Handler& entry : m_handlers)
+    {
+        if (entry.Accepts(record))
+            return true;
+    }
+    return false;
 }
 
 template <class Params, class Handler> int32_t YEvent<Params, Handler>::GetQueuedCount() const

@@ -57,7 +57,21 @@ struct YKeyboardShortcut
     }
 };
 
-// The keyboard-shortcut table of a control.
+// The keyboard-shortcut table of a control. The record's keyDown field is the phase the
+// key is offered in, which an entry's keyDown must equal.
 class YOnKeyboardShortcut : public YEvent<YOnKeyboardShortcutParams, YKeyboardShortcut>
 {
+public:
+    // Whether a shortcut matches the key, the modifiers (button bits left out) and the phase.
+    bool HasShortcut(const YOnKeyboardShortcutParams& record) const
+    {
+        YOnKeyboardShortcutParams copy = record;
+        return AnyAccepts(copy);
+    }
+    // Posts the record for the matching shortcuts' handlers when one matches; false, with
+    // nothing posted, otherwise.
+    bool PostShortcut(YEventProcessor* processor, const YOnKeyboardShortcutParams& record)
+    {
+        return HasShortcut(record) && Post(processor, record);
+    }
 };

@@ -89,6 +89,25 @@ public:
         Reallocate(YListCapacityFor(m_count));
     }
 
+    // Takes the element at from (held to 0..count-1) out and puts it in at to
+    // (held to the same range); the elements between shift one place toward from.
+    void Move(int32_t from, int32_t to) noexcept
+    {
+        if (m_count == 0)
+            return;
+        from = from < 0 ? 0 : (from >= m_count ? m_count - 1 : from);
+        to = to < 0 ? 0 : (to >= m_count ? m_count - 1 : to);
+        if (from == to)
+            return;
+        alignas(Slot) unsigned char held[sizeof(Slot)];
+        std::memcpy(static_cast<void*>(held), static_cast<const void*>(m_items + from), sizeof(Slot));
+        if (from < to)
+            MoveSlots(from, from + 1, to - from);
+        else
+            MoveSlots(to + 1, to, from - to);
+        std::memcpy(static_cast<void*>(m_items + to), static_cast<const void*>(held), sizeof(Slot));
+    }
+
     // A larger count appends value-initialised slots; a smaller one (clamped at 0)
     // destroys the slots behind it.
     void SetCount(int32_t count)

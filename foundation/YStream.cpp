@@ -154,6 +154,11 @@ bool YStream::IsOpen()
     return true;
 }
 
+int64_t YStream::GetMostRemaining()
+{
+    return -1;
+}
+
 bool YStream::ReadLine(YString& line)
 {
     line.Clear();

@@ -53,6 +53,10 @@ public:
     virtual void Truncate();
     virtual int64_t GetSize();
     virtual bool IsOpen();
+    // At least as many bytes as Read can still give from here, or -1 when the
+    // stream cannot tell (the base): lets a reader refuse a header that promises
+    // more data than there can be before it makes room for that data.
+    virtual int64_t GetMostRemaining();
 
     // One text line of any length, each byte widened by sign extension (the 8-bit
     // rule of YString). False only when the stream ended before any character.

@@ -116,7 +116,8 @@ public:
         (void)screen;
         return false;
     }
-    // Moves the pointer; the backend reports the move as input.
+    // Moves the pointer; the backend reports the move as input. True only when the pointer
+    // is then known to be at the point (a display may ignore the request).
     virtual bool WarpPointer(YPoint screen) = 0;
     // The state of a key when the backend knows it better (keys pressed while another
     // program had the focus); false otherwise.

@@ -141,8 +141,7 @@ public:
     bool PostThreadMessage(ThreadId thread, uint32_t message, uintptr_t wParam, intptr_t lParam);
     // WM_QUIT with the code for the calling thread, after its posted messages.
     void PostQuitMessage(int32_t exitCode);
-    intptr_t SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
-                         intptr_t lParam);
+    intptr_t SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     // The next message of the calling thread's queue, removed when asked.
     bool PeekMessage(Message& message, bool remove);
     // Waits for the next message: 1 for a message, 0 for WM_QUIT, -1 once the backend has
@@ -178,7 +177,7 @@ public:
     bool SetForegroundWindow(WindowHandle window);
     WindowHandle GetForegroundWindow() const;
     // Sends WM_MOUSELEAVE once when the pointer leaves the window (at once when it is not
-    // over it now).
+    // over it now); while the window holds the capture, once it lets go of it.
     bool TrackMouseLeave(WindowHandle window);
 
     bool GetCursorPos(YPoint& screen);
@@ -236,6 +235,10 @@ public:
     // then its handle is forgotten.
     void NativeParentLost(WindowHandle window);
     void NativeForeignDestroyed(WindowHandle foreign);
+    // The pointer went elsewhere while the window (null: whichever window) had the capture
+    // (a broken grab, another program taking the pointer): the capture is released as by
+    // ReleaseCapture, WM_CAPTURECHANGED included. Nothing when the window has no capture.
+    void NativeCaptureLost(WindowHandle window = WindowHandle());
     // The display is gone for good.
     void NativeFailed();
     // Wakes every blocked GetMessage (a virtual clock moved).
@@ -263,10 +266,12 @@ private:
     NativeWindowState Describe(const Window& window) const;
     void Signal(Queue& queue);
     uintptr_t MouseKeys() const;
+    // Posts WM_MOUSELEAVE to the window tracking the leave when the pointer is no longer
+    // over it and it does not hold the capture.
+    void PostTrackedLeave();
     WindowHandle MouseTarget(WindowHandle over) const;
     void QueueInput(const Message& message);
-    Message MakeMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
-                        intptr_t lParam);
+    Message MakeMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool HitTest(WindowHandle parent, YPoint screen, WindowHandle& hit) const;
     void CollectSubtree(WindowHandle window, std::vector<WindowHandle>& subtree) const;
 

@@ -44,6 +44,21 @@ uintptr_t Platform::MouseKeys() const
            (keys[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
+void Platform::PostTrackedLeave()
+{
+    const WindowHandle tracked = m_state->trackedLeave;
+    // As on Windows, a window holding the capture hears of the leave once it lets go.
+    if (!tracked || tracked == m_state->pointerOver || tracked == m_state->capture)
+        return;
+    m_state->trackedLeave = WindowHandle();
+    if (const Window* window = FindOwn(tracked))
+    {
+        Queue& queue = QueueOf(window->thread);
+        queue.posted.push_back(MakeMessage(tracked, WM_MOUSELEAVE, 0, 0));
+        Signal(queue);
+    }
+}
+
 WindowHandle Platform::MouseTarget(WindowHandle over) const
 {
     const Window* capture = FindOwn(m_state->capture);
@@ -68,17 +83,7 @@ void Platform::InputPointer(YPoint screen, WindowHandle over)
     Locked locked(m_state->lock);
     m_state->cursor = screen;
     m_state->pointerOver = over;
-    const WindowHandle tracked = m_state->trackedLeave;
-    if (tracked && tracked != over)
-    {
-        m_state->trackedLeave = WindowHandle();
-        if (const Window* window = FindOwn(tracked))
-        {
-            Queue& queue = QueueOf(window->thread);
-            queue.posted.push_back(MakeMessage(tracked, WM_MOUSELEAVE, 0, 0));
-            Signal(queue);
-        }
-    }
+    PostTrackedLeave();
     const WindowHandle target = MouseTarget(over);
     if (!target)
         return;
@@ -116,9 +121,8 @@ void Platform::InputButton(Button button, bool down, WindowHandle over)
         LastClick& last = m_state->lastClick;
         const uint32_t now = m_backend->GetTickCount();
         const bool doubleClick =
-            (window.windowClass->style & CS_DBLCLKS) != 0 && last.valid &&
-            last.button == button && last.window == target &&
-            now - last.time <= DOUBLE_CLICK_TIME &&
+            (window.windowClass->style & CS_DBLCLKS) != 0 && last.valid && last.button == button &&
+            last.window == target && now - last.time <= DOUBLE_CLICK_TIME &&
             std::abs(int64_t{screen.x} - last.screen.x) <= DOUBLE_CLICK_DISTANCE &&
             std::abs(int64_t{screen.y} - last.screen.y) <= DOUBLE_CLICK_DISTANCE;
         if (doubleClick)
@@ -169,10 +173,10 @@ void Platform::InputKey(uint32_t virtualKey, bool down)
     // characters) are system keys; the release of Alt itself is one too.
     const bool alt = down ? keys[VK_MENU] : altBefore;
     const bool system = alt && !keys[VK_CONTROL];
-    const uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN)
-                                  : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const intptr_t lParam = 1 | (alt ? KEY_ALT_DOWN : 0) |
-                            (!down || wasDown ? KEY_WAS_DOWN : 0) | (down ? 0 : KEY_RELEASED);
+    const uint32_t message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    const intptr_t lParam = 1 | (alt ? KEY_ALT_DOWN : 0) | (!down || wasDown ? KEY_WAS_DOWN : 0) |
+                            (down ? 0 : KEY_RELEASED);
     QueueInput(MakeMessage(focus->handle, message, virtualKey, lParam));
 }
 
@@ -274,6 +278,21 @@ void Platform::NativeFocus(WindowHandle focus)
     Signal(queue);
 }
 
+void Platform::NativeCaptureLost(WindowHandle window)
+{
+    Locked locked(m_state->lock);
+    const WindowHandle capture = m_state->capture;
+    if (!capture || (window && window != capture))
+        return;
+    const Window* found = FindOwn(capture);
+    if (found == nullptr)
+        return;
+    Queue& queue = QueueOf(found->thread);
+    queue.notes.push_back(
+        NativeNote{NativeNote::CaptureLost, capture, Rect(), m_state->captureSerial});
+    Signal(queue);
+}
+
 void Platform::NativeClose(WindowHandle window)
 {
     PostMessage(window, WM_CLOSE, 0, 0);
@@ -306,6 +325,20 @@ void Platform::ApplyNativeNotes()
         case NativeNote::ParentLost:
             LoseParent(note.window);
             break;
+        case NativeNote::CaptureLost:
+        {
+            {
+                Locked locked(m_state->lock);
+                // Taken or released again since: nothing was lost.
+                if (m_state->capture != note.window || m_state->captureSerial != note.serial)
+                    break;
+                m_state->capture = WindowHandle();
+                m_backend->CaptureChanged(WindowHandle());
+                PostTrackedLeave();
+            }
+            SendMessage(note.window, WM_CAPTURECHANGED, 0, 0);
+            break;
+        }
         case NativeNote::ForeignDestroyed:
         {
             std::vector<WindowHandle> embedded;
@@ -434,7 +467,9 @@ WindowHandle Platform::SetCapture(WindowHandle window)
             return WindowHandle();
         previous = m_state->capture;
         m_state->capture = window;
+        ++m_state->captureSerial;
         m_backend->CaptureChanged(window);
+        PostTrackedLeave();
     }
     if (previous && previous != window)
         SendMessage(previous, WM_CAPTURECHANGED, 0, static_cast<intptr_t>(window.id));
@@ -451,6 +486,7 @@ bool Platform::ReleaseCapture()
             return true;
         m_state->capture = WindowHandle();
         m_backend->CaptureChanged(WindowHandle());
+        PostTrackedLeave();
     }
     SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     return true;
@@ -468,7 +504,7 @@ bool Platform::TrackMouseLeave(WindowHandle window)
     const Window* found = FindOwn(window);
     if (found == nullptr || found->destroying)
         return false;
-    if (m_state->pointerOver == window)
+    if (m_state->pointerOver == window || m_state->capture == window)
     {
         m_state->trackedLeave = window;
         return true;

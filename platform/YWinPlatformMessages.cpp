@@ -31,7 +31,8 @@ Platform::Queue& Platform::QueueOf(ThreadId thread)
         if (queue->eventDescriptor < 0)
         {
             m_state->queues.erase(thread);
-            throw YException(YTranslate("Could not create the wake-up descriptor of a message queue."));
+            throw YException(
+                YTranslate("Could not create the wake-up descriptor of a message queue."));
         }
         slot = std::move(queue);
     }
@@ -75,8 +76,7 @@ Message Platform::MakeMessage(WindowHandle window, uint32_t message, uintptr_t w
 
 // --- Posting and sending ---
 
-bool Platform::PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
-                           intptr_t lParam)
+bool Platform::PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     Locked locked(m_state->lock);
     const Window* found = FindOwn(window);
@@ -205,13 +205,25 @@ bool Platform::RetrieveMessage(Message& message, bool remove)
         message = queue.input.front();
         if (remove)
             queue.input.pop_front();
+        // As on Windows, a mouse message's client position is taken when it is read: a
+        // window moved since the input arrived (dragged by the mouse itself) gets the
+        // pointer where it is relative to the window now.
+        if (message.message >= WM_MOUSEMOVE && message.message <= WM_MBUTTONDBLCLK)
+        {
+            if (const Window* window = FindOwn(message.window))
+            {
+                const YPoint origin = ScreenOrigin(*window);
+                message.lParam =
+                    MakePointParam(message.point.x - origin.x, message.point.y - origin.y);
+            }
+        }
         return true;
     }
     // Paint messages are made, not queued: the window keeps its update area until it paints.
     for (const auto& [id, window] : m_state->windows)
     {
-        if (window->thread != self || window->IsForeign() || window->destroying ||
-            window->iconic || window->update.IsEmpty() || !IsShown(*window))
+        if (window->thread != self || window->IsForeign() || window->destroying || window->iconic ||
+            window->update.IsEmpty() || !IsShown(*window))
             continue;
         message = MakeMessage(window->handle, WM_PAINT, 0, 0);
         return true;

@@ -62,10 +62,13 @@ struct NativeNote
         Focus,
         ParentLost,
         ForeignDestroyed,
+        CaptureLost,
     };
     Kind kind = Geometry;
     WindowHandle window;
     Rect rectangle;
+    // CaptureLost: the capture it ends (Platform::State::captureSerial).
+    uint32_t serial = 0;
 };
 
 struct Platform::Queue
@@ -121,6 +124,8 @@ struct Platform::State
     CursorHandle currentCursor = 0;
 
     WindowHandle capture;
+    // Counts the captures taken, so that a lost one is told from one taken again.
+    uint32_t captureSerial = 0;
     WindowHandle focus;
     // The focus window has been sent WM_SETFOCUS; a window that never heard of its focus
     // hears nothing of losing it.

@@ -235,18 +235,16 @@ YString YMLSource::ReadUntilChar(char16_t delimiter, bool normalise)
 
 namespace
 {
-int32_t FindText(const YString& text, const YString& needle)
+bool StartsAt(const YString& text, int32_t position, const YString& needle)
 {
-    int32_t last = text.Length() - needle.Length();
-    for (int32_t i = 0; i <= last; ++i)
+    if (text.Length() - position < needle.Length())
+        return false;
+    for (int32_t k = 0; k < needle.Length(); ++k)
     {
-        int32_t k = 0;
-        while (k < needle.Length() && text.CharAt(i + k) == needle.CharAt(k))
-            ++k;
-        if (k == needle.Length())
-            return i;
+        if (text.CharAt(position + k) != needle.CharAt(k))
+            return false;
     }
-    return -1;
+    return true;
 }
 } // namespace
 
@@ -254,36 +252,42 @@ YString YMLSource::ReadUntilString(const YString& delimiter)
 {
     if (IsExhausted())
         return YString();
+    // One pass over the characters: looking for the delimiter in each word taken
+    // up to its line end would cost the rest of the line for every delimiter in a
+    // line without spaces. The delimiter has no spaces, so it never spans words.
     YString result;
-    bool first = true;
-    for (;;)
     {
-        char16_t c;
+        YStringBuffer buffer(result);
+        bool started = false;
+        bool pendingSpace = false;
         for (;;)
         {
+            char16_t c;
             if (!Peek(c))
                 ThrowNoEndingDelimiter();
-            if (c > 32)
+            if (c <= 32)
+            {
+                ++position;
+                pendingSpace = started;
+                continue;
+            }
+            if (pendingSpace)
+            {
+                buffer.Append(u' ');
+                pendingSpace = false;
+            }
+            started = true;
+            if (StartsAt(line, position, delimiter))
+            {
+                position += delimiter.Length();
                 break;
+            }
+            buffer.Append(c);
             ++position;
         }
-        int32_t start = position;
-        int32_t length = line.Length();
-        while (position < length && line.CharAt(position) > 32)
-            ++position;
-        YString word = line.Mid(start, position - start);
-        if (!first)
-            result.Append(" ");
-        first = false;
-        int32_t found = FindText(word, delimiter);
-        if (found >= 0)
-        {
-            result.Append(word.Mid(0, found));
-            position = start + found + delimiter.Length();
-            return result;
-        }
-        result.Append(word);
+        buffer.Flush();
     }
+    return result;
 }
 
 // The engine.

@@ -183,6 +183,11 @@ int64_t YMemoryStream::GetSize()
     return m_size;
 }
 
+int64_t YMemoryStream::GetMostRemaining()
+{
+    return m_size - m_position;
+}
+
 uint8_t* YMemoryStream::GetCurrentData()
 {
     return Data() + m_position;

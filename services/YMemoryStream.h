@@ -28,6 +28,8 @@ public:
     void Flush() override;
     bool IsEnd() override;
     int64_t GetSize() override;
+    // The bytes after the position.
+    int64_t GetMostRemaining() override;
     // The byte at the current position.
     virtual uint8_t* GetCurrentData();
 

@@ -1,10 +1,12 @@
 #include "services/YResourceTable.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YMemory.h"
+#include "foundation/YSortedList.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
@@ -97,6 +99,7 @@ YResourceTable::~YResourceTable()
 
 void YResourceTable::Clear()
 {
+    m_byId.clear();
     m_entries.Clear();
     SetText(YString());
     DeleteSubItems();
@@ -164,34 +167,57 @@ void YResourceTable::LoadFromMemory(YMemoryStream& source)
 void YResourceTable::BuildEntries()
 {
     YXMLItem* resources = GetOrAddSubItem("resources");
-    for (int32_t i = 0; i < resources->GetSubItemCount(); ++i)
+    try
     {
-        YXMLItem* element = resources->GetSubItem(i);
-        if (YStringConversion::CompareNoCase(element->GetName(), 0, "resource", 0, 8) != 0)
-            continue;
-        std::unique_ptr<YResource> entry(new YResource);
-        entry->id = element->GetRequiredAttribute("id");
-        entry->element = element;
-        entry->compressed =
-            static_cast<uint8_t>(ReadNumber(element->GetAttribute("compressed", "0"), 255));
-        int64_t offset = ReadRange(*element, "offset", m_dataSize);
-        int64_t size = ReadRange(*element, "size", m_dataSize - offset);
-        entry->data.Attach(m_dataArea + offset, static_cast<int32_t>(size));
-        m_entries.Add(entry.get());
-        entry.release();
+        for (int32_t i = 0; i < resources->GetSubItemCount(); ++i)
+        {
+            YXMLItem* element = resources->GetSubItem(i);
+            if (YStringConversion::CompareNoCase(element->GetName(), 0, "resource", 0, 8) != 0)
+                continue;
+            std::unique_ptr<YResource> entry(new YResource);
+            entry->id = element->GetRequiredAttribute("id");
+            entry->element = element;
+            entry->compressed =
+                static_cast<uint8_t>(ReadNumber(element->GetAttribute("compressed", "0"), 255));
+            int64_t offset = ReadRange(*element, "offset", m_dataSize);
+            int64_t size = ReadRange(*element, "size", m_dataSize - offset);
+            entry->data.Attach(m_dataArea + offset, static_cast<int32_t>(size));
+            m_entries.Add(entry.get());
+            entry.release();
+        }
     }
+    catch (...)
+    {
+        // The entries read before a damaged one stay, and are found like the others.
+        IndexEntries();
+        throw;
+    }
+    IndexEntries();
+}
+
+void YResourceTable::IndexEntries()
+{
+    m_byId.assign(m_entries.begin(), m_entries.end());
+    std::stable_sort(m_byId.begin(), m_byId.end(),
+                     [](const YResource* a, const YResource* b)
+                     { return YSortedList::CompareNames(a->id, b->id) < 0; });
+}
+
+YResource* YResourceTable::FindEntry(const YString& name)
+{
+    auto found = std::lower_bound(m_byId.begin(), m_byId.end(), name,
+                                  [](const YResource* entry, const YString& id)
+                                  { return YSortedList::CompareNames(entry->id, id) < 0; });
+    if (found == m_byId.end() || YSortedList::CompareNames((*found)->id, name) != 0)
+        return nullptr;
+    (*found)->data.Seek(0, YSeekFromStart);
+    return *found;
 }
 
 YResource* YResourceTable::Find(const YString& name)
 {
-    for (YResource* entry : m_entries)
-    {
-        if (YStringConversion::CompareNoCase(entry->id, 0, name, 0, YCompareWhole) == 0)
-        {
-            entry->data.Seek(0, YSeekFromStart);
-            return entry;
-        }
-    }
+    if (YResource* entry = FindEntry(name))
+        return entry;
     throw YException(
         YFormat(YTranslate("Cannot find requested resource ({0}).")).Arg(name).ToString());
 }

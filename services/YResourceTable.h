@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/YList.h"
 #include "foundation/YString.h"
@@ -65,6 +66,8 @@ public:
     // The first entry whose id equals the name ignoring case, rewound to its
     // start; throws "Cannot find requested resource ({0})." when there is none.
     YResource* Find(const YString& name);
+    // The same, null when there is none.
+    YResource* FindEntry(const YString& name);
 
     const EntryList& GetEntries() const noexcept { return m_entries; }
     const uint8_t* GetDataArea() const noexcept { return m_dataArea; }
@@ -73,8 +76,13 @@ public:
 private:
     void ReadHeader(YStream& source, int32_t& descriptionSize, int32_t& dataSize);
     void BuildEntries();
+    void IndexEntries();
 
     EntryList m_entries;
+    // The entries sorted by id, equal ids in document order: a style looks a
+    // resource up for every picture it reads, so a lookup must not cost a pass
+    // over all of them.
+    std::vector<YResource*> m_byId;
     uint8_t* m_dataArea = nullptr;
     int32_t m_dataSize = 0;
     bool m_dataBorrowed = false;

@@ -1,5 +1,7 @@
 #include "services/YZLibStream.h"
 
+#include <limits>
+
 #include <zlib.h>
 
 #include "foundation/YException.h"
@@ -169,6 +171,27 @@ void YZLibStream::Flush()
     if (m_inner == nullptr)
         ThrowNotOpen();
     m_inner->Flush();
+}
+
+int64_t YZLibStream::GetMostRemaining()
+{
+    if (m_ended)
+        return 0;
+    if (m_zlib == nullptr || m_mode == Deflating)
+        return -1;
+    int64_t inner = m_inner->GetMostRemaining();
+    if (inner < 0)
+        return -1;
+    // Deflate codes a 258-byte match in two bits at best. Beside the unread
+    // input, the inflater may hold up to 8 bytes of bits and the rest of one
+    // match it could not hand out yet.
+    constexpr int64_t MostExpansion = 1032;
+    constexpr int64_t HeldBytes = 8;
+    constexpr int64_t PendingMatch = 258;
+    int64_t input = inner + int64_t(m_zlib->avail_in) + HeldBytes;
+    if (input > std::numeric_limits<int64_t>::max() / MostExpansion - PendingMatch)
+        return std::numeric_limits<int64_t>::max();
+    return input * MostExpansion + PendingMatch;
 }
 
 bool YZLibStream::IsEnd()

@@ -38,6 +38,10 @@ public:
     // Flushes the inner stream; the compressor keeps its pending data.
     void Flush() override;
     bool IsEnd() override;
+    // Reading: from what the inner stream can still give and the input taken
+    // but not yet inflated, at deflate's greatest expansion (1032 to 1); -1
+    // when the inner stream cannot tell, or when the stream is not reading.
+    int64_t GetMostRemaining() override;
 
     // Detaches the inner stream. A deflating stream must be finished first, or
     // this throws "ZLIB stream has not been terminated." (code 256).

@@ -41,7 +41,7 @@ enum class YPixelOp : std::int32_t
 };
 
 // Whether an operation number has lanes here.
-consteval bool YPixelOpHasLanes(std::int32_t op) noexcept
+constexpr bool YPixelOpHasLanes(std::int32_t op) noexcept
 {
     return op >= 1 && op <= 16 && op != 5;
 }

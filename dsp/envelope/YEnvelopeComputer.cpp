@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopeSegments.h"
@@ -23,13 +24,6 @@ void Append(SegmentList& segments, Item* item)
 {
     std::unique_ptr<Item> owned(item);
     segments.Add(owned.get());
-    owned.release();
-}
-
-void InsertAt(SegmentList& segments, int32_t index, Item* item)
-{
-    std::unique_ptr<Item> owned(item);
-    segments.InsertAt(index, owned.get());
     owned.release();
 }
 
@@ -134,22 +128,23 @@ void FillDeferred(SegmentList& segments, const YEnvelopeComputer::DeferredSegmen
     segments[deferred.Index] = NewCubic(deferred.P1, s1, deferred.P2, s2);
 }
 
-// Rounds the corner at point i, which segment i ends and segment i + 1 starts.
-void SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, int32_t i)
+// Rounds the corner at point i, which segment i ends and segment i + 1 starts: segment i
+// ends sooner, and the segment of the rounded corner (null when none) goes between them.
+Item* SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, int32_t i)
 {
     const int32_t n = points.Count();
     const YEnvelope::Point& point = *points[i];
     const double x = point.X;
     if (i < n - 1 && std::fabs(points[i + 1]->X - x) <= 1e-8)
-        return;
+        return nullptr;
     if (i > 0 && std::fabs(x - points[i - 1]->X) <= 1e-8)
-        return;
+        return nullptr;
     // Factors beyond [0, 1] would reach past the neighbours' corners and make the segment
     // ends run backwards.
     double smooth1 = YClamp01(point.SmoothX1);
     double smooth2 = YClamp01(point.SmoothX2);
     if (smooth2 < 1e-5 && smooth1 < 1e-5)
-        return;
+        return nullptr;
 
     double lb;
     double rb;
@@ -182,25 +177,47 @@ void SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, int
     double ya = before->Value(a);
     double yb = after->Value(b);
     if (std::fabs(ya - yb) < 1e-50 && std::fabs(ya - point.Y) < 1e-50)
-        return;
+        return nullptr;
     double da = before->SlopeLeft(a);
     double db = after->SlopeRight(b);
 
-    Item* corner = nullptr;
+    std::unique_ptr<Item> corner;
     if (point.SmoothingType == YEnvelope::SmoothingMode1 && std::fabs(da - db) >= 1e-50)
     {
         // Where the tangents at a and b cross, as a distance from a.
         double t = ((ya - yb) - (a - b) * db) / (db - da);
         if (t >= 1e-10 && t <= (b - a) - 1e-10)
-            corner = NewKind<YEnvelopeComputer::ItemBezier, YEnvelopeComputer::ItemBezierSSE>(
-                Vertex{a, ya}, Vertex{a + t, ya + t * da}, Vertex{b, yb});
+            corner.reset(NewKind<YEnvelopeComputer::ItemBezier, YEnvelopeComputer::ItemBezierSSE>(
+                Vertex{a, ya}, Vertex{a + t, ya + t * da}, Vertex{b, yb}));
     }
     if (corner == nullptr && (point.SmoothingType == YEnvelope::SmoothingMode1 ||
                               point.SmoothingType == YEnvelope::SmoothingMode2))
-        corner = NewCubic(Vertex{a, ya}, da, Vertex{b, yb}, db);
-    if (corner != nullptr)
-        InsertAt(segments, i + 1, corner);
+        corner.reset(NewCubic(Vertex{a, ya}, da, Vertex{b, yb}, db));
     before->End = a;
+    return corner.release();
+}
+
+// Puts each corner (of point i) after segment i. The corners are worked out first and
+// placed in one pass: inserting each where it goes would move all the segments after it,
+// quadratic time in the number of points.
+void PlaceCorners(SegmentList& segments, std::vector<std::unique_ptr<Item>>& corners)
+{
+    int32_t added = 0;
+    for (const std::unique_ptr<Item>& corner : corners)
+        added += corner != nullptr ? 1 : 0;
+    if (added == 0)
+        return;
+    const int32_t count = segments.Count();
+    segments.SetCount(count + added);
+    // From the back, each segment and corner to its final slot: a slot is written only
+    // after the item it held has moved.
+    int32_t to = count + added - 1;
+    for (int32_t k = count - 1; k >= 0; --k)
+    {
+        if (k < int32_t(corners.size()) && corners[size_t(k)] != nullptr)
+            segments[to--] = corners[size_t(k)].release();
+        segments[to--] = segments[k];
+    }
 }
 
 // Steps of Compile for two or more points.
@@ -237,10 +254,12 @@ void BuildSegments(const YEnvelope& envelope, SegmentList& segments)
     for (const YEnvelopeComputer::DeferredSegment& record : deferred)
         FillDeferred(segments, record);
 
-    // From the last point down, so that the insertions leave the indices of the points still
-    // to come in place.
+    // From the last point down, as before: the corner at point i - 1 reads segment i as the
+    // corner at point i shortened it.
+    std::vector<std::unique_ptr<Item>> corners(static_cast<size_t>(n));
     for (int32_t i = n - 1; i >= 0; --i)
-        SmoothCorner(segments, points, i);
+        corners[size_t(i)].reset(SmoothCorner(segments, points, i));
+    PlaceCorners(segments, corners);
 }
 
 // The run of positions x, x + step ... that lie before end: ceil((end - x) / step), worked

@@ -24,7 +24,7 @@ void YButton::Click()
 {
     if (m_switchable && !(m_switched && m_unswitchable))
         m_switched = !m_switched;
-    YControlClickParams click;
+    YOnClickParams click;
     click.sender = this;
-    onClick.Fire(click);
+    onButtonClick.Fire(click);
 }

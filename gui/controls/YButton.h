@@ -18,9 +18,10 @@ enum class YStandardButton : int32_t
 
 // A push button, as far as the style's caption panels and the dialogs' button
 // rows need one: what it shows (a standard icon, another one while switched),
-// whether clicking switches it, its help text, its standard kind, whether it is
-// its window's default button, and its click and right-button events. The
-// button control completes the class.
+// whether clicking switches it, its standard kind, whether it is its window's
+// default button, and its click notification. Enabling, help, the minimal
+// client size and the right-button release (onRightClick) are the control's.
+// The button control completes the class.
 class YButton : public YControl
 {
 public:
@@ -41,10 +42,6 @@ public:
     void SetUnswitchable(bool unswitchable) noexcept { m_unswitchable = unswitchable; }
     bool IsSwitched() const noexcept { return m_switched; }
     void Switch(bool switched) noexcept { m_switched = switched; }
-    bool IsEnabled() const noexcept { return m_enabled; }
-    void Enable(bool enabled) noexcept { m_enabled = enabled; }
-    const YString& GetHelp() const noexcept { return m_help; }
-    void SetHelp(const YString& help) { m_help = help; }
     // The kind a standard button was made as; -1 for another button.
     int32_t GetStandardKind() const noexcept { return m_standardKind; }
     // Makes the button a default button of its window: drawn in the bold font (1)
@@ -53,11 +50,11 @@ public:
     bool IsDefault() const noexcept { return m_default; }
 
     // A click as the user makes it: a switchable button switches (off only
-    // when it may), then the click event is called.
+    // when it may), then onButtonClick is called with the button as sender.
     void Click();
 
-    YEvent<YControlClickParams> onClick;
-    YEvent<YControlClickParams> onRightRelease;
+    // The button's click; the control's onClick is the plain release over it.
+    YEvent<YOnClickParams> onButtonClick;
 
 private:
     int32_t m_icon;
@@ -65,8 +62,6 @@ private:
     bool m_switchable = false;
     bool m_unswitchable = false;
     bool m_switched = false;
-    bool m_enabled = true;
-    YString m_help;
     int32_t m_standardKind = -1;
     bool m_default = false;
 };

@@ -91,6 +91,8 @@ void YControl::Destroy(YWindow* window) noexcept
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // Whoever keeps the token learns that the control is gone.
+    *m_alive = false;
     YWindowSystem* system = YControlWindowSystem();
 
     std::optional<YTreeLocker> lock;
@@ -165,15 +167,16 @@ void YControl::LeaveTree(YWindow* window, YWindowSystem* system) noexcept
         if (m_parent->m_clientControl == this)
             m_parent->m_clientControl = nullptr;
         // The children have gone already: the links into the subtree can only name
-        // this control. Each chain is cleared up to the root.
+        // this control. Each chain is cleared up to the root, the hover chain first, so
+        // that the window losing the capture below finds no link to the control.
+        for (YControl* at = this; at->m_parent != nullptr && at->m_parent->m_hoveredChild == at;
+             at = at->m_parent)
+            at->m_parent->m_hoveredChild = nullptr;
         if (m_parent->m_mouseHolder == this)
             YRunGuarded(DestructionContext, [&] { ReleaseMouse(); });
         for (YControl* at = this; at->m_parent != nullptr && at->m_parent->m_mouseHolder == at;
              at = at->m_parent)
             at->m_parent->m_mouseHolder = nullptr;
-        for (YControl* at = this; at->m_parent != nullptr && at->m_parent->m_hoveredChild == at;
-             at = at->m_parent)
-            at->m_parent->m_hoveredChild = nullptr;
         for (YControl* at = this; at->m_parent != nullptr && at->m_parent->m_focusedChild == at;
              at = at->m_parent)
             at->m_parent->m_focusedChild = nullptr;
@@ -501,35 +504,6 @@ void YControl::FocusPrevious()
         previous->SetFocus();
 }
 
-void YControl::CaptureMouse()
-{
-    YTreeLocker lock(this, YERWLock::Write);
-    m_mouseHolder = nullptr;
-    for (YControl* at = this; at->m_parent != nullptr; at = at->m_parent)
-        at->m_parent->m_mouseHolder = at;
-    YWindow* window = GetWindow();
-    YWindowSystem* system = YControlWindowSystem();
-    if (window != nullptr && system != nullptr && window->IsNativeWindowCreated())
-        system->SetCapture(window, true);
-}
-
-void YControl::ReleaseMouse()
-{
-    YTreeLocker lock(this, YERWLock::Write);
-    for (YControl* at = this; at != nullptr; at = at->m_parent)
-        at->m_mouseHolder = nullptr;
-    YWindow* window = GetWindow();
-    YWindowSystem* system = YControlWindowSystem();
-    if (window != nullptr && system != nullptr && window->IsNativeWindowCreated())
-        system->SetCapture(window, false);
-}
-
-bool YControl::IsMouseCaptured() const
-{
-    YTreeLocker lock(this, YERWLock::Read);
-    return m_parent != nullptr && m_parent->m_mouseHolder == this && m_mouseHolder == nullptr;
-}
-
 // --- Contents ---
 
 bool YControl::DeleteContents(int32_t start)
@@ -663,15 +637,6 @@ void YControl::GetStateColor(YColor& colour, int32_t number)
     colour = style != nullptr ? style->GetColor(number, this, GetDrawState()) : YColor{};
 }
 
-YDrawState YControl::GetDrawState() const
-{
-    return YDrawStateEnabled;
-}
-
-void YControl::DrawBackground(YDrawer&)
-{
-}
-
 void YControl::Paint(YDrawer&)
 {
 }
@@ -694,75 +659,7 @@ void YControl::ShowContextHelp(int32_t, YControl*)
 {
 }
 
-int32_t YControl::PreviewEvent(YControl*, const YControlEvent&)
-{
-    return 0;
-}
-
-int32_t YControl::OnInputEvent(const YControlEvent&)
-{
-    return 0;
-}
-
-int32_t YControl::OnEvent(const YControlEvent&)
-{
-    return 0;
-}
-
-bool YControl::QueryClose()
-{
-    return true;
-}
-
 void YControl::OnCollapsedChanged()
-{
-}
-
-void YControl::OnMouseLeave()
-{
-}
-
-void YControl::OnMouseEnter()
-{
-}
-
-void YControl::OnMouseLeaveWindow()
-{
-}
-
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return 0;
-}
-
-int32_t YControl::ShowModal(YControl*)
-{
-    return 0;
-}
-
-void YControl::ShowModeless(YControl*)
-{
-}
-
-void YControl::BeginResize(int32_t, int32_t, uint8_t)
-{
-}
-
-void YControl::BeginMove(int32_t, int32_t)
-{
-}
-
-void YControl::GetResizeEdges(uint8_t& edges, int32_t, int32_t)
-{
-    edges = 0;
-}
-
-bool YControl::OnDropFiles(const YList<YString>& files)
-{
-    return m_parent != nullptr && m_parent->OnDropFiles(files);
-}
-
-void YControl::OnTimer()
 {
 }
 
@@ -772,52 +669,5 @@ bool YControl::StoreState(YXMLItem&)
 }
 
 void YControl::RestoreState(YXMLItem&)
-{
-}
-
-int32_t YControl::DispatchEvent(const YControlEvent&)
-{
-    return 0;
-}
-
-void YControl::Invalidate()
-{
-}
-
-void YControl::InvalidateRect(const YRectangle&)
-{
-}
-
-void YControl::UpdateWindow()
-{
-}
-
-void YControl::CloseWindow()
-{
-}
-
-void YControl::CancelWindow()
-{
-}
-
-bool YControl::IsMaximized() const
-{
-    return false;
-}
-
-void YControl::Maximize()
-{
-}
-
-void YControl::Restore()
-{
-}
-
-bool YControl::CanMinimize() const
-{
-    return false;
-}
-
-void YControl::Minimize()
 {
 }

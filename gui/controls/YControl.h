@@ -27,21 +27,13 @@ class YAlphaMask;
 class YBitmap;
 class YCaptionButton;
 class YControl;
+class YCursor;
 class YDrawer;
 class YLayout;
 class YStyle;
 class YWindow;
 class YWindowSystem;
 class YXMLItem;
-
-// A click, double click or button release on a control: the control it came
-// from and where, in its coordinates.
-struct YControlClickParams : YEventParams
-{
-    YControl* sender = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 // What the style's renderer keeps for a control: 16 buffers, each with an object of
 // its own. The renderer fills it; the control frees it when it dies.
@@ -53,6 +45,20 @@ struct YRenderCache
         std::unique_ptr<YObject> object;
     };
     Entry entries[16];
+};
+
+// Tells whether a control still exists. A control clears its token when it is destroyed;
+// code that may outlive the control it works on (a handler that runs a modal loop, an event
+// dispatch that calls out) keeps a copy and looks at it before touching the control again.
+class YLivenessToken
+{
+public:
+    bool IsAlive() const noexcept { return m_alive != nullptr && *m_alive; }
+
+private:
+    friend class YControl;
+    explicit YLivenessToken(std::shared_ptr<bool> alive) noexcept : m_alive(std::move(alive)) {}
+    std::shared_ptr<bool> m_alive;
 };
 
 // The base of every control and window. Controls form trees: a control owns its
@@ -89,6 +95,8 @@ public:
 
     // --- The tree
 
+    // Cleared when the control is destroyed.
+    YLivenessToken GetLivenessToken() const noexcept { return YLivenessToken(m_alive); }
     YControl* GetParent() const noexcept { return m_parent; }
     // The top-level window of the tree (the control itself without a parent).
     YControl* GetRoot() const noexcept { return m_root; }
@@ -306,11 +314,20 @@ public:
     // The shape set for the native window, or null (not owned).
     const YAlphaMask* GetWindowShape() const noexcept { return m_windowShape; }
     void SetWindowShape(const YAlphaMask* shape) noexcept { m_windowShape = shape; }
-    // On the root: the pending repaint and the paint in progress.
+    // What the next paint of the window redraws of the control (its pending dirty
+    // rectangle and flag, kept by the renderer) and what the paint in progress redraws
+    // (its paint rectangle and flag), in the control's coordinates.
     YRectangle& DirtyRect() noexcept { return m_dirtyRect; }
     YRectangle& PaintRect() noexcept { return m_paintRect; }
     uint8_t& DirtyAll() noexcept { return m_dirtyAll; }
     uint8_t& PaintAll() noexcept { return m_paintAll; }
+    // On the root: no dirty rectangles are kept and every paint redraws every shown
+    // control over its visible rectangle.
+    bool GetRepaintAll() const noexcept { return m_root->m_repaintAll; }
+    void SetRepaintAll(bool all) noexcept { m_root->m_repaintAll = all; }
+    // The text the style draws in the control has a shadow (set in a new control).
+    bool HasTextShadow() const noexcept { return m_textShadow; }
+    void SetTextShadow(bool shadow) noexcept { m_textShadow = shadow; }
     // The renderer's cache, made on first use.
     YRenderCache* GetRenderCache() const noexcept { return m_renderCache.get(); }
     YRenderCache& ProvideRenderCache();
@@ -371,9 +388,12 @@ public:
     virtual void OnSizeChanged(YSize newSize, YSize oldSize);
     // 10: the style's colour of the number for the control's drawing state.
     virtual void GetStateColor(YColor& colour, int32_t number);
-    // 11: the drawing-state bits (enabled, focused, under the pointer, pressed).
+    // 11: the drawing-state bits: enabled in the tree, the window's focused control,
+    // under the pointer while it tracks the mouse (HoverLook), and pressed (ShowPressed
+    // with the left button held on it).
     virtual YDrawState GetDrawState() const;
-    // 12, 13: painting; nothing here.
+    // 12: a window's background picture when it has one, else the style's frame and
+    // background. 13: the control's own drawing; nothing here.
     virtual void DrawBackground(YDrawer& drawer);
     virtual void Paint(YDrawer& drawer);
     // 14: brings what the control shows up to date; repaints here.
@@ -386,62 +406,201 @@ public:
     virtual void PostChange();
     // 19: calls onChange's handlers at once.
     virtual void SendChange();
-    // 20, 21, 22: event handling; non-zero means handled. Nothing is handled here.
+    // 20, 21, 22: event handling; non-zero means handled.
+    // Sees every event before the control or the child it goes to (null for none): a
+    // window ends and follows its move or resize on the left release and the pointer's
+    // moves (answering them handled), and key presses and releases try the shortcuts of
+    // phase 1 (true when one matched, posted for a press).
     virtual int32_t PreviewEvent(YControl* target, const YControlEvent& event);
+    // The window's own listener: a left press on a top-level window starts a resize on
+    // its edges, else a move (only in its caption when it moves by its caption).
     virtual int32_t OnInputEvent(const YControlEvent& event);
+    // The control's own handling: Tab (Shift+Tab) and the arrow keys move the focus,
+    // Escape cancels a window that closes on Escape and may close; their releases count as
+    // handled. A running dialog that closes on deactivation closes with result 2 when it
+    // stops being active, unless one of its own dialogs shows.
     virtual int32_t OnEvent(const YControlEvent& event);
-    // 23: whether the window may close; it may here.
+    // 23: whether the window may close: always, unless it asks first (ConfirmClose), when
+    // the answer to the question is yes.
     virtual bool QueryClose();
     // 24: Collapsed changed.
     virtual void OnCollapsedChanged();
-    // 25, 26, 27: the mouse capture ended or the mouse left the control, the mouse
-    // entered it, the mouse left the window; nothing here.
+    // 25: the window lost the mouse capture (also without a release, when another program
+    // took the pointer): the holders hear it first; the hover chain, the held buttons and
+    // a move or resize end; the control receives event 12 and the hover is taken up again
+    // at the pointer. No click follows.
     virtual void OnMouseLeave();
+    // 26: the mouse entered the control: it is hovered, its parent's hover child, and
+    // receives event 11; a window asks to hear when the mouse leaves it.
     virtual void OnMouseEnter();
+    // 27: the mouse left the control (or the window): its hover chain goes, it lets go of
+    // the mouse and receives event 12.
     virtual void OnMouseLeaveWindow();
-    // 28: the cursor (YStdCursor) for the point; the arrow here.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // 28: the cursor (YStdCursor) for the point (control coordinates): a window's
+    // answer follows its resize edges there (12 left or right, 11 top or bottom, 10 a
+    // corner), a Link control answers 4, a Passive one its parent's answer, others 0. A
+    // cursor of the control's own, set in custom (null on entry), replaces the style's.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     // 29: calls onClose's handlers at once.
     virtual void OnClose();
-    // 30, 31: dialogs; 0 and nothing here.
+    // 30: runs the window as a modal dialog over the owner (a control's window; null for
+    // none, KeepOwner for the current one) until its result is set, and answers the
+    // result. The loop runs with no tree lock held; a window destroyed meanwhile answers
+    // 2 (cancelled). 31: shows it as a dialog and returns at once.
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
-    // 32, 33: interactive resizing and moving; nothing here.
+    // 32, 33: a resize of the edges, or a move, by the mouse from the press at the point
+    // (window coordinates); nothing while maximized.
     virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
     virtual void BeginMove(int32_t x, int32_t y);
     // 34: sets the size, not below the minimal size (the size stays while collapsed),
     // and brings the screen up to date.
     virtual void Resize(int32_t width, int32_t height);
-    // 35: the window edges a press at the point would drag; none here.
+    // 35: the window edges a press at the point (control coordinates) would drag: bit 0
+    // left, 1 right, 2 top, 3 bottom, within the resize border of an edge (four times
+    // that near a corner) along the axes the window is resizable on. None for a
+    // collapsed or maximized window, one with a background picture or a shape, over a
+    // child, and never left or top for an embedded window.
     virtual void GetResizeEdges(uint8_t& edges, int32_t x, int32_t y);
     // 36: hands dropped files to the parent; a top-level window takes none.
     virtual bool OnDropFiles(const YList<YString>& files);
-    // 37: the control's timer fired (YWindowSystem::SetTimer); nothing here.
+    // 37: the control's timer fired (YWindowSystem::SetTimer); repaints at once.
     virtual void OnTimer();
     // 38, 39: the control's stored state; nothing is stored here.
     virtual bool StoreState(YXMLItem& element);
     virtual void RestoreState(YXMLItem& element);
 
-    // Operations of the window and input layer; neutral answers here.
+    // Operations of the window and input layer.
 
-    // Routes the event through the subtree; non-zero when a control handled it.
+    // Routes the event through the subtree: mouse events (codes 0 to 12) to the control
+    // holding the mouse, else the child under the pointer, keys along the focus path,
+    // the rest to the control itself; each control's PreviewEvent sees them first, the
+    // button, hover, focus and capture state is kept and the clicks are posted. What
+    // nothing handled goes to the shortcuts of phase 0, on a window to its input
+    // listeners; F1 shows the context help of the control under the pointer; a press
+    // nothing took counts as handled where the window swallows presses. Non-zero when a
+    // control handled the event, and when the control was destroyed meanwhile (nothing
+    // of it is touched then).
     virtual int32_t DispatchEvent(const YControlEvent& event);
+    // DispatchEvent, as the host adapters and menus hand an event over.
+    int32_t SendEvent(const YControlEvent& event) { return DispatchEvent(event); }
+    // Dropped files for the deepest control under the pointer that takes them, or its
+    // nearest ancestor that does; false when none does or a modal window blocks the window.
+    virtual bool DispatchDropFiles(const YList<YString>& files);
+    // No modal window blocks the control's window.
+    bool IsNotBlocked();
+    // The running modal dialog that blocks the window: from the window (or, when it runs
+    // no modal dialog, the first owner up its chain that does, else the topmost owner),
+    // the deepest one found among the owned windows. Null when none blocks it.
+    virtual YWindow* GetBlockingModalWindow();
+    // The first shown modal dialog among the owned windows (a hidden one or one of no
+    // size lets the search go on among its own), and the deepest one found so.
+    YWindow* FindModalWindow() const;
+    YWindow* FindDeepestModalWindow() const;
+    // The window runs a modal dialog (a modeless dialog does not).
+    bool IsModalDialog() const noexcept
+    {
+        return m_flags.DialogRunning() && !m_flags.ModelessDialog();
+    }
+    // Brings the window, or the modal window that blocks it, to the front with the focus.
+    virtual void ActivateWindow();
     // Asks for the control's visible area, or a part of it in the control's
-    // coordinates, to be repainted.
+    // coordinates (clipped to the visible area), to be repainted: the area goes to the
+    // renderer's dirty area and to the window system. Nothing before the window is live,
+    // while it holds painting, for a hidden control or one of no size.
     virtual void Invalidate();
     virtual void InvalidateRect(const YRectangle& rectangle);
-    // Paints what is pending in the window at once.
+    // Paints what is pending in the window at once (nothing before it is live).
     virtual void UpdateWindow();
-    // Closes the owned windows, then the window; cancels them and the window with
-    // result 2.
+    // --- Top-level windows, owners and dialogs
+
+    // The owner argument of ShowModal and ShowModeless that keeps the current owner.
+    static YControl* const KeepOwner;
+
+    // The window's owner becomes the target's window (null for none): the window leaves
+    // the old owner's list for the new one's and takes the style of its tree.
+    void SetOwner(YControl* target);
+    // Shows the window and those it owns that were shown; the first full refresh makes it
+    // live, and the first control that can take the focus gets it.
+    void ShowWindow();
+    // Position and size from the native window (with update, the size and display follow).
+    void SyncFromNativeWindow(bool update);
+    // ShowModeless keeping the owner, then activation and an immediate repaint.
+    void ShowModelessAndActivate();
+    // Hides the window and those it owns, writing its state file when it keeps one; the
+    // mouse is let go.
+    void HideWindow();
+    // Closes the owned windows, then the window (hidden, no longer shown, its owner
+    // activated, OnClose); cancels them and the window with result 2.
     virtual void CloseWindow();
     virtual void CancelWindow();
-    // Window operations of the caption.
+    // Ends a modal dialog's loop with the result, closes a modeless dialog keeping the
+    // result, closes any other window.
+    void Close(int32_t result);
+
+    // --- Window placement
+
+    // Window operations of the caption: maximizing and restoring a window resizable on
+    // some axis (not an embedded one), minimizing a window and the modal dialogs over it
+    // (not in an embedded editor). A move or resize under way ends.
     virtual bool IsMaximized() const;
     virtual void Maximize();
     virtual void Restore();
     virtual bool CanMinimize() const;
     virtual void Minimize();
+    // The window moves to the centre of its owner's monitor's work area (the primary one
+    // without owner).
+    void MoveToScreenCenter();
+    // The native window's rectangle (inclusive, screen coordinates).
+    void SetWindowRectangle(const YRectangle& rectangle);
+    // A mouse move and the left release during a move or resize (window coordinates): the
+    // window follows; true when the event belonged to one.
+    bool TrackMoveOrResize(int32_t x, int32_t y);
+    bool EndMoveOrResize(int32_t x, int32_t y);
+    // The window rectangle a resize asks for with the pointer at the point: the dragged
+    // edges follow it, the size stays between the minimal and maximal sizes (the maximum
+    // only along an axis the window may stretch on).
+    YRectangle ComputeDragFrame(int32_t x, int32_t y) const;
+
+    // --- Hooks of the state and dialog subsystems
+
+    // How a window's state file is read at its first full refresh (the window's
+    // RestoreState sets PositionRestored when it placed the window) and written when it is
+    // hidden; nothing without hooks.
+    struct StateFileHooks
+    {
+        void (*load)(YControl* window) = nullptr;
+        void (*save)(YControl* window) = nullptr;
+    };
+    static void SetStateFileHooks(const StateFileHooks& hooks) noexcept;
+    // Asks the user the question over the window; true for yes. Without a hook nothing can
+    // be asked and the window may close.
+    using QuestionHook = bool (*)(YControl* window, const YString& question);
+    static void SetQuestionHook(QuestionHook hook) noexcept;
+
+    // --- Painting
+
+    // Adds the rectangle (control coordinates) to the control's dirty area through the
+    // style's renderer; false, with nothing changed, for an empty rectangle, a window
+    // that repaints everything, or when the area held it already.
+    bool AddDirtyRectangle(const YRectangle& rectangle);
+    // The whole control becomes dirty.
+    virtual void MarkWholeDirty();
+    // Turns the pending dirty areas of the subtree into what this paint redraws: each
+    // control's own, with the part of its parent's that covers it (and the extra
+    // rectangle, control coordinates, when one is given). Hidden controls and those of
+    // no size forget theirs.
+    virtual void PreparePaintRegions(const YRectangle* rectangle);
+    // Lets the renderer paint what the last preparation found, parents before their
+    // children, into the window's back buffer, then calls each shown control's
+    // paintCallback. A control whose painting fails leaves the rest to be painted.
+    virtual void PaintDirtyControls();
+    // Invalidate, then UpdateWindow, once the window is live.
+    void RepaintNow();
+    // The control's timer (the window system calls OnTimer every interval ms), and its
+    // end.
+    void StartTimer(int32_t interval);
+    void StopTimer();
 
     // --- Geometry and the layout pass
 
@@ -533,12 +692,53 @@ public:
     void SetFocus();
     void FocusNext();
     void FocusPrevious();
-    // The mouse goes to the control (every ancestor holds the path to it, the window
-    // takes the native capture), and back.
+    // The mouse goes to the control (every ancestor holds the path to it and hovers
+    // over it, the window takes the native capture), and back (the ancestors' links
+    // cleared, the native capture ended).
     void CaptureMouse();
     void ReleaseMouse();
+    // The links of the ancestors that hold the mouse for the control are cleared.
+    void ReleaseCaptureChain();
     // The control holds the mouse and no child of it does.
     bool IsMouseCaptured() const;
+
+    // --- Input services
+
+    // Whether the style says the point (window coordinates) lies on the control.
+    bool IsPointInside(int32_t x, int32_t y) const;
+    // Whether the point (control coordinates) lies in the control's caption.
+    bool IsInCaption(int32_t x, int32_t y) const;
+    // The first visible child (in child order) on which the point (window coordinates)
+    // lies, or null.
+    YControl* GetChildAt(int32_t x, int32_t y) const;
+    // The deepest visible control at the point (window coordinates), the control itself
+    // when no child holds it.
+    virtual YControl* FindControlAt(int32_t x, int32_t y);
+    // The child the mouse is over becomes the one given (null for none); the one before,
+    // when another, hears that the mouse left.
+    void SetHoverChild(YControl* child);
+    // Keeps the hover chain at the point (window coordinates): the child given (or the
+    // one there) is hovered, and the control marks itself entered. Nothing while the
+    // mouse is held or the window is dragged.
+    void UpdateHover(int32_t x, int32_t y, YControl* child);
+    // Shows the cursor for the point (control coordinates): the forced cursor of YWindows
+    // when there is one, else the control's own while its window is active, else the
+    // arrow.
+    void UpdateCursorAt(int32_t x, int32_t y);
+    // Shows the cursor of the control under the mouse.
+    virtual void UpdateMouseCursor();
+    // The mouse position in the top-level window, in the control, and the control's
+    // top-left corner on the screen.
+    virtual YPoint GetMousePosition();
+    YPoint GetMousePositionInControl();
+    YPoint GetScreenOrigin();
+    // Moves the pointer to the point (control coordinates); true only when the window
+    // system reports the pointer there. False without moving in tablet mode.
+    bool SetMousePosition(YPoint point);
+    // The buttons and modifiers held now (YInputFlags).
+    uint8_t GetModifierKeys();
+    // Movable by dragging and not embedded in a host's window.
+    bool IsMovable() const;
     // Deletes the client-control link, the layouts and the children from the index
     // (children kept on deleting contents stay, unless from 0); true when the window's
     // focused control was among them.
@@ -565,6 +765,27 @@ protected:
 
 private:
     void HiddenNotification();
+    // The parts of DispatchEvent: by the kind of event, the handling by the control itself
+    // (the bookkeeping around OnEvent), and what is done with an event nothing handled.
+    int32_t DispatchMouse(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t DispatchKey(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t HandleHere(const YControlEvent& event, const YLivenessToken& alive);
+    int32_t AfterDispatch(const YControlEvent& event, int32_t result, const YLivenessToken& alive);
+    // Event 11 or 12 for the control itself, at the pointer with the keys held now.
+    void ReceiveCrossing(uint32_t code);
+    // One of the owned windows, at any depth, is a shown dialog.
+    bool OwnsShownDialog() const;
+    // The dialog steps shared by ShowModal and ShowModeless.
+    void StartDialog(YControl* owner, bool modeless);
+    // The window system, when the control is its own window with a native window.
+    YWindowSystem* OwnNativeSystem() const;
+    // Reads the window's state file through the hook, once.
+    void LoadStateFile();
+    // Maximizing or restoring through the window system.
+    void ChangeWindowState(bool (YWindowSystem::*change)(YWindow*));
+    // A drag starts: the position becomes the native window's; false while the window is
+    // maximized or has no native window.
+    bool TakeNativePosition();
     // Gives the tree the style stored unless the style in force is the one it would have.
     void ChangeStyle(YStyle* inForce, YStyle* stored);
     // The control leaves its parent, and every link of the tree that names it goes;
@@ -620,6 +841,8 @@ private:
     YRectangle m_paintRect;
     uint8_t m_dirtyAll = 0;
     uint8_t m_paintAll = 0;
+    bool m_repaintAll = false;
+    bool m_textShadow = true;
     YString m_caption;
     YContent m_captionContent;
     int32_t m_captionType = 0;
@@ -655,6 +878,7 @@ private:
     // The root of the tree is a window, from ~YWindow's end no more.
     bool m_isWindow = false;
     bool m_destroyed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Holds the window-tree lock of a control's tree for a scope: mode YERWLock::Read to

@@ -29,6 +29,8 @@ void YControl::RefreshWindow()
 {
     YTreeLocker lock(this, YERWLock::Write);
     m_flags.SetWindowLive(false);
+    if (IsTopLevel() && m_flags.AutoSaveState() && !m_flags.StateRestored())
+        LoadStateFile();
     YStyle* style = GetStyle();
     if (m_flags.Collapsed() && style != nullptr)
         style->GetNonClientSize(this, m_collapsedSize.width, m_collapsedSize.height);
@@ -58,6 +60,14 @@ void YControl::RefreshWindow()
             system->SetWindowShape(window, shape);
     }
     UpdateVisibleRects();
+    if (m_flags.MoveToScreenCenter())
+    {
+        // A window its state placed stays there; an embedded one stays where its host has it.
+        if (native && window == this && !(m_flags.StateRestored() && m_flags.PositionRestored()) &&
+            !m_flags.NativeParent())
+            MoveToScreenCenter();
+        m_flags.SetMoveToScreenCenter(false);
+    }
     if (native)
         system->WindowRefreshed(window);
     Invalidate();

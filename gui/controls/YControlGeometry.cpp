@@ -12,17 +12,6 @@
 
 namespace
 {
-YRectangle Intersect(const YRectangle& a, const YRectangle& b) noexcept
-{
-    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                      std::min(a.bottom, b.bottom)};
-}
-
-YRectangle Moved(const YRectangle& r, int32_t dx, int32_t dy) noexcept
-{
-    return YRectangle{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 YSize Larger(YSize a, YSize b) noexcept
 {
     return YSize{std::max(a.width, b.width), std::max(a.height, b.height)};
@@ -310,7 +299,7 @@ void YControl::ArrangeChildren()
     for (YLayout* layout : m_layouts)
         area = layout->Arrange(this, area);
     m_layoutRect = area;
-    m_clientRect = Intersect(m_clientRect, area);
+    m_clientRect = YIntersect(m_clientRect, area);
 
     YControl* client = m_clientControl;
     if (client == nullptr)
@@ -363,12 +352,12 @@ void YControl::UpdateVisibleRect()
         return;
     }
     const YRectangle inParent = GetRectInParent();
-    YRectangle visible = Intersect(inParent, m_parent->m_visibleRect);
+    YRectangle visible = YIntersect(inParent, m_parent->m_visibleRect);
     if (!m_flags.Overlay())
-        visible = Intersect(visible, m_flags.ClientControl() || m_placingLayout != nullptr
-                                         ? m_parent->m_clientControlRect
-                                         : m_parent->m_layoutRect);
-    m_visibleRect = Moved(visible, -inParent.left, -inParent.top);
+        visible = YIntersect(visible, m_flags.ClientControl() || m_placingLayout != nullptr
+                                          ? m_parent->m_clientControlRect
+                                          : m_parent->m_layoutRect);
+    m_visibleRect = YMoved(visible, -inParent.left, -inParent.top);
 }
 
 void YControl::UpdateVisibleRects()

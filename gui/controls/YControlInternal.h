@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "foundation/YRectangle.h"
 #include "gui/controls/YControlFlags.h"
 
 class YControl;
@@ -27,6 +29,24 @@ inline int32_t YSaturate(int64_t value) noexcept
 inline int32_t YAddSaturated(int32_t a, int64_t b) noexcept
 {
     return YSaturate(static_cast<int64_t>(a) + b);
+}
+
+// The part two rectangles share (empty when none), and a rectangle moved.
+inline YRectangle YIntersect(const YRectangle& a, const YRectangle& b) noexcept
+{
+    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
+}
+inline YRectangle YMoved(const YRectangle& r, int32_t dx, int32_t dy) noexcept
+{
+    return YRectangle{YAddSaturated(r.left, dx), YAddSaturated(r.top, dy),
+                      YAddSaturated(r.right, dx), YAddSaturated(r.bottom, dy)};
+}
+// The smallest rectangle holding both.
+inline YRectangle YBounding(const YRectangle& a, const YRectangle& b) noexcept
+{
+    return YRectangle{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
 }
 
 // Places a control along one axis of a cell from first to last (inclusive): across

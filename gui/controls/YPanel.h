@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/YEvent.h"
 #include "foundation/YSize.h"
 #include "gui/controls/YControl.h"
 
@@ -10,10 +9,6 @@ class YPanel : public YControl
 {
 public:
     YPanel(YControl* parent, const YString& name, bool framed = true);
-
-    // A double click of the left button on the panel, as the style's caption panels
-    // take it.
-    YEvent<YControlClickParams> onDoubleClick;
 };
 
 // A panel used as the inner container of scrollers and parameter panels.

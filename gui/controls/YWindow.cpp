@@ -22,47 +22,15 @@ uint8_t YWindow::GetStretchFlags() const
     return static_cast<uint8_t>((IsResizableX() ? 1 : 0) | (IsResizableY() ? 2 : 0));
 }
 
-int32_t YWindow::DispatchEvent(const YSystemEvent&)
+int32_t YWindow::DispatchEvent(const YSystemEvent& event)
 {
-    return 0;
-}
-
-void YWindow::ActivateWindow()
-{
-}
-
-void YWindow::UpdateMouseCursor()
-{
-}
-
-YPoint YWindow::GetMousePosition()
-{
-    return YPoint{};
-}
-
-YControl* YWindow::FindControlAt(int32_t, int32_t)
-{
-    return this;
-}
-
-YWindow* YWindow::GetBlockingModalWindow()
-{
-    return nullptr;
-}
-
-bool YWindow::DispatchDropFiles(const YList<YString>&)
-{
-    return false;
-}
-
-void YWindow::MarkWholeDirty()
-{
-}
-
-void YWindow::PreparePaintRegions(const YRectangle*)
-{
-}
-
-void YWindow::PaintDirtyControls()
-{
+    YControlEvent routed;
+    routed.code = event.type;
+    routed.x = event.position.x;
+    routed.y = event.position.y;
+    routed.modifiers = event.input;
+    routed.key = event.type == YSystemEvent::Character ? uint32_t{event.character} : event.keyCode;
+    routed.extra = event.wheelDelta;
+    routed.active = event.gained ? 1 : 0;
+    return YControl::DispatchEvent(routed);
 }

@@ -8,6 +8,7 @@
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
 #include "gui/controls/YControl.h"
+#include "platform/YWinTypes.h"
 
 struct YSystemEvent;
 
@@ -25,12 +26,27 @@ public:
     // is handed a window.
     ~YWindow() noexcept override;
 
+    // Makes the window a top-level window of the window system: it takes the owner's
+    // style, becomes resizable, a window (control types 0, 1 and 4) with a large caption
+    // (none given), at the position and the size in style units (at least 1 x 1), not a
+    // tab stop, in a native window owned by the owner's window (kind 1 an application
+    // window, 0 a tool window), listening to its own unhandled events. The option is the
+    // window system's; this one takes none.
+    void CreateWindow(YControl* owner, const YString& caption, uint8_t kind, YPoint position,
+                      YSize size, uint8_t option = 0);
+    // Embeds the window in the host's native window (null: a top-level popup again); an
+    // embedded window moves only with its host and resizes by its size.
+    void SetNativeParent(ywin::WindowHandle host);
+    // Moves the window to the screen point, shifted so that all of it (at its current size)
+    // stays inside the work area there.
+    void MoveToScreenPosition(YPoint point);
+
     // The reader-writer lock of the window's tree: read for mouse handling and painting,
     // write for changes of the tree.
     YERWLock& GetTreeLock() noexcept { return *FindTreeLock(); }
 
-    // The window runs as a dialog.
-    bool IsModal() const noexcept { return Flags().DialogRunning(); }
+    // The window runs a modal dialog (its own loop); a modeless dialog does not.
+    bool IsModal() const noexcept { return IsModalDialog(); }
     void SetModal(bool modal) noexcept { Flags().SetDialogRunning(modal); }
     // The window is the active window: set when it gains the focus, cleared when it
     // loses it.
@@ -53,24 +69,8 @@ public:
     // Bit 0: the window may stretch horizontally, bit 1 vertically.
     virtual uint8_t GetStretchFlags() const;
 
-    // Routes the event through the tree; non-zero when a control handled it.
+    // The window system's event as a control event (type, position, input flags, key or
+    // character, wheel delta, focus gained as activation) through the tree; non-zero when
+    // a control handled it.
     virtual int32_t DispatchEvent(const YSystemEvent& event);
-    // Brings the window (or the modal window that blocks it) to the front with the focus.
-    virtual void ActivateWindow();
-    // Shows the cursor of the control under the mouse.
-    virtual void UpdateMouseCursor();
-    // The mouse position in the window's client coordinates.
-    virtual YPoint GetMousePosition();
-    // The deepest shown control at the point (client coordinates), or the window itself.
-    virtual YControl* FindControlAt(int32_t x, int32_t y);
-    // The modal window that blocks input to this one, or null.
-    virtual YWindow* GetBlockingModalWindow();
-    // Offers dropped files to the control under the mouse; true when one took them.
-    virtual bool DispatchDropFiles(const YList<YString>& files);
-
-    // Painting of the window into its back buffer: marks all of it dirty, hands the pending
-    // rectangles down the tree (with an extra rectangle or none) and paints what is dirty.
-    virtual void MarkWholeDirty();
-    virtual void PreparePaintRegions(const YRectangle* rectangle);
-    virtual void PaintDirtyControls();
 };

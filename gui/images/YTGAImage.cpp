@@ -84,6 +84,20 @@ void ReadUnits(YStream& stream, bool runLength, int32_t unit, uint64_t total, St
         done += uint64_t(kept);
     }
 }
+// Refuses, before the image's storage is made, pixel data that the stream
+// cannot hold: total units of unit bytes each, plain or in the fewest bytes
+// run-length packets can code them in (one run of 128 units per header byte
+// and one unit). A stream that cannot tell what it still holds is read as far
+// as it goes.
+void RequireUnits(YStream& stream, bool runLength, int32_t unit, uint64_t total)
+{
+    int64_t most = stream.GetMostRemaining();
+    if (most < 0)
+        return;
+    uint64_t least = runLength ? (total + 127) / 128 * uint64_t(1 + unit) : total * uint64_t(unit);
+    if (least > uint64_t(most))
+        YThrowStreamReadError();
+}
 } // namespace
 
 void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
@@ -120,8 +134,9 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
 
     if (!colourMapped)
     {
-        Create(size, withSystemBitmap);
         int32_t unit = depth / 8;
+        RequireUnits(stream, runLength, unit, total);
+        Create(size, withSystemBitmap);
         YColor* pixels = m_pixels;
         ReadUnits(stream, runLength, unit, total,
                   [&](uint64_t at, const uint8_t* bytes, int32_t count, bool repeat)
@@ -142,6 +157,9 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
             ReadRequired(stream, entry, unit);
             palette[i] = ConvertPixel(entry, mapEntryBits);
         }
+        // Plain index data is taken as far as it goes.
+        if (runLength)
+            RequireUnits(stream, true, 1, total);
         CreateIndexed(size, palette);
         uint8_t* indices = m_indices;
         if (!runLength)

@@ -60,6 +60,10 @@ public:
     // How often a font size the font refuses is tried again, 0.9 times as
     // large each time; then the font keeps the size it had.
     static constexpr int32_t FontSizeRetries = 24;
+    // The most pixels the pictures one definition loads may have together:
+    // any number of pictures may name one resource, and each holds its own
+    // copy, so a small file could otherwise ask for any amount of memory.
+    static constexpr int64_t MaximalDefinitionPixels = int64_t(1) << 26;
 
     YBaseStyle();
     ~YBaseStyle() override;
@@ -89,7 +93,9 @@ public:
     void LoadDefinition(YWindows* manager) override;
     // Loads the resource of that name (ignoring case) into the bitmap, a
     // 1 x 1 transparent picture when there is none. With scale, factors below
-    // 1 or from 1.5 up stretch it by ResizeX and ResizeY.
+    // 1 or from 1.5 up stretch it by ResizeX and ResizeY. A picture that takes
+    // the pictures of the definition beyond MaximalDefinitionPixels is freed
+    // and refused with "The style's pictures are too large.".
     void LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool scale);
     // A control type's entry from its element: "invert" (-1 when absent) and
     // "textshadowalpha" (100), each its low 8 bits.
@@ -211,7 +217,12 @@ private:
     void LoadFont(int32_t index, const YXMLItem& element, double scale);
     void LoadCursors();
     void LoadColors(YXMLItem& root);
+    // Adds the picture to the pixels the definition has loaded; throws when
+    // they are beyond MaximalDefinitionPixels.
+    void CountDefinitionPixels(const YBitmap& picture);
 
     ContentBitmap m_contentIcons[YStdIconCount];
     ContentBitmap m_contentBitmaps[YStdBitmapCount];
+    // The pixels of the pictures the last LoadDefinition loaded so far.
+    int64_t m_definitionPixels = 0;
 };

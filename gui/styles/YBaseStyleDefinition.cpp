@@ -81,16 +81,6 @@ void InvertColors(YBitmap& bitmap)
     bitmap.ReleaseSystemBitmap();
 }
 
-YResource* FindResource(YResourceTable& table, const YString& name)
-{
-    for (YResource* resource : table.GetEntries())
-    {
-        if (YStringConversion::CompareNoCase(resource->id, 0, name, 0, YCompareWhole) == 0)
-            return resource;
-    }
-    return nullptr;
-}
-
 // The sizes of the named sizes that scale with the horizontal and the vertical
 // factor; the others are used as read.
 const int32_t s_horizontalSizes[] = {YStyleSizeXSpaceInContent, YStyleSizeXBorderInContent,
@@ -107,6 +97,7 @@ void YBaseStyle::LoadDefinition(YWindows* manager)
     if (m_resources == nullptr)
         LoadInstalledResources();
     YXMLItem& root = GetResources();
+    m_definitionPixels = 0;
 
     for (int32_t i = 0; i < 4; ++i)
         m_mainColors[i] = YColor::FromText(
@@ -201,7 +192,7 @@ void YBaseStyle::LoadPictures(YXMLItem& root, const char* invertName, const char
 
 void YBaseStyle::LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool scale)
 {
-    YResource* resource = FindResource(GetResources(), name);
+    YResource* resource = GetResources().FindEntry(name);
     if (resource != nullptr)
         bitmap.LoadTGAFromResource(*resource, false);
     else
@@ -212,12 +203,29 @@ void YBaseStyle::LoadResourceBitmap(YBitmap& bitmap, const YString& name, bool s
     }
     double smaller = m_resizeX < m_resizeY ? m_resizeX : m_resizeY;
     double larger = m_resizeX > m_resizeY ? m_resizeX : m_resizeY;
-    if (!scale || (smaller >= 1.0 && larger + 1e-50 < 1.5))
-        return;
-    YSize size{static_cast<int32_t>(std::trunc(bitmap.GetWidth() * m_resizeX)),
-               static_cast<int32_t>(std::trunc(bitmap.GetHeight() * m_resizeY))};
-    if (size.width <= MaximalScaledPicture && size.height <= MaximalScaledPicture)
-        bitmap.Resize(size);
+    if (scale && (smaller < 1.0 || larger + 1e-50 >= 1.5))
+    {
+        YSize size{static_cast<int32_t>(std::trunc(bitmap.GetWidth() * m_resizeX)),
+                   static_cast<int32_t>(std::trunc(bitmap.GetHeight() * m_resizeY))};
+        if (size.width <= MaximalScaledPicture && size.height <= MaximalScaledPicture)
+            bitmap.Resize(size);
+    }
+    try
+    {
+        CountDefinitionPixels(bitmap);
+    }
+    catch (const YException&)
+    {
+        bitmap.Free();
+        throw;
+    }
+}
+
+void YBaseStyle::CountDefinitionPixels(const YBitmap& picture)
+{
+    m_definitionPixels += int64_t(picture.GetWidth()) * picture.GetHeight();
+    if (m_definitionPixels > MaximalDefinitionPixels)
+        throw YException(YTranslate("The style's pictures are too large."));
 }
 
 void YBaseStyle::LoadFont(int32_t index, const YXMLItem& element, double scale)
@@ -312,6 +320,7 @@ void YBaseStyle::LoadCursors()
         int64_t minimalAlpha = ReadInteger(element, "minalpha", 50);
         auto image = std::make_unique<YBitmap>();
         image->LoadTGAFromResource(*resource, true);
+        CountDefinitionPixels(*image);
         YCursor& cursor = m_cursors[i];
         // The native cursor made from the old image goes with it, so the next
         // showing builds it from the new one.

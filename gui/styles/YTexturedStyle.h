@@ -14,7 +14,7 @@ class YCaptionButton;
 class YPanel;
 class YRenderer_YBitmap;
 class YScrollBar;
-struct YControlClickParams;
+struct YOnClickParams;
 
 // The style the program makes: the base style's definition plus a textured
 // look per control type, chosen among the style files ("*.yrf") of its style
@@ -102,7 +102,7 @@ public:
         std::vector<Placed> placed;
 
     private:
-        using Handler = void (YTexturedStyle::*)(const YControlClickParams&);
+        using Handler = void (YTexturedStyle::*)(const YOnClickParams&);
         void ShowButton(YButton*& slot, bool show, YTexturedStyle& style, const YString& name,
                         int32_t icon, Handler click, Handler rightClick, bool separate,
                         YSize minimalClientSize);
@@ -129,13 +129,13 @@ public:
 
     // The handlers of the caption panel and its buttons; the sender is the
     // panel or the button.
-    void OnCaptionDoubleClick(const YControlClickParams& click);
-    void OnCloseButton(const YControlClickParams& click);
-    void OnMaximizeButton(const YControlClickParams& click);
-    void OnMinimizeButton(const YControlClickParams& click);
-    void OnCollapseButton(const YControlClickParams& click);
-    void OnHelpButton(const YControlClickParams& click);
-    void OnSpecialButton(const YControlClickParams& click);
+    void OnCaptionDoubleClick(const YOnClickParams& click);
+    void OnCloseButton(const YOnClickParams& click);
+    void OnMaximizeButton(const YOnClickParams& click);
+    void OnMinimizeButton(const YOnClickParams& click);
+    void OnCollapseButton(const YOnClickParams& click);
+    void OnHelpButton(const YOnClickParams& click);
+    void OnSpecialButton(const YOnClickParams& click);
 
     // Metrics.
     void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override;

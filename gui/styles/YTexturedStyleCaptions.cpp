@@ -18,10 +18,16 @@ constexpr uint32_t MaximizeFlag = 2;
 constexpr uint32_t MinimizeFlag = 4;
 constexpr uint32_t HelpFlag = 8;
 
-// The control whose caption panel holds the button, or whose panel it is.
-YControl* CaptionOwner(const YControlClickParams& click)
+// The control that sent a click.
+YControl* Sender(const YOnClickParams& click)
 {
-    YControl* sender = click.sender;
+    return dynamic_cast<YControl*>(click.sender);
+}
+
+// The control whose caption panel holds the button, or whose panel it is.
+YControl* CaptionOwner(const YOnClickParams& click)
+{
+    YControl* sender = Sender(click);
     if (sender == nullptr)
         return nullptr;
     if (dynamic_cast<YButton*>(sender) != nullptr && sender->GetParent() != nullptr)
@@ -98,9 +104,9 @@ void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool sho
         slot->SetControlType(YControlTypeCaptionButton);
         slot->SetMinimalClientSize(minimalClientSize);
         if (click != nullptr)
-            slot->onClick.AddHandler(&style, click);
+            slot->onButtonClick.AddHandler(&style, click);
         if (rightClick != nullptr)
-            slot->onRightRelease.AddHandler(&style, rightClick);
+            slot->onRightClick.AddHandler(&style, rightClick);
     }
     else
     {
@@ -246,9 +252,10 @@ YButton* YTexturedStyle::GetSpecialCaptionButton(YCaptionButton* button)
     return tag != nullptr ? tag->button : nullptr;
 }
 
-void YTexturedStyle::OnCaptionDoubleClick(const YControlClickParams& click)
+void YTexturedStyle::OnCaptionDoubleClick(const YOnClickParams& click)
 {
-    YControl* control = click.sender != nullptr ? click.sender->GetParent() : nullptr;
+    YControl* sender = Sender(click);
+    YControl* control = sender != nullptr ? sender->GetParent() : nullptr;
     if (control == nullptr)
         return;
     if (control->IsCollapsable())
@@ -262,7 +269,7 @@ void YTexturedStyle::OnCaptionDoubleClick(const YControlClickParams& click)
     }
 }
 
-void YTexturedStyle::OnCloseButton(const YControlClickParams& click)
+void YTexturedStyle::OnCloseButton(const YOnClickParams& click)
 {
     YControl* control = CaptionOwner(click);
     if (control != nullptr && control->QueryClose())
@@ -272,7 +279,7 @@ void YTexturedStyle::OnCloseButton(const YControlClickParams& click)
     }
 }
 
-void YTexturedStyle::OnMaximizeButton(const YControlClickParams& click)
+void YTexturedStyle::OnMaximizeButton(const YOnClickParams& click)
 {
     if (YControl* control = CaptionOwner(click))
     {
@@ -283,27 +290,27 @@ void YTexturedStyle::OnMaximizeButton(const YControlClickParams& click)
     }
 }
 
-void YTexturedStyle::OnMinimizeButton(const YControlClickParams& click)
+void YTexturedStyle::OnMinimizeButton(const YOnClickParams& click)
 {
     if (YControl* control = CaptionOwner(click))
         control->Minimize();
 }
 
-void YTexturedStyle::OnCollapseButton(const YControlClickParams& click)
+void YTexturedStyle::OnCollapseButton(const YOnClickParams& click)
 {
     if (YControl* control = CaptionOwner(click))
         control->SetCollapsed(!control->IsCollapsed());
 }
 
-void YTexturedStyle::OnHelpButton(const YControlClickParams& click)
+void YTexturedStyle::OnHelpButton(const YOnClickParams& click)
 {
     if (YControl* control = CaptionOwner(click))
         control->ShowContextHelp(1, control);
 }
 
-void YTexturedStyle::OnSpecialButton(const YControlClickParams& click)
+void YTexturedStyle::OnSpecialButton(const YOnClickParams& click)
 {
-    auto* button = dynamic_cast<YButton*>(click.sender);
+    auto* button = dynamic_cast<YButton*>(Sender(click));
     if (button == nullptr)
         return;
     auto* captionButton =

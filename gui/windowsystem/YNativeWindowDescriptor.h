@@ -30,4 +30,8 @@ public:
     // The window's rectangle before the last Maximize.
     YRectangle restoreRectangle;
     bool maximized = false;
+    // How many of the window's modal loops have ended. An end message carries the number of
+    // the loop it is meant for, so that one left in the queue by a loop that ended on its
+    // result does not end the window's next loop.
+    uintptr_t modalLoops = 0;
 };

@@ -196,8 +196,7 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
             case ywin::WM_CLOSE:
                 // A modal window ends its loop with its result unchanged.
                 if (window->IsModal())
-                    m_platform->PostMessage(handle, EndModalMessage, 0,
-                                            reinterpret_cast<intptr_t>(window));
+                    PostEndModal(window);
                 else
                     window->CancelWindow();
                 break;

@@ -91,19 +91,48 @@ void YWindowSystemNative::DispatchInLoop(const ywin::Message& message, const cha
     RunPostedCalls(where);
 }
 
+uintptr_t YWindowSystemNative::ModalLoopOf(YWindow* window) noexcept
+{
+    const YNativeWindowDescriptor* native = YNativeWindowDescriptor::Find(window);
+    return native != nullptr ? native->modalLoops : 0;
+}
+
+void YWindowSystemNative::PostEndModal(YWindow* window)
+{
+    if (YNativeWindowDescriptor* native = Native(window))
+        m_platform->PostMessage(native->handle, EndModalMessage, native->modalLoops,
+                                reinterpret_cast<intptr_t>(window));
+}
+
 int32_t YWindowSystemNative::RunModal(YWindow* window)
 {
+    // What the loop dispatches may destroy the window: the loop then ends without it.
+    const YLivenessToken alive = window->GetLivenessToken();
+    const uintptr_t loop = ModalLoopOf(window);
+    struct Ended
+    {
+        YWindow* window;
+        const YLivenessToken& alive;
+        ~Ended()
+        {
+            if (!alive.IsAlive())
+                return;
+            if (YNativeWindowDescriptor* native = YNativeWindowDescriptor::Find(window))
+                ++native->modalLoops;
+        }
+    } ended{window, alive};
     ywin::Message message;
     for (;;)
     {
         const int32_t got = GetLoopMessage(message);
         if (got == 0)
             return 0;
-        if (window->GetModalResult() != 0 || (message.message == EndModalMessage &&
-                                              message.lParam == reinterpret_cast<intptr_t>(window)))
+        if (!alive.IsAlive() || window->GetModalResult() != 0 ||
+            (message.message == EndModalMessage &&
+             message.lParam == reinterpret_cast<intptr_t>(window) && message.wParam == loop))
             return got;
         DispatchInLoop(message, "YWindowSystemNative::RunModal");
-        if (window->GetModalResult() != 0)
+        if (!alive.IsAlive() || window->GetModalResult() != 0)
             return got;
     }
 }
@@ -116,9 +145,7 @@ void YWindowSystemNative::EndModal(YWindow* window, int32_t result)
         return;
     }
     window->SetModalResult(result);
-    if (YNativeWindowDescriptor* native = Native(window))
-        m_platform->PostMessage(native->handle, EndModalMessage, 0,
-                                reinterpret_cast<intptr_t>(window));
+    PostEndModal(window);
 }
 
 int32_t YWindowSystemNative::RunModalLoop()

@@ -528,8 +528,8 @@ bool YWindowSystemNative::SetCursorPositionInWindow(YWindow* window, YPoint posi
         return false;
     YMessageLoopCounter guard(m_loopState, false);
     m_platform->ClientToScreen(native->handle, position);
-    m_platform->SetCursorPos(position);
-    return true;
+    // Only a pointer the backend saw arrive counts as moved.
+    return m_platform->SetCursorPos(position);
 }
 
 void YWindowSystemNative::TrackMouseLeave(YWindow* window, bool track)

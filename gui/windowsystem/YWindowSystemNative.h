@@ -95,6 +95,8 @@ public:
     void Activate(YWindow* window) override;
     YWindow* GetForegroundControl() override;
     int32_t ProcessMessages() override;
+    // Ends also when a dispatched message destroyed the window; an end message left over
+    // from an earlier loop of the window does not end it.
     int32_t RunModal(YWindow* window) override;
     void EndModal(YWindow* window, int32_t result) override;
     int32_t RunModalLoop() override;
@@ -116,6 +118,7 @@ public:
     void SetCursor(YControl* control, YCursor* cursor, int32_t index) override;
     bool GetCursorPosition(YPoint& position) override;
     bool GetCursorPositionInWindow(YWindow* window, YPoint& position) override;
+    // True only when the backend confirms the pointer is at the point.
     bool SetCursorPositionInWindow(YWindow* window, YPoint position) override;
     void TrackMouseLeave(YWindow* window, bool track) override;
     YInputFlags GetInputState() override;
@@ -159,6 +162,10 @@ private:
     intptr_t HandleDropFiles(YWindow* window, ywin::WindowHandle handle, uintptr_t wParam,
                              intptr_t lParam, bool& done);
     void HandleSizing(YWindow* window, intptr_t lParam);
+    // The number of the window's modal loop now running or to run next, and the end message
+    // for it.
+    static uintptr_t ModalLoopOf(YWindow* window) noexcept;
+    void PostEndModal(YWindow* window);
     // The next message of a loop: 0 after the quit message, and when the display is lost
     // (logged once).
     int32_t GetLoopMessage(ywin::Message& message);

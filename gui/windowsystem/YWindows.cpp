@@ -174,3 +174,17 @@ bool YWindows::GetForceExecuteTarget(ywin::WindowHandle& handle)
     handle = m_forceExecuteTarget;
     return !m_topLevelWindows.IsEmpty();
 }
+
+void YWindows::SetForcedCursor(int32_t cursor)
+{
+    m_forcedCursor = cursor;
+    UpdateForegroundCursor();
+}
+
+void YWindows::UpdateForegroundCursor()
+{
+    if (m_windowSystem == nullptr)
+        return;
+    if (YWindow* foreground = m_windowSystem->GetForegroundControl())
+        foreground->UpdateMouseCursor();
+}

@@ -80,9 +80,13 @@ public:
     // posted to; false when there is no top-level window. For any thread.
     bool GetForceExecuteTarget(ywin::WindowHandle& handle);
 
-    // The cursor every control shows instead of its own; -1 for none.
+    // The cursor every control shows instead of its own; -1 for none. Setting it shows
+    // the cursor of the foreground window at once.
     int32_t GetForcedCursor() const noexcept { return m_forcedCursor; }
-    void SetForcedCursor(int32_t cursor) noexcept { m_forcedCursor = cursor; }
+    void SetForcedCursor(int32_t cursor);
+    // The control under the pointer in the own foreground window, if there is one, shows
+    // its cursor.
+    void UpdateForegroundCursor();
     // The millisecond clock when a window was last hidden; 0 for none.
     uint64_t GetInputBlockTime() const noexcept { return m_inputBlockTime; }
     void SetInputBlockTime(uint64_t time) noexcept { m_inputBlockTime = time; }

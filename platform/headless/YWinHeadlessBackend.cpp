@@ -38,8 +38,8 @@ void Resize(Image& image, int32_t width, int32_t height)
     resized.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     const int32_t keptWidth = std::min(width, image.width);
     for (int32_t y = 0; y < std::min(height, image.height); ++y)
-        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
-                    keptWidth, resized.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width, keptWidth,
+                    resized.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
     image = std::move(resized);
 }
 
@@ -153,6 +153,16 @@ void HeadlessBackend::FocusElsewhere()
 
 void HeadlessBackend::MoveFromOutside(WindowHandle window, const Rect& rectangle)
 {
+    {
+        // The screen holds the window at its new size at once, as a display's would.
+        std::lock_guard lock(m_mutex);
+        const auto it = m_windows.find(window.id);
+        if (it != m_windows.end())
+        {
+            it->second.state.rectangle = rectangle;
+            Resize(it->second.pixels, rectangle.Width(), rectangle.Height());
+        }
+    }
     GetPlatform().NativeGeometry(window, rectangle);
 }
 
@@ -211,8 +221,7 @@ void HeadlessBackend::SetMonitors(std::vector<Monitor> monitors)
     m_monitors = std::move(monitors);
 }
 
-void HeadlessBackend::AddForeignWindow(uint64_t nativeId, const Rect& screen,
-                                       const YString& title)
+void HeadlessBackend::AddForeignWindow(uint64_t nativeId, const Rect& screen, const YString& title)
 {
     std::lock_guard lock(m_mutex);
     m_foreign.push_back(Foreign{nativeId, screen, title});
@@ -355,8 +364,8 @@ void HeadlessBackend::Present(WindowHandle window, const Rect& area, const Pixel
     const Rect copied = area.Intersect(Rect::FromSize(0, 0, target.width, target.height));
     for (int32_t y = copied.top; y <= copied.bottom; ++y)
         std::copy_n(source.Row(y) + copied.left, copied.Width(),
-                    target.pixels.begin() +
-                        static_cast<std::ptrdiff_t>(y) * target.width + copied.left);
+                    target.pixels.begin() + static_cast<std::ptrdiff_t>(y) * target.width +
+                        copied.left);
 }
 
 bool HeadlessBackend::CreateCursor(CursorHandle cursor, const CursorImage& image)
@@ -380,9 +389,25 @@ void HeadlessBackend::ShowCursor(CursorHandle cursor)
 
 bool HeadlessBackend::WarpPointer(YPoint screen)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_warpsFail)
+            return false;
+    }
     // Moving the pointer is a move like any other: the window under it hears of it.
     MouseMove(screen);
     return true;
+}
+
+void HeadlessBackend::SetWarpsFail(bool fail)
+{
+    std::lock_guard lock(m_mutex);
+    m_warpsFail = fail;
+}
+
+void HeadlessBackend::BreakCapture()
+{
+    GetPlatform().NativeCaptureLost();
 }
 
 YString HeadlessBackend::GetWindowTitleAt(YPoint screen)

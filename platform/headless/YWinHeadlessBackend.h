@@ -64,9 +64,14 @@ public:
     // A window of another program, under every own top-level window.
     void AddForeignWindow(uint64_t nativeId, const Rect& screen, const YString& title);
 
-    // Failures: native windows cannot be made; the display is gone.
+    // Failures: native windows cannot be made; the display is gone; pointer warps are
+    // ignored (as some servers do), so the pointer stays and the warp answers false.
     void SetCreationFails(bool fails);
     void LoseDisplay();
+    void SetWarpsFail(bool fail);
+    // Another program takes the pointer away while a button is held: the capture ends
+    // without a release, as a broken grab does.
+    void BreakCapture();
 
     // The cursor shown now (0 for the default one) and the image a cursor was made from.
     CursorHandle GetShownCursor() const;
@@ -130,6 +135,7 @@ private:
     std::map<CursorHandle, Cursor> m_cursors;
     CursorHandle m_shownCursor = 0;
     bool m_creationFails = false;
+    bool m_warpsFail = false;
     int32_t m_geometryChanges = 0;
 };
 

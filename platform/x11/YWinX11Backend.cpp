@@ -28,13 +28,11 @@ namespace ywin
 namespace
 {
 
-constexpr long WindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask |
-                              KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                              FocusChangeMask;
-constexpr unsigned int PointerGrabEvents = ButtonPressMask | ButtonReleaseMask |
-                                           PointerMotionMask | EnterWindowMask |
-                                           LeaveWindowMask;
+constexpr long WindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                              ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                              EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+constexpr unsigned int PointerGrabEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
 // The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode, status.
 constexpr unsigned long MotifDecorationsFlag = 2;
@@ -69,6 +67,11 @@ struct X11Backend::State
     std::map<::Window, WindowHandle> byXid;
     std::map<CursorHandle, Cursor> cursors;
     CursorHandle shownCursor = 0;
+    // The window our pointer grab is on (0 for none), and the serial of the request that
+    // made it: crossing events older than it belong to an earlier grab.
+    ::Window grabWindow = 0;
+    WindowHandle grabHandle;
+    unsigned long grabSerial = 0;
     GC gc = nullptr;
     XIM inputMethod = nullptr;
     bool shapes = false;
@@ -132,13 +135,11 @@ struct X11Backend::State
         attributes.background_pixmap = None; // the back buffer covers everything
         attributes.bit_gravity = NorthWestGravity;
         const Rect& r = state.rectangle;
-        native.xid = XCreateWindow(display, parent, r.left, r.top,
-                                   static_cast<unsigned>(std::max(r.Width(), 1)),
-                                   static_cast<unsigned>(std::max(r.Height(), 1)), 0,
-                                   connection->depth, InputOutput, connection->visual,
-                                   CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap |
-                                       CWBitGravity,
-                                   &attributes);
+        native.xid = XCreateWindow(
+            display, parent, r.left, r.top, static_cast<unsigned>(std::max(r.Width(), 1)),
+            static_cast<unsigned>(std::max(r.Height(), 1)), 0, connection->depth, InputOutput,
+            connection->visual,
+            CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity, &attributes);
         native.xparent = parent;
         native.lost = false;
         native.viewable = false;
@@ -170,9 +171,9 @@ struct X11Backend::State
 
         if (inputMethod != nullptr)
         {
-            native.inputContext = XCreateIC(inputMethod, XNInputStyle,
-                                            XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                            native.xid, XNFocusWindow, native.xid, nullptr);
+            native.inputContext =
+                XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                          XNClientWindow, native.xid, XNFocusWindow, native.xid, nullptr);
             long filtered = 0;
             if (native.inputContext != nullptr &&
                 XGetICValues(native.inputContext, XNFilterEvents, &filtered, nullptr) == nullptr)
@@ -421,9 +422,9 @@ struct X11Backend::State
         switch (event.type)
         {
         case Expose:
-            platform->NativeExposed(handle, Rect::FromSize(event.xexpose.x, event.xexpose.y,
-                                                           event.xexpose.width,
-                                                           event.xexpose.height));
+            platform->NativeExposed(handle,
+                                    Rect::FromSize(event.xexpose.x, event.xexpose.y,
+                                                   event.xexpose.width, event.xexpose.height));
             break;
         case ConfigureNotify:
             Configured(event.xconfigure, handle, native);
@@ -435,10 +436,13 @@ struct X11Backend::State
             break;
         case UnmapNotify:
             native.viewable = false;
+            if (event.xunmap.window == native.xid)
+                GrabGone(native);
             break;
         case DestroyNotify:
             if (event.xdestroywindow.window == native.xid)
             {
+                GrabGone(native);
                 // Destroyed with the host it was in; the platform hears of the host.
                 byXid.erase(native.xid);
                 native.lost = true;
@@ -481,11 +485,15 @@ struct X11Backend::State
             break;
         }
         case EnterNotify:
+            if (event.xcrossing.mode == NotifyUngrab && event.xcrossing.serial >= grabSerial)
+                GrabGone(native);
             if (event.xcrossing.detail != NotifyInferior)
                 Pointer(handle, native, event.xcrossing.x, event.xcrossing.y,
                         event.xcrossing.x_root, event.xcrossing.y_root);
             break;
         case LeaveNotify:
+            if (event.xcrossing.mode == NotifyUngrab && event.xcrossing.serial >= grabSerial)
+                GrabGone(native);
             if (event.xcrossing.detail != NotifyInferior && event.xcrossing.mode == NotifyNormal)
             {
                 YPoint screen{event.xcrossing.x, event.xcrossing.y};
@@ -515,6 +523,17 @@ struct X11Backend::State
         default:
             break;
         }
+    }
+
+    // The server ended our grab on the window without our asking (the window unmapped or
+    // destroyed, the grab released): the platform's capture ends too, so that the window
+    // hears WM_CAPTURECHANGED.
+    void GrabGone(const NativeWindow& native)
+    {
+        if (grabWindow == 0 || native.xid != grabWindow)
+            return;
+        grabWindow = 0;
+        platform->NativeCaptureLost(grabHandle);
     }
 
     static bool TakesFocusEvent(const XFocusChangeEvent& focus)
@@ -601,8 +620,8 @@ struct X11Backend::State
     // may have moved without a word to us (its own top-level window was dragged): the
     // event tells where the window is, and the host's place is corrected before the input
     // is placed by it.
-    WindowHandle Pointer(WindowHandle handle, const NativeWindow& native, int x, int y,
-                         int xRoot, int yRoot)
+    WindowHandle Pointer(WindowHandle handle, const NativeWindow& native, int x, int y, int xRoot,
+                         int yRoot)
     {
         WindowHandle top = handle;
         if (const WindowHandle host = HostOf(native, top))
@@ -618,8 +637,8 @@ struct X11Backend::State
         YPoint screen{x, y};
         platform->ClientToScreen(handle, screen);
         const Rect& r = native.state.rectangle;
-        const bool inside = x >= 0 && y >= 0 && x < std::max(r.Width(), 1) &&
-                            y < std::max(r.Height(), 1);
+        const bool inside =
+            x >= 0 && y >= 0 && x < std::max(r.Width(), 1) && y < std::max(r.Height(), 1);
         const WindowHandle over = inside ? handle : platform->WindowFromPoint(screen);
         platform->InputPointer(screen, over);
         return over;
@@ -657,8 +676,7 @@ struct X11Backend::State
         case Button4:
         case Button5:
             if (down)
-                platform->InputWheel(button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA,
-                                     over);
+                platform->InputWheel(button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, over);
             return;
         default:
             return; // horizontal wheels and further buttons make no message
@@ -697,8 +715,8 @@ struct X11Backend::State
             utf8 = true;
         }
         else
-            length = XLookupString(&key, text.data(), static_cast<int>(text.size()), &shifted,
-                                   nullptr);
+            length =
+                XLookupString(&key, text.data(), static_cast<int>(text.size()), &shifted, nullptr);
         if (shifted == NoSymbol)
             shifted = unshifted;
         if (const uint32_t virtualKey = VirtualKeyFromKeysyms(unshifted, shifted))
@@ -707,8 +725,8 @@ struct X11Backend::State
             return;
         YString characters;
         if (utf8)
-            characters = YEncoding::GetCodec("utf8").Decode(YSharedMemoryBlock::Borrow(
-                text.data(), std::max(length, 0)));
+            characters = YEncoding::GetCodec("utf8").Decode(
+                YSharedMemoryBlock::Borrow(text.data(), std::max(length, 0)));
         else if (length > 0)
         {
             // Without an input method the characters are Latin-1.
@@ -931,9 +949,9 @@ std::vector<Monitor> X11Backend::GetMonitors()
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, state.connection->root, state.connection->atoms.netCurrentDesktop,
-                           0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, state.connection->root,
+                           state.connection->atoms.netCurrentDesktop, 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
         data != nullptr)
     {
         if (format == 32 && count == 1)
@@ -949,10 +967,9 @@ std::vector<Monitor> X11Backend::GetMonitors()
         const auto* values = reinterpret_cast<const long*>(data);
         const unsigned long first = static_cast<unsigned long>(std::max(desktop, 0L)) * 4;
         if (format == 32 && first + 4 <= count)
-            work = Rect::FromSize(static_cast<int32_t>(values[first]),
-                                  static_cast<int32_t>(values[first + 1]),
-                                  static_cast<int32_t>(values[first + 2]),
-                                  static_cast<int32_t>(values[first + 3]));
+            work = Rect::FromSize(
+                static_cast<int32_t>(values[first]), static_cast<int32_t>(values[first + 1]),
+                static_cast<int32_t>(values[first + 2]), static_cast<int32_t>(values[first + 3]));
         XFree(data);
     }
     for (Monitor& monitor : monitors)
@@ -1206,8 +1223,11 @@ bool X11Backend::WarpPointer(YPoint screen)
     if (s.connection->IsBroken())
         return false;
     XWarpPointer(s.X(), None, s.connection->root, 0, 0, 0, 0, screen.x, screen.y);
-    XFlush(s.X());
-    return true;
+    // The request has no answer and a server may ignore it: only a pointer found at the
+    // point afterwards counts as moved.
+    YPoint now;
+    unsigned int mask = 0;
+    return s.QueryPointer(now, mask) && now == screen;
 }
 
 bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
@@ -1264,10 +1284,20 @@ void X11Backend::CaptureChanged(WindowHandle capture)
         return;
     const auto it = s.windows.find(capture.id);
     if (it != s.windows.end() && it->second.xid != 0 && !it->second.lost)
-        XGrabPointer(s.X(), it->second.xid, True, PointerGrabEvents, GrabModeAsync,
-                     GrabModeAsync, None, None, s.connection->lastTime);
+    {
+        s.grabSerial = NextRequest(s.X());
+        const bool grabbed =
+            XGrabPointer(s.X(), it->second.xid, True, PointerGrabEvents, GrabModeAsync,
+                         GrabModeAsync, None, None, s.connection->lastTime) == GrabSuccess;
+        s.grabWindow = grabbed ? it->second.xid : 0;
+        s.grabHandle = capture;
+    }
     else
+    {
+        // Our own release is no loss.
+        s.grabWindow = 0;
         XUngrabPointer(s.X(), s.connection->lastTime);
+    }
     XFlush(s.X());
 }
 

@@ -284,6 +284,41 @@ TEST(YEnvelopeComputer, CornerSmoothingSkipsFlatCornersAndFallsBackOnParallelTan
         EXPECT_NEAR(x, At(computer, x), 1e-12) << x;
 }
 
+// An envelope read from a preset may have very many points: each rounded corner goes right
+// after the segment that leads into it, in time that grows with the points, not with their
+// square. A zigzag with every other peak rounded: the segments run in order, one corner
+// piece more for each rounded peak, and the curve is continuous at every join.
+TEST(YEnvelopeComputer, TheCornersOfManyPointsGoBetweenTheirSegments)
+{
+    constexpr int32_t Count = 200000;
+    YEnvelope envelope;
+    for (int32_t i = 0; i < Count; ++i)
+    {
+        auto* point = new YEnvelope::Point(double(i) / Count, i % 2);
+        point->Type = YEnvelope::Mode2;
+        if (i % 4 == 1)
+            point->SmoothX1 = point->SmoothX2 = 0.5;
+        envelope.Points.Add(point);
+    }
+    YProcessorFlagScope scope(false, YProcessorHasSSE2);
+    C computer;
+    computer.Compile(envelope);
+    const C::SegmentList& segments = computer.GetSegments();
+    ASSERT_EQ(segments.Count(), Count + 1 + Count / 4);
+    for (int32_t k = 1; k < segments.Count(); ++k)
+        ASSERT_LT(segments[k - 1]->End, segments[k]->End) << k;
+    for (int32_t i = 1; i < Count; i += 4 * 997)
+    {
+        double x = double(i) / Count;
+        double a = x - 0.25 / Count;
+        double b = x + 0.25 / Count;
+        EXPECT_NEAR(At(computer, a - 1e-13), At(computer, a), 1e-4) << i;
+        EXPECT_NEAR(At(computer, b - 1e-13), At(computer, b), 1e-4) << i;
+        EXPECT_GT(At(computer, x), 0.5) << i;
+        EXPECT_LT(At(computer, x), 1.0) << i;
+    }
+}
+
 TEST(YEnvelopeComputer, EvaluateMovesForwardUntilRewound)
 {
     YEnvelope envelope;

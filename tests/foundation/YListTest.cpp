@@ -85,6 +85,43 @@ TEST(YList, InsertAtClipsTheIndexAndMovesTheTail)
     EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// Move against std::rotate, the reference for taking one element out and putting it
+// in elsewhere; indexes outside the list are held to its ends.
+TEST(YList, MoveShiftsTheElementsBetween)
+{
+    const struct
+    {
+        int32_t from;
+        int32_t to;
+    } cases[] = {{0, 4}, {4, 0}, {1, 3}, {3, 1}, {2, 2}, {-3, 2}, {2, 99}, {99, -1}};
+    for (const auto& c : cases)
+    {
+        YList<YString> list;
+        std::vector<std::u16string> reference;
+        for (const char* text : {"a", "b", "c", "d", "e"})
+        {
+            list.Add(YString::FromAnsi(text));
+            reference.push_back(Chars(list[list.Count() - 1]));
+        }
+        const int32_t from = std::clamp(c.from, 0, 4);
+        const int32_t to = std::clamp(c.to, 0, 4);
+        if (from < to)
+            std::rotate(reference.begin() + from, reference.begin() + from + 1,
+                        reference.begin() + to + 1);
+        else
+            std::rotate(reference.begin() + to, reference.begin() + from,
+                        reference.begin() + from + 1);
+        list.Move(c.from, c.to);
+        std::vector<std::u16string> moved;
+        for (const YString& s : list)
+            moved.push_back(Chars(s));
+        EXPECT_EQ(moved, reference) << c.from << " to " << c.to;
+    }
+    YList<int> empty;
+    empty.Move(0, 1);
+    EXPECT_EQ(empty.Count(), 0);
+}
+
 int CompareAsciiNoCase(const YString& a, const YString& b)
 {
     for (int32_t i = 0;; ++i)

@@ -1,9 +1,10 @@
 // Style definitions (".yrf" files, the built-in style): a stream that the base
 // style reads either loads or fails with a YException that leaves the style
 // without resources; a definition that loads holds only values within their
-// bounds (scale factors, sizes, hot spots, picture sizes); and a loaded
-// definition, with the elements its loading added, is written back and read
-// again with the same description and resource bytes.
+// bounds (scale factors, sizes, hot spots, picture sizes, the pixels of all its
+// pictures together); and a loaded definition, with the elements its loading
+// added, is written back and read again with the same description and resource
+// bytes.
 
 #include <cstdint>
 #include <cstring>
@@ -38,9 +39,11 @@ public:
                 Y_FUZZ_CHECK(size.height >= -MaximalSize && size.height <= MaximalSize);
             }
         }
+        int64_t pixels = 0;
         for (const YCursor& cursor : m_cursors)
         {
             Y_FUZZ_CHECK(cursor.image != nullptr);
+            pixels += int64_t(cursor.image->GetWidth()) * cursor.image->GetHeight();
             Y_FUZZ_CHECK(cursor.hotSpotX >= 0 &&
                          (cursor.hotSpotX == 0 || cursor.hotSpotX < cursor.image->GetWidth()));
             Y_FUZZ_CHECK(cursor.hotSpotY >= 0 &&
@@ -50,8 +53,12 @@ public:
         {
             int32_t count = pictures == &m_icons[0] ? YStdIconCount : YStdBitmapCount;
             for (int32_t i = 0; i < count; ++i)
+            {
                 Y_FUZZ_CHECK(int64_t(pictures[i].GetWidth()) * pictures[i].GetHeight() <= 1 << 26);
+                pixels += int64_t(pictures[i].GetWidth()) * pictures[i].GetHeight();
+            }
         }
+        Y_FUZZ_CHECK(pixels <= MaximalDefinitionPixels);
         for (const YFont& font : m_fonts)
             Y_FUZZ_CHECK(font.Height == font.Height && font.Width == font.Width);
     }

@@ -1,6 +1,7 @@
 // TGA files, plain or as a compressed resource: whatever the bytes, the reader
 // gives a bitmap of the header's size (indexed exactly for colour-mapped
-// images, and only of the kinds it converts) or a YException; the alpha mask
+// images, and only of the kinds it converts) or a YException, with no image
+// made for plain pixel data the file cannot hold; the alpha mask
 // of a bitmap it gives holds the pixels' alphas.
 
 #include <cstdint>
@@ -30,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Whatever was read stays a consistent bitmap.
         Y_FUZZ_CHECK(bitmap.IsEmpty() ||
                      int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <= (int64_t(1) << 26));
+        // Plain true-colour pixels the file cannot hold are refused before the
+        // image is made.
+        if (!compressed && input.Count() >= 18 && file[1] == 0 && (file[2] & 8) == 0)
+        {
+            int64_t needed = int64_t(file[12] | file[13] << 8) * (file[14] | file[15] << 8) *
+                             (file[16] / 8);
+            if (needed > int64_t(input.Count()) - 18 - file[0])
+                Y_FUZZ_CHECK(bitmap.IsEmpty());
+        }
         return 0;
     }
     if (bitmap.IsEmpty())

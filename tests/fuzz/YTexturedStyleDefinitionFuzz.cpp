@@ -1,7 +1,8 @@
 // Textured style definitions: a stream the textured style reads either loads
 // or fails with a YException; whatever was read holds only values within the
 // style's bounds (lengths, corners within their bitmaps, layer counts, finite
-// angles), and every control type then draws and measures without fault.
+// angles, the pixels of all layers however many name one picture), and every
+// control type then draws and measures without fault.
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,8 @@ bool Within(int64_t value)
     return value >= -YStyleBounds::MaximalLength && value <= YStyleBounds::MaximalLength;
 }
 
-void CheckElement(const YStyleElement& element)
+// Adds the pixels of the element's layers to pixels.
+void CheckElement(const YStyleElement& element, int64_t& pixels)
 {
     Y_FUZZ_CHECK(Within(element.borderX) && Within(element.borderY));
     Y_FUZZ_CHECK(Within(element.contentOffsetX) && Within(element.contentOffsetY));
@@ -40,17 +42,18 @@ void CheckElement(const YStyleElement& element)
             Y_FUZZ_CHECK(Within(p.minWidth) && Within(p.minHeight));
             Y_FUZZ_CHECK(p.hCorner >= 0 && 2 * p.hCorner <= std::max(layer->bitmap.GetWidth(), 1));
             Y_FUZZ_CHECK(p.vCorner >= 0 && 2 * p.vCorner <= std::max(layer->bitmap.GetHeight(), 1));
+            pixels += int64_t(layer->bitmap.GetWidth()) * layer->bitmap.GetHeight();
         }
     }
 }
 
-void CheckCaptions(const YStyleFrameElement& frame)
+void CheckCaptions(const YStyleFrameElement& frame, int64_t& pixels)
 {
-    CheckElement(frame.image);
+    CheckElement(frame.image, pixels);
     for (const YStyleCaption* caption :
          {&frame.smallCaption, &frame.normalCaption, &frame.largeCaption})
     {
-        CheckElement(caption->element);
+        CheckElement(caption->element, pixels);
         Y_FUZZ_CHECK(Within(caption->height) && Within(caption->imageHeight));
         Y_FUZZ_CHECK(Within(caption->topBorder) && Within(caption->textOffset));
     }
@@ -58,9 +61,10 @@ void CheckCaptions(const YStyleFrameElement& frame)
 
 void CheckStyle(const YTexturedStyle& s)
 {
+    int64_t pixels = 0;
     for (const YStyleFrameElement* frame :
          {&s.windowFrame, &s.panelFrame, &s.controlFrame, &s.menuFrame, &s.editFrame})
-        CheckCaptions(*frame);
+        CheckCaptions(*frame, pixels);
     for (const YStyleElement* element :
          {&s.button.image,        &s.captionButton.image,      &s.checkBoxImages.image,
           &s.checkBoxImages.on,   &s.radioButtonImages.grayed, &s.tracker.image,
@@ -69,12 +73,14 @@ void CheckStyle(const YTexturedStyle& s)
           &s.hScrollBar.image,    &s.hScrollBar.locator,       &s.vScrollBar.locator,
           &s.tabSet.item,         &s.menuBar.selectedItem,     &s.listItems.first,
           &s.menuItems.second,    &s.splitterImages.first})
-        CheckElement(*element);
+        CheckElement(*element, pixels);
     Y_FUZZ_CHECK(Within(s.hScrollBar.arrowSize) && Within(s.vScrollBar.arrowSize));
     Y_FUZZ_CHECK(Within(s.tracker.borderSize) && Within(s.treeCrossOffset));
     for (double number :
          {s.rotatorBaseAngle, s.rotatorSelectorRatio, s.knobBaseAngle, s.knobSelectorRatio})
         Y_FUZZ_CHECK(std::isfinite(number));
+    // The radio buttons may hold a copy of the check box's layers.
+    Y_FUZZ_CHECK(pixels <= 2 * YBaseStyle::MaximalDefinitionPixels);
 }
 
 template <class Control> void DrawAndMeasure(YTexturedStyle& style, Control& control, int32_t type)

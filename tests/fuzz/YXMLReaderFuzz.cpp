@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,16 @@ Pairs AttributesOf(const YXMLItem& item, bool asWritten)
 {
     Pairs pairs;
     const YXMLItem::AttributeList& attributes = item.GetAttributes();
+    // The exact names of the run of equal names so far: a set, so that an
+    // element of many equal names costs the check no quadratic time.
+    std::set<std::u16string> run;
     for (int32_t i = 0; i < attributes.Count(); ++i)
     {
         const YAttribute* attribute = attributes[i];
         std::u16string name = Chars(attribute->name);
-        bool repeated = false;
-        for (int32_t k = i - 1;
-             k >= 0 && YSortedList::CompareNames(attributes[k]->name, attribute->name) == 0; --k)
-            repeated = repeated || Chars(attributes[k]->name) == name;
+        if (i > 0 && YSortedList::CompareNames(attributes[i - 1]->name, attribute->name) != 0)
+            run.clear();
+        bool repeated = !run.insert(name).second;
         if (asWritten && repeated)
             continue;
         pairs.emplace_back(name,

@@ -247,8 +247,9 @@ TEST(YTGAImage, BadHeadersAndShortData)
         EXPECT_YEXCEPTION(bitmap.LoadTGA(stream), c.message, 256);
     }
 
-    // A short pixel block keeps the size and the pixels read so far.
-    BytesStream stream(TGA(plain, {1, 2, 3, 4, 5, 6, 7}));
+    // From a stream that cannot tell its size, a short pixel block keeps the
+    // size and the pixels read so far.
+    FailingStream stream(TGA(plain, {1, 2, 3, 4, 5, 6, 7}), SIZE_MAX);
     YBitmap bitmap;
     EXPECT_THROW(bitmap.LoadTGA(stream), YException);
     EXPECT_EQ(bitmap.GetWidth(), 2);
@@ -264,15 +265,155 @@ TEST(YTGAImage, BadHeadersAndShortData)
     EXPECT_EQ(bitmap.GetClipRectangle(), YRectangle());
 }
 
+Bytes Deflated(const Bytes& file)
+{
+    uLongf packedSize = compressBound(uLong(file.size()));
+    Bytes packed(packedSize);
+    EXPECT_EQ(compress2(packed.data(), &packedSize, file.data(), uLong(file.size()), 9), Z_OK);
+    packed.resize(packedSize);
+    return packed;
+}
+
+// Loads the file as a resource entry, compressed or not; the error's message,
+// or "" when it loads.
+std::string LoadEntry(YBitmap& bitmap, Bytes file, bool compressed)
+{
+    Bytes stored = compressed ? Deflated(file) : file;
+    YResource resource;
+    resource.data.Attach(stored.data(), int32_t(stored.size()));
+    resource.compressed = compressed ? 1 : 0;
+    try
+    {
+        bitmap.LoadTGAFromResource(resource, false);
+    }
+    catch (const YException& e)
+    {
+        return Ascii(e.GetMessage());
+    }
+    return "";
+}
+
+// A header of a few bytes may ask for an image of 256 MB: where the entry
+// cannot hold the pixel data, even run-length coded in the fewest bytes, the
+// reader refuses before it makes the image.
+TEST(YTGAImage, PixelDataTheFileCannotHoldIsRefusedBeforeTheImageIsMade)
+{
+    TGAHeader huge;
+    huge.width = 65535;
+    huge.height = 1024;
+    huge.depth = 32;
+    TGAHeader hugeRle = huge;
+    hugeRle.imageType = 10;
+    TGAHeader hugeMapped;
+    hugeMapped.mapType = 1;
+    hugeMapped.imageType = 9;
+    hugeMapped.mapLength = 1;
+    hugeMapped.mapEntryBits = 24;
+    hugeMapped.width = 8192;
+    hugeMapped.height = 8192;
+    hugeMapped.depth = 8;
+    TGAHeader small;
+    Bytes runs;
+    for (int i = 0; i < 100; ++i)
+        runs.insert(runs.end(), {0xFF, 1, 2, 3, 4});
+    Bytes mappedRuns = {1, 2, 3};
+    for (int i = 0; i < 100; ++i)
+        mappedRuns.insert(mappedRuns.end(), {0xFF, 0});
+
+    // Compressed, only the deflated size's bound is known, far above the data
+    // of a small image.
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool compressedToo;
+    } cases[] = {
+        {"header alone", TGA(huge, {}), true},
+        {"a few pixels", TGA(huge, Bytes(4000, 7)), true},
+        {"a few runs", TGA(hugeRle, runs), true},
+        {"a few runs of indices", TGA(hugeMapped, mappedRuns), true},
+        {"one byte short", TGA(small, Bytes(11, 7)), false},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool compressed : {false, true})
+        {
+            if (compressed && !c.compressedToo)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ""));
+            YBitmap bitmap;
+            EXPECT_EQ(LoadEntry(bitmap, c.file, compressed),
+                      "Could not read required data from stream.");
+            EXPECT_TRUE(bitmap.IsEmpty());
+        }
+    }
+}
+
+// Files that hold their data load however tightly it is packed: runs of 128
+// pixels, and plain pixels that deflate as far as it goes.
+TEST(YTGAImage, FilesAtTheLeastSizeForTheirPixelsLoad)
+{
+    TGAHeader rle;
+    rle.imageType = 10;
+    rle.depth = 32;
+    rle.width = 1024;
+    rle.height = 1024;
+    Bytes runs;
+    for (int i = 0; i < 1024 * 1024 / 128; ++i)
+        runs.insert(runs.end(), {0xFF, 1, 2, 3, 4});
+    TGAHeader mapped = rle;
+    mapped.mapType = 1;
+    mapped.imageType = 9;
+    mapped.mapLength = 2;
+    mapped.mapEntryBits = 32;
+    mapped.depth = 8;
+    Bytes indexRuns = {9, 9, 9, 9, 1, 2, 3, 4};
+    for (int i = 0; i < 1024 * 1024 / 128; ++i)
+        indexRuns.insert(indexRuns.end(), {0xFF, 1});
+    TGAHeader plain = rle;
+    plain.imageType = 2;
+    Bytes pixels(size_t(1024) * 1024 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i + 3] = 4;
+    // Index data that ends early is taken as far as it goes.
+    TGAHeader plainMapped = mapped;
+    plainMapped.imageType = 1;
+
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        YColor pixel;
+    } cases[] = {
+        {"runs", TGA(rle, runs), {1, 2, 3, 4}},
+        {"runs of indices", TGA(mapped, indexRuns), {1, 2, 3, 4}},
+        {"plain", TGA(plain, pixels), {0, 0, 0, 4}},
+        {"no index data", TGA(plainMapped, {9, 9, 9, 9, 1, 2, 3, 4}), {9, 9, 9, 9}},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool compressed : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ""));
+            YBitmap bitmap;
+            ASSERT_EQ(LoadEntry(bitmap, c.file, compressed), "");
+            ASSERT_EQ(bitmap.GetWidth(), 1024);
+            ASSERT_EQ(bitmap.GetHeight(), 1024);
+            for (int32_t y : {0, 511, 1023})
+            {
+                for (int32_t x : {0, 700, 1023})
+                    EXPECT_TRUE(SameColor(bitmap.GetColor(x, y), c.pixel)) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(YTGAImage, ResourcesPlainAndCompressed)
 {
     TGAHeader topDown;
     topDown.descriptor = 32;
     Bytes file = TGA(topDown, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    uLongf packedSize = compressBound(uLong(file.size()));
-    Bytes packed(packedSize);
-    ASSERT_EQ(compress(packed.data(), &packedSize, file.data(), uLong(file.size())), Z_OK);
-    packed.resize(packedSize);
+    Bytes packed = Deflated(file);
 
     for (bool compressed : {false, true})
     {

@@ -188,6 +188,32 @@ TEST_F(Loops, EndModalKeepsTheFirstResultButAZeroResultMayEndAgain)
     }
 }
 
+// A loop that ended on its result leaves its end message queued; the window's next loop runs
+// all the same and ends on its own end.
+TEST_F(Loops, AnEndMessageLeftByAnEarlierLoopDoesNotEndTheNextOne)
+{
+    TestWindow window;
+    window.Create();
+    window.SetModal(true);
+    Later([&] { system->EndModal(&window, 3); });
+    system->SendForceExecuteEvents();
+    EXPECT_NE(system->RunModal(&window), 0);
+    EXPECT_EQ(window.GetModalResult(), 3);
+    window.SetModalResult(0);
+    bool ranInside = false;
+    Later(
+        [&]
+        {
+            ranInside = true;
+            system->EndModal(&window, 4);
+        });
+    system->SendForceExecuteEvents();
+    EXPECT_NE(system->RunModal(&window), 0);
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(window.GetModalResult(), 4);
+    TakeQueued(YWindowSystemNative::EndModalMessage);
+}
+
 TEST_F(Loops, ANestedModalLoopEndsOnlyItsOwnWindowsLoop)
 {
     TestWindow outer;

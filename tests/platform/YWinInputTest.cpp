@@ -83,9 +83,19 @@ TEST_F(InputTest, DoubleClicksNeedTheClassTheTimeTheDistanceAndTheSameButton)
         {"too far across", 1000, 10, {155, 150}, Button::Left, "Test", WM_LBUTTONDOWN},
         {"too far down", 1000, 10, {150, 145}, Button::Left, "Test", WM_LBUTTONDOWN},
         {"another button", 1000, 10, {150, 150}, Button::Middle, "Test", WM_MBUTTONDOWN},
-        {"class without double clicks", 1000, 10, {150, 150}, Button::Left, "Plain",
+        {"class without double clicks",
+         1000,
+         10,
+         {150, 150},
+         Button::Left,
+         "Plain",
          WM_LBUTTONDOWN},
-        {"across the clock's wrap", 0xFFFFFFF0u, 400, {150, 150}, Button::Left, "Test",
+        {"across the clock's wrap",
+         0xFFFFFFF0u,
+         400,
+         {150, 150},
+         Button::Left,
+         "Test",
          WM_LBUTTONDBLCLK},
     };
     for (const Case& test : cases)
@@ -96,8 +106,7 @@ TEST_F(InputTest, DoubleClicksNeedTheClassTheTimeTheDistanceAndTheSameButton)
         platform->ShowWindow(target, SW_SHOWNORMAL);
         backend->SetClock(test.clockStart);
         backend->MouseMove({150, 150});
-        const Button first = test.secondButton == Button::Middle ? Button::Left
-                                                                  : test.secondButton;
+        const Button first = test.secondButton == Button::Middle ? Button::Left : test.secondButton;
         backend->ButtonDown(first);
         backend->ButtonUp(first);
         backend->Advance(test.delay);
@@ -343,6 +352,77 @@ TEST_F(InputTest, MouseLeaveIsPostedOnceWhenThePointerLeaves)
     EXPECT_EQ(numbers, (std::vector<uint32_t>{WM_MOUSELEAVE}));
 }
 
+// As on Windows, a window that holds the capture hears of the pointer leaving it only once
+// it lets go; a leave tracked while the pointer is already outside waits the same way.
+TEST_F(InputTest, AWindowHoldingTheCaptureHearsOfTheLeaveWhenItLetsGo)
+{
+    for (const bool trackOutside : {false, true})
+    {
+        EXPECT_FALSE(platform->SetCapture(window));
+        if (trackOutside)
+            backend->MouseMove({20, 30});
+        ASSERT_TRUE(platform->TrackMouseLeave(window));
+        backend->MouseMove({20, 30});
+        std::vector<uint32_t> numbers;
+        for (const Received& record : Dispatched())
+            numbers.push_back(record.message);
+        EXPECT_EQ(numbers, (std::vector<uint32_t>{WM_MOUSEMOVE})) << trackOutside;
+        EXPECT_TRUE(platform->ReleaseCapture());
+        numbers.clear();
+        for (const Received& record : Dispatched())
+            numbers.push_back(record.message);
+        EXPECT_EQ(numbers, (std::vector<uint32_t>{WM_CAPTURECHANGED, WM_MOUSELEAVE}))
+            << trackOutside;
+        backend->MouseMove({150, 150});
+        Dispatched();
+    }
+}
+
+// A grab broken by another program ends the capture without a release: the window hears
+// WM_CAPTURECHANGED when its thread next reads, and later mouse messages follow the pointer.
+TEST_F(InputTest, ACaptureTakenAwayEndsWithTheNextRead)
+{
+    const WindowHandle other = CreateShown(400, 400, 50, 50);
+    Take();
+    backend->BreakCapture();
+    EXPECT_TRUE(Dispatched().empty()) << "no capture, nothing to lose";
+    EXPECT_FALSE(platform->SetCapture(window));
+    backend->ButtonDown(Button::Left);
+    EXPECT_EQ(Dispatched().size(), 1u);
+    backend->BreakCapture();
+    EXPECT_EQ(platform->GetCapture(), window) << "applied on the window's thread, when it reads";
+    std::vector<Received> got = Dispatched();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, WM_CAPTURECHANGED);
+    EXPECT_EQ(got[0].window, window);
+    EXPECT_FALSE(platform->GetCapture());
+    backend->MouseMove({420, 410});
+    got = Dispatched();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].window, other);
+    // Taken again before the read: nothing was lost.
+    EXPECT_FALSE(platform->SetCapture(window));
+    backend->BreakCapture();
+    EXPECT_TRUE(platform->ReleaseCapture());
+    EXPECT_FALSE(platform->SetCapture(window));
+    got = Dispatched();
+    ASSERT_EQ(got.size(), 1u) << "the release's own WM_CAPTURECHANGED only";
+    EXPECT_EQ(platform->GetCapture(), window);
+    platform->ReleaseCapture();
+}
+
+TEST_F(InputTest, AWarpTheDisplayIgnoresAnswersFalseAndLeavesThePointer)
+{
+    backend->SetWarpsFail(true);
+    EXPECT_FALSE(platform->SetCursorPos({110, 120}));
+    YPoint position;
+    ASSERT_TRUE(platform->GetCursorPos(position));
+    EXPECT_EQ(position, (YPoint{150, 150}));
+    EXPECT_TRUE(Dispatched().empty());
+    backend->SetWarpsFail(false);
+    EXPECT_TRUE(platform->SetCursorPos({110, 120}));
+}
+
 TEST_F(InputTest, SettingTheCursorPositionMovesThePointerLikeTheUser)
 {
     ASSERT_TRUE(platform->SetCursorPos({110, 120}));
@@ -383,8 +463,8 @@ TEST_F(InputTest, DroppedFilesGoToTheNearestWindowThatTakesThem)
 
 TEST_F(InputTest, CursorsAreMadeShownAndDestroyed)
 {
-    const uint32_t pixels[] = {0xFF112233u, 0x00000000u, 0x80FFFFFFu, 0xFF000000u,
-                               0xFFFFFFFFu, 0x00FFFFFFu};
+    const uint32_t pixels[] = {0xFF112233u, 0x00000000u, 0x80FFFFFFu,
+                               0xFF000000u, 0xFFFFFFFFu, 0x00FFFFFFu};
     const CursorImage picture{PixelView{pixels, 2, 3, 8}, 1, 2};
     const CursorHandle cursor = platform->CreateCursor(picture);
     ASSERT_NE(cursor, 0u);

@@ -133,8 +133,11 @@ TEST(YMemoryStream, ReadingStopsAtTheEnd)
     EXPECT_FALSE(stream.IsEnd());
     EXPECT_EQ(stream.Read(buffer, 10), 2);
     EXPECT_EQ(std::string(buffer, 2), "89");
+    EXPECT_EQ(stream.GetMostRemaining(), 0);
     EXPECT_EQ(stream.Read(buffer, 10), 0);
     EXPECT_TRUE(stream.IsEnd());
+    stream.Seek(3, YSeekFromStart);
+    EXPECT_EQ(stream.GetMostRemaining(), 7);
     stream.Seek(4, YSeekFromStart);
     EXPECT_EQ(*stream.GetCurrentData(), '4');
 }

@@ -249,6 +249,56 @@ TEST(YResourceTable, EntriesAreTheResourceElements)
     EXPECT_EQ(Ids(table), (std::vector<std::string>{"c"}));
 }
 
+// A style looks a resource up for every picture it reads: among very many
+// entries each lookup finds its entry without a pass over all of them, the
+// first in document order of ids equal ignoring case and accents.
+TEST(YResourceTable, LookupsAmongManyEntriesFindTheFirstOfEqualIds)
+{
+    constexpr int Count = 50000;
+    std::string elements;
+    for (int i = 0; i < Count; ++i)
+    {
+        // Not in sorted order, so that the index has to sort them.
+        int n = (i * 7919) % Count;
+        elements += "<resource id=\"r" + std::to_string(n) + "\" offset=\"" +
+                    std::to_string(n % 10) + "\" size=\"1\"/>";
+        if (i == Count / 2)
+            elements += "<resource id=\"D\xC3\xBCp\" offset=\"1\" size=\"1\"/>"
+                        "<resource id=\"dup\" offset=\"2\" size=\"1\"/>";
+    }
+    elements += "<resource id=\"DUP\" offset=\"3\" size=\"1\"/>";
+    YMemoryStream stream;
+    Fill(stream, ResourceStream(Description(elements), "0123456789"));
+    YResourceTable table;
+    table.Load(stream);
+    ASSERT_EQ(table.GetEntries().Count(), Count + 3);
+    for (int n = 0; n < Count; ++n)
+    {
+        YResource* entry = table.FindEntry(YString::FromAnsi(("R" + std::to_string(n)).c_str()));
+        ASSERT_NE(entry, nullptr) << n;
+        ASSERT_EQ(Text(entry->id), "r" + std::to_string(n));
+        ASSERT_EQ(ReadRest(entry->data), std::to_string(n % 10));
+    }
+    for (const char16_t* id : {u"dup", u"DUP", u"d\u00FCp"})
+        EXPECT_EQ(ReadRest(table.Find(YString::FromWide(id))->data), "1");
+    EXPECT_EQ(table.FindEntry("r"), nullptr);
+    EXPECT_EQ(table.FindEntry("r50000"), nullptr);
+    EXPECT_EQ(table.FindEntry(""), nullptr);
+
+    // The entries read before a damaged one are found like the others.
+    YMemoryStream damaged;
+    Fill(damaged, ResourceStream(Description("<resource id=\"b\" offset=\"1\" size=\"2\"/>"
+                                             "<resource id=\"a\" offset=\"0\" size=\"1\"/>"
+                                             "<resource id=\"c\" offset=\"9\" size=\"5\"/>"),
+                                 "0123456789"));
+    EXPECT_THROW(table.Load(damaged), YException);
+    ASSERT_NE(table.FindEntry("A"), nullptr);
+    EXPECT_EQ(ReadRest(table.FindEntry("A")->data), "0");
+    EXPECT_EQ(ReadRest(table.Find("b")->data), "12");
+    EXPECT_EQ(table.FindEntry("c"), nullptr);
+    EXPECT_EQ(table.FindEntry("r7"), nullptr);
+}
+
 TEST(YResourceTable, DamagedStreamsAreRefused)
 {
     const std::string readError = "Could not read required data from stream.";

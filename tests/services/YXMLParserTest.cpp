@@ -140,15 +140,28 @@ TEST(YXMLParser, ReadsElementsAttributesAndText)
     EXPECT_EQ(band->GetNext(), root.GetSubItem(1));
 }
 
+// A document, the text its root element reads and its number of sub items.
+struct TextCase
+{
+    const char16_t* markup;
+    const char16_t* text;
+    int32_t subItems;
+};
+
+template <size_t N> void ExpectTexts(const TextCase (&cases)[N])
+{
+    for (const TextCase& c : cases)
+    {
+        YXMLItem item;
+        ParseInto(item, Text(c.markup));
+        EXPECT_EQ(Chars(item.GetText()), c.text) << Ascii(Text(c.markup));
+        EXPECT_EQ(item.GetSubItemCount(), c.subItems) << Ascii(Text(c.markup));
+    }
+}
+
 TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
 {
-    struct Case
-    {
-        const char16_t* markup;
-        const char16_t* text;
-        int32_t subItems;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {u"<a>  a   b  </a>", u"a b", 0},
         {u"<a>x<b/>y</a>", u"x y", 1},
         {u"<a>\n\tone\n\ttwo\n</a>", u"one two", 0},
@@ -157,13 +170,7 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
         {u"<a><!-- note --><b>in b</b></a>", u"", 1},
         {u"<a>\u00E9\u4E2D</a>", u"\u00E9\u4E2D", 0},
     };
-    for (const Case& c : cases)
-    {
-        YXMLItem item;
-        ParseInto(item, Text(c.markup));
-        EXPECT_EQ(Chars(item.GetText()), c.text) << Ascii(Text(c.markup));
-        EXPECT_EQ(item.GetSubItemCount(), c.subItems) << Ascii(Text(c.markup));
-    }
+    ExpectTexts(cases);
 }
 
 TEST(YXMLParser, AttributeValueForms)
@@ -224,6 +231,44 @@ TEST(YXMLParser, AnElementWithAHundredThousandAttributes)
         ASSERT_EQ(Ascii(attributes[i + 3]->value), std::to_string(i));
     }
     EXPECT_EQ(Ascii(item.GetAttribute("n54321", "")), "54321");
+}
+
+// Comments and CDATA sections end at their first closing sequence, which may
+// stand anywhere in a word; the section's words are joined by one space.
+TEST(YXMLParser, CommentsAndSectionsEndAtTheirFirstClosingSequence)
+{
+    const TextCase cases[] = {
+        {u"<a><![CDATA[x]]]></a>", u"x]", 0},
+        {u"<a><![CDATA[x]]y]]></a>", u"x]]y", 0},
+        {u"<a><![CDATA[ one \n\t two ]]></a>", u"one two", 0},
+        {u"<a><![CDATA[one]]>two<![CDATA[three]]></a>", u"one two three", 0},
+        {u"<a><![CDATA[]] >]]></a>", u"]] >", 0},
+        {u"<a><!--x--><b/><!-- - -- --><b/><!---->y</a>", u"y", 2},
+        {u"<a><!--<b/>--><!--x-->--></a>", u"-->", 0},
+    };
+    ExpectTexts(cases);
+    EXPECT_EQ(FailureOf(u"<a><![CDATA[x]]</a>").message,
+              "Invalid file contents. No ending delimiter found.");
+    EXPECT_EQ(FailureOf(u"<a><!-- x -- ></a>").message,
+              "Invalid file contents. No ending delimiter found.");
+}
+
+// A compact document may hold very many comments and sections on one line
+// without a space: each must cost its own length, not the rest of the line.
+TEST(YXMLParser, CommentsAndSectionsOnOneLongLineCostTheirOwnLength)
+{
+    constexpr int Count = 300000;
+    std::u16string markup = u"<a>";
+    for (int i = 0; i < Count; ++i)
+        markup += i % 1000 == 0 ? u"<![CDATA[s]]><!--c-->" : u"<!--c--><!--c-->";
+    markup += u"<b/></a>";
+    YXMLItem item;
+    ParseInto(item, Heap(markup));
+    std::u16string expected = u"s";
+    for (int i = 1000; i < Count; i += 1000)
+        expected += u" s";
+    EXPECT_EQ(Chars(item.GetText()), expected);
+    EXPECT_EQ(item.GetSubItemCount(), 1);
 }
 
 TEST(YXMLParser, SkipsDeclarationsCommentsAndWhatFollowsTheRoot)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -200,6 +201,66 @@ TEST(YZLibStream, InflationIsCapped)
     EXPECT_EQ(failure.message, "The compressed data expands to more than the size allowed for it.");
     EXPECT_EQ(failure.code, 256);
     EXPECT_EQ(InflateFailure(bomb, 4 << 20).message, "no exception") << "exactly at the limit";
+}
+
+// A reader may refuse a header asking for more data than the compressed bytes
+// can give, so the bound must hold at every point, even for data that
+// compresses as far as deflate goes.
+TEST(YZLibStream, MostRemainingBoundsWhatIsStillToCome)
+{
+    const struct
+    {
+        const char* what;
+        std::string data;
+        int level;
+        bool tight;
+    } cases[] = {
+        {"zeros at level 9", std::string(3 << 20, '\0'), 9, true},
+        {"one byte repeated at level 1", std::string(1 << 20, 'a'), 1, false},
+        {"text", Noise(50000, 6), 9, false},
+        {"stored", Noise(20000, 7), 0, false},
+        {"empty", "", 9, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string compressed = Compressed(c.data, c.level);
+        YMemoryStream source;
+        source.Attach(compressed.data(), static_cast<int32_t>(compressed.size()));
+        YZLibStream zlib;
+        zlib.Open(&source, false, 100);
+        int64_t size = static_cast<int64_t>(c.data.size());
+        // Odd pieces stop the inflater inside matches.
+        std::vector<char> buffer(70001);
+        int32_t pieces[] = {1, 3, 257, 70001};
+        for (int32_t i = 0;; ++i)
+        {
+            int64_t most = zlib.GetMostRemaining();
+            ASSERT_GE(most, size - zlib.GetPosition()) << "after " << zlib.GetPosition();
+            if (i == 0 && c.tight)
+            {
+                EXPECT_LT(most, size + size / 50) << "the bound is of use";
+            }
+            int32_t piece = pieces[std::min(i, 3)];
+            if (zlib.Read(buffer.data(), piece) < piece)
+                break;
+        }
+        EXPECT_EQ(zlib.GetPosition(), size);
+        EXPECT_EQ(zlib.GetMostRemaining(), 0);
+    }
+
+    // Nothing is known over a stream that cannot tell, or while deflating.
+    std::string compressed = Compressed("abc");
+    ByteStream sizeless(compressed);
+    YZLibStream reading;
+    reading.Open(&sizeless, false, 100);
+    EXPECT_EQ(reading.GetMostRemaining(), -1);
+    YMemoryStream target;
+    YZLibStream writing;
+    writing.Open(&target, true, 100);
+    EXPECT_EQ(writing.GetMostRemaining(), -1);
+    writing.Finish();
+    writing.Close();
 }
 
 TEST(YZLibStream, OpeningAndClosing)

@@ -44,8 +44,16 @@ public:
     public:
         explicit Renderer(YStyle* style) : YRenderer_YBitmap(style) {}
         void UpdateControl(YControl*) override { ++prepared; }
-        void OnControlHidden(YControl* control) override { hidden.push_back(control); }
-        void OnControlRemoved(YControl* control) override { removed.push_back(control); }
+        void OnControlHidden(YControl* control) override
+        {
+            hidden.push_back(control);
+            YRenderer_YBitmap::OnControlHidden(control);
+        }
+        void OnControlRemoved(YControl* control) override
+        {
+            removed.push_back(control);
+            YRenderer_YBitmap::OnControlRemoved(control);
+        }
 
         int32_t prepared = 0;
         std::vector<YControl*> hidden;

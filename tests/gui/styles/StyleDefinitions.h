@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,36 @@ inline Bytes TgaImage(int32_t width, int32_t height,
 inline Bytes SolidTga(int32_t width, int32_t height, YColor colour)
 {
     return TgaImage(width, height, [colour](int32_t, int32_t) { return colour; });
+}
+
+// A colour-mapped, run-length coded TGA image of one colour (palette entry 0,
+// grey), rows from the top: two bytes for every 128 pixels.
+inline Bytes UniformRunLengthTga(int32_t width, int32_t height)
+{
+    Bytes file = {0,
+                  1,
+                  9,
+                  0,
+                  0,
+                  1,
+                  0,
+                  24,
+                  0,
+                  0,
+                  0,
+                  0,
+                  uint8_t(width),
+                  uint8_t(width >> 8),
+                  uint8_t(height),
+                  uint8_t(height >> 8),
+                  8,
+                  0x20,
+                  128,
+                  128,
+                  128};
+    for (int64_t left = int64_t(width) * height; left > 0; left -= 128)
+        file.insert(file.end(), {uint8_t(0x80 | (std::min<int64_t>(left, 128) - 1)), 0});
+    return file;
 }
 
 inline Bytes Deflated(const Bytes& bytes)

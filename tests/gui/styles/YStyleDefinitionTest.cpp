@@ -291,6 +291,36 @@ TEST(StyleDefinition, AMissingCursorEndsTheLoadAfterTheOthers)
     EXPECT_EQ(style.m_cursors[YStdCursorArrowLR].image->GetWidth(), 3);
 }
 
+// A few bytes of run-length data per picture may describe the largest picture
+// the reader takes: the pictures of one definition are bounded together. The
+// cursor that goes beyond the bound keeps its old image.
+TEST(StyleDefinition, ThePicturesOfADefinitionAreBoundedTogether)
+{
+    constexpr int32_t Side = 4096;
+    constexpr int32_t Kept = int32_t(YBaseStyle::MaximalDefinitionPixels / (Side * Side)) - 1;
+    TestBaseStyle style;
+    Load(style);
+    const YBitmap* old = style.m_cursors[Kept].image;
+    auto large = [](DefinitionBuilder& d)
+    {
+        for (int32_t i = 0; i < YStdCursorCount; ++i)
+        {
+            std::string id = "cursor" + Ascii(YStdCursorNames.Text(i));
+            d.RemoveResource(id);
+            d.AddResource(id, UniformRunLengthTga(Side, Side));
+        }
+    };
+    EXPECT_EQ(ThrownText([&] { Load(style, large); }), "The style's pictures are too large.");
+    for (int32_t i = 0; i < Kept; ++i)
+        EXPECT_EQ(style.m_cursors[i].image->GetWidth(), Side) << i;
+    EXPECT_EQ(style.m_cursors[Kept].image, old);
+    EXPECT_EQ(style.m_cursors[Kept].image->GetWidth(), 2);
+
+    // The next definition counts its own pictures only.
+    Load(style);
+    EXPECT_EQ(style.m_cursors[0].image->GetWidth(), 2);
+}
+
 TEST(StyleDefinition, CursorsKeepTheirHotSpotsInsideTheImage)
 {
     struct Case

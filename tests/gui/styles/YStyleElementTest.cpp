@@ -219,6 +219,40 @@ TEST_F(StyleElements, KeepAtMostSixtyFourLayersPerState)
     EXPECT_EQ(element.images[0].layers.Count(), 64);
 }
 
+// Every layer holds its own copy of the picture it names: layers naming one
+// large picture stop where the definition's pictures reach their bound, and
+// the refused layer holds none.
+TEST_F(StyleElements, StopLayersNamingOneLargePictureAtTheDefinitionsBound)
+{
+    constexpr int32_t Side = 2048;
+    constexpr int64_t Kept = YBaseStyle::MaximalDefinitionPixels / (int64_t(Side) * Side) - 1;
+    LoadElementStyle(style,
+                     [](DefinitionBuilder& d)
+                     {
+                         AddPictures(d);
+                         d.AddResource("huge", UniformRunLengthTga(Side, Side));
+                     });
+    std::string xml = "<e><normal>";
+    for (int i = 0; i < 64; ++i)
+        xml += R"(<image id="huge"/>)";
+    xml += "</normal></e>";
+    YStyleElement element;
+    auto item = Xml(xml);
+    EXPECT_EQ(ThrownText([&] { element.Read(*item, style); }),
+              "The style's pictures are too large.");
+    const YImageEntryList& layers = element.images[0].layers;
+    ASSERT_EQ(layers.Count(), Kept + 1);
+    EXPECT_EQ(layers[int32_t(Kept) - 1]->bitmap.GetWidth(), Side);
+    EXPECT_TRUE(layers[int32_t(Kept)]->bitmap.IsEmpty());
+
+    // The next definition counts its own pictures only.
+    element.images[0].Clear();
+    LoadElementStyle(style, AddPictures);
+    auto fewer = Xml(R"(<e><normal><image id="small"/></normal></e>)");
+    element.Read(*fewer, style);
+    EXPECT_EQ(element.images[0].layers[0]->bitmap.GetWidth(), 4);
+}
+
 TEST_F(StyleElements, FailWithTheReadersMessagesAndKeepWhatWasRead)
 {
     const struct

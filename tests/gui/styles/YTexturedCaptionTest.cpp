@@ -252,7 +252,7 @@ TEST_F(TexturedCaptions, ActOnTheStandardButtonsAndTheDoubleClick)
     window.closes = true;
     instance->closeButton->Click();
     EXPECT_EQ(window.cancels, 1);
-    YControlClickParams doubleClick;
+    YOnClickParams doubleClick;
     doubleClick.sender = instance->panel;
     instance->panel->onDoubleClick.Fire(doubleClick);
     instance->panel->onDoubleClick.Fire(doubleClick);

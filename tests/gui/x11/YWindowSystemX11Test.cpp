@@ -245,6 +245,58 @@ TEST_F(X11WindowSystem, TheInputStateIsWhatTheServerHoldsNow)
     }
 }
 
+// The server answers nothing to a warp: the window system asks where the pointer went, so
+// a warp answers true only where the pointer arrived (the server keeps it on the screen).
+TEST_F(X11WindowSystem, AWarpAnswersTrueOnlyWhereThePointerArrived)
+{
+    TestWindow window(YSize{100, 100});
+    window.Create(YPoint{200, 200});
+    ShowOnServer(window);
+    EXPECT_TRUE(system->SetCursorPositionInWindow(&window, YPoint{10, 20}));
+    YPoint inWindow;
+    ASSERT_TRUE(system->GetCursorPositionInWindow(&window, inWindow));
+    EXPECT_EQ(inWindow, (YPoint{10, 20}));
+    ::Window rootReturn = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    int localX = 0;
+    int localY = 0;
+    unsigned int mask = 0;
+    ASSERT_TRUE(XQueryPointer(other, root, &rootReturn, &child, &x, &y, &localX, &localY, &mask));
+    EXPECT_EQ((YPoint{x, y}), (YPoint{210, 220})) << "the test's own connection sees it there";
+    // Off the screen the pointer stops at its edge.
+    EXPECT_FALSE(system->SetCursorPositionInWindow(&window, YPoint{-500, 10}));
+    ASSERT_TRUE(system->GetCursorPositionInWindow(&window, inWindow));
+    EXPECT_EQ(inWindow, (YPoint{-200, 10}));
+}
+
+// A grab the server ends (the window unmapped by another client while it held the pointer)
+// ends the capture: the window hears WM_CAPTURECHANGED, as a release would tell it.
+TEST_F(X11WindowSystem, AGrabTheServerEndsEndsTheCapture)
+{
+    TestWindow window(YSize{100, 100});
+    window.Create(YPoint{200, 200});
+    ShowOnServer(window);
+    XTestFakeMotionEvent(other, -1, 250, 250, 0);
+    XSync(other, False);
+    PumpUntil([] { return false; }, 50);
+    system->SetCapture(&window, true);
+    Synchronize();
+    ASSERT_EQ(Platform().GetCapture(), window.Handle());
+    window.captureEnds = 0;
+    XUnmapWindow(other, Xid(window));
+    XSync(other, False);
+    EXPECT_TRUE(PumpUntil([&] { return window.captureEnds == 1; }));
+    EXPECT_FALSE(Platform().GetCapture());
+    // Our own release is no loss: no second notice.
+    system->SetCapture(&window, true);
+    system->SetCapture(&window, false);
+    Synchronize();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(window.captureEnds, 2) << "the release itself sends the one notice";
+}
+
 TEST_F(X11WindowSystem, TheStylesCursorShowsOverTheWindowWithBinaryAlpha)
 {
     int eventBase = 0;

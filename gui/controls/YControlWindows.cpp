@@ -1,0 +1,390 @@
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YControlInternal.h"
+#include "gui/controls/YWindow.h"
+#include "gui/windowsystem/YNativeWindowDescriptor.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "gui/windowsystem/YWindows.h"
+
+// Top-level windows: creation, owners, showing, hiding and closing, dialogs, and the start
+// of moving and resizing by mouse.
+
+YControl* const YControl::KeepOwner = reinterpret_cast<YControl*>(~uintptr_t{0});
+
+namespace
+{
+YControl::StateFileHooks s_stateFileHooks;
+YControl::QuestionHook s_questionHook = nullptr;
+
+// The owned windows as they are now, each with its token: a window that goes while the
+// others are handled is skipped.
+std::vector<std::pair<YWindow*, YLivenessToken>> Snapshot(const YList<YWindow*>& owned)
+{
+    std::vector<std::pair<YWindow*, YLivenessToken>> windows;
+    for (YWindow* window : owned)
+        windows.emplace_back(window, window->GetLivenessToken());
+    return windows;
+}
+
+template <typename Action> void ForEachOwned(const YList<YWindow*>& owned, Action&& action)
+{
+    for (auto& [window, alive] : Snapshot(owned))
+    {
+        if (alive.IsAlive())
+            action(window);
+    }
+}
+} // namespace
+
+void YControl::SetStateFileHooks(const StateFileHooks& hooks) noexcept
+{
+    s_stateFileHooks = hooks;
+}
+
+void YControl::SetQuestionHook(QuestionHook hook) noexcept
+{
+    s_questionHook = hook;
+}
+
+void YControl::LoadStateFile()
+{
+    if (s_stateFileHooks.load == nullptr)
+        return;
+    s_stateFileHooks.load(this);
+    m_flags.SetStateRestored(true);
+}
+
+YWindowSystem* YControl::OwnNativeSystem() const
+{
+    const YWindow* window = GetWindow();
+    YWindowSystem* system = YControlWindowSystem();
+    if (window == nullptr || static_cast<const YControl*>(window) != this || system == nullptr ||
+        !window->IsNativeWindowCreated())
+        return nullptr;
+    return system;
+}
+
+// --- Creation and owners ---
+
+void YWindow::CreateWindow(YControl* owner, const YString& caption, uint8_t kind, YPoint position,
+                           YSize size, uint8_t)
+{
+    if (owner != nullptr && owner->GetRoot()->GetOwnStyle() != nullptr)
+        SetStyle(owner->GetRoot()->GetOwnStyle());
+    SetResizable(true, true);
+    const int32_t type = GetControlType();
+    if (type == YControlTypeEmpty || type == YControlTypeNoBackground ||
+        type == YControlTypeControl)
+        SetControlType(YControlTypeWindow);
+    SetCaption(caption,
+               GetCaptionType() == YCaptionTypeNone ? YCaptionTypeLarge : GetCaptionType());
+    SetPosition(position);
+    StoreSize(YSize{std::max(1, ScaleSizeX(size.width)), std::max(1, ScaleSizeY(size.height))});
+
+    YTreeLocker lock(this, YERWLock::Write);
+    Flags().SetTabStop(false);
+    Flags().SetDialogRunning(false);
+    YWindows* manager = YWindows::GetGlobal();
+    YWindowSystem* system = manager != nullptr ? manager->GetWindowSystem() : nullptr;
+    if (system != nullptr && !IsNativeWindowCreated())
+    {
+        system->CreateWindow(this, caption, kind == 1, position, GetSize());
+        SetOwner(nullptr);
+        SetOwner(owner);
+        SetNativeWindowCreated(true);
+        manager->AddTopLevelWindow(this);
+    }
+    AddInputListener(this);
+}
+
+void YWindow::SetNativeParent(ywin::WindowHandle host)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YWindowSystem* system = YControlWindowSystem();
+    if (system == nullptr || !IsNativeWindowCreated())
+        return;
+    system->SetHostWindow(this, host);
+    // The window stays a popup when the host is refused.
+    const YNativeWindowDescriptor* native = YNativeWindowDescriptor::Find(this);
+    Flags().SetNativeParent(native != nullptr && static_cast<bool>(native->hostParent));
+}
+
+void YControl::SetOwner(YControl* target)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YWindow* self = GetWindow();
+    if (self == nullptr || static_cast<YControl*>(self) != this)
+        return;
+    YWindow* owner = target != nullptr ? target->GetWindow() : nullptr;
+    if (owner == m_owner)
+        return;
+    // An owner owned by this window would make the chain a ring.
+    for (const YControl* at = owner; at != nullptr; at = at->m_owner)
+    {
+        if (at == this)
+            return;
+    }
+    if (m_owner != nullptr)
+    {
+        YList<YWindow*>& list = m_owner->m_ownedWindows;
+        for (int32_t i = list.Count() - 1; i >= 0; --i)
+        {
+            if (list[i] == self)
+                list.RemoveAt(i);
+        }
+    }
+    m_owner = owner;
+    if (owner != nullptr)
+    {
+        owner->m_ownedWindows.Add(self);
+        UseStyleOf(owner);
+    }
+    if (YWindowSystem* system = OwnNativeSystem())
+        system->SetOwnerWindow(self, owner, m_flags.NativeChildOfOwner());
+}
+
+// --- Showing and hiding ---
+
+void YControl::SyncFromNativeWindow(bool update)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YWindowSystem* system = OwnNativeSystem();
+    if (system == nullptr)
+        return;
+    const YRectangle placed = system->GetWindowRectangle(GetWindow());
+    m_position = YPoint{placed.left, placed.top};
+    const YSize size{placed.Width(), placed.Height()};
+    if (!update)
+        return;
+    if (m_flags.Collapsed())
+    {
+        if (m_collapsedSize == size)
+            return;
+        m_collapsedSize = size;
+    }
+    else
+        SetSize(YSize{std::max(size.width, m_minimalSize.width),
+                      std::max(size.height, m_minimalSize.height)});
+    UpdateDisplay();
+}
+
+void YControl::ShowWindow()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    m_flags.SetShown(true);
+    m_flags.SetVisible(true);
+    {
+        YHeldWindowLive held(m_root->m_flags);
+        SyncFromNativeWindow(true);
+    }
+    if (m_root->m_flags.WindowLive())
+        UpdateDisplay();
+    else
+        RefreshWindow();
+    if (m_root->m_focusedControl == nullptr && m_previousInTabOrder != nullptr)
+    {
+        if (YControl* first = m_previousInTabOrder->GetNextFocusable())
+            first->SetFocus();
+    }
+    if (YWindowSystem* system = OwnNativeSystem())
+        system->Show(GetWindow());
+    ForEachOwned(m_ownedWindows,
+                 [](YWindow* owned)
+                 {
+                     if (owned->Flags().Shown())
+                         owned->ShowWindow();
+                 });
+}
+
+void YControl::HideWindow()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    const YLivenessToken alive = GetLivenessToken();
+    m_flags.SetDialogRunning(false);
+    if (IsTopLevel() && m_flags.AutoSaveState() && s_stateFileHooks.save != nullptr &&
+        !(m_flags.SaveStateOnlyOnOk() && m_modalResult != 0 && m_modalResult != 1))
+        s_stateFileHooks.save(this);
+    ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->HideWindow(); });
+    if (!alive.IsAlive())
+        return;
+    ReleaseMouse();
+    if (YWindowSystem* system = OwnNativeSystem())
+        system->Hide(GetWindow());
+    m_flags.SetVisible(false);
+    HiddenNotification();
+}
+
+void YControl::CloseWindow()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    const YLivenessToken alive = GetLivenessToken();
+    ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CloseWindow(); });
+    if (!alive.IsAlive() || !m_flags.Visible())
+        return;
+    HideWindow();
+    m_flags.SetShown(false);
+    if (m_owner != nullptr)
+        m_owner->ActivateWindow();
+    if (alive.IsAlive())
+        OnClose();
+}
+
+void YControl::Close(int32_t result)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (!m_flags.DialogRunning())
+    {
+        CloseWindow();
+        return;
+    }
+    if (m_flags.ModelessDialog())
+    {
+        m_modalResult = result;
+        CloseWindow();
+        return;
+    }
+    if (YWindowSystem* system = OwnNativeSystem())
+        system->EndModal(GetWindow(), result);
+    else if (m_modalResult == 0)
+        m_modalResult = result;
+}
+
+void YControl::CancelWindow()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    const YLivenessToken alive = GetLivenessToken();
+    ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CancelWindow(); });
+    if (alive.IsAlive())
+        Close(2);
+}
+
+bool YControl::QueryClose()
+{
+    if (!m_flags.ConfirmClose() || s_questionHook == nullptr)
+        return true;
+    return s_questionHook(this, YTranslate("Are you sure you want to close the application?"));
+}
+
+bool YControl::OwnsShownDialog() const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    for (const YWindow* owned : m_ownedWindows)
+    {
+        const YSize size = owned->GetCurrentSize();
+        if (owned->Flags().DialogRunning() && owned->IsWindowShown() && size.width > 0 &&
+            size.height > 0)
+            return true;
+        if (owned->OwnsShownDialog())
+            return true;
+    }
+    return false;
+}
+
+// --- Dialogs ---
+
+void YControl::StartDialog(YControl* owner, bool modeless)
+{
+    // The window's own activation changes must not close it while it is being shown.
+    struct KeptFlag
+    {
+        YControlFlags& flags;
+        bool closeOnDeactivate;
+        ~KeptFlag() { flags.SetCloseOnDeactivate(closeOnDeactivate); }
+    } kept{m_flags, m_flags.CloseOnDeactivate()};
+    m_flags.SetCloseOnDeactivate(false);
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        if (owner != KeepOwner)
+            SetOwner(owner);
+        m_flags.SetDialogRunning(true);
+        m_flags.SetModelessDialog(modeless);
+        m_modalResult = 0;
+    }
+    YTreeLocker lock(this, YERWLock::Read);
+    ShowWindow();
+    ActivateWindow();
+}
+
+int32_t YControl::ShowModal(YControl* owner)
+{
+    const YLivenessToken alive = GetLivenessToken();
+    StartDialog(owner, false);
+    if (YWindowSystem* system = OwnNativeSystem())
+        system->RunModal(GetWindow());
+    // The dialog went with what its loop ran: it counts as cancelled.
+    if (!alive.IsAlive())
+        return 2;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_flags.SetDialogRunning(false);
+        m_flags.SetShown(false);
+    }
+    YTreeLocker lock(this, YERWLock::Read);
+    HideWindow();
+    const int32_t result = m_modalResult;
+    if (alive.IsAlive() && m_owner != nullptr)
+    {
+        // An owner that runs a dialog of its own and was ended meanwhile keeps its result.
+        if (!m_owner->IsModalDialog())
+            m_owner->m_modalResult = 0;
+        m_owner->ActivateWindow();
+    }
+    return result;
+}
+
+void YControl::ShowModeless(YControl* owner)
+{
+    StartDialog(owner, true);
+}
+
+void YControl::ShowModelessAndActivate()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    ShowModeless(KeepOwner);
+    ActivateWindow();
+    UpdateWindow();
+}
+
+// --- Moving and resizing by mouse: the start ---
+
+bool YControl::TakeNativePosition()
+{
+    YWindowSystem* system = OwnNativeSystem();
+    if (system == nullptr || IsMaximized())
+        return false;
+    const YRectangle placed = system->GetWindowRectangle(GetWindow());
+    m_position = YPoint{placed.left, placed.top};
+    return true;
+}
+
+void YControl::BeginResize(int32_t x, int32_t y, uint8_t edges)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (!TakeNativePosition())
+        return;
+    m_resizeEdges = edges;
+    const YRectangle frame = ComputeDragFrame(x, y);
+    m_dragRect.x = frame.left;
+    m_dragRect.y = frame.top;
+    m_dragRect.width = frame.Width();
+    m_dragRect.height = frame.Height();
+    m_flags.SetDragging(true);
+    CaptureMouse();
+}
+
+void YControl::BeginMove(int32_t x, int32_t y)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (!TakeNativePosition())
+        return;
+    m_dragRect.x = x;
+    m_dragRect.y = y;
+    m_flags.SetMoving(true);
+    m_flags.SetDragging(true);
+    CaptureMouse();
+}

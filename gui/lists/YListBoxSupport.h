@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YContent.h"
+#include "foundation/YRectangle.h"
+
+class YControl;
+class YDrawer;
+class YScrollBar;
+class YStyle;
+class YXMLItem;
+
+// The parts of the list box that do not depend on the item type.
+namespace YListBoxSupport
+{
+// Sets the bar's range without notification: the page held to the range's
+// length, the position to the last full page and then to the minimum; the bar
+// is enabled exactly when the page is shorter than the range.
+void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t position,
+                    int32_t page);
+
+// The height of the content laid out in the width (its minimal height for a
+// width of 0 or less), measured with the style; 0 without a measuring style.
+int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width);
+
+// Draws the content into the rectangle.
+void DrawContent(const YContent& content, YDrawer& drawer, const YRectangle& rectangle);
+
+// Wheel notches of a delta: delta / 120 from 120 on, else its sign.
+int32_t WheelSteps(int64_t delta) noexcept;
+
+YRectangle Intersect(const YRectangle& a, const YRectangle& b) noexcept;
+
+// Visible, with a size of at least one pixel.
+bool IsShownNonEmpty(const YControl& control);
+
+// The "controlname" and "controlitem" help texts of a list.
+void WriteHelp(YXMLItem& help, bool movable, bool multiSelect);
+} // namespace YListBoxSupport

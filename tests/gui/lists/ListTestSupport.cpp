@@ -1,0 +1,200 @@
+#include "tests/gui/lists/ListTestSupport.h"
+
+#include "gui/drawing/YDrawer.h"
+#include "platform/YWinConstants.h"
+#include "tests/foundation/TestStrings.h"
+
+void NumberFont::GetTextSize(const YString& text, int32_t& width, int32_t& height) const
+{
+    height = 0;
+    for (int32_t i = 0; i < text.Length() && text.CharAt(i) >= u'0' && text.CharAt(i) <= u'9'; ++i)
+        height = height * 10 + (text.CharAt(i) - u'0');
+    width = 6 * text.Length();
+}
+
+YColor ListStyle::Box(int32_t state)
+{
+    static const YColor colours[] = {YColor::FromRGBA(255, 255, 255, 255),
+                                     YColor::FromRGBA(0, 120, 0, 255),
+                                     YColor::FromRGBA(128, 128, 128, 255)};
+    return colours[state >= 0 && state < 3 ? state : 0];
+}
+
+int32_t ListStyle::GetSize(int32_t id)
+{
+    if (id == YStyleSizeDefaultListBoxItemHeight)
+        return RowHeight;
+    if (id == YStyleSizeListBoxItemCheckBoxSize)
+        return BoxSize;
+    return 0;
+}
+
+void ListStyle::GetDefaultControlSize(YControl* control, int32_t& width, int32_t& height)
+{
+    FlatStyle::GetDefaultControlSize(control, width, height);
+    if (control->GetControlType() == YControlTypeVScrollBar)
+        width = BarWidth;
+}
+
+void ListStyle::GetMinimalControlSize(YControl* control, int32_t& width, int32_t& height)
+{
+    FlatStyle::GetMinimalControlSize(control, width, height);
+    // The layout adds the client border on both sides.
+    if (control->GetControlType() == YControlTypeVScrollBar)
+        width = BarWidth - 2 * Client;
+}
+
+void ListStyle::DrawListItem(YControl*, YDrawer& drawer, const YRectangle& rectangle,
+                             uint32_t itemFlags, bool selector)
+{
+    YColor colour = (itemFlags & YListItemFlags::Selected) != 0 ? Highlight() : Row();
+    if ((drawer.GetState() & YDrawStateEnabled) == 0)
+        colour = DisabledRow();
+    drawer.FillRectangle(rectangle, colour, YColorOp::Copy);
+    if (selector)
+        drawer.Rectangle(rectangle, Frame(), YColorOp::Copy);
+}
+
+void ListStyle::DrawCheckIcon(YControl*, YDrawer& drawer, int32_t state,
+                              const YRectangle& rectangle)
+{
+    drawer.FillRectangle(rectangle, Box(state), YColorOp::Copy);
+}
+
+void ListEvents::Watch(YListBox& list)
+{
+    list.OnSelectionChange.AddHandler(this, &ListEvents::Select);
+    list.OnItemCheck.AddHandler(this, &ListEvents::Check);
+    list.OnScroll.AddHandler(this, &ListEvents::Scroll);
+    list.OnItemMove.AddHandler(this, &ListEvents::Move);
+    list.OnItemMoveEnd.AddHandler(this, &ListEvents::MoveEnd);
+    list.OnEnter.AddHandler(this, &ListEvents::Enter);
+}
+
+void ListEvents::Check(const YOnItemParams<YListBoxItem*>& params)
+{
+    m_seen.push_back("check:" + Ascii(params.item->GetText()));
+}
+
+std::string ListEvents::Take()
+{
+    std::string joined;
+    for (const std::string& seen : m_seen)
+        joined += (joined.empty() ? "" : " ") + seen;
+    m_seen.clear();
+    return joined;
+}
+
+YListBoxItem* NewItem(const char* text, uint8_t flags)
+{
+    return new YListBoxItem(YContent::FromText(YString::FromAnsi(text), YContentData::SingleLine),
+                            flags);
+}
+
+std::string Texts(const YListBox& list)
+{
+    std::string joined;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        joined += (i == 0 ? "" : " ") + Ascii(list.GetItem(i)->GetText());
+    return joined;
+}
+
+ListTest::ListTest() : window(&listStyle, YSize{220, 260})
+{
+}
+
+ListTest::~ListTest()
+{
+    delete list;
+}
+
+YListBox& ListTest::MakeList(int32_t count, YSize size, const char* text)
+{
+    delete list;
+    list = new YListBox(&window, "List");
+    list->SetPosition(YPoint{10, 10});
+    list->StoreSize(size);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const char letter[] = {char('a' + i % 26), 0};
+        list->AddItem(NewItem(text != nullptr ? text : letter));
+    }
+    events.Watch(*list);
+    if (!opened)
+    {
+        window.Open(YPoint{100, 100});
+        opened = true;
+    }
+    list->UpdateMinimalSizes();
+    window.UpdateDisplay();
+    Settle();
+    list->SetFocus();
+    Settle();
+    events.Take();
+    return *list;
+}
+
+YPoint ListTest::Screen(YPoint inList) const
+{
+    const YPoint origin = list->GetOrigin();
+    return YPoint{100 + origin.x + inList.x, 100 + origin.y + inList.y};
+}
+
+YPoint ListTest::CentreOf(int32_t index) const
+{
+    const YRectangle r = list->GetItemRect(index);
+    return YPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void ListTest::Press(YPoint inList)
+{
+    backend->MouseMove(Screen(inList));
+    backend->ButtonDown(ywin::Button::Left);
+    Settle();
+}
+
+void ListTest::MoveTo(YPoint inList)
+{
+    backend->MouseMove(Screen(inList));
+    Settle();
+}
+
+void ListTest::Release(YPoint inList)
+{
+    backend->MouseMove(Screen(inList));
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+}
+
+void ListTest::Click(YPoint inList, bool ctrl, bool shift)
+{
+    // Far enough from the last click to be no double click.
+    backend->Advance(1000);
+    backend->SetKeyState(ywin::VK_CONTROL, ctrl);
+    backend->SetKeyState(ywin::VK_SHIFT, shift);
+    Press(inList);
+    Release(inList);
+    backend->SetKeyState(ywin::VK_CONTROL, false);
+    backend->SetKeyState(ywin::VK_SHIFT, false);
+}
+
+void ListTest::Wheel(YPoint inList, int32_t delta)
+{
+    backend->MouseMove(Screen(inList));
+    backend->Wheel(delta);
+    Settle();
+}
+
+void ListTest::Key(uint32_t key, bool ctrl)
+{
+    backend->SetKeyState(ywin::VK_CONTROL, ctrl);
+    backend->KeyDown(key);
+    backend->KeyUp(key);
+    Settle();
+    backend->SetKeyState(ywin::VK_CONTROL, false);
+}
+
+void ListTest::Shot(YBitmap& shown)
+{
+    LiveTest::Shot(window, shown);
+}
