@@ -1,0 +1,49 @@
+#include "gui/controls/YControl.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YTracker.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutCorner.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/layouts/YLayoutOccupyBorder.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/layouts/YLayoutSwitch.h"
+#include "gui/xml/YXmlLoader.h"
+
+// The element and type names of the window descriptions, each with what it builds
+// and the defaults it starts from; the layouts first, then the controls, then the
+// typed values. A class joins with one line here.
+void YControl::YXmlLoader::RegisterAll()
+{
+    RegisterLayout<YLayoutGrid>("grid", [](YControl* o) { return new YLayoutGrid(o, 1, 0); });
+    RegisterLayout<YLayoutTop>("top", [](YControl* o) { return new YLayoutTop(o); });
+    RegisterLayout<YLayoutLeft>("left", [](YControl* o) { return new YLayoutLeft(o); });
+    RegisterLayout<YLayoutRight>("right", [](YControl* o) { return new YLayoutRight(o); });
+    RegisterLayout<YLayoutBottom>("bottom", [](YControl* o) { return new YLayoutBottom(o); });
+    RegisterLayout<YLayoutCorner>("corner", [](YControl* o) { return new YLayoutCorner(o); });
+    RegisterLayout<YLayoutVertical>("vertical",
+                                    [](YControl* o) { return new YLayoutVertical(o); });
+    RegisterLayout<YLayoutHorizontal>("horizontal",
+                                      [](YControl* o) { return new YLayoutHorizontal(o); });
+    RegisterLayout<YLayoutSwitch>("overlay", [](YControl* o) { return new YLayoutSwitch(o); });
+    RegisterLayout<YLayoutOccupyBorder>(
+        "occupyborder", [](YControl* o) { return new YLayoutOccupyBorder(o, 0, 0, 0, 0); });
+
+    RegisterControl<YControl>("control", [](YControl* p) { return new YControl(p, {}); });
+    RegisterControl<YPanel>("panel", [](YControl* p) { return new YPanel(p, {}, true); });
+    RegisterControl<YContainer>("container",
+                                [](YControl* p)
+                                {
+                                    auto* container = new YContainer(p, {}, false);
+                                    container->Flags().SetDocumentWithImage(true);
+                                    return container;
+                                });
+    RegisterControl<YTracker>("tracker", [](YControl* p) { return new YTracker(p, {}); });
+
+    for (const char* type :
+         {"int", "int32", "int64", "int16", "float", "double", "stepdouble", "percents",
+          "signalgeneratorshape", "frequency", "frequencylog", "frequencylinear", "volume",
+          "panorama", "pitch", "timems", "stdicon", "stdbitmap", "stdcursor", "stdfont",
+          "stdcolor", "horizontalobjectlayout", "verticalobjectlayout", "language", "country",
+          "threadpriority", "controltype", "captiontype", "modalvalue", "checkboxstate"})
+        RegisterValue(type);
+}
