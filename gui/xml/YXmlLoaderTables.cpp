@@ -9,6 +9,40 @@
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/xml/YXmlLoader.h"
 
+namespace
+{
+const char* const ValueTypes[] = {"int",
+                                  "int32",
+                                  "int64",
+                                  "int16",
+                                  "float",
+                                  "double",
+                                  "stepdouble",
+                                  "percents",
+                                  "signalgeneratorshape",
+                                  "frequency",
+                                  "frequencylog",
+                                  "frequencylinear",
+                                  "volume",
+                                  "panorama",
+                                  "pitch",
+                                  "timems",
+                                  "stdicon",
+                                  "stdbitmap",
+                                  "stdcursor",
+                                  "stdfont",
+                                  "stdcolor",
+                                  "horizontalobjectlayout",
+                                  "verticalobjectlayout",
+                                  "language",
+                                  "country",
+                                  "threadpriority",
+                                  "controltype",
+                                  "captiontype",
+                                  "modalvalue",
+                                  "checkboxstate"};
+} // namespace
+
 // The element and type names of the window descriptions, each with what it builds
 // and the defaults it starts from; the layouts first, then the controls, then the
 // typed values. A class joins with one line here.
@@ -20,13 +54,12 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterLayout<YLayoutRight>("right", [](YControl* o) { return new YLayoutRight(o); });
     RegisterLayout<YLayoutBottom>("bottom", [](YControl* o) { return new YLayoutBottom(o); });
     RegisterLayout<YLayoutCorner>("corner", [](YControl* o) { return new YLayoutCorner(o); });
-    RegisterLayout<YLayoutVertical>("vertical",
-                                    [](YControl* o) { return new YLayoutVertical(o); });
+    RegisterLayout<YLayoutVertical>("vertical", [](YControl* o) { return new YLayoutVertical(o); });
     RegisterLayout<YLayoutHorizontal>("horizontal",
                                       [](YControl* o) { return new YLayoutHorizontal(o); });
     RegisterLayout<YLayoutSwitch>("overlay", [](YControl* o) { return new YLayoutSwitch(o); });
-    RegisterLayout<YLayoutOccupyBorder>(
-        "occupyborder", [](YControl* o) { return new YLayoutOccupyBorder(o, 0, 0, 0, 0); });
+    RegisterLayout<YLayoutOccupyBorder>("occupyborder", [](YControl* o)
+                                        { return new YLayoutOccupyBorder(o, 0, 0, 0, 0); });
 
     RegisterControl<YControl>("control", [](YControl* p) { return new YControl(p, {}); });
     RegisterControl<YPanel>("panel", [](YControl* p) { return new YPanel(p, {}, true); });
@@ -39,11 +72,6 @@ void YControl::YXmlLoader::RegisterAll()
                                 });
     RegisterControl<YTracker>("tracker", [](YControl* p) { return new YTracker(p, {}); });
 
-    for (const char* type :
-         {"int", "int32", "int64", "int16", "float", "double", "stepdouble", "percents",
-          "signalgeneratorshape", "frequency", "frequencylog", "frequencylinear", "volume",
-          "panorama", "pitch", "timems", "stdicon", "stdbitmap", "stdcursor", "stdfont",
-          "stdcolor", "horizontalobjectlayout", "verticalobjectlayout", "language", "country",
-          "threadpriority", "controltype", "captiontype", "modalvalue", "checkboxstate"})
+    for (const char* type : ValueTypes)
         RegisterValue(type);
 }
