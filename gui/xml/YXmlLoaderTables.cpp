@@ -1,5 +1,9 @@
+#include "foundation/YContent.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YTracker.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
@@ -11,6 +15,12 @@
 
 namespace
 {
+// The empty caption a captioned control starts with: centred vertically, one line.
+YContent Caption()
+{
+    return YContent::FromText(YString(), 24);
+}
+
 const char* const ValueTypes[] = {"int",
                                   "int32",
                                   "int64",
@@ -70,6 +80,14 @@ void YControl::YXmlLoader::RegisterAll()
                                     container->Flags().SetDocumentWithImage(true);
                                     return container;
                                 });
+    RegisterControl<YStatic>("static", [](YControl* p) { return new YStatic(p, {}, Caption()); });
+    RegisterControl<YStaticMultiLine>("multilinestatic", [](YControl* p)
+                                      { return new YStaticMultiLine(p, {}, {}, 8); });
+    RegisterControl<YButton>("button", [](YControl* p) { return new YButton(p, {}, Caption()); });
+    RegisterControl<YRepeaterButton>("repeaterbutton", [](YControl* p)
+                                     { return new YRepeaterButton(p, {}, Caption()); });
+    RegisterControl<YCheckBox>("checkbox",
+                               [](YControl* p) { return new YCheckBox(p, {}, Caption()); });
     RegisterControl<YTracker>("tracker", [](YControl* p) { return new YTracker(p, {}); });
 
     for (const char* type : ValueTypes)

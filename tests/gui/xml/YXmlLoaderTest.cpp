@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "foundation/YException.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlContent.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YTracker.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -215,10 +219,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 14);
+    EXPECT_EQ(loader.GetControlCount(), 19);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 14);
+    EXPECT_EQ(loader.GetControlCount(), 19);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -246,6 +250,19 @@ std::string DefaultsOf(const YControl& control)
                        std::to_string(control.GetMinimalClientSize().height);
     if (auto* value = dynamic_cast<const YControlValue*>(&control))
         text += value->GetValue() == nullptr ? " no value" : " a value";
+    if (auto* content = dynamic_cast<const YControlContent*>(&control))
+    {
+        YContent shown = const_cast<YControlContent*>(content)->GetContent();
+        text += shown.IsNull() ? " no content"
+                               : " text '" + Ascii(shown.GetText()) + "' flags " +
+                                     std::to_string(shown->textFlags);
+        text += " ratio " + std::to_string(control.GetLayoutRatio().x) + "," +
+                std::to_string(control.GetLayoutRatio().y);
+    }
+    if (auto* button = dynamic_cast<const YButton*>(&control))
+        text += " handlers " + std::to_string(button->onButtonClick.GetHandlerCount());
+    if (auto* box = dynamic_cast<const YCheckBox*>(&control))
+        text += " state " + std::to_string(box->GetState());
     return text;
 }
 
@@ -275,6 +292,16 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         {"control", "YControl type 4 tabstop 1 passive 0 document 0 minimal 0x0"},
         {"panel", "YPanel type 3 tabstop 0 passive 1 document 0 minimal 0x0"},
         {"container", "YContainer type 0 tabstop 0 passive 1 document 1 minimal 0x0"},
+        {"static", "YStatic type 5 tabstop 0 passive 1 document 0 minimal 0x0 text '' flags 24 "
+                   "ratio 0,100"},
+        {"multilinestatic", "YStaticMultiLine type 5 tabstop 0 passive 1 document 0 minimal 0x0 "
+                            "text '' flags 8 ratio 100,100"},
+        {"button", "YButton type 6 tabstop 1 passive 0 document 0 minimal 0x0 text '' flags 24 "
+                   "ratio 100,100 handlers 0"},
+        {"repeaterbutton", "YRepeaterButton type 6 tabstop 1 passive 0 document 0 minimal 0x0 "
+                           "text '' flags 24 ratio 100,100 handlers 0"},
+        {"checkbox", "YCheckBox type 8 tabstop 1 passive 0 document 0 minimal 0x0 text '' "
+                     "flags 24 ratio 100,100 state 0"},
         {"tracker", "YTracker type 9 tabstop 1 passive 0 document 0 minimal 0x0 no value"},
         {"grid", "YLayoutGrid columns 1 rows 0"},
         {"top", "YLayoutTop direction 1"},
