@@ -519,7 +519,7 @@ TEST(YXmlLoaderThreads, AFreshLoaderAskedByManyThreadsAtOnceAnswersEveryone)
                 while (ready.load() < 8)
                     std::this_thread::yield();
                 std::unique_ptr<YValue> made(loader.CreateValue(*value));
-                if (made != nullptr && loader.FindCreator(YString::FromLiteral("grid")) != nullptr)
+                if (made != nullptr && loader.FindCreator(YString::FromLiteral("button")) != nullptr)
                     ++found;
             });
     }
