@@ -3,8 +3,12 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YTracker.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -88,7 +92,13 @@ void YControl::YXmlLoader::RegisterAll()
                                      { return new YRepeaterButton(p, {}, Caption()); });
     RegisterControl<YCheckBox>("checkbox",
                                [](YControl* p) { return new YCheckBox(p, {}, Caption()); });
+    RegisterControl<YProgressBar>("progressbar",
+                                  [](YControl* p) { return new YProgressBar(p, {}); });
+    RegisterControl<YScrollBar>("scrollbar", [](YControl* p)
+                                { return new YScrollBar(p, {}, 2, 0, 100, 0, 10, 1); });
     RegisterControl<YTracker>("tracker", [](YControl* p) { return new YTracker(p, {}); });
+    RegisterControl<YZoomer>("zoomer", [](YControl* p) { return new YZoomer(p, {}); });
+    RegisterControl<YSplitter>("splitter", [](YControl* p) { return new YSplitter(p, {}, false); });
 
     for (const char* type : ValueTypes)
         RegisterValue(type);

@@ -18,8 +18,12 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YTracker.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -219,10 +223,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 19);
+    EXPECT_EQ(loader.GetControlCount(), 23);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 19);
+    EXPECT_EQ(loader.GetControlCount(), 23);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -261,6 +265,15 @@ std::string DefaultsOf(const YControl& control)
     }
     if (auto* button = dynamic_cast<const YButton*>(&control))
         text += " handlers " + std::to_string(button->onButtonClick.GetHandlerCount());
+    if (auto* bar = dynamic_cast<const YProgressBar*>(&control))
+        text += " range " + std::to_string(bar->minimum) + ".." + std::to_string(bar->maximum) +
+                " at " + std::to_string(bar->GetValue()) + " ratio " +
+                std::to_string(control.GetLayoutRatio().x) + "," +
+                std::to_string(control.GetLayoutRatio().y);
+    if (auto* bar = dynamic_cast<const YScrollBar*>(&control))
+        text += " range " + std::to_string(bar->minimum) + ".." + std::to_string(bar->maximum) +
+                " at " + std::to_string(bar->position) + " page " + std::to_string(bar->pageSize) +
+                " step " + std::to_string(bar->step);
     if (auto* box = dynamic_cast<const YCheckBox*>(&control))
         text += " state " + std::to_string(box->GetState());
     return text;
@@ -302,6 +315,12 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
                            "text '' flags 24 ratio 100,100 handlers 0"},
         {"checkbox", "YCheckBox type 8 tabstop 1 passive 0 document 0 minimal 0x0 text '' "
                      "flags 24 ratio 100,100 state 0"},
+        {"progressbar", "YProgressBar type 16 tabstop 0 passive 1 document 0 minimal 0x0 range "
+                        "0.000000..100.000000 at 0.000000 ratio 100,0"},
+        {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "
+                      "0..100 at 0 page 10 step 1"},
+        {"zoomer", "YZoomer type 0 tabstop 0 passive 0 document 0 minimal 0x0"},
+        {"splitter", "YSplitter type 1 tabstop 0 passive 1 document 1 minimal 0x0"},
         {"tracker", "YTracker type 9 tabstop 1 passive 0 document 0 minimal 0x0 no value"},
         {"grid", "YLayoutGrid columns 1 rows 0"},
         {"top", "YLayoutTop direction 1"},
@@ -519,7 +538,8 @@ TEST(YXmlLoaderThreads, AFreshLoaderAskedByManyThreadsAtOnceAnswersEveryone)
                 while (ready.load() < 8)
                     std::this_thread::yield();
                 std::unique_ptr<YValue> made(loader.CreateValue(*value));
-                if (made != nullptr && loader.FindCreator(YString::FromLiteral("button")) != nullptr)
+                if (made != nullptr &&
+                    loader.FindCreator(YString::FromLiteral("button")) != nullptr)
                     ++found;
             });
     }
