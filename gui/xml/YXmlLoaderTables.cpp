@@ -1,7 +1,9 @@
 #include "foundation/YContent.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YComboEdit.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YEdit.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
@@ -19,6 +21,15 @@
 
 namespace
 {
+// The multi-line edit of a description takes the height a layout gives it.
+YMultiLineEdit* NewMultiLineEdit(YControl* parent)
+{
+    auto* edit = new YMultiLineEdit(parent, {}, {}, true);
+    edit->UpdateScrollBars();
+    edit->SetLayoutRatio(YPoint{edit->GetLayoutRatio().x, 100});
+    return edit;
+}
+
 // The empty caption a captioned control starts with: centred vertically, one line.
 YContent Caption()
 {
@@ -92,6 +103,10 @@ void YControl::YXmlLoader::RegisterAll()
                                      { return new YRepeaterButton(p, {}, Caption()); });
     RegisterControl<YCheckBox>("checkbox",
                                [](YControl* p) { return new YCheckBox(p, {}, Caption()); });
+    RegisterControl<YComboEdit>("comboedit",
+                                [](YControl* p) { return new YComboEdit(p, {}, true); });
+    RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
+    RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

@@ -15,8 +15,10 @@
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YComboEdit.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlContent.h"
+#include "gui/controls/YEdit.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
@@ -223,10 +225,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 23);
+    EXPECT_EQ(loader.GetControlCount(), 26);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 23);
+    EXPECT_EQ(loader.GetControlCount(), 26);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -274,6 +276,14 @@ std::string DefaultsOf(const YControl& control)
         text += " range " + std::to_string(bar->minimum) + ".." + std::to_string(bar->maximum) +
                 " at " + std::to_string(bar->position) + " page " + std::to_string(bar->pageSize) +
                 " step " + std::to_string(bar->step);
+    if (auto* edit = dynamic_cast<const YEdit*>(&control))
+        text += " text '" + Ascii(edit->GetText()) + "' multiline " +
+                std::to_string(edit->IsMultiLine()) + " key " +
+                std::to_string(edit->GetKeyButton() != nullptr) + " ratio " +
+                std::to_string(control.GetLayoutRatio().x) + "," +
+                std::to_string(control.GetLayoutRatio().y);
+    if (auto* combo = dynamic_cast<const YComboEdit*>(&control))
+        text += " menu button " + std::to_string(combo->GetMenuButton() != nullptr);
     if (auto* box = dynamic_cast<const YCheckBox*>(&control))
         text += " state " + std::to_string(box->GetState());
     return text;
@@ -315,6 +325,12 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
                            "text '' flags 24 ratio 100,100 handlers 0"},
         {"checkbox", "YCheckBox type 8 tabstop 1 passive 0 document 0 minimal 0x0 text '' "
                      "flags 24 ratio 100,100 state 0"},
+        {"comboedit", "YComboEdit type 14 tabstop 1 passive 0 document 0 minimal 0x0 text '' "
+                      "multiline 0 key 1 ratio 100,0 menu button 1"},
+        {"edit", "YEdit type 14 tabstop 1 passive 0 document 0 minimal 0x0 text '' multiline 0 "
+                 "key 1 ratio 100,0"},
+        {"multilineedit", "YMultiLineEdit type 14 tabstop 1 passive 0 document 0 minimal 0x0 "
+                          "text '' multiline 1 key 1 ratio 100,100"},
         {"progressbar", "YProgressBar type 16 tabstop 0 passive 1 document 0 minimal 0x0 range "
                         "0.000000..100.000000 at 0.000000 ratio 100,0"},
         {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "

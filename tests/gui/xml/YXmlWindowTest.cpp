@@ -7,6 +7,7 @@
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YEdit.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YTracker.h"
 #include "gui/images/YBitmap.h"
@@ -36,6 +37,8 @@ const char* const SettingsDialog =
     "<tracker id='gain' minclientsizex='150' minclientsizey='16'><value type='volume'/></tracker>"
     "<checkbox id='bypass' caption='Bypass' minclientsizex='70' minclientsizey='16'/>"
     "<checkbox id='solo' caption='Solo' minclientsizex='70' minclientsizey='16' check='1'/>"
+    "<static id='namelabel' caption='Name' minclientsizex='60' minclientsizey='16'/>"
+    "<edit id='name' minclientsizex='120' minclientsizey='16'/>"
     "</grid>"
     "</window>";
 
@@ -103,11 +106,11 @@ TEST_F(XmlWindowTest, ASettingsDialogFromItsDescriptionShowsAndTakesClicks)
     window.Open(YPoint{100, 100});
     Run();
 
-    const char* const names[] = {"title",          "ok",        "cancel",
-                                 "frequencylabel", "frequency", "gainlabel",
-                                 "gain",           "bypass",    "solo"};
-    ASSERT_EQ(window.GetChildCount(), 9);
-    for (int32_t i = 0; i < 9; ++i)
+    const char* const names[] = {"title",     "ok",        "cancel", "frequencylabel",
+                                 "frequency", "gainlabel", "gain",   "bypass",
+                                 "solo",      "namelabel", "name"};
+    ASSERT_EQ(window.GetChildCount(), 11);
+    for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(Ascii(window.GetChild(i)->GetName()), names[i]);
     ASSERT_EQ(window.GetLayouts().Count(), 3);
 
@@ -148,6 +151,14 @@ TEST_F(XmlWindowTest, ASettingsDialogFromItsDescriptionShowsAndTakesClicks)
     EXPECT_EQ(bypass.GetState(), 1);
     ClickOn(solo);
     EXPECT_EQ(solo.GetState(), 0);
+
+    // Characters typed after a click on the edit reach it.
+    auto& name = static_cast<YEdit&>(*Find(window, "name"));
+    ClickOn(name);
+    for (char16_t c : std::u16string(u"Low shelf"))
+        backend->Char(c);
+    Run();
+    EXPECT_EQ(Ascii(name.GetText()), "Low shelf");
 
     int clicks = 0;
     struct Counter : YEventTarget
