@@ -17,6 +17,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/lists/YListBox.h"
 #include "gui/xml/YXmlLoader.h"
 
 namespace
@@ -107,6 +108,7 @@ void YControl::YXmlLoader::RegisterAll()
                                 [](YControl* p) { return new YComboEdit(p, {}, true); });
     RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
     RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
+    RegisterControl<YListBox>("listbox", [](YControl* p) { return new YListBox(p, {}); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

@@ -31,6 +31,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YListBox.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YMLParser.h"
 #include "services/YXMLItem.h"
@@ -225,10 +226,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 26);
+    EXPECT_EQ(loader.GetControlCount(), 27);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 26);
+    EXPECT_EQ(loader.GetControlCount(), 27);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -284,6 +285,8 @@ std::string DefaultsOf(const YControl& control)
                 std::to_string(control.GetLayoutRatio().y);
     if (auto* combo = dynamic_cast<const YComboEdit*>(&control))
         text += " menu button " + std::to_string(combo->GetMenuButton() != nullptr);
+    if (auto* list = dynamic_cast<const YListBox*>(&control))
+        text += " items " + std::to_string(list->GetCount());
     if (auto* box = dynamic_cast<const YCheckBox*>(&control))
         text += " state " + std::to_string(box->GetState());
     return text;
@@ -331,6 +334,7 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
                  "key 1 ratio 100,0"},
         {"multilineedit", "YMultiLineEdit type 14 tabstop 1 passive 0 document 0 minimal 0x0 "
                           "text '' multiline 1 key 1 ratio 100,100"},
+        {"listbox", "YListBox type 17 tabstop 1 passive 0 document 0 minimal 0x0 items 0"},
         {"progressbar", "YProgressBar type 16 tabstop 0 passive 1 document 0 minimal 0x0 range "
                         "0.000000..100.000000 at 0.000000 ratio 100,0"},
         {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "
@@ -359,6 +363,20 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         else
             ADD_FAILURE() << c.element << " built nothing";
     }
+}
+
+TEST(YXmlLoaderCreators, ControlsReadTheSubElementsThatAreNotControls)
+{
+    auto root = Build("<control><listbox id='list'><item text='Low'/><item text='High'/>"
+                      "</listbox><comboedit id='combo'><items><item text='a'/><item text='b'/>"
+                      "<item text='c'/></items></comboedit></control>");
+    ASSERT_EQ(root->GetChildCount(), 2);
+    auto* list = dynamic_cast<YListBox*>(root->GetChild(0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 2);
+    auto* combo = dynamic_cast<YComboEdit*>(root->GetChild(1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetItems().size(), 3u);
 }
 
 TEST(YXmlLoaderCreators, AnErrorInTheMiddleLeavesWhatWasBuiltAndBuildsNoMore)
