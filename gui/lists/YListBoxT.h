@@ -21,6 +21,15 @@
 #include "services/YXMLItem.h"
 
 template <class Items> struct YListItemOf;
+
+// Traits with "static constexpr bool ExactTextsFirst = true" have texts that may
+// differ only in case (file names): a lookup by text takes an exact match before
+// the first one that ignores case and accents.
+template <class Traits>
+concept YListExactTextsFirst = requires
+{
+    requires Traits::ExactTextsFirst;
+};
 template <class Item> struct YListItemOf<YList<Item, 2>>
 {
     using Type = Item;
@@ -882,6 +891,14 @@ template <class Items> int32_t YListBoxT<Items>::FindItemByText(const YString& t
     YTreeLocker lock(this, YERWLock::Read);
     if (text.IsEmpty())
         return -1;
+    if constexpr (YListExactTextsFirst<Traits>)
+    {
+        for (int32_t i = 0; i < GetCount(); ++i)
+        {
+            if (Traits::GetText(*GetItem(i)) == text)
+                return i;
+        }
+    }
     for (int32_t i = 0; i < GetCount(); ++i)
     {
         if (YStringConversion::CompareNoCase(Traits::GetText(*GetItem(i)), 0, text, 0,
