@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YList.h"
+#include "gui/lists/YListBoxControlStateT.h"
 #include "gui/lists/YListBoxItem.h"
 #include "gui/lists/YListBoxT.h"
 
@@ -50,7 +51,7 @@ template <class Owner, auto Records> struct YListItemTraits<YControllerListBoxIt
     }
     static YContent GetContent(const Item& item)
     {
-        return YContent::FromText(item.GetRecord().parameterName, 8 | YContentData::SingleLine);
+        return YListBoxSupport::MakeTextContent(item.GetRecord().parameterName);
     }
     static YString GetText(const Item& item) { return item.GetRecord().parameterName; }
     static void Delete(Item* item) noexcept { delete item; }
@@ -58,10 +59,11 @@ template <class Owner, auto Records> struct YListItemTraits<YControllerListBoxIt
 
 // The list over the controller items: its state is the control's alone, and a
 // restored state clears the selection but never the records' enabled bytes.
-template <class Item> class YControllerListBoxT : public YListBoxT<YList<Item, 2>>
+template <class Item>
+class YControllerListBoxT : public YListBoxControlStateT<YList<Item, 2>, YListItemFlags::Selected>
 {
 public:
-    using Base = YListBoxT<YList<Item, 2>>;
+    using Base = YListBoxControlStateT<YList<Item, 2>, YListItemFlags::Selected>;
     static constexpr int32_t ControllerCount = 32;
 
     // The list of the owner's 32 records, each row with a check box.
@@ -71,19 +73,5 @@ public:
         this->SetFlag(Base::ItemChecks, true);
         for (int32_t i = 0; i < ControllerCount; ++i)
             this->AddItem(new Item(owner, i));
-    }
-
-    bool StoreState(YXMLItem& state) override
-    {
-        YTreeLocker lock(this, YERWLock::Read);
-        return YControl::StoreState(state);
-    }
-    void RestoreState(YXMLItem& state) override
-    {
-        YControl::RestoreState(state);
-        YTreeLocker lock(this, YERWLock::Write);
-        for (int32_t i = 0; i < this->GetCount(); ++i)
-            this->GetItem(i)->flags &= static_cast<uint8_t>(~YListItemFlags::Selected);
-        this->Invalidate();
     }
 };

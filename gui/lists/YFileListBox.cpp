@@ -11,7 +11,7 @@ template class YListBoxT<YList<YFileListBoxItem, 2>>;
 
 YContent YFileListBoxItem::GetContent() const
 {
-    YContent content = YContent::FromText(displayText, TextFlags);
+    YContent content = YListBoxSupport::MakeTextContent(displayText);
     YContentData& data = content.MakePrivate();
     data.alignment = 1; // left, centred
     if (icon != nullptr && icon->GetWidth() != 0 && icon->GetHeight() != 0)

@@ -15,8 +15,6 @@ class YFileListBoxItem
 public:
     // Bit of kind.
     static constexpr uint32_t Folder = 1;
-    // Text flags of the caption: the default 8 and single line.
-    static constexpr uint8_t TextFlags = 8 | YContentData::SingleLine;
 
     YFileListBoxItem() = default;
     YFileListBoxItem(const YString& name, const YString& displayText, bool folder)

@@ -30,6 +30,15 @@ concept YListExactTextsFirst = requires
 {
     requires Traits::ExactTextsFirst;
 };
+
+// Traits with "static constexpr bool StyleRowHeight = true" have rows exactly the
+// style's list row height (size 6, unscaled) where heights are measured.
+template <class Traits>
+concept YListStyleRowHeight = requires
+{
+    requires Traits::StyleRowHeight;
+};
+
 template <class Item> struct YListItemOf<YList<Item, 2>>
 {
     using Type = Item;
@@ -202,6 +211,9 @@ protected:
     ColumnWalk WalkColumns(int32_t start) const;
 
 private:
+    // The item list the list made itself, which it frees.
+    Items* createdItems = nullptr;
+
     static int32_t Clamp32(int64_t value) noexcept
     {
         return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -230,7 +242,9 @@ YListBoxT<Items>::YListBoxT(YControl* parent, const YString& name) : YControl(pa
 template <class Items> YListBoxT<Items>::~YListBoxT()
 {
     OnItemCheck.CancelPending();
-    if (items != nullptr)
+    // A list handed in by an owner that keeps its items (an editor's view of a
+    // graph's records) stays as it is.
+    if (items != nullptr && (HasFlag(OwnsItems) || items == createdItems))
     {
         if (HasFlag(OwnsItems))
         {
@@ -239,8 +253,13 @@ template <class Items> YListBoxT<Items>::~YListBoxT()
         }
         items->Clear(true);
         delete items;
-        items = nullptr;
     }
+    if (createdItems != nullptr && createdItems != items)
+    {
+        createdItems->Clear(true);
+        delete createdItems;
+    }
+    items = createdItems = nullptr;
 }
 
 // --- Items
@@ -249,7 +268,7 @@ template <class Items> void YListBoxT<Items>::CreateItemList()
 {
     YTreeLocker lock(this, YERWLock::Write);
     if (items == nullptr)
-        items = new Items();
+        items = createdItems = new Items();
 }
 
 template <class Items> void YListBoxT<Items>::AddItem(Item* item)
@@ -340,6 +359,11 @@ template <class Items> int32_t YListBoxT<Items>::MeasureItemHeight(int32_t index
     YTreeLocker lock(this, YERWLock::Read);
     if (!IsValidIndex(index))
         return 0;
+    if constexpr (YListStyleRowHeight<Traits>)
+    {
+        YStyle* style = ListStyle();
+        return style != nullptr ? style->GetSize(YStyleSizeDefaultListBoxItemHeight) : 0;
+    }
     const YRectangle& client = GetClientRect();
     int32_t width = client.right - client.left + 1;
     YStyle* style = ListStyle();

@@ -4,7 +4,7 @@ template class YListBoxT<YList<YStringListBoxItem, 2>>;
 
 YContent YStringListBoxItem::MakeContent() const
 {
-    return YContent::FromText(text, TextFlags);
+    return YListBoxSupport::MakeTextContent(text);
 }
 
 void YStringListBoxItem::SetData(int32_t mode, uint64_t value)

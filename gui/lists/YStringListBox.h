@@ -15,9 +15,6 @@ class YStringListBoxItem
 public:
     // The data belongs to the item and is deleted with it.
     static constexpr int32_t OwnedData = 2;
-    // Text flags of the made content: the default 8 and single line, so that the
-    // height does not depend on the width.
-    static constexpr uint8_t TextFlags = 8 | YContentData::SingleLine;
 
     YStringListBoxItem() = default;
     explicit YStringListBoxItem(const YString& text, uint8_t flags = YListItemFlags::Enabled |
@@ -29,7 +26,8 @@ public:
     YStringListBoxItem& operator=(const YStringListBoxItem&) = delete;
     ~YStringListBoxItem() { SetData(0, 0); }
 
-    // A fresh content showing the text on one line.
+    // A fresh content showing the text on one line, so that its height does not
+    // depend on the width.
     YContent MakeContent() const;
     // Deletes owned data first; mode OwnedData makes the item own the object the
     // value points to.
