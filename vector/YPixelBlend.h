@@ -1,6 +1,7 @@
 #pragma once
 
-// The renderer's colour operations on four pixels at a time. A pixel is a
+// The renderer's colour operations on four pixels at a time (Lighten, Darken
+// and the four contrast rules on eight, a last four alone). A pixel is a
 // 32-bit word of bytes blue, green, red, alpha (in memory order), straight
 // alpha; every channel is combined by the same integer products, truncations
 // and divisions as the renderer's scalar rules, so a row written here holds

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "foundation/YEvent.h"
-#include "gui/controls/YControl.h"
+#include "gui/controls/YControlContent.h"
+#include "gui/controls/YValueHolder.h"
 
 // The standard buttons one constructor makes.
 enum class YStandardButton : int32_t
@@ -16,52 +17,158 @@ enum class YStandardButton : int32_t
     Process = 5
 };
 
-// A push button, as far as the style's caption panels and the dialogs' button
-// rows need one: what it shows (a standard icon, another one while switched),
-// whether clicking switches it, its standard kind, whether it is its window's
-// default button, and its click notification. Enabling, help, the minimal
-// client size and the right-button release (onRightClick) are the control's.
-// The button control completes the class.
-class YButton : public YControl
+// The push button: shows a content (another one while switched, when it has one),
+// reacts to the left button and to Enter, and posts its click. It serves as a toggle,
+// as a member of a radio group (buttons sharing one integer, each standing for one
+// value of it), as a default button of its window and as a modal-result button (a
+// click ends its window's modal loop with a number).
+class YButton : public YControlContent
 {
 public:
+    // Options in flag byte 10.
+    static constexpr uint8_t Switchable = 1;
+    static constexpr uint8_t Unswitchable = 2;
+    static constexpr uint8_t HasSwitchedContent = 4;
+    static constexpr uint8_t IsDefaultButton = 8;
+    static constexpr uint8_t Pressed = 16;
+    static constexpr uint8_t KeyPressed = 32;
+    static constexpr uint8_t ShadeIdle = 64;
+    static constexpr uint8_t NoHighlight = 128;
+
+    // The button shows the content.
+    YButton(YControl* parent, const YString& name, const YContent& content);
     // The button shows the standard icon (YStdIcon, -1 none).
     YButton(YControl* parent, const YString& name, int32_t icon);
-    // A standard button of the kind.
+    // A standard button of the kind: its translated word and icon, and its modal value;
+    // a kind outside the table gives an empty content and no modal value.
     YButton(YControl* parent, const YString& name, YStandardButton kind);
+    ~YButton() override;
 
+    // "switchable", "unswitchable", "switched", "switchedvalue", "unswitchedvalue",
+    // "modalvalue", "showbackground" and "default" after the content description.
+    void LoadFromXml(YXMLItem& element) override;
+    // The control's state with the pressed bit while switched or held.
+    YDrawState GetDrawState() const override;
+    // A button without background draws its own highlight.
+    void DrawBackground(YDrawer& drawer) override;
+    // Enter reaching a default button through its window.
+    int32_t OnInputEvent(const YControlEvent& event) override;
+    int32_t OnEvent(const YControlEvent& event) override;
+    int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // The switched state under "switched" (1 or 0).
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
+    // The content is made private and centred.
+    void PrepareContent(YContent& content) override;
+    // The switched content while the button has one and is switched.
+    YContent GetContent() override;
+
+    // A click: a switchable button switches and posts its change, the click is posted,
+    // and a modal value ends the window's modal loop with it.
+    virtual void Click(int32_t x = 0, int32_t y = 0);
+    virtual void OnMousePress(int32_t x, int32_t y);
+    // Clicks when the point (window coordinates) lies on the button.
+    virtual void OnMouseRelease(int32_t x, int32_t y);
+    virtual void OnKeyPress(int32_t x, int32_t y);
+    virtual void OnKeyRelease(int32_t x, int32_t y);
+
+    // The content shown while switched.
+    void SetSwitchedContent(const YContent& content);
+    // The icon shown (a new content of it); -1 shows nothing.
     int32_t GetIcon() const noexcept { return m_icon; }
-    void SetIcon(int32_t icon) noexcept { m_icon = icon; }
-    // The icon shown while switched; -1 shows the normal one.
+    void SetIcon(int32_t icon);
+    // The icon shown while switched; -1 shows the normal content.
     int32_t GetSwitchedIcon() const noexcept { return m_switchedIcon; }
-    void SetSwitchedIcon(int32_t icon) noexcept { m_switchedIcon = icon; }
-    bool IsSwitchable() const noexcept { return m_switchable; }
-    void SetSwitchable(bool switchable) noexcept { m_switchable = switchable; }
-    // A switchable button a click does not switch back.
-    bool IsUnswitchable() const noexcept { return m_unswitchable; }
-    void SetUnswitchable(bool unswitchable) noexcept { m_unswitchable = unswitchable; }
-    bool IsSwitched() const noexcept { return m_switched; }
-    void Switch(bool switched) noexcept { m_switched = switched; }
+    void SetSwitchedIcon(int32_t icon);
+
+    bool IsSwitchable() const noexcept { return HasOption(Switchable); }
+    void SetSwitchable(bool switchable) noexcept { SetOption(Switchable, switchable); }
+    // A chosen group member a click switches off.
+    bool IsUnswitchable() const noexcept { return HasOption(Unswitchable); }
+    void SetUnswitchable(bool unswitchable) noexcept { SetOption(Unswitchable, unswitchable); }
+    // A group member: the group value equals its switched value; else its own state.
+    bool IsSwitched() const;
+    // Switched, or held by the mouse or by Enter.
+    bool IsDrawnPressed() const;
+    // A toggle takes the state; a group member becomes the group's choice, or, chosen
+    // and unswitchable, lets the group go.
+    void Switch(bool on);
+    // Binds the state to the caller's variable, writes a plain value, or goes back to
+    // the own state; repaints on a change.
+    void SetSwitched(const YValueHolder<bool>& state);
+    // Joins the radio group of the shared value, standing for the switched value. The
+    // next member follows in the group's chain.
+    void SetGroup(int32_t* groupValue, int32_t switchedValue, YButton* nextInGroup);
+    int32_t GetSwitchedValue() const noexcept { return m_switchedValue; }
+    void SetUnswitchedValue(int32_t value);
+    int32_t GetUnswitchedValue() const noexcept { return m_unswitchedValue; }
+    YButton* GetNextInGroup() const noexcept { return m_nextInGroup; }
+    // Type 6 with the style's background, 1 without.
+    void SetDrawBackground(bool draw);
+    // The result a click closes the window with (YModalValue, 0 none).
+    int32_t GetModalValue() const noexcept { return m_modalValue; }
+    void SetModalValue(int32_t value) noexcept { m_modalValue = value; }
     // The kind a standard button was made as; -1 for another button.
     int32_t GetStandardKind() const noexcept { return m_standardKind; }
-    // Makes the button a default button of its window: drawn in the bold font (1)
-    // and added to the window's default buttons.
+    // Makes the button a default button of its window: drawn in the bold font (1) and
+    // hearing the Enter key its window leaves unhandled.
     void SetDefault();
-    bool IsDefault() const noexcept { return m_default; }
+    bool IsDefault() const noexcept { return HasOption(IsDefaultButton); }
+    bool HasOption(uint8_t option) const noexcept { return (Flags().Byte(10) & option) != 0; }
+    void SetOption(uint8_t option, bool on) noexcept;
 
-    // A click as the user makes it: a switchable button switches (off only
-    // when it may), then onButtonClick is called with the button as sender.
-    void Click();
-
-    // The button's click; the control's onClick is the plain release over it.
+    // The colour number of the highlight of a button without background.
+    int32_t highlightColorIndex = 1;
+    // The click, with the button and the click position.
     YEvent<YOnClickParams> onButtonClick;
 
+protected:
+    // The Enter key's press and release as both the focused button and a default button
+    // take them; 0 for other events.
+    int32_t HandleEnter(const YControlEvent& event);
+
 private:
-    int32_t m_icon;
+    void Unlink() noexcept;
+
+    YContent m_switchedContent;
+    int32_t m_modalValue = 0;
+    YValueHolder<bool> m_switched{false};
+    int32_t* m_groupValue = nullptr;
+    int32_t m_switchedValue = 0;
+    int32_t m_unswitchedValue = -1;
+    YButton* m_nextInGroup = nullptr;
+    int32_t m_icon = -1;
     int32_t m_switchedIcon = -1;
-    bool m_switchable = false;
-    bool m_unswitchable = false;
-    bool m_switched = false;
     int32_t m_standardKind = -1;
-    bool m_default = false;
+};
+
+// A button that clicks on the press and again while held, each interval 90 % of the
+// last (at least the minimal interval).
+class YRepeaterButton : public YButton
+{
+public:
+    YRepeaterButton(YControl* parent, const YString& name, const YContent& content);
+
+    void OnMousePress(int32_t x, int32_t y) override { OnPress(x, y); }
+    void OnMouseRelease(int32_t x, int32_t y) override { OnRelease(x, y); }
+    void OnKeyPress(int32_t x, int32_t y) override { OnPress(x, y); }
+    void OnKeyRelease(int32_t x, int32_t y) override { OnRelease(x, y); }
+    void OnTimer() override;
+
+    int32_t currentInterval = 0;
+    int32_t minimalInterval = 40;
+    int32_t initialInterval = 200;
+
+private:
+    void OnPress(int32_t x, int32_t y);
+    void OnRelease(int32_t x, int32_t y);
+};
+
+// A large button of one styled-text row: an icon, a bold title and a description.
+class YButtonWithInfo : public YButton
+{
+public:
+    // Icon -1 shows none.
+    YButtonWithInfo(YControl* parent, const YString& name, const YString& title,
+                    const YString& description, int32_t icon);
 };

@@ -30,6 +30,8 @@ public:
     // An 8-pixel gap at its right when other buttons precede it.
     static constexpr uint32_t Separate = 16;
     static constexpr uint32_t Enabled = 32;
+    // The tag under which the button control that shows it carries it.
+    static constexpr uint32_t ControlTag = YAttachmentTag("CCBI");
 
     explicit YCaptionButton(int32_t icon, bool switchable = false)
         : flags(Shown | Unswitchable | Enabled | (switchable ? Switchable : 0)), icon(icon)

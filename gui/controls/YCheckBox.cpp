@@ -1,7 +1,226 @@
 #include "gui/controls/YCheckBox.h"
 
-YBitmap* YCheckBox::GetStateImage(int32_t, uint8_t& opacity) const
+#include <algorithm>
+
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YControlInternal.h"
+#include "gui/stml/YSTML.h"
+#include "services/YXMLItem.h"
+
+namespace
 {
-    opacity = 255;
-    return nullptr;
+constexpr uint32_t EnterKey = 13;
+
+YValueHolder<int8_t> Clamped(const YValueHolder<int8_t>& state)
+{
+    if (state.IsBound() || !state.IsAssigned())
+        return state;
+    return YValueHolder<int8_t>(std::clamp<int8_t>(state.Get(), 0, 2));
+}
+
+void RemoveFrom(YList<YCheckBox*>& list, YCheckBox* box)
+{
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i] == box)
+            list.RemoveAt(i);
+}
+} // namespace
+
+YCheckBoxGroup::~YCheckBoxGroup()
+{
+    for (int32_t i = 0; i < members.Count(); ++i)
+        members[i]->m_group = nullptr;
+}
+
+YCheckBox::YCheckBox(YControl* parent, const YString& name, const YContent& content,
+                     const YValueHolder<int8_t>& state)
+    : YControlContent(parent, name, content)
+{
+    m_checked.Assign(Clamped(state));
+    m_defaultState = m_checked.Get();
+    SetControlType(YControlTypeCheckBox);
+    SetDefaultSizeFromStyle();
+}
+
+YCheckBox::YCheckBox(YControl* parent, const YString& name)
+    : YCheckBox(parent, name, YContent::FromText(YString(), 24))
+{
+}
+
+YCheckBox::~YCheckBox()
+{
+    SetGroup(nullptr);
+}
+
+void YCheckBox::SetGroup(YCheckBoxGroup* group)
+{
+    if (group == m_group)
+        return;
+    if (m_group != nullptr)
+    {
+        RemoveFrom(m_group->members, this);
+        if (m_group->current == this)
+            m_group->current = nullptr;
+    }
+    m_group = group;
+    if (group != nullptr)
+        group->members.Add(this);
+}
+
+void YCheckBox::SetThreeState(bool on) noexcept
+{
+    uint8_t& byte = Flags().Byte(10);
+    byte = static_cast<uint8_t>(on ? byte | ThreeState : byte & ~ThreeState);
+}
+
+int32_t YCheckBox::GetState() const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    const int32_t state = m_checked.Get();
+    return state >= 0 && state <= 2 ? state : 0;
+}
+
+void YCheckBox::SetState(int32_t state)
+{
+    SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(state)));
+}
+
+void YCheckBox::SetChecked(const YValueHolder<int8_t>& state)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (!m_checked.Assign(state))
+        return;
+    Invalidate();
+    if (m_group == nullptr)
+        return;
+    for (int32_t i = 0; i < m_group->members.Count(); ++i)
+    {
+        YCheckBox* member = m_group->members[i];
+        if (member->m_checked.Set(member == this ? 1 : 0))
+            member->Invalidate();
+    }
+    m_group->current = this;
+}
+
+void YCheckBox::Toggle(int32_t, int32_t)
+{
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        const int32_t state = GetState();
+        const int32_t next = IsThreeState() ? (state + 1) % 3 : (state == 0 ? 1 : 0);
+        SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(next)));
+    }
+    PostChange();
+}
+
+YBitmap* YCheckBox::GetStateImage(int32_t state, uint8_t& opacity) const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    int32_t slot = 0;
+    switch (state)
+    {
+    case 0:
+        slot = 1;
+        break;
+    case 1:
+        slot = 0;
+        break;
+    case 2:
+        slot = 2;
+        break;
+    default:
+        throw YException(YString::FromLiteral("Invalid checkbox state to get image to."));
+    }
+    opacity = m_opacities[slot];
+    return m_images[slot];
+}
+
+void YCheckBox::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    YControlContent::GetMinimalSize(width, height);
+    if (YStyle* style = GetStyle())
+        width = YAddSaturated(width, style->GetSize(YStyleSizeCheckBoxIconSize));
+}
+
+void YCheckBox::AddDecorationSize(YRectangle& inner, YRectangle& client)
+{
+    const int32_t room =
+        GetStyle() != nullptr ? GetStyle()->GetSize(YStyleSizeCheckBoxIconSize) : 0;
+    inner.left = YAddSaturated(inner.left, room);
+    client.left = YAddSaturated(client.left, room);
+}
+
+int32_t YCheckBox::OnEvent(const YControlEvent& event)
+{
+    if (event.code == YControlEvent::LeftPress)
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        if (IsPointInside(event.x, event.y))
+            Toggle(event.x, event.y);
+        return 1;
+    }
+    if (event.key == EnterKey && event.code == YControlEvent::KeyPress)
+    {
+        Toggle(event.x, event.y);
+        return 1;
+    }
+    if (event.key == EnterKey && event.code == YControlEvent::KeyRelease)
+        return 1;
+    return YControlContent::OnEvent(event);
+}
+
+int32_t YCheckBox::GetCursor(int32_t, int32_t, YCursor*&)
+{
+    return YStdCursorLink;
+}
+
+bool YCheckBox::StoreState(YXMLItem& element)
+{
+    YControlContent::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(GetState()));
+    return true;
+}
+
+void YCheckBox::RestoreState(YXMLItem& element)
+{
+    YControlContent::RestoreState(element);
+    YString value;
+    const int32_t state =
+        YFindXmlAttribute(element, "check", value) ? YReadXmlInteger(value) : m_defaultState;
+    SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(state)));
+}
+
+void YCheckBox::LoadFromXml(YXMLItem& element)
+{
+    YControlContent::LoadFromXml(element);
+    YString value;
+    if (YFindXmlAttribute(element, "threestate", value))
+    {
+        uint8_t& byte = Flags().Byte(10);
+        byte = static_cast<uint8_t>((byte & ~ThreeState) |
+                                    static_cast<uint8_t>(YReadXmlInteger(value)));
+        UpdateDisplay();
+    }
+    if (YFindXmlAttribute(element, "default", value))
+        m_defaultState = static_cast<int8_t>(YReadXmlInteger(value));
+    if (YFindXmlAttribute(element, "check", value))
+        SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(YReadXmlInteger(value))));
+}
+
+YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parent, const YString& name, const YString& title,
+                                     const YString& description, const YValueHolder<int8_t>& state)
+    : YCheckBox(parent, name, YContent::FromText(YString(), 24), state)
+{
+    const YString text =
+        YFormat(YString::FromLiteral("<b>{0}</b><p>{1}")).Arg(title).Arg(description).ToString();
+    auto* document = new YSTML();
+    YContent content = YContent::Create();
+    content.MakePrivate().SetSTMLDocument(document);
+    document->SetText(text);
+    SetContent(content);
+    YContent& held = GetContentHolder();
+    held.MakePrivate().alignment = 1;
 }

@@ -270,6 +270,14 @@ YString YControl::GetCaption() const
     return m_caption;
 }
 
+YContent YControl::GetCaptionContent() const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    if (!m_captionContent.IsNull())
+        return m_captionContent;
+    return YContent::FromText(m_caption, 24);
+}
+
 void YControl::SetHelp(const YString& text)
 {
     YTreeLocker lock(this, YERWLock::Write);

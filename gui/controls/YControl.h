@@ -30,6 +30,7 @@ class YControl;
 class YCursor;
 class YDrawer;
 class YLayout;
+class YStatic;
 class YStyle;
 class YWindow;
 class YWindowSystem;
@@ -128,7 +129,10 @@ public:
     virtual YString GetCaption() const;
     int32_t GetCaptionType() const noexcept { return m_captionType; }
     // The cached caption content of the style (null when there is none).
-    const YContent& GetCaptionContent() const noexcept { return m_captionContent; }
+    const YContent& GetCachedCaptionContent() const noexcept { return m_captionContent; }
+    // What the style draws as the caption: the cached content, else a fresh one-line
+    // content of the caption text (not cached).
+    YContent GetCaptionContent() const;
     void SetCaptionContent(const YContent& content) { m_captionContent = content; }
     const YString& GetHelp() const noexcept { return m_help; }
     // Replaces the help text; no repaint.
@@ -671,6 +675,18 @@ public:
     // The action of the caption's close button: the window is cancelled when it may
     // close.
     void CloseButtonAction();
+    // The action of a caption button control the style shows for a YCaptionButton: the
+    // control's switched state goes into the caption button's state, then its click
+    // handlers run at once. Nothing for a control that carries no caption button.
+    static void CaptionButtonAction(YControl* pressed);
+    // Docks an "OK" and a "Cancel" button (modal values 1 and 2) at the bottom in a
+    // layout that comes before the window's others; both become default buttons unless
+    // noDefault.
+    void AddOkCancelButtons(bool noDefault);
+    // A label "<control name>Label" with the content in front of the control, both in
+    // this container's last layout (a new two-column grid when it has none); the label
+    // follows the control's enabling and visibility.
+    YStatic* AddLabel(const YContent& label, YControl* control);
 
     // --- Tree services
 

@@ -1,4 +1,6 @@
 #include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlArray.h"
 #include "gui/controls/YControlInternal.h"
@@ -255,6 +257,26 @@ void YControl::CloseButtonAction()
 {
     if (QueryClose())
         CancelWindow();
+}
+
+void YControl::CaptionButtonAction(YControl* pressed)
+{
+    auto* button = dynamic_cast<YButton*>(pressed);
+    if (button == nullptr)
+        return;
+    auto* captionButton =
+        dynamic_cast<YCaptionButton*>(button->GetAttachments().Find(YCaptionButton::ControlTag));
+    if (captionButton == nullptr)
+        return;
+    bool switched = false;
+    {
+        YTreeLocker lock(button, YERWLock::Read);
+        switched = button->IsSwitched();
+    }
+    captionButton->State() = switched;
+    YCaptionButtonClickParams params;
+    params.button = captionButton;
+    captionButton->onClick.Fire(params);
 }
 
 // --- Layout page switching ---

@@ -72,6 +72,7 @@
     X(AcceptsDroppedFiles, 8, 4)                                                                   \
     X(SizeIsMinimal, 8, 5)                                                                         \
     X(Interactive, 8, 6)                                                                           \
+    X(Selected, 8, 7)                                                                              \
     X(Documented, 9, 0)                                                                            \
     X(NoMouseCapture, 9, 1)                                                                        \
     X(RatioFromMinimalSize, 9, 3)                                                                  \

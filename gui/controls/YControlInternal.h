@@ -7,6 +7,8 @@
 #include "gui/controls/YControlFlags.h"
 
 class YControl;
+class YString;
+class YXMLItem;
 class YRenderer_YBitmap;
 class YStyle;
 class YWindowSystem;
@@ -30,6 +32,13 @@ inline int32_t YAddSaturated(int32_t a, int64_t b) noexcept
 {
     return YSaturate(static_cast<int64_t>(a) + b);
 }
+
+// An integer of an XML attribute: an optional "-" and the decimal digits that follow, up
+// to the first other character (none read as 0), held to the 32-bit range.
+int32_t YReadXmlInteger(const YString& text);
+// Whether the element has the attribute (its name looked up without regard to case),
+// and its text.
+bool YFindXmlAttribute(YXMLItem& element, const char* name, YString& value);
 
 // The part two rectangles share (empty when none), and a rectangle moved.
 inline YRectangle YIntersect(const YRectangle& a, const YRectangle& b) noexcept

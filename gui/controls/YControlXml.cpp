@@ -4,19 +4,25 @@
 #include "gui/controls/YControlInternal.h"
 #include "services/YXMLItem.h"
 
-namespace
-{
-// An optional "-" and the decimal digits that follow, up to the first other
-// character; none read as 0. The value is held to the 32-bit range.
-int32_t ReadInteger(const YString& text)
+int32_t YReadXmlInteger(const YString& text)
 {
     return YSaturate(YStringConversion::StringToInteger(text));
 }
 
+bool YFindXmlAttribute(YXMLItem& element, const char* name, YString& value)
+{
+    if (!element.HasAttribute(YString::FromLiteral(name)))
+        return false;
+    value = element.GetCachedAttribute();
+    return true;
+}
+
+namespace
+{
 // A flag attribute: 0 clears the flag, any other number sets it.
 template <YControlFlag Flag> void ApplyFlag(YControl& control, const YString& text)
 {
-    control.Flags().Set(Flag, ReadInteger(text) != 0);
+    control.Flags().Set(Flag, YReadXmlInteger(text) != 0);
 }
 
 struct Attribute
@@ -30,35 +36,36 @@ struct Attribute
 // The common attributes, in the order they are read: where two touch the same
 // property the later one wins ("captiontype" after "caption").
 const Attribute Attributes[] = {
-    {"visible", nullptr, [](YControl& c, const YString& t) { c.SetVisible(ReadInteger(t) != 0); }},
+    {"visible", nullptr,
+     [](YControl& c, const YString& t) { c.SetVisible(YReadXmlInteger(t) != 0); }},
     {"controltype", nullptr,
      [](YControl& c, const YString& t) { c.SetControlType(YParseControlType(t)); }},
-    {"enabled", nullptr, [](YControl& c, const YString& t) { c.Enable(ReadInteger(t) != 0); }},
+    {"enabled", nullptr, [](YControl& c, const YString& t) { c.Enable(YReadXmlInteger(t) != 0); }},
     {"tabstop", nullptr, ApplyFlag<YControlFlag::TabStop>},
     {"font", nullptr, [](YControl& c, const YString& t) { c.SetFont(YParseStdFont(t)); }},
     {"posx", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetPosition(YPoint{ReadInteger(t), c.GetPosition().y});
+         c.SetPosition(YPoint{YReadXmlInteger(t), c.GetPosition().y});
      }},
     {"posy", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetPosition(YPoint{c.GetPosition().x, ReadInteger(t)});
+         c.SetPosition(YPoint{c.GetPosition().x, YReadXmlInteger(t)});
      }},
     {"sizex", nullptr,
      [](YControl& c, const YString& t) {
-         c.StoreSize(YSize{ReadInteger(t), c.GetSize().height});
+         c.StoreSize(YSize{YReadXmlInteger(t), c.GetSize().height});
      }},
     {"sizey", nullptr,
      [](YControl& c, const YString& t) {
-         c.StoreSize(YSize{c.GetSize().width, ReadInteger(t)});
+         c.StoreSize(YSize{c.GetSize().width, YReadXmlInteger(t)});
      }},
     {"minclientsizex", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetMinimalClientSize(YSize{ReadInteger(t), c.GetMinimalClientSize().height});
+         c.SetMinimalClientSize(YSize{YReadXmlInteger(t), c.GetMinimalClientSize().height});
      }},
     {"minclientsizey", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetMinimalClientSize(YSize{c.GetMinimalClientSize().width, ReadInteger(t)});
+         c.SetMinimalClientSize(YSize{c.GetMinimalClientSize().width, YReadXmlInteger(t)});
      }},
     {"autodetectminimalsize", nullptr, ApplyFlag<YControlFlag::AutoDetectMinimalSize>},
     {"overlaycontrol", nullptr, ApplyFlag<YControlFlag::Overlay>},
@@ -67,27 +74,27 @@ const Attribute Attributes[] = {
     {"plasticadaptsize", nullptr, ApplyFlag<YControlFlag::PlasticAdaptSize>},
     {"collapsable", nullptr, ApplyFlag<YControlFlag::Collapsable>},
     {"collapsed", nullptr,
-     [](YControl& c, const YString& t) { c.SetCollapsed(ReadInteger(t) != 0); }},
+     [](YControl& c, const YString& t) { c.SetCollapsed(YReadXmlInteger(t) != 0); }},
     {"layoutratiox", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutRatio(YPoint{ReadInteger(t), c.GetLayoutRatio().y});
+         c.SetLayoutRatio(YPoint{YReadXmlInteger(t), c.GetLayoutRatio().y});
      }},
     {"layoutratioy", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutRatio(YPoint{c.GetLayoutRatio().x, ReadInteger(t)});
+         c.SetLayoutRatio(YPoint{c.GetLayoutRatio().x, YReadXmlInteger(t)});
      }},
     {"layoutborderx", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutBorder(YPoint{ReadInteger(t), c.GetLayoutBorder().y});
+         c.SetLayoutBorder(YPoint{YReadXmlInteger(t), c.GetLayoutBorder().y});
      }},
     {"layoutbordery", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutBorder(YPoint{c.GetLayoutBorder().x, ReadInteger(t)});
+         c.SetLayoutBorder(YPoint{c.GetLayoutBorder().x, YReadXmlInteger(t)});
      }},
     {"clientlayout", "0",
      [](YControl& c, const YString& t)
      {
-         if (ReadInteger(t) != 0 && c.GetParent() != nullptr)
+         if (YReadXmlInteger(t) != 0 && c.GetParent() != nullptr)
              c.GetParent()->SetClientControl(&c);
      }},
     {"layoutplacement", nullptr,
@@ -99,7 +106,7 @@ const Attribute Attributes[] = {
     {"showhelp", "1",
      [](YControl& c, const YString& t)
      {
-         if (ReadInteger(t) != 0)
+         if (YReadXmlInteger(t) != 0)
              c.SetCaptionButtons(static_cast<uint8_t>(c.GetCaptionButtonFlags() | 8));
      }},
     {"help", nullptr, [](YControl& c, const YString& t) { c.SetHelp(t); }},

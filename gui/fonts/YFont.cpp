@@ -413,9 +413,24 @@ void YFont::ReScanSystemFonts()
 
 void YFont::GetTextSize(const YString& text, int32_t& width, int32_t& height) const
 {
-    YTextSource source{text, const_cast<YFont&>(*this), 0};
-    YTextLayout layout;
-    YTextLayout::Compute(layout, YRectangle{0, 0, 2147483645, 2147483645}, source, 0);
-    width = layout.widest;
-    height = layout.totalHeight;
+    YTextLayout::Measure(text, const_cast<YFont&>(*this), YRectangle{0, 0, 2147483645, 2147483645},
+                         0, width, height);
+}
+
+// Measuring renders glyphs into the cache, which is no visible change of the font.
+void YFont::LayOutText(const YString& text, uint8_t flags, int32_t right, int32_t bottom,
+                       int32_t& width, int32_t& height) const
+{
+    YTextLayout::Measure(text, const_cast<YFont&>(*this), YRectangle{0, 0, right, bottom}, flags,
+                         width, height);
+}
+
+int32_t YFont::GetMinimalTextWidth(const YString& text, uint8_t flags) const
+{
+    return YTextLayout::GetMinimalWidth(text, const_cast<YFont&>(*this), flags);
+}
+
+int32_t YFont::GetTextWidthForHeight(const YString& text, uint8_t flags, int32_t height) const
+{
+    return YTextLayout::GetWidthForHeight(text, const_cast<YFont&>(*this), flags, height);
 }

@@ -126,9 +126,15 @@ public:
     // Appends the installed fonts to the system font list and sorts it.
     static void ReScanSystemFonts();
 
-    // YContentFont: the extent of the text laid out without a width limit.
+    // YContentFont: the extent of the text laid out without a width limit (text flags
+    // 0), and the text layout's measures (YTextLayout).
     void GetTextSize(const YString& text, int32_t& width, int32_t& height) const override;
     int32_t GetLineHeight() const override { return LineHeight; }
+    void LayOutText(const YString& text, uint8_t flags, int32_t right, int32_t bottom,
+                    int32_t& width, int32_t& height) const override;
+    int32_t GetMinimalTextWidth(const YString& text, uint8_t flags) const override;
+    int32_t GetTextWidthForHeight(const YString& text, uint8_t flags,
+                                  int32_t height) const override;
 
     FT_FaceRec_* GetFace() const noexcept { return Face; }
     const YGlyphCache& GetGlyphCache() const noexcept { return GlyphCache; }

@@ -238,6 +238,73 @@ YTextLayout& YTextLayout::Compute(YTextLayout& layout, const YRectangle& rectang
     return layout;
 }
 
+void YTextLayout::Measure(const YString& text, YFont& font, const YRectangle& rectangle,
+                          uint8_t flags, int32_t& width, int32_t& height)
+{
+    YTextSource source{text, font, 0};
+    YTextLayout layout;
+    Compute(layout, rectangle, source, flags);
+    width = layout.widest;
+    height = layout.totalHeight;
+}
+
+namespace
+{
+constexpr YRectangle Unlimited{0, 0, 2147483645, 2147483645};
+} // namespace
+
+int32_t YTextLayout::GetMinimalWidth(const YString& text, YFont& font, uint8_t flags)
+{
+    if ((flags & YTextFlags::SingleLine) != 0)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        Measure(text, font, Unlimited, flags, width, height);
+        return width;
+    }
+    int64_t widest = 0;
+    int64_t current = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const uint16_t c = static_cast<uint16_t>(text.CharAt(i));
+        if (c <= Blank)
+        {
+            widest = std::max(widest, current);
+            current = 0;
+            continue;
+        }
+        current += font.CharSpacing + font.GetGlyph(&c)->advanceX;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(std::max(widest, current), INT32_MAX));
+}
+
+int32_t YTextLayout::GetWidthForHeight(const YString& text, YFont& font, uint8_t flags,
+                                       int32_t height)
+{
+    int32_t width = 0;
+    int32_t measured = 0;
+    if ((flags & YTextFlags::SingleLine) != 0)
+    {
+        Measure(text, font, Unlimited, flags, width, measured);
+        return width;
+    }
+    int32_t lo = GetMinimalWidth(text, font, flags);
+    int32_t hi = 0;
+    Measure(text, font, Unlimited, 0, hi, measured);
+    // Each step lays the text out narrower than hi, so the width it takes is below hi
+    // and the search ends.
+    while (hi - lo > 1)
+    {
+        const int32_t mid = lo + (hi - lo) / 2;
+        Measure(text, font, YRectangle{0, 0, mid - 1, 2147483645}, 0, width, measured);
+        if (measured <= height)
+            hi = std::min(width, mid);
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
 template <YColorOp Mode>
 void YTextLayout::DrawGlyphs(YBitmap& target, YTextLayout& layout, const YColor& colour)
 {

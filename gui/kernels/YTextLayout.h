@@ -78,6 +78,20 @@ struct YTextLayout
     // and the glyph's.
     int32_t Advance(uint16_t character) const;
 
+    // The widest word of the text: characters below 33 end words, the others add
+    // their advance and the font's letter spacing. With the one-line flag, the
+    // width of the text laid out on one line. 0 for an empty text.
+    static int32_t GetMinimalWidth(const YString& text, YFont& font, uint8_t flags);
+    // The narrowest width at which the text, laid out with flags 0, is at most the
+    // height high (the one-line width with the one-line flag): a search between the
+    // widest word and the width without a limit, which is the answer when the text
+    // never fits.
+    static int32_t GetWidthForHeight(const YString& text, YFont& font, uint8_t flags,
+                                     int32_t height);
+    // The widest line and total height of the text laid out in the rectangle.
+    static void Measure(const YString& text, YFont& font, const YRectangle& rectangle,
+                        uint8_t flags, int32_t& width, int32_t& height);
+
 private:
     void ResetLine() noexcept;
     void MeasureSingleLine();

@@ -5,6 +5,7 @@
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/fonts/YFont.h"
 #include "gui/images/YBitmap.h"
 #include "gui/stml/YSTMLParagraph.h"
@@ -192,6 +193,13 @@ int32_t YSTML::MeasureItem(int32_t index, const YContentStyle& style, int32_t fo
 {
     if (index < 0 || index >= items.Count())
         return 0;
+    // A control's drawer measures the document as it draws it.
+    if (const auto* own = dynamic_cast<const YDrawerContentStyle*>(&style))
+    {
+        YDrawer& drawer = own->GetDrawer();
+        YSTMLContext context(this, drawer, font == -1 ? 0 : font, drawer.GetColor(0));
+        return measure(*items[index], context);
+    }
     YSTMLStyleDrawer drawer(style, font);
     YSTMLContext context(this, drawer, drawer.Font(), drawer.GetColor(0));
     return measure(*items[index], context);

@@ -10,7 +10,7 @@ namespace
 {
 constexpr uint32_t CaptionInstanceTag = YAttachmentTag("CCDE");
 constexpr uint32_t SpecialButtonTag = YAttachmentTag("CSBC");
-constexpr uint32_t ShownButtonTag = YAttachmentTag("CCBI");
+constexpr uint32_t ShownButtonTag = YCaptionButton::ControlTag;
 
 // The caption-button flags of a window.
 constexpr uint32_t CloseFlag = 1;
@@ -310,15 +310,5 @@ void YTexturedStyle::OnHelpButton(const YOnClickParams& click)
 
 void YTexturedStyle::OnSpecialButton(const YOnClickParams& click)
 {
-    auto* button = dynamic_cast<YButton*>(Sender(click));
-    if (button == nullptr)
-        return;
-    auto* captionButton =
-        static_cast<YCaptionButton*>(button->GetAttachments().Find(ShownButtonTag));
-    if (captionButton == nullptr)
-        return;
-    captionButton->State() = button->IsSwitched();
-    YCaptionButtonClickParams params;
-    params.button = captionButton;
-    captionButton->onClick.Fire(params);
+    YControl::CaptionButtonAction(Sender(click));
 }

@@ -1,11 +1,12 @@
-// The colour operations on four pixels at a time (vector/YPixelBlend.h),
+// The colour operations on groups of four pixels (vector/YPixelBlend.h),
 // compiled once per level (vector/YVecLevelUnit.h). Channels are widened to
-// 16-bit words for the products that stay below 65536 and to 32-bit lanes
-// where a rule divides; a division of integers below 2^24 by a positive
-// integer is done in single precision, whose quotient truncates to the exact
-// integer quotient (its rounding error stays below the distance 1 / divisor
-// to the next integer), and the contrast rules' signed products stay below
-// 2^24 as well, so they are exact in single precision too.
+// 16-bit words for the products that stay below 65536. The six rules that
+// divide or clamp per channel (Lighten, Darken, IncContrast, DecContrast,
+// LightenByContrast, DarkenByContrast) run on eight pixels at a time with
+// each channel in a vector of its own, no lane spent on alpha; their
+// divisions are done in single precision where the divisor changes from
+// pixel to pixel and by a multiply with an exact reciprocal where it does not
+// (the proofs are beside each rule).
 
 #include "vector/YPixelBlend.h"
 
@@ -16,6 +17,8 @@
 #include <cstdint>
 
 namespace YVEC_NS
+{
+namespace
 {
 
 static inline __attribute__((always_inline)) __m128i LoadPixels(const std::uint32_t* p)
@@ -31,6 +34,15 @@ static inline __attribute__((always_inline)) void StorePixels(std::uint32_t* p, 
 static inline __attribute__((always_inline)) __m128i Words(int value)
 {
     return _mm_set1_epi16(short(value));
+}
+
+// A constant to stay a multiplier: GCC turns a multiply by a constant of few
+// set bits into shifts and adds, which load the ports the shuffles need.
+static inline __attribute__((always_inline)) __m128i Multiplier(int value)
+{
+    __m128i v = Words(value);
+    __asm__("" : "+x"(v));
+    return v;
 }
 
 static inline __attribute__((always_inline)) __m128i Lanes(std::uint32_t value)
@@ -128,169 +140,629 @@ static inline __attribute__((always_inline)) __m128i MulSmall(__m128i a, __m128i
     return _mm_mullo_epi16(a, b);
 }
 
-// Lanes between -32768 and 32767 kept to 0..255.
-static inline __attribute__((always_inline)) __m128i ClampToByte(__m128i v)
-{
-    return _mm_max_epi16(_mm_min_epi16(v, Lanes(255)), _mm_setzero_si128());
-}
+// Eight pixels at a time, one channel per vector ----------------------------
+//
+// The loops below are bound by the vector ports; shuffles and shifts share
+// the fewest of them, so the planes are made with masks and 16-bit moves,
+// and words widen to 32-bit lanes by multiply-adds.
 
-// The largest of blue, green and red of each pixel, in its 32-bit lane.
-static inline __attribute__((always_inline)) __m128i Brightest(__m128i v)
-{
-    const __m128i colour = _mm_andnot_si128(AlphaBytes(), v);
-    const __m128i most = _mm_max_epu8(colour, _mm_srli_epi32(colour, 8));
-    return _mm_and_si128(_mm_max_epu8(most, _mm_srli_epi32(colour, 16)), Lanes(255));
-}
-
-// Blue, green and red of four pixels, one channel per vector in 32-bit lanes.
-// Named, not an array, so that the channels stay in registers.
-struct Channels
+// Blue, green and red of eight pixels, each channel as eight words.
+struct Planes
 {
     __m128i blue;
     __m128i green;
     __m128i red;
 };
 
-static inline __attribute__((always_inline)) Channels Split(__m128i v)
+// Eight pixels as planes, and their red and alpha bytes as eight words (red
+// low, alpha high), from which the alpha goes back unchanged.
+struct Octet
 {
-    const __m128i byte = Lanes(255);
-    return {_mm_and_si128(v, byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte),
-            _mm_and_si128(_mm_srli_epi32(v, 16), byte)};
+    Planes colour;
+    __m128i redAlpha;
+};
+
+// Each pixel's two words (blue and green, red and alpha) are gathered word by
+// word, then split into bytes by a mask and a shift.
+static inline __attribute__((always_inline)) Octet ToPlanes(__m128i first, __m128i second)
+{
+    __m128i blueGreen;
+    __m128i redAlpha;
+#if YVEC_LEVEL >= 2
+    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const __m128i a = _mm_shuffle_epi8(first, order);
+    const __m128i b = _mm_shuffle_epi8(second, order);
+    blueGreen = _mm_unpacklo_epi64(a, b);
+    redAlpha = _mm_unpackhi_epi64(a, b);
+#else
+    // The low words sign-extended, so that packing them saturates nothing.
+    auto low = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+    blueGreen = _mm_packs_epi32(low(first), low(second));
+    redAlpha = _mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16));
+#endif
+    const __m128i byte = Words(255);
+    return {{_mm_and_si128(blueGreen, byte), _mm_srli_epi16(blueGreen, 8),
+             _mm_and_si128(redAlpha, byte)},
+            redAlpha};
 }
 
-// The channels (each 0 to 255) with the alpha of t.
-static inline __attribute__((always_inline)) __m128i Join(const Channels& v, __m128i t)
+// Planes of words 0 to 255 with the alpha of redAlpha as two vectors of four
+// pixels.
+static inline __attribute__((always_inline)) void FromPlanes(const Planes& p, __m128i redAlpha,
+                                                             __m128i& first, __m128i& second)
 {
-    const __m128i colour =
-        _mm_or_si128(_mm_or_si128(v.blue, _mm_slli_epi32(v.green, 8)), _mm_slli_epi32(v.red, 16));
-    return _mm_or_si128(colour, _mm_and_si128(t, AlphaBytes()));
+    const __m128i blueGreen = _mm_or_si128(p.blue, _mm_slli_epi16(p.green, 8));
+    const __m128i newRedAlpha = _mm_or_si128(p.red, _mm_andnot_si128(Words(255), redAlpha));
+    first = _mm_unpacklo_epi16(blueGreen, newRedAlpha);
+    second = _mm_unpackhi_epi16(blueGreen, newRedAlpha);
 }
 
-static inline __attribute__((always_inline)) __m128 Floats(__m128i v)
+// The eight pixels from p on, or with Four the four there twice over (the
+// last four of a row, which run as eight; only four are stored).
+template <bool Four>
+static inline __attribute__((always_inline)) Octet LoadEight(const std::uint32_t* p)
 {
-    return _mm_cvtepi32_ps(v);
+    const __m128i first = LoadPixels(p);
+    return ToPlanes(first, Four ? first : LoadPixels(p + 4));
 }
 
-// One channel of Lighten and Darken: the channel times v over the brightest
-// channel, or grey where the pixel is black.
-static inline __attribute__((always_inline)) __m128i ScaledChannel(__m128i channel, __m128i v,
-                                                                   __m128i grey, __m128 divisor)
+template <bool Four>
+static inline __attribute__((always_inline)) void StoreEight(std::uint32_t* p, const Planes& colour,
+                                                             __m128i redAlpha)
 {
-    const __m128i numerator = _mm_or_si128(MulSmall(channel, v), grey);
-    return _mm_cvttps_epi32(_mm_div_ps(Floats(numerator), divisor));
-}
-
-// Lighten (more true) and Darken: the brightest channel moves to v, the
-// others keep their ratio to it, a black pixel becomes the grey v: its
-// channels are 0, so the numerator v over the divisor 1 gives it.
-template <bool Lighter>
-static inline __attribute__((always_inline)) __m128i ScaleToBrightest(__m128i t, __m128i c,
-                                                                      __m128i w)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i brightest = Brightest(t);
-    __m128i v;
-    if constexpr (Lighter)
+    __m128i first;
+    __m128i second;
+    FromPlanes(colour, redAlpha, first, second);
+    StorePixels(p, first);
+    if constexpr (!Four)
     {
-        const __m128i gain = _mm_srli_epi32(MulSmall(_mm_add_epi32(Brightest(c), Lanes(1)), w), 8);
-        v = _mm_min_epi16(_mm_add_epi32(brightest, gain), Lanes(255));
+        StorePixels(p + 4, second);
+    }
+}
+
+// The eight bytes from p on, or with Four the four there twice over, as
+// eight words.
+template <bool Four>
+static inline __attribute__((always_inline)) __m128i ByteWords(const std::uint8_t* p)
+{
+    __m128i bytes;
+    if constexpr (Four)
+    {
+        int four;
+        __builtin_memcpy(&four, p, 4);
+        bytes = _mm_cvtsi32_si128(four);
+        bytes = _mm_unpacklo_epi32(bytes, bytes);
     }
     else
     {
-        const __m128i loss =
-            _mm_srli_epi32(MulSmall(_mm_sub_epi32(Lanes(256), Brightest(c)), w), 8);
-        v = _mm_max_epi16(_mm_sub_epi32(brightest, loss), zero);
+        bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     }
-    const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(brightest, zero), v);
-    const __m128 divisor = Floats(_mm_max_epi16(brightest, Lanes(1)));
-    const Channels in = Split(t);
-    const Channels out = {ScaledChannel(in.blue, v, grey, divisor),
-                          ScaledChannel(in.green, v, grey, divisor),
-                          ScaledChannel(in.red, v, grey, divisor)};
-    return Join(out, t);
+    return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
 }
 
-// One channel of IncContrast: pushed from 127 by a factor over 255 (17 down
-// to 1) that c's channel sets, mixed in by w.
-static inline __attribute__((always_inline)) __m128i
-IncreasedChannel(__m128i target, __m128i colour, __m128i w, __m128i rest)
+static inline __attribute__((always_inline)) Planes ColourPlanes(std::uint32_t colour)
 {
-    const __m128i factor = _mm_sub_epi32(Lanes(4335), _mm_slli_epi32(colour, 4));
-    const __m128 product = _mm_mul_ps(Floats(_mm_sub_epi32(target, Lanes(127))), Floats(factor));
-    const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(product, _mm_set1_ps(255.0f)));
-    const __m128i e = ClampToByte(_mm_add_epi32(quotient, Lanes(127)));
-    return _mm_srli_epi32(_mm_add_epi32(MulSmall(e, w), MulSmall(target, rest)), 8);
+    return {Words(int(colour & 255)), Words(int((colour >> 8) & 255)),
+            Words(int((colour >> 16) & 255))};
 }
 
-static inline __attribute__((always_inline)) __m128i IncreasedContrast(__m128i t, __m128i c,
-                                                                       __m128i w)
+// f on each plane of a (and of b).
+template <class F>
+static inline __attribute__((always_inline)) Planes EachPlane(const Planes& a, F f)
 {
-    const __m128i rest = _mm_sub_epi32(Lanes(255), w);
-    const Channels target = Split(t);
-    const Channels colour = Split(c);
-    const Channels out = {IncreasedChannel(target.blue, colour.blue, w, rest),
-                          IncreasedChannel(target.green, colour.green, w, rest),
-                          IncreasedChannel(target.red, colour.red, w, rest)};
-    return Join(out, t);
+    return {f(a.blue), f(a.green), f(a.red)};
 }
 
-// One channel of LightenByContrast (more true) and DarkenByContrast:
-// stretched from 0 up (or from 255 down) by the amount d that c's channel
-// and w give.
-template <bool Lighter>
-static inline __attribute__((always_inline)) __m128i StretchChannel(__m128i target, __m128i colour,
-                                                                    __m128i w)
+template <class F>
+static inline __attribute__((always_inline)) Planes EachPlane(const Planes& a, const Planes& b, F f)
 {
-    const __m128i amount =
-        Lighter ? _mm_add_epi32(colour, Lanes(1)) : _mm_sub_epi32(Lanes(256), colour);
-    const __m128i d = _mm_srli_epi32(MulSmall(amount, w), 8);
-    const __m128i full = _mm_cmpeq_epi32(d, Lanes(255));
-    const __m128 divisor = Floats(_mm_max_epi16(_mm_sub_epi32(Lanes(255), d), Lanes(1)));
-    const __m128i numerator = Lighter ? target : _mm_sub_epi32(target, d);
-    __m128 quotient = _mm_div_ps(_mm_mul_ps(Floats(numerator), _mm_set1_ps(255.0f)), divisor);
-    if constexpr (!Lighter)
-    {
-        quotient = _mm_max_ps(quotient, _mm_setzero_ps());
-    }
-    const __m128i scaled = _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
-    return Lighter ? _mm_or_si128(_mm_and_si128(full, Lanes(255)), scaled)
-                   : _mm_andnot_si128(full, scaled);
+    return {f(a.blue, b.blue), f(a.green, b.green), f(a.red, b.red)};
 }
 
-template <bool Lighter>
-static inline __attribute__((always_inline)) __m128i ContrastStretch(__m128i t, __m128i c,
-                                                                     __m128i w)
+// The value of the first word of a plane whose words are all one.
+static inline __attribute__((always_inline)) int FirstWord(__m128i v)
 {
-    const Channels target = Split(t);
-    const Channels colour = Split(c);
-    const Channels out = {StretchChannel<Lighter>(target.blue, colour.blue, w),
-                          StretchChannel<Lighter>(target.green, colour.green, w),
-                          StretchChannel<Lighter>(target.red, colour.red, w)};
-    return Join(out, t);
+    return _mm_cvtsi128_si32(v) & 0xFFFF;
 }
 
-// DecContrast's pull of each channel word t to 127 by c / 255: (t - 127) * c
-// / 255 truncated toward 0, plus 127. |t - 127| * c stays below 32768, and
-// x / 255 truncates to (x + 1 + (x >> 8)) >> 8 for every x below 65535; the
-// result lies in 0..255.
-static inline __attribute__((always_inline)) __m128i PulledToMiddle(__m128i t, __m128i c)
+static inline __attribute__((always_inline)) __m128i LargestPlane(const Planes& p)
 {
-    const __m128i a = _mm_sub_epi16(t, Words(127));
-#if YVEC_LEVEL >= 2
-    const __m128i x = _mm_mullo_epi16(_mm_abs_epi16(a), c);
+    return _mm_max_epi16(_mm_max_epi16(p.blue, p.green), p.red);
+}
+
+// The weights of a row or of each of its pixels, as w * 256 + j with j below
+// 256 (what a product (alpha + 1) * k leaves, or the red byte beside an
+// alpha): w is the high byte of each word. Without Full no weight is 255
+// (the drawing's alpha is below 255).
+template <bool Full> struct Weights
+{
+    __m128i shifted;
+
+    __m128i Weight() const { return _mm_srli_epi16(shifted, 8); }
+    // w * 256.
+    __m128i High() const { return _mm_andnot_si128(Words(255), shifted); }
+};
+
+// Eight quotients of 32-bit lanes (the four of lo, then the four of hi) of
+// integers n below 2^23 over integers d of 1 or more, truncated, in single
+// precision: any rounding leaves the quotient within one unit in the last
+// place, which for n below 2^23 stays below 1 / d, the least distance from a
+// fraction n / d to the integer above it, so the truncation gives the
+// integer quotient (Lighten's reach 2^24, and its proof covers them). A
+// division is begun (its operands converted) one eight ahead of its end,
+// where a row's long chains would otherwise fill the processor's window.
+struct Division
+{
+#if YVEC_LEVEL >= 4
+    __m256 n;
+    __m256 d;
 #else
-    const __m128i x = _mm_mullo_epi16(_mm_max_epi16(a, _mm_sub_epi16(_mm_setzero_si128(), a)), c);
+    __m128 nLo;
+    __m128 nHi;
+    __m128 dLo;
+    __m128 dHi;
 #endif
-    const __m128i q =
-        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, Words(1)), _mm_srli_epi16(x, 8)), 8);
+};
+
+static inline __attribute__((always_inline)) Division BeginDivision(__m128i nLo, __m128i nHi,
+                                                                    __m128i dLo, __m128i dHi)
+{
+#if YVEC_LEVEL >= 4
+    return {_mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(nLo), nHi, 1)),
+            _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(dLo), dHi, 1))};
+#else
+    return {_mm_cvtepi32_ps(nLo), _mm_cvtepi32_ps(nHi), _mm_cvtepi32_ps(dLo), _mm_cvtepi32_ps(dHi)};
+#endif
+}
+
+static inline __attribute__((always_inline)) void EndDivision(const Division& division,
+                                                              __m128i& qLo, __m128i& qHi)
+{
+#if YVEC_LEVEL >= 4
+    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(division.n, division.d));
+    qLo = _mm256_castsi256_si128(q);
+    qHi = _mm256_extractf128_si256(q, 1);
+#else
+    qLo = _mm_cvttps_epi32(_mm_div_ps(division.nLo, division.dLo));
+    qHi = _mm_cvttps_epi32(_mm_div_ps(division.nHi, division.dHi));
+#endif
+}
+
+// 255 * n / d rounded down on words, n 0 to 255 and d 1 to 255 (so 255 * n
+// is below 2^23), the even words and the odd ones widened to 32-bit lanes by
+// multiply-adds.
+static inline __attribute__((always_inline)) Division BeginDividedWords(__m128i n, __m128i d)
+{
+    return BeginDivision(_mm_madd_epi16(n, _mm_set1_epi32(255)),
+                         _mm_madd_epi16(n, _mm_set1_epi32(255 << 16)),
+                         _mm_and_si128(d, _mm_set1_epi32(0xFFFF)), _mm_srli_epi32(d, 16));
+}
+
+static inline __attribute__((always_inline)) __m128i EndDividedWords(const Division& division)
+{
+    __m128i even;
+    __m128i odd;
+    EndDivision(division, even, odd);
+    return _mm_or_si128(even, _mm_slli_epi32(odd, 16));
+}
+
+static inline __attribute__((always_inline)) __m128i AbsoluteWords(__m128i a)
+{
 #if YVEC_LEVEL >= 2
-    const __m128i pulled = _mm_sign_epi16(q, a);
+    return _mm_abs_epi16(a);
+#else
+    return _mm_max_epi16(a, _mm_sub_epi16(_mm_setzero_si128(), a));
+#endif
+}
+
+// q with the sign of a (q where a is 0 is 0 in the rules here).
+static inline __attribute__((always_inline)) __m128i SignedLike(__m128i q, __m128i a)
+{
+#if YVEC_LEVEL >= 2
+    return _mm_sign_epi16(q, a);
 #else
     const __m128i negative = _mm_srai_epi16(a, 15);
-    const __m128i pulled = _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
+    return _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
 #endif
-    return _mm_add_epi16(pulled, Words(127));
 }
+
+// The weights of a mix: w and 255 - w.
+struct MixWeights
+{
+    __m128i w;
+    __m128i rest;
+};
+
+template <bool Full>
+static inline __attribute__((always_inline)) MixWeights MixOf(const Weights<Full>& weights)
+{
+    const __m128i w = weights.Weight();
+    return {w, _mm_sub_epi16(Words(255), w)};
+}
+
+// A rule on planes: Colour is what the colour (or source) pixels alone give,
+// Weighted what they give with the weights, Fix what Weighted gives where
+// the colour and the weight are one for the whole row (every word of a plane
+// alike), and Apply combines either into the target's planes.
+template <int Op> struct PlaneRule;
+
+// For the rules that take nothing more from one colour and weight.
+struct Unfixed
+{
+    template <class Weighted> static Weighted Fix(const Weighted& k) { return k; }
+};
+
+// DecContrast: each channel t moves toward 127 by c / 255, to e = 127 + (t -
+// 127) * c / 255 truncated toward 0, mixed in by w. With m = |t - 127| (at
+// most 128), q = m * c / 255 rounded down is ((2 * m) * M) >> 16 for M = 128
+// * c + (c >> 1) + 1, which exceeds 32768 * c / 255 by 0 to 1, so that m * M
+// / 32768 exceeds m * c / 255 by less than m / 32768 <= 1 / 256, short of the
+// next integer (at least 1 / 255 away). For one colour and weight, q = (m *
+// N) >> 16 with N = 257 * c + 1 (see IncContrast) for c below 255; at c =
+// 255 e is t, the mix is t * 255 >> 8 whatever w is, and w = 0 against 255
+// gives it for any e.
+template <> struct PlaneRule<int(YPixelOp::DecContrast)>
+{
+    struct Colour
+    {
+        Planes c;
+        Planes scale;
+    };
+    struct Weighted
+    {
+        Colour colour;
+        MixWeights mix;
+    };
+    struct Fixed
+    {
+        Planes scale;
+        Planes w;
+        Planes rest;
+    };
+
+    static Colour OfColour(const Planes& c)
+    {
+        return {c, EachPlane(c,
+                             [](__m128i v) {
+                                 return _mm_add_epi16(
+                                     _mm_add_epi16(_mm_slli_epi16(v, 7), _mm_srli_epi16(v, 1)),
+                                     Words(1));
+                             })};
+    }
+
+    template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
+
+    static Fixed Fix(const Weighted& k)
+    {
+        Fixed fixed;
+        auto channel = [&k](__m128i colour, __m128i& n, __m128i& w, __m128i& rest)
+        {
+            const int c = FirstWord(colour);
+            n = Words(c < 255 ? 257 * c + 1 : 0);
+            w = c < 255 ? k.mix.w : Words(0);
+            rest = c < 255 ? k.mix.rest : Words(255);
+        };
+        channel(k.colour.c.blue, fixed.scale.blue, fixed.w.blue, fixed.rest.blue);
+        channel(k.colour.c.green, fixed.scale.green, fixed.w.green, fixed.rest.green);
+        channel(k.colour.c.red, fixed.scale.red, fixed.w.red, fixed.rest.red);
+        return fixed;
+    }
+
+    static __m128i Channel(__m128i t, __m128i q, __m128i a, __m128i w, __m128i rest)
+    {
+        return MixAgainst(_mm_add_epi16(SignedLike(q, a), Words(127)), t, w, rest);
+    }
+
+    static Planes Apply(const Planes& t, const Weighted& k)
+    {
+        return EachPlane(t, k.colour.scale,
+                         [&k](__m128i v, __m128i scale)
+                         {
+                             const __m128i a = _mm_sub_epi16(v, Words(127));
+                             const __m128i m = AbsoluteWords(a);
+                             const __m128i q = _mm_mulhi_epu16(_mm_add_epi16(m, m), scale);
+                             return Channel(v, q, a, k.mix.w, k.mix.rest);
+                         });
+    }
+
+    static Planes Apply(const Planes& t, const Fixed& k)
+    {
+        auto channel = [](__m128i v, __m128i n, __m128i w, __m128i rest)
+        {
+            const __m128i a = _mm_sub_epi16(v, Words(127));
+            return Channel(v, _mm_mulhi_epu16(AbsoluteWords(a), n), a, w, rest);
+        };
+        return {channel(t.blue, k.scale.blue, k.w.blue, k.rest.blue),
+                channel(t.green, k.scale.green, k.w.green, k.rest.green),
+                channel(t.red, k.scale.red, k.w.red, k.rest.red)};
+    }
+};
+
+// IncContrast: each channel t moves away from 127 by F / 255, F = 4335 - 16
+// * c (255 to 4335), to 127 + (t - 127) * F / 255 truncated toward 0, kept
+// to 0..255 and mixed in by w. For m = |t - 127| (at most 128), F = 255 * I
+// + r (r below 255) and R = 257 * r + 1, m * F / 255 rounds down to m * I +
+// ((m * R) >> 16): for m * r = 255 * k + j (j below 255), m * R = 65536 * k
+// + 257 * j + m - k, where m - k > 0 (or m = k = 0) and 257 * j + m - k <
+// 65536. I = F / 255 rounded down is ((F + 1) * 257) >> 16, as n / 255 is
+// ((n + 1) * 257) >> 16 for every n below 65535 (for n = 255 * k + j, (n +
+// 1) * 257 = 65536 * k + 257 * (j + 1) - k); and R = 257 * F - 65535 * I +
+// 1, which is I - 16 - 4112 * c modulo 65536.
+template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
+{
+    struct Colour
+    {
+        Planes whole;
+        Planes part;
+    };
+    struct Weighted
+    {
+        Colour colour;
+        MixWeights mix;
+    };
+
+    static Colour OfColour(const Planes& c)
+    {
+        const Planes whole =
+            EachPlane(c,
+                      [](__m128i v) {
+                          return _mm_mulhi_epu16(_mm_sub_epi16(Words(4336), _mm_slli_epi16(v, 4)),
+                                                 Words(257));
+                      });
+        const Planes part =
+            EachPlane(c, whole,
+                      [](__m128i v, __m128i i) {
+                          return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
+                                               _mm_mullo_epi16(v, Multiplier(4112)));
+                      });
+        return {whole, part};
+    }
+
+    template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
+
+    static Planes Apply(const Planes& t, const Weighted& k)
+    {
+        auto channel = [&k](__m128i v, __m128i whole, __m128i part)
+        {
+            const __m128i a = _mm_sub_epi16(v, Words(127));
+            const __m128i m = AbsoluteWords(a);
+            const __m128i q = _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part));
+            const __m128i e = _mm_add_epi16(SignedLike(q, a), Words(127));
+            const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
+            return MixAgainst(kept, v, k.mix.w, k.mix.rest);
+        };
+        return {channel(t.blue, k.colour.whole.blue, k.colour.part.blue),
+                channel(t.green, k.colour.whole.green, k.colour.part.green),
+                channel(t.red, k.colour.whole.red, k.colour.part.red)};
+    }
+};
+
+// Lighten (more true) and Darken: the brightest channel b of a pixel moves to
+// v = min(b + g, 255) or max(b - g, 0), g = (amount * w) >> 8, and each
+// channel t becomes t * v / b rounded down; a black pixel becomes the grey
+// v, which is 1 * v / 1, so its channels and b are taken as 1. With F = 65536
+// * v / b rounded up (at most 65536 * 255; (65536 * v + b - 1) / b rounded
+// down, from a quotient below 2^24), t * F >> 16 is t * v / b rounded down
+// for t <= b: F exceeds 65536 * v / b by less than 1, so t * F / 65536
+// exceeds t * v / b by less than t / 65536 <= b / 65536 < 1 / b, short of
+// the next integer. As F = 65536 * A + B, t * F >> 16 = t * A + ((t * B) >>
+// 16). The single-precision quotient gives F in any rounding, or F + 1 where
+// it rounds up across an integer, which only a fraction (b - 1) / b can, one
+// of 65536 * v a multiple of b: any other lies at least 2 / b below the next
+// integer, more than one unit in the last place (at most 255 / (128 * b)).
+// And where 65536 * v / b is an integer, t * (F + 1) / 65536 exceeds t * v /
+// b by t / 65536, still short of the next integer.
+template <bool Lighter> struct BrightestRule : Unfixed
+{
+    // Brightest(c) + 1, or 256 - Brightest(c).
+    using Colour = __m128i;
+    // g.
+    using Weighted = __m128i;
+
+    static Colour OfColour(const Planes& c)
+    {
+        const __m128i brightest = LargestPlane(c);
+        return Lighter ? _mm_add_epi16(brightest, Words(1)) : _mm_sub_epi16(Words(256), brightest);
+    }
+
+    // (amount * w) >> 8 as the high word of amount * (w * 256).
+    template <bool Full> static Weighted OfWeight(Colour amount, const Weights<Full>& w)
+    {
+        return _mm_mulhi_epu16(amount, w.High());
+    }
+
+    struct State
+    {
+        Division f;
+        // The channels, 1 for black.
+        Planes taken;
+    };
+
+    static State Begin(const Planes& t, Weighted g)
+    {
+        const __m128i b = LargestPlane(t);
+        const __m128i v =
+            Lighter ? _mm_min_epi16(_mm_add_epi16(b, g), Words(255)) : _mm_subs_epu16(b, g);
+        const __m128i black = _mm_cmpeq_epi16(b, _mm_setzero_si128());
+        // b - 1, or 0 for black, where b is taken as 1.
+        const __m128i below = _mm_subs_epu16(b, Words(1));
+        const __m128i nLo = _mm_unpacklo_epi16(below, v);
+        const __m128i nHi = _mm_unpackhi_epi16(below, v);
+        const __m128i low = _mm_set1_epi32(0xFFFF);
+        const __m128i one = _mm_set1_epi32(1);
+        return {BeginDivision(nLo, nHi, _mm_add_epi32(_mm_and_si128(nLo, low), one),
+                              _mm_add_epi32(_mm_and_si128(nHi, low), one)),
+                EachPlane(t, [black](__m128i channel) { return _mm_sub_epi16(channel, black); })};
+    }
+
+    static Planes End(const State& state)
+    {
+        __m128i lo;
+        __m128i hi;
+        EndDivision(state.f, lo, hi);
+        // The low and the high words of F.
+        __m128i fraction;
+        __m128i whole;
+#if YVEC_LEVEL >= 2
+        const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        const __m128i a = _mm_shuffle_epi8(lo, order);
+        const __m128i c = _mm_shuffle_epi8(hi, order);
+        fraction = _mm_unpacklo_epi64(a, c);
+        whole = _mm_unpackhi_epi64(a, c);
+#else
+        fraction = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
+                                   _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
+        whole = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+#endif
+        return EachPlane(state.taken,
+                         [&](__m128i taken) {
+                             return _mm_add_epi16(_mm_mullo_epi16(taken, whole),
+                                                  _mm_mulhi_epu16(taken, fraction));
+                         });
+    }
+};
+
+template <> struct PlaneRule<int(YPixelOp::Lighten)> : BrightestRule<true>
+{
+};
+template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
+{
+};
+
+// LightenByContrast (more true) and DarkenByContrast: with d = (amount * w)
+// >> 8 and D = 255 - d, a channel t becomes 255 * n / D rounded down, n =
+// min(t, D) or, darker, t - d from d on, else 0; n <= D, so the result is at
+// most 255. At d = 255, where D is 0, Lighten's result is 255, which n = 1
+// over D = 1 gives, and Darken's n is 0. Where d changes from pixel to pixel
+// the quotient is taken in single precision; for one colour and weight for
+// the whole row, by G = 255 * 65536 / D rounded up: n * G >> 16 is 255 * n /
+// D rounded down for n <= D, as for Lighten.
+template <bool Lighter> struct ContrastStretchRule
+{
+    // c + 1, or 256 - c.
+    using Colour = Planes;
+    // d, which reaches 255 only with Full.
+    template <bool Full> struct Shifts
+    {
+        Planes d;
+    };
+    // G = 65536 * whole + fraction, n = min(t, bound) | floor, or t - bound
+    // from bound on.
+    struct Fixed
+    {
+        Planes whole;
+        Planes fraction;
+        Planes bound;
+        Planes floor;
+    };
+
+    static Colour OfColour(const Planes& c)
+    {
+        return EachPlane(
+            c, [](__m128i v)
+            { return Lighter ? _mm_add_epi16(v, Words(1)) : _mm_sub_epi16(Words(256), v); });
+    }
+
+    // (amount * w) >> 8 as the high word of amount * (w * 256).
+    template <bool Full> static Shifts<Full> OfWeight(const Colour& amount, const Weights<Full>& w)
+    {
+        const __m128i high = w.High();
+        return {EachPlane(amount, [high](__m128i v) { return _mm_mulhi_epu16(v, high); })};
+    }
+
+    struct State
+    {
+        Division blue;
+        Division green;
+        Division red;
+    };
+
+    // Below Full, d is at most 254: then D is 1 or more, d = (amount * w) >>
+    // 8 with amount at most 256 and w at most 254.
+    template <bool Full> static State Begin(const Planes& t, const Shifts<Full>& shifts)
+    {
+        auto channel = [](__m128i v, __m128i shift)
+        {
+            const __m128i span = _mm_sub_epi16(Words(255), shift);
+            if constexpr (Full)
+            {
+                const __m128i divisor = _mm_max_epi16(span, Words(1));
+                const __m128i n =
+                    Lighter ? _mm_or_si128(_mm_min_epi16(v, span), _mm_sub_epi16(divisor, span))
+                            : _mm_subs_epu16(v, shift);
+                return BeginDividedWords(n, divisor);
+            }
+            else
+            {
+                const __m128i n = Lighter ? _mm_min_epi16(v, span) : _mm_subs_epu16(v, shift);
+                return BeginDividedWords(n, span);
+            }
+        };
+        const Planes& d = shifts.d;
+        return {channel(t.blue, d.blue), channel(t.green, d.green), channel(t.red, d.red)};
+    }
+
+    static Planes End(const State& state)
+    {
+        return {EndDividedWords(state.blue), EndDividedWords(state.green),
+                EndDividedWords(state.red)};
+    }
+
+    template <bool Full> static Fixed Fix(const Shifts<Full>& shifts)
+    {
+        const Planes& d = shifts.d;
+        Fixed fixed;
+        auto channel =
+            [](__m128i shift, __m128i& whole, __m128i& fraction, __m128i& bound, __m128i& floor)
+        {
+            const int lane = FirstWord(shift);
+            const int span = 255 - lane;
+            const int divisor = span > 0 ? span : 1;
+            const int g = (255 * 65536 + divisor - 1) / divisor;
+            whole = Words(g >> 16);
+            fraction = Words(g & 0xFFFF);
+            bound = Words(Lighter ? span : lane);
+            floor = Words(divisor - span);
+        };
+        channel(d.blue, fixed.whole.blue, fixed.fraction.blue, fixed.bound.blue, fixed.floor.blue);
+        channel(d.green, fixed.whole.green, fixed.fraction.green, fixed.bound.green,
+                fixed.floor.green);
+        channel(d.red, fixed.whole.red, fixed.fraction.red, fixed.bound.red, fixed.floor.red);
+        return fixed;
+    }
+
+    static Planes Apply(const Planes& t, const Fixed& k)
+    {
+        auto channel = [](__m128i v, __m128i whole, __m128i fraction, __m128i bound, __m128i floor)
+        {
+            const __m128i n =
+                Lighter ? _mm_or_si128(_mm_min_epi16(v, bound), floor) : _mm_subs_epu16(v, bound);
+            return _mm_add_epi16(_mm_mullo_epi16(n, whole), _mm_mulhi_epu16(n, fraction));
+        };
+        return {channel(t.blue, k.whole.blue, k.fraction.blue, k.bound.blue, k.floor.blue),
+                channel(t.green, k.whole.green, k.fraction.green, k.bound.green, k.floor.green),
+                channel(t.red, k.whole.red, k.fraction.red, k.bound.red, k.floor.red)};
+    }
+};
+
+template <> struct PlaneRule<int(YPixelOp::LightenByContrast)> : ContrastStretchRule<true>
+{
+};
+template <> struct PlaneRule<int(YPixelOp::DarkenByContrast)> : ContrastStretchRule<false>
+{
+};
+
+template <int Op>
+inline constexpr bool
+    OnPlanes = Op == int(YPixelOp::Lighten) || Op == int(YPixelOp::Darken) ||
+               Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast) ||
+               Op == int(YPixelOp::LightenByContrast) || Op == int(YPixelOp::DarkenByContrast);
 
 // Operation Op on the target pixels t with the colour or source pixels c at
 // the weights w (one per 32-bit lane); c's alpha plays no part.
@@ -308,27 +780,6 @@ static inline __attribute__((always_inline)) __m128i Rule(__m128i t, __m128i c, 
     else if constexpr (Op == int(YPixelOp::Alphablend))
     {
         return Narrow(MixKeepingAlpha(c, t, w));
-    }
-    else if constexpr (Op == int(YPixelOp::Lighten) || Op == int(YPixelOp::Darken))
-    {
-        return ScaleToBrightest<Op == int(YPixelOp::Lighten)>(t, c, w);
-    }
-    else if constexpr (Op == int(YPixelOp::IncContrast))
-    {
-        return IncreasedContrast(t, c, w);
-    }
-    else if constexpr (Op == int(YPixelOp::DecContrast))
-    {
-        const Wide target = Widen(t);
-        const Wide colour = Widen(c);
-        const Wide pulled = {PulledToMiddle(target.lo, colour.lo),
-                             PulledToMiddle(target.hi, colour.hi)};
-        return KeepAlpha(Narrow(Mix(pulled, target, WeightWords(w))), t);
-    }
-    else if constexpr (Op == int(YPixelOp::LightenByContrast) ||
-                       Op == int(YPixelOp::DarkenByContrast))
-    {
-        return ContrastStretch<Op == int(YPixelOp::LightenByContrast)>(t, c, w);
     }
     else
     {
@@ -392,8 +843,8 @@ static inline __attribute__((always_inline)) __m128i SourceWeights(__m128i s, __
 }
 
 template <int Op>
-static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
-                      std::uint32_t weight)
+static void FourWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                          std::uint32_t weight)
 {
     const __m128i c = Lanes(colour);
     const __m128i w = Lanes(weight);
@@ -429,10 +880,10 @@ static inline __attribute__((always_inline)) __m128i ByteLanes(const std::uint8_
 }
 
 template <int Op, bool Visits>
-static void CoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
-                         const std::uint8_t* coverage, const std::uint8_t* visits,
-                         std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
-                         std::uint32_t colour, std::uint32_t flip)
+static void FourCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
+                             const std::uint8_t* coverage, const std::uint8_t* visits,
+                             std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
+                             std::uint32_t colour, std::uint32_t flip)
 {
     const __m128i c = Lanes(colour);
     const __m128i scale = Lanes((colour >> 24) + 1);
@@ -462,8 +913,8 @@ static void CoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
 }
 
 template <int Op, bool Opaque>
-static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
-                      std::uint32_t alpha)
+static void FourSourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
+                          std::uint32_t alpha)
 {
     const __m128i a = Lanes(alpha);
     for (std::int32_t i = 0; i < count; i += 4)
@@ -471,6 +922,220 @@ static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::i
         const __m128i s = LoadPixels(source + i);
         StorePixels(pixels + i, Rule<Op>(LoadPixels(pixels + i), s, SourceWeights<Opaque>(s, a)));
     }
+}
+
+// The rows of the rules on planes. ------------------------------------------
+
+template <class A, class B> inline constexpr bool SameType = false;
+template <class A> inline constexpr bool SameType<A, A> = true;
+
+// Eight pixels begun: what their end needs, and their red and alpha words.
+template <class State> struct Begun
+{
+    State state;
+    __m128i redAlpha;
+};
+
+// Rule R on the target planes t with k, begun (or, for a rule that is not
+// staged, done).
+template <class R, class K>
+static inline __attribute__((always_inline)) auto BeginEight(const Planes& t, const K& k)
+{
+    if constexpr (requires { R::Begin(t, k); })
+    {
+        return R::Begin(t, k);
+    }
+    else
+    {
+        return R::Apply(t, k);
+    }
+}
+
+// Whether rule R begins and ends its eights apart for weights like k.
+#define YPIXEL_STAGED(R, k) (!SameType<decltype(BeginEight<R>(Planes{}, k)), Planes>)
+
+template <class R, class State>
+static inline __attribute__((always_inline)) Planes EndEight(const State& state)
+{
+    if constexpr (SameType<State, Planes>)
+    {
+        return state;
+    }
+    else
+    {
+        return R::End(state);
+    }
+}
+
+// A row of count pixels (a multiple of 4), eight at a time: begin(i) gives
+// pixel i's eight begun (begin.template operator()<true> the last four
+// twice over), end(i, begun) finishes and stores them. With Ahead each eight
+// begins one step before the eight ahead of it ends; begin only reads its
+// own pixels, end only writes its own.
+template <bool Ahead, class Begin, class End>
+static inline __attribute__((always_inline)) void InEights(std::int32_t count, Begin begin, End end)
+{
+    std::int32_t i = 0;
+    if constexpr (Ahead)
+    {
+        if (count >= 8)
+        {
+            auto started = begin.template operator()<false>(0);
+            for (i = 8; i + 8 <= count; i += 8)
+            {
+                auto next = begin.template operator()<false>(i);
+                end.template operator()<false>(i - 8, started);
+                started = next;
+            }
+            end.template operator()<false>(i - 8, started);
+        }
+    }
+    else
+    {
+        for (; i + 8 <= count; i += 8)
+        {
+            end.template operator()<false>(i, begin.template operator()<false>(i));
+        }
+    }
+    if (i < count)
+    {
+        end.template operator()<true>(i, begin.template operator()<true>(i));
+    }
+}
+
+template <int Op>
+static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                           std::uint32_t weight)
+{
+    using R = PlaneRule<Op>;
+    const auto k = R::Fix(
+        R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
+    auto begin = [&]<bool Four>(std::int32_t i)
+    {
+        const Octet t = LoadEight<Four>(pixels + i);
+        return Begun<decltype(BeginEight<R>(t.colour, k))>{BeginEight<R>(t.colour, k), t.redAlpha};
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
+    { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
+    InEights<YPIXEL_STAGED(R, k)>(count, begin, end);
+}
+
+// The planes of t where keep (one mask word per pixel) is set, else those of
+// result.
+static inline __attribute__((always_inline)) Planes Choose(__m128i keep, const Planes& t,
+                                                           const Planes& result)
+{
+    return EachPlane(t, result,
+                     [keep](__m128i a, __m128i b)
+                     { return _mm_or_si128(_mm_and_si128(keep, a), _mm_andnot_si128(keep, b)); });
+}
+
+template <int Op, bool Visits, bool Full>
+static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
+                              const std::uint8_t* coverage, const std::uint8_t* visits,
+                              std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
+                              std::uint32_t colour, std::uint32_t flip)
+{
+    using R = PlaneRule<Op>;
+    const typename R::Colour c = R::OfColour(ColourPlanes(colour));
+    const __m128i scale = Words(int(colour >> 24) + 1);
+    // flip is 0 or 255: one xor turns each coverage word.
+    const __m128i turn = Words(int(flip));
+    for (std::int32_t row = 0; row < rows; ++row)
+    {
+        auto begin = [&]<bool Four>(std::int32_t i)
+        {
+            const Octet t = LoadEight<Four>(pixels + i);
+            const Weights<Full> w{
+                _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale)};
+            if constexpr (Visits)
+            {
+                const __m128i keep =
+                    _mm_cmpeq_epi16(ByteWords<Four>(visits + i), _mm_setzero_si128());
+                const Planes result = EndEight<R>(BeginEight<R>(t.colour, R::OfWeight(c, w)));
+                return Begun<Planes>{Choose(keep, t.colour, result), t.redAlpha};
+            }
+            else
+            {
+                auto state = BeginEight<R>(t.colour, R::OfWeight(c, w));
+                return Begun<decltype(state)>{state, t.redAlpha};
+            }
+        };
+        auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
+        {
+            if constexpr (Visits)
+            {
+                StoreEight<Four>(pixels + i, begun.state, begun.redAlpha);
+            }
+            else
+            {
+                StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha);
+            }
+        };
+        InEights<YPIXEL_STAGED(R, R::OfWeight(c, Weights<Full>{})) && !Visits>(count, begin, end);
+        pixels += pixelStep;
+        coverage += coverageStep;
+        if constexpr (Visits)
+        {
+            visits += coverageStep;
+        }
+    }
+}
+
+// The weights of eight source pixels under alpha, as in SourceWeights: at
+// alpha 255 their own alpha, the high byte of redAlpha.
+template <bool Opaque>
+static inline __attribute__((always_inline)) Weights<Opaque> SourceWeightWords(__m128i redAlpha,
+                                                                               __m128i alpha)
+{
+    if constexpr (Opaque)
+    {
+        return {redAlpha};
+    }
+    else
+    {
+        return {_mm_mullo_epi16(_mm_add_epi16(_mm_srli_epi16(redAlpha, 8), Words(1)), alpha)};
+    }
+}
+
+// The source pixels (their planes and red and alpha words) on the target's
+// planes t under alpha, begun.
+template <int Op, bool Opaque>
+static inline __attribute__((always_inline)) auto BeginSource(const Planes& t, const Octet& s,
+                                                              __m128i alpha)
+{
+    using R = PlaneRule<Op>;
+    return BeginEight<R>(
+        t, R::OfWeight(R::OfColour(s.colour), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
+}
+
+// A row of source pixels: sample(i) gives pixel i's four source pixels.
+template <int Op, bool Opaque, class Sample>
+static inline __attribute__((always_inline)) void
+SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sample sample)
+{
+    using R = PlaneRule<Op>;
+    const __m128i a = Words(int(alpha));
+    auto begin = [&]<bool Four>(std::int32_t i)
+    {
+        const Octet t = LoadEight<Four>(pixels + i);
+        const __m128i first = sample(i);
+        const Octet s = ToPlanes(first, Four ? first : sample(i + 4));
+        auto state = BeginSource<Op, Opaque>(t.colour, s, a);
+        return Begun<decltype(state)>{state, t.redAlpha};
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
+    { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
+    InEights<YPIXEL_STAGED(R, R::OfWeight(R::OfColour(Planes{}), Weights<Opaque>{}))>(count, begin,
+                                                                                      end);
+}
+
+template <int Op, bool Opaque>
+static void PlaneSourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
+                           std::uint32_t alpha)
+{
+    SourceEights<Op, Opaque>(pixels, count, alpha,
+                             [source](std::int32_t i) { return LoadPixels(source + i); });
 }
 
 // A pixel and its right neighbour (8 bytes at p) as the word pairs (left,
@@ -513,6 +1178,25 @@ Sample(const std::uint32_t* near, const std::uint32_t* far, std::int32_t cell, _
     return MixPairs(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), rowPairs);
 }
 
+// Four bilinear samples of a stretch row, for the target pixels from the
+// cells and weights given on.
+template <bool RowMixes>
+static inline __attribute__((always_inline)) __m128i
+SampleFour(const std::uint32_t* near, const std::uint32_t* far, const std::int32_t* cells,
+           const std::uint32_t* weights, __m128i rowPairs)
+{
+    const __m128i pairs = WeightPairs(LoadPixels(weights));
+    const __m128i p0 =
+        Sample<RowMixes>(near, far, cells[0], _mm_shuffle_epi32(pairs, 0x00), rowPairs);
+    const __m128i p1 =
+        Sample<RowMixes>(near, far, cells[1], _mm_shuffle_epi32(pairs, 0x55), rowPairs);
+    const __m128i p2 =
+        Sample<RowMixes>(near, far, cells[2], _mm_shuffle_epi32(pairs, 0xAA), rowPairs);
+    const __m128i p3 =
+        Sample<RowMixes>(near, far, cells[3], _mm_shuffle_epi32(pairs, 0xFF), rowPairs);
+    return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+}
+
 template <int Op, bool RowMixes, bool Opaque>
 static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::int32_t count,
                        std::uint32_t alpha)
@@ -523,23 +1207,82 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
     const std::int32_t* const cells = row.cells;
     const std::uint32_t* const weights = row.weights;
     const __m128i rowPairs = WeightPairs(Lanes(row.rowWeight));
-    const __m128i a = Lanes(alpha);
-    for (std::int32_t i = 0; i < count; i += 4)
+    if constexpr (OnPlanes<Op>)
     {
-        const __m128i pairs = WeightPairs(LoadPixels(weights + i));
-        const __m128i p0 =
-            Sample<RowMixes>(near, far, cells[i], _mm_shuffle_epi32(pairs, 0x00), rowPairs);
-        const __m128i p1 =
-            Sample<RowMixes>(near, far, cells[i + 1], _mm_shuffle_epi32(pairs, 0x55), rowPairs);
-        const __m128i p2 =
-            Sample<RowMixes>(near, far, cells[i + 2], _mm_shuffle_epi32(pairs, 0xAA), rowPairs);
-        const __m128i p3 =
-            Sample<RowMixes>(near, far, cells[i + 3], _mm_shuffle_epi32(pairs, 0xFF), rowPairs);
-        const __m128i s = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
-        StorePixels(pixels + i, Rule<Op>(LoadPixels(pixels + i), s, SourceWeights<Opaque>(s, a)));
+        SourceEights<Op, Opaque>(
+            pixels, count, alpha,
+            [&](std::int32_t i)
+            { return SampleFour<RowMixes>(near, far, cells + i, weights + i, rowPairs); });
+    }
+    else
+    {
+        const __m128i a = Lanes(alpha);
+        for (std::int32_t i = 0; i < count; i += 4)
+        {
+            const __m128i s = SampleFour<RowMixes>(near, far, cells + i, weights + i, rowPairs);
+            StorePixels(pixels + i,
+                        Rule<Op>(LoadPixels(pixels + i), s, SourceWeights<Opaque>(s, a)));
+        }
     }
 }
 
+// Each row on planes or on four pixels at a time.
+template <int Op>
+static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                      std::uint32_t weight)
+{
+    if constexpr (OnPlanes<Op>)
+    {
+        PlaneWeightRow<Op>(pixels, count, colour, weight);
+    }
+    else
+    {
+        FourWeightRow<Op>(pixels, count, colour, weight);
+    }
+}
+
+template <int Op, bool Visits>
+static void CoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
+                         const std::uint8_t* coverage, const std::uint8_t* visits,
+                         std::int64_t coverageStep, std::int32_t count, std::int32_t rows,
+                         std::uint32_t colour, std::uint32_t flip)
+{
+    if constexpr (OnPlanes<Op>)
+    {
+        // Only an opaque colour weighs a pixel 255.
+        if (colour >> 24 == 255)
+        {
+            PlaneCoverageRows<Op, Visits, true>(pixels, pixelStep, coverage, visits, coverageStep,
+                                                count, rows, colour, flip);
+        }
+        else
+        {
+            PlaneCoverageRows<Op, Visits, false>(pixels, pixelStep, coverage, visits, coverageStep,
+                                                 count, rows, colour, flip);
+        }
+    }
+    else
+    {
+        FourCoverageRows<Op, Visits>(pixels, pixelStep, coverage, visits, coverageStep, count, rows,
+                                     colour, flip);
+    }
+}
+
+template <int Op, bool Opaque>
+static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
+                      std::uint32_t alpha)
+{
+    if constexpr (OnPlanes<Op>)
+    {
+        PlaneSourceRow<Op, Opaque>(pixels, source, count, alpha);
+    }
+    else
+    {
+        FourSourceRow<Op, Opaque>(pixels, source, count, alpha);
+    }
+}
+
+} // namespace
 } // namespace YVEC_NS
 
 // The operations with lanes, by number.

@@ -131,7 +131,7 @@ TEST_F(LiveWindowTest, TheSameCaptionOnlyDropsTheCachedContent)
     const int32_t before = Refreshes();
     // The same characters in other storage are the same caption.
     window.SetCaption(YString::FromAnsi("Equalizer"), 2);
-    EXPECT_TRUE(window.GetCaptionContent().IsNull());
+    EXPECT_TRUE(window.GetCachedCaptionContent().IsNull());
     EXPECT_EQ(Refreshes(), before);
     window.SetCaption("Equalizer", 1);
     EXPECT_GT(Refreshes(), before);

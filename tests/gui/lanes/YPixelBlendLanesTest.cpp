@@ -2,14 +2,21 @@
 // against the scalar rules (YApplyColorOp) on the same pixels: each form, each
 // operation with lanes, every count of whole groups up to 68 pixels, rows at
 // every 4-byte offset from a 16-byte boundary, bytes biased toward the values
-// where the rules turn (0, 1, 127, 128, 254, 255).
+// where the rules turn (0, 1, 127, 128, 254, 255). The rules that divide or
+// clamp per channel are also swept over every target and colour byte at the
+// weights where their reciprocals and guards change (0, 1, 254, 255 and a few
+// between), and Lighten and Darken over every brightest channel and every
+// amount it moves by; the single-precision quotients in every rounding mode.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <xmmintrin.h>
 
 #include "gui/kernels/YBlendRows.h"
 #include "gui/kernels/YPixelKernel.h"
@@ -166,6 +173,22 @@ void RunLanes(const YPixelBlendLanes& lanes, Form form, YColorOp op, const Input
     }
 }
 
+// The scalar rule's pixels against the lanes' at every level.
+void ExpectLanesMatch(Form form, YColorOp op, const Inputs& in, unsigned offset = 0)
+{
+    const std::vector<YColor> expected = Expected(form, op, in);
+    const size_t bytes = in.target.size() * 4;
+    YVecForEachLevel(
+        [&](int level)
+        {
+            YVecGuardedBuffer pixels(bytes, offset);
+            pixels.Assign(in.target.data(), bytes);
+            RunLanes(YPixelBlendLevels[level], form, op, in, pixels.As<uint32_t>());
+            EXPECT_TRUE(pixels.CheckGuards());
+            EXPECT_TRUE(YVecSameBytes(expected.data(), pixels.Data(), pixels.Size()));
+        });
+}
+
 TEST(YPixelBlendLanes, EveryFormOfEveryOperationMatchesTheScalarRuleAtEveryLevel)
 {
     Draws draws(53);
@@ -180,18 +203,210 @@ TEST(YPixelBlendLanes, EveryFormOfEveryOperationMatchesTheScalarRuleAtEveryLevel
                 SCOPED_TRACE(std::string(form.name) + ", " + ModeName(op) + ", " +
                              std::to_string(count) + " pixels");
                 const Inputs in = Draw(draws, count);
-                const std::vector<YColor> expected = Expected(form.form, op, in);
-                const unsigned offset = unsigned(draws.Int(0, 3)) * 4;
-                YVecForEachLevel(
-                    [&](int level)
+                ExpectLanesMatch(form.form, op, in, unsigned(draws.Int(0, 3)) * 4);
+            }
+        }
+    }
+}
+
+// The rules that divide or clamp per channel, where each channel's result
+// depends on its target byte, its colour byte and the weight alone.
+constexpr YColorOp ChannelRules[] = {YColorOp::IncContrast, YColorOp::DecContrast,
+                                     YColorOp::LightenByContrast, YColorOp::DarkenByContrast};
+
+constexpr unsigned DirectedRoundings[] = {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO};
+
+// The caller's rounding mode while it lives.
+class Rounding
+{
+public:
+    explicit Rounding(unsigned mode) : before_(_mm_getcsr()) { _MM_SET_ROUNDING_MODE(mode); }
+    ~Rounding() { _mm_setcsr(before_); }
+    Rounding(const Rounding&) = delete;
+    Rounding& operator=(const Rounding&) = delete;
+
+private:
+    unsigned before_;
+};
+
+// Weights where the reciprocals and the guards against a zero span change,
+// and two between.
+constexpr uint8_t EdgeWeights[] = {0, 1, 127, 200, 254, 255};
+
+// The three channels of pixel i take the bytes i, i + 85 and i + 170 (of 256).
+YColor Spread(int i, uint8_t alpha)
+{
+    return YColor{uint8_t(i), uint8_t(i + 85), uint8_t(i + 170), alpha};
+}
+
+// Sweeps (t, c) for one weight in each form: every target byte against
+// every colour byte in every channel.
+struct ChannelSweep
+{
+    const char* name;
+    Form form;
+    // The drawing's alpha for the coverage and source forms: an opaque one
+    // lets a weight reach 255.
+    uint8_t alpha;
+};
+
+constexpr ChannelSweep ChannelSweeps[] = {
+    {"one colour at one weight", Form::Weight, 255},
+    {"one colour of alpha 255 through coverage", Form::Coverage, 255},
+    {"one colour of alpha 200 through coverage", Form::Coverage, 200},
+    {"opaque source pixels", Form::Source, 255},
+    {"source pixels under alpha 200", Form::Source, 200},
+};
+
+TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
+{
+    for (const ChannelSweep& sweep : ChannelSweeps)
+    {
+        for (YColorOp op : ChannelRules)
+        {
+            for (uint8_t w : EdgeWeights)
+            {
+                SCOPED_TRACE(std::string(sweep.name) + ", " + ModeName(op) + ", weight " +
+                             std::to_string(w));
+                if (sweep.form == Form::Weight)
+                {
+                    // One call per colour; its channels take three colour
+                    // bytes, its 256 pixels every target byte.
+                    for (int c = 0; c < 256; c += 3)
                     {
-                        YVecGuardedBuffer pixels(size_t(count) * 4, offset);
-                        pixels.Assign(in.target.data(), size_t(count) * 4);
-                        RunLanes(YPixelBlendLevels[level], form.form, op, in,
-                                 pixels.As<uint32_t>());
-                        EXPECT_TRUE(pixels.CheckGuards());
-                        EXPECT_TRUE(YVecSameBytes(expected.data(), pixels.Data(), pixels.Size()));
-                    });
+                        Inputs in;
+                        for (int i = 0; i < 256; ++i)
+                            in.target.push_back(Spread(i, uint8_t(i)));
+                        in.colour = YColor{uint8_t(c), uint8_t(std::min(c + 1, 255)),
+                                           uint8_t(std::min(c + 2, 255)), 255};
+                        in.weight = w;
+                        ExpectLanesMatch(sweep.form, op, in);
+                    }
+                    continue;
+                }
+                // Pixel i pairs target bytes i and colour bytes i >> 8; the
+                // coverage form's colour is fixed, so its colour bytes come
+                // from one call per colour (86 of them run every byte through
+                // the three channels), and coverage bytes about w set the
+                // weights.
+                Inputs in;
+                if (sweep.form == Form::Source)
+                {
+                    // Channel k of pixel i takes pair 3 * i + k of the 65536
+                    // (target byte, source byte) pairs.
+                    auto pair = [](int p, int shift)
+                    { return uint8_t(std::min(p, 65535) >> shift); };
+                    for (int i = 0; i < 21848; i += 1)
+                    {
+                        const int p = 3 * i;
+                        in.target.push_back(
+                            YColor{pair(p, 0), pair(p + 1, 0), pair(p + 2, 0), uint8_t(i)});
+                        in.source.push_back(YColor{pair(p, 8), pair(p + 1, 8), pair(p + 2, 8), w});
+                    }
+                    in.colour = YColor{0, 0, 0, sweep.alpha};
+                    ExpectLanesMatch(sweep.form, op, in);
+                    // Their quotients from pixel to pixel are taken in single
+                    // precision, which must hold in whatever rounding the
+                    // caller has set.
+                    if (op == YColorOp::LightenByContrast || op == YColorOp::DarkenByContrast)
+                    {
+                        for (unsigned rounding : DirectedRoundings)
+                        {
+                            SCOPED_TRACE("MXCSR rounding bits " + std::to_string(rounding));
+                            const Rounding set(rounding);
+                            ExpectLanesMatch(sweep.form, op, in);
+                        }
+                    }
+                    continue;
+                }
+                for (int c = 0; c < 86; ++c)
+                {
+                    Inputs one;
+                    for (int i = 0; i < 256; ++i)
+                    {
+                        one.target.push_back(Spread(i, uint8_t(i)));
+                        one.coverage.push_back(uint8_t(std::clamp(int(w) + (i & 3) - 1, 0, 255)));
+                    }
+                    one.colour = Spread(c, sweep.alpha);
+                    ExpectLanesMatch(sweep.form, op, one);
+                }
+            }
+        }
+    }
+}
+
+// Lighten and Darken move the brightest channel b by g = ((Brightest(c) + 1)
+// * w) >> 8 or ((256 - Brightest(c)) * w) >> 8, which at w = 255 is
+// Brightest(c) or 255 - Brightest(c): one call per colour runs every b (in
+// each channel, the others at 0, 1, b / 3, b / 2 and b - 1) against every g,
+// the black pixel among them. The quotients hold in every rounding the caller
+// may have set, and the kernels leave the caller's MXCSR as it is.
+struct BrightestSweep
+{
+    const char* name;
+    unsigned rounding;
+};
+
+constexpr BrightestSweep BrightestSweeps[] = {
+    {"rounding to nearest", _MM_ROUND_NEAREST},
+    {"rounding down", _MM_ROUND_DOWN},
+    {"rounding up", _MM_ROUND_UP},
+    {"rounding toward zero", _MM_ROUND_TOWARD_ZERO},
+};
+
+TEST(YPixelBlendLanes, LightenAndDarkenMatchTheScalarRuleOnEveryBrightestChannel)
+{
+    std::vector<YColor> target;
+    for (int b = 0; b < 256; ++b)
+    {
+        const uint8_t low = uint8_t(std::max(b - 1, 0));
+        const uint8_t b8 = uint8_t(b);
+        for (YColor t : {YColor{1, b8, low, 9}, YColor{uint8_t(b / 2), uint8_t(b / 3), b8, 9},
+                         YColor{b8, low, 0, 9}})
+            target.push_back(
+                YColor{std::min(t.blue, b8), std::min(t.green, b8), std::min(t.red, b8), t.alpha});
+    }
+    for (const BrightestSweep& sweep : BrightestSweeps)
+    {
+        for (YColorOp op : {YColorOp::Lighten, YColorOp::Darken})
+        {
+            for (const FormCase& form : Forms)
+            {
+                // The forms share their quotients: the other roundings run
+                // through the source form alone.
+                if (form.form == Form::Stretch ||
+                    (sweep.rounding != _MM_ROUND_NEAREST && form.form != Form::Source))
+                    continue;
+                SCOPED_TRACE(std::string(sweep.name) + ", " + ModeName(op) + ", " + form.name);
+                for (int brightest = 0; brightest < 256; brightest += 1)
+                {
+                    Inputs in;
+                    in.target = target;
+                    in.colour = YColor{uint8_t(brightest), 0, uint8_t(brightest / 2), 255};
+                    in.weight = 255;
+                    in.coverage.assign(target.size(), 255);
+                    in.source.assign(target.size(), in.colour);
+                    const std::vector<YColor> expected = Expected(form.form, op, in);
+                    YVecForEachLevel(
+                        [&](int level)
+                        {
+                            std::vector<YColor> pixels = in.target;
+                            unsigned caller = 0;
+                            unsigned after = 0;
+                            {
+                                const Rounding set(sweep.rounding);
+                                caller = _mm_getcsr();
+                                RunLanes(YPixelBlendLevels[level], form.form, op, in,
+                                         reinterpret_cast<uint32_t*>(pixels.data()));
+                                after = _mm_getcsr();
+                            }
+                            EXPECT_EQ(caller & ~0x3Fu, after & ~0x3Fu) << "the caller's MXCSR";
+                            EXPECT_TRUE(
+                                YVecSameBytes(expected.data(), pixels.data(), pixels.size() * 4));
+                        });
+                    if (::testing::Test::HasFailure())
+                        return;
+                }
             }
         }
     }

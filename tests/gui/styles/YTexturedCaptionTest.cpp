@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
@@ -222,7 +223,9 @@ TEST_F(TexturedCaptions, ShowTheControlsCaptionButtonsLeftOfTheStandardOnes)
     b.onClick.AddHandler(&listener, &Listener::OnClick);
     bool state = false;
     b.boundState = &state;
+    // The click is posted: its handlers run when the posted events do.
     style.GetSpecialCaptionButton(&b)->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     EXPECT_TRUE(state);
     ASSERT_EQ(listener.seen.size(), 1u);
     EXPECT_EQ(listener.seen[0], &b);
@@ -243,14 +246,20 @@ TEST_F(TexturedCaptions, ActOnTheStandardButtonsAndTheDoubleClick)
     auto* instance = YTexturedStyle::GetCaptionInstance(&window);
     ASSERT_NE(instance, nullptr);
     instance->maximizeButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     instance->maximizeButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     instance->minimizeButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     instance->helpButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     window.closes = false;
     instance->closeButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     EXPECT_EQ(window.cancels, 0);
     window.closes = true;
     instance->closeButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     EXPECT_EQ(window.cancels, 1);
     YOnClickParams doubleClick;
     doubleClick.sender = instance->panel;
@@ -275,6 +284,7 @@ TEST_F(TexturedCaptions, ActOnTheStandardButtonsAndTheDoubleClick)
     doubleClick.sender = panelInstance->panel;
     panelInstance->panel->onDoubleClick.Fire(doubleClick);
     panelInstance->collapseButton->Click();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
     EXPECT_EQ(panel.calls, "collapse;expand;");
     style.ReleaseControl(&panel);
     style.ReleaseControl(&plain);

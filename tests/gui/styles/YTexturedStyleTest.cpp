@@ -640,7 +640,8 @@ TEST_F(TexturedDrawing, DrawTheCheckMarkOfTheStateAndTheIconsOfTheSlots)
     } cases[] = {{0, false, "FF0000FF"},
                  {1, false, "00FF00FF"},
                  {2, true, "888888FF"},
-                 {3, false, "00FF00FF"}};
+                 // A box holds no state outside 0 to 2: it shows such a value as off.
+                 {3, false, "FF0000FF"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.state);

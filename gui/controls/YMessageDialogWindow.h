@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YContent.h"
+#include "gui/controls/YWindow.h"
+
+class YButton;
+class YLayoutBottom;
+class YStatic;
+
+// The small modal window that shows a message: an icon at the left, the wrapped text
+// in the middle and a row of buttons along the bottom (at most 8; each ends the dialog
+// with 1 until its caller says otherwise).
+class YMessageDialogWindow : public YWindow
+{
+public:
+    static constexpr int32_t MaxButtons = 8;
+
+    // A window a quarter of the work area wide, owned by the owner. The text content is
+    // made private and centred; a one-line text (flags 24) wraps (flags 8). The button
+    // of the default index (when below the count) becomes the default button and takes
+    // the focus.
+    YMessageDialogWindow(YControl* owner, const YString& caption, const YContent& text,
+                         const YContent& icon, int32_t buttonCount, int32_t defaultButton);
+
+    // Shows an information message with one confirming button and returns when it has
+    // closed; an empty caption shows "Information". No cursor is forced meanwhile.
+    static void ShowMessage(const YContent& text, YControl* owner, const YString& caption);
+
+    YStatic* GetInfoStatic() const noexcept { return m_infoStatic; }
+    YStatic* GetImageStatic() const noexcept { return m_imageStatic; }
+    int32_t GetButtonCount() const noexcept { return m_buttonCount; }
+    YButton* GetButton(int32_t index) const noexcept
+    {
+        return index >= 0 && index < m_buttonCount ? m_buttons[index] : nullptr;
+    }
+    YLayoutBottom* GetExtraLayout() const noexcept { return m_extraLayout; }
+
+private:
+    YStatic* m_infoStatic = nullptr;
+    YStatic* m_imageStatic = nullptr;
+    YButton* m_buttons[MaxButtons] = {};
+    int32_t m_buttonCount = 0;
+    YLayoutBottom* m_extraLayout = nullptr;
+};
