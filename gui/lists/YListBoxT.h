@@ -977,6 +977,8 @@ template <class Items> int32_t YListBoxT<Items>::HandlePress(const YControlEvent
     if (event.code == YControlEvent::LeftPress && ShowsCheckBox(index) &&
         GetCheckBoxRect(index).Contains(point.x, point.y))
     {
+        // A click on a check box starts no drag of the current item.
+        mouseDown = false;
         ToggleItemCheck(index, true);
         return 1;
     }

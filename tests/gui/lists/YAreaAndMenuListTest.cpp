@@ -137,7 +137,9 @@ TEST_F(AreaAndMenuLists, AreaRowsAreTheStylesRowHeight)
 TEST_F(AreaAndMenuLists, ChecksAreTheAreasStateAndTheGraphKeepsItsAreas)
 {
     TestAreaList& l = MakeAreas({"Low", "Mid", "Low"});
-    // A new area's state 3 shows checked; a click turns it off, the next one on.
+    // A new area's state 3 shows checked; a click turns it off, the next one on. The
+    // rows are movable, yet a click on a check box moves none.
+    l.SetFlag(TestAreaList::ItemMovable, true);
     const auto box = [&](int32_t i)
     {
         const YRectangle r = l.GetCheckBoxRect(i);
@@ -159,8 +161,9 @@ TEST_F(AreaAndMenuLists, ChecksAreTheAreasStateAndTheGraphKeepsItsAreas)
     EXPECT_EQ(graph[2]->flags & 3, 0);
     EXPECT_EQ(l.current, 0);
 
+    EXPECT_EQ(Names(), "Low Mid Low");
+
     // Dragging a row moves the graph's own records.
-    l.SetFlag(TestAreaList::ItemMovable, true);
     Press(Centre(l.GetItemRect(0)));
     MoveTo(Centre(l.GetItemRect(2)));
     Release(Centre(l.GetItemRect(2)));
