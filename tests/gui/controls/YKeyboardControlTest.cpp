@@ -14,6 +14,7 @@ namespace
 class KeyboardTest : public EditTest
 {
 protected:
+    KeyboardTest() { editStyle.font.wideW = false; }
     YKeyboardControl* MakeKeyboard(YEdit* edit)
     {
         YKeyboardControl* keyboard = edit->CreateKeyboard(&window);
