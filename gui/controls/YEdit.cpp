@@ -66,8 +66,8 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool wi
         m_keyMask = std::make_unique<YAlphaMask>();
         m_keyMask->LoadFromMemory(YKeyboardSymbolMask, YBuiltInAlphaMaskBytes);
         m_keyIcon = std::make_unique<YContentImage>(m_keyMask.get());
-        m_keyButton = new YButton(this, "Key",
-                                  YContent::FromTintedImage(m_keyIcon.get(), YStdColorText, 0));
+        m_keyButton =
+            new YButton(this, "Key", YContent::FromTintedImage(m_keyIcon.get(), YStdColorText, 0));
         m_keyButton->SetControlType(YControlTypeNoBackground);
         m_keyButton->Flags().SetTabStop(false);
         m_keyButton->onButtonClick.AddHandler(this, &YEdit::OnKeyButton);

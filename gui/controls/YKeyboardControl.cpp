@@ -80,8 +80,8 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
         AddKeyRow(block, "ZXCVBNM", filter, 20, 30);
         auto* spacebarRow = new YContainer(block, "SpacebarContainer", false);
         new YLayoutOccupyBorder(spacebarRow, 30, 0, 40, 0);
-        spacebarRow->SetClientControl(AddKey(spacebarRow, "Spacebar",
-                                             YContent::FromText(YString(), 24), 32, false, true));
+        spacebarRow->SetClientControl(
+            AddKey(spacebarRow, "Spacebar", YContent::FromText(YString(), 24), 32, false, true));
         block->GetLayouts()[0]->AddControl(spacebarRow);
         AddSpacer();
     }
@@ -96,11 +96,12 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
     AddSpacer();
     YContainer* editing = AddBlock("SpecKeys2", 0);
     YLayout* column = editing->GetLayouts()[0];
-    const auto text = [](const char* word) { return YContent::FromText(YTranslate(YString::FromAnsi(word)), 24); };
+    const auto text = [](const char* word)
+    { return YContent::FromText(YTranslate(YString::FromAnsi(word)), 24); };
     const auto withIcon = [](const char* word, const YContentImage& icon)
     {
-        return YContent::FromTextAndTintedImage(YTranslate(YString::FromAnsi(word)), &icon, YStdColorText,
-                                                YContentData::ImageLeft);
+        return YContent::FromTextAndTintedImage(YTranslate(YString::FromAnsi(word)), &icon,
+                                                YStdColorText, YContentData::ImageLeft);
     };
     column->AddControl(AddKey(editing, "BackSpace", withIcon("Backspace", m_backspaceIcon),
                               ywin::VK_BACK, true, true));
@@ -108,8 +109,8 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
     if (multiLine)
     {
         column->AddControl(AddKey(editing, "Tab", text("Tab"), ywin::VK_TAB, true, true));
-        column->AddControl(AddKey(editing, "Enter", withIcon("Enter", m_enterIcon),
-                                  ywin::VK_RETURN, true, true));
+        column->AddControl(
+            AddKey(editing, "Enter", withIcon("Enter", m_enterIcon), ywin::VK_RETURN, true, true));
     }
     const uint8_t all =
         YCharFilter::DigitKeys | YCharFilter::PunctuationKeys | YCharFilter::OtherKeys;

@@ -145,6 +145,13 @@ TEST_F(EditScrollBars, TypedLinesScrollWithTheWheelAndTheBar)
     EXPECT_EQ(cursor, edit->GetCursorPos());
     WriteArtefact(shown, "edit-lines-scrolled-to-the-top.png");
 
+    // A layout pass while the bar's move still waits for its handler keeps the move.
+    bar->SetPosition(4, true);
+    edit->UpdateLines();
+    Settle();
+    EXPECT_EQ(4, edit->GetFirstLine());
+    EXPECT_EQ(4, bar->GetScrollPosition());
+
     // A shorter text holds the bar to its lines.
     edit->SetText(YString("a\nb"));
     EXPECT_EQ(1, bar->GetMaximum());
