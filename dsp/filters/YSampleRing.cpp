@@ -1,7 +1,6 @@
 #include "dsp/filters/YSampleRing.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include <immintrin.h>
 
@@ -14,23 +13,6 @@ namespace
 constexpr int32_t InPlaceChunk = 128;
 // At most this many samples of the ring are asked for ahead of the next block.
 constexpr int32_t LongestPrefetch = 1024;
-
-// Copies past the caches: what a feed stores is read a whole length later at the earliest,
-// long after it would have left them, and storing it through them would push out the state
-// the next block needs and load each line before overwriting it.
-void StreamCopy(const float* src, float* dst, int32_t len) noexcept
-{
-    int32_t i = 0;
-    while (i < len && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0)
-    {
-        dst[i] = src[i];
-        ++i;
-    }
-    for (; i + 4 <= len; i += 4)
-        _mm_stream_ps(dst + i, _mm_loadu_ps(src + i));
-    for (; i < len; ++i)
-        dst[i] = src[i];
-}
 
 } // namespace
 
@@ -94,13 +76,12 @@ void YSampleRing::Feed(const float* src, int32_t len)
     }
     float* buffer = m_buffer.Data();
     const int32_t first = std::min(len, m_length - m_position);
-    StreamCopy(src, buffer + m_position, first);
-    StreamCopy(src + first, buffer, len - first);
-    // Later plain loads and stores see the streamed samples in order.
-    _mm_sfence();
+    YVecCopy(src, buffer + m_position, first);
+    YVecCopy(src + first, buffer, len - first);
     m_position += len;
     if (m_position >= m_length)
         m_position -= m_length;
+    Prefetch(len);
 }
 
 void YSampleRing::Process(const float* src, float* dst, int32_t len)
