@@ -147,4 +147,37 @@ TEST_F(TextEntry, AModelessDialogReportsEachConfirmationOfOk)
 
     delete dialog;
 }
+
+// A handler that is done with the dialog deletes it at once, while the dialog is still closing.
+class DeletingReceiver : public YEventTarget
+{
+public:
+    void Entered(const YOnStringParams& entered)
+    {
+        texts.push_back(Ascii(entered.text));
+        delete entered.sender;
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(TextEntry, AHandlerMayDeleteTheModelessDialogItIsToldAbout)
+{
+    owner.Open();
+    Run();
+    DeletingReceiver receiver;
+    for (const char* text : {"first", "second"})
+    {
+        YEditTextDialog* dialog = YEditTextDialog::OpenMultiLine(
+            YContent::FromText(YString("Text"), 24), YString::FromAnsi(text), &receiver,
+            &DeletingReceiver::Entered, true, &owner, YString(), &YCharFilter::AllFilter::Instance,
+            false);
+        Run();
+        ClickOn(*dialog->GetOkButton());
+        Run();
+    }
+    EXPECT_EQ(receiver.texts, (std::vector<std::string>{"first", "second"}));
+    const YERWLock::State state = owner.GetTreeLock().GetState();
+    EXPECT_EQ(state.readCount, 0);
+    EXPECT_EQ(state.writeCount, 0);
+}
 } // namespace
