@@ -23,16 +23,6 @@ std::atomic<YControlValue::TextEntryHook> textEntryHook{nullptr};
 // Text flags of a value's content: one line, centred both ways.
 constexpr uint8_t ValueTextFlags = 25;
 
-// The index of a position among n steps, halves going up.
-int32_t NearestStep(double position, int32_t count)
-{
-    if (count <= 1)
-        return 0;
-    const double scaled = position * (count - 1);
-    const double whole = std::floor(scaled);
-    return static_cast<int32_t>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
-}
-
 YString TextOf(const YContent& content)
 {
     const YContentData* data = content.Get();
@@ -378,6 +368,15 @@ void YControlValue::ValueMenuChoice(int32_t index)
 }
 
 // --- The value menu
+
+int32_t YControlValue::NearestStep(double position, int32_t count) noexcept
+{
+    if (count <= 1)
+        return 0;
+    const double scaled = position * (count - 1);
+    const double whole = std::floor(scaled);
+    return static_cast<int32_t>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
+}
 
 YString YControlValue::MenuKey(const YString& text)
 {

@@ -106,6 +106,8 @@ public:
     // 100 + step); owned by the caller.
     YWindow* CreateGroupedMenu(const std::vector<YContent>& contents,
                                const std::vector<YString>& texts);
+    // The index of a position among count steps, halves going up (0 below 2 steps).
+    static int32_t NearestStep(double position, int32_t count) noexcept;
     // The first word of a text that begins with an ASCII letter, else empty.
     static YString MenuKey(const YString& text);
     // Whether the texts are offered as grouped columns: more than 19 steps and five
