@@ -152,14 +152,34 @@ YString YDirectoryTreeDynamic::FindIconFile(const YString& folder)
     return YString();
 }
 
-YString YDirectoryTreeItem::GetPath(const YDirectoryTreeDynamic& node)
+namespace
+{
+// The base joined with the names from below the node's root down to the node.
+YString JoinNamesBelowRoot(const YDirectoryTreeDynamic& node, YString path)
 {
     std::vector<const YDirectoryTreeDynamic*> chain;
-    const YDirectoryTreeDynamic* root = &node;
-    for (; root->parent != nullptr; root = root->parent)
-        chain.push_back(root);
-    YString path = root->fullPath;
+    for (const YDirectoryTreeDynamic* at = &node; at->parent != nullptr; at = at->parent)
+        chain.push_back(at);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         path = YFile::CombinePath(path, (*it)->name);
     return path;
+}
+} // namespace
+
+YString YDirectoryTreeItem::GetPath(const YDirectoryTreeDynamic& node)
+{
+    const YDirectoryTreeDynamic* root = &node;
+    while (root->parent != nullptr)
+        root = root->parent;
+    return JoinNamesBelowRoot(node, root->fullPath);
+}
+
+YString YDirectoryTreeDynamic::GetNodePath() const
+{
+    return JoinNamesBelowRoot(*this, YString());
+}
+
+void YDirectoryTreeDynamic::DeleteChildren()
+{
+    children.DeleteAll();
 }

@@ -57,6 +57,11 @@ public:
     // nearest ancestor's; empty when none is found or the path is no folder
     // that can be listed. Only files that start as PNG images count.
     static YString FindIconFile(const YString& folder);
+    // Deletes the child nodes (and what they own); the node can load them again.
+    void DeleteChildren();
+    // The names from the root's child down to the node, joined as a path; the root
+    // gives the empty text.
+    YString GetNodePath() const;
 
     YString name;
     uint8_t kind = 0;

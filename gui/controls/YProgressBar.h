@@ -1,20 +1,42 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gui/controls/YControl.h"
 
-// A progress bar, as far as the style draws it: the fraction done, 0 to 1.
-// The progress bar control completes the class.
+// Shows how far a long operation has got: the style draws the filled part as the
+// bar's background, the bar writes the percentage over it. The value lies between
+// the minimum (0 %) and the maximum (100 %) or beyond them; nothing is clamped.
 class YProgressBar : public YControl
 {
 public:
-    YProgressBar(YControl* parent, const YString& name) : YControl(parent, name)
-    {
-        SetControlType(16);
-    }
+    // Range 0 to 100, value 0; the layouts keep its height.
+    YProgressBar(YControl* parent, const YString& name);
 
-    double GetFraction() const noexcept { return m_fraction; }
-    void SetFraction(double fraction) noexcept { m_fraction = fraction; }
+    double minimum = 0.0;
+    double maximum = 100.0;
+
+    // The fraction of the current value, and of another one: (value - minimum) /
+    // (maximum - minimum), 1.0 when the two are equal; not clamped.
+    double GetFraction() const;
+    double GetFraction(double value) const;
+    double GetValue() const;
+    // Stores the value; when the shown percentage stays, only the strip between
+    // the old and the new fill position is repainted, else the whole bar.
+    void SetValue(double value);
+    // The value that shows the fraction.
+    void SetFraction(double fraction);
+
+    // The fraction times 100 rounded to the nearest integer, halves up; held to
+    // the 32-bit range, and 0 for a fraction that is not a number.
+    static int32_t GetPercentage(double fraction);
+    // The percentage shown now: its digits, a "-" first when negative, then "%".
+    YString GetPercentText() const;
+
+    void LoadFromXml(YXMLItem& element) override;
+    uint8_t GetResizeFlags() override;
+    void Paint(YDrawer& drawer) override;
 
 private:
-    double m_fraction = 0;
+    double m_value = 0.0;
 };

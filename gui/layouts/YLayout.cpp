@@ -1,8 +1,8 @@
 #include "gui/layouts/YLayout.h"
 
-#include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlAttributes.h"
 #include "gui/layouts/YLayoutInternal.h"
 #include "services/YXMLItem.h"
 
@@ -64,10 +64,7 @@ YLayout::~YLayout()
 
 bool YLayout::ReadSetting(YXMLItem& element, const char* name, int32_t& value)
 {
-    if (!element.HasAttribute(YString::FromLiteral(name)))
-        return false;
-    value = YSaturate(YStringConversion::StringToInteger(element.GetCachedAttribute()));
-    return true;
+    return YReadIntegerAttribute(element, name, value);
 }
 
 void YLayout::Load(YXMLItem& element)

@@ -262,6 +262,21 @@ TEST(YFormatScan, CapturesTheTextOfEachPlaceholder)
     }
 }
 
+// Every field record starts empty: those the text never reached read as nothing.
+TEST(YFormatScan, FieldsTheTextDidNotReachAreEmpty)
+{
+    YFormatScanner scan("{0};{1};{5}", "7");
+    EXPECT_EQ(scan.GetCapturedCount(), 1);
+    EXPECT_EQ(Ascii(scan.GetField(0)), "7");
+    for (int32_t n = 1; n < 32; ++n)
+        EXPECT_TRUE(scan.GetField(n).IsEmpty()) << n;
+    int64_t first = 5;
+    int64_t second = 5;
+    scan.ReadInt64(&first).ReadInt64(&second);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(second, 5);
+}
+
 TEST(YFormatScan, UnclosedOrOutOfRangePlaceholdersThrow)
 {
     for (const char* format : {"{0", "a{0:", "{40}"})

@@ -56,6 +56,42 @@ TEST(YDirectoryTreeDynamic, ChildrenAreSortedLinkedAndKnowTheirPaths)
     EXPECT_EQ(Text(YDirectoryTreeItem::GetPath(root)), folder.Path());
 }
 
+// Node paths leave out the root's folder; deleting the children takes what they own.
+TEST(YDirectoryTreeDynamic, NodePathsAndDeletedChildren)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"Alpha/inner/deep", "beta"});
+    Node root(folder.YPath(), false);
+    root.LoadChildren();
+    ASSERT_EQ(ChildNames(root), (std::vector<std::string>{"Alpha", "beta"}));
+    Node& alpha = *root.children[0];
+    alpha.LoadChildren();
+    Node& inner = *alpha.children[0];
+    inner.LoadChildren();
+    ASSERT_EQ(ChildNames(inner), std::vector<std::string>{"deep"});
+    const struct
+    {
+        const Node* node;
+        const char* path;
+    } cases[] = {
+        {&root, ""},
+        {&alpha, "Alpha"},
+        {&inner, "Alpha/inner"},
+        {inner.children[0], "Alpha/inner/deep"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(c.node->GetNodePath()), c.path);
+
+    int deaths = 0;
+    inner.children[0]->payloadKind = Node::OwnedPayload;
+    inner.children[0]->payload = new TrackedObject(&deaths);
+    root.DeleteChildren();
+    EXPECT_TRUE(root.children.IsEmpty());
+    EXPECT_EQ(deaths, 1);
+    root.LoadChildren();
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Alpha", "beta"}));
+}
+
 TEST(YDirectoryTreeDynamic, EmptinessIsProbedOnceAndRemembered)
 {
     TestFolder folder;

@@ -238,15 +238,17 @@ TEST(YAudioData, CopyOfBorrowedBuffersOwnsItsOwn)
 TEST(YAudioData, SwapSampleBytesReversesWholeSamplesOnly)
 {
     Bytes two = {1, 2, 3, 4, 5}, three = {1, 2, 3, 4, 5, 6, 7}, four = {1, 2, 3, 4, 5},
-          one = {1, 2};
+          one = {1, 2}, eight = {1, 2, 3, 4, 5, 6, 7, 8};
     YSwapSampleBytes(two.data(), 5, 2);
     YSwapSampleBytes(three.data(), 7, 3);
     YSwapSampleBytes(four.data(), 5, 4);
     YSwapSampleBytes(one.data(), 2, 1);
+    YSwapSampleBytes(eight.data(), 8, 8);
     EXPECT_EQ(two, (Bytes{2, 1, 4, 3, 5}));
     EXPECT_EQ(three, (Bytes{3, 2, 1, 6, 5, 4, 7}));
     EXPECT_EQ(four, (Bytes{4, 3, 2, 1, 5}));
     EXPECT_EQ(one, (Bytes{1, 2}));
+    EXPECT_EQ(eight, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(YAudioData, ExtendedNumbersMatchTheProcessorsLongDouble)
