@@ -487,8 +487,17 @@ void YControlValue::ShowGroupedMenu(const std::vector<YContent>& contents,
     ValueMenuChoice(result - 100);
 }
 
-void YControlValue::ShowPlainMenu(const std::vector<YString>&)
+void YControlValue::ShowPlainMenu(const std::vector<YString>& texts)
 {
+    std::unique_ptr<YPopupMenu> menu = YPopupMenu::Create();
+    if (menu == nullptr)
+        return;
+    for (const YString& text : texts)
+        menu->AddItem(text, -1, true);
+    // The menu dies with the control, so the choice never reaches a freed one.
+    menu->onChosen = [this](int32_t index) { ValueMenuChoice(index); };
+    m_valueMenu = std::move(menu);
+    m_valueMenu->ShowModeless(this);
 }
 
 // --- Input rules shared by the kinds

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "gui/controls/YControlContent.h"
+#include "gui/controls/YPopupMenu.h"
 
 class YValue;
 class YWindow;
@@ -83,7 +86,8 @@ public:
     void EditValue(int32_t which);
     // Steps a stepped value with wrap-around (+1 or -1).
     void CycleStep(int32_t direction);
-    // The list of the value's steps: a plain menu, or a window of grouped columns.
+    // The list of the value's steps: a plain menu (it replaces the one before), or a
+    // window of grouped columns.
     void ShowValueMenu();
     // The action of the plain menu: the value steps to the chosen index; a negative
     // index (nothing chosen), or one no longer below the step count, changes nothing.
@@ -108,6 +112,8 @@ public:
                                const std::vector<YString>& texts);
     // The index of a position among count steps, halves going up (0 below 2 steps).
     static int32_t NearestStep(double position, int32_t count) noexcept;
+    // The last plain value menu, or null.
+    YPopupMenu* GetValueMenu() const noexcept { return m_valueMenu.get(); }
     // The first word of a text that begins with an ASCII letter, else empty.
     static YString MenuKey(const YString& text);
     // Whether the texts are offered as grouped columns: more than 19 steps and five
@@ -151,4 +157,5 @@ private:
 
     YValue* m_value = nullptr;
     YValue* m_maxValue = nullptr;
+    std::unique_ptr<YPopupMenu> m_valueMenu;
 };

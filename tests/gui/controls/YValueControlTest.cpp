@@ -17,6 +17,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RendererModel.h"
+#include "tests/gui/controls/EditTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "values/YValueList.h"
 #include "values/YValueNumber.h"
@@ -635,6 +636,46 @@ TEST_F(ValueControlTest, TheSwitcherStepsWhileItsUpButtonIsHeld)
     Run();
     Key(ywin::VK_UP);
     EXPECT_EQ(number, 7);
+}
+
+TEST_F(ValueControlTest, AValueButtonsClickOffersThePlainListOfSteps)
+{
+    YPopupMenu::SetFactory([]() -> std::unique_ptr<YPopupMenu>
+                           { return std::make_unique<MenuDouble>(); });
+    static const char* const three[] = {"Low", "Mid", "High"};
+    int index = 0;
+    ListValue list(ListValue::Reference::Bind(index), three, 3);
+    YValueButton& button =
+        Place(new YValueButton(&window, "b", &list), YPoint{10, 10}, YSize{60, 20});
+    Open();
+
+    Move(Screen(button, YPoint{5, 5}));
+    Down(ywin::Button::Left);
+    EXPECT_EQ(MenuDouble::last, nullptr) << "the press opens nothing";
+    Up(ywin::Button::Left);
+    MenuDouble* first = MenuDouble::last;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Items(), "Low Mid High");
+    EXPECT_EQ(first->shownOver, &button);
+    first->Choose(2);
+    Run();
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(notes.Take(), 1);
+    first->Choose(-1);
+    Run();
+    EXPECT_EQ(index, 2) << "closed without a choice";
+    EXPECT_EQ(notes.Take(), 0);
+
+    // The next click's menu replaces the first, which is deleted.
+    Down(ywin::Button::Left);
+    Up(ywin::Button::Left);
+    ASSERT_NE(MenuDouble::last, nullptr);
+    EXPECT_NE(MenuDouble::last, first);
+    EXPECT_EQ(button.GetValueMenu(), MenuDouble::last);
+    MenuDouble::last->Choose(0);
+    Run();
+    EXPECT_EQ(index, 0);
+    YPopupMenu::SetFactory(nullptr);
 }
 
 // Builds step texts: the given ones, then one-word texts each different.
