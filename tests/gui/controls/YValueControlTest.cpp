@@ -46,6 +46,12 @@ public:
                         : YRectangle{};
         return rectangle;
     }
+    // Colour 1, the value bar's, in orange so that a person sees the bar.
+    YColor GetColor(int32_t id, YControl* control, YDrawState state) override
+    {
+        return id == 1 ? YColor::FromRGBA(230, 120, 0, 255)
+                       : FlatStyle::GetColor(id, control, state);
+    }
     bool valueButton = false;
 };
 
