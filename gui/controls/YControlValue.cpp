@@ -12,9 +12,9 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "gui/xml/YXmlLoader.h"
 #include "services/YXMLItem.h"
 #include "values/YValue.h"
-#include "values/YValueTypes.h"
 
 namespace
 {
@@ -29,23 +29,6 @@ YString TextOf(const YContent& content)
     return data != nullptr ? data->GetText(content) : YString();
 }
 
-// A value from a "value" or "maxvalue" element: its "type", then its definition.
-YValue* CreateValueFrom(YXMLItem& item)
-{
-    YValue* value = YCreateValueOfType(item.GetRequiredAttribute("type"));
-    if (value == nullptr)
-        return nullptr;
-    try
-    {
-        value->LoadDefinition(item);
-    }
-    catch (...)
-    {
-        delete value;
-        throw;
-    }
-    return value;
-}
 } // namespace
 
 YControlValue::YControlValue(YControl* parent, const YString& name, YValue* value, bool ownsValue,
@@ -106,10 +89,10 @@ void YControlValue::LoadFromXml(YXMLItem& element)
         SetOption(bit, false);
     }
     YXMLItem* value = element.FindSubItem("value");
-    m_value = value != nullptr ? CreateValueFrom(*value) : nullptr;
+    m_value = value != nullptr ? YControl::YXmlLoader::Get().CreateValue(*value) : nullptr;
     SetOption(OwnsValue, m_value != nullptr);
     YXMLItem* maxValue = element.FindSubItem("maxvalue");
-    m_maxValue = maxValue != nullptr ? CreateValueFrom(*maxValue) : nullptr;
+    m_maxValue = maxValue != nullptr ? YControl::YXmlLoader::Get().CreateValue(*maxValue) : nullptr;
     SetOption(OwnsMaxValue, m_maxValue != nullptr);
     Actualise();
 }

@@ -57,7 +57,7 @@ public:
     uint8_t fillAlpha = 0;
 
     // The common properties and the content, then the sub-elements "value" and
-    // "maxvalue" (their "type" names the kind of value, YCreateValueOfType).
+    // "maxvalue" (their "type" names the kind of value; an unknown one gives none).
     void LoadFromXml(YXMLItem& element) override;
     void UpdateVisibleRect() override;
     // The value bar, then the content.
