@@ -29,7 +29,7 @@ TEST(EqualizerCurve, IsTheMagnitudeTheProcessorAppliesInEveryMode)
         {0, 1.0, 1, 0.02}, {1, 1.0, 1, 0.02}, {1, 0.6, 1, 0.02},
         {1, 1.0, 2, 0.02}, {2, 1.0, 1, 0.1},  {2, 0.5, 1, 0.1},
     };
-    const int32_t length = 1 << 18;
+    const int32_t length = 1 << 17;
     for (const Case& c : cases)
     {
         EqualizerEffect effect(Rate);

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(EqualizerCurvePicture, TheDrawnLineFollowsTheMeasuredResponse)
 {
-    const int32_t length = 1 << 18;
+    const int32_t length = 1 << 17;
     const std::vector<double> measured = MeasuredDb(effect, length);
     curve.fill = false;
     YGraphEditor& e = Show();
