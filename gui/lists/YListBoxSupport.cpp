@@ -36,13 +36,10 @@ int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t wid
     const auto* measuring = dynamic_cast<const YContentStyle*>(style);
     if (measuring == nullptr || content.IsNull())
         return 0;
-    // The content's own measuring has no width yet: the minimal height serves
-    // every width.
-    (void)width;
-    int32_t w = 0;
-    int32_t h = 0;
-    content.GetMinimalSize(*measuring, w, h);
-    return h;
+    // A width of 0 or less means the column has no width yet: the minimal height then.
+    if (width <= 0)
+        return content->GetMinimalHeight(content, *measuring);
+    return content->MeasureForWidth(content, *measuring, width, nullptr);
 }
 
 YContent MakeTextContent(const YString& text)
@@ -52,10 +49,8 @@ YContent MakeTextContent(const YString& text)
 
 void DrawContent(const YContent& content, YDrawer& drawer, const YRectangle& rectangle)
 {
-    // Contents cannot draw themselves yet; the rows show their frames only.
-    (void)content;
-    (void)drawer;
-    (void)rectangle;
+    if (!content.IsNull())
+        content->Draw(content, drawer, rectangle);
 }
 
 int32_t WheelSteps(int64_t delta) noexcept
