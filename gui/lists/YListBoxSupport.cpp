@@ -13,22 +13,7 @@ namespace YListBoxSupport
 void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t position,
                     int32_t page)
 {
-    const int64_t length = std::max<int64_t>(int64_t(maximum) - minimum + 1, 0);
-    const int64_t heldPage = std::clamp<int64_t>(page, 0, length);
-    int64_t at = std::min<int64_t>(position, int64_t(maximum) - heldPage + 1);
-    at = std::max<int64_t>(at, minimum);
-    {
-        YTreeLocker lock(&bar, YERWLock::Write);
-        bar.minimum = minimum;
-        bar.maximum = maximum;
-        bar.pageSize = static_cast<int32_t>(heldPage);
-        bar.position = static_cast<int32_t>(at);
-    }
-    const bool enable = heldPage < length;
-    if (bar.IsEnabled() != enable)
-        bar.Enable(enable);
-    else
-        bar.Invalidate();
+    bar.SetRange(minimum, maximum, position, page, false);
 }
 
 int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width)
