@@ -86,7 +86,10 @@ bool FitIntoWorkArea(const YRectangle& area, int64_t& x, int64_t& y, int64_t& w,
     const int64_t areaHeight = bottom - top + 1;
     int64_t r = x + w - 1;
     int64_t b = y + h - 1;
-    if (x < -areaWidth || y < -areaHeight || r >= 2 * areaWidth || b >= 2 * areaHeight)
+    // Measured from the work area's corner, so that a monitor beside the first one keeps
+    // the windows placed on it.
+    if (x - left < -areaWidth || y - top < -areaHeight || r - left >= 2 * areaWidth ||
+        b - top >= 2 * areaHeight)
         return false;
     auto shift = [](int64_t& low, int64_t& high, int64_t by)
     {
