@@ -266,6 +266,7 @@ void YEqualizerAudioEffectPlugin::RandomizeBands(double amount)
             band.enabled = (Draw() & 1) != 0;
         }
     }
+    equalizer.NoteBandChange();
 }
 
 bool YEqualizerAudioEffectPlugin::SaveSettings(YXMLItem* node)
@@ -342,6 +343,7 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
                 // Doubled or older gains and Q settings stay within what the bands hold.
                 band.Limit();
             }
+            equalizer.NoteBandChange();
         }
         YAudioEffectPlugin::LoadSettings(node);
     }

@@ -73,6 +73,7 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
         band->harmonicsSemitones = 47.0 * v + 1.0;
         break;
     }
+    m_model.NoteBandChange();
     if (noUpdate)
         return;
     m_model.UpdateFilters();

@@ -26,6 +26,7 @@ public:
     double ParseParameterValueName(int32_t index, const YString& text) override;
     // Frequency, gain, Q and the harmonics' depth and spacing.
     bool IsInterpolated(int32_t index) override;
+    uint64_t ValueChanges() override { return m_model.BandChanges(); }
 
     // Sends the parameters first..last of the band whose values moved since last sent.
     void SendChangedBandAutomation(int32_t band, int32_t first, int32_t last);

@@ -62,6 +62,7 @@ void YEqualizerBase::NotifyHost(int32_t)
 
 void YEqualizerBase::UpdateFilters()
 {
+    NoteBandChange();
     m_filtersDirty = true;
     RebuildFilters(true);
 }
@@ -71,6 +72,7 @@ void YEqualizerBase::ResetBandPoints(bool force)
     YSynchronizerLocker lock(modelLock);
     if (!force && bands.Count() == BandCount)
         return;
+    NoteBandChange();
     while (bands.Count() < BandCount)
         bands.Add(new BandPoint());
     while (bands.Count() > BandCount)
@@ -108,6 +110,7 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
     }
 
     // A stored state names exactly the bands that are on.
+    NoteBandChange();
     ResetBandPoints(true);
     for (BandPoint* band : bands)
         band->enabled = false;

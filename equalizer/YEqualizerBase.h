@@ -99,6 +99,11 @@ public:
     // Rebuilds the filter sections from the model and hands them to the processing. Every
     // change of a band, a pass filter or the auto-listen state ends in a call of it.
     virtual void UpdateFilters();
+    // A count that moves with every change of the bands (their edits and loads, and every
+    // rebuild request, in which each change ends), so that a reader of the band values can
+    // tell that they stayed.
+    uint64_t BandChanges() const noexcept { return m_bandChanges.load(std::memory_order_acquire); }
+    void NoteBandChange() noexcept { m_bandChanges.fetch_add(1, std::memory_order_acq_rel); }
 
     // When forced, or when the list does not hold exactly 8 bands, makes it hold the 8
     // default bands.
@@ -219,4 +224,5 @@ private:
     std::atomic<int32_t> m_mainCount{0};
     YLock m_rebuildLock;
     uint32_t m_generation = 0;
+    std::atomic<uint64_t> m_bandChanges{0};
 };

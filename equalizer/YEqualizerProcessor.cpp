@@ -138,6 +138,7 @@ YEqualizerProcessor::~YEqualizerProcessor() = default;
 
 void YEqualizerProcessor::UpdateFilters()
 {
+    NoteBandChange();
     m_filtersDirty = true;
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())

@@ -158,6 +158,7 @@ public:
     {
     public:
         void ProcessSpectrum(int32_t size, float* spectrum) override;
+        const float* SpectrumFactors(int32_t) override { return magnitudes; }
         const float* magnitudes = nullptr; // set for each block
     };
 

@@ -58,6 +58,36 @@ public:
     static const IntegerFilter Instance;
 };
 
+// ASCII letters only.
+class LettersFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t c) const override;
+    uint8_t GetKeyGroups() const override { return LetterKeys; }
+
+    static const LettersFilter Instance;
+};
+
+// ASCII letters, digits, "-", "." and the blank: names and labels.
+class AlphaFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t c) const override;
+    uint8_t GetKeyGroups() const override { return LetterKeys | DigitKeys | PunctuationKeys; }
+
+    static const AlphaFilter Instance;
+};
+
+// Hexadecimal digits in either case.
+class IntegerHexaFilter final : public Interface
+{
+public:
+    bool IsAllowed(char16_t c) const override;
+    uint8_t GetKeyGroups() const override { return DigitKeys | HexLetterKeys; }
+
+    static const IntegerHexaFilter Instance;
+};
+
 // ASCII letters and digits only.
 class AlphaStrictFilter final : public Interface
 {

@@ -25,10 +25,11 @@ constexpr int32_t MaximumBuses = YAudioPlugin::MaximumBuses;
 void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int32_t perBus,
                   float** table)
 {
-    std::fill(table, table + YAudioPlugin::ChannelSlots, nullptr);
+    // The plug-in reads no slot past its buses.
+    buses = std::clamp(buses, 0, MaximumBuses);
+    std::fill(table, table + std::max(buses, 1) * BusStride, nullptr);
     if (host == nullptr)
         return;
-    buses = std::clamp(buses, 0, MaximumBuses);
     perBus = std::clamp(perBus, 1, BusStride);
     VstInt32 k = 0;
     for (int32_t bus = 0; bus < buses && k < hostChannels; ++bus, k += perBus)

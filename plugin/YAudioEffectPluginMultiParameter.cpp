@@ -431,7 +431,8 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
 
 void YAudioEffectPluginMultiParameter::ApplyPending()
 {
-    if (m_deferredApply.exchange(false))
+    // A plain read first: every block asks, and the exchange is a locked operation.
+    if (m_deferredApply.load(std::memory_order_relaxed) && m_deferredApply.exchange(false))
         ApplyToParameters(false);
 }
 

@@ -348,7 +348,6 @@ protected:
     YGrowableFloatBuffer monoInputCopies[MaximumBuses];
     YGrowableFloatBuffer silentInput;
     YGrowableFloatBuffer discardedOutput;
-    YGrowableFloatBuffer bypassScratch;
     int32_t silentInputLength = 0;
     bool wasBypassed = false;
 
@@ -356,6 +355,12 @@ protected:
     // the global indices of the interpolated ones.
     YList<InterpolationEntry> interpolationTable;
     YList<int32_t> interpolatedIndices;
+    // The positions of the adapters that hold interpolated parameters, with their value
+    // counts as the last look found them; and whether that look found nothing moving, so
+    // that while no count moves the next look would find the same.
+    YList<int32_t> interpolatedAdapters;
+    YList<uint64_t> interpolatedAdapterChanges;
+    bool interpolationQuiet = false;
 
     // Parameter indices by identifier and by simplified identifier, built on the first
     // look-up; the identifiers by index come with the first map.

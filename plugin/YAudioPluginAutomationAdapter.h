@@ -29,6 +29,10 @@ public:
     // Every parameter gets a draw of the process-wide generator: a full amount (1 and above)
     // sets it to the draw, a smaller one moves it by up to the amount either way, within 0..1.
     virtual void Randomize(double amount);
+    // A count that moves whenever a value of the adapter may have changed, read on the audio
+    // thread, so that the per-block look for interpolated changes can pass over adapters
+    // whose values stayed. An adapter that cannot tell answers a new count at every call.
+    virtual uint64_t ValueChanges() { return ++m_unknownChanges; }
 
     // Automation to the host through the plug-in (nothing without one). SendAutomation sends
     // the plug-in's current value of the parameter.
@@ -52,4 +56,5 @@ private:
     friend class YAudioPlugin;
     // Set by NeedUpdateEditor, taken by RunPendingEditorUpdates.
     std::atomic<bool> m_editorUpdatePending{false};
+    uint64_t m_unknownChanges = 0;
 };

@@ -234,6 +234,9 @@ void YAudioPlugin::RebuildParameterIndex()
 
     interpolationTable.FreeStorage();
     interpolatedIndices.FreeStorage();
+    interpolatedAdapters.FreeStorage();
+    interpolatedAdapterChanges.FreeStorage();
+    interpolationQuiet = false;
     if (!anyInterpolated)
         return;
     interpolationTable.SetCount(total);
@@ -251,9 +254,13 @@ void YAudioPlugin::RebuildParameterIndex()
             {
                 interpolatedIndices.Add(global);
                 entry.value = adapter->GetParameter(local);
+                if (interpolatedAdapters.IsEmpty() ||
+                    interpolatedAdapters[interpolatedAdapters.Count() - 1] != position)
+                    interpolatedAdapters.Add(position);
             }
         }
     }
+    interpolatedAdapterChanges.SetCount(interpolatedAdapters.Count());
 }
 
 void YAudioPlugin::RemoveAutomationAdapterAt(int32_t position)

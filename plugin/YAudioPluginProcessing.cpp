@@ -65,6 +65,15 @@ bool ModeExchangesPair(int32_t mode)
 {
     return mode == YAudioPlugin::Right || mode == YAudioPlugin::Stereo;
 }
+
+// Clears the slots of the buses in use (at least one) of a slot array. Nothing reads past the
+// buses in use, and clearing all of the array would cost a short block more than its routing.
+void ClearSlots(float** slots, int32_t inputBuses, int32_t outputBuses)
+{
+    const int32_t buses =
+        std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
+    std::fill(slots, slots + buses * YAudioPlugin::BusStride, nullptr);
+}
 } // namespace
 
 void YAudioPlugin::ReserveBlockBuffers(int32_t count)
@@ -85,7 +94,6 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count)
     }
     silentInput.Reserve(count);
     discardedOutput.Reserve(count);
-    bypassScratch.Reserve(count);
 }
 
 void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
@@ -183,8 +191,10 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     ReserveBlockBuffers(count);
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
-    float* inputs[ChannelSlots] = {};
-    float* outputs[ChannelSlots] = {};
+    float* inputs[ChannelSlots];
+    float* outputs[ChannelSlots];
+    ClearSlots(inputs, inputBuses, outputBuses);
+    ClearSlots(outputs, inputBuses, outputBuses);
     if (haveInputs)
         std::copy(hostInputs, hostInputs + inputBuses * BusStride, inputs);
     std::copy(hostOutputs, hostOutputs + std::max(outputBuses, 1) * BusStride, outputs);
@@ -213,7 +223,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
 
     // The effect works on copies with the denormal guard; a channel that repeats the one before
     // it keeps sharing its buffer, as the routing tells equal inputs apart by their pointers.
-    float* copies[ChannelSlots] = {};
+    float* copies[ChannelSlots];
+    ClearSlots(copies, inputBuses, outputBuses);
     float** processedInputs = nullptr;
     if (haveInputs)
     {
@@ -331,10 +342,13 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
                 if (!feedOnly && inputs[slot] != outputs[slot])
                     YVecCopy(inputs[slot], outputs[slot], count);
             }
+            else if (feedOnly)
+            {
+                bypassDelays[slot].Feed(inputs[slot], count);
+            }
             else
             {
-                bypassDelays[slot].Process(inputs[slot],
-                                           feedOnly ? bypassScratch.Data() : outputs[slot], count);
+                bypassDelays[slot].Process(inputs[slot], outputs[slot], count);
             }
         }
     }
@@ -353,10 +367,12 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
 {
     PrepareForProcessingOnce(callerInputs, callerOutputs, count);
     // Routing exchanges and compacts pointers in copies of the arrays.
-    float* inputs[ChannelSlots] = {};
-    float* outputs[ChannelSlots] = {};
     const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    float* inputs[ChannelSlots];
+    float* outputs[ChannelSlots];
+    ClearSlots(inputs, inputBuses, outputBuses);
+    ClearSlots(outputs, inputBuses, outputBuses);
     if (callerInputs != nullptr)
         std::copy(callerInputs, callerInputs + inputBuses * BusStride, inputs);
     std::copy(callerOutputs, callerOutputs + std::max(outputBuses, 1) * BusStride, outputs);
@@ -488,6 +504,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
                     [&]
                     {
                         interpolationReset = false;
+                        interpolationQuiet = false;
                         for (int32_t index : interpolatedIndices)
                         {
                             InterpolationEntry& entry = interpolationTable[index];
@@ -558,9 +575,18 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
         "YAudioPlugin::InterpolationPrepare",
         [&]
         {
+            // Whether any adapter's values may have moved since the last look.
+            bool moved = false;
+            for (int32_t i = 0; i < interpolatedAdapters.Count(); ++i)
+            {
+                const uint64_t changes = m_adapters[interpolatedAdapters[i]]->ValueChanges();
+                moved = moved || changes != interpolatedAdapterChanges[i];
+                interpolatedAdapterChanges[i] = changes;
+            }
             if (interpolationReset)
             {
                 interpolationReset = false;
+                interpolationQuiet = false;
                 for (int32_t index : interpolatedIndices)
                 {
                     InterpolationEntry& entry = interpolationTable[index];
@@ -569,6 +595,11 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 }
                 return;
             }
+            // Nothing moved since a look that found nothing changing: this one would find the
+            // same.
+            if (interpolationQuiet && !moved)
+                return;
+            interpolationQuiet = false;
             bool anyChanging = false;
             for (int32_t index : interpolatedIndices)
             {
@@ -582,6 +613,9 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
             {
                 for (int32_t index : interpolatedIndices)
                     interpolationTable[index].changing = false;
+                // A one-sample block takes a change at once, keeping the values: a later look
+                // must find it again.
+                interpolationQuiet = !anyChanging;
                 return;
             }
             for (int32_t index : interpolatedIndices)

@@ -119,6 +119,11 @@ void YClipboard::GetData(int32_t format, YSharedMemoryBlock& block)
     block = std::move(data);
 }
 
+void YClipboard::SetText(const YString& text)
+{
+    SetData(CF_UNICODETEXT, text.CopyToWideBuffer(true));
+}
+
 YString YClipboard::GetText()
 {
     YSharedMemoryBlock block;

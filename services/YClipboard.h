@@ -58,6 +58,8 @@ public:
     // (another holder of the old block keeps its data); throws
     // "No data present in clipboard. " and the reason when there are none.
     static void GetData(int32_t format, YSharedMemoryBlock& block);
+    // Puts the text on the clipboard as UTF-16 text with a terminating zero.
+    static void SetText(const YString& text);
     // The clipboard's text: its UTF-16 text, else its 8-bit text read as Latin-1.
     // The failure of the second attempt passes on.
     static YString GetText();

@@ -14,6 +14,15 @@
 //   work is null and the transform needs a buffer that cannot be allocated (data is untouched).
 //   One record may serve any number of threads at once, each with its own work buffer (or none).
 // YFFTRealFree releases a record made by YFFTRealInitAlloc: -8 null, -17 not live.
+//
+// The transforms with the element-wise passes of a block processor folded into their own passes,
+// each giving the bits of the separate passes around the level's transform:
+// YFFTRealForwardWindowed: dst = the forward transform of src[i] x window[i] (src may equal dst;
+//   another src is not written).
+// YFFTRealInverseAdd: accumulator[i] += x_i x factor, x the inverse transform of the packed
+//   spectrum taken as (spectrum[i] + offset) x weights[i], or as it is when weights is null;
+//   spectrum is overwritten. The accumulator must not overlap the spectrum.
+// Statuses as the transforms': -8 also for a null window or accumulator.
 
 #include "vector/YVecDispatch.h"
 #include "vector/fft/YFFTRealSpec.h"
@@ -30,6 +39,12 @@ YVEC_DECLARE(YFFTRealForward, YVEC_EVERY_LEVEL,
              (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
 YVEC_DECLARE(YFFTRealInverse, YVEC_EVERY_LEVEL,
              (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
+YVEC_DECLARE(YFFTRealForwardWindowed, YVEC_EVERY_LEVEL,
+             (const float* src, const float* window, float* dst, const YFFTRealSpec* spec,
+              std::uint8_t* work));
+YVEC_DECLARE(YFFTRealInverseAdd, YVEC_EVERY_LEVEL,
+             (float* spectrum, const float* weights, float offset, float factor, float* accumulator,
+              const YFFTRealSpec* spec, std::uint8_t* work));
 // Levels 0-3 release through the level-0 build, level 4 through its own.
 #define YFFTRealFreeBuilds YVEC_BUILDS(0, 4)
 YVEC_DECLARE(YFFTRealFree, YFFTRealFreeBuilds, (YFFTRealSpec * spec));

@@ -7,9 +7,9 @@
 // Every figure is the best of a few repetitions (the machine is shared); what is compared is
 // measured in turns: ours and LSP's, the FFT mode and its transform floor (one forward and one
 // inverse 32768-point real transform per hop of 2048 samples and channel), the plug-in's block
-// and the equalizer's alone (the audio road's own cost). The start-up runs give the resident
-// memory and the time to create, open and resume, over 8 instances of each; the last run
-// prints the table and the ratios.
+// and the equalizer's alone (the audio road's own cost), each mode at blocks of 64 and 512. The
+// start-up runs give the resident memory and the time to create, open and resume, over 8 instances
+// of each; the last run prints the table and the ratios.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
 // skipped.
@@ -459,6 +459,51 @@ void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
     state.counters["ratio"] = best[0].realtime / best[1].realtime;
 }
 
+// A mode at blocks of 64 and of 512 samples, two instances measured in turns, so that the
+// factor of the short blocks over the long ones does not follow the machine's load between
+// runs.
+void BM_BlockSizes(benchmark::State& state, int32_t mode)
+{
+    constexpr int32_t Blocks[2] = {64, 512};
+    AEffect* effects[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        effects[i] = Open(Ours(), Blocks[i]);
+        if (effects[i] == nullptr || !ConfigureOurs(effects[i], mode, false))
+        {
+            state.SkipWithError("the plug-in library could not be loaded or set up");
+            for (AEffect* effect : effects)
+                Close(effect);
+            return;
+        }
+    }
+    Figures best[2];
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 3; ++turn)
+        {
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                AEffect* effect = effects[i];
+                const Figures next = Measure([&](float** in, float** out, int32_t n)
+                                             { effect->processReplacing(effect, in, out, n); },
+                                             Blocks[i]);
+                if (next.realtime > best[i].realtime)
+                    best[i] = next;
+            }
+        }
+    }
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        Close(effects[i]);
+        s_figures[std::string("Turns/") + ShortNames[mode] + "/" + std::to_string(Blocks[i])] =
+            best[i];
+    }
+    state.counters["realtime_64"] = best[0].realtime;
+    state.counters["realtime_512"] = best[1].realtime;
+    state.counters["64_over_512"] = best[0].realtime / best[1].realtime;
+}
+
 // The audio road's own cost: the plug-in's block beside the equalizer's alone in the same
 // configuration (Normal mode), measured in turns so that the machine's load meets both alike.
 void BM_Road(benchmark::State& state, int32_t block)
@@ -615,6 +660,16 @@ void BM_EqualizerRatios(benchmark::State& state)
             state.counters[std::string(ShortNames[mode]) + "_64_over_512"] =
                 s_figures[at64].realtime / s_figures[at512].realtime;
     }
+    for (int32_t mode = 0; mode < 3; ++mode)
+    {
+        const std::string name = std::string("Turns/") + ShortNames[mode] + "/";
+        if (!have(name + "64") || !have(name + "512"))
+            continue;
+        const double over = s_figures[name + "64"].realtime / s_figures[name + "512"].realtime;
+        std::printf("%s at 64 over 512, measured in turns: %.1f / %.1f = %.2f\n", ModeNames[mode],
+                    s_figures[name + "64"].realtime, s_figures[name + "512"].realtime, over);
+        state.counters[std::string(ShortNames[mode]) + "_64_over_512_in_turns"] = over;
+    }
     for (int32_t block : {64, 512})
     {
         const std::string ours = "Road/" + std::to_string(block);
@@ -672,6 +727,11 @@ void Register()
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (int32_t mode = 0; mode < 3; ++mode)
+        benchmark::RegisterBenchmark((std::string("BM_BlockSizes/") + ShortNames[mode]).c_str(),
+                                     BM_BlockSizes, mode)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     for (int32_t block : {64, 512})
         benchmark::RegisterBenchmark(("BM_Road/" + std::to_string(block)).c_str(), BM_Road, block)
             ->Iterations(1)

@@ -24,6 +24,9 @@ public:
     // Pushes len samples and pops the len samples that come due: dst[n] = the input of
     // Length() samples earlier. src may equal dst; other overlaps are not allowed.
     void Process(const float* src, float* dst, int32_t len) { m_ring.Process(src, dst, len); }
+    // Pushes len samples and drops those that come due, for a delay whose output is only
+    // wanted at times.
+    void Feed(const float* src, int32_t len) { m_ring.Feed(src, len); }
 
     // The held samples, oldest first from Position().
     const YSampleRing& Ring() const noexcept { return m_ring; }

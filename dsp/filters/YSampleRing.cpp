@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <immintrin.h>
+
 #include "vector/YVecMemory.h"
 
 namespace
@@ -9,6 +11,8 @@ namespace
 
 // In-place blocks are read out through a copy of this many samples at a time.
 constexpr int32_t InPlaceChunk = 128;
+// At most this many samples of the ring are asked for ahead of the next block.
+constexpr int32_t LongestPrefetch = 1024;
 
 } // namespace
 
@@ -27,6 +31,23 @@ void YSampleRing::Linearize(int32_t minCapacity)
     m_position = 0;
 }
 
+void YSampleRing::Prefetch(int32_t len) const
+{
+    // The samples a delay hands out were stored a whole length before: long since out of the
+    // caches. The next block of the same size is asked for now, to arrive while this one is
+    // processed.
+    const float* buffer = m_buffer.Data();
+    const int32_t n = std::min({len, m_length, LongestPrefetch});
+    constexpr int32_t PerLine = 16;
+    for (int32_t i = 0; i < n; i += PerLine)
+    {
+        int32_t at = m_position + i;
+        if (at >= m_length)
+            at -= m_length;
+        _mm_prefetch(reinterpret_cast<const char*>(buffer + at), _MM_HINT_T0);
+    }
+}
+
 void YSampleRing::Exchange(const float* in, float* out, int32_t len)
 {
     float* buffer = m_buffer.Data();
@@ -40,6 +61,27 @@ void YSampleRing::Exchange(const float* in, float* out, int32_t len)
     {
         m_position -= m_length;
     }
+}
+
+void YSampleRing::Feed(const float* src, int32_t len)
+{
+    if (len < 1 || m_length < 1)
+        return;
+    // Only the newest Length() samples stay.
+    if (len > m_length)
+    {
+        m_position = (m_position + (len - m_length)) % m_length;
+        src += len - m_length;
+        len = m_length;
+    }
+    float* buffer = m_buffer.Data();
+    const int32_t first = std::min(len, m_length - m_position);
+    YVecCopy(src, buffer + m_position, first);
+    YVecCopy(src + first, buffer, len - first);
+    m_position += len;
+    if (m_position >= m_length)
+        m_position -= m_length;
+    Prefetch(len);
 }
 
 void YSampleRing::Process(const float* src, float* dst, int32_t len)
@@ -65,6 +107,7 @@ void YSampleRing::Process(const float* src, float* dst, int32_t len)
             Exchange(src + done, dst + done, n);
             done += n;
         }
+        Prefetch(len);
         return;
     }
     float held[InPlaceChunk];
@@ -75,4 +118,5 @@ void YSampleRing::Process(const float* src, float* dst, int32_t len)
         YVecCopy(held, dst + done, n);
         done += n;
     }
+    Prefetch(len);
 }

@@ -15,6 +15,8 @@ public:
     // dst[n] = the input of Length() samples earlier, for n = 0..len-1. src may equal dst;
     // other overlaps are not allowed. With length 0 src is copied to dst.
     void Process(const float* src, float* dst, int32_t len);
+    // Stores len samples as Process does without handing any out.
+    void Feed(const float* src, int32_t len);
 
     // Puts the held samples in age order at the start of a buffer of at least minCapacity
     // floats (grown to a power of two, contents kept) and sets the position to 0.
@@ -33,6 +35,8 @@ public:
 private:
     // Hands out the len oldest samples (len <= length) into out and stores in their place.
     void Exchange(const float* in, float* out, int32_t len);
+    // Asks the processor to bring the next len samples of the ring into its caches.
+    void Prefetch(int32_t len) const;
 
     YGrowableFloatBuffer m_buffer;
     int32_t m_length = 0;

@@ -119,6 +119,18 @@ void YSseMul(float* dst, const float* src1, const float* src2, unsigned len)
         { _mm_store_ps(dst + i, _mm_mul_ps(_mm_loadu_ps(src1 + i), _mm_loadu_ps(src2 + i))); });
 }
 
+void YSseOffsetMul(float* srcDst, float offset, const float* gains, unsigned len)
+{
+    const __m128 o = _mm_set1_ps(offset);
+    RunScheme(
+        srcDst, len, true, [&](unsigned i) { srcDst[i] = (srcDst[i] + offset) * gains[i]; },
+        [&](unsigned i)
+        {
+            _mm_store_ps(srcDst + i, _mm_mul_ps(_mm_add_ps(_mm_load_ps(srcDst + i), o),
+                                                _mm_loadu_ps(gains + i)));
+        });
+}
+
 void YSseMix2(float* dst, const float* src1, float gain1, const float* src2, float gain2,
               unsigned len)
 {
@@ -181,6 +193,23 @@ void YAddMultipliedByConstant(float* dst, const float* src, int32_t len, float k
     for (int32_t i = 0; i < len; ++i)
     {
         dst[i] = dst[i] + src[i] * k;
+    }
+}
+
+void YAddConstantAndMultiply(float* data, float offset, const float* gains, int32_t len)
+{
+    if (len < 1)
+    {
+        return;
+    }
+    if (YProcessorHasSSE)
+    {
+        YSseOffsetMul(data, offset, gains, static_cast<unsigned>(len));
+        return;
+    }
+    for (int32_t i = 0; i < len; ++i)
+    {
+        data[i] = (data[i] + offset) * gains[i];
     }
 }
 

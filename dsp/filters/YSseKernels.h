@@ -23,6 +23,8 @@ void YSseScaleCopy(float* dst, const float* src, unsigned len, float factor);
 void YSseScaleAdd(float* dst, const float* src, unsigned len, float factor);
 // dst[i] = src1[i] x src2[i].
 void YSseMul(float* dst, const float* src1, const float* src2, unsigned len);
+// srcDst[i] = (srcDst[i] + offset) x gains[i].
+void YSseOffsetMul(float* srcDst, float offset, const float* gains, unsigned len);
 // dst[i] = src1[i] x gain1 + src2[i] x gain2.
 void YSseMix2(float* dst, const float* src1, float gain1, const float* src2, float gain2,
               unsigned len);
@@ -35,6 +37,8 @@ void YMultiplyElements(float* dst, const float* a, const float* b, int32_t len);
 void YMultiplyByConstant(float* dst, const float* src, int32_t len, float k);
 // dst[i] += src[i] x k.
 void YAddMultipliedByConstant(float* dst, const float* src, int32_t len, float k);
+// data[i] = (data[i] + offset) x gains[i].
+void YAddConstantAndMultiply(float* data, float offset, const float* gains, int32_t len);
 // The single-precision sum of src[0 .. len-1]: YSseSum, or added in index order (0 for a len
 // below 1).
 float YSumElements(const float* src, int32_t len);

@@ -73,6 +73,11 @@ void YAudioFFTProcessor::ProcessSpectrum(int32_t, float*)
 {
 }
 
+const float* YAudioFFTProcessor::SpectrumFactors(int32_t)
+{
+    return nullptr;
+}
+
 void YAudioFFTProcessor::SetFFTSize(int32_t size)
 {
     if (size >= 2 && size <= LargestFFTSize && (size & (size - 1)) == 0 && size >= m_overlap)
@@ -144,16 +149,29 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
         }
 
         float* const accumulated = m_outputBuffer + m_outputOrigin;
-        YMultiplyElements(m_workBuffer, m_inputBuffer + m_inputStart, window, n);
-        m_fft.Forward(m_workBuffer);
-        YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
-        ProcessSpectrum(n, m_workBuffer);
-        m_fft.InverseScaled(m_workBuffer);
+        // The window, the spectrum's factors and the scaled sum run inside the transforms'
+        // own passes, with the products and sums of separate passes.
+        m_fft.ForwardWindowed(m_inputBuffer + m_inputStart, window, m_workBuffer);
+        const float* const factors = SpectrumFactors(n);
+        if (factors == nullptr)
+        {
+            YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
+            ProcessSpectrum(n, m_workBuffer);
+        }
         if (m_synthesisWindow)
         {
+            if (factors != nullptr)
+            {
+                YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
+            }
+            m_fft.InverseScaled(m_workBuffer);
             YMultiplyElements(m_workBuffer, m_workBuffer, window, n);
+            YVecAddInPlace(m_workBuffer, accumulated + n, n);
         }
-        YVecAddInPlace(m_workBuffer, accumulated + n, n);
+        else
+        {
+            m_fft.InverseAdd(m_workBuffer, factors, DenormalOffset, accumulated + n);
+        }
 
         const int32_t emit = std::min(hop, outLeft);
         YVecCopy(accumulated + m_outputPosition, output, emit);

@@ -64,6 +64,23 @@ void YRealFFT::Forward(float* data) const
     }
 }
 
+void YRealFFT::ForwardWindowed(const float* src, const float* window, float* dst) const
+{
+    if (size > 0)
+    {
+        YFFTRealForwardWindowed(src, window, dst, spec, work);
+    }
+}
+
+void YRealFFT::InverseAdd(float* spectrum, const float* weights, float offset,
+                          float* accumulator) const
+{
+    if (size > 0)
+    {
+        YFFTRealInverseAdd(spectrum, weights, offset, factor, accumulator, spec, work);
+    }
+}
+
 void YRealFFT::InverseScaled(float* data) const
 {
     if (size < 1)

@@ -136,6 +136,24 @@ public:
     int32_t GetTextWidthForHeight(const YString& text, uint8_t flags,
                                   int32_t height) const override;
 
+    // Measuring for edits, over the count characters of the text from start (a negative
+    // count runs to the end). A character is as wide as its glyph's advance plus
+    // CharSpacing; a surrogate pair is one character, as wide as its two units.
+    // The sum of the widths; 0 for no characters.
+    int32_t GetTextWidth(const YString& text, int32_t start = 0, int32_t count = -1);
+    // The characters from the start that fit in the width: a line feed ends the walk
+    // (it is not counted), characters below 32 other than tab count with no width, and
+    // the walk stops at the first character that would pass the width. The number of
+    // characters walked; used is their width.
+    int32_t GetCharsInWidth(const YString& text, int32_t start, int32_t count, int32_t width,
+                            int32_t& used);
+    // The same walk for wrapping: after each character below 33 a line may break, and a
+    // line feed ends the line and is counted. When the text does not fit and a break was
+    // seen, the characters up to the last break, with the width before its blank; else
+    // what fits, as GetCharsInWidth.
+    int32_t GetWrapLength(const YString& text, int32_t start, int32_t count, int32_t width,
+                          int32_t& used);
+
     FT_FaceRec_* GetFace() const noexcept { return Face; }
     const YGlyphCache& GetGlyphCache() const noexcept { return GlyphCache; }
 

@@ -1,4 +1,5 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
+#include "dsp/spectral/YRealFFT.h"
 
 #include "tests/dsp/YFilterTestSupport.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -121,6 +123,105 @@ TEST(YAudioFFTProcessor, ScaledSpectrumGivesTheScaledInputDelayedByN)
         const std::vector<float> in = ydsptest::Noise(5 * c.size + 333);
         const std::vector<float> out = RunInCalls(*p, in, c.lo, c.hi, c.inPlace, seed++);
         ExpectDelayed(in, out, c.size, c.gain, 2e-5 * std::abs(c.gain));
+    }
+}
+
+// The same spectrum factors given as a table and applied by a ProcessSpectrum of its own.
+class TableProcessor : public YAudioFFTProcessor
+{
+public:
+    std::vector<float> factors;
+    bool asTable = false;
+    int blocks = 0;
+    const float* SpectrumFactors(int32_t size) override
+    {
+        return asTable && size == int32_t(factors.size()) ? factors.data() : nullptr;
+    }
+    void ProcessSpectrum(int32_t size, float* spectrum) override
+    {
+        ++blocks;
+        for (int32_t i = 0; i < size; ++i)
+            spectrum[i] *= factors[i];
+    }
+};
+
+// The stream as the blocks define it, one frame at a time: frame j holds the input samples
+// jH - (N - H) .. jH + H - 1 (silence before the start), windowed, transformed, offset by
+// 1e-15, multiplied by the factors, transformed back, scaled, and added in frame order into
+// the output N samples later.
+std::vector<float> ReferenceStream(const YAudioFFTProcessor& p, const std::vector<float>& in,
+                                   const std::vector<float>& factors)
+{
+    const int32_t n = p.FFTSize();
+    const int32_t hop = n / p.Overlap();
+    const float* window = p.Window().Coefficients();
+    YRealFFT fft;
+    fft.scaledInverse = false;
+    fft.Setup(n);
+    fft.factor = 1.0f / (static_cast<float>(p.Overlap()) * p.Window().Sum());
+    std::vector<float> out(in.size(), 0.0f);
+    std::vector<float> frame(n);
+    for (int64_t j = 0; j * hop + hop <= int64_t(in.size()); ++j)
+    {
+        const int64_t first = j * hop - (n - hop);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int64_t t = first + i;
+            frame[i] = (t < 0 ? 0.0f : in[t]) * window[i];
+        }
+        fft.Forward(frame.data());
+        for (int32_t i = 0; i < n; ++i)
+            frame[i] = (frame[i] + 1e-15f) * factors[i];
+        fft.InverseScaled(frame.data());
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int64_t t = first + i + n;
+            if (t >= 0 && t < int64_t(out.size()))
+                out[t] = out[t] + frame[i];
+        }
+    }
+    return out;
+}
+
+TEST(YAudioFFTProcessor, SpectrumFactorsAndTheirHookGiveTheStraightforwardStreamBitForBit)
+{
+    struct Case
+    {
+        int32_t size;
+        int32_t overlap;
+        int lo, hi;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {64, 4, 1, 40, false},         {1024, 8, 1, 700, true},  {4096, 16, 64, 64, false},
+        {32768, 16, 200, 9000, false}, {2048, 2, 1, 3000, true},
+    };
+    std::mt19937 engine(99);
+    std::uniform_real_distribution<float> draw(0.0f, 2.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("N=" + std::to_string(c.size) + " overlap " + std::to_string(c.overlap));
+        std::vector<float> factors(c.size);
+        for (float& f : factors)
+            f = draw(engine);
+        const std::vector<float> in = ydsptest::Noise(3 * c.size + 777);
+        for (bool asTable : {false, true})
+        {
+            TableProcessor p;
+            p.SetFFTSize(c.size);
+            p.SetOverlap(c.overlap);
+            p.UpdateWindow();
+            p.Reset();
+            p.factors = factors;
+            p.asTable = asTable;
+            const std::vector<float> got = RunInCalls(p, in, c.lo, c.hi, c.inPlace, 5);
+            const std::vector<float> expected = ReferenceStream(p, in, factors);
+            // The table replaces the call.
+            EXPECT_EQ(p.blocks == 0, asTable);
+            ASSERT_EQ(expected.size(), got.size());
+            EXPECT_EQ(0, std::memcmp(expected.data(), got.data(), sizeof(float) * got.size()))
+                << (asTable ? "table" : "hook");
+        }
     }
 }
 

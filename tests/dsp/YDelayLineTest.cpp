@@ -239,6 +239,43 @@ TEST(YRingDelay, ResizeKeepsTheNewestSamples)
     EXPECT_EQ((std::vector<float>{1, 2, 3}), std::vector<float>(out, out + 3));
 }
 
+TEST(YRingDelay, FeedingHoldsWhatProcessingWould)
+{
+    // A fed ring and a processed one take the same blocks; both must then hold the same
+    // samples, and go on alike.
+    struct Case
+    {
+        const char* name;
+        int length;
+        std::vector<int> blocks;
+    };
+    const Case cases[] = {
+        {"short blocks that wrap", 7, {3, 3, 3, 3, 1, 6}},
+        {"a block of exactly the length", 64, {64, 64, 5, 64}},
+        {"blocks longer than the length", 10, {25, 3, 31, 10, 11}},
+        {"one sample", 1, {1, 4, 1}},
+        {"host-sized blocks", 300, {64, 64, 64, 64, 64, 512, 17}},
+    };
+    for (const Case& c : cases)
+    {
+        YRingDelay fed, processed;
+        fed.SetLength(c.length);
+        processed.SetLength(c.length);
+        for (int n : c.blocks)
+        {
+            const std::vector<float> in = ydsptest::Noise(n);
+            std::vector<float> out(n);
+            fed.Feed(in.data(), n);
+            processed.Process(in.data(), out.data(), n);
+        }
+        EXPECT_EQ(Held(processed, c.length), Held(fed, c.length)) << c.name;
+    }
+    YRingDelay through; // no length: nothing held, nothing written
+    const float in[2] = {1, 2};
+    through.Feed(in, 2);
+    EXPECT_EQ(0, through.Length());
+}
+
 TEST(YRingDelay, ProcessingDoesNotAllocate)
 {
     YRingDelay ring;
@@ -250,6 +287,7 @@ TEST(YRingDelay, ProcessingDoesNotAllocate)
     for (int n : {1, 64, 776, 777, 778, 5000})
     {
         ring.Process(block.data(), block.data(), n);
+        ring.Feed(block.data(), n);
         delay.Process(block.data(), block.data(), n);
     }
     EXPECT_EQ(0, counter.Count());

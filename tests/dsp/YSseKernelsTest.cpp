@@ -111,6 +111,18 @@ std::vector<ElementwiseCase> ElementwiseCases()
                      [](float* d, const float* a, const float* b, unsigned n)
                      { YMultiplyElements(d, a, b, static_cast<int32_t>(n)); },
                      [](float, float a, float b) { return a * b; }, true});
+    for (float offset : {1e-15f, -0.75f})
+    {
+        const std::string k = " " + std::to_string(offset);
+        cases.push_back({"YSseOffsetMul" + k,
+                         [=](float* d, const float*, const float* b, unsigned n)
+                         { YSseOffsetMul(d, offset, b, n); },
+                         [=](float d, float, float b) { return (d + offset) * b; }});
+        cases.push_back({"YAddConstantAndMultiply" + k,
+                         [=](float* d, const float*, const float* b, unsigned n)
+                         { YAddConstantAndMultiply(d, offset, b, static_cast<int32_t>(n)); },
+                         [=](float d, float, float b) { return (d + offset) * b; }, true});
+    }
     cases.push_back({"YSseMix2",
                      [](float* d, const float* a, const float* b, unsigned n)
                      { YSseMix2(d, a, 0.75f, b, -1.5f, n); },

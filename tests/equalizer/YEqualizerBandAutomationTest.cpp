@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YEqualizerBandAutomation.h"
+#include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestAudioPlugin.h"
 
@@ -114,4 +116,71 @@ TEST_F(Bands, OnlyMovedValuesAreSentToTheHost)
     adapter.SendChangedBandAutomation(2, 0, 6);
     EXPECT_EQ(host.automation.size(), 1u);
     plugin.ClearAutomationAdapters();
+}
+
+TEST(BandValueCount, MovesWithEveryWayTheBandsChangeAndNotWithReading)
+{
+    // The audio thread looks for interpolated changes only when this count moved: a way of
+    // changing the bands that left it would go unheard or jump later.
+    using Effect = YEqualizerAudioEffectPlugin;
+    YXMLItem stored("settings");
+    {
+        Effect source;
+        source.equalizer.bands[3]->y = -5.0;
+        source.SaveSettings(&stored);
+    }
+    struct Case
+    {
+        const char* name;
+        void (*change)(Effect&, YEqualizerBandAutomation&, YXMLItem&);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a host write",
+         [](Effect&, YEqualizerBandAutomation& a, YXMLItem&) { a.SetParameter(9, 0.4, false); },
+         true},
+        {"an interpolation step",
+         [](Effect&, YEqualizerBandAutomation& a, YXMLItem&) { a.SetParameter(9, 0.45, true); },
+         true},
+        {"the band window",
+         [](Effect& e, YEqualizerBandAutomation& a, YXMLItem&)
+         {
+             e.equalizer.bands[1]->y = 3.0;
+             a.OnBandChanged(1, 2);
+         },
+         true},
+        {"a rebuild request",
+         [](Effect& e, YEqualizerBandAutomation&, YXMLItem&) { e.equalizer.UpdateFilters(); },
+         true},
+        {"the default bands",
+         [](Effect& e, YEqualizerBandAutomation&, YXMLItem&) { e.equalizer.ResetBandPoints(true); },
+         true},
+        {"randomisation (no format: no rebuild follows)",
+         [](Effect& e, YEqualizerBandAutomation&, YXMLItem&) { e.Randomize(0.3); }, true},
+        {"loading settings",
+         [](Effect& e, YEqualizerBandAutomation&, YXMLItem& node) { e.LoadSettings(&node); }, true},
+        {"reading the values",
+         [](Effect&, YEqualizerBandAutomation& a, YXMLItem&)
+         {
+             for (int32_t i = 0; i < a.GetNumParameters(); ++i)
+                 a.GetParameter(i);
+         },
+         false},
+        {"saving settings",
+         [](Effect& e, YEqualizerBandAutomation&, YXMLItem&)
+         {
+             YXMLItem node("settings");
+             e.SaveSettings(&node);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        Effect effect;
+        YEqualizerBandAutomation adapter(effect.equalizer);
+        adapter.owned = false;
+        const uint64_t before = adapter.ValueChanges();
+        c.change(effect, adapter, stored);
+        EXPECT_EQ(adapter.ValueChanges() != before, c.moves) << c.name;
+    }
 }

@@ -522,6 +522,73 @@ TEST_F(AudioPluginInterpolation, AWriteDuringTheBlockIsNotLost)
     EXPECT_EQ(plugin.seen, (std::vector<double>{0.9}));
 }
 
+// An adapter that tells when its values may have changed: its count moves with every write
+// through it, and when the test announces a write of its own.
+class CountingAdapter : public RecordingAdapter
+{
+public:
+    using RecordingAdapter::RecordingAdapter;
+    void SetParameter(int32_t local, double value, bool dontNotify) override
+    {
+        RecordingAdapter::SetParameter(local, value, dontNotify);
+        ++changes;
+    }
+    uint64_t ValueChanges() override { return changes; }
+
+    uint64_t changes = 0;
+};
+
+TEST(AudioPluginCountedInterpolation, AnAdapterWhoseCountStaysIsNotReadAndItsChangesStillRamp)
+{
+    ScalingPlugin plugin;
+    plugin.lfoBlockSize = 32;
+    auto* adapter = new CountingAdapter(&plugin, 1);
+    plugin.AddAutomationAdapter(adapter);
+    adapter->interpolated = {true};
+    adapter->values[0] = 0.2;
+    plugin.RebuildParameterIndex();
+    plugin.watched = adapter;
+    struct Step
+    {
+        const char* name;
+        double write; // announced through the count; below 0 nothing is written
+        int32_t block;
+        std::vector<double> seen;
+        bool read; // whether the block asked the adapter for its value
+    };
+    const Step steps[] = {
+        {"the first block takes the values", -1, 128, {0.2}, true},
+        {"the block after looks once", -1, 128, {0.2}, true},
+        {"nothing moved since a quiet look", -1, 128, {0.2}, false},
+        {"an announced change ramps", 0.6, 128, {0.2, 0.3, 0.4, 0.5}, true},
+        {"the ramp's own writes are looked at", -1, 128, {0.6}, true},
+        {"quiet again", -1, 128, {0.6}, false},
+        {"a change below the threshold applies at once", 0.600005, 128, {0.600005}, true},
+        {"a short block takes a change at once", 0.9, 32, {0.9}, true},
+        {"and the next block starts from it", -1, 128, {0.9}, true},
+        {"then it is quiet", -1, 128, {0.9}, false},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.write >= 0)
+        {
+            adapter->values[0] = step.write;
+            ++adapter->changes;
+        }
+        adapter->log.clear();
+        plugin.seen.clear();
+        const Signal signal(step.block, 0.0f);
+        plugin.Run({signal, signal}, step.block);
+        ASSERT_EQ(plugin.seen.size(), step.seen.size()) << step.name;
+        for (size_t k = 0; k < step.seen.size(); ++k)
+            EXPECT_NEAR(plugin.seen[k], step.seen[k], 1e-12) << step.name << " " << k;
+        const bool read =
+            std::find(adapter->log.begin(), adapter->log.end(), "Get 0") != adapter->log.end();
+        EXPECT_EQ(read, step.read) << step.name;
+    }
+    EXPECT_DOUBLE_EQ(adapter->values[0], 0.9);
+}
+
 TEST(AudioPluginRealTime, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersWork)
 {
     ScalingPlugin plugin;

@@ -30,6 +30,14 @@ YVEC_DECLARE_BUILDS(void, YFFTRealSplitInverse, YFFTRealSplitInverseBuilds,
 YVEC_DECLARE_BUILDS(void, YFFTRealPreProcess, YFFTRealPreProcessBuilds,
                     (const float* src, float* dst, int points, int direction, const float* table));
 
+// Level 4's inverse split of the spectrum taken as (src[i] + offset) x weights[i], the weights
+// laid out like the spectrum: the bits of that product followed by the split. Writes dst[2] to
+// dst[N - 1] as the split does (X_0 and X_(N/2) are the caller's, after the same product).
+#define YFFTRealPreProcessWeightedBuilds YVEC_BUILDS(4)
+YVEC_DECLARE_BUILDS(void, YFFTRealPreProcessWeighted, YFFTRealPreProcessWeightedBuilds,
+                    (const float* src, float* dst, int points, const float* table,
+                     const float* weights, float offset));
+
 // The split of each level, forward and inverse.
 consteval auto YFFTRealSplitForwardSlots()
 {

@@ -19,6 +19,14 @@ void YFFTFwdMediumOrder_Avx(const float* src, float* dst, int points, const floa
                             const int* bitReverse, float* work);
 void YFFTInvMediumOrder_Avx(const float* src, float* dst, int points, const float* twiddles,
                             const int* bitReverse, float* work);
+// The forward kernel over the points of src multiplied float by float by window (same length, any
+// alignment) as the first pass reads them: the bits of the kernel over the products.
+void YFFTFwdMediumOrderWindowed_Avx(const float* src, const float* window, float* dst, int points,
+                                    const float* twiddles, const int* bitReverse, float* work);
+// The inverse kernel whose last pass adds each float of its result times factor to the float of
+// dst in its place, dst[i] + r[i] x factor: the bits of the kernel followed by that sum.
+void YFFTInvMediumOrderAdd_Avx(const float* src, float* dst, float factor, int points,
+                               const float* twiddles, const int* bitReverse, float* work);
 
 // The same passes over n points (n >= 64) that already stand in bit-reversed order, leaving the
 // unscaled DFT in natural order in data: interleaved for outputMode 1, in the split-4 layout for

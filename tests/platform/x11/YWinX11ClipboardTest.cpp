@@ -471,3 +471,29 @@ TEST_F(X11ClipboardTest, PastedDataAbove64MiBIsDropped)
         EXPECT_EQ(message.rfind("System memory error occured. ", 0), 0u) << message;
     }
 }
+
+// Text an edit copies goes out as UTF-8 and comes back whole, a character above U+FFFF
+// included.
+TEST_F(X11ClipboardTest, TextRoundTripsThroughAnotherProgram)
+{
+    const std::u16string text = u"a\U0001F600b";
+    YClipboard::SetText(YString::FromWide(text.c_str()));
+    std::atomic<bool> done{false};
+    Bytes read;
+    OtherProgram reader(
+        [&](Display* display)
+        {
+            ReadClipboard(display, "UTF8_STRING", read);
+            done = true;
+        });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    reader.Join();
+    EXPECT_EQ(BytesOf("a\xF0\x9F\x98\x80"
+                      "b"),
+              read);
+
+    Offer offer;
+    offer.targets = {{"UTF8_STRING", read}};
+    Holder holder(offer);
+    EXPECT_EQ(text, Units(YClipboard::GetText()));
+}

@@ -81,8 +81,9 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         int flags;
         bool withState;
     };
-    // Lengths around the wavefront's fill and drain, section counts around the group of four,
-    // both directions and both places of the offset, kept and fresh states.
+    // Lengths around the wavefront's fill and drain and the choice of the wider skew, section
+    // counts around the groups' sizes (odd counts of the paired form among them), both
+    // directions and both places of the offset, kept and fresh states.
     const Case cases[] = {
         {2, 0, 3, 0, true},
         {2, 1, 1, 0, true},
@@ -91,13 +92,32 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {2, 3, 7, YIIRLanesOffsetInput, true},
         {4, 4, 4, 0, true},
         {2, 17, 9, YIIRLanesBackward | YIIRLanesOffsetInput, false},
+        {2, 31, 8, 0, true},
+        {2, 32, 6, YIIRLanesBackward, true},
+        {2, 64, 16, YIIRLanesOffsetInput, false},
         {4, 64, 8, 0, true},
         {2, 100, 11, YIIRLanesBackward, true},
         {2, 255, 8, YIIRLanesOffsetInput, true},
+        {2, 127, 6, 0, true},
+        {2, 128, 7, YIIRLanesBackward | YIIRLanesOffsetInput, true},
         {2, 512, 13, 0, true},
         {4, 1000, 3, YIIRLanesBackward | YIIRLanesOffsetInput, false},
         {2, 4096, 2, YIIRLanesBackward, true},
         {4, 8192, 17, YIIRLanesOffsetInput, true},
+        {2, 300, 9, YIIRLanesOffsetInput, true},
+        {2, 40, 23, YIIRLanesBackward, true},
+        {2, 33, 3, 0, false},
+        {2, 51, 8, 0, true},
+        {2, 52, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true},
+        {2, 255, 8, 0, true},
+        {2, 256, 7, YIIRLanesBackward | YIIRLanesOffsetInput, true},
+        {2, 256, 10, YIIRLanesOffsetInput, true},
+        {2, 59, 10, 0, true},
+        {2, 60, 9, YIIRLanesBackward, true},
+        {2, 67, 12, YIIRLanesOffsetInput, true},
+        {2, 68, 12, YIIRLanesBackward, true},
+        {4, 50, 9, 0, true},
+        {4, 20, 6, YIIRLanesBackward | YIIRLanesOffsetInput, true},
         {2, 5, 0, 0, true},
     };
     for (const Case& c : cases)

@@ -174,6 +174,26 @@ constexpr int LastFusedOrder = LastMediumOrder - 1;
 #endif
 constexpr int LastComplexDirectOrder = 6;
 
+// The half-size spectrum into the packed real spectrum.
+static inline void SplitForward(float* dst, int points, const YFFTRealSpec* spec)
+{
+    const float a = dst[0];
+    const float b = dst[1];
+    dst[0] = b + a;
+    dst[1] = a - b;
+    YVEC_SERVING(YFFTRealSplitForwardSlots())(dst, points, 1, spec->splitForwardTable);
+}
+
+#if YVEC_LEVEL == 4
+// The orders whose transforms level 4 runs through the medium-order kernels, with the passes
+// around them folded in when the record scales neither way.
+static inline bool Folds(const YFFTRealSpec* spec, bool inverse)
+{
+    return spec->order > LastComplexDirectOrder && spec->order <= LastFusedOrder &&
+           (inverse ? spec->scaleInverse : spec->scaleForward) == 0;
+}
+#endif
+
 #if YVEC_LEVEL != 0
 static inline void ForwardLarge(const YFFTRealSpec* spec, const float* src, float* dst, int m,
                                 std::uint8_t* work)
@@ -295,11 +315,7 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardOutOfPlace)(const float* src, float* dst,
     }
 #endif
     area.Release();
-    const float a = dst[0];
-    const float b = dst[1];
-    dst[0] = b + a;
-    dst[1] = a - b;
-    YVEC_SERVING(YFFTRealSplitForwardSlots())(dst, points, 1, spec->splitForwardTable);
+    SplitForward(dst, points, spec);
     return YVecOk;
 }
 
@@ -372,6 +388,103 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     }
 #endif
     area.Release();
+    return YVecOk;
+}
+
+YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* window, float* dst,
+                                               const YFFTRealSpec* spec, std::uint8_t* work)
+{
+    const YVecStatus status = Check(src, dst, spec);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    if (window == nullptr)
+    {
+        return YVecErrNullPointer;
+    }
+#if YVEC_LEVEL == 4
+    if (Folds(spec, false))
+    {
+        WorkArea area;
+        if (area.Take(spec, work) != YVecOk)
+        {
+            return YVecErrNoMemory;
+        }
+        const int points = 1 << (spec->order - 1);
+        YFFTFwdMediumOrderWindowed_Avx(src, window, dst, points, spec->butterflyTable,
+                                       spec->bitReverseTable,
+                                       reinterpret_cast<float*>(area.buffer));
+        area.Release();
+        SplitForward(dst, points, spec);
+        return YVecOk;
+    }
+#endif
+    const long long n = 1LL << spec->order;
+    for (long long i = 0; i < n; ++i)
+    {
+        dst[i] = src[i] * window[i];
+    }
+    return YVEC_ENTRY(YFFTRealForwardOutOfPlace)(dst, dst, spec, work);
+}
+
+YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights, float offset,
+                                          float factor, float* accumulator,
+                                          const YFFTRealSpec* spec, std::uint8_t* work)
+{
+    YVecStatus status = Check(spectrum, accumulator, spec);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    const long long n = 1LL << spec->order;
+#if YVEC_LEVEL == 4
+    if (Folds(spec, true))
+    {
+        WorkArea area;
+        if (area.Take(spec, work) != YVecOk)
+        {
+            return YVecErrNoMemory;
+        }
+        const int points = 1 << (spec->order - 1);
+        float x0 = spectrum[0];
+        float x1 = spectrum[1];
+        if (weights != nullptr)
+        {
+            x0 = (x0 + offset) * weights[0];
+            x1 = (x1 + offset) * weights[1];
+            YFFTRealPreProcessWeighted_Avx(spectrum, spectrum, points, spec->splitInverseTable,
+                                           weights, offset);
+        }
+        else
+        {
+            YVEC_SERVING(YFFTRealSplitInverseSlots())
+            (spectrum, spectrum, points, -1, spec->splitInverseTable);
+        }
+        spectrum[0] = x0 + x1;
+        spectrum[1] = x0 - x1;
+        YFFTInvMediumOrderAdd_Avx(spectrum, accumulator, factor, points, spec->butterflyTable,
+                                  spec->bitReverseTable, reinterpret_cast<float*>(area.buffer));
+        area.Release();
+        return YVecOk;
+    }
+#endif
+    if (weights != nullptr)
+    {
+        for (long long i = 0; i < n; ++i)
+        {
+            spectrum[i] = (spectrum[i] + offset) * weights[i];
+        }
+    }
+    status = YVEC_ENTRY(YFFTRealInverseOutOfPlace)(spectrum, spectrum, spec, work);
+    if (status != YVecOk)
+    {
+        return status;
+    }
+    for (long long i = 0; i < n; ++i)
+    {
+        accumulator[i] = accumulator[i] + spectrum[i] * factor;
+    }
     return YVecOk;
 }
 

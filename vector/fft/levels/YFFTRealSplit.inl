@@ -149,16 +149,42 @@ void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
     data[h + 1] = -data[h + 1];
 }
 
-void Y_SPLIT_INVERSE(const float* src, float* dst, int points, int, const float* table)
+namespace YVEC_NS
+{
+namespace
+{
+
+// The inverse split, the spectrum's values taken as they are or as (value + offset) x weight.
+template <bool Weighted>
+void SplitInverse(const float* src, float* dst, int points, const float* table,
+                  const float* weights, float offset)
 {
     const long long n = points;
-    dst[n] = src[n] * 2.0f;
-    dst[n + 1] = src[n + 1] * -2.0f;
+    const __m128 o = _mm_set1_ps(offset);
+    const auto weigh = [&](Quad x, Quad w) -> Quad
+    {
+        if constexpr (Weighted)
+            return {_mm_mul_ps(_mm_add_ps(x.re, o), w.re), _mm_mul_ps(_mm_add_ps(x.im, o), w.im)};
+        else
+            return x;
+    };
+    if constexpr (Weighted)
+    {
+        dst[n] = ((src[n] + offset) * weights[n]) * 2.0f;
+        dst[n + 1] = ((src[n + 1] + offset) * weights[n + 1]) * -2.0f;
+    }
+    else
+    {
+        dst[n] = src[n] * 2.0f;
+        dst[n + 1] = src[n + 1] * -2.0f;
+    }
     for (long long g = 0; g < n / 8; ++g)
     {
         const long long k = 4 * g + 1;
-        const Quad a = LoadAscending(src + 2 * k);
-        const Quad b = LoadDescending(src + 2 * (n - k - 3));
+        const Quad a =
+            weigh(LoadAscending(src + 2 * k), Weighted ? LoadAscending(weights + 2 * k) : Quad{});
+        const Quad b = weigh(LoadDescending(src + 2 * (n - k - 3)),
+                             Weighted ? LoadDescending(weights + 2 * (n - k - 3)) : Quad{});
         const __m128 c = _mm_load_ps(table + 8 * g);
         const __m128 t = _mm_load_ps(table + 8 * g + 4);
         const __m128 s = _mm_add_ps(a.re, b.re);
@@ -172,6 +198,22 @@ void Y_SPLIT_INVERSE(const float* src, float* dst, int points, int, const float*
         StoreDescending(dst + 2 * (n - k - 3), {_mm_sub_ps(s, v), _mm_sub_ps(u, dd)}, count);
     }
 }
+
+} // namespace
+} // namespace YVEC_NS
+
+void Y_SPLIT_INVERSE(const float* src, float* dst, int points, int, const float* table)
+{
+    SplitInverse<false>(src, dst, points, table, nullptr, 0.0f);
+}
+
+#if YVEC_BUILDS_HERE(YFFTRealPreProcessWeightedBuilds)
+void YVEC_ENTRY(YFFTRealPreProcessWeighted)(const float* src, float* dst, int points,
+                                            const float* table, const float* weights, float offset)
+{
+    SplitInverse<true>(src, dst, points, table, weights, offset);
+}
+#endif
 
 #undef Y_SPLIT_FORWARD
 #undef Y_SPLIT_INVERSE

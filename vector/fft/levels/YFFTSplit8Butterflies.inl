@@ -83,10 +83,11 @@ enum class Output
 {
     Area,
     Quads,
-    Points
+    Points,
+    AddedPoints // interleaved points times the factor added to those in place
 };
 
-template <Output Out> inline void StoreOct(float* p, Oct v)
+template <Output Out> inline void StoreOct(float* p, Oct v, float factor = 1.0f)
 {
     if constexpr (Out == Output::Area)
     {
@@ -104,10 +105,16 @@ template <Output Out> inline void StoreOct(float* p, Oct v)
     {
         const __m256 lo = _mm256_unpacklo_ps(v.re, v.im); // points 0, 1 | 4, 5
         const __m256 hi = _mm256_unpackhi_ps(v.re, v.im); // points 2, 3 | 6, 7
-        _mm_storeu_ps(p, _mm256_castps256_ps128(lo));
-        _mm_storeu_ps(p + 4, _mm256_castps256_ps128(hi));
-        _mm_storeu_ps(p + 8, _mm256_extractf128_ps(lo, 1));
-        _mm_storeu_ps(p + 12, _mm256_extractf128_ps(hi, 1));
+        __m128 pieces[4] = {_mm256_castps256_ps128(lo), _mm256_castps256_ps128(hi),
+                            _mm256_extractf128_ps(lo, 1), _mm256_extractf128_ps(hi, 1)};
+        if constexpr (Out == Output::AddedPoints)
+        {
+            const __m128 f = _mm_set1_ps(factor);
+            for (int k = 0; k < 4; ++k)
+                pieces[k] = _mm_add_ps(_mm_loadu_ps(p + 4 * k), _mm_mul_ps(pieces[k], f));
+        }
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_ps(p + 4 * k, pieces[k]);
     }
 }
 
@@ -182,19 +189,28 @@ template <bool Inv> void GroupedFirstPass(const float* data, float* area, long l
 // The first pass of the medium-order kernels: group j reads four consecutive points at each
 // quarter of the input, starting at 4 rev(j) (twice the table entry 4j), and its lane d goes to
 // block j of quarter rev2(d). The loop runs by count, not by the table's terminating zero.
-template <bool Inv>
-void GatheringFirstPass(const float* src, float* area, long long points, const int* bitReverse)
+// With a window, each float read is multiplied by the window's float at its place first.
+template <bool Inv, bool Windowed = false>
+void GatheringFirstPass(const float* src, float* area, long long points, const int* bitReverse,
+                        const float* window = nullptr)
 {
     const long long quarter = points / 4;
     const long long groups = points / 16;
+    const auto load = [&](const float* p)
+    {
+        const __m256 x = _mm256_loadu_ps(p);
+        if constexpr (Windowed)
+            return _mm256_mul_ps(x, _mm256_loadu_ps(window + (p - src)));
+        else
+            return x;
+    };
     for (long long j = 0; j < groups; ++j)
     {
         const float* p = src + (j == 0 ? 0 : 4LL * bitReverse[4 * j]);
         float* out = area + 8 * j;
         float* const blocks[4] = {out, out + 4 * quarter, out + 2 * quarter, out + 6 * quarter};
-        FirstRadix4<Inv>(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 4 * quarter),
-                         _mm256_loadu_ps(p + 2 * quarter), _mm256_loadu_ps(p + 6 * quarter),
-                         blocks);
+        FirstRadix4<Inv>(load(p), load(p + 4 * quarter), load(p + 2 * quarter),
+                         load(p + 6 * quarter), blocks);
     }
 }
 
@@ -245,7 +261,7 @@ template <bool Inv> const float* SecondPass(float* area, long long points, const
 // Radix 4 on one block of eight butterflies: the positions hold the residues 0, 2, 1, 3 and take
 // the table powers 2, 1 and 3.
 template <bool Inv, Output Out>
-inline void Radix4(const float* in, float* out, long long step, const float* w)
+inline void Radix4(const float* in, float* out, long long step, const float* w, float factor)
 {
     const Oct u0 = LoadOct(in);
     const Oct u1 = TwistBy<Inv>(LoadOct(in + step), w, 2);
@@ -255,17 +271,17 @@ inline void Radix4(const float* in, float* out, long long step, const float* w)
     const Oct e1 = Sub(u0, u1);
     const Oct e2 = Add(u2, u3);
     const Oct e3 = Sub(u2, u3);
-    StoreOct<Out>(out, Add(e0, e2));
-    StoreOct<Out>(out + step, AddRot<Inv>(e1, e3));
-    StoreOct<Out>(out + 2 * step, Sub(e0, e2));
-    StoreOct<Out>(out + 3 * step, SubRot<Inv>(e1, e3));
+    StoreOct<Out>(out, Add(e0, e2), factor);
+    StoreOct<Out>(out + step, AddRot<Inv>(e1, e3), factor);
+    StoreOct<Out>(out + 2 * step, Sub(e0, e2), factor);
+    StoreOct<Out>(out + 3 * step, SubRot<Inv>(e1, e3), factor);
 }
 
 // Radix 8 on one block of eight butterflies: position t holds residue rev3(t) and takes the
 // power 4, 2, 6, 1, 5, 3, 7 for t = 1 .. 7. The eighth-circle rotations multiply each part by
 // the diagonal constant before the sum.
 template <bool Inv, Output Out>
-inline void Radix8(const float* in, float* out, long long step, const float* w)
+inline void Radix8(const float* in, float* out, long long step, const float* w, float factor)
 {
     static constexpr int Powers[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     Oct a[8];
@@ -311,14 +327,14 @@ inline void Radix8(const float* in, float* out, long long step, const float* w)
         q3 = {_mm256_sub_ps(p3re, p3im), _mm256_add_ps(p3im, p3re)};
     }
 
-    StoreOct<Out>(out, Add(s02, s46));
-    StoreOct<Out>(out + step, Add(a1, q1));
-    StoreOct<Out>(out + 2 * step, AddRot<Inv>(f, h));
-    StoreOct<Out>(out + 3 * step, Add(a3, q3));
-    StoreOct<Out>(out + 4 * step, Sub(s02, s46));
-    StoreOct<Out>(out + 5 * step, Sub(a1, q1));
-    StoreOct<Out>(out + 6 * step, SubRot<Inv>(f, h));
-    StoreOct<Out>(out + 7 * step, Sub(a3, q3));
+    StoreOct<Out>(out, Add(s02, s46), factor);
+    StoreOct<Out>(out + step, Add(a1, q1), factor);
+    StoreOct<Out>(out + 2 * step, AddRot<Inv>(f, h), factor);
+    StoreOct<Out>(out + 3 * step, Add(a3, q3), factor);
+    StoreOct<Out>(out + 4 * step, Sub(s02, s46), factor);
+    StoreOct<Out>(out + 5 * step, Sub(a1, q1), factor);
+    StoreOct<Out>(out + 6 * step, SubRot<Inv>(f, h), factor);
+    StoreOct<Out>(out + 7 * step, Sub(a3, q3), factor);
 }
 
 // One pass of radix R over sub-transforms of span points: each group of R span points becomes one
@@ -327,7 +343,7 @@ inline void Radix8(const float* in, float* out, long long step, const float* w)
 // next pass's twiddles.
 template <int R, bool Inv, Output Out>
 const float* Pass(const float* in, float* out, long long points, long long span,
-                  const float* twiddles)
+                  const float* twiddles, float factor = 1.0f)
 {
     const long long step = 2 * span;
     const long long blockFloats = 16 * (R - 1);
@@ -338,11 +354,11 @@ const float* Pass(const float* in, float* out, long long points, long long span,
         {
             if constexpr (R == 4)
             {
-                Radix4<Inv, Out>(in + p, out + p, step, w);
+                Radix4<Inv, Out>(in + p, out + p, step, w, factor);
             }
             else
             {
-                Radix8<Inv, Out>(in + p, out + p, step, w);
+                Radix8<Inv, Out>(in + p, out + p, step, w, factor);
             }
         }
     }
@@ -351,7 +367,8 @@ const float* Pass(const float* in, float* out, long long points, long long span,
 
 // Passes 2 to the last on the area; the last one writes out in the given layout.
 template <bool Inv, Output Out>
-void LaterPasses(float* area, float* out, long long points, const float* twiddles)
+void LaterPasses(float* area, float* out, long long points, const float* twiddles,
+                 float factor = 1.0f)
 {
     int radices[16];
     const int m = __builtin_ctzll(static_cast<unsigned long long>(points));
@@ -366,11 +383,11 @@ void LaterPasses(float* area, float* out, long long points, const float* twiddle
     }
     if (radices[passes - 1] == 8)
     {
-        Pass<8, Inv, Out>(area, out, points, span, w);
+        Pass<8, Inv, Out>(area, out, points, span, w, factor);
     }
     else
     {
-        Pass<4, Inv, Out>(area, out, points, span, w);
+        Pass<4, Inv, Out>(area, out, points, span, w, factor);
     }
 }
 
@@ -412,6 +429,20 @@ void YFFTInvMediumOrder_Avx(const float* src, float* dst, int points, const floa
                             const int* bitReverse, float* work)
 {
     MediumOrder<true>(src, dst, points, twiddles, bitReverse, work);
+}
+
+void YFFTFwdMediumOrderWindowed_Avx(const float* src, const float* window, float* dst, int points,
+                                    const float* twiddles, const int* bitReverse, float* work)
+{
+    GatheringFirstPass<false, true>(src, work, points, bitReverse, window);
+    LaterPasses<false, Output::Points>(work, dst, points, twiddles);
+}
+
+void YFFTInvMediumOrderAdd_Avx(const float* src, float* dst, float factor, int points,
+                               const float* twiddles, const int* bitReverse, float* work)
+{
+    GatheringFirstPass<true>(src, work, points, bitReverse);
+    LaterPasses<true, Output::AddedPoints>(work, dst, points, twiddles, factor);
 }
 
 void YFFTFwdButterflies_Avx(float* data, int points, const float* twiddles, float* work,

@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
 
 namespace YVEC_NS
@@ -56,28 +58,26 @@ struct Lanes4
 };
 #endif
 
-template <typename V> struct Section
-{
-    using T = typename V::T;
-    T b0, b1, b2, c1, c2, s1, s2;
-
-    T Step(T x)
-    {
-        const T y = V::Add(V::Mul(b0, x), s1);
-        s1 = V::Add(V::Add(V::Mul(b1, x), V::Mul(c1, y)), s2);
-        s2 = V::Add(V::Mul(b2, x), V::Mul(c2, y));
-        return y;
-    }
-};
-
 // G sections over the lanes [first, first + V::Width) of the data, each a sample behind the
-// one before it.
+// one before it. As in the paired form below, the taps and the second states stay in memory
+// and the first states and the sections' inputs are the run's locals (Live), kept in
+// registers.
 template <typename V, int G, bool Backward, bool OffsetInput> struct Group
 {
     using T = typename V::T;
 
-    Section<V> section[G];
-    T pending[G]; // pending[k]: the input of section k, from section k - 1 one step before
+    struct Taps
+    {
+        T b0, b1, b2, c1, c2;
+    };
+    struct Live
+    {
+        T s1[G];
+        T pending[G]; // pending[k]: the input of section k, from section k - 1 one step before
+    };
+
+    Taps taps[G];
+    T s2[G];
     float* data;
     int len;
     int lanes;
@@ -87,37 +87,40 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
     float* At(int i) const { return data + (Backward ? len - 1 - i : i) * lanes; }
 
     // Section k's part of step t: sample t - k.
-    template <int K, bool Guard> void Run(int t)
+    template <int K, bool Guard> [[gnu::always_inline]] void Run(Live& live, int t)
     {
         const int i = t - K;
         if (!Guard || (i >= 0 && i < len))
         {
-            T x = K == 0 ? V::Load(At(i)) : pending[K];
+            T x = K == 0 ? V::Load(At(i)) : live.pending[K];
             if (OffsetInput)
                 x = V::Add(x, offsetDouble);
-            const __m128 rounded = OffsetInput
-                                       ? V::Narrow(section[K].Step(x))
-                                       : _mm_add_ps(V::Narrow(section[K].Step(x)), offsetFloat);
+            const Taps& k = taps[K];
+            const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
+            live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), s2[K]);
+            s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+            const __m128 rounded =
+                OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
             if constexpr (K == G - 1)
                 V::Store(At(i), rounded);
             else
-                pending[K + 1] = V::Widen(rounded);
+                live.pending[K + 1] = V::Widen(rounded);
         }
         // The later sections first, so that each reads its input before it is replaced.
         if constexpr (K > 0)
-            Run<K - 1, Guard>(t);
+            Run<K - 1, Guard>(live, t);
     }
 
-    void Process()
+    [[gnu::always_inline]] void Process(Live& live)
     {
         const int steps = len + G - 1;
         int t = 0;
         for (; t < steps && t < G - 1; ++t)
-            Run<G - 1, true>(t);
+            Run<G - 1, true>(live, t);
         for (; t < len; ++t)
-            Run<G - 1, false>(t);
+            Run<G - 1, false>(live, t);
         for (; t < steps; ++t)
-            Run<G - 1, true>(t);
+            Run<G - 1, true>(live, t);
     }
 };
 
@@ -125,7 +128,9 @@ template <typename V, int G, bool Backward, bool OffsetInput>
 void RunGroup(float* data, int len, int lanes, int first, const double* taps, double* state,
               float offset)
 {
-    Group<V, G, Backward, OffsetInput> group;
+    using Sections = Group<V, G, Backward, OffsetInput>;
+    Sections group;
+    typename Sections::Live live;
     group.data = data + first;
     group.len = len;
     group.lanes = lanes;
@@ -133,218 +138,358 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
     group.offsetFloat = _mm_set1_ps(offset);
     for (int k = 0; k < G; ++k)
     {
-        Section<V>& s = group.section[k];
+        typename Sections::Taps& s = group.taps[k];
         const double* t = taps + 5 * k;
         s.b0 = V::Set(t[0]);
         s.b1 = V::Set(t[1]);
         s.b2 = V::Set(t[2]);
         s.c1 = V::Set(t[3]);
         s.c2 = V::Set(t[4]);
-        s.s1 = state ? V::LoadState(state + 2 * lanes * k + first) : V::Zero();
-        s.s2 = state ? V::LoadState(state + 2 * lanes * k + lanes + first) : V::Zero();
-        group.pending[k] = V::Zero();
+        live.s1[k] = state ? V::LoadState(state + 2 * lanes * k + first) : V::Zero();
+        group.s2[k] = state ? V::LoadState(state + 2 * lanes * k + lanes + first) : V::Zero();
+        live.pending[k] = V::Zero();
     }
-    group.Process();
+    group.Process(live);
     if (state)
     {
         for (int k = 0; k < G; ++k)
         {
-            V::StoreState(state + 2 * lanes * k + first, group.section[k].s1);
-            V::StoreState(state + 2 * lanes * k + lanes + first, group.section[k].s2);
+            V::StoreState(state + 2 * lanes * k + first, live.s1[k]);
+            V::StoreState(state + 2 * lanes * k + lanes + first, group.s2[k]);
         }
     }
 }
 
 #if YVEC_LEVEL == 4
 // Two lanes in 256-bit vectors: vector m holds sections m and m + Q of a group of 2Q (two
-// lanes each), so that one vector's outputs are the next one's inputs. The first vector
-// takes its lower half from the new sample and its upper half from the last vector's lower
-// half; the upper halves run Lag samples further behind, through a small ring, so that this
-// way back is no recursion that each step must wait for.
-template <int Q, bool Backward, bool OffsetInput, int Lag> struct PairGroup
+// lanes each), so that one vector's outputs are the next one's inputs. Each section runs Skew
+// samples behind the one before it (two keep the vectors from waiting on each other's
+// results of the step just made, one fills and drains in fewer steps). The first vector takes
+// its lower half from the new sample and its upper half from the last vector's lower half; the
+// upper halves run Lag samples further behind, through a small ring, so that this way back is
+// no recursion that each step must wait for. A group of an odd count of sections
+// (Phantom) has no section in the last vector's upper half: that half hands its input on
+// unchanged (taps 1, 0, 0, 0, 0, states and offsets -0 held), so that no lone section runs a
+// wavefront of its own.
+//
+// The taps stay in memory, read as operands. The first states, on whose recursion each step
+// waits, and the outputs of the step before are locals of the run (Live), which the compiler
+// keeps in registers; the second states, which a step needs only at its end, stay in memory, so
+// that the registers suffice. Each step runs its vectors from the last to the first, so that a
+// vector reads its neighbour's output of the step before ahead of its replacement.
+template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew> struct PairGroup
 {
+    static_assert(Skew == 1 || Skew == 2);
     using V = Lanes4;
     using T = __m256d;
     static constexpr int RingMask = 15;
+    // Steps that fill the wavefront, and as many that drain it.
+    static constexpr int Fill = Skew * (2 * Q - 1) + Lag;
+    // Section k takes sample t - Skew k at step t, the upper halves Lag samples later still.
+    static constexpr int LastDelay = Skew * (2 * Q - 1) + Lag;
 
-    Section<V> pair[Q];
-    T previous[Q]; // the rounded outputs of the step before
+    struct Taps
+    {
+        T b0, b1, b2, c1, c2;
+    };
+    struct Live
+    {
+        T s1[Q];
+        T previous[Q]; // the rounded outputs of the step before
+        T earlier[Q];  // and of the step before that, for a skew of two
+    };
+
+    Taps taps[Q];
+    T s2[Q];
     __m128d ring[RingMask + 1];
     float* data;
     int len;
     T offsetDouble;
     __m128 offsetFloat;
+    // The last vector's, without an offset in a phantom half.
+    T lastOffsetDouble;
+    __m128 lastOffsetFloat;
 
     float* At(int i) const { return data + (Backward ? len - 1 - i : i) * 2; }
-    bool Inside(int i) const { return i >= 0 && i < len; }
 
-    // One step: section k < Q takes sample t - k, section k >= Q sample t - k - Lag. While
-    // the wavefront fills and drains, the lanes whose sample lies outside the data keep their
-    // states.
-    template <bool Guard> void Step(int t)
+    // Vector M's section step on x at step t, its rounded output; the last vector keeps its
+    // lower output for the first one and stores its upper output. A half that takes no sample
+    // (at the wavefront's edges) keeps its states.
+    template <int M, bool LowerTakes, bool UpperTakes>
+    [[gnu::always_inline]] T Run(Live& live, T x, int t)
     {
-        T output[Q];
-#pragma GCC unroll 8
-        for (int m = 0; m < Q; ++m)
+        constexpr bool last = M == Q - 1;
+        if (OffsetInput)
+            x = V::Add(x, last ? lastOffsetDouble : offsetDouble);
+        const Taps& k = taps[M];
+        const T s1 = live.s1[M];
+        const T s2 = this->s2[M];
+        const T y = V::Add(V::Mul(k.b0, x), s1);
+        T next1 = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), s2);
+        T next2 = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+        constexpr bool upperHeld = !UpperTakes || (Phantom && last);
+        if constexpr (!LowerTakes || upperHeld)
         {
-            T x;
-            if (m == 0)
-            {
-                const __m128d fresh =
-                    (!Guard || Inside(t)) ? Lanes2::Load(At(t)) : _mm_setzero_pd();
-                x = _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh),
-                                         ring[(t - Lag - 1) & RingMask], 1);
-            }
-            else
-            {
-                x = previous[m - 1];
-            }
-            if (OffsetInput)
-                x = V::Add(x, offsetDouble);
-            Section<V>& section = pair[m];
-            const T s1 = section.s1;
-            const T s2 = section.s2;
-            const T y = section.Step(x);
-            if (Guard)
-            {
-                const bool lower = Inside(t - m);
-                const bool upper = Inside(t - m - Q - Lag);
-                const T keep = _mm256_castsi256_pd(_mm256_set_epi64x(
-                    upper ? 0 : -1, upper ? 0 : -1, lower ? 0 : -1, lower ? 0 : -1));
-                section.s1 = _mm256_blendv_pd(section.s1, s1, keep);
-                section.s2 = _mm256_blendv_pd(section.s2, s2, keep);
-            }
-            __m128 rounded = V::Narrow(y);
-            if (!OffsetInput)
-                rounded = _mm_add_ps(rounded, offsetFloat);
-            output[m] = V::Widen(rounded);
-            if (m == Q - 1)
-            {
-                ring[t & RingMask] = _mm256_castpd256_pd128(output[m]);
-                const int i = t - 2 * Q + 1 - Lag;
-                if (!Guard || Inside(i))
-                    _mm_storeh_pi(reinterpret_cast<__m64*>(At(i)), rounded);
-            }
+            constexpr int keep = (LowerTakes ? 0 : 0b0011) | (upperHeld ? 0b1100 : 0);
+            next1 = _mm256_blend_pd(next1, s1, keep);
+            next2 = _mm256_blend_pd(next2, s2, keep);
         }
-#pragma GCC unroll 8
-        for (int m = 0; m < Q; ++m)
-            previous[m] = output[m];
+        live.s1[M] = next1;
+        this->s2[M] = next2;
+        __m128 rounded = V::Narrow(y);
+        if (!OffsetInput)
+            rounded = _mm_add_ps(rounded, last ? lastOffsetFloat : offsetFloat);
+        const T output = V::Widen(rounded);
+        if constexpr (M == Q - 1)
+        {
+            if (LowerTakes)
+                ring[t & RingMask] = _mm256_castpd256_pd128(output);
+            if (UpperTakes)
+                _mm_storeh_pi(reinterpret_cast<__m64*>(At(t - LastDelay)), rounded);
+        }
+        return output;
     }
 
-    void Process()
+    // The first vector's input: the new sample below (silence while draining), the last
+    // vector's lower output from Skew + Lag steps before above.
+    [[gnu::always_inline]] T FirstInput(int t, bool fresh) const
     {
-        const int fill = 2 * Q - 1 + Lag;
-        const int steps = len + fill;
-        int t = 0;
-        for (; t < steps && t < fill; ++t)
-            Step<true>(t);
-        for (; t < len; ++t)
-            Step<false>(t);
-        for (; t < steps; ++t)
-            Step<true>(t);
+        const __m128d sample = fresh ? Lanes2::Load(At(t)) : _mm_setzero_pd();
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(sample),
+                                    ring[(t - Skew - Lag) & RingMask], 1);
+    }
+
+    // Vector M's input from vector M - 1, and its output kept for the steps after.
+    template <int M> [[gnu::always_inline]] T Neighbour(const Live& live) const
+    {
+        return Skew == 1 ? live.previous[M == 0 ? 0 : M - 1] : live.earlier[M == 0 ? 0 : M - 1];
+    }
+    template <int M> [[gnu::always_inline]] void Keep(Live& live, T output)
+    {
+        if (Skew == 2)
+            live.earlier[M] = live.previous[M];
+        live.previous[M] = output;
+    }
+
+    // One step with every half taking a sample: section k < Q takes sample t - k, section
+    // k >= Q sample t - k - Lag.
+    template <int M> [[gnu::always_inline]] void Step(Live& live, int t)
+    {
+        const T x = M == 0 ? FirstInput(t, true) : Neighbour<M>(live);
+        Keep<M>(live, Run<M, true, true>(live, x, t));
+        if constexpr (M > 0)
+            Step<M - 1>(live, t);
+    }
+
+    // The steps that fill the wavefront (Filling, step K) and those that drain it (step
+    // len + K). Which half of a vector takes a sample is known when the code is made: a
+    // vector with neither is left out, one with a single half keeps the other half's states.
+    static constexpr bool Lower(bool filling, int k, int m)
+    {
+        return filling ? k >= Skew * m : k < Skew * m;
+    }
+    static constexpr bool Upper(bool filling, int k, int m)
+    {
+        return filling ? k >= Skew * (m + Q) + Lag : k < Skew * (m + Q) + Lag;
+    }
+
+    template <bool Filling, int K, int M> [[gnu::always_inline]] void Edge(Live& live, int t)
+    {
+        constexpr bool lower = Lower(Filling, K, M);
+        constexpr bool upper = Upper(Filling, K, M);
+        if constexpr (lower || upper)
+        {
+            // Draining, the first vector's lower half takes no sample.
+            const T x = M == 0 ? FirstInput(t, Filling) : Neighbour<M>(live);
+            Keep<M>(live, Run<M, lower, upper>(live, x, t));
+        }
+        else if constexpr (Skew == 2)
+        {
+            // Its outputs move on all the same, so that the next vector's step after finds the
+            // one it takes.
+            live.earlier[M] = live.previous[M];
+        }
+        if constexpr (M > 0)
+            Edge<Filling, K, M - 1>(live, t);
+    }
+
+    template <bool Filling, int K> [[gnu::always_inline]] void Edges(Live& live, int base)
+    {
+        if constexpr (K < Fill)
+        {
+            Edge<Filling, K, Q - 1>(live, base + K);
+            Edges<Filling, K + 1>(live, base);
+        }
+    }
+
+    // len is at least the fill, so that the filling and the draining steps do not meet.
+    [[gnu::always_inline]] void Process(Live& live)
+    {
+        Edges<true, 0>(live, 0);
+        for (int t = Fill; t < len; ++t)
+            Step<Q - 1>(live, t);
+        Edges<false, 0>(live, len);
     }
 };
 
-template <int Q, bool Backward, bool OffsetInput, int Lag>
+// A group of 2Q sections, or 2Q - 1 with a phantom last half.
+template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew>
 void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
 {
-    PairGroup<Q, Backward, OffsetInput, Lag> group;
+    using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
+    static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+    Group group;
+    typename Group::Live live;
     group.data = data;
     group.len = len;
     group.offsetDouble = _mm256_set1_pd(static_cast<double>(offset));
     group.offsetFloat = _mm_set1_ps(offset);
+    const double none = Phantom ? -0.0 : static_cast<double>(offset);
+    group.lastOffsetDouble = _mm256_set_pd(none, none, offset, offset);
+    group.lastOffsetFloat =
+        _mm_set_ps(static_cast<float>(none), static_cast<float>(none), offset, offset);
     for (int m = 0; m < Q; ++m)
     {
-        Section<Lanes4>& s = group.pair[m];
+        const bool phantom = Phantom && m == Q - 1;
+        typename Group::Taps& k = group.taps[m];
         const double* lo = taps + 5 * m;
-        const double* hi = taps + 5 * (m + Q);
+        const double* hi = phantom ? Identity : taps + 5 * (m + Q);
         auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
-        s.b0 = both(lo[0], hi[0]);
-        s.b1 = both(lo[1], hi[1]);
-        s.b2 = both(lo[2], hi[2]);
-        s.c1 = both(lo[3], hi[3]);
-        s.c2 = both(lo[4], hi[4]);
+        k.b0 = both(lo[0], hi[0]);
+        k.b1 = both(lo[1], hi[1]);
+        k.b2 = both(lo[2], hi[2]);
+        k.c1 = both(lo[3], hi[3]);
+        k.c2 = both(lo[4], hi[4]);
         auto load = [&](int section, int which)
-        { return state ? _mm_loadu_pd(state + 4 * section + 2 * which) : _mm_setzero_pd(); };
-        s.s1 = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
-        s.s2 = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
-        group.previous[m] = _mm256_setzero_pd();
+        {
+            if (Phantom && section == 2 * Q - 1)
+                return _mm_set1_pd(-0.0);
+            return state ? _mm_loadu_pd(state + 4 * section + 2 * which) : _mm_setzero_pd();
+        };
+        live.s1[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
+        group.s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
+        live.previous[m] = _mm256_setzero_pd();
+        live.earlier[m] = _mm256_setzero_pd();
     }
     for (__m128d& entry : group.ring)
         entry = _mm_setzero_pd();
-    group.Process();
+    group.Process(live);
     if (state)
     {
         for (int m = 0; m < Q; ++m)
         {
-            const Section<Lanes4>& s = group.pair[m];
-            _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(s.s1));
-            _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(s.s2));
-            _mm_storeu_pd(state + 4 * (m + Q), _mm256_extractf128_pd(s.s1, 1));
-            _mm_storeu_pd(state + 4 * (m + Q) + 2, _mm256_extractf128_pd(s.s2, 1));
+            _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(live.s1[m]));
+            _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(group.s2[m]));
+            if (Phantom && m == Q - 1)
+                continue;
+            _mm_storeu_pd(state + 4 * (m + Q), _mm256_extractf128_pd(live.s1[m], 1));
+            _mm_storeu_pd(state + 4 * (m + Q) + 2, _mm256_extractf128_pd(group.s2[m], 1));
         }
     }
 }
 
-// Two lanes: groups of eight sections (fewer at the end) in pairs, an odd last one alone. A
-// long block lets the pairs' upper halves lag further behind; a short one spends fewer steps
-// filling and draining.
-template <bool Backward, bool OffsetInput, int Lag>
-void RunTwoLanesLagging(float* data, int len, const double* taps, int sections, double* state,
-                        float offset)
+// A group of 2 to 12 sections over two lanes. Up to ten sections, each runs two samples behind
+// the one before it in blocks of WideFrom samples and more, else one: the longer filling and
+// draining is more code, which a short block between other work brings into the cache for
+// too few steps. Eleven and twelve keep one, as the kept outputs of the step before last no
+// longer fit in the registers.
+template <int Q, bool Backward, bool OffsetInput, bool Phantom>
+void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
-    for (int done = 0; done < sections;)
+    constexpr int Lag = 4;
+    constexpr int WideFrom = 256;
+    if constexpr (Q <= 5)
     {
-        const int left = sections - done;
-        const double* t = taps + 5 * done;
-        double* s = state ? state + 4 * done : nullptr;
-        const int q = left >= 8 ? 4 : left / 2;
-        switch (q)
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill);
+        if (len >= WideFrom)
         {
-        case 4:
-            RunPairGroup<4, Backward, OffsetInput, Lag>(data, len, t, s, offset);
-            break;
-        case 3:
-            RunPairGroup<3, Backward, OffsetInput, Lag>(data, len, t, s, offset);
-            break;
-        case 2:
-            RunPairGroup<2, Backward, OffsetInput, Lag>(data, len, t, s, offset);
-            break;
-        case 1:
-            RunPairGroup<1, Backward, OffsetInput, Lag>(data, len, t, s, offset);
-            break;
-        default:
-            RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
-            done += 1;
-            continue;
+            RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
+            return;
         }
-        done += 2 * q;
     }
+    RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
+// Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
+// its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
+// step, and the upper halves run four samples behind.
 template <bool Backward, bool OffsetInput>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
 {
-    if (len >= 256)
-        RunTwoLanesLagging<Backward, OffsetInput, 8>(data, len, taps, sections, state, offset);
-    else
-        RunTwoLanesLagging<Backward, OffsetInput, 0>(data, len, taps, sections, state, offset);
+    constexpr int Largest = 12;
+    for (int done = 0; done < sections;)
+    {
+        const int left = sections - done;
+        const int groups = (left + Largest - 1) / Largest;
+        const int count = (left + groups - 1) / groups;
+        const double* t = taps + 5 * done;
+        double* s = state ? state + 4 * done : nullptr;
+        switch (count)
+        {
+        case 12:
+            RunPairGroupFor<6, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 11:
+            RunPairGroupFor<6, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 10:
+            RunPairGroupFor<5, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 9:
+            RunPairGroupFor<5, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 8:
+            RunPairGroupFor<4, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 7:
+            RunPairGroupFor<4, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 6:
+            RunPairGroupFor<3, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 5:
+            RunPairGroupFor<3, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 4:
+            RunPairGroupFor<2, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 3:
+            RunPairGroupFor<2, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 2:
+            RunPairGroupFor<1, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        default:
+            RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
+            break;
+        }
+        done += count;
+    }
 }
 #endif
 
+// The sections in groups of up to six of about the same size, each a wavefront of its own.
 template <typename V, bool Backward, bool OffsetInput>
 void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
               double* state, float offset)
 {
-    constexpr int Largest = 4;
+    constexpr int Largest = 8;
     for (int done = 0; done < sections;)
     {
-        const int g = sections - done < Largest ? sections - done : Largest;
+        const int left = sections - done;
+        const int groups = (left + Largest - 1) / Largest;
+        const int g = (left + groups - 1) / groups;
         const double* t = taps + 5 * done;
         double* s = state ? state + 2 * lanes * done : nullptr;
         switch (g)
         {
+        case 8:
+            RunGroup<V, 8, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
+        case 7:
+            RunGroup<V, 7, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
         case 1:
             RunGroup<V, 1, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
             break;
@@ -354,8 +499,14 @@ void RunLanes(float* data, int len, int lanes, int first, const double* taps, in
         case 3:
             RunGroup<V, 3, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
             break;
-        default:
+        case 4:
             RunGroup<V, 4, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
+        case 5:
+            RunGroup<V, 5, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            break;
+        default:
+            RunGroup<V, 6, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
             break;
         }
         done += g;

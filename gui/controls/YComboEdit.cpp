@@ -1,0 +1,92 @@
+#include "gui/controls/YComboEdit.h"
+
+#include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "platform/YWinConstants.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+// The standard icon of the button: the arrow down.
+constexpr int32_t DownIcon = 3;
+} // namespace
+
+YComboEdit::YComboEdit(YControl* parent, const YString& name, bool withKeyboard)
+    : YEdit(parent, name, YString(), withKeyboard)
+{
+    CreateMenuButton();
+}
+
+YComboEdit::~YComboEdit() = default;
+
+void YComboEdit::CreateMenuButton()
+{
+    m_menuButton = new YButton(this, "Menu", DownIcon);
+    m_menuButton->Flags().SetTabStop(false);
+    m_menuButton->onButtonClick.AddHandler(this, &YComboEdit::OnMenuButton);
+    (new YLayoutRight(this))->AddControl(m_menuButton);
+}
+
+void YComboEdit::OnMenuButton(const YOnClickParams&)
+{
+    ShowMenu();
+}
+
+void YComboEdit::SetItems(const std::vector<YString>& texts)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    m_items = texts;
+}
+
+void YComboEdit::ShowMenu()
+{
+    std::unique_ptr<YPopupMenu> menu = YPopupMenu::Create();
+    if (menu == nullptr)
+        return;
+    for (const YString& text : m_items)
+        menu->AddItem(text, -1, true);
+    const YLivenessToken alive = GetLivenessToken();
+    menu->onChosen = [this, alive](int32_t index)
+    {
+        if (alive.IsAlive())
+            OnMenuItemChosen(index);
+    };
+    m_menu = std::move(menu);
+    m_menu->ShowModeless(this);
+}
+
+void YComboEdit::OnMenuItemChosen(int32_t index)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (index >= 0 && index < static_cast<int32_t>(m_items.size()))
+        SetText(m_items[static_cast<size_t>(index)]);
+}
+
+void YComboEdit::LoadFromXml(YXMLItem& element)
+{
+    YEdit::LoadFromXml(element);
+    YXMLItem* items = element.GetOrAddSubItem("items");
+    std::vector<YString> texts;
+    for (int32_t i = 0; i < items->GetSubItemCount(); ++i)
+    {
+        const YXMLItem* item = items->GetSubItem(i);
+        if (YStringConversion::ToLower(item->GetName()) == YString("item"))
+            texts.push_back(item->GetRequiredAttribute("text"));
+    }
+    SetItems(texts);
+}
+
+int32_t YComboEdit::OnEvent(const YControlEvent& event)
+{
+    const bool arrow = event.key == ywin::VK_UP || event.key == ywin::VK_DOWN;
+    if (arrow && event.code == YControlEvent::KeyPress)
+    {
+        ShowMenu();
+        return 1;
+    }
+    if (arrow && event.code == YControlEvent::KeyRelease)
+        return 1;
+    return YEdit::OnEvent(event);
+}
