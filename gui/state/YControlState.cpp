@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -55,18 +57,53 @@ bool IsToggle(const YCaptionButton& button) noexcept
     return (button.flags & YCaptionButton::Switchable) != 0;
 }
 
-// A child's sub-element: the first whose name equals the child's, ignoring case and accents.
-YXMLItem* FindStateOf(const YXMLItem& element, const YString& name)
+bool SameName(const YString& a, const YString& b)
 {
-    for (YXMLItem* item : element.GetSubItems())
-    {
-        const YString itemName = item->GetName();
-        if (itemName.Length() == name.Length() &&
-            YStringConversion::CompareNoCase(itemName, 0, name, 0, name.Length()) == 0)
-            return item;
-    }
-    return nullptr;
+    return a.Length() == b.Length() &&
+           YStringConversion::CompareNoCase(a, 0, b, 0, a.Length()) == 0;
 }
+
+// The sub-elements of an element by name, ignoring case and accents, each name's in their
+// order: a window of thousands of children finds each child's element at once.
+class SubItemIndex
+{
+public:
+    explicit SubItemIndex(const YXMLItem& element)
+    {
+        for (YXMLItem* item : element.GetSubItems())
+            m_items[item->GetName().HashNoCase()].push_back(item);
+    }
+    // The first sub-element of the name; null when there is none.
+    YXMLItem* Find(const YString& name) const
+    {
+        const auto found = m_items.find(name.HashNoCase());
+        if (found == m_items.end())
+            return nullptr;
+        for (YXMLItem* item : found->second)
+        {
+            if (SameName(item->GetName(), name))
+                return item;
+        }
+        return nullptr;
+    }
+    YXMLItem* FindOrAdd(YXMLItem& element, const YString& name)
+    {
+        if (YXMLItem* item = Find(name))
+            return item;
+        YXMLItem* item = element.AddSubItem(name);
+        m_items[name.HashNoCase()].push_back(item);
+        return item;
+    }
+    void Delete(YXMLItem* item)
+    {
+        std::vector<YXMLItem*>& items = m_items[item->GetName().HashNoCase()];
+        items.erase(std::find(items.begin(), items.end(), item));
+        YXMLItem::DeleteItem(item);
+    }
+
+private:
+    std::unordered_map<uint32_t, std::vector<YXMLItem*>> m_items;
+};
 
 YModule* StateModule()
 {
@@ -151,15 +188,16 @@ bool YControl::StoreState(YXMLItem& element)
     }
     if (m_flags.SaveSubControlState())
     {
+        SubItemIndex index(element);
         for (YControl* child : m_children)
         {
             if (!child->m_flags.EnableSaveState())
                 continue;
-            YXMLItem* sub = element.GetOrAddSubItem(child->GetName());
+            YXMLItem* sub = index.FindOrAdd(element, child->GetName());
             if (child->StoreState(*sub))
                 stored = true;
             else
-                YXMLItem::DeleteItem(sub);
+                index.Delete(sub);
         }
     }
     return stored;
@@ -184,11 +222,12 @@ void YControl::RestoreState(YXMLItem& element)
         RestoreGeometry(element);
     if (m_flags.SaveSubControlState())
     {
+        const SubItemIndex index(element);
         for (YControl* child : m_children)
         {
             if (!child->m_flags.EnableSaveState())
                 continue;
-            if (YXMLItem* sub = FindStateOf(element, child->GetName()))
+            if (YXMLItem* sub = index.Find(child->GetName()))
                 child->RestoreState(*sub);
         }
     }
