@@ -15,6 +15,7 @@
 #include "gui/layouts/YLayout.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "gui/xml/YXmlLoader.h"
 #include "services/YGlobalFlags.h"
 
 std::atomic<uint32_t> YControlCreationCounter{0};
@@ -635,6 +636,8 @@ void YControl::LoadControls(YControl* parent, YXMLItem& element, bool inLayout)
 {
     if (s_loadControlsHook != nullptr)
         s_loadControlsHook(parent, element, inLayout);
+    else
+        YXmlLoader::Get().LoadControls(parent, element, inLayout);
 }
 
 // --- Neutral answers of the window, input and help layers ---

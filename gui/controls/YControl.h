@@ -776,8 +776,12 @@ public:
     // of a control that has no help to show.
     void UpdateHelpButton();
 
-    // Builds the controls and layouts of an element's sub-elements (set by the XML
-    // loader); sub-elements are skipped while none is set.
+    // The registry that builds controls, layouts and typed values from XML
+    // (gui/xml/YXmlLoader.h).
+    class YXmlLoader;
+
+    // Builds the controls and layouts of an element's sub-elements: through the hook
+    // when one is set, else through the module's XML loader.
     using LoadControlsHook = void (*)(YControl* parent, YXMLItem& element, bool inLayout);
     static void SetLoadControlsHook(LoadControlsHook hook) noexcept;
     static void LoadControls(YControl* parent, YXMLItem& element, bool inLayout);

@@ -1,0 +1,80 @@
+// One paint of a 560 x 300 graph editor with a log frequency axis and a +-24 dB axis, the
+// full major and minor grid, and no graphs, into a bitmap, with DejaVu Sans at 11 pixels
+// for the labels. "frame_ms" is the median paint.
+//
+// Goal: within 2 ms of the 16 ms frame, so that the graphs keep the rest.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/gui/BenchReference.h"
+#include "gui/drawing/YDrawerToYBitmap.h"
+#include "gui/fonts/YFont.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "tests/gui/StyleTestSupport.h"
+
+namespace
+{
+// The editor's state colour is white; the whole control is its client area.
+class BenchStyle : public NeutralStyle
+{
+public:
+    using YStyle::GetColor;
+    YColor GetColor(int32_t, YControl*, YDrawState) override { return YColor{255, 255, 255, 255}; }
+    void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override
+    {
+        const YSize size = control->GetCurrentSize();
+        frame = client = YRectangle{0, 0, size.width - 1, size.height - 1};
+    }
+};
+
+// Font 3 and colour 1 of the paint.
+class Resources : public YDrawer
+{
+public:
+    Resources()
+    {
+        YFontDescriptor descriptor;
+        descriptor.Path = YString::FromAnsi("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        font.LoadFromDescriptor(descriptor);
+        font.SetSize(11, 0);
+    }
+    YFont* GetFont(int32_t) const override { return &font; }
+    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
+    mutable YFont font;
+};
+
+void GraphEditorPaint560(benchmark::State& state)
+{
+    BenchStyle style;
+    YGraphEditor editor(nullptr, "Editor");
+    editor.SetStyle(&style);
+    const double low = std::log10(20.0), high = std::log10(20000.0);
+    YAxisRendererFrequencyLog frequencies(low, high);
+    YAxisRendererVolumedBValues decibels;
+    decibels.SetRange(-24, 24, 6, true);
+    editor.bottomRenderer = &frequencies;
+    editor.leftRenderer = &decibels;
+    editor.StoreSize(YSize{560, 300});
+    editor.UpdateVisibleRect();
+    YBitmap target;
+    target.Create(YSize{560, 300});
+    Resources resources;
+    YDrawerToYBitmap drawer;
+    drawer.SetTargetBitmap(&target);
+    drawer.SetTarget(&resources);
+    const auto frame = [&]
+    {
+        drawer.SetClipRectangle(YRectangle{0, 0, 559, 299});
+        drawer.FillRectangle(YRectangle{0, 0, 559, 299}, YColor{64, 0, 0, 255}, YColorOp::Copy);
+        editor.Paint(drawer);
+    };
+    for (auto _ : state)
+        frame();
+    state.counters["frame_ms"] = MedianSeconds(frame) * 1000;
+    state.counters["grid_lines"] =
+        double(editor.xGridPositions.size() + editor.yGridPositions.size());
+}
+} // namespace
+
+BENCHMARK(GraphEditorPaint560)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,970 @@
+#include "gui/graphs/YGraphEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/YFormat.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YSynchronizer.h"
+#include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YZoomer.h"
+#include "gui/drawing/YDrawer.h"
+#include "gui/fonts/YFont.h"
+#include "gui/graphs/YGraphLabels.h"
+#include "gui/graphs/YGraphPixel.h"
+#include "gui/kernels/YTextLayout.h"
+#include "gui/layouts/YLayoutCorner.h"
+#include "services/YXMLItem.h"
+#include <string>
+
+namespace
+{
+constexpr uint32_t DefaultOptions = YGraphEditor::XZoom | YGraphEditor::YZoom |
+                                    YGraphEditor::BottomLabels | YGraphEditor::LeftLabels |
+                                    YGraphEditor::AxisLines;
+
+YRectangle Intersect(const YRectangle& a, const YRectangle& b) noexcept
+{
+    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
+}
+
+// Restores the drawer's clip when the scope ends, also on the way out of an exception.
+class ClipScope
+{
+public:
+    ClipScope(YDrawer& drawer, const YRectangle& within)
+        : m_drawer(drawer), m_saved(drawer.GetClipRectangle())
+    {
+        drawer.SetClipRectangle(Intersect(m_saved, within));
+    }
+    ~ClipScope() { m_drawer.SetClipRectangle(m_saved); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    YDrawer& m_drawer;
+    YRectangle m_saved;
+};
+
+YColor WithAlpha(YColor colour, int32_t alpha, int32_t share)
+{
+    colour.alpha = static_cast<uint8_t>(((alpha + 1) * share) >> 8);
+    return colour;
+}
+
+YColor Inverted(YColor colour)
+{
+    return YColor{static_cast<uint8_t>(255 - colour.blue), static_cast<uint8_t>(255 - colour.green),
+                  static_cast<uint8_t>(255 - colour.red), colour.alpha};
+}
+
+int32_t RoundHalfUp(double value)
+{
+    int32_t pixel = 0;
+    return YGraphPixel::Round(value, pixel) ? pixel : 0;
+}
+
+// The text flags for one line placed so in its band.
+constexpr uint8_t LeftMiddle = YTextFlags::SingleLine | YTextFlags::VerticalCenter;
+constexpr uint8_t RightMiddle = LeftMiddle | YTextFlags::Right;
+constexpr uint8_t CentreMiddle = LeftMiddle | YTextFlags::Center;
+constexpr uint8_t RightBottom = YTextFlags::SingleLine | YTextFlags::Right | YTextFlags::Bottom;
+constexpr uint8_t RightTop = YTextFlags::SingleLine | YTextFlags::Right;
+constexpr uint8_t LeftBottom = YTextFlags::SingleLine | YTextFlags::Bottom;
+constexpr uint8_t LeftTop = YTextFlags::SingleLine;
+
+bool NamesEqualNoCase(const YString& a, const YString& b)
+{
+    return a.Length() == b.Length() &&
+           YStringConversion::CompareNoCase(a, 0, b, 0, a.Length()) == 0;
+}
+
+YString GraphElementName(int32_t index)
+{
+    return YString::Concat("graph", YString::FromInteger(index));
+}
+} // namespace
+
+// The colours of one paint.
+struct YGraphPaintColors
+{
+    YColor label;
+    YColor major;
+    YColor minor;
+    YFont* font;
+};
+
+YGraphEditor::YGraphEditor(YControl* parent, const YString& name)
+    : YControl(parent, name), invalidator(this), m_xText(&DefaultValueToText),
+      m_yText(&DefaultValueToText), m_rightYText(&DefaultValueToText),
+      m_pointText(&DefaultPointToText)
+{
+    SetOptions(DefaultOptions);
+    SetControlType(YControlTypeControl);
+    auto* corner = new YLayoutCorner(this);
+    constexpr uint8_t buttons =
+        YZoomer::ZoomInButton | YZoomer::ZoomOutButton | YZoomer::ZoomDefaultButton;
+    zoomerX = new YZoomer(this, "ZoomerX", 1, 0.0, 1.0, buttons, 1e-8);
+    zoomerX->linkedStart = &m_window[0];
+    zoomerX->linkedEnd = &m_window[1];
+    zoomerY = new YZoomer(this, "ZoomerY", 2, 0.0, 1.0, buttons, 1e-8);
+    zoomerX->onChange.AddHandler(this, &YGraphEditor::OnZoomerChange);
+    zoomerY->onChange.AddHandler(this, &YGraphEditor::OnZoomerChange);
+    corner->GetStrip(3).AddControl(zoomerX);
+    corner->GetStrip(2).AddControl(zoomerY);
+}
+
+YGraphEditor::~YGraphEditor()
+{
+    // The graphs are their owners'; they may be gone already and are not touched.
+    YTreeLocker lock(this, YERWLock::Write);
+    m_graphs.FreeStorage();
+}
+
+uint32_t YGraphEditor::GetOptions() const noexcept
+{
+    return uint32_t(Flags().Byte(10)) | uint32_t(Flags().Byte(11)) << 8;
+}
+
+void YGraphEditor::SetOptions(uint32_t options) noexcept
+{
+    Flags().Byte(10) = static_cast<uint8_t>(options);
+    Flags().Byte(11) = static_cast<uint8_t>(options >> 8);
+}
+
+void YGraphEditor::SetOption(uint32_t option, bool on) noexcept
+{
+    SetOptions(on ? GetOptions() | option : GetOptions() & ~option);
+}
+
+void YGraphEditor::GetMargins(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    left = HasOption(LeftLabels) ? 41 : 5;
+    top = 5;
+    right = HasOption(RightLabels) ? 41 : 5;
+    bottom = HasOption(BottomLabels) ? 17 : 5;
+}
+
+void YGraphEditor::AddGraph(YGraph* graph, bool takeRanges)
+{
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_graphs.Add(graph);
+        if (takeRanges && m_graphs.Count() == 1)
+            graph->GetRanges(xRange[0], xRange[1], yRange[0], yRange[1]);
+        if (graph->IsOverlay() && graph->overlayPainter == nullptr)
+        {
+            graph->overlayPainter = new YGraph::YOverlayPainter(this, YString(), graph);
+            graph->overlayPainter->SetPositionInParent(YPoint{m_overlay.left, m_overlay.top});
+            graph->overlayPainter->StoreSize(
+                YSize{m_overlay.right - m_overlay.left + 1, m_overlay.bottom - m_overlay.top + 1});
+        }
+        graph->UpdateMapping(*this);
+    }
+    // A new painter is a child that needs its place on screen.
+    if (graph->overlayPainter != nullptr)
+        UpdateDisplay();
+    Invalidate();
+}
+
+// --- Texts
+
+void YGraphEditor::SetXValueToText(ValueToText function) noexcept
+{
+    m_xText = function != nullptr ? function : &DefaultValueToText;
+}
+
+void YGraphEditor::SetYValueToText(ValueToText function) noexcept
+{
+    m_yText = function != nullptr ? function : &DefaultValueToText;
+}
+
+void YGraphEditor::SetRightYValueToText(ValueToText function) noexcept
+{
+    m_rightYText = function != nullptr ? function : &DefaultValueToText;
+}
+
+void YGraphEditor::SetPointToText(PointToText function) noexcept
+{
+    m_pointText = function != nullptr ? function : &DefaultPointToText;
+}
+
+YString YGraphEditor::FormatX(double value)
+{
+    YString text;
+    m_xText(text, *this, value);
+    return text;
+}
+
+YString YGraphEditor::YValueToText(double value)
+{
+    YString text;
+    m_yText(text, *this, value);
+    return text;
+}
+
+YString YGraphEditor::RightYValueToText(double value)
+{
+    YString text;
+    m_rightYText(text, *this, value);
+    return text;
+}
+
+YString YGraphEditor::FormatPoint(const YPointF& point)
+{
+    YString text;
+    m_pointText(text, *this, point);
+    return text;
+}
+
+void YGraphEditor::DefaultValueToText(YString& text, YGraphEditor&, double value)
+{
+    text =
+        YFormat(std::fabs(value) < 0.01 ? "{0.2}%" : "{0.1}%").ArgDouble(value * 100.0).ToString();
+}
+
+void YGraphEditor::DefaultPointToText(YString& text, YGraphEditor& editor, const YPointF& point)
+{
+    text = YString::Concat(YString::Concat(editor.FormatX(point.x), YString::FromChar(10)),
+                           editor.YValueToText(point.y));
+}
+
+void YGraphEditor::SetInfoText(const YString& text, const YColor& colour)
+{
+    m_infoText = text;
+    m_infoColor = colour;
+}
+
+YRectangle YGraphEditor::GetInfoTextRectangle(YPoint point, YSize size) const
+{
+    const YRectangle& plot = m_plot;
+    YRectangle r;
+    r.top = point.y - size.height / 2;
+    if (r.top <= plot.top)
+        r.top = plot.top + 1;
+    r.bottom = r.top + size.height - 1;
+    if (r.bottom >= plot.bottom)
+    {
+        r.bottom = plot.bottom - 1;
+        r.top = plot.bottom - size.height - 2;
+        if (r.top <= plot.top)
+            r.top = plot.top + 1;
+    }
+    r.left = std::max(plot.left, point.x) + 20;
+    r.right = r.left + size.width - 1;
+    if (r.right >= plot.right)
+    {
+        r.right = std::min(point.x, plot.right) - 20;
+        r.left = r.right - size.width - 1;
+    }
+    return r;
+}
+
+void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& text,
+                                const YColor& colour)
+{
+    YFont* font = drawer.GetFont(YGraphLabels::Font);
+    if (font == nullptr || text.Length() == 0)
+        return;
+    const YColor textColour = colour.alpha != 0 ? colour : Inverted(drawer.GetColor(1));
+    // The text's lines, measured one by one.
+    int32_t width = 0, height = 0;
+    std::u16string line;
+    for (int32_t i = 0; i <= text.Length(); ++i)
+    {
+        if (i < text.Length() && text.CharAt(i) != 10)
+        {
+            line.push_back(text.CharAt(i));
+            continue;
+        }
+        int32_t w = 0, h = 0;
+        font->GetTextSize(YString::FromWide(line.data(), int32_t(line.size())), w, h);
+        width = std::max(width, w);
+        height += std::max(h, int32_t(font->GetLineHeight()));
+        line.clear();
+    }
+    constexpr int32_t border = 2;
+    const YRectangle box =
+        GetInfoTextRectangle(point, YSize{width + 2 * border, height + 2 * border});
+    // The box is the inverse of the text; its outline the grey of that inverse, by luminance.
+    const YColor back = Inverted(textColour);
+    const auto grey = static_cast<uint8_t>(
+        (19595 * int64_t(back.red) + 38469 * int64_t(back.green) + 7471 * int64_t(back.blue)) >>
+        16);
+    drawer.FillRectangle(box, WithAlpha(back, textColour.alpha, 100), YColorOp::Alphablend);
+    drawer.Rectangle(box, YColor{grey, grey, grey, 255}, YColorOp::Copy);
+    drawer.AlignedTextOut(
+        font,
+        YRectangle{box.left + border, box.top + border, box.right - border, box.bottom - border},
+        text, 0, textColour, YColorOp::Alphablend);
+}
+
+// --- Snapping
+
+double YGraphEditor::Snap(std::vector<double>& positions, bool& prepared, double value)
+{
+    if (positions.empty())
+        return value;
+    if (!prepared)
+    {
+        positions.push_back(0.0);
+        positions.push_back(1.0);
+        std::sort(positions.begin(), positions.end());
+        prepared = true;
+    }
+    const auto above = std::lower_bound(positions.begin(), positions.end(), value);
+    if (above == positions.end())
+        return positions.back();
+    if (above == positions.begin())
+        return *above;
+    const double lowerValue = *(above - 1);
+    // A tie goes to the upper position.
+    return value - lowerValue < *above - value ? lowerValue : *above;
+}
+
+double YGraphEditor::SnapToGridX(double value)
+{
+    return Snap(xGridPositions, m_xGridPrepared, value);
+}
+
+double YGraphEditor::SnapToGridY(double value)
+{
+    return Snap(yGridPositions, m_yGridPrepared, value);
+}
+
+// --- Layout and the window
+
+void YGraphEditor::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetMargins(left, top, right, bottom);
+    width = xLabelSpacing + left + right;
+    height = top + bottom + 30;
+}
+
+void YGraphEditor::GetDefaultSize(int32_t& width, int32_t& height)
+{
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetMargins(left, top, right, bottom);
+    width = xLabelSpacing + left + right + 96;
+    height = top + bottom + 126;
+}
+
+void YGraphEditor::UpdateVisibleRect()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    // The zoomers' visibility first, so that this layout already gives them their space.
+    zoomerX->Flags().SetVisible(HasOption(XZoom));
+    zoomerY->Flags().SetVisible(HasOption(YZoom));
+    YControl::UpdateVisibleRect();
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetMargins(left, top, right, bottom);
+    const YRectangle& client = GetClientRect();
+    m_plot = YRectangle{client.left + left, client.top + top, client.right - right,
+                        client.bottom - bottom};
+    m_frame = YRectangle{m_plot.left - 1, m_plot.top - 1, m_plot.right + 1, m_plot.bottom + 1};
+    m_overlay = YRectangle{m_plot.left - 2, client.top, client.right, m_plot.bottom + 2};
+    for (YGraph* graph : m_graphs)
+    {
+        graph->UpdateMapping(*this);
+        if (YControl* painter = graph->overlayPainter)
+        {
+            painter->SetPositionInParent(YPoint{m_overlay.left, m_overlay.top});
+            const YSize size{m_overlay.right - m_overlay.left + 1,
+                             m_overlay.bottom - m_overlay.top + 1};
+            if (!(painter->GetSize() == size))
+            {
+                painter->StoreSize(size);
+                painter->Invalidate();
+            }
+        }
+    }
+}
+
+void YGraphEditor::UpdateVerticalRangeFromScrollBar()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    // The x zoomer wrote x0 and x1 already; the y zoomer runs from the top downward.
+    m_window[2] = 1.0 - zoomerY->viewStart - zoomerY->viewSize;
+    m_window[3] = 1.0 - zoomerY->viewStart;
+    Actualise();
+    for (YGraph* graph : m_graphs)
+        graph->UpdateMapping(*this);
+}
+
+void YGraphEditor::OnZoomerChange(const YOnNotifyParams&)
+{
+    UpdateVerticalRangeFromScrollBar();
+}
+
+void YGraphEditor::Actualise()
+{
+    UpdateDisplay();
+    Invalidate();
+}
+
+bool YGraphEditor::IsPlotEmpty() const noexcept
+{
+    return m_plot.right < m_plot.left || m_plot.bottom < m_plot.top;
+}
+
+bool YGraphEditor::CanZoom() const noexcept
+{
+    return m_plot.right - m_plot.left >= 1 && m_plot.bottom - m_plot.top >= 1;
+}
+
+YPointF YGraphEditor::ValueAt(YPoint point) const
+{
+    const double* w = m_window;
+    return YPointF{w[0] + (w[1] - w[0]) * (double(point.x) - m_plot.left) /
+                              (double(m_plot.right) - m_plot.left),
+                   w[2] + (w[3] - w[2]) * (double(m_plot.bottom) - point.y) /
+                              (double(m_plot.bottom) - m_plot.top)};
+}
+
+bool YGraphEditor::IsInside(YPoint point) const
+{
+    return m_plot.Contains(point.x, point.y);
+}
+
+void YGraphEditor::ZoomInAt(YPoint point)
+{
+    if (!CanZoom())
+        return;
+    const YPointF value = ValueAt(point);
+    if (HasOption(XZoom))
+        zoomerX->ZoomInAt(value.x, false);
+    if (HasOption(YZoom))
+        zoomerY->ZoomInAt(1.0 - value.y, false);
+    UpdateVerticalRangeFromScrollBar();
+}
+
+void YGraphEditor::ZoomOutAt(YPoint point)
+{
+    if (!CanZoom())
+        return;
+    const YPointF value = ValueAt(point);
+    if (HasOption(XZoom))
+        zoomerX->ZoomOutAt(value.x, false);
+    if (HasOption(YZoom))
+        zoomerY->ZoomOutAt(1.0 - value.y, false);
+    UpdateVerticalRangeFromScrollBar();
+}
+
+// --- Input
+
+int32_t YGraphEditor::HandleOwnGesture(const YControlEvent& event, YPoint point, bool& done)
+{
+    done = true;
+    const bool alt = (event.modifiers & 32) != 0;
+    const bool ctrl = (event.modifiers & 16) != 0;
+    const bool inside = IsInside(point) && CanZoom();
+    switch (event.code)
+    {
+    case YControlEvent::LeftPress:
+        if (alt && inside)
+        {
+            m_dragStart = m_dragEnd = ValueAt(point);
+            SetOption(ctrl ? ScrollDrag : ZoomDrag, true);
+            Invalidate();
+            return 1;
+        }
+        break;
+    case YControlEvent::LeftRelease:
+        SetOption(ScrollDrag, false);
+        if (HasOption(ZoomDrag))
+        {
+            SetOption(ZoomDrag, false);
+            Invalidate();
+            const double x0 = std::min(m_dragStart.x, m_dragEnd.x),
+                         x1 = std::max(m_dragStart.x, m_dragEnd.x);
+            const double y0 = std::min(m_dragStart.y, m_dragEnd.y),
+                         y1 = std::max(m_dragStart.y, m_dragEnd.y);
+            if (!(x1 - x0 < 1e-50 || y1 - y0 < 1e-50))
+            {
+                zoomerX->SetViewSize(x1 - x0, false);
+                zoomerX->SetViewStart(x0, false);
+                zoomerY->SetViewSize(y1 - y0, false);
+                zoomerY->SetViewStart(1.0 - y1, false);
+                UpdateVerticalRangeFromScrollBar();
+            }
+            return 1;
+        }
+        break;
+    case YControlEvent::LeftDoubleClick:
+        if (alt && inside)
+            ZoomOutAt(point);
+        break;
+    case YControlEvent::RightDoubleClick:
+        if (alt && inside)
+            ZoomInAt(point);
+        break;
+    case YControlEvent::MouseMove:
+        if (HasOption(LiveReadout))
+            Invalidate();
+        if (HasOption(ScrollDrag))
+        {
+            if (CanZoom())
+            {
+                const YPointF value = ValueAt(point);
+                zoomerX->SetViewStart(zoomerX->viewStart + m_dragStart.x - value.x, false);
+                zoomerY->SetViewStart(value.y + zoomerY->viewStart - m_dragStart.y, false);
+                UpdateVerticalRangeFromScrollBar();
+                m_dragStart = ValueAt(point);
+            }
+            return 1;
+        }
+        if (HasOption(ZoomDrag))
+        {
+            if (CanZoom())
+                m_dragEnd = ValueAt(point);
+            Invalidate();
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    done = false;
+    return 0;
+}
+
+int32_t YGraphEditor::OfferToGraphs(const YControlEvent& event)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    if (IsPlotEmpty())
+        return 0;
+    for (YGraph* graph : m_graphs)
+    {
+        if (graph->HasFlag(YGraph::InteractiveFlag | YGraph::VisibleFlag) &&
+            graph->OnEvent(*this, event))
+            return 1;
+    }
+    return 0;
+}
+
+int32_t YGraphEditor::HandleLeftOver(const YControlEvent& event, YPoint point)
+{
+    switch (event.code)
+    {
+    case YControlEvent::Wheel:
+    {
+        // One step per event, whatever its notch count.
+        const int64_t delta = event.extra;
+        const int64_t notches =
+            (delta >= 120 || delta <= -120) ? delta / 120 : (delta > 0) - (delta < 0);
+        if (notches < 0)
+            ZoomOutAt(point);
+        else
+            ZoomInAt(point);
+        return 1;
+    }
+    case YControlEvent::KeyPress:
+    {
+        if (event.key < 37 || event.key > 40)
+            return YControl::OnEvent(event);
+        // Left and Up step back, Right and Down forward, through the bars with notification.
+        YTreeLocker lock(this, YERWLock::Write);
+        YScrollBar* bar = (event.key == 37 || event.key == 39 ? zoomerX : zoomerY)->scrollBar;
+        if (bar != nullptr)
+        {
+            if (event.key <= 38)
+                bar->StepBack(true);
+            else
+                bar->StepForward(true);
+        }
+        return 1;
+    }
+    case YControlEvent::KeyRelease:
+        if (event.key >= 37 && event.key <= 40)
+            return 1;
+        return YControl::OnEvent(event);
+    case YControlEvent::Character:
+        if (event.key >= '0' && event.key <= '9' && (HasOption(XZoom) || HasOption(YZoom)))
+        {
+            const int32_t n = event.key == '0' ? 9 : int32_t(event.key - '1');
+            const double fraction = std::pow(0.75, n);
+            if (HasOption(XZoom))
+                zoomerX->SetZoom(fraction, true);
+            if (HasOption(YZoom))
+                zoomerY->SetZoom(fraction, true);
+            return 1;
+        }
+        return 0;
+    default:
+        return YControl::OnEvent(event);
+    }
+}
+
+int32_t YGraphEditor::OnEvent(const YControlEvent& event)
+{
+    const YPoint origin = GetOrigin();
+    const YPoint point{event.x - origin.x, event.y - origin.y};
+    if (HasOption(XZoom) && HasOption(YZoom))
+    {
+        bool done = false;
+        const int32_t result = HandleOwnGesture(event, point, done);
+        if (done)
+            return result;
+    }
+    if (OfferToGraphs(event) != 0)
+    {
+        if (event.code < YControlEvent::KeyPress || event.code > YControlEvent::Character)
+            YControl::OnEvent(event);
+        return 1;
+    }
+    return HandleLeftOver(event, point);
+}
+
+int32_t YGraphEditor::GetCursor(int32_t x, int32_t y, YCursor*& custom)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    if (HasOption(ScrollDrag))
+        return 9;
+    if (HasOption(ZoomDrag))
+        return 2;
+    const YPoint origin = GetOrigin();
+    const YPoint inWindow{x + origin.x, y + origin.y};
+    for (YGraph* graph : m_graphs)
+    {
+        if (!graph->HasFlag(YGraph::InteractiveFlag | YGraph::VisibleFlag))
+            continue;
+        const int32_t cursor = graph->GetCursor(*this, inWindow);
+        if (cursor != -1)
+            return cursor;
+    }
+    const uint8_t keys = GetModifierKeys();
+    if ((keys & 32) != 0 && (HasOption(XZoom) || HasOption(YZoom)))
+        return (keys & 16) != 0 ? 9 : 2;
+    return YControl::GetCursor(x, y, custom);
+}
+
+// --- Help and state
+
+void YGraphEditor::GetHelpInfo(YXMLItem& description)
+{
+    YControl::GetHelpInfo(description);
+    description.SetAttribute("controlname", YTranslate("Graph editor"));
+    for (YGraph* graph : m_graphs)
+        graph->GetHelpInfo(description);
+}
+
+bool YGraphEditor::StoreState(YXMLItem& element)
+{
+    bool stored = YControl::StoreState(element);
+    for (int32_t i = 0; i < m_graphs.Count(); ++i)
+    {
+        const YString name = GraphElementName(i);
+        YXMLItem* sub = element.AddSubItem(name);
+        if (m_graphs[i]->StoreState(*sub))
+            stored = true;
+        else
+            element.RemoveSubItems(name);
+    }
+    return stored;
+}
+
+void YGraphEditor::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::RestoreState(element);
+    for (int32_t i = 0; i < m_graphs.Count(); ++i)
+    {
+        const YString name = GraphElementName(i);
+        for (YXMLItem* sub : element.GetSubItems())
+        {
+            if (NamesEqualNoCase(sub->GetName(), name))
+            {
+                m_graphs[i]->RestoreState(*sub);
+                break;
+            }
+        }
+    }
+    m_window[2] = 1.0 - zoomerY->viewStart - zoomerY->viewSize;
+    m_window[3] = 1.0 - zoomerY->viewStart;
+    Actualise();
+    for (YGraph* graph : m_graphs)
+        graph->UpdateMapping(*this);
+}
+
+// --- Paint
+
+void YGraphEditor::Paint(YDrawer& drawer)
+{
+    if (IsPlotEmpty())
+        return;
+    YColor base{};
+    GetStateColor(base, 1);
+    const int32_t a = base.alpha;
+    YGraphPaintColors colours{WithAlpha(base, a, 150), WithAlpha(Inverted(base), a, 120),
+                              WithAlpha(Inverted(base), a, 50), drawer.GetFont(YGraphLabels::Font)};
+    if (HasOption(AxisLines))
+    {
+        if (HasOption(BottomLabels))
+        {
+            drawer.MoveTo(YPoint{m_plot.left, m_plot.bottom});
+            drawer.LineTo(YPoint{m_plot.right, m_plot.bottom}, colours.label, YColorOp::Alphablend);
+        }
+        if (HasOption(LeftLabels) || HasOption(RightLabels))
+        {
+            drawer.MoveTo(YPoint{m_plot.left, m_plot.top});
+            drawer.LineTo(YPoint{m_plot.left, m_plot.bottom}, colours.label, YColorOp::Alphablend);
+        }
+    }
+    xGridPositions.clear();
+    yGridPositions.clear();
+    m_xGridPrepared = m_yGridPrepared = false;
+    {
+        YSynchronizerLocker axes(axisLock);
+        PaintXAxis(drawer, colours);
+        PaintLeftAxis(drawer, colours);
+        PaintRightAxis(drawer, colours);
+    }
+    m_infoText = YString();
+    bool anyOnTop = false;
+    for (int32_t i = m_graphs.Count() - 1; i >= 0; --i)
+    {
+        YGraph* graph = m_graphs[i];
+        anyOnTop = anyOnTop || graph->IsOnTop();
+        if (graph->IsVisible() && !graph->IsOverlay() && !graph->IsOnTop())
+            graph->Paint(*this, drawer);
+    }
+    if (anyOnTop)
+    {
+        for (int32_t i = m_graphs.Count() - 1; i >= 0; --i)
+        {
+            YGraph* graph = m_graphs[i];
+            if (graph->IsVisible() && graph->IsOnTop() && !graph->IsOverlay())
+                graph->Paint(*this, drawer);
+        }
+    }
+    const YPoint mouse = GetMousePositionInControl();
+    if (m_infoText.Length() != 0)
+        DrawInfoText(drawer, mouse, m_infoText, m_infoColor);
+    else if (HasOption(LiveReadout) && IsInside(mouse) && CanZoom())
+    {
+        const YPointF value = ValueAt(mouse);
+        const YPointF point{xRange[0] + (xRange[1] - xRange[0]) * value.x,
+                            yRange[0] + (yRange[1] - yRange[0]) * value.y};
+        DrawInfoText(drawer, mouse, FormatPoint(point), drawer.GetColor(1));
+    }
+    if (HasOption(ZoomDrag))
+        PaintZoomRectangle(drawer);
+}
+
+namespace
+{
+// Major lines at the inner labels, minor lines by subdivisions or at the renderer's grid
+// lines; every position is recorded. line draws one line at a pixel.
+template <class Line>
+void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
+                       const YGraphPaintColors& colours, std::vector<double>& positions, Line line)
+{
+    // A pixel that is not a number draws no line.
+    const auto draw = [&](double pixel, const YColor& colour)
+    {
+        int32_t at = 0;
+        if (YGraphPixel::Truncate(pixel, at))
+            line(at, colour);
+    };
+    const auto& labels = layout.labels;
+    const int32_t count = int32_t(labels.size());
+    for (int32_t i = 1; i + 1 < count; ++i)
+    {
+        draw(labels[i]->pixel, colours.major);
+        positions.push_back(labels[i]->position);
+    }
+    if (!layout.grid)
+    {
+        for (int32_t i = 0; i + 1 < count; ++i)
+        {
+            const int32_t p = YGraphPixel::Clamp(labels[i]->pixel);
+            const int32_t d = YGraphPixel::Clamp(labels[i + 1]->pixel - labels[i]->pixel);
+            const double a = labels[i]->position, b = labels[i + 1]->position;
+            for (int32_t k = 1; k < subdivisions; ++k)
+            {
+                draw(double(p) + std::trunc(double(k) * d / subdivisions), colours.minor);
+                positions.push_back(a + k * (b - a) / subdivisions);
+            }
+        }
+    }
+    else
+    {
+        for (const YAxisLabelList::GridLine& grid : layout.gridLines)
+        {
+            draw(grid.pixel, colours.minor);
+            positions.push_back(grid.position);
+        }
+    }
+}
+
+void DrawLabels(YDrawer& drawer, const YAxisLabelList& layout, const YGraphPaintColors& colours,
+                int32_t alignment)
+{
+    for (YAxisRendererLabel* label : layout.labels)
+    {
+        YGraphLabels::SetLook(label->content, colours.label, alignment);
+        label->content->Draw(label->content, drawer, label->rectangle);
+    }
+}
+} // namespace
+
+void YGraphEditor::PaintXAxis(YDrawer& drawer, const YGraphPaintColors& colours)
+{
+    const YRectangle& client = GetClientRect();
+    const int32_t width = m_plot.right - m_plot.left + 1;
+    const int32_t spacing = std::max(xLabelSpacing, 1);
+    const int32_t subdivisions = std::max(xGridSubdivisions, 1);
+    YAxisRenderer* renderer = bottomOverride != nullptr ? bottomOverride : bottomRenderer;
+    const YRectangle band{m_plot.left, m_plot.bottom + 1, m_plot.right, client.bottom};
+    auto vertical = [&](int32_t px, const YColor& colour)
+    {
+        drawer.FillRectangle(YRectangle{px, m_plot.top, px, m_plot.bottom}, colour,
+                             YColorOp::Alphablend);
+    };
+    if (renderer != nullptr && m_window[1] - m_window[0] > 0.1)
+    {
+        YAxisLabelList layout;
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Horizontal, layout, 10, m_window[0],
+                               m_window[1]);
+        ClipScope clip(drawer, YRectangle{m_plot.left, m_plot.top, m_plot.right, client.bottom});
+        if (HasOption(BottomLabels))
+            DrawLabels(drawer, layout, colours, -1);
+        PaintRendererGrid(layout, subdivisions, colours, xGridPositions, vertical);
+        return;
+    }
+    if (HasOption(BottomLabels))
+    {
+        const double s = xRange[0] + (xRange[1] - xRange[0]) * m_window[0];
+        const double e = xRange[0] + (xRange[1] - xRange[0]) * m_window[1];
+        drawer.AlignedTextOut(colours.font, band, FormatX(s), LeftMiddle, colours.label,
+                              YColorOp::Alphablend);
+        drawer.AlignedTextOut(colours.font, band, FormatX(e), RightMiddle, colours.label,
+                              YColorOp::Alphablend);
+        const int32_t n = width / spacing;
+        for (int32_t i = 1; n > 1 && i < n; ++i)
+        {
+            const int32_t px = m_plot.left + int32_t(int64_t(i) * width / n);
+            drawer.AlignedTextOut(
+                colours.font,
+                YRectangle{px - spacing, m_plot.bottom + 1, px + spacing, client.bottom},
+                FormatX(s + i * (e - s) / n), CentreMiddle, colours.label, YColorOp::Alphablend);
+        }
+    }
+    const int32_t m = std::max(spacing / std::max(yLabelSpacing, 1), 1);
+    const int64_t count = int64_t(width / spacing) * m * subdivisions;
+    for (int64_t j = 1; count > 1 && j < count; ++j)
+        vertical(m_plot.left + int32_t(j * width / count),
+                 j % subdivisions == 0 ? colours.major : colours.minor);
+}
+
+void YGraphEditor::PaintLeftAxis(YDrawer& drawer, const YGraphPaintColors& colours)
+{
+    const YRectangle& client = GetClientRect();
+    const int32_t height = m_plot.bottom - m_plot.top + 1;
+    const int32_t spacing = std::max(yLabelSpacing, 1);
+    const int32_t subdivisions = std::max(yGridSubdivisions, 1);
+    YAxisRenderer* renderer = leftOverride != nullptr ? leftOverride : leftRenderer;
+    const YRectangle band{client.left, m_plot.top, m_plot.left - 4, m_plot.bottom};
+    auto horizontal = [&](int32_t py, const YColor& colour)
+    {
+        drawer.FillRectangle(YRectangle{m_plot.left, py, m_plot.right, py}, colour,
+                             YColorOp::Alphablend);
+    };
+    if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
+    {
+        YAxisLabelList layout;
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
+                               m_window[3]);
+        ClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
+        DrawLabels(drawer, layout, colours, YGraphLabels::RightCentre);
+        PaintRendererGrid(layout, subdivisions, colours, yGridPositions, horizontal);
+        return;
+    }
+    if (HasOption(LeftLabels))
+        PaintPlainVerticalLabels(drawer, colours, band, yRange, &YGraphEditor::YValueToText, false);
+    const int32_t m = std::max(spacing / std::max(xLabelSpacing, 1), 1);
+    const int64_t count = int64_t(height / spacing) * subdivisions * m;
+    for (int64_t j = 1; count > 1 && j < count; ++j)
+        horizontal(m_plot.bottom - int32_t(j * height / count),
+                   j % subdivisions == 0 ? colours.major : colours.minor);
+}
+
+void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colours)
+{
+    const YRectangle& client = GetClientRect();
+    YAxisRenderer* renderer = rightOverride != nullptr ? rightOverride : rightRenderer;
+    const YRectangle band{m_plot.right + 4, m_plot.top, client.right, m_plot.bottom};
+    if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
+    {
+        YAxisLabelList layout;
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
+                               m_window[3]);
+        ClipScope clip(drawer, YRectangle{m_plot.right, m_plot.top, client.right, m_plot.bottom});
+        DrawLabels(drawer, layout, colours, YGraphLabels::LeftCentre);
+        return;
+    }
+    if (!HasOption(RightLabels))
+        return;
+    PaintPlainVerticalLabels(drawer, colours, band, rightYRange, &YGraphEditor::RightYValueToText,
+                             true);
+}
+
+void YGraphEditor::PaintPlainVerticalLabels(YDrawer& drawer, const YGraphPaintColors& colours,
+                                            const YRectangle& band, const double range[2],
+                                            YString (YGraphEditor::*text)(double), bool left)
+{
+    const int32_t height = m_plot.bottom - m_plot.top + 1;
+    const int32_t spacing = std::max(yLabelSpacing, 1);
+    const double s = range[0] + (range[1] - range[0]) * m_window[2];
+    const double e = range[0] + (range[1] - range[0]) * m_window[3];
+    drawer.AlignedTextOut(colours.font, band, (this->*text)(s), left ? LeftBottom : RightBottom,
+                          colours.label, YColorOp::Alphablend);
+    drawer.AlignedTextOut(colours.font, band, (this->*text)(e), left ? LeftTop : RightTop,
+                          colours.label, YColorOp::Alphablend);
+    const int32_t n = height / spacing;
+    for (int32_t i = 1; n > 1 && i < n; ++i)
+    {
+        const int32_t py = m_plot.bottom - int32_t(int64_t(i) * height / n);
+        drawer.AlignedTextOut(colours.font, YRectangle{band.left, py - 10, band.right, py + 10},
+                              (this->*text)(s + i * (e - s) / n), left ? LeftMiddle : RightMiddle,
+                              colours.label, YColorOp::Alphablend);
+    }
+}
+
+void YGraphEditor::PaintZoomRectangle(YDrawer& drawer)
+{
+    const double* w = m_window;
+    if (!CanZoom() || !(w[1] - w[0] > 0.0) || !(w[3] - w[2] > 0.0))
+        return;
+    auto px = [&](double v)
+    {
+        return RoundHalfUp(m_plot.left +
+                           (v - w[0]) * (double(m_plot.right) - m_plot.left) / (w[1] - w[0]));
+    };
+    auto py = [&](double v)
+    {
+        return RoundHalfUp(m_plot.bottom -
+                           (double(m_plot.bottom) - m_plot.top) * (v - w[2]) / (w[3] - w[2]));
+    };
+    const int32_t x0 = px(m_dragStart.x), x1 = px(m_dragEnd.x);
+    const int32_t y0 = py(m_dragStart.y), y1 = py(m_dragEnd.y);
+    YDrawSelectionRectangle(
+        drawer, YRectangle{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)},
+        7);
+}
+
+void YDrawSelectionRectangle(YDrawer& drawer, const YRectangle& rectangle, int32_t number)
+{
+    const YColor fill = drawer.GetColor(number);
+    drawer.FillRectangle(rectangle, WithAlpha(fill, fill.alpha, 50), YColorOp::Alphablend);
+    // The outline is a near-black made from the number's own bytes, drawn opaque.
+    YColor outline = YGraphLabels::ColorOfBytes(static_cast<uint32_t>(number));
+    outline.alpha = 255;
+    drawer.Rectangle(rectangle, outline, YColorOp::Alphablend);
+}

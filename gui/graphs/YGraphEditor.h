@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/YColor.h"
+#include "foundation/YList.h"
+#include "foundation/YPointF.h"
+#include "foundation/YRectangle.h"
+#include "foundation/YString.h"
+#include "gui/controls/YControl.h"
+#include "gui/graphs/YAxisRenderer.h"
+#include "gui/graphs/YGraph.h"
+#include "gui/windowsystem/YControlInvalidator.h"
+
+class YSynchronizer;
+class YZoomer;
+
+// The control in which graphs are shown and edited. It owns no graph: it keeps a list
+// of them, a plot area inside its client area, the full ranges of its axes and a visible
+// window into them (fractions 0 to 1), two zoomers that move and size the window, and
+// the functions that turn axis values into text. It paints axes, labels, grid and
+// graphs, routes input to its own zoom and scroll gestures or to the graphs, chooses the
+// cursor, and stores and restores the graphs' state.
+class YGraphEditor : public YControl
+{
+public:
+    // Option bits, kept in the control's bytes for derived controls.
+    static constexpr uint32_t XZoom = 1;
+    static constexpr uint32_t YZoom = 2;
+    static constexpr uint32_t BottomLabels = 4;
+    static constexpr uint32_t LeftLabels = 8;
+    static constexpr uint32_t AxisLines = 16;
+    static constexpr uint32_t LiveReadout = 32;
+    static constexpr uint32_t ZoomDrag = 64;
+    static constexpr uint32_t ScrollDrag = 128;
+    static constexpr uint32_t RightLabels = 256;
+
+    using ValueToText = void (*)(YString& text, YGraphEditor& editor, double value);
+    using PointToText = void (*)(YString& text, YGraphEditor& editor, const YPointF& point);
+
+    YGraphEditor(YControl* parent, const YString& name);
+    ~YGraphEditor() override;
+
+    uint32_t GetOptions() const noexcept;
+    void SetOptions(uint32_t options) noexcept;
+    bool HasOption(uint32_t option) const noexcept { return (GetOptions() & option) == option; }
+    void SetOption(uint32_t option, bool on) noexcept;
+
+    // Appends the graph (not owned); with takeRanges the first graph's ranges become the
+    // editor's. An overlay graph gets its painter.
+    void AddGraph(YGraph* graph, bool takeRanges);
+    const YList<YGraph*>& GetGraphs() const noexcept { return m_graphs; }
+
+    // Inclusive, in the control's coordinates; 0, 0, -1, -1 before the first layout.
+    const YRectangle& GetPlotArea() const noexcept { return m_plot; }
+    const YRectangle& GetFrameRect() const noexcept { return m_frame; }
+    const YRectangle& GetOverlayArea() const noexcept { return m_overlay; }
+    // x0, x1, y0, y1.
+    const double* GetVisibleWindow() const noexcept { return m_window; }
+    void GetMargins(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
+
+    // Text makers over the stored functions; a null function restores the default.
+    void SetXValueToText(ValueToText function) noexcept;
+    void SetYValueToText(ValueToText function) noexcept;
+    void SetRightYValueToText(ValueToText function) noexcept;
+    void SetPointToText(PointToText function) noexcept;
+    YString FormatX(double value);
+    YString YValueToText(double value);
+    YString RightYValueToText(double value);
+    YString FormatPoint(const YPointF& point);
+    // The value times 100 with "%", two decimals below a magnitude of 0.01, else one.
+    static void DefaultValueToText(YString& text, YGraphEditor& editor, double value);
+    // The x text, a line break, the y text.
+    static void DefaultPointToText(YString& text, YGraphEditor& editor, const YPointF& point);
+
+    // Graphs call it from their paint: the text is shown for this paint.
+    void SetInfoText(const YString& text, const YColor& colour);
+    // The box beside the point for a text of the size, kept inside the plot.
+    YRectangle GetInfoTextRectangle(YPoint point, YSize size) const;
+    // Draws the text in a box beside the point; a colour of alpha 0 is the inverse of
+    // the drawer's colour 1.
+    void DrawInfoText(YDrawer& drawer, YPoint point, const YString& text, const YColor& colour);
+
+    // A window value moved to the nearest grid position of the last paint (the upper one
+    // on a tie); unchanged when that paint recorded none.
+    double SnapToGridX(double value);
+    double SnapToGridY(double value);
+
+    // Zooming around a point in editor coordinates; the window follows at once.
+    void ZoomInAt(YPoint point);
+    void ZoomOutAt(YPoint point);
+    // The zoomers changed: the window, the display and the graphs' mappings follow.
+    void UpdateVerticalRangeFromScrollBar();
+    // The zoomers' change notification.
+    void OnZoomerChange(const YOnNotifyParams& change);
+
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
+    void GetDefaultSize(int32_t& width, int32_t& height) override;
+    void UpdateVisibleRect() override;
+    void Paint(YDrawer& drawer) override;
+    void Actualise() override;
+    void GetHelpInfo(YXMLItem& description) override;
+    int32_t OnEvent(const YControlEvent& event) override;
+    int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
+
+    int32_t xLabelSpacing = 60;
+    int32_t yLabelSpacing = 30;
+    int32_t xGridSubdivisions = 4;
+    int32_t yGridSubdivisions = 4;
+    double xRange[2] = {0.0, 1.0};
+    double yRange[2] = {0.0, 1.0};
+    double rightYRange[2] = {0.0, 1.0};
+    // Child controls below and right of the plot: the x zoomer writes x0 and x1, the y
+    // zoomer runs from the top of the axis downward.
+    YZoomer* zoomerX = nullptr;
+    YZoomer* zoomerY = nullptr;
+    YAxisRenderer* bottomRenderer = nullptr;
+    YAxisRenderer* leftRenderer = nullptr;
+    YAxisRenderer* rightRenderer = nullptr;
+    YAxisRenderer* bottomOverride = nullptr;
+    YAxisRenderer* leftOverride = nullptr;
+    YAxisRenderer* rightOverride = nullptr;
+    // Window positions of the grid lines an axis renderer gave at the last paint.
+    std::vector<double> xGridPositions;
+    std::vector<double> yGridPositions;
+    // Held while the paint lays out axes; not owned.
+    YSynchronizer* axisLock = nullptr;
+    YControlInvalidator invalidator;
+
+    const YString& GetInfoText() const noexcept { return m_infoText; }
+    YPointF GetDragStart() const noexcept { return m_dragStart; }
+    YPointF GetDragEnd() const noexcept { return m_dragEnd; }
+
+private:
+    // The window value under a point of editor coordinates.
+    YPointF ValueAt(YPoint point) const;
+    bool IsInside(YPoint point) const;
+    bool IsPlotEmpty() const noexcept;
+    // Whether a gesture may change the window: a plot of at least a pixel each way.
+    bool CanZoom() const noexcept;
+    int32_t HandleOwnGesture(const YControlEvent& event, YPoint point, bool& done);
+    int32_t OfferToGraphs(const YControlEvent& event);
+    int32_t HandleLeftOver(const YControlEvent& event, YPoint point);
+    double Snap(std::vector<double>& positions, bool& prepared, double value);
+    void PaintXAxis(YDrawer& drawer, const struct YGraphPaintColors& colours);
+    void PaintLeftAxis(YDrawer& drawer, const struct YGraphPaintColors& colours);
+    void PaintRightAxis(YDrawer& drawer, const struct YGraphPaintColors& colours);
+    void PaintPlainVerticalLabels(YDrawer& drawer, const struct YGraphPaintColors& colours,
+                                  const YRectangle& band, const double range[2],
+                                  YString (YGraphEditor::*text)(double), bool left);
+    void PaintZoomRectangle(YDrawer& drawer);
+
+    YList<YGraph*> m_graphs;
+    YRectangle m_plot{0, 0, -1, -1};
+    YRectangle m_frame{0, 0, -1, -1};
+    YRectangle m_overlay{0, 0, -1, -1};
+    double m_window[4] = {0.0, 1.0, 0.0, 1.0};
+    ValueToText m_xText;
+    ValueToText m_yText;
+    ValueToText m_rightYText;
+    PointToText m_pointText;
+    bool m_xGridPrepared = false;
+    bool m_yGridPrepared = false;
+    YPointF m_dragStart{};
+    YPointF m_dragEnd{};
+    YString m_infoText;
+    YColor m_infoColor{};
+};
+
+// A selection rectangle: filled in the colour of the number at (alpha + 1) x 50 / 256 and
+// outlined in a near-black made from the bytes of the number.
+void YDrawSelectionRectangle(YDrawer& drawer, const YRectangle& rectangle, int32_t number);

@@ -1,0 +1,95 @@
+#include "gui/xml/YXmlLoader.h"
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YFormat.h"
+#include "services/YXMLItem.h"
+#include "values/YValue.h"
+#include "values/YValueTypes.h"
+
+YValue* YControl::YXmlLoader::Value::Create(YXMLItem& item)
+{
+    YValue* value = YCreateValueOfType(name);
+    if (value == nullptr)
+        return nullptr;
+    try
+    {
+        value->SetKey(YString::FromLiteral("value"));
+        value->LoadDefinition(item);
+    }
+    catch (...)
+    {
+        delete value;
+        throw;
+    }
+    return value;
+}
+
+YControl::YXmlLoader::YXmlLoader()
+{
+    m_controlTable.OwnValues();
+    m_valueTable.OwnValues();
+}
+
+YControl::YXmlLoader::~YXmlLoader() = default;
+
+YControl::YXmlLoader& YControl::YXmlLoader::Get()
+{
+    static YXmlLoader loader;
+    return loader;
+}
+
+void YControl::YXmlLoader::Initialize()
+{
+    if (IsInitialized())
+        return;
+    std::call_once(m_once,
+                   [this]
+                   {
+                       RegisterAll();
+                       m_initialized.store(true, std::memory_order_release);
+                   });
+}
+
+void YControl::YXmlLoader::LoadControls(YControl* parent, YXMLItem& item, bool inLayout)
+{
+    // The count is read each time: a creator may add sub-elements to the item.
+    for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+    {
+        Initialize();
+        YXMLItem* element = item.GetSubItem(i);
+        if (Creator* creator = FindCreator(element->GetName()))
+            creator->Create(parent, *element, inLayout);
+    }
+}
+
+YValue* YControl::YXmlLoader::CreateValue(YXMLItem& item)
+{
+    Initialize();
+    const YString type = item.GetRequiredAttribute(YString::FromLiteral("type"));
+    ValueCreator* creator = m_valueTable.FindValue(type);
+    return creator != nullptr ? creator->Create(item) : nullptr;
+}
+
+void YControl::YXmlLoader::RegisterValue(const char* name)
+{
+    m_valueTable.Insert(YString::FromLiteral(name), new Value(name));
+}
+
+void YControl::YXmlLoader::Place(YControl* parent, YControl* control, YXMLItem& element)
+{
+    if (parent->GetClientControl() == control)
+        return;
+    const YList<YLayout*>& layouts = parent->GetLayouts();
+    if (layouts.Count() == 0)
+    {
+        // Only a caller outside the loader asks for this: the control stays a child
+        // that no layout places.
+        YDebugLog(YFormat("XML loader: no layout to place control {0} in.")
+                      .Arg(control->GetName())
+                      .ToString());
+        return;
+    }
+    YLayout* layout = layouts[layouts.Count() - 1];
+    layout->AddControl(control);
+    layout->LoadControlSettings(control, element);
+}

@@ -1,0 +1,893 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/controls/YZoomer.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "platform/YWinConstants.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/FontTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/graphs/GraphTestSupport.h"
+
+namespace
+{
+const YColor Background = YColor::FromRGBA(0, 0, 64, 255);
+
+// Every control is a navy area; colour 1 (the editor's state colour) is white, colour 7
+// the zoom rectangle's orange; font 3 is the fake font (5 pixels a character).
+class GraphStyle : public FlatStyle
+{
+public:
+    using YStyle::GetColor;
+    using YStyle::GetFont;
+    YFont* GetFont(int32_t, YControl*, YDrawState) override
+    {
+        return shown != nullptr ? shown : &font;
+    }
+    YColor GetColor(int32_t id, YControl*, YDrawState) override
+    {
+        if (id == 7)
+            return YColor::FromRGBA(255, 128, 0, 255);
+        return YColor::FromRGBA(255, 255, 255, 255);
+    }
+    void DrawControl(YControl* control, YDrawer& drawer) override
+    {
+        if (control->GetControlType() == YControlTypeNoBackground)
+            return;
+        const YSize size = control->GetCurrentSize();
+        drawer.FillRectangle(YRectangle{0, 0, size.width - 1, size.height - 1}, Background,
+                             YColorOp::Copy);
+    }
+    FakeFont font;
+    // Pictures for people use a real font instead.
+    YFont* shown = nullptr;
+};
+
+// A graph that records what the editor asks of it; it takes presses when told to.
+class RecordingGraph : public YGraphWithRanges<YGraphWithRangesBase<0, 10, -5, 5>>
+{
+public:
+    RecordingGraph(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+    void Paint(YGraphEditor&, YDrawer& drawer) override
+    {
+        m_log.push_back("paint " + m_name);
+        if (onPaint)
+            onPaint(drawer);
+    }
+    bool OnEvent(YGraphEditor&, const YControlEvent& event) override
+    {
+        if (event.code == YControlEvent::LeftPress)
+            m_log.push_back("press " + m_name);
+        return takesPresses && event.code == YControlEvent::LeftPress;
+    }
+    int32_t GetCursor(YGraphEditor&, YPoint) override { return cursor; }
+    void GetHelpInfo(YXMLItem& help) override
+    {
+        help.AddSubItem("line")->SetText(YString::FromAnsi(m_name.c_str()));
+    }
+    bool StoreState(YXMLItem& element) override
+    {
+        element.SetAttribute("value", YString::FromAnsi(m_name.c_str()));
+        return true;
+    }
+    void RestoreState(YXMLItem& element) override
+    {
+        restored = Ascii(element.GetAttribute("value", YString()));
+    }
+
+    bool takesPresses = false;
+    int32_t cursor = -1;
+    std::string restored;
+    std::function<void(YDrawer&)> onPaint;
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class GraphEditorTest : public LiveTest
+{
+protected:
+    GraphEditorTest() : window(&graphStyle, YSize{620, 360}) {}
+    ~GraphEditorTest() override { delete editor; }
+
+    YGraphEditor& Make(YSize size, uint32_t options = ~0u)
+    {
+        delete editor;
+        editor = new YGraphEditor(&window, "Editor");
+        if (options != ~0u)
+            editor->SetOptions(options);
+        editor->SetPosition(YPoint{10, 10});
+        editor->StoreSize(size);
+        if (!opened)
+        {
+            window.Open(YPoint{100, 100});
+            opened = true;
+        }
+        window.UpdateDisplay();
+        Settle();
+        editor->SetFocus();
+        Settle();
+        return *editor;
+    }
+    // An editor whose plot is the width and height given: the zoomers' strips take what
+    // the style gives them, so the size is found by a few tries.
+    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
+    {
+        YSize size{width + 60, height + 40};
+        for (int32_t attempt = 0; attempt < 6; ++attempt)
+        {
+            const YRectangle plot = Make(size, options).GetPlotArea();
+            const int32_t dx = width - (plot.right - plot.left + 1);
+            const int32_t dy = height - (plot.bottom - plot.top + 1);
+            if (dx == 0 && dy == 0)
+                break;
+            size = YSize{size.width + dx, size.height + dy};
+        }
+        EXPECT_EQ(editor->GetPlotArea().right - editor->GetPlotArea().left + 1, width);
+        EXPECT_EQ(editor->GetPlotArea().bottom - editor->GetPlotArea().top + 1, height);
+        return *editor;
+    }
+    YPoint Screen(YPoint inEditor) const
+    {
+        const YPoint origin = editor->GetOrigin();
+        return YPoint{100 + origin.x + inEditor.x, 100 + origin.y + inEditor.y};
+    }
+    void Hold(uint32_t key, bool down) { backend->SetKeyState(key, down); }
+    void MoveTo(YPoint p)
+    {
+        backend->MouseMove(Screen(p));
+        Settle();
+    }
+    void Drag(YPoint from, YPoint to, bool ctrl = false, bool release = true)
+    {
+        backend->Advance(1000);
+        Hold(ywin::VK_MENU, true);
+        Hold(ywin::VK_CONTROL, ctrl);
+        MoveTo(from);
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+        MoveTo(YPoint{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        MoveTo(to);
+        if (release)
+        {
+            backend->ButtonUp(ywin::Button::Left);
+            Settle();
+            Hold(ywin::VK_MENU, false);
+            Hold(ywin::VK_CONTROL, false);
+        }
+    }
+    void Wheel(YPoint p, int32_t delta)
+    {
+        MoveTo(p);
+        backend->Wheel(delta);
+        Settle();
+    }
+    void Key(uint32_t key)
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+        Settle();
+    }
+    void Char(char16_t c)
+    {
+        backend->Char(c);
+        Settle();
+    }
+    // The window value under a point, by the plain formula of the plot.
+    YPointF ValueAt(YPoint p) const
+    {
+        const YRectangle& r = editor->GetPlotArea();
+        const double* w = editor->GetVisibleWindow();
+        return YPointF{w[0] + (w[1] - w[0]) * double(p.x - r.left) / (r.right - r.left),
+                       w[2] + (w[3] - w[2]) * double(r.bottom - p.y) / (r.bottom - r.top)};
+    }
+    void ExpectWindow(double x0, double x1, double y0, double y1, double tolerance = 1e-9)
+    {
+        const double* w = editor->GetVisibleWindow();
+        EXPECT_NEAR(w[0], x0, tolerance);
+        EXPECT_NEAR(w[1], x1, tolerance);
+        EXPECT_NEAR(w[2], y0, tolerance);
+        EXPECT_NEAR(w[3], y1, tolerance);
+    }
+    // The editor's pixel (editor coordinates) on the screen.
+    YColor PixelAt(const YBitmap& shot, YPoint p) const
+    {
+        const YPoint origin = editor->GetOrigin();
+        return shot.GetColor(origin.x + p.x, origin.y + p.y);
+    }
+
+    GraphStyle graphStyle;
+    LiveWindow window;
+    YGraphEditor* editor = nullptr;
+    bool opened = false;
+    std::vector<std::string> log;
+};
+
+TEST_F(GraphEditorTest, MarginsFollowTheLabelOptions)
+{
+    struct Case
+    {
+        bool left, right, bottom;
+        int32_t leftMargin, rightMargin, bottomMargin;
+    };
+    const Case cases[] = {{true, false, true, 41, 5, 17},
+                          {false, true, true, 5, 41, 17},
+                          {false, false, false, 5, 5, 5},
+                          {true, true, false, 41, 41, 5}};
+    for (const Case& c : cases)
+    {
+        uint32_t options = YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::AxisLines;
+        options |= (c.left ? YGraphEditor::LeftLabels : 0) |
+                   (c.right ? YGraphEditor::RightLabels : 0) |
+                   (c.bottom ? YGraphEditor::BottomLabels : 0);
+        YGraphEditor& e = Make(YSize{300, 200}, options);
+        const YRectangle& client = e.GetClientRect();
+        const YRectangle& plot = e.GetPlotArea();
+        EXPECT_EQ(plot.left - client.left, c.leftMargin);
+        EXPECT_EQ(client.right - plot.right, c.rightMargin);
+        EXPECT_EQ(client.bottom - plot.bottom, c.bottomMargin);
+        EXPECT_EQ(plot.top - client.top, 5);
+        EXPECT_EQ(e.GetFrameRect(),
+                  (YRectangle{plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1}));
+        EXPECT_EQ(e.GetOverlayArea(),
+                  (YRectangle{plot.left - 2, client.top, client.right, plot.bottom + 2}));
+    }
+}
+
+TEST_F(GraphEditorTest, TheZoomersAreShownExactlyWithTheirAxesZoomOptions)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    EXPECT_EQ(Ascii(e.zoomerX->GetName()), "ZoomerX");
+    EXPECT_EQ(Ascii(e.zoomerY->GetName()), "ZoomerY");
+    const bool cases[][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases)
+    {
+        e.SetOption(YGraphEditor::XZoom, c[0]);
+        e.SetOption(YGraphEditor::YZoom, c[1]);
+        e.UpdateDisplay();
+        Settle();
+        EXPECT_EQ(e.zoomerX->IsVisible(), c[0]);
+        EXPECT_EQ(e.zoomerY->IsVisible(), c[1]);
+    }
+    // The zoomers' range is the window: zooming one moves the window after the posted change.
+    e.SetOption(YGraphEditor::XZoom, true);
+    e.SetOption(YGraphEditor::YZoom, true);
+    e.zoomerY->SetZoom(0.5, true);
+    Settle();
+    ExpectWindow(0, 1, 0.25, 0.75);
+}
+
+TEST_F(GraphEditorTest, ANewEditorIgnoresInputAndRangesComeFromTheFirstGraphOnly)
+{
+    YGraphEditor detached(nullptr, "Detached");
+    EXPECT_EQ(detached.GetPlotArea(), (YRectangle{0, 0, -1, -1}));
+    YControlEvent wheel;
+    wheel.code = YControlEvent::Wheel;
+    wheel.extra = 120;
+    detached.OnEvent(wheel);
+    const double* w = detached.GetVisibleWindow();
+    EXPECT_EQ(w[1] - w[0], 1.0);
+    EXPECT_EQ(w[3] - w[2], 1.0);
+
+    RecordingGraph first(log, "first");
+    YGraphWithRanges<YGraphWithRangesBase<100, 200, 300, 400>> second;
+    detached.AddGraph(&first, true);
+    detached.AddGraph(&second, true);
+    EXPECT_EQ(detached.xRange[0], 0.0);
+    EXPECT_EQ(detached.xRange[1], 10.0);
+    EXPECT_EQ(detached.yRange[0], -5.0);
+    EXPECT_EQ(detached.yRange[1], 5.0);
+    // The graphs hear the collapsed plot and map nothing.
+    EXPECT_TRUE(first.mapping.IsEmpty());
+}
+
+TEST_F(GraphEditorTest, AltDragZoomsToTheRectangleWhicheverWayItIsDrawn)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint a{plot.left + 30, plot.top + 20}, b{plot.left + 130, plot.top + 90};
+    const YPointF va = ValueAt(a), vb = ValueAt(b);
+    Drag(a, b);
+    ExpectWindow(va.x, vb.x, vb.y, va.y);
+    Char('1');
+    ExpectWindow(0, 1, 0, 1);
+    Drag(b, a);
+    ExpectWindow(va.x, vb.x, vb.y, va.y);
+    Char('1');
+    // A rectangle without height is ignored.
+    Drag(a, YPoint{b.x, a.y});
+    ExpectWindow(0, 1, 0, 1);
+    EXPECT_FALSE(e.HasOption(YGraphEditor::ZoomDrag));
+}
+
+TEST_F(GraphEditorTest, CtrlAltDragScrollsTheZoomedWindow)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    const YRectangle plot = e.GetPlotArea();
+    Char('3'); // 0.75^2 about the centre
+    const double size = 0.5625, start = (1 - size) / 2;
+    ExpectWindow(start, start + size, start, start + size);
+    const YPoint from{plot.left + 150, plot.top + 80};
+    const YPointF before = ValueAt(from);
+    const YPoint to{from.x - 40, from.y + 30};
+    const YPointF after = ValueAt(to);
+    Drag(from, to, true);
+    // The value under the press follows the mouse.
+    const double dx = before.x - after.x, dy = before.y - after.y;
+    ExpectWindow(start + dx, start + dx + size, start + dy, start + dy + size, 1e-6);
+}
+
+TEST_F(GraphEditorTest, TheWheelZoomsOneStepPerEventAndKeysStepAndSetTheZoom)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint centre{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    Wheel(centre, 120);
+    Wheel(centre, 360);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.64, 1e-12);
+    EXPECT_NEAR(e.zoomerY->viewSize, 0.64, 1e-12);
+    Wheel(centre, -240);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.8, 1e-12);
+    // The point under the mouse keeps its place.
+    const double* w = e.GetVisibleWindow();
+    const double under = double(centre.x - plot.left) / (plot.right - plot.left);
+    EXPECT_NEAR(w[0] + (w[1] - w[0]) * under, under, 1e-9);
+
+    Char('5'); // 0.75^4 about the centre
+    const double size = std::pow(0.75, 4);
+    const double x0 = w[0], y0 = w[2];
+    // The scroll bars step in units of 2^-30 of the range.
+    Key(ywin::VK_RIGHT);
+    EXPECT_NEAR(e.GetVisibleWindow()[0], x0 + 0.15 * size, 1e-8);
+    Key(ywin::VK_LEFT);
+    EXPECT_NEAR(e.GetVisibleWindow()[0], x0, 1e-8);
+    Key(ywin::VK_DOWN); // the y zoomer runs downward: the window moves down the axis
+    EXPECT_NEAR(e.GetVisibleWindow()[2], y0 - 0.15 * size, 1e-8);
+    Key(ywin::VK_UP);
+    EXPECT_NEAR(e.GetVisibleWindow()[2], y0, 1e-8);
+
+    Char('0');
+    EXPECT_NEAR(e.zoomerX->viewSize, std::pow(0.75, 9), 1e-12);
+    EXPECT_NEAR(e.zoomerX->viewSize, 0.0751, 1e-4);
+    Char('1');
+    ExpectWindow(0, 1, 0, 1);
+}
+
+TEST_F(GraphEditorTest, WithoutYZoomTheGesturesAreOffButWheelAndDigitsZoomX)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    e.SetOption(YGraphEditor::YZoom, false);
+    const YRectangle plot = e.GetPlotArea();
+    Drag(YPoint{plot.left + 10, plot.top + 10}, YPoint{plot.left + 100, plot.top + 100});
+    ExpectWindow(0, 1, 0, 1);
+    Wheel(YPoint{plot.left + 10, plot.top + 10}, 120);
+    EXPECT_NEAR(e.GetVisibleWindow()[1] - e.GetVisibleWindow()[0], 0.8, 1e-12);
+    EXPECT_EQ(e.GetVisibleWindow()[3] - e.GetVisibleWindow()[2], 1.0);
+    Char('3');
+    EXPECT_NEAR(e.GetVisibleWindow()[1] - e.GetVisibleWindow()[0], 0.5625, 1e-12);
+    EXPECT_EQ(e.GetVisibleWindow()[3] - e.GetVisibleWindow()[2], 1.0);
+}
+
+TEST_F(GraphEditorTest, ZoomingAtAPointWithOnlyYZoomLeavesXAlone)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    e.SetOption(YGraphEditor::XZoom, false);
+    e.UpdateDisplay(); // the x zoomer hides and the plot grows
+    Settle();
+    const YRectangle plot = e.GetPlotArea();
+    // A quarter from the top: the value there keeps its place.
+    const YPoint at{plot.left + 30, plot.top + (plot.bottom - plot.top) / 4};
+    const double before = ValueAt(at).y;
+    e.ZoomInAt(at);
+    ExpectWindow(0, 1, before - 0.8 * before, before + 0.8 * (1 - before));
+    EXPECT_NEAR(ValueAt(at).y, before, 1e-9);
+}
+
+TEST_F(GraphEditorTest, GraphsGetInputInListOrderAndPaintFromTheLast)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    RecordingGraph a(log, "a"), b(log, "b"), top(log, "top"), overlay(log, "overlay");
+    a.takesPresses = b.takesPresses = true;
+    top.SetFlag(YGraph::OnTopFlag, true);
+    overlay.SetFlag(YGraph::OverlayFlag, true);
+    e.AddGraph(&top, true);
+    e.AddGraph(&a, false);
+    e.AddGraph(&b, false);
+    e.AddGraph(&overlay, false);
+    ASSERT_NE(overlay.overlayPainter, nullptr);
+    Settle();
+    log.clear();
+    e.Invalidate();
+    Settle();
+    // Last to first without the top graph, then the top graph; the overlay graph through
+    // its painter, which paints after the editor.
+    EXPECT_EQ(log, (std::vector<std::string>{"paint b", "paint a", "paint top", "paint overlay"}));
+    log.clear();
+    const YRectangle plot = e.GetPlotArea();
+    backend->Advance(1000);
+    MoveTo(YPoint{plot.left + 50, plot.top + 50});
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    // "top" hears it first and leaves it; "a" takes it; "b" never sees it.
+    std::vector<std::string> presses;
+    for (const std::string& line : log)
+        if (line.rfind("press", 0) == 0)
+            presses.push_back(line);
+    EXPECT_EQ(presses, (std::vector<std::string>{"press top", "press a"}));
+    // The mapping of every graph follows the zoom.
+    Char('3');
+    EXPECT_NEAR(a.mapping.ToPixelX(5.0), (plot.left + plot.right) / 2.0, 1e-9);
+    EXPECT_NEAR(a.mapping.ToPixelX(0.0), plot.left - 0.21875 / 0.5625 * (plot.right - plot.left),
+                1e-9);
+}
+
+TEST_F(GraphEditorTest, CursorsOfDragsGraphsAndAlt)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    RecordingGraph g(log, "g");
+    e.AddGraph(&g, false);
+    YCursor* custom = nullptr;
+    const YRectangle plot = e.GetPlotArea();
+    const int32_t x = plot.left + 20, y = plot.top + 20;
+    EXPECT_EQ(e.GetCursor(x, y, custom), 0);
+    g.cursor = 5;
+    EXPECT_EQ(e.GetCursor(x, y, custom), 5);
+    g.cursor = -1;
+    Hold(ywin::VK_MENU, true);
+    EXPECT_EQ(e.GetCursor(x, y, custom), 2);
+    Hold(ywin::VK_CONTROL, true);
+    EXPECT_EQ(e.GetCursor(x, y, custom), 9);
+    Hold(ywin::VK_CONTROL, false);
+    Hold(ywin::VK_MENU, false);
+    Drag(YPoint{x, y}, YPoint{x + 30, y + 30}, false, false);
+    EXPECT_EQ(e.GetCursor(x, y, custom), 2);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Drag(YPoint{x, y}, YPoint{x + 30, y + 30}, true, false);
+    g.cursor = 5;
+    EXPECT_EQ(e.GetCursor(x, y, custom), 9);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+    Hold(ywin::VK_CONTROL, false);
+}
+
+TEST_F(GraphEditorTest, TheInformationBoxStaysBesideTheMouseInsideThePlot)
+{
+    YGraphEditor& e =
+        MakePlot(500, 150, YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::LeftLabels);
+    const YRectangle plot = e.GetPlotArea();
+    ASSERT_EQ(plot.right - plot.left + 1, 500);
+    const YSize box{60, 24};
+    const YPoint middle{plot.left + 100, (plot.top + plot.bottom) / 2};
+    EXPECT_EQ(e.GetInfoTextRectangle(middle, box),
+              (YRectangle{middle.x + 20, middle.y - 12, middle.x + 79, middle.y + 11}));
+    // At the right end: left of the mouse, its right edge 20 pixels away.
+    const YPoint right{plot.right - 5, middle.y};
+    const YRectangle r = e.GetInfoTextRectangle(right, box);
+    EXPECT_EQ(r.right, right.x - 20);
+    EXPECT_EQ(r.left, r.right - 61);
+    // Near the top: one pixel below the plot's top.
+    EXPECT_EQ(e.GetInfoTextRectangle(YPoint{middle.x, plot.top + 2}, box).top, plot.top + 1);
+    // Near the bottom: above the bottom row.
+    const YRectangle low = e.GetInfoTextRectangle(YPoint{middle.x, plot.bottom - 1}, box);
+    EXPECT_EQ(low.bottom, plot.bottom - 1);
+    EXPECT_EQ(low.top, plot.bottom - 26);
+}
+
+TEST_F(GraphEditorTest, TheInformationBoxIsTheInverseOfTheTextOutlinedInItsGrey)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint mouse{plot.left + 50, (plot.top + plot.bottom) / 2};
+    struct Case
+    {
+        YColor text;
+        uint8_t outline;
+        YColor shownText;
+    };
+    const YColor white = YColor::FromRGBA(255, 255, 255, 255),
+                 black = YColor::FromRGBA(0, 0, 0, 255);
+    const Case cases[] = {
+        {white, 0, white},
+        {black, 254, black},
+        // No colour: the inverse of the drawer's colour 1 (white).
+        {YColor{}, 254, black},
+    };
+    for (const Case& c : cases)
+    {
+        GraphCanvas canvas(YSize{300, 200});
+        e.DrawInfoText(canvas.drawer, mouse, "ab", c.text);
+        // "ab" is 10 x 10 with the fake font: the box is 14 x 14, 20 pixels right of the mouse.
+        const YRectangle box = e.GetInfoTextRectangle(mouse, YSize{14, 14});
+        EXPECT_EQ(box.left, mouse.x + 20);
+        EXPECT_EQ(canvas.At(box.left, box.top),
+                  YColor::FromRGBA(c.outline, c.outline, c.outline, 255));
+        EXPECT_EQ(canvas.At(box.right, box.bottom),
+                  YColor::FromRGBA(c.outline, c.outline, c.outline, 255));
+        EXPECT_TRUE(canvas.IsBlack(box.right + 1, box.top));
+        // A glyph pixel of the first character (mask at 1, 2 of its 5-pixel cell).
+        const YColor glyph = canvas.At(box.left + 2 + 1, box.top + 2 + 2);
+        EXPECT_NEAR(glyph.red, c.shownText.red, 1);
+    }
+}
+
+TEST_F(GraphEditorTest, StateHasAnElementPerGraphAndRestoresThoseThatArePresent)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    RecordingGraph first(log, "first"), second(log, "second");
+    e.AddGraph(&first, false);
+    e.AddGraph(&second, false);
+    YXMLItem stored("state");
+    EXPECT_TRUE(e.StoreState(stored));
+    ASSERT_NE(stored.FindSubItem("graph0"), nullptr);
+    ASSERT_NE(stored.FindSubItem("graph1"), nullptr);
+    EXPECT_EQ(Ascii(stored.FindSubItem("graph1")->GetAttribute("value", YString())), "second");
+
+    YXMLItem only("state");
+    only.AddSubItem("GRAPH1")->SetAttribute("value", "back");
+    e.RestoreState(only);
+    EXPECT_EQ(first.restored, "");
+    EXPECT_EQ(second.restored, "back");
+}
+
+TEST_F(GraphEditorTest, HelpNamesTheEditorAndAddsTheLinesOfEachGraph)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    RecordingGraph first(log, "first"), second(log, "second");
+    e.AddGraph(&first, false);
+    e.AddGraph(&second, false);
+    YXMLItem help("help");
+    e.GetHelpInfo(help);
+    EXPECT_EQ(Ascii(help.GetAttribute("controlname", YString())), "Graph editor");
+    ASSERT_EQ(help.GetSubItemCount(), 2);
+    EXPECT_EQ(Ascii(help.GetSubItem(0)->GetText()), "first");
+    EXPECT_EQ(Ascii(help.GetSubItem(1)->GetText()), "second");
+}
+
+TEST_F(GraphEditorTest, SnappingGoesToTheGridOfTheLastPaint)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    struct Case
+    {
+        std::vector<double> grid;
+        double value;
+        double snapped;
+    };
+    const Case cases[] = {
+        {{}, 0.3, 0.3},          {{0.5, 0.25}, 0.375, 0.5}, {{0.5, 0.25}, 0.1, 0.0},
+        {{0.5, 0.25}, 0.8, 1.0}, {{0.5, 0.25}, 0.3, 0.25},  {{0.5, 0.25}, -4.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        e.Invalidate();
+        Settle(); // a paint clears the grid and its preparation
+        e.xGridPositions = c.grid;
+        e.yGridPositions = c.grid;
+        EXPECT_DOUBLE_EQ(e.SnapToGridX(c.value), c.snapped) << c.value;
+        EXPECT_DOUBLE_EQ(e.SnapToGridY(c.value), c.snapped) << c.value;
+        // Prepared once: asking again gives the same.
+        EXPECT_DOUBLE_EQ(e.SnapToGridX(c.value), c.snapped) << c.value;
+    }
+}
+
+// --- Painting
+
+// The blue channel of a colour of the alpha drawn over the navy background (black lines
+// keep (255 - alpha) / 255 of it), within the kernels' rounding.
+int32_t BlueOver(uint8_t blue, int32_t alpha)
+{
+    return (blue * alpha + 64 * (255 - alpha) + 127) / 255;
+}
+
+class GraphEditorPaintTest : public GraphEditorTest
+{
+protected:
+    void Shoot()
+    {
+        Settle();
+        LiveTest::Shot(window, shot);
+    }
+    YColor At(YPoint p) const { return PixelAt(shot, p); }
+    bool IsBackground(YPoint p) const { return At(p) == Background; }
+    // The columns of the row, from the plot's left + 1 to its right, that are not background.
+    std::vector<int32_t> LitColumns(int32_t row) const
+    {
+        std::vector<int32_t> lit;
+        const YRectangle& plot = editor->GetPlotArea();
+        for (int32_t x = plot.left + 1; x <= plot.right; ++x)
+            if (!IsBackground(YPoint{x, row}))
+                lit.push_back(x - plot.left);
+        return lit;
+    }
+    // A row of the plot that no horizontal grid line of the plain labelling crosses.
+    int32_t FreeRow() const
+    {
+        const YRectangle& plot = editor->GetPlotArea();
+        const int32_t height = plot.bottom - plot.top + 1;
+        const int32_t count = (height / 30) * 4;
+        for (int32_t row = plot.top + 2; row < plot.bottom; ++row)
+        {
+            bool crossed = false;
+            for (int32_t j = 1; j < count; ++j)
+                crossed = crossed || row == plot.bottom - j * height / count;
+            if (!crossed)
+                return row;
+        }
+        return plot.top + 1;
+    }
+
+    YBitmap shot;
+};
+
+TEST_F(GraphEditorPaintTest, PlainLabellingOfA120PixelPlot)
+{
+    YGraphEditor& e = MakePlot(120, 90);
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    // 15 vertical lines at j x 120 / 16, every fourth one major.
+    std::vector<int32_t> expected;
+    for (int32_t j = 1; j < 16; ++j)
+        expected.push_back(j * 120 / 16);
+    const int32_t row = FreeRow();
+    EXPECT_EQ(LitColumns(row), expected);
+    for (int32_t j = 1; j < 16; ++j)
+    {
+        const int32_t alpha = j % 4 == 0 ? (256 * 120) >> 8 : (256 * 50) >> 8;
+        EXPECT_NEAR(At(YPoint{plot.left + j * 120 / 16, row}).blue, BlueOver(0, alpha), 1) << j;
+    }
+    // The axis line in the label colour.
+    EXPECT_NEAR(At(YPoint{plot.left, row}).red, (256 * 150 >> 8) * 255 / 255, 2);
+    // One middle label, "50.0%" (25 pixels) centred on plot left + 60, between the end labels
+    // "0.00%" and "100.0%".
+    const YRectangle& client = e.GetClientRect();
+    std::vector<int32_t> middle;
+    for (int32_t x = plot.left + 26; x < plot.right - 30; ++x)
+        for (int32_t y = plot.bottom + 1; y <= client.bottom; ++y)
+            if (!IsBackground(YPoint{x, y}))
+            {
+                middle.push_back(x - plot.left);
+                break;
+            }
+    ASSERT_FALSE(middle.empty());
+    EXPECT_GE(middle.front(), 60 - 13);
+    EXPECT_LE(middle.back(), 60 + 13);
+    WriteArtefact(shot, "graph-editor-plain-120.png");
+}
+
+TEST_F(GraphEditorPaintTest, NarrowPlotsHaveNoMiddleLabelsAndNoVerticalGrid)
+{
+    YGraphEditor& e = MakePlot(59, 90);
+    Shoot();
+    EXPECT_TRUE(LitColumns(FreeRow()).empty());
+    // Label spacings and subdivisions below 1 count as 1 instead of dividing by zero.
+    e.xLabelSpacing = 0;
+    e.yLabelSpacing = -3;
+    e.xGridSubdivisions = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(LitColumns(FreeRow()).size(), 58u);
+}
+
+TEST_F(GraphEditorPaintTest, RendererGridMajorAtInnerLabelsMinorBySubdivisionsOrRendererLines)
+{
+    YGraphEditor& e = MakePlot(401, 90);
+    YAxisRendererIntegers integers;
+    integers.SetRange(0, 4, 1);
+    e.bottomRenderer = &integers;
+    e.Invalidate();
+    Shoot();
+    // The grid flag set and no further values: majors at the three inner labels only.
+    const int32_t row = FreeRow();
+    EXPECT_EQ(LitColumns(row), (std::vector<int32_t>{100, 200, 300}));
+    EXPECT_EQ(e.xGridPositions, (std::vector<double>{0.25, 0.5, 0.75}));
+    // Without the grid flag: three minor lines in each of the four gaps.
+    integers.grid = false;
+    e.Invalidate();
+    Shoot();
+    std::vector<int32_t> expected;
+    for (int32_t x = 25; x < 400; x += 25)
+        expected.push_back(x);
+    EXPECT_EQ(LitColumns(row), expected);
+    EXPECT_EQ(e.xGridPositions.size(), 3u + 12u);
+    EXPECT_NEAR(At(YPoint{e.GetPlotArea().left + 100, row}).blue, BlueOver(0, 120), 1);
+    EXPECT_NEAR(At(YPoint{e.GetPlotArea().left + 125, row}).blue, BlueOver(0, 50), 1);
+    // Zoomed in more than tenfold the plain labelling returns and records nothing.
+    Char('0');
+    Shoot();
+    EXPECT_TRUE(e.xGridPositions.empty());
+    e.bottomRenderer = nullptr;
+}
+
+TEST_F(GraphEditorPaintTest, LeftRendererDrawsWithoutLeftLabelsBottomRendererDoesNot)
+{
+    const uint32_t options = YGraphEditor::XZoom | YGraphEditor::YZoom | YGraphEditor::AxisLines;
+    YGraphEditor& e = MakePlot(200, 120, options);
+    YAxisRendererIntegers left, bottom;
+    left.SetRange(0, 10, 5);
+    bottom.SetRange(0, 10, 5);
+    e.leftRenderer = &left;
+    e.bottomRenderer = &bottom;
+    e.Invalidate();
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    int32_t inMargin = 0, belowPlot = 0;
+    for (int32_t y = plot.top; y <= plot.bottom; ++y)
+        for (int32_t x = client.left; x < plot.left; ++x)
+            inMargin += !IsBackground(YPoint{x, y});
+    for (int32_t y = plot.bottom + 1; y <= client.bottom; ++y)
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            belowPlot += !IsBackground(YPoint{x, y});
+    EXPECT_GT(inMargin, 0);
+    EXPECT_EQ(belowPlot, 0);
+    e.leftRenderer = e.bottomRenderer = nullptr;
+}
+
+TEST_F(GraphEditorPaintTest, AGraphsInfoTextSuppressesTheReadout)
+{
+    static int32_t readouts = 0;
+    YGraphEditor& e = MakePlot(200, 120);
+    e.SetOption(YGraphEditor::LiveReadout, true);
+    e.SetPointToText(
+        [](YString& text, YGraphEditor&, const YPointF&)
+        {
+            ++readouts;
+            text = "x";
+        });
+    RecordingGraph graph(log, "g");
+    bool tell = true;
+    graph.onPaint = [&](YDrawer&)
+    {
+        if (tell)
+            e.SetInfoText("told", YColor::FromRGBA(255, 0, 0, 255));
+    };
+    e.AddGraph(&graph, false);
+    MoveTo(YPoint{e.GetPlotArea().left + 50, e.GetPlotArea().top + 50});
+    readouts = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(readouts, 0);
+    EXPECT_EQ(Ascii(e.GetInfoText()), "told");
+    tell = false;
+    e.Invalidate();
+    Shoot();
+    EXPECT_GT(readouts, 0);
+    // Outside the plot there is no read-out.
+    MoveTo(YPoint{0, 0});
+    readouts = 0;
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(readouts, 0);
+}
+
+TEST_F(GraphEditorPaintTest, TheZoomRectangleIsTheSameForBothDragDirections)
+{
+    YGraphEditor& e = MakePlot(300, 150);
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint a{plot.left + 40, plot.top + 30}, b{plot.left + 160, plot.top + 110};
+    Drag(a, b, false, false);
+    Shoot();
+    YBitmap forward;
+    forward.Create(YSize{620, 360}, false);
+    LiveTest::Shot(window, forward);
+    // The outline is the near-black of the number 7; inside, orange at about 50/256.
+    for (const YPoint corner : {a, b})
+    {
+        EXPECT_EQ(At(corner).red, 0);
+        EXPECT_EQ(At(corner).green, 0);
+        EXPECT_NEAR(At(corner).blue, 7, 1);
+    }
+    const YColor inside = At(YPoint{a.x + 3, a.y + 47});
+    EXPECT_NEAR(inside.red, 255 * 50 / 255, 2);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+    Char('1');
+    Drag(b, a, false, false);
+    Shoot();
+    for (int32_t y = plot.top; y <= plot.bottom; ++y)
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            ASSERT_EQ(PixelAt(shot, YPoint{x, y}), PixelAt(forward, YPoint{x, y})) << x << "," << y;
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+}
+
+TEST_F(GraphEditorPaintTest, OverlayGraphsPaintInEditorCoordinatesAndLetInputThrough)
+{
+    YGraphEditor& e = MakePlot(200, 120);
+    RecordingGraph overlay(log, "overlay");
+    overlay.SetFlag(YGraph::OverlayFlag, true);
+    overlay.takesPresses = true;
+    const YPoint dot{e.GetPlotArea().left + 33, e.GetPlotArea().top + 44};
+    overlay.onPaint = [&](YDrawer& drawer)
+    {
+        drawer.FillRectangle(YRectangle{dot.x, dot.y, dot.x, dot.y},
+                             YColor::FromRGBA(0, 255, 0, 255), YColorOp::Copy);
+    };
+    e.AddGraph(&overlay, false);
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(At(dot), YColor::FromRGBA(0, 255, 0, 255));
+    EXPECT_FALSE(At(YPoint{dot.x + 1, dot.y}) == YColor::FromRGBA(0, 255, 0, 255));
+    log.clear();
+    backend->Advance(1000);
+    MoveTo(dot);
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    EXPECT_NE(std::find(log.begin(), log.end(), "press overlay"), log.end());
+}
+
+TEST_F(GraphEditorPaintTest, ACollapsedPlotIgnoresGesturesAndTheWheel)
+{
+    YGraphEditor& e = MakePlot(1, 1);
+    RecordingGraph graph(log, "g");
+    e.AddGraph(&graph, true);
+    EXPECT_TRUE(graph.mapping.IsEmpty());
+    const YRectangle plot = e.GetPlotArea();
+    Wheel(YPoint{plot.left, plot.top}, 120);
+    Drag(YPoint{plot.left, plot.top}, YPoint{plot.left + 20, plot.top + 20});
+    ExpectWindow(0, 1, 0, 1);
+    for (double v : {e.GetVisibleWindow()[0], e.GetVisibleWindow()[3], graph.mapping.xStep})
+        EXPECT_FALSE(std::isnan(v));
+    Shoot();
+}
+
+TEST_F(GraphEditorPaintTest, AxisSetPictures)
+{
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    YGraphEditor& e = Make(YSize{560, 300});
+    const double low = std::log10(20.0), high = std::log10(20000.0);
+    YAxisRendererFrequencyLog frequencies(low, high);
+    YAxisRendererVolumedBValues decibels;
+    decibels.SetRange(-24, 24, 6, true);
+    e.bottomRenderer = &frequencies;
+    e.leftRenderer = &decibels;
+    e.xRange[0] = low;
+    e.xRange[1] = high;
+    e.yRange[0] = -24;
+    e.yRange[1] = 24;
+    e.SetOption(YGraphEditor::LiveReadout, true);
+    e.Invalidate();
+    const YRectangle plot = e.GetPlotArea();
+    Drag(YPoint{plot.left + 120, plot.top + 40}, YPoint{plot.left + 300, plot.top + 160}, false,
+         false);
+    Shoot();
+    // The grid positions of the frequency axis hold the inner labels and the further values.
+    EXPECT_NE(
+        std::find_if(e.xGridPositions.begin(), e.xGridPositions.end(),
+                     [&](double p)
+                     { return std::fabs(p - (std::log10(1000.0) - low) / (high - low)) < 1e-12; }),
+        e.xGridPositions.end());
+    WriteArtefact(shot, "graph-editor-axis-set.png");
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    Hold(ywin::VK_MENU, false);
+    // Zoomed in far: the plain labels, with two static axes beside the editor.
+    Char('0');
+    YStaticAxis vertical(&window, "dB", &decibels);
+    vertical.SetPosition(YPoint{575, 10});
+    vertical.StoreSize(YSize{40, 280});
+    YStaticAxis horizontal(&window, "Hz", &frequencies);
+    horizontal.SetPosition(YPoint{10, 318});
+    horizontal.StoreSize(YSize{560, 20});
+    window.UpdateDisplay();
+    Shoot();
+    EXPECT_TRUE(e.xGridPositions.empty());
+    WriteArtefact(shot, "graph-editor-zoomed-static-axes.png");
+    e.bottomRenderer = e.leftRenderer = nullptr;
+    graphStyle.shown = nullptr;
+}
+} // namespace
