@@ -19,6 +19,7 @@
 #include "services/YModule.h"
 #include "services/YStdFileStream.h"
 #include "services/YXMLItem.h"
+#include "services/YXMLName.h"
 
 // The stored state of controls and the state files of top-level windows.
 
@@ -162,7 +163,8 @@ bool YControl::StoreState(YXMLItem& element)
     }
     for (YCaptionButton* button : m_captionButtonList)
     {
-        if (IsToggle(*button))
+        // A name the file cannot hold would cost the whole window its file.
+        if (IsToggle(*button) && YIsXMLName(button->name))
             element.SetAttribute(button->name, YString::FromInteger(button->State() ? 1 : 0));
     }
     // An embedded window stands where its host puts it.
@@ -191,7 +193,9 @@ bool YControl::StoreState(YXMLItem& element)
         SubItemIndex index(element);
         for (YControl* child : m_children)
         {
-            if (!child->m_flags.EnableSaveState())
+            // A child named by the creation counter (digits) or with blanks in its name
+            // cannot be an element: it keeps nothing, and the others keep their state.
+            if (!child->m_flags.EnableSaveState() || !YIsXMLName(child->GetName()))
                 continue;
             YXMLItem* sub = index.FindOrAdd(element, child->GetName());
             if (child->StoreState(*sub))

@@ -13,6 +13,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControl.h"
+#include "services/YMemoryStream.h"
 #include "tests/gui/state/StateTestSupport.h"
 
 namespace
@@ -253,6 +254,17 @@ TEST_F(StateTest, ChildrenAreKeptByNameAndCaptionTogglesAreReadOnlyWithSubContro
     EXPECT_EQ(first.GetState(), 2);
     EXPECT_EQ(second.GetState(), 2);
     EXPECT_EQ(alone.GetState(), 1);
+
+    // Children whose names cannot be elements keep nothing; the others keep their state.
+    {
+        YCheckBox unnamed(&window, "");
+        YCheckBox blank(&window, "Gain 1");
+        YXMLItem kept("ControlState");
+        EXPECT_TRUE(window.StoreState(kept));
+        EXPECT_EQ(kept.GetSubItemCount(), 2);
+        YMemoryStream stream;
+        EXPECT_NO_THROW(kept.WriteToStream(stream, true, "utf-8"));
+    }
 
     // A window whose children keep nothing has nothing worth keeping.
     YXMLItem bare("ControlState");
