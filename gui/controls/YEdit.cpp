@@ -10,7 +10,11 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YKeyboardControl.h"
+#include "gui/controls/YScrollBar.h"
 #include "gui/fonts/YFont.h"
+#include "gui/images/YAlphaMask.h"
+#include "gui/images/YBuiltInAlphaMasks.h"
+#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
@@ -48,10 +52,23 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool wi
     Flags().SetHoverLook(true);
     SetControlType(YControlTypeEdit);
     SetLayoutRatio(YPoint{GetLayoutRatio().x, 0});
+    m_verticalScrollBar = new YScrollBar(this, "VScrollBar", 2, 0, 100, 0, 10, 1);
+    m_horizontalScrollBar = new YScrollBar(this, "HScrollBar", 1, 0, 100, 0, 10, 1);
+    for (YScrollBar* bar : {m_verticalScrollBar, m_horizontalScrollBar})
+    {
+        bar->onChange.AddHandler(this, &YEdit::OnScrollBarsChanged);
+        bar->SetVisible(false);
+    }
+    (new YLayoutRight(this))->AddControl(m_verticalScrollBar);
+    (new YLayoutBottom(this))->AddControl(m_horizontalScrollBar);
     SetDefaultSizeFromStyle();
     if (withKeyboard)
     {
-        m_keyButton = new YButton(this, "Key", -1);
+        m_keyMask = std::make_unique<YAlphaMask>();
+        m_keyMask->LoadFromMemory(YKeyboardSymbolMask, YBuiltInAlphaMaskBytes);
+        m_keyIcon = std::make_unique<YContentImage>(m_keyMask.get());
+        m_keyButton =
+            new YButton(this, "Key", YContent::FromTintedImage(m_keyIcon.get(), YStdColorText, 0));
         m_keyButton->SetControlType(YControlTypeNoBackground);
         m_keyButton->Flags().SetTabStop(false);
         m_keyButton->onButtonClick.AddHandler(this, &YEdit::OnKeyButton);
@@ -554,18 +571,55 @@ void YEdit::UpdateLines()
 
 void YEdit::UpdateScrollBars()
 {
-    // The multi-line edit's scroll bars come with the scroll bar control; until then the
-    // scroll state is kept in range here.
     YTreeLocker lock(this, YERWLock::Write);
+    // A bar that came or went takes its strip from the text or gives it back: the lines
+    // are laid out again for the new text rectangle (which calls back here, unchanged).
+    if (ShowScrollBars() && GetRoot()->Flags().WindowLive())
+    {
+        UpdateDisplay();
+        return;
+    }
     if (!IsMultiLine())
         return;
-    const int32_t lastLine = std::max(static_cast<int32_t>(m_lines.size()) - 1, 0);
-    m_firstLine = std::clamp(m_firstLine, 0, std::max(lastLine - m_pageLines + 1, 0));
-    if (WrapsLines())
-        return;
-    const YRectangle area = TextRect();
-    const int32_t page = area.right - area.left;
-    m_scrollX = std::clamp(m_scrollX, 0, std::max(m_textWidth - page, 0));
+    // A move of a bar whose notification is still queued is the user's: it is taken
+    // first, so that a layout pass before the handler runs does not undo it.
+    if (m_verticalScrollBar->onChange.GetQueuedCount() > 0 ||
+        m_horizontalScrollBar->onChange.GetQueuedCount() > 0)
+        TakeScrollBarPositions();
+    if (m_horizontalScrollBar->IsVisible())
+    {
+        const YRectangle area = TextRect();
+        m_horizontalScrollBar->SetRange(0, m_textWidth, m_scrollX, area.right - area.left, false);
+        m_scrollX = m_horizontalScrollBar->GetScrollPosition();
+    }
+    const auto lastLine = static_cast<int32_t>(m_lines.size()) - 1;
+    m_verticalScrollBar->SetRange(0, lastLine, m_firstLine, m_pageLines, false);
+    m_firstLine = m_verticalScrollBar->GetScrollPosition();
+}
+
+bool YEdit::ShowScrollBars()
+{
+    const bool vertical = IsMultiLine();
+    const bool horizontal = vertical && !WrapsLines();
+    const bool changed = m_verticalScrollBar->IsVisible() != vertical ||
+                         m_horizontalScrollBar->IsVisible() != horizontal;
+    m_verticalScrollBar->SetVisible(vertical);
+    m_horizontalScrollBar->SetVisible(horizontal);
+    return changed;
+}
+
+void YEdit::TakeScrollBarPositions()
+{
+    m_firstLine = m_verticalScrollBar->GetScrollPosition();
+    if (m_horizontalScrollBar->IsVisible())
+        m_scrollX = m_horizontalScrollBar->GetScrollPosition();
+}
+
+void YEdit::OnScrollBarsChanged(const YOnNotifyParams&)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    TakeScrollBarPositions();
+    Invalidate();
 }
 
 // --- Settings, XML and the control interface
@@ -656,6 +710,8 @@ uint8_t YEdit::GetResizeFlags()
 
 void YEdit::UpdateVisibleRect()
 {
+    // The bars the mode needs are placed with the other children.
+    ShowScrollBars();
     YControl::UpdateVisibleRect();
     UpdateLines();
 }

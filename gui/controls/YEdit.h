@@ -11,6 +11,9 @@
 
 class YButton;
 class YFont;
+class YScrollBar;
+class YAlphaMask;
+class YContentImage;
 class YKeyboardControl;
 class YKeyboardWindow;
 
@@ -118,7 +121,13 @@ public:
     void EnsureCursorVisible();
     // Multi-line: splits the text into display lines for the text rectangle.
     void UpdateLines();
+    // Shows the bars a multi-line edit needs (the horizontal one only without wrapping)
+    // and gives them the lines and the widest line as their ranges.
     void UpdateScrollBars();
+    // The bars' change: the first line and the horizontal offset follow them.
+    void OnScrollBarsChanged(const YOnNotifyParams& change);
+    YScrollBar* GetVerticalScrollBar() const noexcept { return m_verticalScrollBar; }
+    YScrollBar* GetHorizontalScrollBar() const noexcept { return m_horizontalScrollBar; }
 
     // --- Clipboard
 
@@ -214,6 +223,10 @@ private:
     // The option's bit alone.
     void ChangeOption(uint8_t option, bool on);
     YRectangle TextRect();
+    // Shows or hides the bars as the mode needs them; whether one changed.
+    bool ShowScrollBars();
+    // The first line and the horizontal offset from the bars.
+    void TakeScrollBarPositions();
     void PaintSingleLine(YDrawer& drawer, YFont* font, const YString& shown, const YRectangle& area,
                          int32_t first, int32_t last);
     void PaintMultiLine(YDrawer& drawer, YFont* font, const YString& shown, const YRectangle& area,
@@ -237,6 +250,11 @@ private:
     // The high half of a character typed as two character events, until its low half.
     char16_t m_pendingHigh = 0;
     std::unique_ptr<YPopupMenu> m_contextMenu;
+    YScrollBar* m_verticalScrollBar = nullptr;
+    YScrollBar* m_horizontalScrollBar = nullptr;
+    // The "Key" button's keyboard symbol.
+    std::unique_ptr<YAlphaMask> m_keyMask;
+    std::unique_ptr<YContentImage> m_keyIcon;
     YButton* m_keyButton = nullptr;
     YKeyboardWindow* m_keyboardWindow = nullptr;
     bool m_ownsKeyboardWindow = true;

@@ -5,6 +5,7 @@
 #include "foundation/YTranslate.h"
 #include "foundation/YUnicode.h"
 #include "gui/controls/YEdit.h"
+#include "gui/controls/YScrollBar.h"
 #include "gui/fonts/YFont.h"
 #include "platform/YWinConstants.h"
 #include "services/YClipboard.h"
@@ -77,6 +78,11 @@ int32_t YEdit::OnEvent(const YControlEvent& event)
         EnsureCursorVisible();
         return 1;
     }
+    case YControlEvent::Wheel:
+        // The wheel scrolls a multi-line edit's lines through its bar.
+        if (IsMultiLine())
+            return GetVerticalScrollBar()->DispatchEvent(event);
+        break;
     case YControlEvent::KeyPress:
         return OnKeyPress(event);
     case YControlEvent::KeyRelease:

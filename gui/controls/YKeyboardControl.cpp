@@ -9,6 +9,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YPanel.h"
+#include "gui/images/YBuiltInAlphaMasks.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
@@ -44,6 +45,8 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
     : YControl(parent, name)
 {
     Flags().SetTabStop(false);
+    m_backspaceMask.LoadFromMemory(YLeftArrowMask, YBuiltInAlphaMaskBytes);
+    m_enterMask.LoadFromMemory(YEnterArrowMask, YBuiltInAlphaMaskBytes);
     m_topLayout = new YLayoutTop(this);
     m_bottomLayout = new YLayoutBottom(this);
     m_blocks = new YLayoutHorizontal(this);
@@ -57,10 +60,19 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
     {
         YContainer* caps = AddBlock("SpecKeys1", 0);
         new YContainer(caps, "Filler", false);
-        m_capsBoxes[AutoCaps] = AddCapsBox(caps, "AutoCapsLock", " Auto Caps ");
-        m_capsBoxes[CapsLock] = AddCapsBox(caps, "CapsLock", " Caps Lock ");
-        m_capsBoxes[NoCaps] = AddCapsBox(caps, "NoCapsLock", " Disabled ");
-        SetCapsMode(AutoCaps);
+        m_capsBoxes[AutoCaps] = AddCapsBox(caps, "AutoCapsLock", " Auto Caps ", &m_autoCaps);
+        m_capsBoxes[CapsLock] = AddCapsBox(caps, "CapsLock", " Caps Lock ", &m_capsLock);
+        m_capsBoxes[NoCaps] = AddCapsBox(caps, "NoCapsLock", " Disabled ", &m_noCaps);
+        // The first box checked is the group's choice; a later one checked is cleared
+        // before it joins.
+        for (YCheckBox* box : m_capsBoxes)
+        {
+            if (box->GetState() == 1 && m_capsModeGroup.current != nullptr)
+                box->SetState(0);
+            box->SetGroup(&m_capsModeGroup);
+            if (box->GetState() == 1 && m_capsModeGroup.current == nullptr)
+                m_capsModeGroup.current = box;
+        }
 
         YContainer* block = AddBlock("Letters", 10);
         AddKeyRow(block, "QWERTYUIOP", filter, 0, 0);
@@ -68,7 +80,8 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
         AddKeyRow(block, "ZXCVBNM", filter, 20, 30);
         auto* spacebarRow = new YContainer(block, "SpacebarContainer", false);
         new YLayoutOccupyBorder(spacebarRow, 30, 0, 40, 0);
-        spacebarRow->SetClientControl(AddKey(spacebarRow, "Spacebar", YString(), 32, false));
+        spacebarRow->SetClientControl(
+            AddKey(spacebarRow, "Spacebar", YContent::FromText(YString(), 24), 32, false, true));
         block->GetLayouts()[0]->AddControl(spacebarRow);
         AddSpacer();
     }
@@ -83,12 +96,21 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name,
     AddSpacer();
     YContainer* editing = AddBlock("SpecKeys2", 0);
     YLayout* column = editing->GetLayouts()[0];
-    column->AddControl(AddKey(editing, "BackSpace", YTranslate("Backspace"), ywin::VK_BACK, true));
-    column->AddControl(AddKey(editing, "Delete", YTranslate("Delete"), ywin::VK_DELETE, true));
+    const auto text = [](const char* word)
+    { return YContent::FromText(YTranslate(YString::FromAnsi(word)), 24); };
+    const auto withIcon = [](const char* word, const YContentImage& icon)
+    {
+        return YContent::FromTextAndTintedImage(YTranslate(YString::FromAnsi(word)), &icon,
+                                                YStdColorText, YContentData::ImageLeft);
+    };
+    column->AddControl(AddKey(editing, "BackSpace", withIcon("Backspace", m_backspaceIcon),
+                              ywin::VK_BACK, true, true));
+    column->AddControl(AddKey(editing, "Delete", text("Delete"), ywin::VK_DELETE, true, true));
     if (multiLine)
     {
-        column->AddControl(AddKey(editing, "Tab", YTranslate("Tab"), ywin::VK_TAB, true));
-        column->AddControl(AddKey(editing, "Enter", YTranslate("Enter"), ywin::VK_RETURN, true));
+        column->AddControl(AddKey(editing, "Tab", text("Tab"), ywin::VK_TAB, true, true));
+        column->AddControl(
+            AddKey(editing, "Enter", withIcon("Enter", m_enterIcon), ywin::VK_RETURN, true, true));
     }
     const uint8_t all =
         YCharFilter::DigitKeys | YCharFilter::PunctuationKeys | YCharFilter::OtherKeys;
@@ -127,7 +149,9 @@ void YKeyboardControl::AddKeyRow(YContainer* block, const char* characters,
     for (const char* at = characters; *at != 0; ++at)
     {
         const auto c = static_cast<char16_t>(*at);
-        YButton* key = AddKey(row, YString::FromChar(c), YString::FromChar(c), c, false);
+        YContent label = YContent::FromText(YString::FromChar(c), 24);
+        label.MakePrivate().font = YStdFontLarge1;
+        YButton* key = AddKey(row, YString::FromChar(c), label, c, false, HasShortcutKey(c));
         keys->AddControl(key);
         // Letters are tried as written, in capitals.
         if (filter != nullptr && !filter->IsAllowed(c))
@@ -136,39 +160,64 @@ void YKeyboardControl::AddKeyRow(YContainer* block, const char* characters,
     block->GetLayouts()[0]->AddControl(row);
 }
 
-YButton* YKeyboardControl::AddKey(YControl* parent, const YString& name, const YString& label,
-                                  uint32_t code, bool special)
+bool YKeyboardControl::HasShortcutKey(char16_t c) noexcept
 {
-    auto* key = new YButton(parent, name, -1);
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ';
+}
+
+YButton* YKeyboardControl::AddKey(YControl* parent, const YString& name, const YContent& label,
+                                  uint32_t code, bool special, bool shortcut)
+{
+    auto* key = new YButton(parent, name, label);
     key->Flags().SetTabStop(false);
-    key->SetCaption(label, key->GetCaptionType());
-    key->SetFontNumber(special ? YStdFontNormal : YStdFontLarge1);
     key->SetProperty(KeyCodeProperty, code);
     if (special)
         key->onButtonClick.AddHandler(this, &YKeyboardControl::OnSpecialKey);
     else
         key->onButtonClick.AddHandler(this, &YKeyboardControl::OnCharKey);
+    if (shortcut)
+    {
+        // The key pressed without modifiers while nothing else took it clicks the button.
+        YKeyboardShortcut entry;
+        entry.keyCode = code;
+        entry.target = this;
+        entry.method = YHandlerMethodOf<YOnKeyboardShortcutParams>(&YKeyboardControl::OnShortcut);
+        entry.invoker = &YInvokeHandler<YOnKeyboardShortcutParams>;
+        key->shortcuts.AddHandlerEntry(entry);
+    }
     return key;
 }
 
-YCheckBox* YKeyboardControl::AddCapsBox(YControl* block, const char* name, const char* label)
+void YKeyboardControl::OnShortcut(const YOnKeyboardShortcutParams& key)
 {
-    auto* box = new YCheckBox(block, YString::FromAnsi(name));
+    // The record goes with the button's table, so the sender is the living button.
+    auto* button = dynamic_cast<YButton*>(key.sender);
+    if (button != nullptr && button->IsEnabled())
+        button->Click();
+}
+
+YCheckBox* YKeyboardControl::AddCapsBox(YControl* block, const char* name, const char* label,
+                                        int8_t* flag)
+{
+    auto* box = new YCheckBox(block, YString::FromAnsi(name),
+                              YContent::FromText(YTranslate(YString::FromAnsi(label)), 24),
+                              YValueHolder<int8_t>::Bound(flag));
     box->Flags().SetTabStop(false);
-    box->SetCaption(YTranslate(YString::FromAnsi(label)), box->GetCaptionType());
     block->GetLayouts()[0]->AddControl(box);
     return box;
 }
 
 void YKeyboardControl::SetCapsMode(int32_t mode)
 {
-    m_autoCaps = mode == AutoCaps;
-    m_capsLock = mode == CapsLock;
-    for (int32_t i = 0; i < 3; ++i)
+    if (YCheckBox* box = m_capsBoxes[mode])
     {
-        if (m_capsBoxes[i] != nullptr)
-            m_capsBoxes[i]->SetState(i == mode ? 1 : 0);
+        // The group clears the other boxes and with them their flags.
+        box->SetState(1);
+        return;
     }
+    m_autoCaps = mode == AutoCaps ? 1 : 0;
+    m_capsLock = mode == CapsLock ? 1 : 0;
+    m_noCaps = mode == NoCaps ? 1 : 0;
 }
 
 YControl* YKeyboardControl::FindByName(const YString& name) const

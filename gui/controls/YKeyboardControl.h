@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "foundation/YCharFilter.h"
+#include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWindow.h"
+#include "gui/images/YAlphaMask.h"
+#include "gui/images/YContentImage.h"
 
 class YButton;
-class YCheckBox;
 class YContainer;
 class YEdit;
 class YLayoutBottom;
@@ -33,11 +35,17 @@ public:
     ~YKeyboardControl() override;
 
     // Letters are capitals at the start of the text and of a sentence (automatic), always,
-    // or never.
+    // or never. The three boxes are one exclusive group: checking one clears the others.
     void SetCapsMode(int32_t mode);
-    bool IsAutoCaps() const noexcept { return m_autoCaps; }
-    bool IsCapsLock() const noexcept { return m_capsLock; }
+    bool IsAutoCaps() const noexcept { return m_autoCaps != 0; }
+    bool IsCapsLock() const noexcept { return m_capsLock != 0; }
     YCheckBox* GetCapsBox(int32_t mode) const noexcept { return m_capsBoxes[mode]; }
+    const YCheckBoxGroup& GetCapsModeGroup() const noexcept { return m_capsModeGroup; }
+
+    // Whether a key's character has a keyboard shortcut: only where its code is also the
+    // code of the key that types it (letters, digits, the space); the codes of the other
+    // characters name other keys ("." is Delete, "-" Insert, "%" Left, "(" Down).
+    static bool HasShortcutKey(char16_t c) noexcept;
 
     // The control the keys type into (not owned).
     YControl* GetTarget() const noexcept { return m_target; }
@@ -61,16 +69,24 @@ private:
     void AddSpacer();
     void AddKeyRow(YContainer* block, const char* characters, const YCharFilter::Interface* filter,
                    int32_t left, int32_t right);
-    YButton* AddKey(YControl* parent, const YString& name, const YString& label, uint32_t code,
-                    bool special);
-    YCheckBox* AddCapsBox(YControl* block, const char* name, const char* label);
+    YButton* AddKey(YControl* parent, const YString& name, const YContent& label, uint32_t code,
+                    bool special, bool shortcut);
+    void OnShortcut(const YOnKeyboardShortcutParams& key);
+    YCheckBox* AddCapsBox(YControl* block, const char* name, const char* label, int8_t* flag);
     // Whether the letter is typed as a capital now.
     bool CapitalNow() const;
     void Send(uint32_t code, uint32_t key, uint8_t modifiers);
 
-    bool m_autoCaps = true;
-    bool m_capsLock = false;
+    // The caps modes as the boxes write them (1 on).
+    int8_t m_autoCaps = 1;
+    int8_t m_capsLock = 0;
+    int8_t m_noCaps = 0;
+    YCheckBoxGroup m_capsModeGroup;
     YCheckBox* m_capsBoxes[3] = {};
+    YAlphaMask m_backspaceMask;
+    YAlphaMask m_enterMask;
+    YContentImage m_backspaceIcon{&m_backspaceMask};
+    YContentImage m_enterIcon{&m_enterMask};
     YLayoutTop* m_topLayout = nullptr;
     YLayoutBottom* m_bottomLayout = nullptr;
     YLayoutHorizontal* m_blocks = nullptr;

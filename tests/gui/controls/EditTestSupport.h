@@ -7,6 +7,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YPopupMenu.h"
+#include "gui/controls/YScrollBar.h"
 #include "platform/YWinConstants.h"
 #include "services/YClipboard.h"
 #include "tests/foundation/TestStrings.h"
@@ -26,9 +27,11 @@ public:
             glyph->advanceX = 2;
         else if (*character == 'm')
             glyph->advanceX = 8;
-        else if (*character == 'W')
+        else if (*character == 'W' && wideW)
             glyph->advanceX = 200;
     }
+    // Whether "W" is wider than any edit (the keyboard's tests want a plain key).
+    bool wideW = true;
 };
 
 // The flat style with the fonts and the text colour an edit needs: the varied font for
@@ -42,6 +45,35 @@ public:
         return id == YStdFontItalic ? &italic : &font;
     }
     YColor GetColor(int32_t, YControl*, YDrawState) override { return TextColour; }
+    // Scroll bars 10 pixels across.
+    void GetDefaultControlSize(YControl* control, int32_t& width, int32_t& height) override
+    {
+        FlatStyle::GetDefaultControlSize(control, width, height);
+        if (auto* bar = dynamic_cast<YScrollBar*>(control))
+            (bar->IsHorizontal() ? height : width) = BarWidth;
+    }
+    static constexpr int32_t BarWidth = 10;
+    // The bars' thumbs, measured from the bar's ends, in the thumb colour; the mouse goes
+    // to the bar without arrows.
+    void DrawControl(YControl* control, YDrawer& drawer) override
+    {
+        FlatStyle::DrawControl(control, drawer);
+        auto* bar = dynamic_cast<YScrollBar*>(control);
+        if (bar == nullptr)
+            return;
+        bar->ComputeThumb(0, 4);
+        const YSize size = bar->GetCurrentSize();
+        drawer.FillRectangle(bar->IsHorizontal()
+                                 ? YRectangle{bar->thumbFirst, 0, bar->thumbLast, size.height - 1}
+                                 : YRectangle{0, bar->thumbFirst, size.width - 1, bar->thumbLast},
+                             ThumbColour, YColorOp::Copy);
+    }
+    int32_t HandleScrollBarMouse(YControl* control, const YControlEvent& event) override
+    {
+        auto* bar = dynamic_cast<YScrollBar*>(control);
+        return bar != nullptr ? bar->HandleMouse(event, 0) : 0;
+    }
+    static constexpr YColor ThumbColour{250, 10, 10, 255};
 
     static constexpr YColor TextColour{250, 250, 250, 255};
     VariedFont font;

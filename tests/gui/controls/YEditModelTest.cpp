@@ -101,7 +101,8 @@ using YEditModelTest = EditTest;
 // 5 pixels fit the 93 the wrapping measures against).
 TEST_F(YEditModelTest, MultiLineTextsSplitIntoDisplayLines)
 {
-    YEdit* edit = MakeEdit("", YSize{100, 60}, true);
+    // The vertical bar takes its strip right of the text, the horizontal one below it.
+    YEdit* edit = MakeEdit("", YSize{100 + EditStyle::BarWidth, 60}, true);
     Open();
     const struct
     {
@@ -131,7 +132,7 @@ TEST_F(YEditModelTest, MultiLineTextsSplitIntoDisplayLines)
         {
             EXPECT_EQ(c.width, edit->GetLinesWidth());
         }
-        EXPECT_EQ(5, edit->GetPageLines());
+        EXPECT_EQ(c.wrap ? 5 : 4, edit->GetPageLines());
     }
 }
 
@@ -321,7 +322,7 @@ TEST_F(YEditModelTest, XmlAttributesSetTheirOwnSettings)
 // the keys move it; clicks count from the first visible line.
 TEST_F(YEditModelTest, AMultiLineEditScrollsTheCursorIntoView)
 {
-    YEdit* edit = MakeEdit("a\nb\nc\nd\ne", YSize{100, 30}, true);
+    YEdit* edit = MakeEdit("a\nb\nc\nd\ne", YSize{100 + EditStyle::BarWidth, 30}, true);
     Open();
     edit->SetFocus();
     Settle();

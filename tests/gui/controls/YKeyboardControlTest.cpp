@@ -5,6 +5,9 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YKeyboardControl.h"
+#include "gui/images/YAlphaMask.h"
+#include "gui/images/YBuiltInAlphaMasks.h"
+#include "gui/images/YContentImage.h"
 #include "tests/gui/controls/EditTestSupport.h"
 
 namespace
@@ -14,6 +17,7 @@ namespace
 class KeyboardTest : public EditTest
 {
 protected:
+    KeyboardTest() { editStyle.font.wideW = false; }
     YKeyboardControl* MakeKeyboard(YEdit* edit)
     {
         YKeyboardControl* keyboard = edit->CreateKeyboard(&window);
@@ -40,10 +44,21 @@ protected:
         }
         Settle();
     }
+    // An empty edit with the focus above a keyboard large enough to click every key, open.
+    YKeyboardControl* OpenLarge(YEdit*& edit)
+    {
+        window.testSize = YSize{600, 260};
+        edit = MakeEdit("");
+        YKeyboardControl* keyboard = MakeKeyboard(edit);
+        keyboard->StoreSize(YSize{590, 200});
+        Open();
+        edit->SetFocus();
+        return keyboard;
+    }
     // Clicks the key with the mouse, at its centre.
     void ClickKey(YKeyboardControl* keyboard, const char* name)
     {
-        YButton* button = KeyOf(keyboard, name);
+        YControl* button = keyboard->FindByName(YString::FromAnsi(name));
         ASSERT_NE(nullptr, button) << name;
         const YPoint origin = button->GetOrigin();
         const YSize size = button->GetSize();
@@ -135,12 +150,8 @@ TEST_F(KeyboardTest, TheCapsModeDecidesTheCaseOfTypedLetters)
 // The keys answer the mouse: a sentence typed by clicks, with automatic capitals.
 TEST_F(KeyboardTest, ClickedKeysTypeASentence)
 {
-    window.testSize = YSize{600, 260};
-    YEdit* edit = MakeEdit("");
-    YKeyboardControl* keyboard = MakeKeyboard(edit);
-    keyboard->StoreSize(YSize{590, 200});
-    Open();
-    edit->SetFocus();
+    YEdit* edit = nullptr;
+    YKeyboardControl* keyboard = OpenLarge(edit);
     for (const char* key : {"H", "I", ".", "Spacebar", "O", "K"})
         ClickKey(keyboard, key);
     EXPECT_EQ("Hi. Ok", Ascii(edit->GetText()));
@@ -236,6 +247,153 @@ TEST_F(KeyboardTest, AKeyboardWindowWhoseEditWentCopiesNothing)
     opened->GetCloseButton()->Click();
     Settle();
     EXPECT_FALSE(opened->IsVisible());
+}
+
+// The caps-mode boxes are one exclusive group: a click on one checks it and clears the
+// others, a click on the checked one keeps it, and the typed letters follow.
+TEST_F(KeyboardTest, ClickedCapsBoxesSwitchTheModeAsOneGroup)
+{
+    YEdit* edit = nullptr;
+    YKeyboardControl* keyboard = OpenLarge(edit);
+    const YCheckBoxGroup& group = keyboard->GetCapsModeGroup();
+    ASSERT_EQ(3, group.members.Count());
+    EXPECT_EQ(keyboard->GetCapsBox(YKeyboardControl::AutoCaps), group.current);
+    const struct
+    {
+        const char* box;
+        int32_t mode;
+        bool autoCaps;
+        bool capsLock;
+        const char* keys;
+        const char* typed;
+    } steps[] = {
+        {"CapsLock", YKeyboardControl::CapsLock, false, true, "AB", "AB"},
+        {"CapsLock", YKeyboardControl::CapsLock, false, true, "C", "ABC"},
+        {"NoCapsLock", YKeyboardControl::NoCaps, false, false, "DE", "ABCde"},
+        {"AutoCapsLock", YKeyboardControl::AutoCaps, true, false, "F.G", "ABCdef.G"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.box);
+        ClickKey(keyboard, step.box);
+        for (int32_t mode = 0; mode < 3; ++mode)
+            EXPECT_EQ(mode == step.mode ? 1 : 0, keyboard->GetCapsBox(mode)->GetState()) << mode;
+        EXPECT_EQ(keyboard->GetCapsBox(step.mode), group.current);
+        EXPECT_EQ(step.autoCaps, keyboard->IsAutoCaps());
+        EXPECT_EQ(step.capsLock, keyboard->IsCapsLock());
+        for (const char* key = step.keys; *key != 0; ++key)
+            ClickKey(keyboard, std::string(1, *key).c_str());
+        EXPECT_EQ(step.typed, Ascii(edit->GetText()));
+    }
+    Capture();
+    WriteArtefact(shown, "edit-keyboard-caps-modes.png");
+}
+
+// Character keys show their character as a one-line text in the large font; the editing
+// keys their words, Backspace and Enter beside their arrow masks, and the edit's Key
+// button its keyboard symbol.
+TEST_F(KeyboardTest, KeysShowTheirCharactersAndIcons)
+{
+    YKeyboardControl keyboard(nullptr, "Keyboard", nullptr, true);
+    for (const char* name : {"Q", "7", ".", "~"})
+    {
+        SCOPED_TRACE(name);
+        YButton* key = KeyOf(&keyboard, name);
+        ASSERT_NE(nullptr, key);
+        const YContent content = key->GetContent();
+        EXPECT_EQ(name, Ascii(content.GetText()));
+        EXPECT_EQ(24, content->textFlags);
+        EXPECT_EQ(YStdFontLarge1, content->font);
+        EXPECT_EQ(0, content->flags & YContentData::HasImage);
+    }
+    EXPECT_EQ("", Ascii(KeyOf(&keyboard, "Spacebar")->GetContent().GetText()));
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const uint8_t* mask;
+    } icons[] = {
+        {"BackSpace", "Backspace", YLeftArrowMask},
+        {"Enter", "Enter", YEnterArrowMask},
+        {"Delete", "Delete", nullptr},
+        {"Tab", "Tab", nullptr},
+    };
+    for (const auto& icon : icons)
+    {
+        SCOPED_TRACE(icon.name);
+        const YContent content = KeyOf(&keyboard, icon.name)->GetContent();
+        EXPECT_EQ(icon.text, Ascii(content.GetText()));
+        ASSERT_EQ(icon.mask != nullptr, (content->flags & YContentData::HasImage) != 0);
+        if (icon.mask == nullptr)
+            continue;
+        YAlphaMask expected;
+        expected.LoadFromMemory(icon.mask, YBuiltInAlphaMaskBytes);
+        const auto* shown =
+            static_cast<YAlphaMask*>(YContentImage::PictureOf(content->image.bitmap));
+        ASSERT_NE(nullptr, shown);
+        EXPECT_EQ(expected.GetWidth(), shown->GetWidth());
+        EXPECT_EQ(expected.GetHeight(), shown->GetHeight());
+        EXPECT_EQ(YContentData::BitmapObject, content->imageKind);
+    }
+    YEdit* edit = MakeEdit("", YSize{100, 24}, false, true);
+    const YContent key = edit->GetKeyButton()->GetContent();
+    YAlphaMask symbol;
+    symbol.LoadFromMemory(YKeyboardSymbolMask, YBuiltInAlphaMaskBytes);
+    const auto* shown = static_cast<YAlphaMask*>(YContentImage::PictureOf(key->image.bitmap));
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(symbol.GetWidth(), shown->GetWidth());
+    EXPECT_EQ(symbol.GetCoverage(symbol.GetWidth() / 2, symbol.GetHeight() / 2),
+              shown->GetCoverage(symbol.GetWidth() / 2, symbol.GetHeight() / 2));
+}
+
+// A key's shortcut is the key that types its character: letters, digits, the space and
+// the editing keys have one and click their button; a character whose code names another
+// key (". " is Delete's code, "-" Insert's, "%" Left's, "(" Down's) has none, so that
+// those keys never type it.
+TEST_F(KeyboardTest, ShortcutsAreTheKeysThatTypeTheCharacters)
+{
+    YEdit* edit = MakeEdit("");
+    YKeyboardControl* keyboard = MakeKeyboard(edit);
+    Open();
+    const struct
+    {
+        const char* name;
+        uint32_t key;
+        bool shortcut;
+    } cases[] = {
+        {"Q", 'Q', true},
+        {"7", '7', true},
+        {"Spacebar", ywin::VK_SPACE, true},
+        {"BackSpace", ywin::VK_BACK, true},
+        {"Delete", ywin::VK_DELETE, true},
+        {".", ywin::VK_DELETE, false},
+        {"-", ywin::VK_INSERT, false},
+        {"%", ywin::VK_LEFT, false},
+        {"(", ywin::VK_DOWN, false},
+        {"$", ywin::VK_HOME, false},
+        {"!", ywin::VK_PRIOR, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YButton* key = KeyOf(keyboard, c.name);
+        ASSERT_NE(nullptr, key);
+        YOnKeyboardShortcutParams record;
+        record.keyCode = c.key;
+        EXPECT_EQ(c.shortcut, key->shortcuts.HasShortcut(record));
+        // With a modifier held the key is the editor's, not the keyboard's.
+        record.modifiers = Ctrl;
+        EXPECT_FALSE(key->shortcuts.HasShortcut(record));
+    }
+    // A key press offered to the button clicks it.
+    YControlEvent press;
+    press.code = YControlEvent::KeyPress;
+    press.key = 'Q';
+    EXPECT_EQ(1, KeyOf(keyboard, "Q")->DispatchEvent(press));
+    press.key = ywin::VK_DELETE;
+    EXPECT_EQ(0, KeyOf(keyboard, ".")->DispatchEvent(press));
+    Settle();
+    EXPECT_EQ("Q", Ascii(edit->GetText()));
 }
 
 } // namespace
