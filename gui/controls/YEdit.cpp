@@ -58,6 +58,8 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool wi
     {
         bar->onChange.AddHandler(this, &YEdit::OnScrollBarsChanged);
         bar->SetVisible(false);
+        // The text and the view set the bars: their own stored range would be stale.
+        bar->Flags().SetEnableSaveState(false);
     }
     (new YLayoutRight(this))->AddControl(m_verticalScrollBar);
     (new YLayoutBottom(this))->AddControl(m_horizontalScrollBar);
