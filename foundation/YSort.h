@@ -113,6 +113,31 @@ inline int YCompareFloatKeys(float a, float b)
     return d >= -1e-20 ? 0 : -1;
 }
 
+// A float value with the index it belongs to, sorted by value.
+struct YValueKeyRecord
+{
+    int32_t index;
+    float value;
+};
+static_assert(sizeof(YValueKeyRecord) == 8);
+
+// Greatest value first; values within 1e-20 of each other are equal.
+inline int YCompareByValueDescending(const YValueKeyRecord& x, const YValueKeyRecord& y)
+{
+    return YCompareFloatKeys(y.value, x.value);
+}
+
+// Group 0 before group 1, then the names by compareNames(a, b) (below 0, 0 or
+// above 0).
+template <typename Name, typename CompareNames>
+int YCompareByGroupAndName(uint32_t groupA, const Name& a, uint32_t groupB, const Name& b,
+                           CompareNames compareNames)
+{
+    if (groupA != groupB)
+        return groupA > groupB ? 1 : -1;
+    return compareNames(a, b);
+}
+
 // Bidirectional bubble sort over all count slots: passes alternate upward and
 // downward and the sort ends after the first pass that swaps nothing.
 template <typename Slot, typename Compare> void YBubbleSort(Slot* e, int32_t count, Compare compare)

@@ -8,6 +8,7 @@
 #include "foundation/YEventsPending.h"
 #include "hosts/YVstTransport.h"
 #include "plugin/YAudioEffectPluginMultiParameter.h"
+#include "plugin/YChannelSlots.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
@@ -27,7 +28,7 @@ void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int3
 {
     // The plug-in reads no slot past its buses.
     buses = std::clamp(buses, 0, MaximumBuses);
-    std::fill(table, table + std::max(buses, 1) * BusStride, nullptr);
+    YClearSlotBuses(table, std::max(buses, 1));
     if (host == nullptr)
         return;
     perBus = std::clamp(perBus, 1, BusStride);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/YString.h"
@@ -9,6 +10,18 @@
 class YAudioPlugin;
 class YAudioEffectPluginToAudioPluginAdapter;
 class YXMLItem;
+
+// The enabled byte of a controller: the GUI writes it while the audio thread reads
+// it, so both sides go through relaxed atomic accesses (the layout stays one byte).
+inline int8_t YLoadEnabledByte(const YPluginParameterRecord& record) noexcept
+{
+    return std::atomic_ref<int8_t>(const_cast<int8_t&>(record.onOff.value))
+        .load(std::memory_order_relaxed);
+}
+inline void YStoreEnabledByte(YPluginParameterRecord& record, int8_t value) noexcept
+{
+    std::atomic_ref<int8_t>(record.onOff.value).store(value, std::memory_order_relaxed);
+}
 
 // A MIDI controller: one controller number (or a pseudo number) on one channel or all drives
 // one plug-in parameter through the range mapping. The audio thread reads the records without
@@ -24,8 +37,10 @@ struct YAudioEffectPluginController
 
     YAudioEffectPluginController();
 
-    bool IsEnabled() const noexcept { return enabledRecord.onOff.value != 0; }
-    void SetEnabled(bool on) noexcept { enabledRecord.onOff.value = on ? 1 : 0; }
+    bool IsEnabled() const noexcept { return YLoadEnabledByte(enabledRecord) != 0; }
+    void SetEnabled(bool on) noexcept { YStoreEnabledByte(enabledRecord, on ? 1 : 0); }
+    // The byte as stored; a restored state may hold values other than 0 and 1.
+    int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
     // Whether an event of the channel (1 to 16) and controller number drives it.
     bool Matches(int32_t channel, int32_t controller) const noexcept;
     // The parameter value for v (0 to 1).
@@ -56,8 +71,10 @@ struct YAudioEffectPluginNoteController
 {
     YAudioEffectPluginNoteController();
 
-    bool IsEnabled() const noexcept { return enabledRecord.onOff.value != 0; }
-    void SetEnabled(bool on) noexcept { enabledRecord.onOff.value = on ? 1 : 0; }
+    bool IsEnabled() const noexcept { return YLoadEnabledByte(enabledRecord) != 0; }
+    void SetEnabled(bool on) noexcept { YStoreEnabledByte(enabledRecord, on ? 1 : 0); }
+    // The byte as stored; a restored state may hold values other than 0 and 1.
+    int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
     bool MatchesChannel(int32_t channel) const noexcept
     {
         return Channel == 0 || Channel == channel;

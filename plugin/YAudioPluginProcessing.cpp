@@ -6,8 +6,11 @@
 #include "foundation/YException.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YChannelSlots.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
+
+static_assert(YAudioPlugin::BusStride == YSlotsPerBus);
 
 namespace
 {
@@ -72,7 +75,20 @@ void ClearSlots(float** slots, int32_t inputBuses, int32_t outputBuses)
 {
     const int32_t buses =
         std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
-    std::fill(slots, slots + buses * YAudioPlugin::BusStride, nullptr);
+    YClearSlotBuses(slots, buses);
+}
+
+// The first channels of each of the first buses of a slot table, the other slots of those
+// buses empty (eight pointers a bus, so no string instruction starts).
+void TakeChannels(float* const* from, int32_t taken, int32_t channels, int32_t buses, float** to)
+{
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        float** entry = to + bus * YSlotsPerBus;
+        for (int32_t channel = 0; channel < YSlotsPerBus; ++channel)
+            entry[channel] =
+                bus < taken && channel < channels ? from[bus * YSlotsPerBus + channel] : nullptr;
+    }
 }
 } // namespace
 
@@ -196,8 +212,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     ClearSlots(inputs, inputBuses, outputBuses);
     ClearSlots(outputs, inputBuses, outputBuses);
     if (haveInputs)
-        std::copy(hostInputs, hostInputs + inputBuses * BusStride, inputs);
-    std::copy(hostOutputs, hostOutputs + std::max(outputBuses, 1) * BusStride, outputs);
+        YCopySlotBuses(hostInputs, inputs, inputBuses);
+    YCopySlotBuses(hostOutputs, outputs, std::max(outputBuses, 1));
     if (haveInputs)
         FixAudioBuffers(inputs, m_inputChannelCount, inputBuses, true, count);
     FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
@@ -374,8 +390,8 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
     ClearSlots(inputs, inputBuses, outputBuses);
     ClearSlots(outputs, inputBuses, outputBuses);
     if (callerInputs != nullptr)
-        std::copy(callerInputs, callerInputs + inputBuses * BusStride, inputs);
-    std::copy(callerOutputs, callerOutputs + std::max(outputBuses, 1) * BusStride, outputs);
+        YCopySlotBuses(callerInputs, inputs, inputBuses);
+    YCopySlotBuses(callerOutputs, outputs, std::max(outputBuses, 1));
     float** in = callerInputs != nullptr ? inputs : nullptr;
 
     const int32_t mode = activeChannelMode;
@@ -528,13 +544,11 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
         const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
         const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
         const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
-        float* working[2][ChannelSlots] = {};
-        for (int32_t bus = 0; inputs != nullptr && bus < inputBuses; ++bus)
-            std::copy(inputs + bus * BusStride, inputs + bus * BusStride + ci,
-                      working[0] + bus * BusStride);
-        for (int32_t bus = 0; bus < outputBuses; ++bus)
-            std::copy(outputs + bus * BusStride, outputs + bus * BusStride + co,
-                      working[1] + bus * BusStride);
+        // The buses in use, each with its channels in use; nothing reads past them.
+        const int32_t buses = std::max(inputBuses, outputBuses);
+        float* working[2][ChannelSlots];
+        TakeChannels(inputs, inputs != nullptr ? inputBuses : 0, ci, buses, working[0]);
+        TakeChannels(outputs, outputBuses, co, buses, working[1]);
         int32_t remaining = count;
         for (;;)
         {
@@ -550,10 +564,10 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
                 InterpolationProcess(n);
             for (auto& array : working)
             {
-                for (float*& pointer : array)
+                for (int32_t slot = 0; slot < buses * BusStride; ++slot)
                 {
-                    if (pointer != nullptr)
-                        pointer += n;
+                    if (array[slot] != nullptr)
+                        array[slot] += n;
                 }
             }
         }

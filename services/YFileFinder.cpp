@@ -54,6 +54,7 @@ bool YFileFinder::Next(Entry& entry)
         entry.name = m_roots[m_rootCursor++];
         entry.folder = true;
         entry.link = false;
+        entry.exactName = true;
         return true;
     }
     while (m_directory != nullptr)
@@ -86,6 +87,7 @@ bool YFileFinder::Next(Entry& entry)
         entry.name = text;
         entry.folder = folder;
         entry.link = link;
+        entry.exactName = YFile::ToSystemPath(text) == name;
         return true;
     }
     return false;

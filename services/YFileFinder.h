@@ -20,6 +20,9 @@ public:
         bool folder = false;
         // The entry is a symbolic link; walks over folder trees never follow it.
         bool link = false;
+        // The name gives the entry's bytes back: false for a name that is not
+        // UTF-8, whose text names another path.
+        bool exactName = true;
     };
 
     YFileFinder() = default;

@@ -53,19 +53,25 @@ public:
 // specialisation; the list's operations read items only through it.
 template <class Item> struct YListItemTraits;
 
-template <> struct YListItemTraits<YListBoxItem>
+// The flag operations of an item type that keeps flags and check state in its
+// own "flags" byte.
+template <class Item> struct YListItemOwnFlags
 {
-    static uint8_t GetFlags(const YListBoxItem& item) noexcept { return item.flags; }
-    static void SetFlags(YListBoxItem& item, uint8_t flags) noexcept { item.flags = flags; }
-    static int32_t GetCheck(const YListBoxItem& item) noexcept
+    static uint8_t GetFlags(const Item& item) noexcept { return item.flags; }
+    static void SetFlags(Item& item, uint8_t flags) noexcept { item.flags = flags; }
+    static int32_t GetCheck(const Item& item) noexcept
     {
         return item.flags & YListItemFlags::CheckMask;
     }
-    static void SetCheck(YListBoxItem& item, int32_t state) noexcept
+    static void SetCheck(Item& item, int32_t state) noexcept
     {
         item.flags = static_cast<uint8_t>((item.flags & ~YListItemFlags::CheckMask) |
                                           (state & YListItemFlags::CheckMask));
     }
+};
+
+template <> struct YListItemTraits<YListBoxItem> : YListItemOwnFlags<YListBoxItem>
+{
     // A new reference to what the item shows.
     static YContent GetContent(const YListBoxItem& item) { return item.content; }
     static YString GetText(const YListBoxItem& item) { return item.GetText(); }

@@ -45,6 +45,11 @@ int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t wid
     return h;
 }
 
+YContent MakeTextContent(const YString& text)
+{
+    return YContent::FromText(text, 8 | YContentData::SingleLine);
+}
+
 void DrawContent(const YContent& content, YDrawer& drawer, const YRectangle& rectangle)
 {
     // Contents cannot draw themselves yet; the rows show their frames only.

@@ -24,6 +24,10 @@ void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t p
 // width of 0 or less), measured with the style; 0 without a measuring style.
 int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width);
 
+// A fresh content showing the text on one line (text flags 24), for items that
+// keep a text and no content.
+YContent MakeTextContent(const YString& text);
+
 // Draws the content into the rectangle.
 void DrawContent(const YContent& content, YDrawer& drawer, const YRectangle& rectangle);
 

@@ -21,6 +21,24 @@
 #include "services/YXMLItem.h"
 
 template <class Items> struct YListItemOf;
+
+// Traits with "static constexpr bool ExactTextsFirst = true" have texts that may
+// differ only in case (file names): a lookup by text takes an exact match before
+// the first one that ignores case and accents.
+template <class Traits>
+concept YListExactTextsFirst = requires
+{
+    requires Traits::ExactTextsFirst;
+};
+
+// Traits with "static constexpr bool StyleRowHeight = true" have rows exactly the
+// style's list row height (size 6, unscaled) where heights are measured.
+template <class Traits>
+concept YListStyleRowHeight = requires
+{
+    requires Traits::StyleRowHeight;
+};
+
 template <class Item> struct YListItemOf<YList<Item, 2>>
 {
     using Type = Item;
@@ -193,6 +211,9 @@ protected:
     ColumnWalk WalkColumns(int32_t start) const;
 
 private:
+    // The item list the list made itself, which it frees.
+    Items* createdItems = nullptr;
+
     static int32_t Clamp32(int64_t value) noexcept
     {
         return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -223,7 +244,9 @@ YListBoxT<Items>::YListBoxT(YControl* parent, const YString& name) : YControl(pa
 template <class Items> YListBoxT<Items>::~YListBoxT()
 {
     OnItemCheck.CancelPending();
-    if (items != nullptr)
+    // A list handed in by an owner that keeps its items (an editor's view of a
+    // graph's records) stays as it is.
+    if (items != nullptr && (HasFlag(OwnsItems) || items == createdItems))
     {
         if (HasFlag(OwnsItems))
         {
@@ -232,8 +255,13 @@ template <class Items> YListBoxT<Items>::~YListBoxT()
         }
         items->Clear(true);
         delete items;
-        items = nullptr;
     }
+    if (createdItems != nullptr && createdItems != items)
+    {
+        createdItems->Clear(true);
+        delete createdItems;
+    }
+    items = createdItems = nullptr;
 }
 
 // --- Items
@@ -242,7 +270,7 @@ template <class Items> void YListBoxT<Items>::CreateItemList()
 {
     YTreeLocker lock(this, YERWLock::Write);
     if (items == nullptr)
-        items = new Items();
+        items = createdItems = new Items();
 }
 
 template <class Items> void YListBoxT<Items>::AddItem(Item* item)
@@ -333,6 +361,11 @@ template <class Items> int32_t YListBoxT<Items>::MeasureItemHeight(int32_t index
     YTreeLocker lock(this, YERWLock::Read);
     if (!IsValidIndex(index))
         return 0;
+    if constexpr (YListStyleRowHeight<Traits>)
+    {
+        YStyle* style = ListStyle();
+        return style != nullptr ? style->GetSize(YStyleSizeDefaultListBoxItemHeight) : 0;
+    }
     const YRectangle& client = GetClientRect();
     int32_t width = client.right - client.left + 1;
     YStyle* style = ListStyle();
@@ -884,6 +917,14 @@ template <class Items> int32_t YListBoxT<Items>::FindItemByText(const YString& t
     YTreeLocker lock(this, YERWLock::Read);
     if (text.IsEmpty())
         return -1;
+    if constexpr (YListExactTextsFirst<Traits>)
+    {
+        for (int32_t i = 0; i < GetCount(); ++i)
+        {
+            if (Traits::GetText(*GetItem(i)) == text)
+                return i;
+        }
+    }
     for (int32_t i = 0; i < GetCount(); ++i)
     {
         if (YStringConversion::CompareNoCase(Traits::GetText(*GetItem(i)), 0, text, 0,
@@ -938,6 +979,8 @@ template <class Items> int32_t YListBoxT<Items>::HandlePress(const YControlEvent
     if (event.code == YControlEvent::LeftPress && ShowsCheckBox(index) &&
         GetCheckBoxRect(index).Contains(point.x, point.y))
     {
+        // A click on a check box starts no drag of the current item.
+        mouseDown = false;
         ToggleItemCheck(index, true);
         return 1;
     }

@@ -17,6 +17,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/xml/YXmlLoader.h"
 
@@ -109,6 +110,9 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
     RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
     RegisterControl<YListBox>("listbox", [](YControl* p) { return new YListBox(p, {}); });
+    // Lists of a description show no folders, with the rows of system icons.
+    RegisterControl<YFileListBox>("filelistbox",
+                                  [](YControl* p) { return new YFileListBox(p, {}, false, true); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

@@ -255,6 +255,7 @@ TEST(YRingDelay, FeedingHoldsWhatProcessingWould)
         {"blocks longer than the length", 10, {25, 3, 31, 10, 11}},
         {"one sample", 1, {1, 4, 1}},
         {"host-sized blocks", 300, {64, 64, 64, 64, 64, 512, 17}},
+        {"odd blocks at every alignment", 1001, {1, 5, 13, 64, 3, 200, 999, 2, 7}},
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,10 @@
 #include "tests/gui/lists/ListTestSupport.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "gui/drawing/YDrawer.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "platform/YWinConstants.h"
 #include "tests/foundation/TestStrings.h"
 
@@ -23,7 +27,7 @@ YColor ListStyle::Box(int32_t state)
 int32_t ListStyle::GetSize(int32_t id)
 {
     if (id == YStyleSizeDefaultListBoxItemHeight)
-        return RowHeight;
+        return rowHeight;
     if (id == YStyleSizeListBoxItemCheckBoxSize)
         return BoxSize;
     return 0;
@@ -85,6 +89,25 @@ std::string ListEvents::Take()
     return joined;
 }
 
+bool LoadInstalledStyle(YTexturedStyle& style)
+{
+    std::ifstream in(std::string(VELLUMBRA_STYLE_DIR) + "/ystyle.yrf", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.empty())
+        return false;
+    BytesStream stream(bytes);
+    style.LoadBinary(stream);
+    try
+    {
+        style.LoadDefinition(nullptr);
+    }
+    catch (...)
+    {
+        return false;
+    }
+    return true;
+}
+
 YListBoxItem* NewItem(const char* text, uint8_t flags)
 {
     return new YListBoxItem(YContent::FromText(YString::FromAnsi(text), YContentData::SingleLine),
@@ -112,31 +135,37 @@ YListBox& ListTest::MakeList(int32_t count, YSize size, const char* text)
 {
     delete list;
     list = new YListBox(&window, "List");
-    list->SetPosition(YPoint{10, 10});
-    list->StoreSize(size);
     for (int32_t i = 0; i < count; ++i)
     {
         const char letter[] = {char('a' + i % 26), 0};
         list->AddItem(NewItem(text != nullptr ? text : letter));
     }
     events.Watch(*list);
+    Show(*list, size);
+    events.Take();
+    return *list;
+}
+
+void ListTest::Show(YControl& control, YSize size)
+{
+    target = &control;
+    control.SetPosition(YPoint{10, 10});
+    control.StoreSize(size);
     if (!opened)
     {
         window.Open(YPoint{100, 100});
         opened = true;
     }
-    list->UpdateMinimalSizes();
+    control.UpdateMinimalSizes();
     window.UpdateDisplay();
     Settle();
-    list->SetFocus();
+    control.SetFocus();
     Settle();
-    events.Take();
-    return *list;
 }
 
 YPoint ListTest::Screen(YPoint inList) const
 {
-    const YPoint origin = list->GetOrigin();
+    const YPoint origin = target->GetOrigin();
     return YPoint{100 + origin.x + inList.x, 100 + origin.y + inList.y};
 }
 

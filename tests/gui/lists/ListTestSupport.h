@@ -53,6 +53,8 @@ public:
     const YContentBitmap* GetStdBitmap(int32_t) const override { return nullptr; }
 
     int32_t scaleY = 1;
+    // Size 6, the row height a new list takes.
+    int32_t rowHeight = RowHeight;
     NumberFont font;
 };
 
@@ -76,6 +78,11 @@ private:
     std::vector<std::string> m_seen;
 };
 
+class YTexturedStyle;
+
+// Loads the installed textured style; false when its file cannot be read or defined.
+bool LoadInstalledStyle(YTexturedStyle& style);
+
 // A plain list item showing the text.
 YListBoxItem* NewItem(const char* text,
                       uint8_t flags = YListItemFlags::Enabled | YListItemFlags::HasCheckBox);
@@ -95,6 +102,9 @@ protected:
     // A fresh list of the size with the items (named "a", "b" ... unless all get the text)
     // shown in the window and focused; the window opens at the first call.
     YListBox& MakeList(int32_t count, YSize size = YSize{120, 56}, const char* text = nullptr);
+    // Shows a control of the window (at 10, 10 in the size) and focuses it: the control
+    // input and Screen go to from then on.
+    void Show(YControl& control, YSize size = YSize{120, 56});
     // The list's point (control coordinates) on the screen.
     YPoint Screen(YPoint inList) const;
     YPoint CentreOf(int32_t index) const;
@@ -111,6 +121,8 @@ protected:
     ListStyle listStyle;
     LiveWindow window;
     YListBox* list = nullptr;
+    // What input goes to: the last list made or control shown.
+    YControl* target = nullptr;
     ListEvents events;
     bool opened = false;
 };

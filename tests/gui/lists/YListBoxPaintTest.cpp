@@ -124,13 +124,8 @@ TEST_F(ListPaint, MeasuredRowsShowTheirStatesWhereTheModelPutsThem)
 // the highlighted row differs from a plain one.
 TEST_F(ListPaint, TheTexturedStyleDrawsRowsAndCheckBoxes)
 {
-    std::ifstream in(std::string(VELLUMBRA_STYLE_DIR) + "/ystyle.yrf", std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_FALSE(bytes.empty());
     YTexturedStyle textured;
-    BytesStream stream(bytes);
-    textured.LoadBinary(stream);
-    ASSERT_NO_THROW(textured.LoadDefinition(nullptr));
+    ASSERT_TRUE(LoadInstalledStyle(textured));
     window.SetStyle(&textured);
 
     for (const bool measured : {false, true})

@@ -31,6 +31,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YMLParser.h"
@@ -226,10 +227,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 27);
+    EXPECT_EQ(loader.GetControlCount(), 28);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 27);
+    EXPECT_EQ(loader.GetControlCount(), 28);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -289,6 +290,9 @@ std::string DefaultsOf(const YControl& control)
         text += " items " + std::to_string(list->GetCount());
     if (auto* box = dynamic_cast<const YCheckBox*>(&control))
         text += " state " + std::to_string(box->GetState());
+    if (auto* files = dynamic_cast<const YFileListBox*>(&control))
+        text += " folders " + std::to_string(files->showFolders) + " icons " +
+                std::to_string(files->systemIcons) + " items " + std::to_string(files->GetCount());
     return text;
 }
 
@@ -335,6 +339,8 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         {"multilineedit", "YMultiLineEdit type 14 tabstop 1 passive 0 document 0 minimal 0x0 "
                           "text '' multiline 1 key 1 ratio 100,100"},
         {"listbox", "YListBox type 17 tabstop 1 passive 0 document 0 minimal 0x0 items 0"},
+        {"filelistbox", "YFileListBox type 17 tabstop 1 passive 0 document 0 minimal 0x0 folders 0 "
+                        "icons 1 items 0"},
         {"progressbar", "YProgressBar type 16 tabstop 0 passive 1 document 0 minimal 0x0 range "
                         "0.000000..100.000000 at 0.000000 ratio 100,0"},
         {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "
