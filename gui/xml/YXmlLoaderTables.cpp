@@ -11,6 +11,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -123,6 +124,8 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YZoomer>("zoomer", [](YControl* p) { return new YZoomer(p, {}); });
     RegisterControl<YSplitter>("splitter", [](YControl* p) { return new YSplitter(p, {}, false); });
     RegisterControl<YSwitcher>("switcher", [](YControl* p) { return new YSwitcher(p, {}); });
+    RegisterControl<YGraphEditor>("grapheditor",
+                                  [](YControl* p) { return new YGraphEditor(p, {}); });
 
     for (const char* type : ValueTypes)
         RegisterValue(type);
