@@ -192,6 +192,20 @@ bool YEqualizerBase::RebuildFilters(bool mayWait)
     return true;
 }
 
+bool YEqualizerBase::CopyLatestFilters(YEqualizerFilterSet& set)
+{
+    YHeldLock rebuilding(m_rebuildLock, 0);
+    if (!rebuilding)
+        return false;
+    set = m_sets[m_latest];
+    set.spreadResponses = nullptr;
+    set.spreadPowers = nullptr;
+    set.spreadValid = false;
+    set.magnitudes = nullptr;
+    set.magnitudesValid = false;
+    return true;
+}
+
 void YEqualizerBase::CompleteFilterSet(YEqualizerFilterSet&)
 {
 }

@@ -151,6 +151,10 @@ public:
 
     // The set the last rebuild made; stable while no rebuild runs.
     const YEqualizerFilterSet& GetFilters() const { return m_sets[m_latest]; }
+    // Copies the set the last rebuild made, for a view of the curve on another thread. The
+    // rebuild lock is only tried: false, and the copy untouched, while a rebuild holds it.
+    // The processor's tables are not copied (their pointers come back null).
+    bool CopyLatestFilters(YEqualizerFilterSet& set);
     // The number of sections in the main list of the last rebuild.
     int32_t GetMainSectionCount() const noexcept { return m_mainCount.load(); }
 

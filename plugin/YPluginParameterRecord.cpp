@@ -47,7 +47,7 @@ void YPluginParameterRecord::CopyFields(const YPluginParameterRecord& other)
     std::memcpy(valueBytes, other.valueBytes, sizeof valueBytes);
     presetManager = other.presetManager;
     ownsPresetManager = 0;
-    reserved220 = other.reserved220;
+    editorFlags = other.editorFlags;
     for (int i = 0; i < 3; ++i)
     {
         columns[i] = other.columns[i];

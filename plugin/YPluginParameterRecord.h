@@ -127,7 +127,11 @@ struct YPluginParameterRecord
     };
     YPluginPresetManager* presetManager = nullptr;
     uint32_t ownsPresetManager = 1;
-    uint32_t reserved220 = 0;
+    // How the editor shows the parameter: an integer as a switcher, an on/off parameter as
+    // a toggle button (an enumeration's selector flag is its secondByte).
+    static constexpr uint32_t EditorSwitcher = 1u << 0;
+    static constexpr uint32_t EditorButton = 1u << 1;
+    uint32_t editorFlags = 0;
     // Per editor mode (sliders, knobs, buttons): grid columns begun at this record and by how
     // many places the parameter panel moves it.
     int32_t columns[3] = {};

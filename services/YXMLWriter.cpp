@@ -10,6 +10,7 @@
 #include "foundation/YTranslate.h"
 #include "services/YXMLEntityTable.h"
 #include "services/YXMLItem.h"
+#include "services/YXMLName.h"
 
 namespace
 {
@@ -211,4 +212,9 @@ void YXMLItem::WriteElementCompact(YTextWriter& writer, const YXMLEntityTable& e
     writer.Write(">");
     if (lineEnd)
         writer.Write("\n");
+}
+
+bool YIsXMLName(const YString& name)
+{
+    return IsXMLName(name);
 }

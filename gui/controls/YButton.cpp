@@ -11,6 +11,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YControlInternal.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/state/YControlState.h"
 #include "gui/stml/YSTML.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "platform/YWinConstants.h"
@@ -436,7 +437,11 @@ void YButton::LoadFromXml(YXMLItem& element)
 
 bool YButton::StoreState(YXMLItem& element)
 {
-    YControlContent::StoreState(element);
+    YTreeLocker lock(this, YERWLock::Read);
+    const bool stored = YControlContent::StoreState(element);
+    // A plain push button has no state of its own to keep.
+    if (m_groupValue == nullptr && !IsSwitchable())
+        return stored;
     element.SetAttribute(YString::FromLiteral("switched"),
                          YString::FromInteger(IsSwitched() ? 1 : 0));
     return true;
@@ -444,10 +449,17 @@ bool YButton::StoreState(YXMLItem& element)
 
 void YButton::RestoreState(YXMLItem& element)
 {
+    YTreeLocker lock(this, YERWLock::Write);
     YControlContent::RestoreState(element);
-    YString value;
-    if (YFindXmlAttribute(element, "switched", value))
-        Switch(YReadXmlInteger(value) != 0);
+    const YString key = YString::FromLiteral("switched");
+    if (m_groupValue != nullptr)
+    {
+        // Only the chosen member says something: a stored "0" leaves the group as it is.
+        if (YReadStateInteger(element, key, 0) != 0 && !IsSwitched())
+            Switch(true);
+    }
+    else if (IsSwitchable())
+        Switch(static_cast<uint8_t>(YReadStateInteger(element, key, IsSwitched() ? 1 : 0)) != 0);
 }
 
 // --- Repeater buttons ---

@@ -39,6 +39,8 @@ public:
     }
 
     uint32_t flags;
+    // Also the attribute that keeps a switchable button's state in the window's state.
+    YString name;
     // The standard icons (YStdIcon) it shows, normally and while switched.
     int32_t icon;
     int32_t switchedIcon = -1;

@@ -7,6 +7,7 @@
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YControlInternal.h"
+#include "gui/state/YControlState.h"
 #include "gui/stml/YSTML.h"
 #include "services/YXMLItem.h"
 
@@ -179,18 +180,22 @@ int32_t YCheckBox::GetCursor(int32_t, int32_t, YCursor*&)
 
 bool YCheckBox::StoreState(YXMLItem& element)
 {
+    YTreeLocker lock(this, YERWLock::Read);
     YControlContent::StoreState(element);
-    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(GetState()));
+    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(m_checked.Get()));
     return true;
 }
 
 void YCheckBox::RestoreState(YXMLItem& element)
 {
+    YTreeLocker lock(this, YERWLock::Write);
     YControlContent::RestoreState(element);
-    YString value;
-    const int32_t state =
-        YFindXmlAttribute(element, "check", value) ? YReadXmlInteger(value) : m_defaultState;
-    SetChecked(YValueHolder<int8_t>(static_cast<int8_t>(state)));
+    int32_t state = YReadStateInteger(element, YString::FromLiteral("check"), m_defaultState);
+    // A state no box can show is taken as never stored.
+    if (state < 0 || state > 2)
+        state = m_defaultState;
+    // Restored before the window is shown: nothing to repaint.
+    m_checked.Set(static_cast<int8_t>(state));
 }
 
 void YCheckBox::LoadFromXml(YXMLItem& element)

@@ -673,12 +673,3 @@ void YControl::ShowContextHelp(int32_t, YControl*)
 void YControl::OnCollapsedChanged()
 {
 }
-
-bool YControl::StoreState(YXMLItem&)
-{
-    return false;
-}
-
-void YControl::RestoreState(YXMLItem&)
-{
-}

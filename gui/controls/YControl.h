@@ -470,9 +470,20 @@ public:
     virtual bool OnDropFiles(const YList<YString>& files);
     // 37: the control's timer fired (YWindowSystem::SetTimer); repaints at once.
     virtual void OnTimer();
-    // 38, 39: the control's stored state; nothing is stored here.
+    // 38, 39: the control's stored state in its element: its collapsed state, its toggle
+    // caption buttons, a top-level window's place and size, and the children that take
+    // part, each in the sub-element of its name. StoreState answers whether the element is
+    // worth keeping. Overrides call the base first.
     virtual bool StoreState(YXMLItem& element);
     virtual void RestoreState(YXMLItem& element);
+
+    // The state file of a top-level window ("{name}.winstate" in the module's data
+    // folder; empty when the name would lead out of it). SaveStateFile answers false
+    // when the file was written, true when writing failed (the old file then stays);
+    // LoadStateFile answers 0 when a file was read and applied, else 1.
+    YString GetStateFilePath() const;
+    bool SaveStateFile();
+    int32_t LoadStateFile();
 
     // Operations of the window and input layer.
 
@@ -800,7 +811,9 @@ private:
     // The window system, when the control is its own window with a native window.
     YWindowSystem* OwnNativeSystem() const;
     // Reads the window's state file through the hook, once.
-    void LoadStateFile();
+    void LoadStateFileOnce();
+    // The stored place, size or maximized state of a top-level window.
+    void RestoreGeometry(const YXMLItem& element);
     // Maximizing or restoring through the window system.
     void ChangeWindowState(bool (YWindowSystem::*change)(YWindow*));
     // A drag starts: the position becomes the native window's; false while the window is

@@ -32,7 +32,7 @@ void YControl::RefreshWindow()
     YTreeLocker lock(this, YERWLock::Write);
     m_flags.SetWindowLive(false);
     if (IsTopLevel() && m_flags.AutoSaveState() && !m_flags.StateRestored())
-        LoadStateFile();
+        LoadStateFileOnce();
     YStyle* style = GetStyle();
     if (m_flags.Collapsed() && style != nullptr)
         style->GetNonClientSize(this, m_collapsedSize.width, m_collapsedSize.height);

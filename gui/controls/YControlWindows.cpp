@@ -51,7 +51,7 @@ void YControl::SetQuestionHook(QuestionHook hook) noexcept
     s_questionHook = hook;
 }
 
-void YControl::LoadStateFile()
+void YControl::LoadStateFileOnce()
 {
     if (s_stateFileHooks.load == nullptr)
         return;

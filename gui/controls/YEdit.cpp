@@ -16,6 +16,7 @@
 #include "gui/images/YBuiltInAlphaMasks.h"
 #include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -57,6 +58,8 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool wi
     {
         bar->onChange.AddHandler(this, &YEdit::OnScrollBarsChanged);
         bar->SetVisible(false);
+        // The text and the view set the bars: their own stored range would be stale.
+        bar->Flags().SetEnableSaveState(false);
     }
     (new YLayoutRight(this))->AddControl(m_verticalScrollBar);
     (new YLayoutBottom(this))->AddControl(m_horizontalScrollBar);
@@ -777,4 +780,31 @@ void YEdit::OnKeyboardWindowClosed()
         return;
     m_keyboardWindow->GetEdit()->CopySettingsTo(*this);
     PostChange();
+}
+
+bool YEdit::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("text"), m_text);
+    return true;
+}
+
+void YEdit::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::RestoreState(element);
+    YString text = element.GetAttribute(YString::FromLiteral("text"), m_text);
+    if (m_maxLength >= 0 && text.Length() > m_maxLength)
+        text = text.Mid(0, WholeCharacters(text, 0, m_maxLength));
+    // The new text holds the cursor within it and splits its lines again; a selection
+    // that still fits it stays.
+    const int32_t anchor = m_selectionAnchor;
+    const int32_t end = m_selectionEnd;
+    SetText(text);
+    const int32_t length = TextLength();
+    if (end >= 0 && anchor <= length && end <= length)
+        SetSelection(Aligned(anchor, false), Aligned(end, false));
+    UpdateScrollBars();
+    SendChange();
 }

@@ -171,6 +171,9 @@ public:
     // --- Control interface
 
     void LoadFromXml(YXMLItem& element) override;
+    // The text under "text"; a restore calls the change handlers at once.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     uint8_t GetResizeFlags() override;
     void UpdateVisibleRect() override;

@@ -6,6 +6,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YControlInternal.h"
+#include "gui/state/YControlState.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 
@@ -376,4 +377,28 @@ void YScrollBar::LoadFromXml(YXMLItem& element)
     YReadIntegerAttribute(element, "pagesize", pageSize);
     YReadIntegerAttribute(element, "increase", step);
     YReadIntegerAttribute(element, "position", position);
+}
+
+bool YScrollBar::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YControl::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("mmin"), YString::FromInteger(GetMinimum()));
+    element.SetAttribute(YString::FromLiteral("mmax"), YString::FromInteger(GetMaximum()));
+    element.SetAttribute(YString::FromLiteral("pos"), YString::FromInteger(GetScrollPosition()));
+    element.SetAttribute(YString::FromLiteral("pagesize"), YString::FromInteger(GetPageSize()));
+    return true;
+}
+
+void YScrollBar::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::RestoreState(element);
+    const int32_t page =
+        YReadStateInteger(element, YString::FromLiteral("pagesize"), GetPageSize());
+    const int32_t position =
+        YReadStateInteger(element, YString::FromLiteral("pos"), GetScrollPosition());
+    const int32_t maximum = YReadStateInteger(element, YString::FromLiteral("mmax"), GetMaximum());
+    const int32_t minimum = YReadStateInteger(element, YString::FromLiteral("mmin"), GetMinimum());
+    SetRange(minimum, maximum, position, page, false);
 }

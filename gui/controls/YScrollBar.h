@@ -77,6 +77,9 @@ public:
     virtual int32_t HandleMouse(const YControlEvent& event, int32_t arrowSize);
 
     void LoadFromXml(YXMLItem& element) override;
+    // "mmin", "mmax", "pos" and "pagesize"; restored through SetRange without a change event.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

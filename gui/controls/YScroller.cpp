@@ -41,6 +41,8 @@ YScrollBar* YScroller::MakeBar(const char* name, int32_t orientation, bool shown
 {
     auto* bar = new YScrollBar(this, YString::FromAnsi(name), orientation, 0, 100, 0, 10, 1);
     bar->step = 16;
+    // The content's size and place set the bars; the content keeps its own state.
+    bar->Flags().SetEnableSaveState(false);
     bar->onChange.AddHandler(this, &YScroller::OnScroll);
     bar->SetVisible(shown);
     auto* corner = static_cast<YLayoutCorner*>(GetLayouts()[0]);

@@ -6,6 +6,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YControlInternal.h"
+#include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -440,4 +441,42 @@ void YSplitter::LoadFromXml(YXMLItem& element)
         child->UpdateMinimalSizes();
         SetControl(k % m_columnCount, k / m_columnCount, child);
     }
+}
+
+namespace
+{
+void StoreRatios(YXMLItem& element, const char* pattern, const YList<YSplitter::Track>& tracks)
+{
+    for (int32_t i = 0; i < tracks.Count(); ++i)
+        element.SetAttribute(YStateIndexedName(pattern, i), YStateDoubleText(tracks[i].size));
+}
+
+void RestoreRatios(const YXMLItem& element, const char* pattern, YList<YSplitter::Track>& tracks)
+{
+    for (int32_t i = 0; i < tracks.Count(); ++i)
+    {
+        const double ratio =
+            YReadStateDouble(element, YStateIndexedName(pattern, i), tracks[i].size);
+        // A track of no size could never be dragged open again.
+        if (ratio > 0.0)
+            tracks[i].size = ratio;
+    }
+}
+} // namespace
+
+bool YSplitter::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YPanel::StoreState(element);
+    StoreRatios(element, "row{0}", m_rows);
+    StoreRatios(element, "columns{0}", m_columns);
+    return true;
+}
+
+void YSplitter::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YPanel::RestoreState(element);
+    RestoreRatios(element, "row{0}", m_rows);
+    RestoreRatios(element, "columns{0}", m_columns);
 }

@@ -69,6 +69,10 @@ public:
     void HitTestBars(int32_t x, int32_t y, int32_t& columnBar, int32_t& rowBar, bool storeGrab);
 
     void LoadFromXml(YXMLItem& element) override;
+    // The ratios of the rows ("row0", ...) and columns ("columns0", ...) there are now; a
+    // restore lays nothing out.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     uint8_t GetResizeFlags() override;
     void UpdateVisibleRect() override;

@@ -8,6 +8,7 @@
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -58,6 +59,8 @@ void YZoomer::CreateChildren(int32_t orientation, uint8_t buttons)
         SetClientControl(scrollBar);
     }
     scrollBar->Flags().SetUseParentHelp(true);
+    // The zoomer's own state sets its bar and buttons.
+    scrollBar->Flags().SetEnableSaveState(false);
     scrollBar->onChange.AddHandler(this, &YZoomer::OnScrollBarChange);
     if ((buttons & ZoomDefaultButton) != 0)
         zoomDefaultButton = AddButton("ZoomDefault", YStdIconZoomDefault, &YZoomer::OnZoomDefault);
@@ -71,6 +74,7 @@ YButton* YZoomer::AddButton(const char* name, int32_t icon,
                             void (YZoomer::*handler)(const YOnClickParams&))
 {
     auto* button = new YButton(this, YString::FromAnsi(name), icon);
+    button->Flags().SetEnableSaveState(false);
     button->onButtonClick.AddHandler(this, handler);
     button->Flags().SetUseParentHelp(true);
     button->SetControlType(YControlTypeNoBackground);
@@ -251,4 +255,26 @@ void YZoomer::LoadFromXml(YXMLItem& element)
     CreateChildren((vertical & 0xFF) != 0 ? Vertical : Horizontal,
                    ZoomInButton | ZoomOutButton | ZoomDefaultButton);
     Update(false);
+}
+
+bool YZoomer::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YControl::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("mmin"), YStateDoubleText(rangeMinimum));
+    element.SetAttribute(YString::FromLiteral("mmax"), YStateDoubleText(rangeMaximum));
+    element.SetAttribute(YString::FromLiteral("pos"), YStateDoubleText(viewStart));
+    element.SetAttribute(YString::FromLiteral("pagesize"), YStateDoubleText(viewSize));
+    return true;
+}
+
+void YZoomer::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::RestoreState(element);
+    const double size = YReadStateDouble(element, YString::FromLiteral("pagesize"), viewSize);
+    const double start = YReadStateDouble(element, YString::FromLiteral("pos"), viewStart);
+    const double maximum = YReadStateDouble(element, YString::FromLiteral("mmax"), rangeMaximum);
+    const double minimum = YReadStateDouble(element, YString::FromLiteral("mmin"), rangeMinimum);
+    SetAll(minimum, maximum, start, size, false);
 }

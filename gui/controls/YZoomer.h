@@ -68,6 +68,10 @@ public:
                        void (YZoomer::*handler)(const YOnClickParams&));
 
     void LoadFromXml(YXMLItem& element) override;
+    // The range and the view as "mmin", "mmax", "pos" and "pagesize"; restored through
+    // SetAll without a change event.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
 
 private:
     void CreateChildren(int32_t orientation, uint8_t buttons);

@@ -13,6 +13,7 @@
 #include "gui/controls/YZoomer.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/fonts/YFont.h"
+#include "gui/graphs/YClipScope.h"
 #include "gui/graphs/YGraphLabels.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/kernels/YTextLayout.h"
@@ -25,30 +26,6 @@ namespace
 constexpr uint32_t DefaultOptions = YGraphEditor::XZoom | YGraphEditor::YZoom |
                                     YGraphEditor::BottomLabels | YGraphEditor::LeftLabels |
                                     YGraphEditor::AxisLines;
-
-YRectangle Intersect(const YRectangle& a, const YRectangle& b) noexcept
-{
-    return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                      std::min(a.bottom, b.bottom)};
-}
-
-// Restores the drawer's clip when the scope ends, also on the way out of an exception.
-class ClipScope
-{
-public:
-    ClipScope(YDrawer& drawer, const YRectangle& within)
-        : m_drawer(drawer), m_saved(drawer.GetClipRectangle())
-    {
-        drawer.SetClipRectangle(Intersect(m_saved, within));
-    }
-    ~ClipScope() { m_drawer.SetClipRectangle(m_saved); }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-private:
-    YDrawer& m_drawer;
-    YRectangle m_saved;
-};
 
 YColor WithAlpha(YColor colour, int32_t alpha, int32_t share)
 {
@@ -832,7 +809,7 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const YGraphPaintColors& colours)
         YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Horizontal, layout, 10, m_window[0],
                                m_window[1]);
-        ClipScope clip(drawer, YRectangle{m_plot.left, m_plot.top, m_plot.right, client.bottom});
+        YClipScope clip(drawer, YRectangle{m_plot.left, m_plot.top, m_plot.right, client.bottom});
         if (HasOption(BottomLabels))
             DrawLabels(drawer, layout, colours, -1);
         PaintRendererGrid(layout, subdivisions, colours, xGridPositions, vertical);
@@ -881,7 +858,7 @@ void YGraphEditor::PaintLeftAxis(YDrawer& drawer, const YGraphPaintColors& colou
         YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
-        ClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
+        YClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
         DrawLabels(drawer, layout, colours, YGraphLabels::RightCentre);
         PaintRendererGrid(layout, subdivisions, colours, yGridPositions, horizontal);
         return;
@@ -905,7 +882,7 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colo
         YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
-        ClipScope clip(drawer, YRectangle{m_plot.right, m_plot.top, client.right, m_plot.bottom});
+        YClipScope clip(drawer, YRectangle{m_plot.right, m_plot.top, client.right, m_plot.bottom});
         DrawLabels(drawer, layout, colours, YGraphLabels::LeftCentre);
         return;
     }

@@ -13,22 +13,7 @@ namespace YListBoxSupport
 void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t position,
                     int32_t page)
 {
-    const int64_t length = std::max<int64_t>(int64_t(maximum) - minimum + 1, 0);
-    const int64_t heldPage = std::clamp<int64_t>(page, 0, length);
-    int64_t at = std::min<int64_t>(position, int64_t(maximum) - heldPage + 1);
-    at = std::max<int64_t>(at, minimum);
-    {
-        YTreeLocker lock(&bar, YERWLock::Write);
-        bar.minimum = minimum;
-        bar.maximum = maximum;
-        bar.pageSize = static_cast<int32_t>(heldPage);
-        bar.position = static_cast<int32_t>(at);
-    }
-    const bool enable = heldPage < length;
-    if (bar.IsEnabled() != enable)
-        bar.Enable(enable);
-    else
-        bar.Invalidate();
+    bar.SetRange(minimum, maximum, position, page, false);
 }
 
 int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width)
@@ -36,13 +21,10 @@ int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t wid
     const auto* measuring = dynamic_cast<const YContentStyle*>(style);
     if (measuring == nullptr || content.IsNull())
         return 0;
-    // The content's own measuring has no width yet: the minimal height serves
-    // every width.
-    (void)width;
-    int32_t w = 0;
-    int32_t h = 0;
-    content.GetMinimalSize(*measuring, w, h);
-    return h;
+    // A width of 0 or less means the column has no width yet: the minimal height then.
+    if (width <= 0)
+        return content->GetMinimalHeight(content, *measuring);
+    return content->MeasureForWidth(content, *measuring, width, nullptr);
 }
 
 YContent MakeTextContent(const YString& text)
@@ -52,10 +34,8 @@ YContent MakeTextContent(const YString& text)
 
 void DrawContent(const YContent& content, YDrawer& drawer, const YRectangle& rectangle)
 {
-    // Contents cannot draw themselves yet; the rows show their frames only.
-    (void)content;
-    (void)drawer;
-    (void)rectangle;
+    if (!content.IsNull())
+        content->Draw(content, drawer, rectangle);
 }
 
 int32_t WheelSteps(int64_t delta) noexcept

@@ -233,6 +233,8 @@ YListBoxT<Items>::YListBoxT(YControl* parent, const YString& name) : YControl(pa
     scrollBar = new YScrollBar(this, "VScrollBar", true);
     YListBoxSupport::SetScrollRange(*scrollBar, 0, 100, 0, 10);
     scrollBar->step = 1;
+    // The items set the bar: its own stored range would be stale.
+    scrollBar->Flags().SetEnableSaveState(false);
     scrollBar->onChange.AddHandler(this, &YListBoxT::ScrollBarChanged);
     auto* side = new YLayoutRight(this);
     side->AddControl(scrollBar);

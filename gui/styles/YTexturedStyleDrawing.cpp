@@ -7,7 +7,7 @@
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/kernels/YDottedLineKernels.h"
 #include "gui/styles/YTexturedStyle.h"

@@ -1,5 +1,5 @@
 #include "gui/controls/YScrollBar.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/styles/YTexturedStyle.h"
 
 const YStyleCaption* YTexturedStyle::FindCaption(int32_t controlType, int32_t captionType) const

@@ -6,6 +6,7 @@
 #include "foundation/YEventsPending.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YWindow.h"
+#include "gui/state/YControlState.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
@@ -110,6 +111,7 @@ void YWindows::CreateGlobal(YWindowsModule* module, YStyle* style, YWindowSystem
     if (YWindowsInstance.load() != nullptr)
         return;
     YWindowsInstance.store(new YWindows(module, style, windowSystem));
+    YInstallStateFiles();
     if (module != nullptr)
         module->ownsWindows = true;
 }

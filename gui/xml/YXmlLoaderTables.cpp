@@ -9,8 +9,9 @@
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YSplitter.h"
 #include "gui/controls/YStatic.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -118,8 +119,13 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)
                                 { return new YScrollBar(p, {}, 2, 0, 100, 0, 10, 1); });
     RegisterControl<YTracker>("tracker", [](YControl* p) { return new YTracker(p, {}); });
+    RegisterControl<YRotator>("rotator", [](YControl* p) { return new YRotator(p, {}); });
+    RegisterControl<YKnob>("knob", [](YControl* p) { return new YKnob(p, {}); });
     RegisterControl<YZoomer>("zoomer", [](YControl* p) { return new YZoomer(p, {}); });
     RegisterControl<YSplitter>("splitter", [](YControl* p) { return new YSplitter(p, {}, false); });
+    RegisterControl<YSwitcher>("switcher", [](YControl* p) { return new YSwitcher(p, {}); });
+    RegisterControl<YGraphEditor>("grapheditor",
+                                  [](YControl* p) { return new YGraphEditor(p, {}); });
 
     for (const char* type : ValueTypes)
         RegisterValue(type);

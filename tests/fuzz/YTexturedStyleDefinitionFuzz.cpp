@@ -13,7 +13,7 @@
 #include "gui/controls/YControlValue.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "services/YMemoryStream.h"

@@ -6,6 +6,7 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YControl.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "services/YWindowsModule.h"
 #include "tests/gui/StyleTestSupport.h"
@@ -75,6 +76,8 @@ TEST(YWindows, CreatingTheGlobalManagerTwiceKeepsTheFirstAndTheModuleOwnsIt)
     }
     // The module deleted its manager, threads stopped and joined.
     EXPECT_EQ(YWindowsInstance.load(), nullptr);
+    // The manager let windows keep state files; the other tests keep none.
+    YControl::SetStateFileHooks(YControl::StateFileHooks{});
 }
 
 // A style that notes when the manager sets it up and when it goes.

@@ -610,8 +610,8 @@ TEST(CheckBoxes, LeaveTheStylesRoomAndReadTheirXml)
     EXPECT_EQ(box.GetState(), 1);
     EXPECT_EQ(Ascii(box.GetContent()->text), "Mute");
 
-    // The state file keeps the state; one without it gives the default state. A state
-    // outside the range read from it shows as off.
+    // The state file keeps the state; one without it gives the default state, and so does
+    // a state no box can show.
     YXMLItem stored(YString("state"));
     EXPECT_TRUE(box.StoreState(stored));
     box.SetState(0);
@@ -622,10 +622,11 @@ TEST(CheckBoxes, LeaveTheStylesRoomAndReadTheirXml)
     EXPECT_EQ(box.GetState(), 2);
     YXMLItem odd(YString("state"));
     odd.SetAttribute(YString("check"), YString("7"));
+    box.SetState(1);
     box.RestoreState(odd);
-    EXPECT_EQ(box.GetState(), 0);
+    EXPECT_EQ(box.GetState(), 2);
     box.Toggle();
-    EXPECT_EQ(box.GetState(), 1);
+    EXPECT_EQ(box.GetState(), 0);
     YEventProcessor::GetGlobal().ProcessPendingEvents();
 
     YButton toggle(nullptr, YString("toggle"), -1);

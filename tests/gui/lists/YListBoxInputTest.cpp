@@ -453,6 +453,34 @@ TEST_F(ListInput, SequencesPostTheirEventsAndChangeTheModel)
 
 // Enter that nobody listens to goes on to the window's default handling; with a
 // handler, or where it toggled a check, the list keeps it.
+// With its scroll bar shown the wheel scrolls the view through the bar, a notch at a
+// time each way, and leaves the selection where it was.
+TEST_F(ListInput, TheWheelScrollsTheView)
+{
+    YListBox& l = MakeList(12, YSize{120, 56});
+    l.SetCurrentIndex(1, false);
+    Settle();
+    events.Take();
+    ASSERT_TRUE(l.scrollBar->IsVisible());
+    ASSERT_EQ(l.firstVisible, 0);
+
+    Wheel(RowOf(1), -120);
+    const int32_t down = l.firstVisible;
+    EXPECT_GT(down, 0);
+    EXPECT_EQ(l.scrollBar->GetScrollPosition(), down);
+    EXPECT_EQ(l.current, 1);
+    EXPECT_EQ(events.Take(), "scroll");
+
+    Wheel(RowOf(down), 120);
+    EXPECT_EQ(l.firstVisible, 0);
+    EXPECT_EQ(l.scrollBar->GetScrollPosition(), 0);
+    EXPECT_EQ(l.current, 1);
+
+    // Past the top nothing moves.
+    Wheel(RowOf(0), 120);
+    EXPECT_EQ(l.firstVisible, 0);
+}
+
 TEST_F(ListInput, EnterWithoutHandlersGoesToTheDefaultHandling)
 {
     UnhandledEnter unhandled;

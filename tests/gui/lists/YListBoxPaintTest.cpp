@@ -146,6 +146,14 @@ TEST_F(ListPaint, TheTexturedStyleDrawsRowsAndCheckBoxes)
         const YRectangle plain = l.GetItemRect(0);
         EXPECT_NE(at(YPoint{selected.right - 3, (selected.top + selected.bottom) / 2}),
                   at(YPoint{plain.right - 3, (plain.top + plain.bottom) / 2}));
+        // The row's text is drawn: some pixel between the check box and the row's end
+        // differs from the plain row's background at its right edge.
+        const YColor background = at(YPoint{plain.right - 1, plain.top + 1});
+        int32_t inked = 0;
+        for (int32_t y = plain.top; y <= plain.bottom; ++y)
+            for (int32_t x = plain.left + 4 + 14; x < plain.right - 1; ++x)
+                inked += at(YPoint{x, y}) != background ? 1 : 0;
+        EXPECT_GT(inked, 0);
         WriteArtefact(shown,
                       measured ? "list-measured-textured.png" : "list-three-columns-textured.png");
     }

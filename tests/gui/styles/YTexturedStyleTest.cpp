@@ -12,7 +12,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
 #include "gui/drawing/YRenderer.h"

@@ -24,7 +24,7 @@
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YSplitter.h"
 #include "gui/controls/YStatic.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -227,10 +227,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 28);
+    EXPECT_EQ(loader.GetControlCount(), 32);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 28);
+    EXPECT_EQ(loader.GetControlCount(), 32);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -346,8 +346,17 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "
                       "0..100 at 0 page 10 step 1"},
         {"zoomer", "YZoomer type 0 tabstop 0 passive 0 document 0 minimal 0x0"},
+        {"grapheditor", "YGraphEditor type 4 tabstop 1 passive 0 document 0 minimal 0x0"},
         {"splitter", "YSplitter type 1 tabstop 0 passive 1 document 1 minimal 0x0"},
-        {"tracker", "YTracker type 9 tabstop 1 passive 0 document 0 minimal 0x0 no value"},
+        {"tracker", "YTracker type 9 tabstop 1 passive 0 document 0 minimal 0x0 no value text '' "
+                    "flags 24 ratio 100,0"},
+        {"rotator", "YRotator type 10 tabstop 1 passive 0 document 0 minimal 0x0 no value text '' "
+                    "flags 24 ratio 0,0"},
+        {"knob", "YKnob type 11 tabstop 1 passive 0 document 0 minimal 0x0 no value text '' "
+                 "flags 24 ratio 100,0"},
+        {"switcher",
+         "YSwitcher type 15 tabstop 1 passive 0 document 0 minimal 0x0 no value text '' "
+         "flags 24 ratio 100,0"},
         {"grid", "YLayoutGrid columns 1 rows 0"},
         {"top", "YLayoutTop direction 1"},
         {"left", "YLayoutLeft direction 0"},

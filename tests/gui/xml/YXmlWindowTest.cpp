@@ -9,7 +9,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YStatic.h"
-#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/images/YBitmap.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "services/YMLParser.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "equalizer/YEqualizerBase.h"
+#include "equalizer/YEqualizerFilterSet.h"
+#include "gui/graphs/YFunctionGraph.h"
+#include "gui/graphs/YGraph.h"
+
+// The equalizer's overall response, as a function type of a function graph: at every paint
+// it copies the latest published filter set (never waiting for the rebuild, the model or the
+// processing), and its value at x (log10 Hz) is the magnitude, in dB, that the processor
+// applies with that set in its mode, pass groups included.
+class EqShapeGraph : public YGraph
+{
+public:
+    explicit EqShapeGraph(YEqualizerBase* model);
+
+    // x log10 20 to log10 20000; y plus and minus the gain range.
+    void GetRanges(double& xmin, double& xmax, double& ymin, double& ymax) const override;
+    // Takes a new copy of the set; while a rebuild holds it, the previous copy stays and
+    // the editor is asked for one more repaint.
+    void Paint(YGraphEditor& editor, YDrawer& drawer) override;
+    // Copies the latest set; false, the previous copy kept, while a rebuild holds it.
+    bool TakeCopy();
+    // Never throws: a zero denominator gives an infinite or NaN value.
+    double GetValue(double x) const;
+
+    // The shown gain range in dB; the model's largest gain when null. Not owned.
+    const double* gainRange = nullptr;
+    const YEqualizerFilterSet& Copy() const noexcept { return *m_copy; }
+
+private:
+    YEqualizerBase* m_model;
+    std::unique_ptr<YEqualizerFilterSet> m_copy;
+};
+
+using YEqualizerCurveGraph = YFunctionGraphT<EqShapeGraph>;
+
+// The product of |H|^2 of the sections at the angle w = 2 pi f / fs.
+double YSectionsSquaredMagnitude(const YAudioFilters::Filter<double>* sections, int32_t count,
+                                 double cosine, double sine, double cosine2, double sine2);
+// What the processor applies with the set at the frequency, as a factor.
+double YEqualizerAppliedMagnitude(const YEqualizerFilterSet& set, double frequency);

@@ -1,0 +1,253 @@
+#include "gui/controls/YParameterControls.h"
+
+#include "foundation/YFormat.h"
+#include "foundation/YObject.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YSelector.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "plugin/YPluginParameterRecord.h"
+#include "values/YValueList.h"
+#include "values/YValueNumber.h"
+#include "values/YValueScale.h"
+
+namespace
+{
+using DoubleValue = YValueNumber<double, double, 0, 0>;
+using IntValue = YValueNumber<int, int, 1, 0>;
+using ListValue = YValueList<const char*, const char* const*, int>;
+
+// The record a value's display-text function formats through.
+class RecordContext : public YObject
+{
+public:
+    explicit RecordContext(YPluginParameterRecord* record) : record(record) {}
+    YPluginParameterRecord* record;
+};
+
+YControl* NumberControl(YControl* parent, const YString& name, YValue* value, int32_t kind,
+                        const YString& caption, bool* needsLabel)
+{
+    switch (kind)
+    {
+    case 0:
+        return new YTracker(parent, name, value, true);
+    case 1:
+    {
+        auto* knob = new YKnob(parent, name, value, true);
+        knob->SetCaption(YContent::FromText(caption, 24));
+        *needsLabel = false;
+        return knob;
+    }
+    case 2:
+        return new YValueButton(parent, name, value, true);
+    default:
+        delete value;
+        return nullptr;
+    }
+}
+
+// The text of a number of the record: through its formatter, else its units format, else
+// plainly; the record's value is put back afterwards.
+template <class T>
+YString NumberText(YPluginParameterRecord& record, T& field, T number, const YString& plain)
+{
+    if (record.textCallback != nullptr)
+    {
+        const T kept = field;
+        field = number;
+        YString text;
+        record.textCallback(text, &record, YString());
+        field = kept;
+        return text;
+    }
+    if (record.format.IsEmpty())
+        return plain;
+    YFormat format(record.format);
+    if constexpr (std::is_same_v<T, double>)
+        format.ArgDouble(number);
+    else
+        format.ArgInteger(number);
+    return format.ToString();
+}
+
+template <class T>
+void SetRangeHelp(YControl& control, YPluginParameterRecord& record, T& field, T minimum, T maximum,
+                  T defaultValue, YString (*plain)(T))
+{
+    if (record.help.IsEmpty())
+        return;
+    YString help = record.help;
+    help.Append(YFormat(YString("<p><range>Range: {0} to {1}, default {2}</range>"))
+                    .Arg(NumberText(record, field, minimum, plain(minimum)))
+                    .Arg(NumberText(record, field, maximum, plain(maximum)))
+                    .Arg(NumberText(record, field, defaultValue, plain(defaultValue)))
+                    .ToString());
+    control.SetHelp(help);
+}
+} // namespace
+
+YString YParameterDisplayText(YValue& value, const YString& text)
+{
+    auto* context = dynamic_cast<RecordContext*>(value.GetContext());
+    YString answer;
+    if (context != nullptr && context->record->textCallback != nullptr)
+        context->record->textCallback(answer, context->record, text);
+    return answer;
+}
+
+YControl* YCreateParameterControl(YPluginParameterRecord& record, YControl* parent,
+                                  YValue** valueOut, bool* needsLabelOut, int32_t kind)
+{
+    bool needsLabel = true;
+    YValue* made = nullptr;
+    YControl* control = nullptr;
+    switch (record.type)
+    {
+    case YPluginParameterType::Float:
+    {
+        YPluginFloatValue& f = record.floating;
+        auto* number = new DoubleValue(DoubleValue::Reference::Bind(f.value), f.minimum, f.maximum);
+        const double span = f.maximum - f.minimum;
+        double inc = span * 0.0005;
+        double maxInc = span * 0.005 > inc ? span * 0.005 : inc;
+        if ((number->GetMax() - number->GetMin()) * 0.01 < inc)
+        {
+            inc = (number->GetMax() - number->GetMin()) * 0.01;
+            maxInc = inc * 10;
+        }
+        number->SetInc(inc);
+        number->SetMaxInc(maxInc);
+        number->SetDefaultValue(f.defaultValue);
+        if (!record.format.IsEmpty())
+            number->SetDisplayFormat(record.format);
+        made = number;
+        YValue* shown = number;
+        if (f.scale == YPluginFloatValue::Square)
+            shown = new YValueScaleSqr(number, true);
+        else if (f.scale == YPluginFloatValue::FourthPower)
+            shown = new YValueScalePower<4>(number, true);
+        control = NumberControl(parent, record.key, shown, kind, record.name, &needsLabel);
+        if (control == nullptr)
+            made = nullptr;
+        else
+            SetRangeHelp<double>(*control, record, f.value, f.minimum, f.maximum, f.defaultValue,
+                                 [](double v) { return YString::FromDouble(v, 6); });
+        break;
+    }
+    case YPluginParameterType::Integer:
+    {
+        YPluginIntegerValue& n = record.integer;
+        auto* number = new IntValue(IntValue::Reference::Bind(n.value), n.minimum, n.maximum);
+        number->SetDefaultValue(n.defaultValue);
+        if (!record.format.IsEmpty())
+            number->SetDisplayFormat(record.format);
+        made = number;
+        if ((record.editorFlags & YPluginParameterRecord::EditorSwitcher) != 0)
+            control = new YSwitcher(parent, record.key, number, true);
+        else
+            control = NumberControl(parent, record.key, number, kind, record.name, &needsLabel);
+        if (control == nullptr)
+            made = nullptr;
+        else
+            SetRangeHelp<int32_t>(*control, record, n.value, n.minimum, n.maximum, n.defaultValue,
+                                  [](int32_t v) { return YString::FromInteger(v); });
+        break;
+    }
+    case YPluginParameterType::Enumeration:
+    {
+        YPluginEnumerationValue& e = record.enumeration;
+        auto* list = new ListValue(ListValue::Reference::Bind(e.valueIndex), e.items, e.itemCount);
+        list->SetDefaultValue(e.defaultIndex);
+        made = list;
+        if (e.secondByte == 0)
+            control = new YSwitcher(parent, record.key, list, true);
+        else
+        {
+            auto* selector = new YSelector(parent, record.key, list, true);
+            selector->SetOption(YSelector::GradientSelection, true);
+            selector->SetMinimalClientSize(YSize{selector->GetMinimalClientSize().width, 24});
+            control = selector;
+        }
+        control->SetHelp(record.help);
+        break;
+    }
+    case YPluginParameterType::OnOff:
+    {
+        needsLabel = false;
+        const YContent caption = YContent::FromText(record.name, 24);
+        if ((record.editorFlags & YPluginParameterRecord::EditorButton) == 0)
+            control = new YCheckBox(parent, record.key, caption,
+                                    YValueHolder<int8_t>::Bound(&record.onOff.value));
+        else
+        {
+            auto* button = new YButton(parent, record.key, caption);
+            button->Flags().Byte(10) |= YButton::Switchable;
+            button->SetSwitched(YValueHolder<bool>(record.onOff.value != 0));
+            control = button;
+        }
+        control->SetHelp(record.help);
+        break;
+    }
+    case YPluginParameterType::Text:
+        control = new YEdit(parent, record.key, record.text, true);
+        control->SetHelp(record.help);
+        break;
+    default:
+        break;
+    }
+    if (made != nullptr && record.textCallback != nullptr)
+        made->SetDisplayTextFunction(&YParameterDisplayText, new RecordContext(&record),
+                                     YStorable::OwnedAttachment);
+    if (valueOut != nullptr)
+        *valueOut = made;
+    if (needsLabelOut != nullptr)
+        *needsLabelOut = needsLabel;
+    return control;
+}
+
+YControl* YAddValueControl(YControl* container, int32_t kind, const YContent& label,
+                           const YString& name, YValue* value, bool ownsValue)
+{
+    switch (kind)
+    {
+    case 0:
+    case 2:
+    {
+        YControl* control =
+            kind == 0 ? static_cast<YControl*>(new YTracker(container, name, value, ownsValue))
+                      : new YValueButton(container, name, value, ownsValue);
+        container->AddLabel(label, control);
+        return control;
+    }
+    case 1:
+    {
+        auto* knob = new YKnob(container, name, value, ownsValue);
+        knob->SetCaption(label);
+        const YList<YLayout*>& layouts = container->GetLayouts();
+        YLayout* layout =
+            layouts.IsEmpty() ? new YLayoutGrid(container, 2, 0) : layouts[layouts.Count() - 1];
+        layout->AddControl(knob);
+        knob->SetLayoutSpace((knob->GetLayoutSpace() & ~0xFFFF) | 2);
+        if (auto* grid = dynamic_cast<YLayoutGrid*>(layout))
+            grid->Skip(1);
+        return knob;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+YControl* YAddLabeledValueControl(YControl* container, int32_t kind, const YContent& label,
+                                  const YString& name, YValue* value, bool ownsValue)
+{
+    if (kind < 0 || kind > 2)
+        return nullptr;
+    YControl* control =
+        kind == 2 ? static_cast<YControl*>(new YValueButton(container, name, value, ownsValue))
+                  : new YTracker(container, name, value, ownsValue);
+    container->AddLabel(label, control);
+    return control;
+}

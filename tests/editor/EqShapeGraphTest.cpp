@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "editor/equalizer/EqShapeGraph.h"
+#include "equalizer/YHeldLock.h"
+#include "foundation/YSynchronizer.h"
+#include "tests/editor/CurveTestSupport.h"
+#include "tests/equalizer/EqualizerTestSupport.h"
+
+namespace
+{
+using namespace yeqtest;
+
+TEST(EqualizerCurve, IsTheMagnitudeTheProcessorAppliesInEveryMode)
+{
+    struct Case
+    {
+        int32_t mode;
+        double dryWet;
+        int32_t upsampling;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, 1.0, 1, 0.02}, {1, 1.0, 1, 0.02}, {1, 0.6, 1, 0.02},
+        {1, 1.0, 2, 0.02}, {2, 1.0, 1, 0.1},  {2, 0.5, 1, 0.1},
+    };
+    const int32_t length = 1 << 17;
+    for (const Case& c : cases)
+    {
+        EqualizerEffect effect(Rate);
+        effect.equalizer.upsamplingFactor = c.upsampling;
+        effect.Prepare(c.mode, c.dryWet);
+        SetEightBands(effect);
+        EqShapeGraph curve(&effect.equalizer);
+        ASSERT_TRUE(curve.TakeCopy());
+        EXPECT_TRUE(curve.Copy().highPassActive);
+        EXPECT_TRUE(curve.Copy().lowPassActive);
+        EXPECT_EQ(curve.Copy().magnitudes, nullptr);
+        const std::vector<double> measured = MeasuredDb(effect, length);
+        // The frequencies of the columns of a 560-pixel plot, each at its nearest bin.
+        int32_t compared = 0;
+        for (int32_t column = 0; column < 560; ++column)
+        {
+            const double x = YEqualizerBase::MinFrequencyLog +
+                             (YEqualizerBase::MaxFrequencyLog - YEqualizerBase::MinFrequencyLog) *
+                                 column / 559.0;
+            const auto bin = static_cast<size_t>(std::lround(std::pow(10.0, x) * length / Rate));
+            if (measured[bin] < -60.0)
+                continue;
+            const double f = Rate * static_cast<double>(bin) / length;
+            EXPECT_NEAR(curve.GetValue(std::log10(f)), measured[bin], c.tolerance)
+                << "mode " << c.mode << " dry/wet " << c.dryWet << " x" << c.upsampling << " at "
+                << f << " Hz";
+            ++compared;
+        }
+        EXPECT_GT(compared, 500);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(EqualizerCurve, FlatWithoutBandsDryWetPeakAndGainRange)
+{
+    EqualizerEffect effect(Rate);
+    effect.Prepare(2, 0.5);
+    effect.ClearBands();
+    EqShapeGraph curve(&effect.equalizer);
+    ASSERT_TRUE(curve.TakeCopy());
+    for (const double f : {20.0, 1000.0, 19000.0})
+        EXPECT_NEAR(curve.GetValue(std::log10(f)), 0.0, 1e-12) << f;
+    // A +12 dB peak at dry/wet 0.5 in the FFT mode: 20 log10(0.5 x 10^(12/20) + 0.5).
+    effect.SetBand(3, MakeBand(FilterType::Peak, 1000.0, 12.0, 1.0));
+    ASSERT_TRUE(curve.TakeCopy());
+    EXPECT_NEAR(curve.GetValue(3.0), 20.0 * std::log10(0.5 * std::pow(10.0, 0.6) + 0.5), 1e-6);
+    EXPECT_NEAR(curve.GetValue(3.0), 7.9, 0.05);
+
+    struct Range
+    {
+        const double* pointer;
+        double expected;
+    };
+    const double twelve = 12.0;
+    for (const Range& r : {Range{nullptr, YEqualizerBase::MaxGain}, Range{&twelve, 12.0}})
+    {
+        curve.gainRange = r.pointer;
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        curve.GetRanges(xmin, xmax, ymin, ymax);
+        EXPECT_DOUBLE_EQ(xmin, std::log10(20.0));
+        EXPECT_DOUBLE_EQ(xmax, std::log10(20000.0));
+        EXPECT_EQ(ymin, -r.expected);
+        EXPECT_EQ(ymax, r.expected);
+    }
+}
+
+TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
+{
+    EqualizerEffect effect(Rate);
+    effect.Prepare(0);
+    effect.ClearBands();
+    EqShapeGraph curve(&effect.equalizer);
+    ASSERT_TRUE(curve.TakeCopy());
+    {
+        YSynchronizerLocker locked(effect.equalizer.modelLock);
+        effect.equalizer.bands[0]->y = 9.0;
+        effect.equalizer.bands[0]->enabled = true;
+    }
+    std::atomic<bool> held{false}, release{false};
+    // Another thread holds the processing lock and the model lock, as a state load does.
+    std::thread holder(
+        [&]
+        {
+            YHeldLock processing(effect.equalizer.processingLock, YSynchronizer::Infinite);
+            YHeldLock model(effect.equalizer.modelLock, YSynchronizer::Infinite);
+            held = true;
+            for (int32_t i = 0; i < 500 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    while (!held)
+        std::this_thread::yield();
+    // A rebuild on a third thread takes the rebuild lock and waits for the model.
+    std::thread rebuilder([&] { effect.equalizer.UpdateFilters(); });
+    bool refused = false;
+    for (int32_t i = 0; i < 2000 && !refused; ++i)
+    {
+        refused = !curve.TakeCopy();
+        if (!refused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(refused);
+    for (int32_t paint = 0; paint < 10; ++paint)
+    {
+        curve.TakeCopy();
+        EXPECT_NEAR(curve.GetValue(3.0), 0.0, 1e-12) << paint;
+    }
+    // The locks were never waited for: the holder still holds them.
+    EXPECT_FALSE(release.load());
+    release = true;
+    holder.join();
+    rebuilder.join();
+    ASSERT_TRUE(curve.TakeCopy());
+    EXPECT_GT(curve.Copy().main.count, 0);
+}
+} // namespace

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/YEventTarget.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/controls/YZoomer.h"
+#include "platform/YWinConstants.h"
+#include "tests/gui/state/StateTestSupport.h"
+
+namespace
+{
+
+// Counts the change notifications of the controls it watches.
+struct ChangeCounter : YEventTarget
+{
+    void Changed(const YOnNotifyParams&) { ++count; }
+    int32_t count = 0;
+};
+
+// The process's numbers read with a decimal comma for a scope, as some hosts set them; false
+// when the machine has no such locale.
+class CommaLocale
+{
+public:
+    CommaLocale() : m_saved(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr)
+            {
+                active = true;
+                break;
+            }
+        }
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    bool active = false;
+
+private:
+    std::string m_saved;
+};
+
+// The scroll bar reads its page, position, maximum and minimum and gives them to SetRange:
+// the position held so that the page fits, a page as long as the range disables the bar.
+TEST_F(StateTest, AScrollBarRestoresItsRangeHeldBySetRange)
+{
+    LiveWindow window(&style, YSize{300, 200});
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> stored;
+        int32_t minimum, maximum, position, page;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"a position past the last page",
+         {"mmin", "0", "mmax", "99", "pos", "95", "pagesize", "10"},
+         0,
+         99,
+         90,
+         10,
+         true},
+        {"a page as long as the range",
+         {"mmin", "0", "mmax", "99", "pos", "0", "pagesize", "100"},
+         0,
+         99,
+         0,
+         100,
+         false},
+        {"nothing stored", {}, 5, 50, 20, 10, true},
+        {"text for numbers",
+         {"mmin", "x", "mmax", "12y", "pos", "-3", "pagesize", "4"},
+         0,
+         12,
+         0,
+         4,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YScrollBar bar(&window, "bar", 2, 5, 50, 20, 10, 1);
+        ChangeCounter changes;
+        bar.onChange.AddHandler(&changes, &ChangeCounter::Changed);
+        YXMLItem element("bar");
+        SetAttributes(element, c.stored);
+        bar.RestoreState(element);
+        EXPECT_EQ(bar.GetMinimum(), c.minimum);
+        EXPECT_EQ(bar.GetMaximum(), c.maximum);
+        EXPECT_EQ(bar.GetScrollPosition(), c.position);
+        EXPECT_EQ(bar.GetPageSize(), c.page);
+        EXPECT_EQ(bar.IsEnabled(), c.enabled);
+        YEventProcessor::GetGlobal().ProcessPendingEvents();
+        EXPECT_EQ(changes.count, 0);
+        YXMLItem stored("bar");
+        EXPECT_TRUE(bar.StoreState(stored));
+        EXPECT_EQ(AttributesOf(stored),
+                  "mmax=" + std::to_string(c.maximum) + " mmin=" + std::to_string(c.minimum) +
+                      " pagesize=" + std::to_string(c.page) + " pos=" + std::to_string(c.position));
+    }
+}
+
+// Zoomers and splitters keep numbers with twelve digits and read them in any process
+// locale; an absent number reads as the current one with six decimals, a splitter track of
+// no size keeps its size, and only the tracks there are now are read.
+TEST_F(StateTest, ZoomersAndSplittersKeepTheirNumbersInEveryLocale)
+{
+    LiveWindow window(&style, YSize{300, 200});
+    for (const bool comma : {false, true})
+    {
+        SCOPED_TRACE(comma ? "comma locale" : "C locale");
+        std::optional<CommaLocale> locale;
+        if (comma && !locale.emplace().active)
+            GTEST_SKIP() << "no locale with a decimal comma on this machine";
+
+        YZoomer zoomer(&window, "zoomer", 1, 0.0, 10.0, YZoomer::ZoomInButton, 0.01);
+        zoomer.SetAll(0.0, 10.0, 1.1234567891, 2.5, false);
+        YXMLItem stored("zoomer");
+        EXPECT_TRUE(zoomer.StoreState(stored));
+        EXPECT_EQ(AttributesOf(stored), "mmax=10 mmin=0 pagesize=2.5 pos=1.1234567891");
+        zoomer.SetAll(0.0, 10.0, 4.0, 1.0, false);
+        zoomer.RestoreState(stored);
+        EXPECT_DOUBLE_EQ(zoomer.viewStart, 1.1234567891);
+        EXPECT_DOUBLE_EQ(zoomer.viewSize, 2.5);
+        YXMLItem empty("zoomer");
+        zoomer.RestoreState(empty);
+        EXPECT_DOUBLE_EQ(zoomer.viewStart, 1.123457) << "six decimals";
+        YXMLItem odd("zoomer");
+        SetAttributes(odd, {"mmin", "0.5", "mmax", "nan", "pos", "inf", "pagesize", "0,25"});
+        zoomer.RestoreState(odd);
+        EXPECT_TRUE(std::isfinite(zoomer.viewStart) && std::isfinite(zoomer.rangeMaximum));
+        EXPECT_EQ(zoomer.rangeMinimum, 0.5);
+
+        YSplitter splitter(&window, "split", false);
+        splitter.SetDimensions(YSize{1, 3});
+        splitter.GetRows()[2].size = 1.0 / 3.0;
+        YXMLItem ratios("split");
+        EXPECT_TRUE(splitter.StoreState(ratios));
+        EXPECT_EQ(AttributesOf(ratios), "columns0=100 row0=100 row1=100 row2=0.333333333333");
+        SetAttributes(ratios,
+                      {"row0", "0.5", "row1", "0", "row2", "-4", "row5", "7", "columns0", "2.25"});
+        splitter.RestoreState(ratios);
+        ASSERT_EQ(splitter.GetRows().Count(), 3);
+        EXPECT_EQ(splitter.GetRows()[0].size, 0.5);
+        EXPECT_EQ(splitter.GetRows()[1].size, 100.0) << "a ratio of 0 keeps the track";
+        EXPECT_DOUBLE_EQ(splitter.GetRows()[2].size, 1.0 / 3.0);
+        EXPECT_EQ(splitter.GetColumns()[0].size, 2.25);
+    }
+}
+
+// Check boxes keep their state always; absent or impossible, the default state comes back,
+// not the current one. Toggle buttons and radio members keep "switched": a stored "0"
+// leaves a radio group alone. Plain buttons keep nothing.
+TEST_F(StateTest, CheckBoxesAndButtonsKeepTheirSwitchedState)
+{
+    LiveWindow window(&style, YSize{300, 200});
+    YCheckBox box(&window, "box");
+    box.SetThreeState(true);
+    YXMLItem defaults("box");
+    SetAttributes(defaults, {"default", "1"});
+    box.LoadFromXml(defaults);
+    struct Case
+    {
+        const char* stored; // null: absent
+        int32_t state;
+    };
+    for (const Case& c :
+         {Case{"2", 2}, Case{nullptr, 1}, Case{"7", 1}, Case{"-1", 1}, Case{"0", 0}, Case{"1x", 1}})
+    {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "absent");
+        box.SetState(c.state == 2 ? 0 : 2);
+        YXMLItem element("box");
+        if (c.stored != nullptr)
+            element.SetAttribute("check", YString::FromAnsi(c.stored));
+        box.RestoreState(element);
+        EXPECT_EQ(box.GetState(), c.state);
+    }
+
+    int32_t group = 0;
+    YButton a(&window, "a", -1), b(&window, "b", -1), c(&window, "c", -1);
+    a.SetGroup(&group, 0, &b);
+    b.SetGroup(&group, 1, &c);
+    c.SetGroup(&group, 2, &a);
+    YXMLItem on("b");
+    on.SetAttribute("switched", "1");
+    b.RestoreState(on);
+    EXPECT_EQ(group, 1);
+    YXMLItem off("b");
+    off.SetAttribute("switched", "0");
+    b.RestoreState(off);
+    c.RestoreState(off);
+    EXPECT_EQ(group, 1) << "a stored 0 leaves the group";
+    YXMLItem member("c");
+    EXPECT_TRUE(c.StoreState(member));
+    EXPECT_EQ(AttributesOf(member), "switched=0");
+
+    YButton toggle(&window, "toggle", -1);
+    toggle.SetSwitchable(true);
+    YXMLItem none("toggle");
+    toggle.Switch(true);
+    toggle.RestoreState(none);
+    EXPECT_TRUE(toggle.IsSwitched()) << "absent: the current state";
+    toggle.RestoreState(off);
+    EXPECT_FALSE(toggle.IsSwitched());
+
+    YButton plain(&window, "plain", -1);
+    YXMLItem nothing("plain");
+    EXPECT_FALSE(plain.StoreState(nothing));
+    EXPECT_EQ(AttributesOf(nothing), "");
+}
+
+// An edit keeps its text; a restore calls the change handlers, also without a text. A
+// shorter text than the cursor, the selection and the lines were made for leaves them
+// within it, so that keys, a click and a paint afterwards stay inside the text.
+TEST_F(StateTest, AnEditTakesItsTextAndKeepsCursorAndSelectionWithinIt)
+{
+    LiveWindow window(&style, YSize{300, 200});
+    window.Flags().SetAutoSaveState(false);
+    YEdit single(&window, "single", "a fairly long line of text");
+    YMultiLineEdit multi(&window, "multi", "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight");
+    single.SetPositionInParent(YPoint{10, 10});
+    single.StoreSize(YSize{200, 24});
+    multi.SetPositionInParent(YPoint{10, 40});
+    multi.StoreSize(YSize{200, 60});
+    single.SetMaxLength(5);
+    window.Open(YPoint{100, 100});
+    Settle();
+
+    ChangeCounter changes;
+    single.onChange.AddHandler(&changes, &ChangeCounter::Changed);
+    YXMLItem stored("single");
+    EXPECT_TRUE(single.StoreState(stored));
+    EXPECT_EQ(AttributesOf(stored), "text=a fai");
+    YXMLItem none("single");
+    single.RestoreState(none);
+    EXPECT_EQ(changes.count, 1) << "called also without a text";
+    EXPECT_EQ(Ascii(single.GetText()), "a fai");
+    YXMLItem longer("single");
+    longer.SetAttribute("text", "abcdefghij");
+    single.RestoreState(longer);
+    EXPECT_EQ(Ascii(single.GetText()), "abcde") << "cut to the maximum length";
+
+    multi.SetCursorPos(multi.GetText().Length());
+    multi.SetSelection(30, 38);
+    multi.EnsureCursorVisible();
+    YXMLItem shorter("multi");
+    shorter.SetAttribute("text", "ab\ncd");
+    multi.RestoreState(shorter);
+    EXPECT_EQ(Ascii(multi.GetText()), "ab\ncd");
+    EXPECT_LE(multi.GetCursorPos(), 5);
+    EXPECT_LE(multi.GetSelectionEnd(), 5);
+    EXPECT_LE(multi.GetSelectionAnchor(), 5);
+    size_t covered = 0;
+    for (const auto& line : multi.GetLines())
+        covered = std::max(covered, size_t(line.start + line.length));
+    EXPECT_LE(covered, 5u) << "the lines were split again";
+
+    multi.SetFocus();
+    Settle();
+    for (const uint32_t key :
+         {uint32_t(ywin::VK_END), uint32_t(ywin::VK_LEFT), uint32_t(ywin::VK_DOWN),
+          uint32_t(ywin::VK_BACK), uint32_t(ywin::VK_DELETE)})
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+    }
+    backend->Char(u'x');
+    backend->MouseMove(YPoint{100 + 10 + 150, 100 + 40 + 50});
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    Settle();
+    YBitmap shown;
+    Shot(window, shown);
+    EXPECT_LE(multi.GetCursorPos(), multi.GetText().Length());
+    EXPECT_NE(Ascii(multi.GetText()).find('x'), std::string::npos) << "the typing reached it";
+}
+
+} // namespace
