@@ -668,6 +668,13 @@ YContent YContent::FromTextAndTintedImage(const YString& text, const YContentBit
     return content;
 }
 
+YContent YContent::FromTextAndStdIcon(const YString& text, int32_t icon)
+{
+    YContent content = FromText(text, 24);
+    content.MakePrivate().SetStdIcon(icon);
+    return content;
+}
+
 YString YContent::GetText() const
 {
     return m_block != nullptr ? m_block->data.GetText(*this) : YString();

@@ -211,6 +211,8 @@ public:
                                       int32_t position);
     static YContent FromTextAndTintedImage(const YString& text, const YContentBitmap* mask,
                                            int32_t tint, int32_t position);
+    // A one-line text (flags 24) with a standard icon at its left, as buttons show them.
+    static YContent FromTextAndStdIcon(const YString& text, int32_t icon);
     // A fresh content with the defaults.
     static YContent Create();
 

@@ -56,7 +56,7 @@ YRenderer_YBitmap* YRendererOf(YStyle* style)
 // --- YTreeLocker ---
 
 YTreeLocker::YTreeLocker(const YControl* control, uint32_t mode)
-    : m_locker(control->FindTreeLock(), mode)
+    : m_lock(control->m_root->m_treeLock), m_locker(m_lock.get(), mode)
 {
     // Trees belong to the GUI thread; other threads post to it.
     assert(YIsGUIThread());
@@ -83,7 +83,7 @@ YControl::~YControl() noexcept
 
 void YControl::MakeTreeLock()
 {
-    m_treeLock = std::make_unique<YERWLock>();
+    m_treeLock = std::make_shared<YERWLock>();
     m_isWindow = true;
 }
 

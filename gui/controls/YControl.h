@@ -903,7 +903,10 @@ private:
         int32_t width = 0;
         int32_t height = 0;
     } m_dragRect;
-    std::unique_ptr<YERWLock> m_treeLock;
+    friend class YTreeLocker;
+    // Shared with the lockers that hold it, so a window deleted by a handler run under its
+    // own lock leaves the lock to be released by them.
+    std::shared_ptr<YERWLock> m_treeLock;
     YBitmap* m_backgroundBitmap = nullptr;
     bool m_windowFrame = false;
     bool m_inverted = false;
@@ -925,6 +928,8 @@ public:
     YTreeLocker& operator=(const YTreeLocker&) = delete;
 
 private:
+    // Keeps the lock alive until it is released, even when the window goes meanwhile.
+    std::shared_ptr<YERWLock> m_lock;
     YSynchronizationLocker m_locker;
 };
 

@@ -5,8 +5,8 @@
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YStatic.h"
+#include "gui/dialogs/YForcedCursorSuspender.h"
 #include "gui/layouts/YLayoutSide.h"
-#include "gui/windowsystem/YWindows.h"
 
 namespace
 {
@@ -74,22 +74,7 @@ YMessageDialogWindow::YMessageDialogWindow(YControl* owner, const YString& capti
 void YMessageDialogWindow::ShowMessage(const YContent& text, YControl* owner,
                                        const YString& caption)
 {
-    YWindows* manager = YWindows::GetGlobal();
-    const int32_t forced = manager != nullptr ? manager->GetForcedCursor() : -1;
-    if (manager != nullptr)
-        manager->SetForcedCursor(-1);
-    // The forced cursor comes back however the window ends.
-    struct Restore
-    {
-        YWindows* manager;
-        int32_t forced;
-        ~Restore()
-        {
-            if (manager != nullptr)
-                manager->SetForcedCursor(forced);
-        }
-    } restore{manager, forced};
-
+    YForcedCursorSuspender suspender;
     const YString shownCaption =
         caption.IsEmpty() ? YTranslate(YString::FromLiteral("Information")) : caption;
     YMessageDialogWindow window(owner, shownCaption, text, YContent::FromStdBitmap(2, 0), 1, 0);

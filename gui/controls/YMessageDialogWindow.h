@@ -27,6 +27,17 @@ public:
     // Shows an information message with one confirming button and returns when it has
     // closed; an empty caption shows "Information". No cursor is forced meanwhile.
     static void ShowMessage(const YContent& text, YControl* owner, const YString& caption);
+    // Shows a failure with one "Close" button and returns when it has closed; an empty
+    // caption shows "Error". No cursor is forced meanwhile.
+    static void ShowError(const YContent& text, YControl* owner, const YString& caption);
+    // Asks a yes-or-no question; true only when "Yes" ended it. Yes or No is the default
+    // and focused button; Escape does not close it. An empty caption shows "Question".
+    static bool AskQuestion(const YContent& text, YControl* owner, bool yesDefault,
+                            const YString& caption);
+
+    // Modal values of the question's buttons.
+    static constexpr int32_t ResultYes = 3;
+    static constexpr int32_t ResultNo = 4;
 
     YStatic* GetInfoStatic() const noexcept { return m_infoStatic; }
     YStatic* GetImageStatic() const noexcept { return m_imageStatic; }

@@ -14,58 +14,19 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
 
 namespace
 {
-// The flat style at one pixel a style unit.
-class UnitStyle : public FlatStyle
+using Dialogs = DialogTest;
+
+std::vector<std::string> Names(const YList<YControl*>& controls)
 {
-public:
-    int32_t ScaleX(int32_t value) override { return value; }
-    int32_t ScaleY(int32_t value) override { return value; }
-};
-
-class Dialogs : public LiveTest
-{
-protected:
-    Dialogs() : owner(&unit, YSize{300, 200}, "Owner") {}
-
-    void Run()
-    {
-        do
-            Settle();
-        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
-               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
-    }
-    // A left click in the middle of the control, as the user makes it; run at once, or
-    // left to the loop that runs (a dialog's).
-    void ClickOn(YControl& control, bool run = true)
-    {
-        backend->Advance(1000); // no double click with an earlier press
-        const YPoint at = control.GetPositionInWindow();
-        const YSize size = control.GetCurrentSize();
-        const YPoint window = control.GetRoot()->GetPosition();
-        const YPoint screen{window.x + at.x + size.width / 2, window.y + at.y + size.height / 2};
-        backend->MouseMove(screen);
-        backend->ButtonDown(ywin::Button::Left);
-        if (run)
-            Run();
-        backend->MouseMove(screen);
-        backend->ButtonUp(ywin::Button::Left);
-        if (run)
-            Run();
-    }
-    static std::vector<std::string> Names(const YList<YControl*>& controls)
-    {
-        std::vector<std::string> names;
-        for (int32_t i = 0; i < controls.Count(); ++i)
-            names.push_back(Ascii(controls[i]->GetName()));
-        return names;
-    }
-
-    UnitStyle unit;
-    LiveWindow owner;
-};
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < controls.Count(); ++i)
+        names.push_back(Ascii(controls[i]->GetName()));
+    return names;
+}
 
 TEST_F(Dialogs, TheMessageWindowIsBuiltAroundItsTextIconAndButtons)
 {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/YContent.h"
+#include "gui/controls/YWindow.h"
+
+class YButton;
+class YContainer;
+class YProgressBar;
+class YStatic;
+
+// The small caption-less window a long operation on the GUI thread shows while it works:
+// a dark header with the caption, up to four nested levels (a text and a bar each), the
+// elapsed, estimated and remaining times and, when the operation may be cancelled, a
+// Cancel button. Every update refreshes the bars and, at most every 100 ms of the
+// platform's millisecond clock, paints the window and pumps the GUI's messages once, so
+// that the window paints and Cancel works. Cancelling only raises a flag after the user
+// confirms; the next update (or CheckCancelled) throws "Processing has been cancelled.".
+// The window never closes itself: the caller destroys it.
+class YProgressWindow : public YWindow
+{
+public:
+    static constexpr int32_t MaxLevels = 4;
+    // Updates closer together than this pump no messages.
+    static constexpr uint32_t PumpInterval = 100;
+    static constexpr int32_t StatisticsInterval = 1000;
+
+    // All levels get the range; level 0 shows the text and starts at the value. The count
+    // is held to 1..4; an empty caption shows "Wait please...".
+    YProgressWindow(YContent text, YControl* parent, double minimum, double maximum, double value,
+                    bool cancellable, int32_t levels, YString caption);
+    ~YProgressWindow() override;
+
+    // The level's value, held to its bar's range (the minimum wins over the maximum); the
+    // minimum restarts the clock; deeper levels go back to their minimum. A level outside
+    // 0..3 changes nothing. Both throw once the user cancelled.
+    void SetProgress(double value, int32_t level = 0);
+    void AddProgress(double increment, int32_t level = 0);
+    // Throws "Processing has been cancelled." once the user confirmed Cancel.
+    void CheckCancelled() const;
+    // Shows the first count levels (held to 1..4) and hides the others.
+    void SetBarCount(int32_t count);
+    int32_t GetBarCount() const noexcept { return m_levelCount; }
+    // The level's text line shows the content, painted at once, then the messages
+    // waiting are pumped. Throws once the user cancelled; nothing for a line outside 0..3.
+    void SetLineContent(const YContent& content, int32_t line);
+
+    // Raised by a confirmed Cancel; callers may read it to leave their loop early.
+    const bool* GetCancelFlag() const noexcept { return m_cancelFlag; }
+    double GetLevelValue(int32_t level) const;
+    YProgressBar* GetBar(int32_t level) const;
+    YStatic* GetLine(int32_t level) const;
+    YButton* GetCancelButton() const noexcept { return m_cancelButton; }
+    YStatic* GetStatisticsStatic() const noexcept { return m_statistics; }
+
+    void UpdateVisibleRect() override;
+    void OnTimer() override;
+
+private:
+    // The bars from the deepest shown level up, each with what the level below carries;
+    // then the statistics and the rate-limited pump. Checks for cancelling first when
+    // asked to (the updates' refreshes, not those of the layout pass or the timer, which
+    // must not throw into the window system).
+    void Refresh(bool checkCancelled);
+    void UpdateStatistics();
+    void Pump();
+    // Paints what is pending of the control at once, then one pass over the GUI's
+    // messages and posted calls.
+    void PaintAndPump(YControl* painted);
+    void OnCancelClicked(const YOnClickParams& click);
+    uint32_t Now() const;
+
+    static constexpr uint8_t CancelChecks = 1;
+    static constexpr uint8_t TimeStatistics = 2;
+
+    int32_t m_levelCount = 1;
+    YProgressBar* m_bars[MaxLevels] = {};
+    YStatic* m_lines[MaxLevels] = {};
+    YButton* m_cancelButton = nullptr;
+    YContainer* m_statisticsContainer = nullptr;
+    YStatic* m_statistics = nullptr;
+    YStatic* m_customStatistics = nullptr;
+    // Milliseconds of the platform's clock; differences are taken unsigned, so a wrap of
+    // the clock is harmless and a change of the local time is none.
+    uint32_t m_startTime = 0;
+    double m_startFraction = 0.0;
+    double m_weights[MaxLevels] = {1.0, 1.0, 1.0, 1.0};
+    double m_values[MaxLevels] = {};
+    bool m_ownCancelFlag = false;
+    bool* m_cancelFlag = &m_ownCancelFlag;
+    uint32_t m_lastPump = 0;
+    uint8_t m_options = 0;
+};

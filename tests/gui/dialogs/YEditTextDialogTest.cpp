@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/YCharFilter.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YStatic.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
+
+namespace
+{
+using TextEntry = DialogTest;
+
+enum class End
+{
+    Ok,
+    Cancel,
+    CloseRequest
+};
+
+TEST_F(TextEntry, TheModalDialogReturnsTheTypedTextOnlyOnOk)
+{
+    const struct
+    {
+        const char* name;
+        const char* prompt;
+        const char* typed; // replaces the preselected text
+        bool clear;        // Backspace instead of typing
+        End end;
+        bool answer;
+        const char* text;
+    } cases[] = {
+        {"typed text replaces the old one", "Enter name of the new preset", "Warm", false, End::Ok,
+         true, "Warm"},
+        {"blanks are kept", "Enter name of the new preset", "  a b  ", false, End::Ok, true,
+         "  a b  "},
+        {"an empty text is allowed", "", "", true, End::Ok, true, ""},
+        {"Cancel leaves the text", "Enter name", "Other", false, End::Cancel, false, "Old name"},
+        {"a close request leaves the text", "Enter name", "Other", false, End::CloseRequest, false,
+         "Old name"},
+    };
+    owner.Open();
+    Run();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool hadInfo = false;
+        bool selectedAll = false;
+        Later(
+            [&]
+            {
+                auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+                ASSERT_NE(dialog, nullptr);
+                hadInfo = dialog->GetInfo() != nullptr;
+                EXPECT_EQ(dialog->GetFocusedControl(), dialog->GetEditor());
+                EXPECT_NE(dialog->GetKeyboard(), nullptr);
+                selectedAll = dialog->GetEditor()->GetText().Length() == 8;
+                if (c.clear)
+                    Key(ywin::VK_BACK, false);
+                for (const char* p = c.typed; *p != 0; ++p)
+                    backend->Char(static_cast<char16_t>(*p));
+                Settle();
+                switch (c.end)
+                {
+                case End::Ok:
+                    ClickOn(*dialog->GetOkButton(), false);
+                    break;
+                case End::Cancel:
+                    ClickOn(*dialog->GetCancelButton(), false);
+                    break;
+                case End::CloseRequest:
+                    backend->RequestClose(system->GetWindowHandle(dialog));
+                    break;
+                }
+            });
+        YString text("Old name");
+        const bool answer = YEditTextDialog::ExecuteModal(
+            YContent::FromText(YString::FromAnsi(c.prompt), 24), text, true, &owner, YString(),
+            &YCharFilter::AllFilter::Instance, false);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(Ascii(text), c.text);
+        EXPECT_EQ(hadInfo, *c.prompt != 0);
+        EXPECT_TRUE(selectedAll);
+        Run();
+    }
+}
+
+TEST_F(TextEntry, APasswordEditorShowsCirclesAndReturnsTheRealText)
+{
+    owner.Open();
+    Run();
+    char16_t shown = 0;
+    Later(
+        [&]
+        {
+            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->GetEditor()->GetShowChar();
+            for (const char c : std::string("secret"))
+                backend->Char(static_cast<char16_t>(c));
+            Settle();
+            YBitmap picture;
+            ShotOfForeground(picture);
+            WriteArtefact(picture, "text-entry-dialog.png");
+            Key(ywin::VK_RETURN, false);
+        });
+    YString text;
+    EXPECT_TRUE(YEditTextDialog::ExecuteModal(YContent::FromText(YString("Password"), 24), text,
+                                              true, &owner, YString(),
+                                              &YCharFilter::AllFilter::Instance, true));
+    EXPECT_EQ(shown, YEditTextDialog::PasswordChar);
+    EXPECT_EQ(Ascii(text), "secret");
+}
+
+class Receiver : public YEventTarget
+{
+public:
+    void Entered(const YOnStringParams& entered) { texts.push_back(Ascii(entered.text)); }
+    std::vector<std::string> texts;
+};
+
+TEST_F(TextEntry, AModelessDialogReportsEachConfirmationOfOk)
+{
+    owner.Open();
+    Run();
+    Receiver receiver;
+    YEditTextDialog* dialog = YEditTextDialog::OpenMultiLine(
+        YContent::FromText(YString("Specify multiparameter information"), 24), YString("one"),
+        &receiver, &Receiver::Entered, true, &owner, YString(), &YCharFilter::AllFilter::Instance,
+        false);
+    Run();
+    EXPECT_EQ(Ascii(dialog->GetName()), "EditDialogMultiLine");
+    EXPECT_EQ(dialog->GetEditor()->GetText().Length(), 3) << "nothing preselected";
+    ClickOn(*dialog->GetOkButton());
+    dialog->ShowModeless(YControl::KeepOwner);
+    Run();
+    ClickOn(*dialog->GetCancelButton());
+    dialog->ShowModeless(YControl::KeepOwner);
+    Run();
+    ClickOn(*dialog->GetOkButton());
+    EXPECT_EQ(receiver.texts, (std::vector<std::string>{"one", "one"}));
+
+    delete dialog;
+}
+
+// A handler that is done with the dialog deletes it at once, while the dialog is still closing.
+class DeletingReceiver : public YEventTarget
+{
+public:
+    void Entered(const YOnStringParams& entered)
+    {
+        texts.push_back(Ascii(entered.text));
+        delete entered.sender;
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(TextEntry, AHandlerMayDeleteTheModelessDialogItIsToldAbout)
+{
+    owner.Open();
+    Run();
+    DeletingReceiver receiver;
+    for (const char* text : {"first", "second"})
+    {
+        YEditTextDialog* dialog = YEditTextDialog::OpenMultiLine(
+            YContent::FromText(YString("Text"), 24), YString::FromAnsi(text), &receiver,
+            &DeletingReceiver::Entered, true, &owner, YString(), &YCharFilter::AllFilter::Instance,
+            false);
+        Run();
+        ClickOn(*dialog->GetOkButton());
+        Run();
+    }
+    EXPECT_EQ(receiver.texts, (std::vector<std::string>{"first", "second"}));
+    const YERWLock::State state = owner.GetTreeLock().GetState();
+    EXPECT_EQ(state.readCount, 0);
+    EXPECT_EQ(state.writeCount, 0);
+}
+} // namespace

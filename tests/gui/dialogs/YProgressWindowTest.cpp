@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/YException.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YStatic.h"
+#include "gui/dialogs/YProgressWindow.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
+
+namespace
+{
+class ProgressWindows : public DialogTest
+{
+protected:
+    std::unique_ptr<YProgressWindow> Open(double minimum, double maximum, int32_t levels,
+                                          bool cancellable = true, const char* caption = "")
+    {
+        owner.Open();
+        Run();
+        auto window = std::make_unique<YProgressWindow>(
+            YContent::FromText(YString("Processing presets"), 24), &owner, minimum, maximum,
+            minimum, cancellable, levels, YString::FromAnsi(caption));
+        window->ShowModeless(YControl::KeepOwner);
+        Run();
+        return window;
+    }
+    static std::string Statistics(YProgressWindow& window)
+    {
+        return Ascii(window.GetStatisticsStatic()->GetContent()->text);
+    }
+    // Runs the call on the posted calls of a pump once a question box is in front (or
+    // gives up after a few pumps).
+    void WhenQuestionShows(std::function<void(YMessageDialogWindow&)> answer, int tries = 20)
+    {
+        Later(
+            [this, answer, tries]
+            {
+                if (auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl()))
+                    answer(*box);
+                else if (tries > 0)
+                    WhenQuestionShows(answer, tries - 1);
+            });
+    }
+};
+
+TEST_F(ProgressWindows, UpdatesHoldValuesToTheRangeAndCarryTheDeeperLevelUp)
+{
+    enum Op
+    {
+        Set,
+        Add
+    };
+    const struct
+    {
+        const char* name;
+        Op op;
+        double value;
+        int32_t level;
+        double level0, level1; // stored values
+        double bar0, bar1;     // shown values
+    } steps[] = {
+        {"a step of level 0", Set, 2.0, 0, 2.0, 0.0, 2.0, 0.0},
+        {"half of level 1 moves the top bar half a unit", Set, 5.0, 1, 2.0, 5.0, 2.5, 5.0},
+        {"added to level 1", Add, 2.5, 1, 2.0, 7.5, 2.75, 7.5},
+        {"level 0 on: level 1 back to its minimum", Add, 1.0, 0, 3.0, 0.0, 3.0, 0.0},
+        {"above the maximum", Set, 12.0, 1, 3.0, 10.0, 4.0, 10.0},
+        {"below the minimum", Set, -3.0, 0, 0.0, 0.0, 0.0, 0.0},
+        {"a change under 1e-50 is none", Set, 1e-60, 0, 0.0, 0.0, 0.0, 0.0},
+        {"the maximum of level 0", Set, 10.0, 0, 10.0, 0.0, 10.0, 0.0},
+    };
+    auto window = Open(0.0, 10.0, 2);
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        if (s.op == Set)
+            window->SetProgress(s.value, s.level);
+        else
+            window->AddProgress(s.value, s.level);
+        EXPECT_DOUBLE_EQ(window->GetLevelValue(0), s.level0);
+        EXPECT_DOUBLE_EQ(window->GetLevelValue(1), s.level1);
+        EXPECT_DOUBLE_EQ(window->GetBar(0)->GetValue(), s.bar0);
+        EXPECT_DOUBLE_EQ(window->GetBar(1)->GetValue(), s.bar1);
+    }
+
+    // A range of no width: the minimum wins over a maximum below it too.
+    auto flat = std::make_unique<YProgressWindow>(YContent::FromText(YString("x"), 24), &owner, 5.0,
+                                                  5.0, 5.0, false, 1, YString());
+    flat->SetProgress(9.0);
+    EXPECT_DOUBLE_EQ(flat->GetLevelValue(0), 5.0);
+    EXPECT_DOUBLE_EQ(flat->GetBar(0)->GetFraction(), 1.0);
+}
+
+TEST_F(ProgressWindows, StatisticsFollowTheClockAndTheTopFraction)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t advance;
+        double value; // of level 0, range 0 to 100
+        const char* text;
+    } cases[] = {
+        {"no progress yet", 5000, 0.0, "Elapsed: 0 min, 5 sec\nEstimated: \nRemaining: "},
+        {"half after a minute", 60000, 50.0,
+         "Elapsed: 1 min, 0 sec\nEstimated: 2 min, 0 sec\nRemaining: 1 min, 0 sec"},
+        {"a quarter after 90 minutes", 90 * 60000, 25.0,
+         "Elapsed: 1 hours, 30 min\nEstimated: 6 hours, 0 min\nRemaining: 4 hours, 30 min"},
+        {"a tenth after two days", 2 * 86400000U, 10.0,
+         "Elapsed: 2 days, 0 hours\nEstimated: 20 days, 0 hours\nRemaining: 18 days, 0 hours"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto window = Open(0.0, 100.0, 1);
+        backend->Advance(c.advance);
+        if (c.value > 0.0)
+            window->SetProgress(c.value);
+        else
+        {
+            backend->Advance(1000);
+            Run(); // the one-second timer
+            backend->Advance(0);
+        }
+        if (c.value == 0.0)
+            EXPECT_EQ(Statistics(*window), "Elapsed: 0 min, 6 sec\nEstimated: \nRemaining: ");
+        else
+            EXPECT_EQ(Statistics(*window), c.text);
+    }
+}
+
+TEST_F(ProgressWindows, TheElapsedTimeIgnoresChangesOfTheLocalTime)
+{
+    auto window = Open(0.0, 100.0, 1);
+    const char* before = std::getenv("TZ");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    backend->Advance(30000);
+    window->SetProgress(50.0);
+    setenv("TZ", "XYZ-5", 1); // five hours ahead
+    tzset();
+    window->SetProgress(60.0);
+    if (before != nullptr)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(Statistics(*window),
+              "Elapsed: 0 min, 30 sec\nEstimated: 0 min, 50 sec\nRemaining: 0 min, 20 sec");
+    // Back at the minimum the clock starts again.
+    backend->Advance(10000);
+    window->SetProgress(0.0);
+    backend->Advance(20000);
+    window->SetProgress(50.0);
+    EXPECT_EQ(Statistics(*window),
+              "Elapsed: 0 min, 20 sec\nEstimated: 0 min, 40 sec\nRemaining: 0 min, 20 sec");
+}
+
+TEST_F(ProgressWindows, UpdatesPumpTheMessagesAtMostEveryHundredMilliseconds)
+{
+    auto window = Open(0.0, 100.0, 1);
+    int32_t pumped = 0;
+    const auto count = [&] { Later([&] { ++pumped; }); };
+    const struct
+    {
+        const char* name;
+        uint32_t advance;
+        double value;
+        int32_t pumped;
+    } steps[] = {
+        {"the first update after a while", 1000, 1.0, 1},
+        {"99 ms later", 99, 2.0, 0},
+        {"another 0 ms", 0, 3.0, 0},
+        {"100 ms after the last pump", 1, 4.0, 1},
+        {"the same value again", 500, 4.0, 0},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        pumped = 0;
+        count();
+        backend->Advance(s.advance);
+        window->SetProgress(s.value);
+        EXPECT_EQ(pumped, s.pumped);
+        Run();
+    }
+}
+
+TEST_F(ProgressWindows, CancelAsksAndOnlyYesMakesTheNextUpdateThrow)
+{
+    auto window = Open(0.0, 100.0, 1);
+    YButton* cancel = window->GetCancelButton();
+    ASSERT_TRUE(cancel->Flags().Visible());
+    double value = 1.0;
+    for (const bool yes : {false, true})
+    {
+        SCOPED_TRACE(yes);
+        std::string question;
+        int32_t defaultValue = 0;
+        ClickOn(*cancel, false);
+        WhenQuestionShows(
+            [&](YMessageDialogWindow& box)
+            {
+                question = Ascii(box.GetInfoStatic()->GetContent()->text);
+                defaultValue = box.GetDefaultButtons()[0] == box.GetButton(1) ? 4 : 3;
+                ClickOn(*box.GetButton(yes ? 0 : 1), false);
+            });
+        backend->Advance(1000);
+        EXPECT_NO_THROW(window->SetProgress(value += 1.0)); // the pump runs the click
+        EXPECT_EQ(question, "Are you sure you want to cancel the operation?");
+        EXPECT_EQ(defaultValue, 4) << "No is the default";
+        EXPECT_EQ(*window->GetCancelFlag(), yes);
+    }
+    for (const int32_t level : {0, 7, -1})
+    {
+        SCOPED_TRACE(level);
+        try
+        {
+            window->SetProgress(50.0, level);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(Ascii(e.GetMessage()), "Processing has been cancelled.");
+        }
+        EXPECT_THROW(window->AddProgress(1.0, level), YException);
+    }
+    EXPECT_THROW(window->CheckCancelled(), YException);
+    EXPECT_THROW(window->SetLineContent(YContent::FromText(YString("x"), 24), 0), YException);
+    EXPECT_TRUE(window->IsWindowShown()) << "the window stays until the caller ends it";
+    // A new layout and the statistics timer refresh without throwing into the window system.
+    EXPECT_NO_THROW(window->SetBarCount(2));
+    backend->Advance(1000);
+    EXPECT_NO_THROW(Run());
+    EXPECT_TRUE(window->IsWindowShown());
+}
+
+TEST_F(ProgressWindows, LevelsOutsideTheFourChangeNothingAndCountsAreHeldToThem)
+{
+    auto window = Open(0.0, 100.0, 2);
+    window->SetProgress(30.0, 0);
+    for (const int32_t level : {7, -1, 4})
+    {
+        SCOPED_TRACE(level);
+        window->SetProgress(50.0, level);
+        window->AddProgress(5.0, level);
+        window->SetLineContent(YContent::FromText(YString("x"), 24), level);
+        EXPECT_DOUBLE_EQ(window->GetLevelValue(0), 30.0);
+        EXPECT_DOUBLE_EQ(window->GetLevelValue(1), 0.0);
+    }
+    const struct
+    {
+        int32_t asked, shown;
+    } counts[] = {{0, 1}, {7, 4}, {2, 2}, {-3, 1}, {3, 3}};
+    for (const auto& c : counts)
+    {
+        SCOPED_TRACE(c.asked);
+        window->SetBarCount(c.asked);
+        Run();
+        EXPECT_EQ(window->GetBarCount(), c.shown);
+        for (int32_t level = 0; level < YProgressWindow::MaxLevels; ++level)
+        {
+            EXPECT_EQ(window->GetBar(level)->Flags().Visible(), level < c.shown) << level;
+            EXPECT_EQ(window->GetLine(level)->Flags().Visible(), level < c.shown) << level;
+        }
+    }
+}
+
+TEST_F(ProgressWindows, TheWindowShowsItsCaptionLevelsAndButtonAndEscapeLeavesItUp)
+{
+    for (const bool cancellable : {false, true})
+    {
+        SCOPED_TRACE(cancellable);
+        auto window = Open(0.0, 8.0, 2, cancellable, cancellable ? "" : "Computing gain");
+        EXPECT_EQ(window->GetCaptionType(), 0);
+        EXPECT_EQ(Ascii(window->GetCaption()), cancellable ? "Wait please..." : "Computing gain");
+        EXPECT_EQ(window->GetCancelButton()->Flags().Visible(), cancellable);
+        EXPECT_EQ(window->GetCancelButton()->GetModalValue(), 0);
+        EXPECT_EQ(Ascii(window->GetCancelButton()->GetContent()->text), "Cancel");
+        EXPECT_EQ(Ascii(window->GetLine(0)->GetContent()->text), "Processing presets");
+        window->SetProgress(2.0, 0);
+        window->SetProgress(4.0, 1);
+        window->SetLineContent(YContent::FromText(YString("Preset 3 of 8"), 24), 1);
+        EXPECT_EQ(Ascii(window->GetLine(1)->GetContent()->text), "Preset 3 of 8");
+        Run();
+
+        Key(ywin::VK_ESCAPE);
+        EXPECT_TRUE(window->IsWindowShown());
+        EXPECT_DOUBLE_EQ(window->GetLevelValue(0), 2.0);
+
+        // Both bars inside the window, one above the other, as wide as each other.
+        const YRectangle area{0, 0, window->GetCurrentSize().width - 1,
+                              window->GetCurrentSize().height - 1};
+        const YPoint top = window->GetBar(0)->GetPositionInWindow();
+        const YPoint below = window->GetBar(1)->GetPositionInWindow();
+        const YSize size = window->GetBar(0)->GetCurrentSize();
+        EXPECT_GT(size.width, 0);
+        EXPECT_GT(size.height, 0);
+        EXPECT_GE(top.x, area.left);
+        EXPECT_LE(below.y + size.height - 1, area.bottom);
+        EXPECT_GT(below.y, top.y + size.height - 1);
+        EXPECT_EQ(window->GetBar(1)->GetCurrentSize().width, size.width);
+        if (cancellable)
+        {
+            EXPECT_EQ(Ascii(window->GetBar(0)->GetPercentText()), "31%");
+            YBitmap picture;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window.get())), picture);
+            WriteArtefact(picture, "progress-window.png");
+            EXPECT_EQ(picture.GetWidth(), window->GetCurrentSize().width);
+        }
+    }
+}
+} // namespace
