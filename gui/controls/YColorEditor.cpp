@@ -210,6 +210,15 @@ void YColorEditor::RestoreState(YXMLItem& element)
         return;
     const YString text = element.GetAttribute(YString::FromLiteral(ColorKey), GetColor().ToText());
     SetColor(YValueHolder<YColor>(YColor::FromText(text)), true);
+    // The boxes took their stored states without going through the group.
+    for (YCheckBox* box : m_modeBoxes.members)
+    {
+        if (box->GetState() == 1)
+        {
+            m_modeBoxes.current = box;
+            break;
+        }
+    }
     ApplyCheckedMode();
 }
 
