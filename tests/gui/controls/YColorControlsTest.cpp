@@ -411,14 +411,21 @@ TEST_F(ColorControlTest, CopyAndPasteGoThroughTheColourFormatAndBoundTheDataRead
     changes.Watch(editor);
     const int32_t format = YClipboard::RegisterFormat("KorvantaColor");
     editor.SetColor(YValueHolder<YColor>(YColor::FromRGBA(0x12, 0x34, 0x56, 0x78)));
-    editor.CopyToClipboard();
+    // The caption buttons "copy" and "paste" run the two commands.
+    auto press = [&](int32_t index)
+    {
+        YCaptionButtonClickParams click;
+        click.button = editor.GetCaptionButtons()[index];
+        click.button->onClick.Fire(click);
+    };
+    press(0);
     YXMLItem copied;
     YClipboard::GetXML(format, copied);
     EXPECT_EQ(Ascii(copied.GetName()), "YColor");
     EXPECT_EQ(Ascii(copied.GetText()), "12345678");
 
     editor.SetColor(YValueHolder<YColor>(Red));
-    EXPECT_TRUE(editor.PasteFromClipboard());
+    press(1);
     EXPECT_EQ(Hex(editor.GetColor()), "12345678");
 
     // A document of another program: six digits are opaque, the element's name is not
@@ -537,19 +544,20 @@ TEST_F(ColorControlTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRu
          255,
          255},
         {"the strip sets the hue", nullptr, {280, 100}, {280, 100}, 155, 255, 255},
+        {"hue mode: the left column is grey", nullptr, {0, 100}, {0, 100}, 155, 0, 155},
         {"saturation mode: dragged off below and left",
          "Saturationlabel",
          {0, 0},
          {-80, 400},
          0,
-         255,
+         0,
          0},
         {"value mode: dragged right of and above the strip",
          "Valuelabel",
          {300, 10},
          {300, -20},
          0,
-         255,
+         0,
          255},
         {"value mode: hue across, saturation up", nullptr, {40, 200}, {40, 200}, 40, 55, 255},
     };
@@ -575,6 +583,15 @@ TEST_F(ColorControlTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRu
         YColor expected{0, 0, 0, 200};
         expected.SetHSV(field.hue, field.saturation, field.value);
         EXPECT_EQ(Hex(editor.GetColor()), Hex(expected));
+        // The field keeps what the user picked; the editor's components come from the
+        // colour, the hue of grey and the hue and saturation of black from the field.
+        uint8_t hue = field.hue;
+        uint8_t saturation = field.saturation;
+        uint8_t value = field.value;
+        expected.ToHSV(hue, saturation, value);
+        EXPECT_EQ(editor.GetValue(), value);
+        EXPECT_EQ(editor.GetSaturation(), value == 0 ? field.saturation : saturation);
+        EXPECT_EQ(editor.GetHue(), value == 0 || saturation == 0 ? field.hue : hue);
         ExpectPicturesOfTheModel(field);
 
         // On screen: the square and the strip where the layout puts them, the marker black
