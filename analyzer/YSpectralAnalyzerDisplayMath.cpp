@@ -177,6 +177,60 @@ void YSpectralAnalyzerT<T, P>::DisplayValues::PrepareLevels(double floor) noexce
     YVecRangeToUnit(levels, levels, P, floor, 0.0);
 }
 
+template <typename T, int32_t P>
+int32_t YSpectralAnalyzerT<T, P>::DisplayValues::FindPeaks(int32_t* points) const noexcept
+{
+    float largest = 0.0f;
+    YVecMax(values, P, &largest);
+    if (!(largest > 1e-10f))
+        return 0;
+    const float threshold = 0.1f * largest;
+    // The strongest few kept in order as the scan meets them: no list to grow.
+    int32_t count = 0;
+    for (int32_t i = 2; i < P - 2; ++i)
+    {
+        const float v = values[i];
+        if (!(v > threshold) || !(v > values[i - 2]) || !(v > values[i - 1]) ||
+            !(v > values[i + 1]) || !(v > values[i + 2]))
+            continue;
+        int32_t at = 0;
+        if (count < MaxPeaks)
+            at = count++;
+        else if (v > values[points[MaxPeaks - 1]])
+            at = MaxPeaks - 1;
+        else
+            continue;
+        while (at > 0 && v > values[points[at - 1]])
+        {
+            points[at] = points[at - 1];
+            --at;
+        }
+        points[at] = i;
+    }
+    return count;
+}
+
+template <typename T, int32_t P>
+double YSpectralAnalyzerT<T, P>::DisplayValues::RefinePeak(const float* frequencies,
+                                                           int32_t i) const noexcept
+{
+    if (i < 1 || i > P - 2)
+        return frequencies[std::clamp(i, 0, P - 1)];
+    const double left = levels[i - 1];
+    const double centre = levels[i];
+    const double right = levels[i + 1];
+    const int32_t side = right <= left ? -1 : 1;
+    const double curvature = left - 2.0 * centre + right;
+    double offset = curvature != 0.0 ? 0.5 * (left - right) / curvature : 0.0;
+    // Only toward the higher neighbour, and no further than it.
+    offset = std::isfinite(offset) ? std::clamp(offset * side, 0.0, 1.0) : 0.0;
+    const double here = frequencies[i];
+    const double there = frequencies[i + side];
+    if (!(here > 0.0) || !(there > 0.0))
+        return here;
+    return here * std::pow(there / here, offset);
+}
+
 template class YSpectralAnalyzerT<float, 1024>::PostProcessor;
 template class YSpectralAnalyzerT<float, 1024>::Interpolator;
 template class YSpectralAnalyzerT<float, 1024>::DisplayValues;

@@ -109,6 +109,17 @@ public:
     // the floor (dB) is 0.
     void PrepareLevels(double floor) noexcept;
 
+    // The most peaks a curve labels.
+    static constexpr int32_t MaxPeaks = 4;
+    // The strongest peaks of the values, strongest first: points 2 .. Points - 3 above a
+    // tenth of the largest value and strictly above the two points on each side; none when
+    // the largest value is at most 1e-10. Returns how many were written (at most MaxPeaks).
+    int32_t FindPeaks(int32_t* points) const noexcept;
+    // The frequency of the peak at point i from the levels around it: the vertex of the
+    // parabola through the three levels, held between the point's frequency and that of
+    // its higher neighbour (the left one when R <= L), interpolated on the log axis.
+    double RefinePeak(const float* frequencies, int32_t i) const noexcept;
+
     float values[Points] = {};
     float levels[Points] = {};
     float held[Points] = {};

@@ -306,3 +306,71 @@ TEST(AnalyzerDisplayMath, TheValueFunctionsReadTheLevelsAroundX)
         << "NaN reads the first points";
 }
 } // namespace
+
+namespace
+{
+// Peaks are the points above a tenth of the largest value that stand strictly above the two
+// points on each side, strongest first, four at most; the scan leaves two points at each end.
+TEST(AnalyzerDisplayMath, PeaksAreTheStrongestFourStrictMaxima)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> bumps; // on a floor of 0.01
+        std::vector<int> peaks;
+    } cases[] = {
+        {"silence has none", {}, {}},
+        {"one peak", {{300, 1.0f}}, {300}},
+        {"points 1 and 1022 are never peaks", {{1, 1.0f}, {1022, 0.9f}}, {}},
+        {"a plateau is no peak", {{400, 1.0f}, {401, 1.0f}}, {}},
+        {"below a tenth of the largest", {{100, 1.0f}, {600, 0.09f}}, {100}},
+        {"five give the four strongest",
+         {{100, 0.5f}, {200, 0.9f}, {300, 0.2f}, {400, 1.0f}, {500, 0.7f}},
+         {400, 200, 500, 100}},
+        {"a neighbour two away counts", {{700, 1.0f}, {702, 1.0f}}, {}},
+        {"points 2 and 1021 can be", {{2, 1.0f}, {1021, 0.8f}}, {2, 1021}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Values curve;
+        const bool silent = c.bumps.empty();
+        std::fill(curve.values, curve.values + Points, silent ? 0.0f : 0.01f);
+        for (const auto& [point, value] : c.bumps)
+            curve.values[point] = value;
+        int32_t points[Values::MaxPeaks] = {};
+        const int32_t count = curve.FindPeaks(points);
+        EXPECT_EQ(std::vector<int>(points, points + count), c.peaks);
+    }
+}
+
+// The refined frequency is the parabola's vertex through the three levels, moved toward the
+// higher neighbour on the log axis and never past it.
+TEST(AnalyzerDisplayMath, APeaksFrequencyIsTheParabolasVertexTowardTheHigherNeighbour)
+{
+    std::vector<float> frequencies(Points);
+    for (int i = 0; i < Points; ++i)
+        frequencies[size_t(i)] = float(20.0 * std::pow(1000.0, (i + 0.5) / Points));
+    const struct
+    {
+        float left, centre, right;
+        double offset; // in points from the peak, toward the right when positive
+    } cases[] = {
+        {0.5f, 0.8f, 0.5f, 0.0}, // symmetric: the point itself
+        {0.4f, 0.8f, 0.6f, 1.0 / 6.0}, {0.6f, 0.8f, 0.4f, -1.0 / 6.0},
+        {0.8f, 0.8f, 0.2f, -0.5}, // equal to the left: halfway toward it
+        {0.7f, 0.7f, 0.7f, 0.0},  // flat: no vertex
+    };
+    Values curve;
+    for (const auto& c : cases)
+    {
+        curve.levels[499] = c.left;
+        curve.levels[500] = c.centre;
+        curve.levels[501] = c.right;
+        // The vertex of the parabola through (-1, L), (0, C), (1, R), in the test's own words.
+        const double expected = 20.0 * std::pow(1000.0, (500 + c.offset + 0.5) / Points);
+        EXPECT_NEAR(curve.RefinePeak(frequencies.data(), 500), expected, 1e-4 * expected)
+            << c.left << " " << c.centre << " " << c.right;
+    }
+}
+} // namespace
