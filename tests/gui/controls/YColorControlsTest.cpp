@@ -11,6 +11,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
+#include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
@@ -354,6 +355,24 @@ TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
     YContent copied = row;
     copied.MakePrivate(); // the copy owns a picture of its own
     EXPECT_NE(copied->object, row->object);
+    // The picture is the preset's colour over the row; a preset without "value" gives
+    // opaque black.
+    auto drawn = [&](const YContent& content)
+    {
+        YBitmap target(YSize{60, 30}, false);
+        std::fill_n(target.GetPixels(), 60 * 30, YColor{255, 255, 255, 255});
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&target);
+        content->object->Draw(content, drawer, YRectangle{0, 0, 59, 29});
+        return target.GetPixels()[10 * 60 + 10];
+    };
+    const YColor halfGreen = drawn(copied);
+    EXPECT_GE(halfGreen.green, 253);
+    EXPECT_NEAR(halfGreen.red, 127, 2);
+    EXPECT_NEAR(halfGreen.blue, 127, 2);
+    YXMLItem black("preset");
+    ASSERT_TRUE(presetGUI.rowMaker(black, &row, &editor));
+    EXPECT_EQ(Hex(drawn(row)), "000000FF");
     EXPECT_TRUE(editor.LoadPreset(preset));
     EXPECT_EQ(Hex(editor.GetColor()), "00FF0080");
     YXMLItem missing("preset");
