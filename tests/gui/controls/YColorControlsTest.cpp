@@ -486,6 +486,11 @@ TEST_F(ColorControlTest, CopyAndPasteGoThroughTheColourFormatAndBoundTheDataRead
         EXPECT_EQ(changes.Take(), c.pasted ? 1 : 0);
     }
     EXPECT_EQ(Hex(editor.GetColor()), "00FF00FF");
+
+    // The clipboard holding something else only: no colour, nothing changes.
+    YClipboard::SetText(YString::FromLiteral("FF0000"));
+    EXPECT_FALSE(editor.PasteFromClipboard());
+    EXPECT_EQ(Hex(editor.GetColor()), "00FF00FF");
 }
 
 // The square and the strip as the colour rules give them, pixel by pixel.
@@ -527,6 +532,14 @@ TEST_F(ColorControlTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRu
 {
     YColorEditor& editor = OpenEditor();
     YColorEditorField& field = *editor.GetField();
+    editor.SetColor(YValueHolder<YColor>(YColor::FromRGBA(255, 0, 0, 200)));
+    Run();
+    notes.Take();
+
+    // White sits on the square's top-left pixel.
+    editor.SetColor(YValueHolder<YColor>(YColor::FromRGBA(255, 255, 255, 200)));
+    EXPECT_EQ(field.GetSquareMarker().x, 0);
+    EXPECT_EQ(field.GetSquareMarker().y, 0);
     editor.SetColor(YValueHolder<YColor>(YColor::FromRGBA(255, 0, 0, 200)));
     Run();
     notes.Take();
