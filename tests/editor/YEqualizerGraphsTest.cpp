@@ -9,6 +9,7 @@
 
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "foundation/YSynchronizer.h"
+#include "tests/editor/CurveTestSupport.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
@@ -99,5 +100,62 @@ TEST_F(EqualizerGraphsTest, DraggingAPassLineWritesTheFrequencyUnderTheModelLock
     Settle();
     EXPECT_EQ(seenWhileHeld, before);
     EXPECT_NEAR(model.highPassX, std::log10(20.0) + 3.0 * 150.0 / 299.0, 1e-9);
+}
+
+TEST_F(EqualizerGraphsTest, TheCurveThePassLinesAndTheGainAxisShowInAnEditor)
+{
+    effect.Prepare(1);
+    yeqtest::SetEightBands(effect);
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
+    const double low = std::log10(20.0), high = std::log10(20000.0);
+    YAxisRendererFrequencyLog frequencies(low, high);
+    e.bottomRenderer = &frequencies;
+    e.leftRenderer = &graphs.gainAxis;
+    graphs.curve.ownColor = YColor::FromRGBA(255, 0, 0, 255);
+    for (YGraph* line :
+         {static_cast<YGraph*>(&graphs.highPass), static_cast<YGraph*>(&graphs.lowPass)})
+        line->SetFlags(YGraph::InteractiveFlag | YGraph::VisibleFlag);
+    e.AddGraph(&graphs.curve, true);
+    e.AddGraph(&graphs.highPass, false);
+    e.AddGraph(&graphs.lowPass, false);
+    e.Invalidate();
+    Settle();
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    const YRectangle plot = e.GetPlotArea();
+    const YPoint origin = e.GetOrigin();
+    auto at = [&](int32_t x, int32_t y) { return shot.GetColor(origin.x + x, origin.y + y); };
+    // The high-pass line at 30 Hz, the low-pass line at 16 kHz: white columns over the plot.
+    for (double hertz : {30.0, 16000.0})
+    {
+        const int32_t column =
+            plot.left +
+            int32_t(std::lround((std::log10(hertz) - low) / 3.0 * (plot.right - plot.left)));
+        int32_t lit = 0;
+        for (int32_t y = plot.top; y <= plot.bottom; ++y)
+            lit += at(column, y).green > 80 ? 1 : 0;
+        EXPECT_GT(lit, (plot.bottom - plot.top) * 3 / 4) << hertz;
+    }
+    // The curve: red above the 0 dB row at the +12 dB peak at 300 Hz, below it at -12 dB at
+    // 3 kHz (the fill runs between the curve and the baseline).
+    const int32_t zero = plot.top + (plot.bottom - plot.top) / 2;
+    auto redAt = [&](double hertz, int32_t dy)
+    {
+        const int32_t column =
+            plot.left +
+            int32_t(std::lround((std::log10(hertz) - low) / 3.0 * (plot.right - plot.left)));
+        const YColor c = at(column, zero + dy);
+        return c.red > c.blue;
+    };
+    EXPECT_TRUE(redAt(300.0, -40));
+    EXPECT_FALSE(redAt(300.0, 40));
+    EXPECT_TRUE(redAt(3000.0, 40));
+    EXPECT_FALSE(redAt(3000.0, -40));
+    WriteArtefact(shot, "equalizer-graphs-8-bands.png");
+    graphStyle.shown = nullptr;
 }
 } // namespace

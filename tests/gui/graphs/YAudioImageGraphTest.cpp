@@ -40,7 +40,8 @@ protected:
     }
     // What the image should hold: the frames and amplitudes drawn into a transparent white
     // bitmap of the plot's size, in the editor's colours 5 and 7.
-    void Expect(int32_t first, int32_t last, float low, float high, int32_t mode = 0)
+    void Expect(int32_t first, int32_t last, float low, float high, int32_t mode = 0,
+                bool vertical = false)
     {
         const YRectangle plot = editor->GetPlotArea();
         YBitmap expected(YSize{plot.Width(), plot.Height()}, false);
@@ -50,7 +51,7 @@ protected:
         editor->GetStateColor(odd, 5);
         editor->GetStateColor(even, 7);
         odd.alpha = even.alpha = 255;
-        YDrawAudio(expected, *shown, false, first, last, low, high, odd, even, mode);
+        YDrawAudio(expected, *shown, vertical, first, last, low, high, odd, even, mode);
         const YBitmap& image = graph.GetImage();
         ASSERT_EQ(image.GetWidth(), plot.Width());
         ASSERT_EQ(image.GetHeight(), plot.Height());
@@ -109,6 +110,11 @@ TEST_F(AudioImageGraphTest, TheImageIsTheVisiblePartOfTheAudioAtThePlotSize)
     graph.displayMode = 1;
     graph.Render(e);
     Expect(250, 500, 0.5f, 1.0f, 1);
+    // Vertical: the time window comes from y, the amplitudes from x.
+    graph.displayMode = 0;
+    graph.SetFlag(YAudioImageGraph::VerticalFlag, true);
+    graph.Render(e);
+    Expect(500, 1000 - 1, -0.5f, 0.0f, 0, true);
 }
 
 TEST_F(AudioImageGraphTest, AResizeRendersAtTheNewSizeBeforeTheFirstPaint)
