@@ -8,6 +8,7 @@
 #include "foundation/YTranslate.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YValueCurve.h"
+#include "vector/YVecDotProduct.h"
 #include "vector/YVecExtremes.h"
 
 namespace
@@ -52,11 +53,14 @@ struct ValueAxis
     }
 };
 
-// The smallest and largest of the samples, a NaN counting as 0.
+// The smallest and largest of the samples, a NaN counting as 0. The vector search may
+// pass over a NaN, so the squares' sum tells whether there is one (it is NaN exactly then).
 void Extremes(const float* samples, int32_t count, float& low, float& high)
 {
     YVecMinMax(samples, count, &low, &high);
-    if (!std::isnan(low) && !std::isnan(high))
+    float squares = 0.0f;
+    YVecDotProduct(samples, samples, count, &squares);
+    if (!std::isnan(squares))
         return;
     low = high = std::isnan(samples[0]) ? 0.0f : samples[0];
     for (int32_t i = 1; i < count; ++i)

@@ -205,6 +205,19 @@ TEST(AudioDrawing, TheRangeIsHeldWithinTheAudioAndAnEmptyBitmapThrows)
     Drawn all(audio, 100, 50, false, 0, 999, -1.0f, 1.0f, 0);
     Drawn beyond(audio, 100, 50, false, -50, 5000, -1.0f, 1.0f, 0);
     EXPECT_EQ(FirstDifference(all.bitmap, beyond.bitmap), -1);
+    // NaN samples count as 0 in the span form too.
+    std::vector<float> holes = samples, zeros = samples;
+    for (int32_t i = 0; i < 1000; i += 7)
+    {
+        holes[size_t(i)] = std::numeric_limits<float>::quiet_NaN();
+        zeros[size_t(i)] = 0.0f;
+    }
+    YAudioData withHoles, withZeros;
+    Fill(withHoles, {holes});
+    Fill(withZeros, {zeros});
+    Drawn nan(withHoles, 100, 50, false, 0, 999, -1.0f, 1.0f, 0);
+    Drawn zero(withZeros, 100, 50, false, 0, 999, -1.0f, 1.0f, 0);
+    EXPECT_EQ(FirstDifference(nan.bitmap, zero.bitmap), -1);
     // A last before the first draws nothing; the bitmap is still smoothed.
     Drawn none(audio, 100, 50, false, 10, 5, -1.0f, 1.0f, 0);
     none.expected.Smooth(0.2f);
