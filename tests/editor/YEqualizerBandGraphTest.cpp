@@ -185,6 +185,10 @@ TEST_F(BandGraphTest, PointDragsFollowTheModifiersAndStopAtTheRanges)
     Hold(ywin::VK_MENU, false);
     EXPECT_EQ(band(2).y, gain);
     EXPECT_NEAR(band(2).x, before.x + 40 * decadesPerPixel, decadesPerPixel);
+    // Without a text function the drag shows the editor's text of the point.
+    editor->Invalidate();
+    Shoot();
+    EXPECT_TRUE(editor->GetInfoText() == editor->FormatPoint(YPointF{band(2).x, band(2).y}));
     Release();
     EXPECT_EQ(model().autoListen.selectedBand, -1);
 
@@ -487,6 +491,44 @@ TEST_F(BandGraphTest, TheGraphStateKeepsTheEightBands)
         EXPECT_NE(steps.end(), std::find(steps.begin(), steps.end(), "refresh 7"));
         EXPECT_FALSE(host.sent.empty());
     }
+}
+
+TEST_F(BandGraphTest, PictureOfAWidthDragOverTheResponse)
+{
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    const double gains[8] = {6, 9, -6, 4, -9, 5, 0, -4};
+    {
+        YSynchronizerLocker locked(model().modelLock);
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            band(i).y = gains[i];
+            band(i).q = 0.3 + 0.08 * i;
+        }
+        band(0).type = FilterType::LowShelf;
+        band(7).type = FilterType::HighShelf;
+        band(2).enabled = false;
+        band(6).enabled = false;
+    }
+    model().UpdateFilters();
+    curve.ownColor = YColor::FromRGBA(255, 96, 32, 255);
+    curve.fill = true;
+    YGraphEditor& e = Make(YSize{560, 300}, 0);
+    e.xLabelSpacing = e.yLabelSpacing = 100000;
+    e.AddGraph(&curve, false);
+    e.AddGraph(&graph, true);
+    Shoot();
+    const YPoint handle = Offset(PixelOf(3), 30, 0);
+    Press(handle);
+    MoveTo(Offset(handle, 12, 0));
+    e.Invalidate();
+    Shoot();
+    EXPECT_TRUE(e.GetInfoText() == band(3).GetQText());
+    WriteArtefact(shot, "band points over the response during a width drag.png");
+    Release();
+    graphStyle.shown = nullptr;
 }
 
 // Edits under the model lock while another thread rebuilds the filters from the bands.
