@@ -369,16 +369,22 @@ public:
         return RoundHalfUp(p.q * 40.0 + radius + 10);
     }
 
+    // The point the release notifies while changes are collected.
     int32_t pendingIndex = 0;
     int32_t draggedPoint = -1;
     int32_t widthPoint = -1;
     int32_t dynamicPoint = -1;
+    // The mouse at the last event, in editor coordinates.
     YPoint lastPosition{0, 0};
+    // The point or handle under the right press, -1 for none.
     int32_t rightPressedPoint = -1;
     // The radius of the last paint's last point; 5 until the first paint.
     int32_t hitRadius = 5;
+    // The text of a dragged point; the editor's point text when null.
     TextFunction textFunction = nullptr;
+    // The owner's: the point being edited, -1 after the release. May be null.
     int32_t* activeIndex = nullptr;
+    // The owner's lock, held while points change and while they are painted. May be null.
     YSynchronizer* lock = nullptr;
     ItemEvent rightClickEvent;
     ItemEvent changeEvent;
@@ -407,10 +413,13 @@ private:
         params.item = index;
         event.Post(&YEventProcessor::GetGlobal(), params);
     }
+    // The owner reads the active index with the points (the equalizer's auto-listen).
     void SetActive(int32_t index)
     {
-        if (activeIndex != nullptr)
-            *activeIndex = index;
+        if (activeIndex == nullptr)
+            return;
+        YSynchronizerLocker locked(lock);
+        *activeIndex = index;
     }
     void StartPress()
     {

@@ -256,6 +256,39 @@ TEST_F(PullPointGraphTest, PressesDragPointsAndHandlesAndTheReleasePostsTheChang
     EXPECT_EQ(graph.GetPoint(1)->x, 170.0);
 }
 
+TEST_F(PullPointGraphTest, HandlesResetByRightReleaseAndDoubleClick)
+{
+    graph.SetFlag(FreeGraph::DynamicShownFlag, true);
+    FreePoint& p = Add(200, 100, true, Peak, 0.9);
+    FreePoint& unclamped = Add(100, 100, true, 11, 0.3);
+    p.dynamicGain = 10.0;
+    Show();
+    const YPoint c = Pix(200, 100);
+    // A right press and release on the dynamic handle, then on the width handle.
+    Press(YPoint{c.x, c.y - 20}, ywin::Button::Right);
+    Release(ywin::Button::Right);
+    EXPECT_EQ(p.dynamicGain, 0.0);
+    EXPECT_EQ(p.q, 0.9);
+    Press(YPoint{c.x + 30, c.y}, ywin::Button::Right);
+    Release(ywin::Button::Right);
+    EXPECT_EQ(p.q, FreePoint::DefaultWidth);
+    EXPECT_EQ(recorder.changes, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(recorder.rights.empty());
+    // A double click on a handle resets it as well, and keeps the point enabled.
+    p.q = 0.1;
+    backend->Advance(1000);
+    Press(YPoint{c.x - 30, c.y});
+    Release();
+    backend->ButtonDown(ywin::Button::Left);
+    Settle();
+    Release();
+    EXPECT_EQ(p.q, FreePoint::DefaultWidth);
+    EXPECT_TRUE(p.enabled);
+    // A type beyond the known ones has no width: the wheel passes it by.
+    Wheel(Pix(100, 100), 120);
+    EXPECT_EQ(unclamped.q, 0.3);
+}
+
 TEST_F(PullPointGraphTest, ClampingKeepsPointsInTheirRanges)
 {
     FreePoint& p = Add(100, 100, true, Peak, 0.5);
