@@ -9,45 +9,16 @@
 #include <cmath>
 
 #include "bench/gui/BenchReference.h"
+#include "bench/gui/GraphBenchSupport.h"
 #include "editor/equalizer/EqShapeGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "tests/editor/CurveTestSupport.h"
-#include "tests/gui/StyleTestSupport.h"
 
 namespace
 {
-class BenchStyle : public NeutralStyle
-{
-public:
-    using YStyle::GetColor;
-    YColor GetColor(int32_t, YControl*, YDrawState) override { return YColor{255, 255, 255, 255}; }
-    void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override
-    {
-        const YSize size = control->GetCurrentSize();
-        frame = client = YRectangle{0, 0, size.width - 1, size.height - 1};
-    }
-};
-
-// Font 3, colour 1 and the state alpha of the paint.
-class Resources : public YDrawer
-{
-public:
-    Resources()
-    {
-        YFontDescriptor descriptor;
-        descriptor.Path = YString::FromAnsi("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        font.LoadFromDescriptor(descriptor);
-        font.SetSize(11, 0);
-    }
-    YFont* GetFont(int32_t) const override { return &font; }
-    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
-    int32_t GetStateAlpha() const override { return 255; }
-    mutable YFont font;
-};
-
 void EqualizerGraphPaint560(benchmark::State& state)
 {
     yeqtest::EqualizerEffect effect;
@@ -58,7 +29,7 @@ void EqualizerGraphPaint560(benchmark::State& state)
     YEqualizerBandGraph bands;
     YBindBandGraph(bands, effect.equalizer);
 
-    BenchStyle style;
+    GraphBenchStyle style;
     YGraphEditor editor(nullptr, "Editor");
     editor.SetStyle(&style);
     const double low = std::log10(20.0), high = std::log10(20000.0);
@@ -73,7 +44,8 @@ void EqualizerGraphPaint560(benchmark::State& state)
     editor.UpdateVisibleRect();
     YBitmap target;
     target.Create(YSize{560, 300});
-    Resources resources;
+    GraphBenchResources resources;
+    resources.stateAlpha = 255;
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&target);
     drawer.SetTarget(&resources);
