@@ -261,6 +261,9 @@ TEST_F(BandGraphTest, DynamicDragsRaiseTheDynamicGainUpwards)
     MoveTo(Offset(handle, 0, -10));
     EXPECT_NEAR(band(5).dynamicGain, 48.0 * 0.05, 1e-9);
     EXPECT_EQ(Pointer(), handle);
+    editor->Invalidate();
+    Shoot();
+    EXPECT_TRUE(editor->GetInfoText() == band(5).GetDynamicGainText());
     Release();
     // No filter reads it: the response stays flat.
     EXPECT_EQ(band(5).y, 0.0);
