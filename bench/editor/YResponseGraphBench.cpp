@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "bench/gui/BenchReference.h"
-#include "bench/gui/GraphBenchStyle.h"
+#include "bench/gui/GraphBenchSupport.h"
 #include "editor/equalizer/EqShapeGraph.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/graphs/YGraphEditor.h"

@@ -8,29 +8,13 @@
 #include <cmath>
 
 #include "bench/gui/BenchReference.h"
-#include "bench/gui/GraphBenchStyle.h"
+#include "bench/gui/GraphBenchSupport.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YGraphEditor.h"
 
 namespace
 {
-// Font 3 and colour 1 of the paint.
-class Resources : public YDrawer
-{
-public:
-    Resources()
-    {
-        YFontDescriptor descriptor;
-        descriptor.Path = YString::FromAnsi("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        font.LoadFromDescriptor(descriptor);
-        font.SetSize(11, 0);
-    }
-    YFont* GetFont(int32_t) const override { return &font; }
-    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
-    mutable YFont font;
-};
-
 void GraphEditorPaint560(benchmark::State& state)
 {
     GraphBenchStyle style;
@@ -46,7 +30,7 @@ void GraphEditorPaint560(benchmark::State& state)
     editor.UpdateVisibleRect();
     YBitmap target;
     target.Create(YSize{560, 300});
-    Resources resources;
+    GraphBenchResources resources;
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&target);
     drawer.SetTarget(&resources);
