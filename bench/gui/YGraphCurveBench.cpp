@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/gui/BenchReference.h"
-#include "bench/gui/GraphBenchStyle.h"
+#include "bench/gui/GraphBenchSupport.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/graphs/YAudioImageGraph.h"
