@@ -491,16 +491,33 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // ((n + 1) * 257) >> 16 for every n below 65535 (for n = 255 * k + j, (n +
 // 1) * 257 = 65536 * k + 257 * (j + 1) - k); and R = 257 * F - 65535 * I +
 // 1, which is I - 16 - 4112 * c modulo 65536.
-template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
+//
+// For one colour and weight, q is one multiply: ((m << s) * M) >> 16 with M
+// = 65536 * f / 2^s rounded up (f = F / 255) for the least s that keeps M
+// below 65536, so 2^s < 2 * f * 65536 / 65535 and m << s is at most 4096.
+// M * 2^s / 65536 exceeds f by e < 2^s / 65536, and m * f is an integer or
+// at least 1 / 255 short of the next one, so q is exact wherever m * e < 1 /
+// 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
+// Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
+// quotient, reaches the limit there too.
+template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 {
     struct Colour
     {
+        Planes c;
         Planes whole;
         Planes part;
     };
     struct Weighted
     {
         Colour colour;
+        MixWeights mix;
+    };
+    struct Fixed
+    {
+        // s in the low quadword of each, and M.
+        Planes shift;
+        Planes scale;
         MixWeights mix;
     };
 
@@ -518,7 +535,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
                           return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
                                                _mm_mullo_epi16(v, Multiplier(4112)));
                       });
-        return {whole, part};
+        return {c, whole, part};
     }
 
     template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
@@ -526,20 +543,63 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
         return {colour, MixOf(w)};
     }
 
+    static Fixed Fix(const Weighted& k)
+    {
+        auto channel = [](__m128i colour, __m128i& shift, __m128i& scale)
+        {
+            const int f = 4335 - 16 * FirstWord(colour);
+            int s = 0;
+            while (((65536 * f + (255 << s) - 1) / (255 << s)) > 65535)
+            {
+                ++s;
+            }
+            shift = _mm_cvtsi32_si128(s);
+            scale = Words((65536 * f + (255 << s) - 1) / (255 << s));
+        };
+        Fixed fixed;
+        channel(k.colour.c.blue, fixed.shift.blue, fixed.scale.blue);
+        channel(k.colour.c.green, fixed.shift.green, fixed.scale.green);
+        channel(k.colour.c.red, fixed.shift.red, fixed.scale.red);
+        fixed.mix = k.mix;
+        return fixed;
+    }
+
+    // e of the channels t, with the quotients q of m = |a| = |t - 127| from
+    // quotient(m), kept to 0..255 and mixed in.
+    template <class Quotient>
+    static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
+    {
+        const __m128i a = _mm_sub_epi16(v, Words(127));
+        const __m128i e = _mm_add_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(127));
+        const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
+        return MixAgainst(kept, v, mix.w, mix.rest);
+    }
+
     static Planes Apply(const Planes& t, const Weighted& k)
     {
         auto channel = [&k](__m128i v, __m128i whole, __m128i part)
         {
-            const __m128i a = _mm_sub_epi16(v, Words(127));
-            const __m128i m = AbsoluteWords(a);
-            const __m128i q = _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part));
-            const __m128i e = _mm_add_epi16(SignedLike(q, a), Words(127));
-            const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
-            return MixAgainst(kept, v, k.mix.w, k.mix.rest);
+            return Channel(
+                v, k.mix,
+                [whole, part](__m128i m)
+                { return _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part)); });
         };
         return {channel(t.blue, k.colour.whole.blue, k.colour.part.blue),
                 channel(t.green, k.colour.whole.green, k.colour.part.green),
                 channel(t.red, k.colour.whole.red, k.colour.part.red)};
+    }
+
+    static Planes Apply(const Planes& t, const Fixed& k)
+    {
+        auto channel = [&k](__m128i v, __m128i shift, __m128i scale)
+        {
+            return Channel(v, k.mix,
+                           [shift, scale](__m128i m)
+                           { return _mm_mulhi_epu16(_mm_sll_epi16(m, shift), scale); });
+        };
+        return {channel(t.blue, k.shift.blue, k.scale.blue),
+                channel(t.green, k.shift.green, k.scale.green),
+                channel(t.red, k.shift.red, k.scale.red)};
     }
 };
 
