@@ -543,18 +543,41 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
         return {colour, MixOf(w)};
     }
 
+    // M and s for each colour byte, so that a row's setup divides nothing.
+    struct Step
+    {
+        std::uint16_t scale;
+        std::uint8_t shift;
+    };
+    struct Steps
+    {
+        Step of[256];
+    };
+    static constexpr Steps StepOfColour = []
+    {
+        Steps steps{};
+        for (int c = 0; c < 256; ++c)
+        {
+            const std::int64_t f = 4335 - 16 * c;
+            int s = 0;
+            // M = 65536 * f / (255 << s) rounded up is below 65536.
+            while (65536 * f > 65535 * (std::int64_t(255) << s))
+            {
+                ++s;
+            }
+            const std::int64_t divisor = std::int64_t(255) << s;
+            steps.of[c] = {std::uint16_t((65536 * f + divisor - 1) / divisor), std::uint8_t(s)};
+        }
+        return steps;
+    }();
+
     static Fixed Fix(const Weighted& k)
     {
         auto channel = [](__m128i colour, __m128i& shift, __m128i& scale)
         {
-            const int f = 4335 - 16 * FirstWord(colour);
-            int s = 0;
-            while (((65536 * f + (255 << s) - 1) / (255 << s)) > 65535)
-            {
-                ++s;
-            }
-            shift = _mm_cvtsi32_si128(s);
-            scale = Words((65536 * f + (255 << s) - 1) / (255 << s));
+            const Step step = StepOfColour.of[FirstWord(colour)];
+            shift = _mm_cvtsi32_si128(step.shift);
+            scale = Words(step.scale);
         };
         Fixed fixed;
         channel(k.colour.c.blue, fixed.shift.blue, fixed.scale.blue);
@@ -705,6 +728,21 @@ template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 // D rounded down for n <= D, as for Lighten.
 template <bool Lighter> struct ContrastStretchRule
 {
+    // G for each D from 1 on, so that a row's setup divides nothing.
+    struct Table
+    {
+        std::uint32_t of[256];
+    };
+    static constexpr Table Reciprocals = []
+    {
+        Table table{};
+        for (std::uint32_t d = 1; d < 256; ++d)
+        {
+            table.of[d] = (255 * 65536 + d - 1) / d;
+        }
+        return table;
+    }();
+
     // c + 1, or 256 - c.
     using Colour = Planes;
     // d, which reaches 255 only with Full.
@@ -784,7 +822,7 @@ template <bool Lighter> struct ContrastStretchRule
             const int lane = FirstWord(shift);
             const int span = 255 - lane;
             const int divisor = span > 0 ? span : 1;
-            const int g = (255 * 65536 + divisor - 1) / divisor;
+            const int g = int(Reciprocals.of[divisor]);
             whole = Words(g >> 16);
             fraction = Words(g & 0xFFFF);
             bound = Words(Lighter ? span : lane);
