@@ -641,7 +641,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 // integer, more than one unit in the last place (at most 255 / (128 * b)).
 // And where 65536 * v / b is an integer, t * (F + 1) / 65536 exceeds t * v /
 // b by t / 65536, still short of the next integer.
-template <bool Lighter> struct BrightestRule : Unfixed
+template <bool Lighter> struct BrightestRule
 {
     // Brightest(c) + 1, or 256 - Brightest(c).
     using Colour = __m128i;
@@ -684,14 +684,12 @@ template <bool Lighter> struct BrightestRule : Unfixed
                 EachPlane(t, [black](__m128i channel) { return _mm_sub_epi16(channel, black); })};
     }
 
-    static Planes End(const State& state)
+    // The low and the high words of F.
+    static void SplitF(const Division& f, __m128i& fraction, __m128i& whole)
     {
         __m128i lo;
         __m128i hi;
-        EndDivision(state.f, lo, hi);
-        // The low and the high words of F.
-        __m128i fraction;
-        __m128i whole;
+        EndDivision(f, lo, hi);
 #if YVEC_LEVEL >= 2
         const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
         const __m128i a = _mm_shuffle_epi8(lo, order);
@@ -703,11 +701,62 @@ template <bool Lighter> struct BrightestRule : Unfixed
                                    _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
         whole = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
 #endif
+    }
+
+    static Planes End(const State& state)
+    {
+        __m128i fraction;
+        __m128i whole;
+        SplitF(state.f, fraction, whole);
         return EachPlane(state.taken,
                          [&](__m128i taken) {
                              return _mm_add_epi16(_mm_mullo_epi16(taken, whole),
                                                   _mm_mulhi_epu16(taken, fraction));
                          });
+    }
+
+    // Darken by one g of 1 or more for the whole row: v is below b (or 0 for
+    // black, where F is 0), so F is below 65536, its high word 0, and a
+    // black pixel's channels give 0 as they are. At g = 0 the rule leaves
+    // every pixel as it is (t * b / b), and the row is left alone.
+    struct Darker
+    {
+        Weighted g;
+    };
+    struct DarkerState
+    {
+        Division f;
+        Planes t;
+    };
+
+    static auto Fix(Weighted g)
+    {
+        if constexpr (Lighter)
+        {
+            return g;
+        }
+        else
+        {
+            return Darker{g};
+        }
+    }
+
+    static bool Leaves(const Darker& k)
+    {
+        return FirstWord(k.g) == 0;
+    }
+
+    static DarkerState Begin(const Planes& t, const Darker& k)
+    {
+        return {Begin(t, k.g).f, t};
+    }
+
+    static Planes End(const DarkerState& state)
+    {
+        __m128i fraction;
+        __m128i whole;
+        SplitF(state.f, fraction, whole);
+        return EachPlane(state.t, [&](__m128i v) { return _mm_mulhi_epu16(v, fraction); });
     }
 };
 
@@ -1108,6 +1157,13 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
     using R = PlaneRule<Op>;
     const auto k = R::Fix(
         R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
+    if constexpr (requires { R::Leaves(k); })
+    {
+        if (R::Leaves(k))
+        {
+            return;
+        }
+    }
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         const Octet t = LoadEight<Four>(pixels + i);
