@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "gui/styles/YTexturedStyle.h"
 #include "platform/YWinConstants.h"
 #include "tests/gui/lists/TreeTestSupport.h"
 
@@ -278,6 +279,51 @@ TEST_F(TreeGeometry, LinesExpandersAndBoxesLieWhereTheFormulasPutThem)
                                     client.right - 4],
                   cut);
     }
+}
+
+// The same rows in the installed textured style, for a person to look at: its lines and
+// expander boxes stand out from the row where the formulas put them.
+TEST_F(TreeGeometry, TheTexturedStyleDrawsLinesAndExpandersInPlace)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window.SetStyle(&textured);
+    Tree& t = MakeTree(YSize{180, 200});
+    t.SetFlag(Tree::ItemChecks, true);
+    Node("a1")->flags |= 1;
+    t.SetNodeOpen(Node("b"), false);
+    Relayout();
+    YBitmap shown;
+    Shot(shown);
+    WriteArtefact(shown, "tree-textured.png");
+    const YPoint origin = t.GetOrigin();
+    const auto at = [&](int32_t x, int32_t y)
+    { return shown.GetPixels()[(origin.y + y) * shown.GetWidth() + origin.x + x]; };
+    const YRectangle client = t.GetClientRect();
+    const auto columnX = [&](int32_t c) { return c * 14 + 2 + client.left; };
+    // a1 and a2 (depth 2, column 3): a row's far end is plain background; the leaf's
+    // horizontal line and the node's expander box stand out from it.
+    const auto middle = [&](const char* text)
+    {
+        const YRectangle row = t.GetItemRect(Node(text));
+        return (row.top + row.bottom) / 2;
+    };
+    const YColor plain = at(client.right - 6, middle("a1"));
+    const int32_t cx = columnX(2) + 5;
+    int32_t line = 0;
+    for (int32_t x = cx; x <= columnX(3) - 4; ++x)
+        line += at(x, middle("a1")) != plain ? 1 : 0;
+    EXPECT_GT(line, 0);
+    int32_t expander = 0;
+    for (int32_t y = middle("a2") - 4; y <= middle("a2") + 5; ++y)
+    {
+        for (int32_t x = cx - 4; x <= cx + 5; ++x)
+            expander += at(x, y) != plain ? 1 : 0;
+    }
+    EXPECT_GT(expander, 20);
+    delete tree;
+    tree = nullptr;
+    window.SetStyle(&listStyle);
 }
 
 // The hit areas: the expander from x0 to x0 + indent, the check box one pixel beyond the
