@@ -192,6 +192,9 @@ protected:
     }
     // The node's last shown descendant (itself when closed or childless).
     static Node* LastShownIn(Node* node) noexcept;
+    // The walks of the shown sequence, for callers that hold the lock.
+    Node* FirstShown() const noexcept;
+    Node* NextShown(Node* node) const noexcept;
     void Notify(YEvent<YOnNotifyParams, YHandlerNoAdditionals>& event);
     void PostItem(YEvent<YOnItemParams<Node*>, YHandlerNoAdditionals>& event, Node* node);
     // Records of queued check and open events name nodes that are about to go.
@@ -210,6 +213,8 @@ protected:
 private:
     // UpdateScrollState did not meet the top item among the shown nodes.
     bool topNotMet = false;
+    // The rows the last FillView moved the top item up by.
+    int32_t filledRows = 0;
 };
 
 // --- Construction and root
@@ -300,9 +305,8 @@ template <class Node> void YTreeControlT<Node>::ReleaseSubtree(Node* node)
 
 // --- Navigation
 
-template <class Node> Node* YTreeControlT<Node>::GetFirstVisibleItem() const
+template <class Node> Node* YTreeControlT<Node>::FirstShown() const noexcept
 {
-    YTreeLocker lock(this, YERWLock::Read);
     if (root == nullptr)
         return nullptr;
     if (HasFlag(ShowRoot))
@@ -311,11 +315,8 @@ template <class Node> Node* YTreeControlT<Node>::GetFirstVisibleItem() const
     return children.Count() > 0 ? children[0] : nullptr;
 }
 
-template <class Node> Node* YTreeControlT<Node>::GetNextVisibleItem(Node* node) const
+template <class Node> Node* YTreeControlT<Node>::NextShown(Node* node) const noexcept
 {
-    if (node == nullptr)
-        return nullptr;
-    YTreeLocker lock(this, YERWLock::Read);
     const auto& children = Traits::Children(*node);
     if (children.Count() > 0 && (Has(*node, YTreeNodeFlags::Open) || IsHiddenRoot(node)))
         return children[0];
@@ -325,6 +326,20 @@ template <class Node> Node* YTreeControlT<Node>::GetNextVisibleItem(Node* node) 
             return next;
     }
     return nullptr;
+}
+
+template <class Node> Node* YTreeControlT<Node>::GetFirstVisibleItem() const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    return FirstShown();
+}
+
+template <class Node> Node* YTreeControlT<Node>::GetNextVisibleItem(Node* node) const
+{
+    if (node == nullptr)
+        return nullptr;
+    YTreeLocker lock(this, YERWLock::Read);
+    return NextShown(node);
 }
 
 template <class Node> Node* YTreeControlT<Node>::LastShownIn(Node* node) noexcept
@@ -352,7 +367,7 @@ template <class Node> Node* YTreeControlT<Node>::GetLastVisibleItem()
 {
     YTreeLocker lock(this, YERWLock::Read);
     Node* last = GetTopItem();
-    for (Node* n = last; n != nullptr; n = GetNextVisibleItem(n))
+    for (Node* n = last; n != nullptr; n = NextShown(n))
         last = n;
     return last;
 }
@@ -371,9 +386,9 @@ template <class Node> Node* YTreeControlT<Node>::GetVisibleItem(int32_t index) c
     YTreeLocker lock(this, YERWLock::Read);
     if (index < 0)
         return nullptr;
-    Node* n = GetFirstVisibleItem();
+    Node* n = FirstShown();
     for (int32_t i = 0; i < index && n != nullptr; ++i)
-        n = GetNextVisibleItem(n);
+        n = NextShown(n);
     return n;
 }
 
@@ -383,7 +398,7 @@ template <class Node> int32_t YTreeControlT<Node>::GetVisibleIndex(Node* node) c
     if (node == nullptr)
         return -1;
     int32_t index = 0;
-    for (Node* n = GetFirstVisibleItem(); n != nullptr; n = GetNextVisibleItem(n), ++index)
+    for (Node* n = FirstShown(); n != nullptr; n = NextShown(n), ++index)
     {
         if (n == node)
             return index;
@@ -397,7 +412,7 @@ template <class Node> int32_t YTreeControlT<Node>::GetRowIndex(Node* node)
     if (node == nullptr)
         return -1;
     Node* n = GetTopItem();
-    for (int32_t row = 0; n != nullptr && row <= visibleRows; ++row, n = GetNextVisibleItem(n))
+    for (int32_t row = 0; n != nullptr && row <= visibleRows; ++row, n = NextShown(n))
     {
         if (n == node)
             return row;
@@ -434,7 +449,7 @@ template <class Node> Node* YTreeControlT<Node>::GetItemAt(int32_t y)
     const int64_t row = dy / GetRowHeight();
     Node* n = GetTopItem();
     for (int64_t i = 0; i < row && n != nullptr; ++i)
-        n = GetNextVisibleItem(n);
+        n = NextShown(n);
     return n;
 }
 
@@ -502,7 +517,7 @@ template <class Node> int32_t YTreeControlT<Node>::UpdateScrollState()
     int32_t count = 0;
     int32_t used = 0;
     bool met = false;
-    for (Node* n = GetFirstVisibleItem(); n != nullptr; n = GetNextVisibleItem(n), ++count)
+    for (Node* n = FirstShown(); n != nullptr; n = NextShown(n), ++count)
     {
         if (n == top)
         {
@@ -526,16 +541,16 @@ template <class Node> bool YTreeControlT<Node>::FillView()
         return false;
     int64_t free =
         topNotMet ? std::numeric_limits<int64_t>::max() : int64_t(visibleRows) - usedRows;
-    bool moved = false;
+    filledRows = 0;
     for (; free > 0; --free)
     {
         Node* previous = GetPreviousVisibleItem(topItem);
         if (previous == nullptr)
             break;
         topItem = previous;
-        moved = true;
+        ++filledRows;
     }
-    return moved;
+    return filledRows > 0;
 }
 
 template <class Node> void YTreeControlT<Node>::UpdateLayout()
@@ -559,8 +574,16 @@ template <class Node> void YTreeControlT<Node>::UpdateLayout()
         if (visibleRows == 0)
             return;
         shownCount = UpdateScrollState();
+        const bool met = !topNotMet;
         if (!FillView())
             break;
+        // Each step went to the shown node before: another count would find the same.
+        if (met)
+        {
+            topIndex -= filledRows;
+            usedRows = std::min(usedRows + filledRows, visibleRows);
+            break;
+        }
     }
     if (chosen || !Flags().VisibleRectsValid())
         EnsureVisible(current);
@@ -601,7 +624,7 @@ template <class Node> void YTreeControlT<Node>::EnsureVisible(Node* node)
     Node* n = GetTopItem();
     for (int64_t i = 0; i < rel + 1 - visibleRows; ++i)
     {
-        Node* next = GetNextVisibleItem(n);
+        Node* next = NextShown(n);
         if (next == nullptr)
             break;
         n = next;
@@ -645,7 +668,7 @@ template <class Node> void YTreeControlT<Node>::Paint(YDrawer& drawer)
     const int64_t first = (int64_t(clip.top) - client.top) / h;
     const int64_t last = (int64_t(clip.bottom) - client.top) / h;
     int64_t row = 0;
-    for (Node* n = GetTopItem(); n != nullptr && row <= last; n = GetNextVisibleItem(n), ++row)
+    for (Node* n = GetTopItem(); n != nullptr && row <= last; n = NextShown(n), ++row)
     {
         if (row < first)
             continue;
