@@ -8,6 +8,7 @@
 #include "services/YXMLItem.h"
 #include "services/YXMLParser.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/lists/TreeTestSupport.h"
 
 namespace
@@ -15,18 +16,9 @@ namespace
 
 using Tree = YTreeControl;
 
-std::unique_ptr<YXMLItem> Parse(std::string markup)
+std::unique_ptr<YXMLItem> Parse(const std::string& markup)
 {
-    for (char& c : markup)
-    {
-        if (c == '\'')
-            c = '"';
-    }
-    auto item = std::make_unique<YXMLItem>();
-    YMLSource source(YString::FromAnsi(markup.c_str()));
-    YLibraryInternals::YXMLParser parser(*item);
-    EXPECT_TRUE(parser.Parse(source)) << markup;
-    return item;
+    return ParseMarkup(markup);
 }
 
 // The item as "name{attribute=value ...}(sub items)"; braces and parentheses only when
