@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,11 +17,14 @@
 #include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "platform/YWinConstants.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 
 namespace
 {
@@ -95,6 +99,8 @@ void FillRecords(TestHost& host, int8_t* filterOn)
 // What the stand-in builder made.
 struct Built
 {
+    // The kind of the number controls (0 trackers, 1 knobs).
+    int32_t kind = 0;
     int32_t builds = 0;
     size_t records = 0;
     bool nested = false;
@@ -114,6 +120,7 @@ void StandInBuilder(YPluginParameters& panel, const std::vector<YPluginParameter
     g_built.nested = nested;
     YControl* page = panel.GetControlPage();
     int32_t row = 0;
+    int32_t knobs = 0;
     for (size_t i = 0; i < records.size(); ++i)
     {
         const auto index = static_cast<int32_t>(i);
@@ -136,11 +143,16 @@ void StandInBuilder(YPluginParameters& panel, const std::vector<YPluginParameter
             continue;
         }
         bool label = false;
-        YControl* control = YCreateParameterControl(record, page, nullptr, &label, 0);
+        YControl* control = YCreateParameterControl(record, page, nullptr, &label, g_built.kind);
         if (control == nullptr)
             continue;
-        control->SetPositionInParent(YPoint{10, 10 + 26 * row++});
-        control->StoreSize(YSize{200, 22});
+        if (dynamic_cast<YKnob*>(control) == nullptr)
+        {
+            control->SetPositionInParent(YPoint{10, 10 + 26 * row++});
+            control->StoreSize(YSize{200, 22});
+        }
+        else
+            control->SetPositionInParent(YPoint{10 + 100 * knobs++, 150});
         control->Flags().SetGrowToMinimalSize(false);
         control->GetAttachments().AttachValue(YPluginParameters::ParameterTag, index);
         control->onChange.AddHandler(&panel, &YPluginParameters::OnControlChanged);
@@ -499,6 +511,83 @@ TEST_F(ParameterPanelTest, DetachingWhileTheEffectKeepsReporting)
     EXPECT_EQ(YPluginParameters::FindReports(&host)->GetPanel(), nullptr);
     EXPECT_EQ(host.handlers[1], nullptr);
     EXPECT_EQ(host.handlers[2], nullptr);
+}
+
+// The panel as a user sees it in the installed style: the gain's knob dragged up reaches the
+// effect, and the cutoff changed by the effect on its own thread turns its knob on screen.
+TEST_F(ParameterPanelTest, AKnobDraggedAndAReportFromTheEffectShowOnScreen)
+{
+    YTexturedStyle textured;
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    // The panel goes and the window takes the fixture's style before this style is gone.
+    struct Restore
+    {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[this]
+              {
+                  delete panel;
+                  panel = nullptr;
+                  window.SetStyle(&style);
+              }};
+    g_built.kind = 1;
+    Open();
+    panel->Rebuild(&host, false);
+    Run();
+    host.Taken();
+    auto* gain = dynamic_cast<YKnob*>(panel->FindControl(0));
+    auto* cutoff = dynamic_cast<YKnob*>(panel->FindControl(5));
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(cutoff, nullptr);
+    const auto picture = [&](YControl& control)
+    {
+        control.RepaintNow();
+        Run();
+        YBitmap shown;
+        Shot(window, shown);
+        const YPoint origin = control.GetOrigin();
+        const YSize size = control.GetCurrentSize();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < size.height; ++y)
+            for (int32_t x = 0; x < size.width; ++x)
+            {
+                const YColor c = shown.GetColor(origin.x + x, origin.y + y);
+                pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+            }
+        return pixels;
+    };
+
+    const YPoint at = gain->GetPositionInWindow();
+    const YPoint press{100 + at.x + 10, 100 + at.y + 10};
+    backend->MouseMove(press);
+    backend->ButtonDown(ywin::Button::Left);
+    Run();
+    backend->MouseMove(YPoint{press.x, press.y - 8});
+    Run();
+    backend->ButtonUp(ywin::Button::Left);
+    Run();
+    EXPECT_GT(host.records[0].floating.value, 50.0);
+    EXPECT_EQ(host.Taken().rfind("4:0", 0), 0u) << "the effect hears of the drag";
+
+    const std::vector<uint32_t> before = picture(*cutoff);
+    std::thread effect(
+        [this]
+        {
+            std::atomic_ref<double>(host.records[5].floating.value).store(1.0);
+            Report(host, 5);
+        });
+    effect.join();
+    // The mark follows the bound value at any repaint; the shown text waits for the refresh.
+    EXPECT_EQ(Shown(5).rfind("0.5", 0), 0u) << Shown(5);
+    YControlInvalidatorThread::GetGlobal().Pass();
+    Run();
+    EXPECT_EQ(Shown(5).rfind("1.", 0), 0u) << Shown(5);
+    EXPECT_NE(picture(*cutoff), before) << "the knob turned";
+    YBitmap shown;
+    Shot(window, shown);
+    WriteArtefact(shown, "parameter-panel.png");
 }
 
 } // namespace
