@@ -442,6 +442,9 @@ bool YPluginParameters::Clear()
         m_host->DestroyEditorContents(m_editorPlace);
     }
     focus = GetControlPage()->DeleteContents(0);
+    // Deleting the contents takes the page out of the tab ring without closing it.
+    if (YControl* root = GetRoot())
+        root->UpdateTabOrder();
     m_host = nullptr;
     return focus;
 }
