@@ -11,6 +11,7 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YPluginHost.h"
+#include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YParameterControls.h"
@@ -267,6 +268,9 @@ TEST(PluginParameters, SortedInsertionPutsAnEqualKeyBeforeTheOldOne)
 // nothing; null detaches it, and the reports stay with the host.
 TEST_F(ParameterPanelTest, RebuildAttachesOnceAndNullDetaches)
 {
+    YButton outside(&window, "outside", -1);
+    outside.SetPositionInParent(YPoint{220, 200});
+    outside.StoreSize(YSize{60, 20});
     Open();
     panel->Rebuild(&host, false);
     EXPECT_EQ(g_built.builds, 1);
@@ -288,7 +292,11 @@ TEST_F(ParameterPanelTest, RebuildAttachesOnceAndNullDetaches)
     EXPECT_EQ(g_built.builds, 1);
     EXPECT_EQ(host.Taken(), "");
 
+    panel->FindControl(2)->SetFocus();
+    Run();
+    ASSERT_TRUE(panel->FindControl(2)->IsFocused());
     panel->Rebuild(nullptr, false);
+    EXPECT_TRUE(outside.IsFocused()) << "the focus goes to the control before the page";
     EXPECT_EQ(host.Taken(), "6");
     EXPECT_EQ(panel->GetHost(), nullptr);
     EXPECT_EQ(panel->FindControl(0), nullptr);
