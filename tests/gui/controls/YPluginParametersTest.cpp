@@ -21,6 +21,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "platform/YWinConstants.h"
+#include "plugin/YAudioEffectPluginModes.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -481,6 +482,39 @@ TEST_F(ParameterPanelTest, EnabledStatesFollowTheParameters)
     EXPECT_FALSE(g_built.group->Flags().EnablesChildren());
     EXPECT_EQ(host.Taken(), "4:37");
     EXPECT_EQ(panel->changed[37], 1);
+}
+
+// The effect reads a parameter on its own thread while the user turns the control bound to
+// it: every value it reads is one the control set, within the parameter's range.
+TEST_F(ParameterPanelTest, TheEffectReadsABoundValueWhileTheUserTurnsIt)
+{
+    Open();
+    panel->Rebuild(&host, false);
+    Run();
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> outside{0};
+    std::thread effect(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const double value = YRecordValue(host.records[0]);
+                if (value < 50.0 || value > 100.0)
+                    ++outside;
+            }
+        });
+    YControl* gain = panel->FindControl(0);
+    const YPoint at = gain->GetPositionInWindow();
+    backend->MouseMove(YPoint{100 + at.x + 20, 100 + at.y + 5});
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        backend->Wheel(120);
+        Run();
+    }
+    stop = true;
+    effect.join();
+    EXPECT_EQ(outside.load(), 0);
+    EXPECT_GT(YRecordValue(host.records[0]), 50.0);
 }
 
 // While the effect keeps reporting from its thread the panel detaches, attaches again and
