@@ -211,6 +211,8 @@ template <class Items> void YMenuT<Items>::ShowModeless(YControl* owner)
 {
     PrepareShowing(owner);
     GetMenuWindow()->ShowModeless(owner);
+    // A popup takes the keyboard at once.
+    GetMenuWindow()->ActivateWindow();
 }
 
 template <class Items>
@@ -244,6 +246,8 @@ template <class Items> void YMenuT<Items>::OpenSubMenu(YMenuBase* subMenu, int32
     openSubMenu = subMenu;
     YWindow* window = GetMenuWindow();
     YWindow* subWindow = subMenu->GetMenuWindow();
+    // A sub-menu owned by an owner of the modal root would be blocked by the root's loop.
+    subWindow->SetOwner(nullptr);
     subWindow->UseStyleOf(window);
     subMenu->GetMenuControl().Relayout();
     const YPoint at = window->GetPosition();
