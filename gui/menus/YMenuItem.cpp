@@ -77,6 +77,11 @@ YMenuItem::~YMenuItem()
     SetOwnedAttachment(nullptr);
 }
 
+YMenuBase* YMenuItem::GetSubMenuBase() const noexcept
+{
+    return subMenu;
+}
+
 void YMenuItem::SetOwnedAttachment(YObject* object)
 {
     if (attachmentKind == OwnedAttachment)

@@ -12,6 +12,7 @@
 
 class YBitmap;
 class YMenu;
+class YMenuBase;
 
 // One entry of a popup menu: what it shows (usually a styled-text row of an icon cell
 // and a text cell), the tag it reports when chosen, whether it can be chosen, an
@@ -51,6 +52,8 @@ public:
         subMenu = menu;
         ownsSubMenu = owns;
     }
+    // The sub-menu as a member of a menu chain (null for none).
+    YMenuBase* GetSubMenuBase() const noexcept;
     // The item owns the object from then on (null drops the one it owned).
     void SetOwnedAttachment(YObject* object);
     // Posts the chosen event (when it has handlers) with the item as sender; the tag.

@@ -273,7 +273,7 @@ template <class Items> void YMenuT<Items>::OpenItemSubMenu(int32_t index)
     if (!List::IsValidIndex(index))
         return;
     const YMenuItem* item = List::GetItem(index);
-    YMenuBase* subMenu = item->IsEnabled() ? item->subMenu : nullptr;
+    YMenuBase* subMenu = item->IsEnabled() ? item->GetSubMenuBase() : nullptr;
     OpenSubMenu(subMenu, index);
 }
 
