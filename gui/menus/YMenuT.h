@@ -141,9 +141,16 @@ template <class Items> void YMenuT<Items>::GetMinimalSize(int32_t& width, int32_
             const YContent content = YListItemTraits<Item>::GetContent(*List::GetItem(i));
             if (content.IsNull())
                 continue;
-            int32_t used = 0;
+            int32_t used = -1;
             const int32_t h =
                 content->MeasureForWidth(content, *measuring, areaWidth - extra, &used);
+            if (used < 0)
+            {
+                // A content that did not say the width it took takes its minimal width.
+                int32_t minimalHeight = 0;
+                content->GetMinimalSize(content, *measuring, used, minimalHeight);
+                used = std::min(used, areaWidth - extra);
+            }
             widest = std::max(widest, used + extra);
             tallest = std::max(tallest, h);
         }

@@ -6,6 +6,7 @@
 #include "gui/stml/YSTML.h"
 #include "gui/stml/YSTMLParagraph.h"
 #include "gui/stml/YSTMLTable.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/menus/MenuTestSupport.h"
@@ -194,6 +195,46 @@ TEST_F(MenuItems, XmlItemsAndSubMenusNestBoundedly)
     }
     EXPECT_EQ(depth, YMenu::MaximalXmlDepth - 1);
     EXPECT_EQ(item->tag, YMenu::MaximalXmlDepth - 2);
+}
+
+} // namespace
+
+namespace
+{
+
+// In the installed style the rows of items with and without icons measure alike and the
+// menu is as wide as its widest row; the picture shows icons, a separator and the arrow
+// of an item with a sub-menu.
+TEST_F(MenuItems, AMenuInTheInstalledStyle)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    YMenu menu(nullptr, "Installed");
+    menu.GetMenuWindow()->SetStyle(&textured);
+    YMenu sub(nullptr, "Sub");
+    menu.AddItem(new YMenuItem(YString("Open"), YStdIconDown, 1));
+    menu.AddItem(new YMenuItem(YString("A much longer item text"), -1, 2));
+    menu.AddSeparator();
+    auto* withSub = new YMenuItem(YString("Pencil"), YStdIconPencil, 3);
+    withSub->SetSubMenu(&sub, false);
+    menu.AddItem(withSub);
+    const YContent longest = menu.GetItem(1)->GetContent();
+    int32_t used = 0;
+    longest->MeasureForWidth(longest, textured, 1000, &used);
+    menu.ShowModeless(YControl::KeepOwner);
+    Run();
+    const YRectangle client = menu.GetClientRect();
+    const YBitmap* arrow = textured.GetIcon(YStdIconRight, &menu, menu.GetDrawState());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(client.right - client.left + 1, used + arrow->GetWidth() + menu.arrowSpacing + 4);
+    EXPECT_EQ(menu.GetItemRect(0).bottom - menu.GetItemRect(0).top,
+              menu.GetItemRect(1).bottom - menu.GetItemRect(1).top);
+    YBitmap picture;
+    ShotOf(menu, picture);
+    WriteArtefact(picture, "menu_installed_style.png");
+    menu.CancelMenu();
+    Run();
+    withSub->SetSubMenu(nullptr, false);
 }
 
 } // namespace
