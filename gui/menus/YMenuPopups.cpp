@@ -9,7 +9,7 @@ namespace
 {
 // A YPopupMenu shown as a YMenu: item i has tag i; the choice is handed on from the menu's
 // close notification.
-class MenuPopup : public YPopupMenu, public YEventTarget
+class MenuPopup : public YEventTarget, public YPopupMenu
 {
 public:
     ~MenuPopup() override

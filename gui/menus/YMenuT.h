@@ -67,12 +67,21 @@ public:
     void ExecuteCurrent();
 
 private:
-    void OnCurrentItemChanged(const YOnNotifyParams&) { OpenItemSubMenu(List::current); }
+    // Hears the list's current-item change for the menu: the menu itself is no handler
+    // target, since its event-target base does not start the object.
+    struct CurrentItemRelay : YEventTarget
+    {
+        explicit CurrentItemRelay(YMenuT& menu) : menu(menu) {}
+        void Changed(const YOnNotifyParams&) { menu.OpenItemSubMenu(menu.current); }
+        YMenuT& menu;
+    };
+
     // Steps 1 to 4 of showing: style, size, place at the pointer, a fresh choice.
     void PrepareShowing(YControl* owner);
     YBitmap* ArrowIcon() const;
     // Where the press that started the current drag began inside the menu.
     bool m_pressedInside = false;
+    CurrentItemRelay m_relay{*this};
 };
 
 template <class Items>
@@ -92,7 +101,7 @@ YMenuT<Items>::YMenuT(YControl* owner, const YString& name)
     List::SetControlType(YControlTypeMenu);
     List::SetDefaultSizeFromStyle();
     GetMenuWindow()->SetClientControl(this);
-    List::OnSelectionChange.AddHandler(this, &YMenuT::OnCurrentItemChanged);
+    List::OnSelectionChange.AddHandler(&m_relay, &CurrentItemRelay::Changed);
 }
 
 template <class Items> YBitmap* YMenuT<Items>::ArrowIcon() const
