@@ -43,6 +43,12 @@ public:
         return List::IsValidIndex(index) && List::ItemHas(index, YListItemFlags::Enabled);
     }
 
+    // The list box's settings; a "columncount" given there is the least column count.
+    void LoadFromXml(YXMLItem& element) override
+    {
+        List::LoadFromXml(element);
+        m_leastColumns = List::columnCount;
+    }
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     uint8_t GetResizeFlags() override { return 0; }
     YSize Relayout() override;
@@ -82,6 +88,9 @@ private:
     // Where the press that started the current drag began inside the menu.
     bool m_pressedInside = false;
     CurrentItemRelay m_relay{*this};
+    // The column count the layout starts from: the list's own setting, not the count an
+    // earlier layout found for more items.
+    int32_t m_leastColumns = 1;
 };
 
 template <class Items>
@@ -117,7 +126,7 @@ template <class Items> void YMenuT<Items>::GetMinimalSize(int32_t& width, int32_
     YStyle* style = List::GetStyle();
     const int32_t box = style != nullptr ? style->GetSize(YStyleSizeListBoxItemCheckBoxSize) : 0;
     const int32_t checkColumn = box + 2 * List::checkMargin;
-    const int32_t baseWidth = checkColumn * List::columnCount;
+    const int32_t baseWidth = checkColumn * m_leastColumns;
     const int32_t storedRow = List::GetRowHeight();
     const int32_t baseHeight = List::minVisibleRows * std::max(storedRow, 0);
 
@@ -166,7 +175,7 @@ template <class Items> void YMenuT<Items>::GetMinimalSize(int32_t& width, int32_
         const int32_t row = std::max(storedRow, tallest + 2);
         List::itemHeight = row;
         const int32_t rowsThatFit = std::max(areaHeight / row, 1);
-        columns = std::max((count + rowsThatFit - 1) / rowsThatFit, List::columnCount);
+        columns = std::max((count + rowsThatFit - 1) / rowsThatFit, m_leastColumns);
         columns = std::max(std::min(columns, areaWidth / (widest + 4)), 1);
         menuWidth = columns * (widest + 4);
         menuHeight = (count + columns - 1) / columns * row;

@@ -166,6 +166,11 @@ TEST_F(Menus, LongMenusFlowIntoColumnsThatFitTheWorkArea)
         EXPECT_FALSE(menu->GetItemRect(c.count - 1).IsEmpty());
         const YRectangle placed = menu->GetMenuWindow()->GetRect();
         EXPECT_LE(menu->GetMenuWindow()->GetPosition().x + placed.right, c.areaWidth);
+        // Fewer items later take fewer columns again.
+        while (menu->GetCount() > 3)
+            menu->DeleteItem(menu->GetItem(menu->GetCount() - 1));
+        menu->Relayout();
+        EXPECT_EQ(menu->columnCount, 1);
         menu->CancelMenu();
         Run();
     }
