@@ -112,7 +112,9 @@ void YMenuBase::HideChain(YMenuBase* menu)
     {
         YMenuBase* next = menu->openSubMenu;
         menu->openSubMenu = nullptr;
-        menu->m_window->HideWindow();
+        // Hiding a window blocks clicks for a moment: only a shown menu is hidden.
+        if (menu->m_window->IsWindowShown())
+            menu->m_window->HideWindow();
         menu = next;
     }
 }

@@ -28,6 +28,23 @@ public:
     {
         return id == 1 ? &arrow : nullptr;
     }
+    // Menu bar entries: a fill, the current one in its own colour.
+    static YColor Entry() { return YColor::FromRGBA(60, 60, 160, 255); }
+    static YColor CurrentEntry() { return YColor::FromRGBA(240, 120, 0, 255); }
+    void DrawMenuBarItem(YControl*, YDrawer& drawer, const YRectangle& rectangle, bool selected,
+                         bool) override
+    {
+        drawer.FillRectangle(rectangle, selected ? CurrentEntry() : Entry(), YColorOp::Copy);
+    }
+    using ListStyle::GetSize;
+    int32_t GetSize(int32_t id) override
+    {
+        if (id == YStyleSizeMenuBarLeftSize || id == YStyleSizeMenuBarRightSize)
+            return 5;
+        if (id == YStyleSizeMenuBarOverlapSize)
+            return 3;
+        return ListStyle::GetSize(id);
+    }
 
     YBitmap arrow;
 };
