@@ -308,8 +308,6 @@ int32_t YMenuBar::OnEvent(const YControlEvent& event)
             SetCurrentEntry(-1);
             return 1;
         }
-        if (event.code == YControlEvent::MouseMove && index < 0 && m_open)
-            return 1;
         SetCurrentEntry(index);
         return 1;
     }
