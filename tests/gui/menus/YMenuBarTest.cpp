@@ -37,7 +37,8 @@ public:
 };
 
 // A bar at (10, 10) in the owner with entries of 5, 10 and 8 characters (30, 60 and 48
-// pixels of the number font), the first two with menus, the last an action entry.
+// pixels of the number font, which makes letters 0 high), the first two with menus, the last
+// an action entry.
 class MenuBars : public MenuTest
 {
 protected:
@@ -50,9 +51,9 @@ protected:
         bar->Flags().SetGrowToMinimalSize(false);
         first = MakeMenu({"20", "20"}, "First");
         second = MakeMenu({"20", "20", "20"}, "Second");
-        bar->AddEntry(new YMenuBar::Entry(Caption("11111"), first, true, true));
-        bar->AddEntry(new YMenuBar::Entry(Caption("2222222222"), second, true, true));
-        auto* action = new YMenuBar::Entry(Caption("33333333"), nullptr, false, true);
+        bar->AddEntry(new YMenuBar::Entry(Caption("aaaaa"), first, true, true));
+        bar->AddEntry(new YMenuBar::Entry(Caption("bbbbbbbbbb"), second, true, true));
+        auto* action = new YMenuBar::Entry(Caption("cccccccc"), nullptr, false, true);
         action->onChosen.AddHandler(&events, &BarEvents::Chosen);
         bar->AddEntry(action);
         bar->onMenu.AddHandler(&events, &BarEvents::Menu);
