@@ -17,6 +17,7 @@
 #include "gui/windowsystem/YWindows.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YGlobalFlags.h"
+#include "services/YXMLItem.h"
 
 std::atomic<uint32_t> YControlCreationCounter{0};
 
@@ -657,8 +658,10 @@ void YControl::Actualise()
     Invalidate();
 }
 
-void YControl::GetHelpInfo(YXMLItem&)
+void YControl::GetHelpInfo(YXMLItem& description)
 {
+    if (!m_help.IsEmpty())
+        description.SetAttribute("info", m_help);
 }
 
 bool YControl::HasBuiltInHelp()
