@@ -669,8 +669,18 @@ bool YControl::HasBuiltInHelp()
     return false;
 }
 
-void YControl::ShowContextHelp(int32_t, YControl*)
+// A control asks its top-level window, which asks the window manager.
+void YControl::ShowContextHelp(int32_t mode, YControl* control)
 {
+    if (!IsTopLevelWindow())
+    {
+        YWindow* window = GetWindow();
+        if (window != nullptr && window != this)
+            window->ShowContextHelp(mode, control);
+        return;
+    }
+    if (YWindows* windows = YWindows::GetGlobal())
+        windows->ShowContextHelp(mode, control);
 }
 
 void YControl::OnCollapsedChanged()
