@@ -1,3 +1,4 @@
+#include "gui/help/YContextHelp.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
@@ -84,9 +85,9 @@ void ViewInBrowser(YControl* control)
 {
     try
     {
-        YModule* module = YWindows::GetGlobal()->GetModule();
+        YModule* module = YDocumentedModule();
         if (module == nullptr)
-            throw YException(YTranslate("No module to write the documentation for."));
+            return;
         const YString folder = YFile::ReplaceFileName(module->GetOwnDataPath(), "Documentations");
         YFile::CreatePath(folder);
         YString name = control->GetName();
@@ -103,10 +104,8 @@ void ViewInBrowser(YControl* control)
 }
 } // namespace
 
-void YWindows::ShowContextHelp(int32_t mode, YControl* control)
+YString YComposeContextHelp(YControl* control, YControl*& helpControl)
 {
-    if (control == nullptr)
-        return;
     YXMLItem description;
     YControl* help = control;
     if (!help->IsTopLevelWindow())
@@ -118,7 +117,16 @@ void YWindows::ShowContextHelp(int32_t mode, YControl* control)
         }
     }
     help->GetHelpInfo(description);
-    const YString text = ComposeHelp(description, BuildHelpPage(help));
+    helpControl = help;
+    return ComposeHelp(description, YWindows::BuildHelpPage(help));
+}
+
+void YWindows::ShowContextHelp(int32_t mode, YControl* control)
+{
+    if (control == nullptr)
+        return;
+    YControl* help = nullptr;
+    const YString text = YComposeContextHelp(control, help);
     YControl* window = help->GetWindow();
     if (text.IsEmpty())
     {

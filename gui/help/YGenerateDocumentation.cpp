@@ -181,7 +181,7 @@ void DocumentControl(Run& run, YControl& control)
         YString title;
         if (control.Flags().PluginEditorRoot())
         {
-            YModule* module = YWindows::GetGlobal()->GetModule();
+            YModule* module = YDocumentedModule();
             title = Escaped(module != nullptr ? module->name : YString());
         }
         else
@@ -379,6 +379,14 @@ YString YSaveCaptionButtonImagePNG(YControl& control, YCaptionButton& button, co
     return YSavePictureUnderFreeName(picture, folder, Cat({base, "_", buttonName}));
 }
 
+YModule* YDocumentedModule()
+{
+    YWindows* windows = YWindows::GetGlobal();
+    if (windows != nullptr && windows->GetModule() != nullptr)
+        return windows->GetModule();
+    return YModuleInstance.load();
+}
+
 void YGenerateDocumentation(YControl* control, const YString& path)
 {
     if (control == nullptr)
@@ -394,7 +402,7 @@ void YGenerateDocumentation(YControl* control, const YString& path)
             windows->GetWindowSystem()->CopyWindowImage(window, run.image);
         try
         {
-            WriteDocument(*control, path, run, windows != nullptr ? windows->GetModule() : nullptr);
+            WriteDocument(*control, path, run, YDocumentedModule());
         }
         catch (...)
         {

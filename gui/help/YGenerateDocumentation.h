@@ -16,3 +16,8 @@ class YCaptionButton;
 // returns the file name without the folder.
 YString YSaveCaptionButtonImagePNG(YControl& control, YCaptionButton& button, const YBitmap& image,
                                    const YString& folder);
+
+class YModule;
+
+// The module whose manual is written: the window manager's, else the library's own.
+YModule* YDocumentedModule();
