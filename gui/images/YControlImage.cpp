@@ -19,27 +19,21 @@ constexpr int32_t LastNumber = 999;
 constexpr int32_t FileNameBytes = 255;
 constexpr int32_t SuffixBytes = 7; // "999.png"
 
-enum class Claim
-{
-    Made,   // the file is new and ours
-    Taken,  // a file of that name exists
-    Failed, // the system refused for another reason
-};
+} // namespace
 
 // Creates the file only if no file of that name exists, so that two writers
 // never pick the same name.
-Claim ClaimFile(const YString& path)
+YFileClaim YClaimFile(const YString& path)
 {
     int handle =
         ::open(YFile::ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0)
     {
         ::close(handle);
-        return Claim::Made;
+        return YFileClaim::Made;
     }
-    return errno == EEXIST ? Claim::Taken : Claim::Failed;
+    return errno == EEXIST ? YFileClaim::Taken : YFileClaim::Failed;
 }
-} // namespace
 
 YString YFitPictureBaseName(const YString& base)
 {
@@ -73,10 +67,10 @@ YString YSavePictureUnderFreeName(const YBitmap& picture, const YString& folder,
         name = number < 0
                    ? YString::Concat(base, ".png")
                    : YString::Concat(YString::Concat(base, YString::FromInteger(number)), ".png");
-        Claim claim = ClaimFile(YFile::CombinePath(folder, name));
-        claimed = claim == Claim::Made;
+        YFileClaim claim = YClaimFile(YFile::CombinePath(folder, name));
+        claimed = claim == YFileClaim::Made;
         // The file stream reports what the system refused.
-        if (claim == Claim::Failed)
+        if (claim == YFileClaim::Failed)
             break;
     }
 

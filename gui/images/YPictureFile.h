@@ -4,6 +4,15 @@
 
 class YBitmap;
 
+enum class YFileClaim
+{
+    Made,   // the file is new and ours
+    Taken,  // a file or folder of that name exists
+    Failed, // the system refused for another reason
+};
+// Creates the empty file only when nothing of that name exists (create-exclusive).
+YFileClaim YClaimFile(const YString& path);
+
 // The base name cut at a character boundary so that its UTF-8 form followed by
 // "999.png" fits one file name (255 bytes).
 YString YFitPictureBaseName(const YString& base);
