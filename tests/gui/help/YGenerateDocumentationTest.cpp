@@ -12,6 +12,8 @@
 
 #include "foundation/YStringConversion.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YStatic.h"
 #include "gui/help/YGenerateDocumentation.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YWindowSystem.h"
@@ -310,6 +312,77 @@ TEST_F(Documentation, ASecondRunReplacesOnlyItsOwnPictures)
          std::filesystem::recursive_directory_iterator(folder.Path("out/images")))
         pictures += entry.path().extension() == ".png" && !entry.is_symlink() ? 1 : 0;
     EXPECT_EQ(pictures, second.images.size());
+}
+
+// Shown caption buttons with a titled description get a chapter with a picture of the
+// button, named after the window and the button.
+TEST_F(Documentation, CaptionButtonsWithATitleGetAChapter)
+{
+    // A style without a control for the buttons: their icon (6 x 5) is drawn alone.
+    class IconStyle : public UnitStyle
+    {
+    public:
+        IconStyle()
+        {
+            Paint(icon, 6, 5, [](int32_t, int32_t) { return YColor{10, 200, 30, 255}; });
+        }
+        YBitmap* GetIcon(int32_t, YControl*, YDrawState) override { return &icon; }
+        YBitmap icon;
+    } iconStyle;
+    owner.Open();
+    Run();
+    LiveWindow captioned(&iconStyle, YSize{100, 80}, "Captioned", YCaptionTypeSmall);
+    const struct
+    {
+        const char* name;
+        const char* description;
+        bool shown;
+    } buttons[] = {
+        {"pin", "<name>Pin</name> keeps it on top.", true},
+        {"a/b", "<name><img icon=left> Back</name> goes <img icon=left> back.", true},
+        {"untitled", "No title here.", true},
+        {"hidden", "<name>Hidden</name> never.", false},
+    };
+    for (const auto& b : buttons)
+    {
+        auto* button = new YCaptionButton(0);
+        button->name = YString::FromAnsi(b.name);
+        button->description = YString::FromAnsi(b.description);
+        if (!b.shown)
+            button->flags &= ~YCaptionButton::Shown;
+        captioned.AddCaptionButton(button);
+    }
+    captioned.Open(YPoint{150, 150});
+    Run();
+    // A failure would show a box; the test ends it and names it.
+    std::string failure;
+    Later(
+        [&]
+        {
+            if (auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl()))
+            {
+                failure = Ascii(box->GetInfoStatic()->GetContent()->text);
+                Key(ywin::VK_RETURN, false);
+            }
+        });
+    const std::string html = Generate(captioned);
+    EXPECT_EQ(failure, "");
+    const Page page = Parse(html);
+    // A window without a help text is titled by its name.
+    EXPECT_EQ(page.headings, (std::vector<std::string>{"h1 Captioned", "h3  Pin", "h3  Back"}));
+    EXPECT_NE(html.find("<h3><img src=\"images/Captioned_pin.png\" />\nPin</h3>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h3><img src=\"images/Captioned_ab.png\" /> Back</h3>"),
+              std::string::npos);
+    EXPECT_NE(html.find("goes the back."), std::string::npos);
+    std::ifstream in(folder.Path("out/images/Captioned_pin.png"), std::ios::binary);
+    const SimpleImage pin = ReadWithLibpng(
+        Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(pin.ok);
+    EXPECT_EQ(pin.width, 6);
+    EXPECT_EQ(pin.height, 5);
+    EXPECT_EQ(html.find("Hidden"), std::string::npos);
+    EXPECT_EQ(html.find("No title here."), std::string::npos);
 }
 
 TEST_F(Documentation, AnUnclosedIconTagEndsItsText)
