@@ -86,6 +86,12 @@ public:
     class BlockProcessorMaximum;
     class BlockProcessorMaximumInfinite;
     class ChannelAnalysis;
+    // The display math of the graphs (YSpectralAnalyzerDisplayMath.h): the settings applied
+    // to a spectrum, the value functions sampled by the curves, and one curve's values with
+    // their release and levels.
+    class PostProcessor;
+    class Interpolator;
+    class DisplayValues;
 
     // The display points each level serves in the multi-resolution mode: level L covers
     // LevelFrom(L) .. LevelTo(L), fades in over LevelFrom(L) .. LevelTo(L + 1) and out over

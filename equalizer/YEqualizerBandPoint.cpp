@@ -113,6 +113,30 @@ void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
     }
 }
 
+void YEqualizerBase::BandPoint::ResetShape()
+{
+    q = DefaultWidth;
+    type = FilterType::Peak;
+    order = 0;
+    harmonicsDepth = 0.0;
+    harmonicsMaxCount = MaxHarmonicsCount;
+    harmonicsSemitones = 12.0;
+    std::fill(std::begin(harmonicEnables), std::end(harmonicEnables), true);
+    harmonicsLinear = false;
+    left = right = true;
+}
+
+YString YEqualizerBase::BandPoint::GetQText() const
+{
+    YString text("Q\n");
+    return text.Append(YFormat("{0;.2}").ArgDouble(GetQ()).ToString());
+}
+
+YString YEqualizerBase::BandPoint::GetDynamicGainText() const
+{
+    return YFormat("Dynamic gain\n{+0.2} dB").ArgDouble(dynamicGain).ToString();
+}
+
 void YEqualizerBase::BandPoint::Limit()
 {
     x = LimitValue(x, MinFrequencyLog, MaxFrequencyLog, MinFrequencyLog);

@@ -57,8 +57,20 @@ public:
         bool harmonicEnables[HarmonicCount] = {true, true, true, true, true, true, true, true,
                                                true, true, true, true, true, true, true, true};
         bool harmonicsLinear = false;
+        // The band point graph's dynamic gain handle, in dB; neither stored nor filtered.
+        double dynamicGain = 0.0;
+
+        // The width the band point graph resets a band to.
+        static constexpr double DefaultWidth = DefaultQSetting;
 
         double GetQ() const { return QOfSetting(q); }
+        // The shape back to a fresh band's (Q 1/sqrt 2, a peak of order 0, the harmonics'
+        // defaults, both channels); the place, the enable and the dynamic gain stay.
+        void ResetShape();
+        // "Q\n" and the Q as the band controls show it; the dynamic gain as "Dynamic gain\n"
+        // and a signed dB number.
+        YString GetQText() const;
+        YString GetDynamicGainText() const;
         // The band as the attributes and the "Harmonics" sub-element of a "point" element;
         // reading leaves the fields whose attributes the element lacks as the element's
         // absence says (some unchanged, some at their defaults).

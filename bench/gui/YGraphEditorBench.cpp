@@ -8,45 +8,16 @@
 #include <cmath>
 
 #include "bench/gui/BenchReference.h"
+#include "bench/gui/GraphBenchSupport.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YGraphEditor.h"
-#include "tests/gui/StyleTestSupport.h"
 
 namespace
 {
-// The editor's state colour is white; the whole control is its client area.
-class BenchStyle : public NeutralStyle
-{
-public:
-    using YStyle::GetColor;
-    YColor GetColor(int32_t, YControl*, YDrawState) override { return YColor{255, 255, 255, 255}; }
-    void GetClientRectangle(YControl* control, YRectangle& frame, YRectangle& client) override
-    {
-        const YSize size = control->GetCurrentSize();
-        frame = client = YRectangle{0, 0, size.width - 1, size.height - 1};
-    }
-};
-
-// Font 3 and colour 1 of the paint.
-class Resources : public YDrawer
-{
-public:
-    Resources()
-    {
-        YFontDescriptor descriptor;
-        descriptor.Path = YString::FromAnsi("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        font.LoadFromDescriptor(descriptor);
-        font.SetSize(11, 0);
-    }
-    YFont* GetFont(int32_t) const override { return &font; }
-    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
-    mutable YFont font;
-};
-
 void GraphEditorPaint560(benchmark::State& state)
 {
-    BenchStyle style;
+    GraphBenchStyle style;
     YGraphEditor editor(nullptr, "Editor");
     editor.SetStyle(&style);
     const double low = std::log10(20.0), high = std::log10(20000.0);
@@ -59,7 +30,7 @@ void GraphEditorPaint560(benchmark::State& state)
     editor.UpdateVisibleRect();
     YBitmap target;
     target.Create(YSize{560, 300});
-    Resources resources;
+    GraphBenchResources resources;
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&target);
     drawer.SetTarget(&resources);

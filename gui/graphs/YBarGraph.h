@@ -13,6 +13,8 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 
+class YSignalGenerator;
+
 // Where a bar graph's values live: an array of at most N values and a count, both owned
 // elsewhere. A missing pointer counts as no bars; a count above N as N.
 template <class T, int32_t N> struct YBarGraphArrayWithCountBase
@@ -27,6 +29,39 @@ template <class T, int32_t N> struct YBarGraphArrayWithCountBase
 
     T* values = nullptr;
     int32_t* count = nullptr;
+};
+
+// What a step graph tells its owner: a step's value changed (passed on by the owner from
+// the graph's change event) or a step took the selected type; both carry the step index.
+struct YStepSequencerOwner
+{
+    YEvent<YOnItemParams<int>> OnStepValueChange;
+    YEvent<YOnItemParams<int>> OnStepTypeChange;
+    // The sender of both.
+    YObject* sender = nullptr;
+};
+
+// Where a step graph's values live: the step values and count of its owner, and the
+// generator whose step types it edits (none for steps without types).
+struct YStepSequencerGraphBase
+{
+    static constexpr int32_t Capacity = 32;
+
+    int32_t BarCount() const noexcept
+    {
+        return values == nullptr || count == nullptr ? 0 : std::clamp(*count, 0, Capacity);
+    }
+    // With a generator and a selected type, the step takes the type first (posted to the
+    // owner); then the value is stored. An index outside the steps changes nothing.
+    void SetStep(int32_t index, double value);
+    void WriteBar(int32_t index, double value) { SetStep(index, value); }
+
+    float* values = nullptr;
+    int32_t* count = nullptr;
+    YSignalGenerator* generator = nullptr;
+    YStepSequencerOwner* owner = nullptr;
+    // The type a drawn step takes, -1 for none.
+    int32_t currentStepType = -1;
 };
 
 // Equal-width bars over the whole window width (bar i of n from i / n to (i + 1) / n),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "foundation/YFormat.h"
 #include "foundation/YStringConversion.h"
@@ -74,6 +75,14 @@ struct YGraphPaintColors
     YColor major;
     YColor minor;
     YFont* font;
+};
+
+// A plain label to draw: its text placed by the flags in the cell.
+struct YGraphPlainText
+{
+    YString text;
+    YRectangle cell;
+    uint8_t flags;
 };
 
 YGraphEditor::YGraphEditor(YControl* parent, const YString& name)
@@ -701,6 +710,7 @@ void YGraphEditor::Paint(YDrawer& drawer)
     }
     xGridPositions.clear();
     yGridPositions.clear();
+    m_plainLabels.clear();
     m_xGridPrepared = m_yGridPrepared = false;
     {
         YSynchronizerLocker axes(axisLock);
@@ -825,19 +835,18 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const YGraphPaintColors& colours)
     {
         const double s = xRange[0] + (xRange[1] - xRange[0]) * m_window[0];
         const double e = xRange[0] + (xRange[1] - xRange[0]) * m_window[1];
-        drawer.AlignedTextOut(colours.font, band, FormatX(s), LeftMiddle, colours.label,
-                              YColorOp::Alphablend);
-        drawer.AlignedTextOut(colours.font, band, FormatX(e), RightMiddle, colours.label,
-                              YColorOp::Alphablend);
+        std::vector<YGraphPlainText> texts{{FormatX(s), band, LeftMiddle},
+                                           {FormatX(e), band, RightMiddle}};
         const int32_t n = width / spacing;
         for (int32_t i = 1; n > 1 && i < n; ++i)
         {
             const int32_t px = m_plot.left + int32_t(int64_t(i) * width / n);
-            drawer.AlignedTextOut(
-                colours.font,
-                YRectangle{px - spacing, m_plot.bottom + 1, px + spacing, client.bottom},
-                FormatX(s + i * (e - s) / n), CentreMiddle, colours.label, YColorOp::Alphablend);
+            texts.push_back(
+                {FormatX(s + i * (e - s) / n),
+                 YRectangle{px - spacing, m_plot.bottom + 1, px + spacing, client.bottom},
+                 CentreMiddle});
         }
+        DrawPlainLabels(drawer, colours, YGraphPlainLabel::Bottom, texts);
     }
     const int32_t m = std::max(spacing / std::max(yLabelSpacing, 1), 1);
     const int64_t count = int64_t(width / spacing) * m * subdivisions;
@@ -906,17 +915,80 @@ void YGraphEditor::PaintPlainVerticalLabels(YDrawer& drawer, const YGraphPaintCo
     const int32_t spacing = std::max(yLabelSpacing, 1);
     const double s = range[0] + (range[1] - range[0]) * m_window[2];
     const double e = range[0] + (range[1] - range[0]) * m_window[3];
-    drawer.AlignedTextOut(colours.font, band, (this->*text)(s), left ? LeftBottom : RightBottom,
-                          colours.label, YColorOp::Alphablend);
-    drawer.AlignedTextOut(colours.font, band, (this->*text)(e), left ? LeftTop : RightTop,
-                          colours.label, YColorOp::Alphablend);
+    std::vector<YGraphPlainText> texts{{(this->*text)(s), band, left ? LeftBottom : RightBottom},
+                                       {(this->*text)(e), band, left ? LeftTop : RightTop}};
     const int32_t n = height / spacing;
     for (int32_t i = 1; n > 1 && i < n; ++i)
     {
         const int32_t py = m_plot.bottom - int32_t(int64_t(i) * height / n);
-        drawer.AlignedTextOut(colours.font, YRectangle{band.left, py - 10, band.right, py + 10},
-                              (this->*text)(s + i * (e - s) / n), left ? LeftMiddle : RightMiddle,
-                              colours.label, YColorOp::Alphablend);
+        texts.push_back({(this->*text)(s + i * (e - s) / n),
+                         YRectangle{band.left, py - 10, band.right, py + 10},
+                         left ? LeftMiddle : RightMiddle});
+    }
+    DrawPlainLabels(drawer, colours, left ? YGraphPlainLabel::Right : YGraphPlainLabel::Left,
+                    texts);
+}
+
+namespace
+{
+// Where one line of text lands when drawn with the flags in the cell, as the text layout
+// places it.
+YRectangle PlacedText(YFont& font, const YGraphPlainText& text)
+{
+    int32_t width = 0, height = 0;
+    YTextLayout::Measure(text.text, font, YRectangle{0, 0, 2147483645, 2147483645},
+                         YTextFlags::SingleLine, width, height);
+    const YRectangle& c = text.cell;
+    const int32_t cellWidth = c.right - c.left + 1, cellHeight = c.bottom - c.top + 1;
+    int32_t dx = 0, dy = 0;
+    if ((text.flags & YTextFlags::Center) != 0)
+        dx = (cellWidth - width + 1) >> 1;
+    else if ((text.flags & YTextFlags::Right) != 0)
+        dx = cellWidth - width;
+    if ((text.flags & YTextFlags::VerticalCenter) != 0)
+        dy = std::max((cellHeight - height) / 2, 0);
+    else if ((text.flags & YTextFlags::Bottom) != 0)
+        dy = std::max(cellHeight - height, 0);
+    return YRectangle{c.left + dx, c.top + dy, c.left + dx + width - 1, c.top + dy + height - 1};
+}
+} // namespace
+
+// texts holds the start label, the end label, then the inner ones from the start on. The
+// ends are always drawn (the end one only where it clears the start one); an inner label
+// only where it keeps the gap to the label before it and to the end label, so no two labels
+// run into each other however the window is zoomed or scrolled. Vertical labels stand one
+// line apart already, so they need no more than a small gap.
+void YGraphEditor::DrawPlainLabels(YDrawer& drawer, const YGraphPaintColors& colours, int32_t axis,
+                                   std::vector<YGraphPlainText>& texts)
+{
+    if (colours.font == nullptr || texts.size() < 2)
+        return;
+    const bool horizontal = axis == YGraphPlainLabel::Bottom;
+    const int32_t gap = horizontal ? 10 : 2;
+    // Coordinates along the axis, growing from the start label toward the end one.
+    auto from = [&](const YRectangle& r) { return horizontal ? r.left : -r.bottom; };
+    auto to = [&](const YRectangle& r) { return horizontal ? r.right : -r.top; };
+    auto draw = [&](const YGraphPlainText& text, const YRectangle& placed)
+    {
+        drawer.AlignedTextOut(colours.font, text.cell, text.text, text.flags, colours.label,
+                              YColorOp::Alphablend);
+        m_plainLabels.push_back({axis, text.text, placed});
+    };
+    const YRectangle first = PlacedText(*colours.font, texts[0]);
+    const YRectangle last = PlacedText(*colours.font, texts[1]);
+    draw(texts[0], first);
+    const bool lastShown = int64_t(from(last)) > int64_t(to(first)) + gap;
+    if (lastShown)
+        draw(texts[1], last);
+    int64_t reached = to(first);
+    const int64_t limit = lastShown ? int64_t(from(last)) : std::numeric_limits<int64_t>::max();
+    for (size_t i = 2; i < texts.size(); ++i)
+    {
+        const YRectangle placed = PlacedText(*colours.font, texts[i]);
+        if (int64_t(from(placed)) <= reached + gap || int64_t(to(placed)) + gap >= limit)
+            continue;
+        draw(texts[i], placed);
+        reached = to(placed);
     }
 }
 

@@ -16,6 +16,18 @@
 class YSynchronizer;
 class YZoomer;
 
+// One label of the plain labelling as a paint placed it: its axis, its text and the
+// rectangle its line of text covers.
+struct YGraphPlainLabel
+{
+    static constexpr int32_t Bottom = 0;
+    static constexpr int32_t Left = 1;
+    static constexpr int32_t Right = 2;
+    int32_t axis = Bottom;
+    YString text;
+    YRectangle rectangle{0, 0, -1, -1};
+};
+
 // The control in which graphs are shown and edited. It owns no graph: it keeps a list
 // of them, a plot area inside its client area, the full ranges of its axes and a visible
 // window into them (fractions 0 to 1), two zoomers that move and size the window, and
@@ -132,6 +144,8 @@ public:
     YControlInvalidator invalidator;
 
     const YString& GetInfoText() const noexcept { return m_infoText; }
+    // The plain labels the last paint drew, axis by axis, each axis's two ends first.
+    const std::vector<YGraphPlainLabel>& GetPlainLabels() const noexcept { return m_plainLabels; }
     YPointF GetDragStart() const noexcept { return m_dragStart; }
     YPointF GetDragEnd() const noexcept { return m_dragEnd; }
 
@@ -152,6 +166,8 @@ private:
     void PaintPlainVerticalLabels(YDrawer& drawer, const struct YGraphPaintColors& colours,
                                   const YRectangle& band, const double range[2],
                                   YString (YGraphEditor::*text)(double), bool left);
+    void DrawPlainLabels(YDrawer& drawer, const struct YGraphPaintColors& colours, int32_t axis,
+                         std::vector<struct YGraphPlainText>& texts);
     void PaintZoomRectangle(YDrawer& drawer);
 
     YList<YGraph*> m_graphs;
@@ -169,6 +185,7 @@ private:
     YPointF m_dragEnd{};
     YString m_infoText;
     YColor m_infoColor{};
+    std::vector<YGraphPlainLabel> m_plainLabels;
 };
 
 // A selection rectangle: filled in the colour of the number at (alpha + 1) x 50 / 256 and

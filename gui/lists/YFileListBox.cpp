@@ -1,9 +1,12 @@
 #include "gui/lists/YFileListBox.h"
 
+#include "gui/xml/YXmlLoader.h"
+
 #include <memory>
 
 #include "foundation/YSort.h"
 #include "gui/YStyle.h"
+#include "gui/xml/YXmlLoader.h"
 #include "services/YFileFilter.h"
 #include "services/YFileFinder.h"
 
@@ -48,10 +51,12 @@ YFileListBox::YFileListBox(YControl* parent, const YString& name, bool showFolde
         Actualise();
 }
 
-YFileListBox* YFileListBox::Create(YControl* parent, YXMLItem& element)
+YFileListBox* YFileListBox::Create(YControl* parent, YXMLItem& element, bool addToLayout)
 {
     auto list = std::make_unique<YFileListBox>(parent, YString(), false, true);
     list->LoadFromXml(element);
+    if (addToLayout)
+        YControl::YXmlLoader::Place(parent, list.get(), element);
     return list.release();
 }
 

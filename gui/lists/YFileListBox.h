@@ -65,8 +65,9 @@ public:
     YFileListBox(YControl* parent, const YString& name, bool showFolders, bool systemIcons);
 
     // The list an XML window description makes: no name, no folders, system
-    // icons, then the description's settings.
-    static YFileListBox* Create(YControl* parent, YXMLItem& element);
+    // icons, then the description's settings; with addToLayout the parent's last
+    // layout places it with its settings from the same element.
+    static YFileListBox* Create(YControl* parent, YXMLItem& element, bool addToLayout);
 
     // Replaces the items by the entries of the folder: the sub-folders when the
     // list shows folders, the files that pass the types (all without types). A

@@ -6,6 +6,7 @@
 #include "foundation/YEventsPending.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YWindow.h"
+#include "gui/dialogs/YDialogHooks.h"
 #include "gui/state/YControlState.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindowSystem.h"
@@ -112,6 +113,7 @@ void YWindows::CreateGlobal(YWindowsModule* module, YStyle* style, YWindowSystem
         return;
     YWindowsInstance.store(new YWindows(module, style, windowSystem));
     YInstallStateFiles();
+    YInstallDialogHooks();
     if (module != nullptr)
         module->ownsWindows = true;
 }

@@ -145,11 +145,12 @@ public:
     // The creator registered under the name, or null (the tables as they are).
     Creator* FindCreator(const YString& name) const { return m_controlTable.FindValue(name); }
 
-private:
     // Puts a control built inside a layout element into the parent's last layout
     // with that layout's settings from the element, unless it became the client
     // control.
     static void Place(YControl* parent, YControl* control, YXMLItem& element);
+
+private:
     // The registrations, in table order.
     void RegisterAll();
 

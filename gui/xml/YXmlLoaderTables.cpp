@@ -1,6 +1,7 @@
 #include "foundation/YContent.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YColorEditor.h"
 #include "gui/controls/YComboEdit.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YEdit.h"
@@ -126,6 +127,13 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YSwitcher>("switcher", [](YControl* p) { return new YSwitcher(p, {}); });
     RegisterControl<YGraphEditor>("grapheditor",
                                   [](YControl* p) { return new YGraphEditor(p, {}); });
+    // A select button starts with a colour of its own, transparent black; an editor keeps
+    // its colour itself and shows none until "color" or its owner sets one.
+    RegisterControl<YColorSelectButton>(
+        "colorselectbutton",
+        [](YControl* p) { return new YColorSelectButton(p, {}, YValueHolder<YColor>(YColor{})); });
+    RegisterControl<YColorEditor>("coloreditor",
+                                  [](YControl* p) { return new YColorEditor(p, {}); });
 
     for (const char* type : ValueTypes)
         RegisterValue(type);

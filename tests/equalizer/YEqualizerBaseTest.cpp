@@ -396,3 +396,91 @@ TEST(YEqualizerBase, BandParametersAreNormalisedForTheHost)
 }
 
 } // namespace
+
+TEST(YEqualizerBaseStore, AStateWithoutPassStagesResetsThePassFrequenciesOnly)
+{
+    YEqualizerBase bare;
+    bare.hasHighPassStage = false;
+    bare.hasLowPassStage = false;
+    YXMLItem written("Equalizer");
+    Save(bare, written);
+    YEqualizerBase model;
+    model.highPassX = 2.5;
+    model.highPassSlope = 7;
+    model.lowPassX = 3.0;
+    model.lowPassSlope = 3;
+    Load(model, written);
+    EXPECT_EQ(model.highPassX, std::log10(20.0));
+    EXPECT_EQ(model.highPassSlope, 7);
+    EXPECT_EQ(model.lowPassX, std::log10(20000.0));
+    EXPECT_EQ(model.lowPassSlope, 3);
+    // Bands without a point element are off at their default places.
+    const auto three = LoadPoints({{{"x", "2"}}, {{"x", "2.5"}}, {{"x", "3"}}});
+    for (int32_t i = 3; i < 8; ++i)
+    {
+        EXPECT_FALSE(three->bands[i]->enabled) << i;
+        EXPECT_NEAR(three->bands[i]->x, std::log10(20.0) + 3.0 * (i + 1) / 9.0, 1e-12) << i;
+    }
+}
+
+TEST(YEqualizerBase, BandTextsShowTheQAndTheDynamicGain)
+{
+    struct Case
+    {
+        double setting;
+        const char* q;
+        double dynamicGain;
+        const char* dynamic;
+    };
+    const Case cases[] = {
+        {YEqualizerBase::DefaultQSetting, "Q\n0.71", 0.0, "Dynamic gain\n0.00 dB"},
+        {0.0, "Q\n10.00", 12.5, "Dynamic gain\n+12.50 dB"},
+        {1.0, "Q\n0.05", -24.0, "Dynamic gain\n-24.00 dB"},
+    };
+    for (const Case& c : cases)
+    {
+        Band band;
+        band.q = c.setting;
+        band.dynamicGain = c.dynamicGain;
+        EXPECT_EQ(Text(band.GetQText()), c.q);
+        EXPECT_EQ(Text(band.GetDynamicGainText()), c.dynamic);
+        double setting = c.setting;
+        YEqualizerBase::YValueQ value(setting);
+        EXPECT_EQ("Q\n" + Text(value.FormatDisplayText()), c.q);
+    }
+}
+
+TEST(YEqualizerBase, ResettingABandsShapeKeepsItsPlaceAndDynamicGain)
+{
+    Band band;
+    band.x = 3.0;
+    band.y = -6.0;
+    band.enabled = false;
+    band.dynamicGain = 5.0;
+    band.q = 0.1;
+    band.type = FilterType::Notch;
+    band.order = 4;
+    band.left = false;
+    band.harmonicsDepth = 0.5;
+    band.harmonicsMaxCount = 3;
+    band.harmonicsSemitones = 7.0;
+    band.harmonicEnables[5] = false;
+    band.harmonicsLinear = true;
+    band.ResetShape();
+    Band fresh;
+    fresh.x = 3.0;
+    fresh.y = -6.0;
+    fresh.dynamicGain = 5.0;
+    YXMLItem a("point"), b("point");
+    band.Store(a, true);
+    fresh.Store(b, true);
+    EXPECT_EQ(Text(a.GetAttribute("q", "")), Text(b.GetAttribute("q", "")));
+    EXPECT_EQ(a.GetAttributes().Count(), b.GetAttributes().Count());
+    EXPECT_EQ(Attribute(a, "type"), "Peak");
+    EXPECT_EQ(a.FindSubItem("Harmonics")->GetAttributes().Count(), 0);
+    EXPECT_EQ(band.x, 3.0);
+    EXPECT_EQ(band.y, -6.0);
+    EXPECT_FALSE(band.enabled);
+    EXPECT_EQ(band.dynamicGain, 5.0);
+    EXPECT_EQ(band.q, YEqualizerBase::DefaultQSetting);
+}

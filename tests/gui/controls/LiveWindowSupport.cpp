@@ -1,5 +1,7 @@
 #include "tests/gui/controls/LiveWindowSupport.h"
 
+#include "foundation/YEventProcessor.h"
+
 #include "tests/foundation/TestStrings.h"
 
 // --- FlatStyle ---
@@ -189,6 +191,14 @@ void LiveTest::Settle()
     while (system->ProcessMessages() > 0)
     {
     }
+}
+
+void LiveTest::SettleAndDispatch()
+{
+    do
+        Settle();
+    while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+           (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
 }
 
 int32_t LiveTest::ShownCursor()

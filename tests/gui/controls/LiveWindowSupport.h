@@ -92,6 +92,22 @@ private:
     std::vector<std::string> m_seen;
 };
 
+// Counts the change notifications of the controls it watches.
+class ChangeNotes : public YEventTarget
+{
+public:
+    void Watch(YControl& control) { control.onChange.AddHandler(this, &ChangeNotes::Change); }
+    void Change(const YOnNotifyParams&) { ++count; }
+    // The count since the last call.
+    int32_t Take()
+    {
+        const int32_t taken = count;
+        count = 0;
+        return taken;
+    }
+    int32_t count = 0;
+};
+
 // A top-level window of a test at an exact size, resizable on both axes unless the test
 // says otherwise (its resize flags stand for what its layouts would answer), without a
 // caption unless given one, placed where the test says.
@@ -121,6 +137,8 @@ class LiveTest : public WindowSystemTest
 protected:
     // Runs the GUI thread's messages and posted calls until none is left.
     void Settle();
+    // Settles, then runs the global processor's posted events, until neither has any left.
+    void SettleAndDispatch();
     // What the screen shows of the window.
     void Shot(LiveWindow& window, YBitmap& shown);
     // The number of the style's cursor shown now; -1 for another one.

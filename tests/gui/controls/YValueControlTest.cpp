@@ -82,20 +82,7 @@ struct TextEntryDouble
     std::function<void()> during;
 };
 
-// Counts a control's change notifications.
-class Notes : public YEventTarget
-{
-public:
-    void Watch(YControl& control) { control.onChange.AddHandler(this, &Notes::Change); }
-    void Change(const YOnNotifyParams&) { ++count; }
-    int32_t Take()
-    {
-        const int32_t taken = count;
-        count = 0;
-        return taken;
-    }
-    int32_t count = 0;
-};
+using Notes = ChangeNotes;
 
 // A window at (100, 100) holding value controls the test places.
 class ValueControlTest : public LiveTest

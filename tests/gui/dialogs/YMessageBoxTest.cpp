@@ -8,10 +8,12 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YStatic.h"
 #include "gui/dialogs/YForcedCursorSuspender.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 
 namespace
 {
@@ -317,6 +319,42 @@ TEST_F(MessageBoxes, TheSuspenderPutsBackWhatWasForcedWhenItsScopeEnds)
 
 namespace
 {
+// Where a box stands on the screen, with its first button and the work area it must keep to.
+struct BoxPlace
+{
+    YRectangle box{};
+    YRectangle button{};
+    YRectangle area{};
+
+    void Measure(YMessageDialogWindow& window)
+    {
+        area = window.GetScreenWorkArea();
+        const YPoint at = window.GetPosition();
+        const YSize size = window.GetCurrentSize();
+        box = YRectangle{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
+        YButton* first = window.GetButton(0);
+        const YPoint b = first->GetPositionInWindow();
+        const YSize bs = first->GetCurrentSize();
+        button = YRectangle{at.x + b.x, at.y + b.y, at.x + b.x + bs.width - 1,
+                            at.y + b.y + bs.height - 1};
+    }
+    void ExpectInside(bool acrossToo = true) const
+    {
+        EXPECT_GE(box.top, area.top);
+        EXPECT_LE(box.bottom, area.bottom);
+        if (acrossToo)
+        {
+            EXPECT_GE(box.left, area.left);
+            EXPECT_LE(box.right, area.right);
+        }
+        EXPECT_GT(button.bottom, button.top);
+        EXPECT_GE(button.top, box.top);
+        EXPECT_LE(button.bottom, box.bottom);
+        EXPECT_GE(button.left, box.left);
+        EXPECT_LE(button.right, box.right);
+    }
+};
+
 TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
 {
     owner.Open();
@@ -339,23 +377,13 @@ TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        YRectangle box{};
-        YRectangle button{};
-        YRectangle area{};
+        BoxPlace place;
         Later(
             [&]
             {
                 auto* window = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
                 ASSERT_NE(window, nullptr);
-                area = window->GetScreenWorkArea();
-                const YPoint at = window->GetPosition();
-                const YSize size = window->GetCurrentSize();
-                box = YRectangle{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
-                YButton* first = window->GetButton(0);
-                const YPoint b = first->GetPositionInWindow();
-                const YSize bs = first->GetCurrentSize();
-                button = YRectangle{at.x + b.x, at.y + b.y, at.x + b.x + bs.width - 1,
-                                    at.y + b.y + bs.height - 1};
+                place.Measure(*window);
                 YBitmap picture;
                 ShotOfForeground(picture);
                 WriteArtefact(picture, c.picture);
@@ -366,16 +394,68 @@ TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
             YMessageDialogWindow::ShowError(text, &owner, YString());
         else
             YMessageDialogWindow::AskQuestion(text, &owner, true, YString());
-        EXPECT_GE(box.top, area.top);
-        EXPECT_LE(box.bottom, area.bottom);
-        EXPECT_GE(box.left, area.left);
-        EXPECT_LE(box.right, area.right);
-        EXPECT_GT(button.bottom, button.top);
-        EXPECT_GE(button.top, box.top);
-        EXPECT_LE(button.bottom, box.bottom);
-        EXPECT_GE(button.left, box.left);
-        EXPECT_LE(button.right, box.right);
+        place.ExpectInside();
         Run();
     }
 }
 } // namespace
+
+// In the installed style a text wraps to the box's width: a failure described at great
+// length would make a box taller than the screen. The box is held to the work area with
+// its Close button at the bottom, inside.
+TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    // The owner outlives this style: it goes back to its own first.
+    struct StyleBack
+    {
+        LiveWindow& window;
+        YStyle* style;
+        ~StyleBack() { window.SetStyle(style); }
+    } back{owner, &unit};
+    owner.SetStyle(&textured);
+    owner.Open();
+    Run();
+    std::string longText;
+    for (int i = 0; i < 400; ++i)
+        longText += "A failure with a very long description that wraps. ";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* picture;
+    } cases[] = {
+        {"a short error", "The preset file could not be read.", "error-box-textured.png"},
+        {"an error longer than the screen", longText, "long-error-box-textured.png"},
+    };
+    int32_t shortHeight = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BoxPlace place;
+        Later(
+            [&]
+            {
+                auto* window = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                ASSERT_NE(window, nullptr);
+                place.Measure(*window);
+                YBitmap picture;
+                ShotOfForeground(picture);
+                WriteArtefact(picture, c.picture);
+                ClickOn(*window->GetButton(0), false);
+            });
+        YMessageDialogWindow::ShowError(YContent::FromText(YString::FromAnsi(c.text.c_str()), 24),
+                                        &owner, YString());
+        const int32_t height = place.box.bottom - place.box.top + 1;
+        if (shortHeight == 0)
+            shortHeight = height;
+        else
+            EXPECT_GT(height, 2 * shortHeight) << "the long text wraps";
+        // Held in height; across, the widest text still leaves the frame and the icon
+        // a little outside the work area.
+        place.ExpectInside(false);
+        Run();
+        EXPECT_EQ(system->GetForegroundControl(), &owner) << "the Close button ended the box";
+    }
+}

@@ -39,6 +39,15 @@ public:
         drawer.FillRectangle(YRectangle{0, 0, size.width - 1, size.height - 1}, Background,
                              YColorOp::Copy);
     }
+    // The state alpha of the drawers, for graphs that draw by it; the plain style's size
+    // while negative.
+    int32_t GetSize(int32_t id) override
+    {
+        if (stateAlpha >= 0 && (id == SizeAlphaEnabled || id == SizeAlphaDisabled))
+            return stateAlpha;
+        return FlatStyle::GetSize(id);
+    }
+    int32_t stateAlpha = -1;
     FakeFont font;
     // Pictures for people use a real font instead.
     YFont* shown = nullptr;

@@ -467,6 +467,84 @@ TEST_F(GraphEditorPaintTest, PlainLabellingOfA120PixelPlot)
     WriteArtefact(shot, "graph-editor-plain-120.png");
 }
 
+TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrScrolled)
+{
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    // With and without the right axis, the plot's width and so the label steps differ.
+    for (bool right : {false, true})
+    {
+        YGraphEditor& e = Make(YSize{560, 300});
+        e.SetOption(YGraphEditor::RightLabels, right);
+        e.xRange[0] = std::log10(20.0);
+        e.xRange[1] = std::log10(20000.0);
+        e.yRange[0] = 0;
+        e.yRange[1] = 4;
+        e.UpdateDisplay();
+        Settle();
+        const YRectangle plot = e.GetPlotArea();
+        const YRectangle& client = e.GetClientRect();
+        // The label bands of the three axes.
+        const int32_t axes = right ? 3 : 2;
+        const YRectangle bands[3] = {{plot.left, plot.bottom + 1, plot.right, client.bottom},
+                                     {client.left, plot.top, plot.left - 4, plot.bottom},
+                                     {plot.right + 4, plot.top, client.right, plot.bottom}};
+        for (char zoom : {'1', '3', '5', '8', '0'})
+            for (double start : {0.0, 0.37, 1.0})
+            {
+                Char(zoom);
+                e.zoomerX->SetViewStart(start, true);
+                e.zoomerY->SetViewStart(start, true);
+                Settle();
+                e.Invalidate();
+                Shoot();
+                const std::vector<YGraphPlainLabel>& labels = e.GetPlainLabels();
+                const std::string where = std::string(right ? "right axis, " : "") + "zoom " +
+                                          zoom + " start " + std::to_string(start);
+                int32_t counts[3] = {0, 0, 0};
+                for (size_t i = 0; i < labels.size(); ++i)
+                {
+                    const YRectangle& a = labels[i].rectangle;
+                    ASSERT_TRUE(labels[i].axis >= 0 && labels[i].axis < 3);
+                    ++counts[labels[i].axis];
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                    {
+                        const YRectangle& b = labels[j].rectangle;
+                        EXPECT_TRUE(a.right < b.left || b.right < a.left || a.bottom < b.top ||
+                                    b.bottom < a.top)
+                            << where << ": " << Ascii(labels[i].text) << " and "
+                            << Ascii(labels[j].text);
+                    }
+                }
+                // Each axis keeps its two ends and some of its inner values.
+                for (int32_t axis = 0; axis < 3; ++axis)
+                    EXPECT_GE(counts[axis], axis < axes ? 4 : 0) << where << " axis " << axis;
+                // What is drawn in a band lies in the recorded rectangles (the text's shadow and
+                // the glyphs' overhang a pixel or two beyond).
+                for (int32_t axis = 0; axis < axes; ++axis)
+                    for (int32_t y = bands[axis].top; y <= bands[axis].bottom; ++y)
+                        for (int32_t x = bands[axis].left; x <= bands[axis].right; ++x)
+                        {
+                            if (IsBackground(YPoint{x, y}))
+                                continue;
+                            bool inside = false;
+                            for (const YGraphPlainLabel& label : labels)
+                            {
+                                const YRectangle& r = label.rectangle;
+                                inside = inside || (x >= r.left - 2 && x <= r.right + 2 &&
+                                                    y >= r.top - 2 && y <= r.bottom + 2);
+                            }
+                            ASSERT_TRUE(inside) << where << " at " << x << ", " << y;
+                        }
+            }
+        if (!right)
+            WriteArtefact(shot, "graph-editor-plain-labels-zoomed.png");
+    }
+    graphStyle.shown = nullptr;
+}
+
 TEST_F(GraphEditorPaintTest, NarrowPlotsHaveNoMiddleLabelsAndNoVerticalGrid)
 {
     YGraphEditor& e = MakePlot(59, 90);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/lists/YAreaListBox.h"
+#include "gui/lists/YListBox.h"
 #include "gui/lists/YMenuItemListBox.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
@@ -198,6 +199,40 @@ TEST_F(AreaAndMenuLists, AMenuListsStateIsTheControlsAndRestoringClearsChecksAnd
         EXPECT_EQ(l.GetItem(i)->flags, before[i] & 244) << i;
     EXPECT_EQ(l.drawn, 0);
     EXPECT_EQ(l.FindItemByText("20"), -1);
+}
+
+// A menu list describes itself as the plain list box with the same flags does: the
+// drop-down of a combo edit reads "Listbox" and the five sentences of a plain list.
+TEST_F(AreaAndMenuLists, AMenuListsHelpIsThatOfAPlainListWithTheSameFlags)
+{
+    TestMenuList& l = MakeMenu(3);
+    YListBox plain(&window, "Plain");
+    const auto helpOf = [](YControl& control)
+    {
+        YXMLItem help("help");
+        control.GetHelpInfo(help);
+        std::vector<std::string> lines{Ascii(help.GetAttribute("controlname", ""))};
+        for (const YXMLItem* item : help.GetSubItems())
+            lines.push_back(Ascii(item->GetName()) + ": " + Ascii(item->GetText()));
+        return lines;
+    };
+    const uint8_t flagSets[] = {0, TestMenuList::MultiSelect, TestMenuList::ItemMovable,
+                                TestMenuList::MultiSelect | TestMenuList::ItemMovable};
+    for (const uint8_t flags : flagSets)
+    {
+        SCOPED_TRACE(int(flags));
+        l.SetFlag(TestMenuList::MultiSelect, (flags & TestMenuList::MultiSelect) != 0);
+        l.SetFlag(TestMenuList::ItemMovable, (flags & TestMenuList::ItemMovable) != 0);
+        plain.SetFlag(YListBox::MultiSelect, (flags & TestMenuList::MultiSelect) != 0);
+        plain.SetFlag(YListBox::ItemMovable, (flags & TestMenuList::ItemMovable) != 0);
+        const std::vector<std::string> menuHelp = helpOf(l);
+        EXPECT_EQ(menuHelp, helpOf(plain));
+        if (flags == 0)
+        {
+            ASSERT_EQ(menuHelp.size(), 6u);
+            EXPECT_EQ(menuHelp[0], "Listbox");
+        }
+    }
 }
 
 TEST_F(AreaAndMenuLists, MenuEntriesDieOnceEachAndNullEntriesAreSkipped)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/YException.h"
+#include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/YWinConstants.h"
@@ -236,11 +237,20 @@ TEST_F(FileList, SystemIconsRaiseTheRowsAndFoldersShowTheDirectoryIcon)
     // The list an XML description makes: no name, no folders, system icons.
     YXMLItem element("filelistbox");
     element.SetAttribute("multiselect", "1");
-    std::unique_ptr<YFileListBox> made(YFileListBox::Create(&window, element));
+    std::unique_ptr<YFileListBox> made(YFileListBox::Create(&window, element, false));
     EXPECT_FALSE(made->showFolders);
     EXPECT_TRUE(made->systemIcons);
     EXPECT_TRUE(made->HasFlag(YFileListBox::MultiSelect));
     EXPECT_EQ(made->itemHeight, 18);
+    EXPECT_EQ(made->GetPlacingLayout(), nullptr) << "placed by no layout unless asked";
+    // Asked to, the parent's last layout places it.
+    auto* panel = new YControl(&window, YString("panel"));
+    new YLayoutTop(panel);
+    auto* last = new YLayoutLeft(panel);
+    std::unique_ptr<YFileListBox> placed(YFileListBox::Create(panel, element, true));
+    ASSERT_EQ(last->GetControls().Count(), 1);
+    EXPECT_EQ(last->GetControls()[0], placed.get());
+    placed.reset();
     listStyle.rowHeight = ListStyle::RowHeight;
 }
 

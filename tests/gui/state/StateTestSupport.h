@@ -6,6 +6,7 @@
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/services/TestFolder.h"
 
@@ -49,4 +50,15 @@ inline void SetAttributes(YXMLItem& element, std::initializer_list<const char*> 
 {
     for (auto it = pairs.begin(); it != pairs.end(); it += 2)
         element.SetAttribute(YString::FromAnsi(*it), YString::FromAnsi(*(it + 1)));
+}
+
+// The pixels two screenshots of one size differ in; -1 when their sizes differ.
+inline int32_t DifferingPixels(const YBitmap& first, const YBitmap& second)
+{
+    if (first.GetWidth() != second.GetWidth() || first.GetHeight() != second.GetHeight())
+        return -1;
+    int32_t differing = 0;
+    for (int32_t i = 0; i < first.GetWidth() * first.GetHeight(); ++i)
+        differing += SameColor(first.GetPixels()[i], second.GetPixels()[i]) ? 0 : 1;
+    return differing;
 }

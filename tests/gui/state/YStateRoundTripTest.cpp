@@ -188,12 +188,7 @@ TEST_F(StateTest, EveryControlsStateGoesThroughTheFileAndComesBack)
     YBitmap second;
     Shot(again.window, second);
     WriteArtefact(second, "state-round-trip-second.png");
-    ASSERT_EQ(first.GetWidth(), second.GetWidth());
-    ASSERT_EQ(first.GetHeight(), second.GetHeight());
-    int32_t differing = 0;
-    for (int32_t i = 0; i < first.GetWidth() * first.GetHeight(); ++i)
-        differing += SameColor(first.GetPixels()[i], second.GetPixels()[i]) ? 0 : 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(first, second), 0);
     again.window.Flags().SetAutoSaveState(false);
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YColorEditor.h"
 #include "gui/controls/YComboEdit.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlContent.h"
@@ -227,10 +228,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 32);
+    EXPECT_EQ(loader.GetControlCount(), 34);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 32);
+    EXPECT_EQ(loader.GetControlCount(), 34);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -598,3 +599,32 @@ TEST(YXmlLoaderThreads, AFreshLoaderAskedByManyThreadsAtOnceAnswersEveryone)
     EXPECT_EQ(loader.GetValueCount(), 30);
 }
 } // namespace
+
+TEST(YXmlLoaderCreators, ColourElementsStartFromTheirOwnColourAndReadColor)
+{
+    auto root = Build("<control><colorselectbutton id='pick'/>"
+                      "<colorselectbutton id='red' color='FF000080'/><coloreditor id='plain'/>"
+                      "<coloreditor id='orange' color='FF8000'/></control>");
+    ASSERT_EQ(root->GetChildCount(), 4);
+    auto* pick = dynamic_cast<YColorSelectButton*>(root->GetChild(0));
+    auto* red = dynamic_cast<YColorSelectButton*>(root->GetChild(1));
+    auto* plain = dynamic_cast<YColorEditor*>(root->GetChild(2));
+    auto* orange = dynamic_cast<YColorEditor*>(root->GetChild(3));
+    ASSERT_TRUE(pick != nullptr && red != nullptr && plain != nullptr && orange != nullptr);
+    EXPECT_EQ(DefaultsOf(*pick), "YColorSelectButton type 6 tabstop 1 passive 0 document 0 "
+                                 "minimal 0x0 text '' flags 24 ratio 100,100 handlers 0");
+    EXPECT_EQ(Ascii(pick->GetColor().ToText()), "00000000");
+    EXPECT_EQ(Ascii(red->GetColor().ToText()), "FF000080");
+    EXPECT_EQ(Ascii(red->GetName()), "red");
+
+    EXPECT_EQ(DefaultsOf(*plain), "YColorEditor type 3 tabstop 0 passive 1 document 0 minimal 0x0");
+    // No colour yet: every channel at its start, the hex edit empty.
+    EXPECT_EQ(Ascii(plain->GetColor().ToText()), "FFFFFFFF");
+    EXPECT_EQ(Ascii(plain->GetHexEdit()->GetText()), "");
+    EXPECT_EQ(Ascii(orange->GetColor().ToText()), "FF8000FF");
+    EXPECT_EQ(Ascii(orange->GetHexEdit()->GetText()), "FF8000FF");
+    EXPECT_EQ(orange->GetHue(), 21);
+    // The editor's colour is its own: setting one writes no outside variable.
+    orange->SetColor(YValueHolder<YColor>(YColor::FromRGBA(1, 2, 3, 4)));
+    EXPECT_EQ(Ascii(orange->GetColor().ToText()), "01020304");
+}

@@ -1,0 +1,38 @@
+#include "gui/dialogs/YDialogHooks.h"
+
+#include "foundation/YContent.h"
+#include "gui/controls/YControlValue.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/dialogs/YEditTextDialog.h"
+
+namespace
+{
+// One line, vertically centred.
+constexpr uint8_t OneLineText = 24;
+
+bool EnterValueText(const YControlValue::TextEntry& entry, YString& answer)
+{
+    answer = entry.text;
+    return YEditTextDialog::ExecuteModal(YContent(), answer, true, entry.owner, entry.caption,
+                                         entry.filter, false);
+}
+
+void ShowEditError(YControl* over, const YString& message)
+{
+    YMessageDialogWindow::ShowError(YContent::FromText(message, OneLineText), over, YString());
+}
+
+bool AskBeforeClosing(YControl* window, const YString& question)
+{
+    return YMessageDialogWindow::AskQuestion(YContent::FromText(question, OneLineText), window,
+                                             true, YString());
+}
+} // namespace
+
+void YInstallDialogHooks() noexcept
+{
+    YControlValue::SetTextEntryHook(&EnterValueText);
+    YEdit::SetErrorHook(&ShowEditError);
+    YControl::SetQuestionHook(&AskBeforeClosing);
+}
