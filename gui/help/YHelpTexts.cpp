@@ -159,6 +159,16 @@ constexpr Line s_envelopeLines[] = {
      "selected points."},
 };
 
+constexpr Line s_pullPointLines[] = {
+    {"<control>Left mouse button</control> can be used to drag a <i>point</i> or <i>point "
+     "width</i>. Hold <control>Ctrl</control> for more accuracy. Hold <control>Shift</control> "
+     "to keep X coordinate and move just with Y. Hold <control>Alt</control> to keep Y "
+     "coordinate and move just with X."},
+    {"<control>Left mouse button double-click</control> enables or disables the point."},
+    {"<control>Mouse wheel</control> modifies a <i>point width</i>. Hold "
+     "<control>Ctrl</control> for more accuracy."},
+};
+
 constexpr Line s_vectorEditorLines[] = {
     {"<control>Click/drag using left mouse button</control> to set the vector direction."},
 };
@@ -228,6 +238,7 @@ constexpr Record s_records[] = {
      {}},
     {"Graph editor", "Graph editor will show and edit one or more graphs.", s_graphEditorLines},
     {nullptr, nullptr, s_envelopeLines},
+    {nullptr, nullptr, s_pullPointLines},
     {"Signal-generator editor",
      "Signal-generator is an incredible way to select a custom shape. It has several predefined "
      "signal shapes you can select directly by clicking on it and selecting requested shape in "

@@ -26,6 +26,7 @@ enum class YHelpType
     GraphEditor,
     // Lines only, added to the description of the graph editor that shows the graph.
     EnvelopeGraph,
+    PullPointGraph,
     SignalGeneratorEditor,
     VectorEditor,
     ListBox,
