@@ -191,6 +191,17 @@ constexpr Line s_listLines[] = {
      MultiSelect},
 };
 
+constexpr Line s_treeLines[] = {
+    {"<control>Left mouse button</control> selects an item. If you click on a check-box, the "
+     "item will be checked/unchecked."},
+    {"<control>Mouse-wheel</control>, <control>up</control> and <control>down</control> arrow "
+     "keys, <control>page-up</control> and <control>page-down</control> move the selection."},
+    {"<control>Enter</control> opens/closes selected item."},
+    {"<control>Space</control> checks or unchecks selected item."},
+    {"<control>Home</control> key selects the topmost item, <control>End</control> selects the "
+     "last one."},
+};
+
 constexpr const char* s_trackerDescription =
     "Tracker (also known an slider) is an alternative to common knob control. However the "
     "tracker is typically quite small, easy to use and capable of quite high precision and in "
@@ -254,8 +265,9 @@ constexpr Record s_records[] = {
      s_vectorEditorLines},
     {"Listbox", nullptr, s_listLines},
     {"Multi-selection listbox", nullptr, s_listLines},
+    {"Tree-control", nullptr, s_treeLines},
 };
-static_assert(std::size(s_records) == static_cast<size_t>(YHelpType::MultiSelectListBox) + 1);
+static_assert(std::size(s_records) == static_cast<size_t>(YHelpType::TreeControl) + 1);
 
 YString Translated(const char* text)
 {

@@ -31,6 +31,7 @@ enum class YHelpType
     VectorEditor,
     ListBox,
     MultiSelectListBox,
+    TreeControl,
 };
 
 // Conditions of usage lines; a line is added when every bit it names is given.
