@@ -3,6 +3,7 @@
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBoxSupport.h"
 #include "platform/YWinConstants.h"
@@ -104,4 +105,12 @@ int32_t YComboEdit::OnEvent(const YControlEvent& event)
     if (arrow && event.code == YControlEvent::KeyRelease)
         return 1;
     return YEdit::OnEvent(event);
+}
+
+// The edit's texts with the combo's title, description and menu line over them.
+void YComboEdit::GetHelpInfo(YXMLItem& description)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YEdit::GetHelpInfo(description);
+    YFillHelp(description, YHelpType::ComboEdit);
 }

@@ -43,6 +43,7 @@ public:
 
     // The edit's settings, then the "item" elements of "items", each with its "text".
     void LoadFromXml(YXMLItem& element) override;
+    void GetHelpInfo(YXMLItem& description) override;
     int32_t OnEvent(const YControlEvent& event) override;
 
 private:
