@@ -273,6 +273,14 @@ void YSpectralAnalyzerT<T, P>::GetBlockSpectrum(ChannelAnalysis& analysis, float
     MapResults(analysis, analysis.m_blockReadOut, out, amount);
 }
 
+template <typename T, int32_t P>
+void YSpectralAnalyzerT<T, P>::CopyDisplayFrequencies(ChannelAnalysis& analysis, float* out)
+{
+    YSynchronizerLocker readOut(analysis.m_readOutLock);
+    const float* frequencies = m_mappings->main.GetFrequencies();
+    std::copy(frequencies, frequencies + P, out);
+}
+
 template <typename T, int32_t P> void YSpectralAnalyzerT<T, P>::ApplyPrefilter(float*)
 {
 }
@@ -330,3 +338,4 @@ template void YSpectralAnalyzerT<float, 1024>::GetBlockSpectrum(ChannelAnalysis&
 template void YSpectralAnalyzerT<float, 1024>::ApplyPrefilter(float*);
 template void YSpectralAnalyzerT<float, 1024>::Deharmonize(float*, int32_t, double,
                                                            Spectrum&) noexcept;
+template void YSpectralAnalyzerT<float, 1024>::CopyDisplayFrequencies(ChannelAnalysis&, float*);

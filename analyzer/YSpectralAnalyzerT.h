@@ -5,9 +5,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "dsp/spectral/YAlignedArrayT.h"
 #include "dsp/filters/YFilterSectionList.h"
 #include "dsp/filters/YFilterSectionState.h"
+#include "dsp/spectral/YAlignedArrayT.h"
 #include "dsp/spectral/YRealFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "foundation/YEnumNames.h"
@@ -327,6 +327,9 @@ public:
     // lock the block holds), on the audio thread: it allocates nothing and takes no lock.
     void GetBlockSpectrum(ChannelAnalysis& analysis, float* out, int32_t kind,
                           double amount) noexcept;
+    // Reading thread: the Points display-point frequencies (Hz), copied under the channel
+    // analysis's read-out lock, which a preparation holds while it replaces them.
+    void CopyDisplayFrequencies(ChannelAnalysis& analysis, float* out);
     // Multiplies Points display values by the prefilter gains; nothing here.
     virtual void ApplyPrefilter(float* values);
     // Weights each of n bins by the bins at about 2, 3 and 4 times its index (partner

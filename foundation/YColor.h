@@ -35,6 +35,13 @@ struct YColor
     // Eight upper-case digits: red, green, blue, alpha.
     YString ToText() const;
 
+    // The brightness of red, green and blue, 0 to 255: (19595 red + 38469 green +
+    // 7471 blue) >> 16.
+    constexpr uint8_t GetLuminance() const noexcept
+    {
+        return static_cast<uint8_t>((19595u * red + 38469u * green + 7471u * blue) >> 16);
+    }
+
     bool operator==(const YColor&) const = default;
 };
 

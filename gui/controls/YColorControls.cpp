@@ -240,8 +240,7 @@ void YColorEditorField::Paint(YDrawer& drawer)
                   YColorOp::Copy);
     const YPoint marker = GetSquareMarker();
     const YColor under = m_square.GetPixels()[marker.y * 256 + marker.x];
-    const uint32_t luminance =
-        (under.red * 19595u + under.green * 38469u + under.blue * 7471u) >> 16;
+    const uint32_t luminance = under.GetLuminance();
     const YColor markerColour =
         luminance >= 128 ? YColor{0, 0, 0, 255} : YColor{255, 255, 255, 255};
     drawer.Circle(YPoint{at.x + marker.x, at.y + marker.y}, 4, markerColour, YColorOp::Alphablend);

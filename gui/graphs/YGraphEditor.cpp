@@ -278,17 +278,24 @@ void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& te
     constexpr int32_t border = 2;
     const YRectangle box =
         GetInfoTextRectangle(point, YSize{width + 2 * border, height + 2 * border});
-    // The box is the inverse of the text; its outline the grey of that inverse, by luminance.
-    const YColor back = Inverted(textColour);
-    const auto grey = static_cast<uint8_t>(
-        (19595 * int64_t(back.red) + 38469 * int64_t(back.green) + 7471 * int64_t(back.blue)) >>
-        16);
-    drawer.FillRectangle(box, WithAlpha(back, textColour.alpha, 100), YColorOp::Alphablend);
-    drawer.Rectangle(box, YColor{grey, grey, grey, 255}, YColorOp::Copy);
-    drawer.AlignedTextOut(
-        font,
-        YRectangle{box.left + border, box.top + border, box.right - border, box.bottom - border},
-        text, 0, textColour, YColorOp::Alphablend);
+    DrawInfoBox(drawer, text, Inverted(textColour), textColour, font, box);
+}
+
+void YGraphEditor::DrawInfoBox(YDrawer& drawer, const YString& text, const YColor& fill,
+                               const YColor& textColour, YFont* font, const YRectangle& box)
+{
+    // Outline and inside are the grey of the fill colour by luminance, so that a coloured
+    // text still sits on a neutral box.
+    const uint8_t grey = fill.GetLuminance();
+    const YColor shade{grey, grey, grey, fill.alpha};
+    // An opaque outline is copied: the blend would round it a step darker.
+    drawer.Rectangle(box, shade, fill.alpha == 255 ? YColorOp::Copy : YColorOp::Alphablend);
+    drawer.FillRectangle(YRectangle{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                         WithAlpha(shade, fill.alpha, 100), YColorOp::Alphablend);
+    if (font != nullptr)
+        drawer.AlignedTextOut(font,
+                              YRectangle{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                              text, 0, textColour, YColorOp::Alphablend);
 }
 
 // --- Snapping

@@ -13,6 +13,7 @@
 #include "gui/graphs/YGraph.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 
+class YFont;
 class YSynchronizer;
 class YZoomer;
 
@@ -93,6 +94,11 @@ public:
     // Draws the text in a box beside the point; a colour of alpha 0 is the inverse of
     // the drawer's colour 1.
     void DrawInfoText(YDrawer& drawer, YPoint point, const YString& text, const YColor& colour);
+    // An information box: outlined in the grey of the fill colour (by luminance) at its
+    // alpha, filled inside the outline with that grey at (alpha + 1) x 100 / 256, and the
+    // text in the text colour two pixels inside the box.
+    void DrawInfoBox(YDrawer& drawer, const YString& text, const YColor& fill,
+                     const YColor& textColour, YFont* font, const YRectangle& box);
 
     // A window value moved to the nearest grid position of the last paint (the upper one
     // on a tie); unchanged when that paint recorded none.

@@ -761,3 +761,45 @@ TEST(YSpectralAnalyzerReadOut, BlockAndGuiReadersHaveSetsOfTheirOwnAndAllocateNo
 }
 
 } // namespace
+
+TEST(YSpectralAnalyzerReadOut, DisplayFrequenciesAreCopiedWholeWhilePreparationsReplaceThem)
+{
+    // Two set-ups whose top display frequencies differ: 48 kHz gives 20 kHz, 32 kHz 16 kHz.
+    const double tops[2] = {20000.0, 16000.0};
+    const double rates[2] = {48000.0, 32000.0};
+    EngineSetup setup;
+    auto analyzer = MakeAnalyzer(setup);
+    std::vector<float> copy(Points, 0.0f);
+    for (int32_t s = 0; s < 2; ++s)
+    {
+        ASSERT_TRUE(analyzer->Prepare(rates[s], 4096, 20000, 0.0));
+        analyzer->CopyDisplayFrequencies(analyzer->GetChannelAnalysis(s), copy.data());
+        for (int32_t i = 0; i < Points; i += 97)
+            EXPECT_NEAR(copy[size_t(i)], DisplayPointFrequency(i, tops[s]),
+                        1e-5 * DisplayPointFrequency(i, tops[s]))
+                << i;
+    }
+    // A reader copying while another thread prepares sees one whole set-up, never a mix.
+    std::atomic<bool> done{false};
+    std::thread preparer(
+        [&]
+        {
+            for (int32_t k = 0; k < 40; ++k)
+                analyzer->Prepare(rates[k % 2], 4096, 20000, 0.0);
+            done = true;
+        });
+    int32_t mixed = 0;
+    do
+    {
+        analyzer->CopyDisplayFrequencies(analyzer->GetChannelAnalysis(0), copy.data());
+        const int32_t s =
+            std::abs(copy[Points - 1] - tops[0]) < std::abs(copy[Points - 1] - tops[1]) ? 0 : 1;
+        for (int32_t i = 0; i < Points; i += 31)
+            mixed += std::abs(copy[size_t(i)] - DisplayPointFrequency(i, tops[s])) >
+                             1e-5 * DisplayPointFrequency(i, tops[s])
+                         ? 1
+                         : 0;
+    } while (!done);
+    preparer.join();
+    EXPECT_EQ(mixed, 0);
+}

@@ -370,6 +370,43 @@ TEST_F(GraphEditorTest, TheInformationBoxIsTheInverseOfTheTextOutlinedInItsGrey)
     }
 }
 
+TEST_F(GraphEditorTest, AnInformationBoxIsTheGreyOfItsFillColourAtItsAlpha)
+{
+    YGraphEditor& e = Make(YSize{300, 200});
+    struct Case
+    {
+        YColor fill;
+        // The fill's grey: (19595 red + 38469 green + 7471 blue) >> 16.
+        int32_t grey;
+    };
+    const Case cases[] = {
+        {YColor::FromRGBA(255, 0, 0, 255), 76},
+        {YColor::FromRGBA(0, 255, 0, 162), 149},
+        {YColor::FromRGBA(255, 255, 255, 255), 254},
+    };
+    const YRectangle box{20, 20, 60, 40};
+    for (const Case& c : cases)
+    {
+        GraphCanvas canvas(YSize{100, 80});
+        e.DrawInfoBox(canvas.drawer, "ab", c.fill, YColor::FromRGBA(255, 255, 255, c.fill.alpha),
+                      &canvas.resources.font, box);
+        // Over black: the outline at the fill's alpha, the inside at (alpha + 1) x 100 / 256.
+        const double outline = c.grey * c.fill.alpha / 255.0;
+        const double inside = c.grey * (((c.fill.alpha + 1) * 100) >> 8) / 255.0;
+        for (const YPoint p : {YPoint{box.left, box.top}, YPoint{box.right, box.bottom}})
+        {
+            const YColor at = canvas.At(p.x, p.y);
+            EXPECT_NEAR(at.red, outline, 1.0) << c.grey;
+            EXPECT_EQ(at.red, at.green);
+            EXPECT_EQ(at.green, at.blue);
+        }
+        EXPECT_NEAR(canvas.At(box.right - 1, box.bottom - 1).green, inside, 1.0) << c.grey;
+        EXPECT_TRUE(canvas.IsBlack(box.right + 1, box.top));
+        // The text two pixels inside: a glyph pixel of the first character (mask at 1, 2).
+        EXPECT_GT(canvas.At(box.left + 2 + 1, box.top + 2 + 2).red, inside + 20) << c.grey;
+    }
+}
+
 TEST_F(GraphEditorTest, StateHasAnElementPerGraphAndRestoresThoseThatArePresent)
 {
     YGraphEditor& e = Make(YSize{300, 200});
