@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YAutoListenGraph.h"
 #include "equalizer/YEqualizerBase.h"
 #include "gui/graphs/YAxisRenderer.h"
@@ -23,7 +24,8 @@ private:
 // The equalizer's graphs, views over its model that the editor shows: the two response
 // curves, the auto-listen field, the lines of the high-pass and low-pass frequencies (made
 // with every flag cleared; the editor that shows them sets them) and the gain axis,
-// -24 dB to 24 dB in steps of 6.
+// -24 dB to 24 dB in steps of 6, and the frequency areas (the last graph of an editor, so
+// that they lie behind the others).
 class YEqualizerGraphs
 {
 public:
@@ -42,6 +44,7 @@ public:
     YEqualizerPassLineGraph highPass;
     YEqualizerPassLineGraph lowPass;
     YAxisRendererVolumedBValues gainAxis;
+    YAreasGraphT<YValueFrequencyLog> areas;
 
 private:
     const double* m_gainRange = nullptr;
