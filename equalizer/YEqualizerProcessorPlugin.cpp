@@ -40,7 +40,7 @@ double YEqualizerProcessorPlugin::RecordValue(int32_t index, double fallback) co
     switch (record.GetType())
     {
     case YPluginParameterType::Float:
-        return record.floating.value;
+        return record.LoadFloatValue();
     case YPluginParameterType::Integer:
         return record.integer.value;
     case YPluginParameterType::Enumeration:

@@ -1,5 +1,7 @@
 #include "foundation/YPluginHost.h"
 
+#include <atomic>
+
 #include <dlfcn.h>
 
 #include "foundation/YDebugLog.h"
@@ -85,10 +87,19 @@ int64_t YPluginHost::HandleRequest(int64_t request, YPluginRequestBlock* block)
         block = &empty;
     if (request == 0)
         return HandleRequest0(block->entries[0].value);
-    Handler handler = handlers[request - 1];
+    // Editors install and remove their handlers on the GUI thread while the effect may send
+    // requests from its own.
+    const Handler handler =
+        std::atomic_ref<Handler>(handlers[request - 1]).load(std::memory_order_acquire);
     if (handler != nullptr)
         handler(this, request == 3 ? block->GetInteger(0) : request, block);
     return 0;
+}
+
+void YPluginHost::SetHandler(int32_t request, Handler handler) noexcept
+{
+    if (request >= 1 && request <= 7)
+        std::atomic_ref<Handler>(handlers[request - 1]).store(handler, std::memory_order_release);
 }
 
 int32_t YPluginHost::HandleRequest0(uint64_t)

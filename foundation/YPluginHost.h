@@ -126,7 +126,10 @@ public:
     void* libraryHandle = nullptr;
     void* libraryHandle2 = nullptr;
     uint8_t editorContents = 0;
-    Handler handlers[7] = {}; // handlers[n - 1] answers request n
+    // handlers[n - 1] answers request n; read atomically, so that an editor may install or
+    // remove one (SetHandler) while the effect sends requests from another thread.
+    Handler handlers[7] = {};
+    void SetHandler(int32_t request, Handler handler) noexcept;
     YPluginParameterBlock* parameterBlock = nullptr;
     YString name;
     // Set by YPluginSystem::LoadPlugin: destroying the host object then deletes the effect.

@@ -67,7 +67,7 @@ double YRecordValue(const YPluginParameterRecord& record) noexcept
 {
     return record.HasFlag(YPluginParameterRecord::Interpolating)
                ? record.floating.interpolationValue
-               : record.floating.value;
+               : record.LoadFloatValue();
 }
 
 void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)

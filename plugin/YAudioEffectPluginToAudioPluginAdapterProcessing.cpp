@@ -50,35 +50,34 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
 
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 {
-    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart",
-                [&]
-                {
-                    // The delays of the plug-in part are as long as the effect's latency,
-                    // which the effect knows only for its format: when the new format changes
-                    // it, the plug-in part is set up again.
-                    const int32_t latencyBefore = GetProcessingLatency();
+    YRunGuarded(
+        "YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart",
+        [&]
+        {
+            // The delays of the plug-in part are as long as the effect's latency,
+            // which the effect knows only for its format: when the new format changes
+            // it, the plug-in part is set up again.
+            const int32_t latencyBefore = GetProcessingLatency();
+            YAudioPlugin::InitProcessing();
+            heldNoteCount = 0;
+            queueState.midSide = activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
+            if (effect != nullptr)
+            {
+                // A host block reaches the effect upsampled and cut to the effect's
+                // own largest block.
+                const int64_t largest =
+                    static_cast<int64_t>(maximumBlockLength) * std::max(GetUpsamplingFactor(), 1);
+                const int64_t own = maxBlockSize > 0 ? maxBlockSize : INT32_MAX;
+                effect->maximumBlockLength = static_cast<int32_t>(std::min<int64_t>(largest, own));
+                effect->SetProcessingFormat(processedChannels, sampleRate);
+                effect->UpdateProcessing();
+                effect->CommitParameterValues();
+                if (GetProcessingLatency() != latencyBefore)
                     YAudioPlugin::InitProcessing();
-                    heldNoteCount = 0;
-                    queueState.midSide =
-                        activeChannelMode >= Mono && activeChannelMode <= MonoStereo;
-                    if (effect != nullptr)
-                    {
-                        // A host block reaches the effect upsampled and cut to the effect's
-                        // own largest block.
-                        const int64_t largest = static_cast<int64_t>(maximumBlockLength) *
-                                                std::max(GetUpsamplingFactor(), 1);
-                        const int64_t own = maxBlockSize > 0 ? maxBlockSize : INT32_MAX;
-                        effect->maximumBlockLength =
-                            static_cast<int32_t>(std::min<int64_t>(largest, own));
-                        effect->SetProcessingFormat(processedChannels, sampleRate);
-                        effect->UpdateProcessing();
-                        effect->CommitParameterValues();
-                        if (GetProcessingLatency() != latencyBefore)
-                            YAudioPlugin::InitProcessing();
-                    }
-                    for (YMultiParameter& multiParameter : multiParameters)
-                        multiParameter.sampleRate = sampleRate;
-                });
+            }
+            for (YMultiParameter& multiParameter : multiParameters)
+                multiParameter.sampleRate = sampleRate;
+        });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
@@ -178,10 +177,11 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter
                                                                 int32_t step)
 {
     YPluginFloatValue& value = record.floating;
-    if (value.committedValue < PresetTriggerThreshold && value.value >= PresetTriggerThreshold)
+    const double current = record.LoadFloatValue();
+    if (value.committedValue < PresetTriggerThreshold && current >= PresetTriggerThreshold)
         StepPreset(step);
     if (record.GetType() == YPluginParameterType::Float)
-        value.committedValue = value.value;
+        value.committedValue = current;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int32_t)

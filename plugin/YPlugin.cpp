@@ -245,7 +245,7 @@ void YPlugin::CommitParameterValues()
     {
         YPluginParameterRecord& record = parameters.records[i];
         if (record.GetType() == YPluginParameterType::Float)
-            record.floating.committedValue = record.floating.value;
+            record.floating.committedValue = record.LoadFloatValue();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -80,6 +81,7 @@ struct YPluginParameterRecord
     static constexpr uint32_t NeedsProcessingUpdate = 1u << 5;
     static constexpr uint32_t Randomizable = 1u << 6;
     static constexpr uint32_t EndsGroupName = 1u << 11;
+    static constexpr uint32_t EditorEnabled = 1u << 10; // the editor's control is enabled
     static constexpr uint32_t RoundRandomValues = 1u << 14;
     static constexpr uint32_t OutputGain = 1u << 17;
     static constexpr uint32_t ConstructedFlags =
@@ -103,6 +105,13 @@ struct YPluginParameterRecord
     // minimum and maximum (the minimum wins over a lower maximum), an enumeration index to
     // its items; other types stay.
     void Clamp() noexcept;
+    // The floating value as the effect reads it while the editor's control bound to it writes
+    // it on the GUI thread (relaxed: no order with other fields is needed).
+    double LoadFloatValue() const noexcept
+    {
+        return std::atomic_ref<double>(const_cast<double&>(floating.value))
+            .load(std::memory_order_relaxed);
+    }
 
     uint32_t flags = ConstructedFlags;
     YPluginParameterType type = YPluginParameterType::None;

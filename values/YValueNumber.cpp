@@ -35,17 +35,17 @@ YValueNumber<T, S, isInt, mode>::YValueNumber(const Reference& reference, T min,
       m_value(reference.variable != nullptr ? reference.variable : &m_local),
       m_assigned(reference.assigned), m_min(min), m_max(max)
 {
-    if (*m_value > max)
+    if (Load() > max)
     {
-        *m_value = max;
+        Store(max);
         m_assigned = true;
     }
-    if (*m_value < min)
+    if (Load() < min)
     {
-        *m_value = min;
+        Store(min);
         m_assigned = true;
     }
-    m_default = reference.variable != nullptr ? *m_value : reference.initial;
+    m_default = reference.variable != nullptr ? Load() : reference.initial;
     double inc = (static_cast<double>(max) - static_cast<double>(min)) * 0.001;
     if constexpr (isInt)
         m_inc = std::max<T>(YNumberFromDouble<T>(inc), 1);
@@ -96,15 +96,15 @@ template <typename T, typename S, int isInt, int mode>
 YString YValueNumber<T, S, isInt, mode>::GetText()
 {
     if constexpr (isInt)
-        return YString::FromInteger(*m_value);
+        return YString::FromInteger(Load());
     else
-        return YString::FromDouble(*m_value, 6);
+        return YString::FromDouble(Load(), 6);
 }
 
 template <typename T, typename S, int isInt, int mode>
 void YValueNumber<T, S, isInt, mode>::SetText(const YString& text)
 {
-    *m_value = ReadNumber(text);
+    Store(ReadNumber(text));
 }
 
 template <typename T, typename S, int isInt, int mode>
@@ -117,9 +117,9 @@ template <typename T, typename S, int isInt, int mode>
 bool YValueNumber<T, S, isInt, mode>::Store(YXMLItem& item)
 {
     if constexpr (std::is_same_v<T, double>)
-        item.SetDoubleAttribute(GetKey(), *m_value);
+        item.SetDoubleAttribute(GetKey(), Load());
     else if constexpr (std::is_same_v<T, float>)
-        item.SetAttribute(GetKey(), YStringConversion::FloatToStoredString(*m_value));
+        item.SetAttribute(GetKey(), YStringConversion::FloatToStoredString(Load()));
     else
         item.SetAttribute(GetKey(), GetText());
     return true;
@@ -137,7 +137,7 @@ void YValueNumber<T, S, isInt, mode>::Restore(YXMLItem& item)
     if (!ReadField(YFormatScanner("{0}", item.GetCachedAttribute()), number))
         return;
     // Stored texts come from hosts and files: they are clamped like typed ones.
-    *m_value = number;
+    Store(number);
     m_assigned = true;
     Validate();
 }
@@ -165,13 +165,13 @@ void YValueNumber<T, S, isInt, mode>::ReadDefinition(YXMLItem& definition)
     bool hasDefault = read("default", m_default);
     if (hasDefault)
     {
-        *m_value = m_default;
+        Store(m_default);
         m_assigned = true;
     }
     T number;
     if (read("value", number))
     {
-        *m_value = number;
+        Store(number);
         m_assigned = true;
         if (!hasDefault)
             m_default = number;
@@ -206,7 +206,7 @@ YString YValueNumber<T, S, isInt, mode>::FormatNumber(T number) const
 template <typename T, typename S, int isInt, int mode>
 YString YValueNumber<T, S, isInt, mode>::FormatDisplayText()
 {
-    return FormatNumber(*m_value);
+    return FormatNumber(Load());
 }
 
 template <typename T, typename S, int isInt, int mode>
@@ -236,20 +236,20 @@ bool YValueNumber<T, S, isInt, mode>::SetParsed(double number)
 template <typename T, typename S, int isInt, int mode>
 bool YValueNumber<T, S, isInt, mode>::WriteAfterValidate(T number)
 {
-    T before = *m_value;
+    T before = Load();
     m_assigned = true;
-    *m_value = number;
+    Store(number);
     Validate();
-    return *m_value != before;
+    return Load() != before;
 }
 
 template <typename T, typename S, int isInt, int mode>
 bool YValueNumber<T, S, isInt, mode>::WriteBeforeValidate(T number)
 {
     m_assigned = true;
-    bool differs = number != *m_value;
+    bool differs = number != Load();
     if (differs)
-        *m_value = number;
+        Store(number);
     Validate();
     return differs;
 }
@@ -257,7 +257,8 @@ bool YValueNumber<T, S, isInt, mode>::WriteBeforeValidate(T number)
 template <typename T, typename S, int isInt, int mode>
 void YValueNumber<T, S, isInt, mode>::Validate()
 {
-    T& v = *m_value;
+    const T before = Load();
+    T v = before;
     if constexpr (!isInt)
     {
         if (std::isnan(v))
@@ -276,6 +277,8 @@ void YValueNumber<T, S, isInt, mode>::Validate()
         v = m_min;
         m_assigned = true;
     }
+    if (!(v == before))
+        Store(v);
 }
 
 template <typename T, typename S, int isInt, int mode>
@@ -288,7 +291,7 @@ bool YValueNumber<T, S, isInt, mode>::StepScaled(int32_t steps, int32_t accelera
         Int128 size = YSaturate<int64_t>(Int128(m_inc) * factor);
         if (size > m_maxInc)
             size = m_maxInc;
-        return WriteAfterValidate(YSaturate<T>(Int128(*m_value) + Int128(steps) * size));
+        return WriteAfterValidate(YSaturate<T>(Int128(Load()) + Int128(steps) * size));
     }
     else
     {
@@ -296,8 +299,7 @@ bool YValueNumber<T, S, isInt, mode>::StepScaled(int32_t steps, int32_t accelera
             static_cast<double>(m_inc) * std::ldexp(1.0, std::clamp(acceleration, -1074, 1023));
         if (size > m_maxInc)
             size = m_maxInc;
-        return WriteAfterValidate(
-            YNumberFromDouble<T>(static_cast<double>(*m_value) + steps * size));
+        return WriteAfterValidate(YNumberFromDouble<T>(static_cast<double>(Load()) + steps * size));
     }
 }
 
@@ -311,11 +313,11 @@ bool YValueNumber<T, S, isInt, mode>::Step(int32_t steps)
         // One to seven steps move by one increment, eight to eleven by two, ...
         int64_t k = std::max<int64_t>(std::abs(int64_t(steps)) / 4, 1);
         int64_t sign = steps > 0 ? 1 : (steps < 0 ? -1 : 0);
-        return WriteAfterValidate(YSaturate<T>(Int128(*m_value) + Int128(m_inc) * k * sign));
+        return WriteAfterValidate(YSaturate<T>(Int128(Load()) + Int128(m_inc) * k * sign));
     }
     else
-        return WriteAfterValidate(YNumberFromDouble<T>(static_cast<double>(*m_value) +
-                                                       steps * static_cast<double>(m_inc)));
+        return WriteAfterValidate(
+            YNumberFromDouble<T>(static_cast<double>(Load()) + steps * static_cast<double>(m_inc)));
 }
 
 template <typename T, typename S, int isInt, int mode>
@@ -324,7 +326,7 @@ double YValueNumber<T, S, isInt, mode>::Get01()
     if (m_max == m_min)
         return 0.0;
     double min = static_cast<double>(m_min);
-    return YClamp01((static_cast<double>(*m_value) - min) / (static_cast<double>(m_max) - min));
+    return YClamp01((static_cast<double>(Load()) - min) / (static_cast<double>(m_max) - min));
 }
 
 template <typename T, typename S, int isInt, int mode>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -78,7 +79,7 @@ public:
     bool Set01(double position) override;
     int32_t GetStepCount() override;
 
-    T GetValue() const noexcept { return *m_value; }
+    T GetValue() const noexcept { return Load(); }
     T GetMin() const noexcept { return m_min; }
     T GetMax() const noexcept { return m_max; }
     T GetInc() const noexcept { return m_inc; }
@@ -113,6 +114,14 @@ protected:
     // Reads the first field of a scan that captured exactly one; false when
     // the scan captured another count or the field holds no number.
     static bool ReadField(const YFormatScanResult& scan, T& number);
+
+    // The variable is read and written atomically (relaxed): a bound variable, such as a
+    // plug-in parameter's value, is read by the audio thread while the GUI changes it.
+    T Load() const noexcept { return std::atomic_ref<T>(*m_value).load(std::memory_order_relaxed); }
+    void Store(T number) noexcept
+    {
+        std::atomic_ref<T>(*m_value).store(number, std::memory_order_relaxed);
+    }
 
     T m_local{};
     T* m_value;

@@ -541,8 +541,11 @@ void BM_Road(benchmark::State& state, int32_t block)
         }
     }
     Close(plugin);
-    s_figures["Road/" + std::to_string(block)] = ours;
-    Report(state, "Engine/" + std::to_string(block), alone);
+    // The run's figures are the plug-in's, as in every other run; the equalizer's alone
+    // has counters of its own.
+    s_figures["Engine/" + std::to_string(block)] = alone;
+    Report(state, "Road/" + std::to_string(block), ours);
+    state.counters["engine_us"] = alone.meanUs;
     state.counters["road_us"] = ours.meanUs - alone.meanUs;
 }
 

@@ -65,6 +65,7 @@ void YAudioFFTProcessor::Reset()
     m_outputPosition = m_inputFill;
     m_inputStart = 0;
     m_outputOrigin = 0;
+    m_pendingInverse = false;
     YVecZero(m_inputBuffer, LargestFFTSize);
     YVecZero(m_outputBuffer, 2 * LargestFFTSize);
 }
@@ -128,8 +129,43 @@ void YAudioFFTProcessor::Process(float* output, const float* input, int32_t coun
     }
 }
 
+void YAudioFFTProcessor::AddInverse(const float* factors, bool synthesisWindow, float* target)
+{
+    const int32_t n = m_fftSize;
+    if (synthesisWindow)
+    {
+        if (factors != nullptr)
+        {
+            YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
+        }
+        m_fft.InverseScaled(m_workBuffer);
+        YMultiplyElements(m_workBuffer, m_workBuffer, m_window.Coefficients(), n);
+        YVecAddInPlace(m_workBuffer, target, n);
+    }
+    else
+    {
+        m_fft.InverseAdd(m_workBuffer, factors, DenormalOffset, target);
+    }
+}
+
+void YAudioFFTProcessor::FinishPendingInverse()
+{
+    if (!m_pendingInverse)
+    {
+        return;
+    }
+    m_pendingInverse = false;
+    // The buffers have advanced by a hop since the frame: its span starts at N - H.
+    const float factor = m_fft.factor;
+    m_fft.factor = m_pendingFactor;
+    AddInverse(nullptr, m_pendingSynthesisWindow,
+               m_outputBuffer + m_outputOrigin + m_fftSize - m_fftSize / m_overlap);
+    m_fft.factor = factor;
+}
+
 void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
 {
+    FinishPendingInverse();
     const int32_t n = m_fftSize;
     const int32_t hop = n / m_overlap;
     const int32_t overlap = n - hop;
@@ -158,19 +194,23 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
             YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
             ProcessSpectrum(n, m_workBuffer);
         }
-        if (m_synthesisWindow)
+        // A block whose last input completes the frame emits nothing of the frame's span
+        // (it starts N samples after the frame's first input): its inverse waits for the
+        // next call, so that no single call runs both transforms. The factors are only
+        // valid during this call and are applied now.
+        if (inLeft == 0 && m_outputPosition + outLeft <= n)
         {
             if (factors != nullptr)
             {
                 YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
             }
-            m_fft.InverseScaled(m_workBuffer);
-            YMultiplyElements(m_workBuffer, m_workBuffer, window, n);
-            YVecAddInPlace(m_workBuffer, accumulated + n, n);
+            m_pendingInverse = true;
+            m_pendingSynthesisWindow = m_synthesisWindow;
+            m_pendingFactor = m_fft.factor;
         }
         else
         {
-            m_fft.InverseAdd(m_workBuffer, factors, DenormalOffset, accumulated + n);
+            AddInverse(factors, m_synthesisWindow, accumulated + n);
         }
 
         const int32_t emit = std::min(hop, outLeft);

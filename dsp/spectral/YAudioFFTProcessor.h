@@ -85,6 +85,11 @@ private:
     bool IsSetUp() const noexcept;
     void SetUp();
     void Run(float* output, const float* input, int32_t count);
+    // The inverse of the spectrum in the work buffer, multiplied by factors unless they are
+    // null, added into the N samples at target.
+    void AddInverse(const float* factors, bool synthesisWindow, float* target);
+    // The inverse a previous call left for this one, if any.
+    void FinishPendingInverse();
 
     int32_t m_outputPosition = 0; // from m_outputOrigin
     int32_t m_inputFill = 0;      // from m_inputStart
@@ -95,6 +100,11 @@ private:
     int32_t m_overlap = 8;
     YSignalWindow m_window;
     bool m_synthesisWindow = false;
+    // The work buffer holds the spectrum (factors applied) of the frame before the last hop,
+    // whose inverse is not yet added; with the settings it had.
+    bool m_pendingInverse = false;
+    bool m_pendingSynthesisWindow = false;
+    float m_pendingFactor = 1.0f;
     alignas(32) float m_inputBuffer[InputCapacity];
     alignas(32) float m_outputBuffer[OutputCapacity];
     alignas(32) float m_workBuffer[LargestFFTSize];

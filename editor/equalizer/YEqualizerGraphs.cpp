@@ -24,6 +24,16 @@ YEqualizerGraphs::YEqualizerGraphs(YEqualizerBase* model)
       areas(model != nullptr ? &model->areas : nullptr)
 {
     gainAxis.SetRange(-24.0, 24.0, 6, true);
+    if (model != nullptr)
+        YBindBandGraph(bands, *model);
+}
+
+void YEqualizerGraphs::ConnectBands(YEqualizerBandAutomation& automation)
+{
+    // The old handler leaves the graph's event as it goes.
+    m_bandChanges = std::make_unique<YEqualizerBandChangeHandler>(automation);
+    m_bandChanges->controls = this;
+    m_bandChanges->Connect(bands);
 }
 
 void YEqualizerGraphs::SetGainRange(const double* range) noexcept

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "editor/equalizer/EqShapeGraph.h"
 #include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YAutoListenGraph.h"
+#include "editor/equalizer/YEqualizerBandGraph.h"
 #include "equalizer/YEqualizerBase.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YLineGraph.h"
@@ -23,10 +26,12 @@ private:
 
 // The equalizer's graphs, views over its model that the editor shows: the two response
 // curves, the auto-listen field, the lines of the high-pass and low-pass frequencies (made
-// with every flag cleared; the editor that shows them sets them) and the gain axis,
-// -24 dB to 24 dB in steps of 6, and the frequency areas (the last graph of an editor, so
-// that they lie behind the others).
-class YEqualizerGraphs
+// with every flag cleared; the editor that shows them sets them), the gain axis, -24 dB to
+// 24 dB in steps of 6, the graph of the model's bands and the frequency areas (the last graph
+// of an editor, so that they lie behind the others). Once the editor gives the band
+// automation, every change of a band in the graph reaches the host, the filters and the
+// curve, then this companion's RefreshBand.
+class YEqualizerGraphs : public YEqualizerBandControls
 {
 public:
     explicit YEqualizerGraphs(YEqualizerBase* model);
@@ -35,6 +40,12 @@ public:
 
     // The curves' shown gain range in dB (not owned); null for the model's largest gain.
     void SetGainRange(const double* range) noexcept;
+    // Lets the band graph's changes run through the automation (which must outlive the
+    // companion or a later call); a second call replaces the first.
+    void ConnectBands(YEqualizerBandAutomation& automation);
+    // The controls that show the band besides the graphs; the editor's contents fill them
+    // in, nothing here.
+    void RefreshBand(int32_t band) override { (void)band; }
     const double* GetGainRange() const noexcept { return m_gainRange; }
 
     YEqualizerBase* const model;
@@ -44,8 +55,11 @@ public:
     YEqualizerPassLineGraph highPass;
     YEqualizerPassLineGraph lowPass;
     YAxisRendererVolumedBValues gainAxis;
+    YEqualizerBandGraph bands;
     YAreasGraphT<YValueFrequencyLog> areas;
 
 private:
     const double* m_gainRange = nullptr;
+    // Declared after the graph it listens to, so that it goes first.
+    std::unique_ptr<YEqualizerBandChangeHandler> m_bandChanges;
 };

@@ -10,6 +10,7 @@
 #include "gui/controls/YWindow.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/state/YControlState.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
 #include "gui/xml/YXmlLoader.h"
@@ -101,6 +102,32 @@ void YControlValue::UpdateVisibleRect()
 {
     YControlContent::UpdateVisibleRect();
     Actualise();
+}
+
+bool YControlValue::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    bool stored = YControlContent::StoreState(element);
+    if (m_value != nullptr)
+        stored = m_value->Store(element);
+    if (m_maxValue != nullptr)
+    {
+        YXMLItem* maximum = element.GetOrAddSubItem(YString::FromLiteral("MaxValue"));
+        stored = m_maxValue->Store(*maximum) || stored;
+    }
+    return stored;
+}
+
+void YControlValue::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControlContent::RestoreState(element);
+    if (m_value != nullptr)
+        m_value->Restore(element);
+    if (m_maxValue != nullptr)
+        m_maxValue->Restore(*element.GetOrAddSubItem(YString::FromLiteral("MaxValue")));
+    Actualise();
+    SendChange();
 }
 
 void YControlValue::Actualise()

@@ -65,6 +65,10 @@ public:
     // The content from the value(s); a range whose lower end lies above its upper end
     // is exchanged first.
     void Actualise() override;
+    // The value under its key, the maximum value in the sub-element "MaxValue"; a restore
+    // shows them and calls the change handlers at once.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
 
     // --- Value operations
 

@@ -19,6 +19,8 @@ public:
     // Any thread: true once for each batch of reports, when a refresh should be posted
     // (something is reported and no refresh is queued); the refresh is then queued.
     bool ClaimRefresh() noexcept;
+    // Gives a claim back when its refresh could not be posted.
+    void ReleaseClaim() noexcept { m_queued.store(false, std::memory_order_release); }
 
     // The GUI thread's refresh: ends the queued state, then hands over what was reported,
     // the "all" report first and then each parameter in ascending order.

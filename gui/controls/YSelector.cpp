@@ -7,6 +7,8 @@
 #include "gui/drawing/YDrawer.h"
 #include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/drawing/YRenderer.h"
+#include "gui/state/YControlState.h"
+#include "services/YXMLItem.h"
 #include "values/YValue.h"
 
 namespace
@@ -85,6 +87,23 @@ void YSelector::SetSelected(const YValueHolder<int32_t>& holder, bool notify)
     Invalidate();
     if (notify)
         PostChange();
+}
+
+bool YSelector::StoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YControl::StoreState(element);
+    element.SetAttribute(YString::FromLiteral("selected"), YString::FromInteger(GetSelected()));
+    return true;
+}
+
+void YSelector::RestoreState(YXMLItem& element)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    YControl::RestoreState(element);
+    const int32_t index =
+        YReadStateInteger(element, YString::FromLiteral("selected"), GetSelected());
+    SetSelected(YValueHolder<int32_t>(Limited(index)), false);
 }
 
 void YSelector::Actualise()

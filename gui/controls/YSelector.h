@@ -64,6 +64,9 @@ public:
     void Paint(YDrawer& drawer) override;
     // The selection follows the value's position (no notification).
     void Actualise() override;
+    // "selected": the selected index; restored within the items without a notification.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

@@ -6,6 +6,7 @@
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLItem.h"
 
 namespace YListBoxSupport
@@ -14,6 +15,17 @@ void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t p
                     int32_t page)
 {
     bar.SetRange(minimum, maximum, position, page, false);
+}
+
+YScrollBar* AddScrollBar(YControl& control)
+{
+    auto* bar = new YScrollBar(&control, "VScrollBar", true);
+    SetScrollRange(*bar, 0, 100, 0, 10);
+    bar->step = 1;
+    bar->Flags().SetEnableSaveState(false);
+    auto* side = new YLayoutRight(&control);
+    side->AddControl(bar);
+    return bar;
 }
 
 int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "foundation/YContent.h"
 #include "foundation/YRectangle.h"
@@ -14,6 +16,17 @@ class YXMLItem;
 // The parts of the list box that do not depend on the item type.
 namespace YListBoxSupport
 {
+// The value held to the 32-bit range.
+inline int32_t Clamp32(int64_t value) noexcept
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// The vertical bar "VScrollBar" of a list or tree, docked at the control's right edge
+// (range 0 to 100, page 10, step 1). The items set its range, so it stores no state.
+YScrollBar* AddScrollBar(YControl& control);
+
 // Sets the bar's range without notification: the page held to the range's
 // length, the position to the last full page and then to the minimum; the bar
 // is enabled exactly when the page is shorter than the range.

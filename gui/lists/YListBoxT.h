@@ -214,11 +214,7 @@ private:
     // The item list the list made itself, which it frees.
     Items* createdItems = nullptr;
 
-    static int32_t Clamp32(int64_t value) noexcept
-    {
-        return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
-    }
+    static int32_t Clamp32(int64_t value) noexcept { return YListBoxSupport::Clamp32(value); }
 };
 
 // --- Construction
@@ -230,14 +226,8 @@ YListBoxT<Items>::YListBoxT(YControl* parent, const YString& name) : YControl(pa
     itemHeight = style != nullptr ? style->GetSize(YStyleSizeDefaultListBoxItemHeight) : 0;
     SetControlType(YControlTypeListBox);
     Flags().SetShowPressed(false);
-    scrollBar = new YScrollBar(this, "VScrollBar", true);
-    YListBoxSupport::SetScrollRange(*scrollBar, 0, 100, 0, 10);
-    scrollBar->step = 1;
-    // The items set the bar: its own stored range would be stale.
-    scrollBar->Flags().SetEnableSaveState(false);
+    scrollBar = YListBoxSupport::AddScrollBar(*this);
     scrollBar->onChange.AddHandler(this, &YListBoxT::ScrollBarChanged);
-    auto* side = new YLayoutRight(this);
-    side->AddControl(scrollBar);
     SetDefaultSizeFromStyle();
 }
 

@@ -129,12 +129,33 @@ void YControlInvalidatorThread::Remove(YControlInvalidator* invalidator)
     m_invalidators.RemoveAt(index);
 }
 
+void YControlInvalidatorThread::AddClient(YInvalidatorPassClient* client)
+{
+    YSynchronizerLocker locker(m_listLock);
+    m_clients.Add(client);
+}
+
+void YControlInvalidatorThread::RemoveClient(YInvalidatorPassClient* client) noexcept
+{
+    YSynchronizerLocker locker(m_listLock);
+    for (int32_t i = 0; i < m_clients.Count(); ++i)
+    {
+        if (m_clients[i] == client)
+        {
+            m_clients.RemoveAt(i);
+            return;
+        }
+    }
+}
+
 void YControlInvalidatorThread::Pass()
 {
     YSynchronizerLocker locker(m_listLock);
-    // The count is read again for each entry.
+    // The counts are read again for each entry.
     for (int32_t i = 0; i < m_invalidators.Count(); ++i)
         m_invalidators[i]->Process();
+    for (int32_t i = 0; i < m_clients.Count(); ++i)
+        m_clients[i]->ProcessPass();
 }
 
 int32_t YControlInvalidatorThread::Thread()

@@ -51,6 +51,17 @@ private:
     std::atomic<bool> m_posted{false};
 };
 
+// Something else the invalidator thread looks at on each of its passes, after the
+// invalidators: it posts its own call to the GUI thread when it has work there.
+class YInvalidatorPassClient
+{
+public:
+    virtual void ProcessPass() = 0;
+
+protected:
+    ~YInvalidatorPassClient() = default;
+};
+
 // The thread that looks at every invalidator every 50 ms (idle priority). One global
 // instance, started and stopped by the GUI manager.
 class YControlInvalidatorThread : public YThread
@@ -64,7 +75,11 @@ public:
     void Add(YControlInvalidator* invalidator);
     // Throws "Index out of range." when the invalidator is not registered.
     void Remove(YControlInvalidator* invalidator);
-    // One pass: Process of each invalidator in registration order.
+    // A client stays registered until removed; once out, no pass reaches it again. Removing
+    // one that is not registered does nothing.
+    void AddClient(YInvalidatorPassClient* client);
+    void RemoveClient(YInvalidatorPassClient* client) noexcept;
+    // One pass: Process of each invalidator in registration order, then each client.
     void Pass();
 
 protected:
@@ -73,4 +88,5 @@ protected:
 private:
     YLock m_listLock;
     YList<YControlInvalidator*> m_invalidators;
+    YList<YInvalidatorPassClient*> m_clients;
 };

@@ -21,6 +21,7 @@
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "gui/xml/YXmlLoader.h"
 
 namespace
@@ -115,6 +116,8 @@ void YControl::YXmlLoader::RegisterAll()
     // Lists of a description show no folders, with the rows of system icons.
     RegisterControl<YFileListBox>("filelistbox",
                                   [](YControl* p) { return new YFileListBox(p, {}, false, true); });
+    RegisterControl<YTreeControl>("treecontrol",
+                                  [](YControl* p) { return new YTreeControl(p, {}); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

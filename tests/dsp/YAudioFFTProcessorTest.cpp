@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -223,6 +225,136 @@ TEST(YAudioFFTProcessor, SpectrumFactorsAndTheirHookGiveTheStraightforwardStream
                 << (asTable ? "table" : "hook");
         }
     }
+}
+
+// Factors that hold only during the call that asked for them, as an owner's table rebuilt
+// between calls: the table of the previous call is overwritten before the next call.
+class FleetingTableProcessor : public YAudioFFTProcessor
+{
+public:
+    std::vector<float> factors;
+    bool asTable = true;
+    const float* SpectrumFactors(int32_t) override
+    {
+        return asTable ? m_tables[m_current].data() : nullptr;
+    }
+    void ProcessSpectrum(int32_t size, float* spectrum) override
+    {
+        for (int32_t i = 0; i < size; ++i)
+            spectrum[i] *= factors[i];
+    }
+    // A bin of the previous call's table is spoilt, which shows in every later frame that
+    // still reads it.
+    void Call(float* output, const float* input, int32_t count)
+    {
+        if (m_tables[0].size() != factors.size())
+            m_tables[0] = m_tables[1] = factors;
+        m_current = 1 - m_current;
+        m_tables[m_current][Spoilt] = factors[Spoilt];
+        m_tables[1 - m_current][Spoilt] = -7.0f;
+        Process(output, input, count);
+    }
+
+private:
+    static constexpr int32_t Spoilt = 5;
+    std::vector<float> m_tables[2];
+    int m_current = 0;
+};
+
+// A call whose last input completes a frame leaves the frame's inverse to the next call.
+// Whatever the call sizes, the samples are those of the whole stream in one call, where
+// every frame's inverse runs at once.
+TEST(YAudioFFTProcessor, CallsEndingOnAFrameGiveTheSamplesOfTheWholeStreamInOneCall)
+{
+    struct Case
+    {
+        std::string name;
+        int32_t size;
+        bool asTable;
+        bool synthesisWindow;
+        std::vector<int32_t> calls; // repeated; one entry of 0 draws sizes from 1 to 3000
+    };
+    const Case cases[] = {
+        {"single samples", 32768, true, false, {1}},
+        {"17", 32768, true, false, {17}},
+        {"64", 32768, true, false, {64}},
+        {"256", 32768, true, false, {256}},
+        {"1024", 32768, true, false, {1024}},
+        {"changing sizes", 32768, true, false, {64, 64, 1, 2047, 2048, 256, 4096, 33, 31}},
+        {"hook, 64", 4096, false, false, {64}},
+        {"random sizes", 4096, true, false, {0}},
+        {"hook, changing sizes", 4096, false, false, {128, 1, 127, 512, 300, 724}},
+        {"synthesis window, 64", 4096, true, true, {64}},
+        {"synthesis window, hook, 256", 4096, false, true, {256, 256, 512}},
+    };
+    constexpr int32_t Overlap = 16;
+    std::mt19937 engine(17);
+    // Each size's factors and input, and each set-up's whole stream, are made once.
+    std::map<int32_t, std::pair<std::vector<float>, std::vector<float>>> signals;
+    std::map<std::tuple<int32_t, bool, bool>, std::vector<float>> wholeStreams;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& [factors, in] = signals[c.size];
+        if (factors.empty())
+        {
+            std::uniform_real_distribution<float> draw(0.0f, 2.0f);
+            factors.resize(c.size);
+            for (float& f : factors)
+                f = draw(engine);
+            // Eight frames: with random factors each frame spreads over the whole of its span.
+            in = ydsptest::Noise(8 * c.size / Overlap + 100);
+        }
+        auto make = [&]
+        {
+            auto p = std::make_unique<FleetingTableProcessor>();
+            p->SetFFTSize(c.size);
+            p->SetOverlap(Overlap);
+            p->UpdateWindow();
+            p->SetSynthesisWindow(c.synthesisWindow);
+            p->factors = factors;
+            p->asTable = c.asTable;
+            return p;
+        };
+        std::vector<float>& expected = wholeStreams[{c.size, c.asTable, c.synthesisWindow}];
+        if (expected.empty())
+        {
+            expected.resize(in.size());
+            make()->Call(expected.data(), in.data(), int32_t(in.size()));
+        }
+
+        auto spread = make();
+        std::vector<float> got(in.size());
+        std::uniform_int_distribution<int32_t> size(1, 3000);
+        for (size_t t = 0, k = 0; t < in.size(); ++k)
+        {
+            const int32_t wanted = c.calls[k % c.calls.size()];
+            const int32_t count =
+                std::min<int32_t>(wanted == 0 ? size(engine) : wanted, int32_t(in.size() - t));
+            spread->Call(got.data() + t, in.data() + t, count);
+            t += count;
+        }
+        EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+        EXPECT_EQ(0, std::memcmp(expected.data(), got.data(), sizeof(float) * got.size()));
+    }
+}
+
+// An inverse left for the next call belongs to the stream a reset clears.
+TEST(YAudioFFTProcessor, AResetDropsTheInverseLeftForTheNextCall)
+{
+    auto p = MakeProcessor(1024, 16);
+    const std::vector<float> in = ydsptest::Noise(2048);
+    std::vector<float> out(in.size());
+    // 64-sample calls end on every frame.
+    for (int32_t t = 0; t < 2048; t += 64)
+        p->Process(out.data() + t, in.data() + t, 64);
+    p->Reset();
+    // The stream continues as a new processor's would.
+    auto fresh = MakeProcessor(1024, 16);
+    std::vector<float> after(in.size()), expected(in.size());
+    p->Process(after.data(), in.data(), int32_t(in.size()));
+    fresh->Process(expected.data(), in.data(), int32_t(in.size()));
+    EXPECT_EQ(after, expected);
 }
 
 TEST(YAudioFFTProcessor, InPlaceCallsGiveTheSameSamplesAsSeparateBuffers)

@@ -10,6 +10,7 @@
 
 #include "editor/equalizer/EqShapeGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
+#include "editor/equalizer/YEqualizerGraphs.h"
 #include "tests/editor/CurveTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 
@@ -428,6 +429,48 @@ TEST_F(BandGraphTest, ChangesSendWhatMovedThenRebuildThenRefreshTheBand)
     handler.OnBandChanged(outside);
     EXPECT_TRUE(steps.empty());
     EXPECT_GE(model().BandChanges(), before + 2);
+}
+
+// The companion holds the band graph over the model's bands; once connected, a band moved in
+// it is sent, rebuilt and refreshed through the companion's own slot.
+TEST_F(BandGraphTest, TheCompanionsBandGraphRefreshesThroughItsSlot)
+{
+    class Companion : public YEqualizerGraphs
+    {
+    public:
+        Companion(YEqualizerBase* model, StepLog& log) : YEqualizerGraphs(model), m_log(log) {}
+        void RefreshBand(int32_t band) override { m_log.Note("refresh " + std::to_string(band)); }
+
+    private:
+        StepLog& m_log;
+    } companion(&model(), log);
+    companion.ConnectBands(automation);
+    YGraphEditor& e = MakePlot(600, 300, 0);
+    e.xLabelSpacing = e.yLabelSpacing = 100000;
+    e.AddGraph(&companion.bands, true);
+    Shoot();
+    const auto pixelOf = [&](int32_t i)
+    {
+        return YPoint{YGraphPixel::Clamp(companion.bands.mapping.ToPixelX(band(i).x)),
+                      YGraphPixel::Clamp(companion.bands.mapping.ToPixelY(band(i).y))};
+    };
+    const YPoint at = pixelOf(5);
+    const double before = band(5).y;
+    log.Clear();
+    Press(at);
+    MoveTo(Offset(at, 0, -25));
+    Release();
+    EXPECT_GT(band(5).y, before + 1.0) << "the drag moved the model's band";
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.back(), "refresh 5");
+    EXPECT_EQ(steps[steps.size() - 2], "rebuild");
+    EXPECT_EQ(steps.front().rfind("send ", 0), 0u) << steps.front();
+    // Connected again, the first handler no longer answers: one refresh a change.
+    companion.ConnectBands(automation);
+    log.Clear();
+    Press(pixelOf(5));
+    Release();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "refresh 5"), 1);
 }
 
 TEST_F(BandGraphTest, ACurveFollowsTheDraggedBand)

@@ -1,6 +1,9 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "services/YMLParser.h"
 #include "services/YStdFileStream.h"
+#include "services/YXMLItem.h"
+#include "services/YXMLParser.h"
 
 void WriteArtefact(const YBitmap& bitmap, const std::string& name)
 {
@@ -10,4 +13,18 @@ void WriteArtefact(const YBitmap& bitmap, const std::string& name)
                         YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
     bitmap.SavePNG(file);
     file.Close();
+}
+
+std::unique_ptr<YXMLItem> ParseMarkup(std::string markup)
+{
+    for (char& c : markup)
+    {
+        if (c == '\'')
+            c = '"';
+    }
+    auto item = std::make_unique<YXMLItem>();
+    YMLSource source(YString::FromAnsi(markup.c_str()));
+    YLibraryInternals::YXMLParser parser(*item);
+    EXPECT_TRUE(parser.Parse(source)) << markup;
+    return item;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@
 #include "tests/foundation/TestStrings.h"
 
 using Bytes = std::vector<uint8_t>;
+
+class YXMLItem;
+
+// The settings tree of a markup text, its single quotes taken as double ones; a
+// markup that does not parse fails the test.
+std::unique_ptr<YXMLItem> ParseMarkup(std::string markup);
 
 // A memory stream that reads the bytes in place.
 class BytesStream : public YMemoryStream

@@ -1,5 +1,6 @@
 #include "tests/gui/lists/ListTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -26,9 +27,9 @@ YColor ListStyle::Box(int32_t state)
 
 int32_t ListStyle::GetSize(int32_t id)
 {
-    if (id == YStyleSizeDefaultListBoxItemHeight)
+    if (id == YStyleSizeDefaultListBoxItemHeight || id == YStyleSizeDefaultTreeItemHeight)
         return rowHeight;
-    if (id == YStyleSizeListBoxItemCheckBoxSize)
+    if (id == YStyleSizeListBoxItemCheckBoxSize || id == YStyleSizeTreeItemCheckBoxSize)
         return BoxSize;
     return 0;
 }
@@ -63,6 +64,24 @@ void ListStyle::DrawCheckIcon(YControl*, YDrawer& drawer, int32_t state,
                               const YRectangle& rectangle)
 {
     drawer.FillRectangle(rectangle, Box(state), YColorOp::Copy);
+}
+
+YColor ListStyle::Expander(bool open)
+{
+    return open ? YColor::FromRGBA(200, 0, 0, 255) : YColor::FromRGBA(120, 60, 0, 255);
+}
+
+void ListStyle::DrawTreeExpander(YControl*, YDrawer& drawer, const YRectangle& rectangle, int32_t,
+                                 int32_t, bool expanded)
+{
+    drawer.FillRectangle(rectangle, Expander(expanded), YColorOp::Copy);
+}
+
+void ListStyle::DrawTreeLine(YControl*, YDrawer& drawer, int32_t x1, int32_t y1, int32_t x2,
+                             int32_t y2)
+{
+    const YRectangle stroke{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    drawer.FillRectangle(stroke, Line(), YColorOp::Copy);
 }
 
 void ListEvents::Watch(YListBox& list)

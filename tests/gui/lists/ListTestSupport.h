@@ -17,11 +17,12 @@ public:
     int32_t GetLineHeight() const override { return 10; }
 };
 
-// The flat style with what lists need: rows of 20 pixels (size 6), check boxes of 8
-// (size 7), unscaled lengths, scroll bars 12 pixels wide. A row is one flat colour (the
-// highlight when selected, a disabled row its own), the current row gets a 1-pixel frame,
-// a check box is a square whose colour tells its state. It measures contents with the
-// number font.
+// The flat style with what lists and trees need: rows of 20 pixels (size 6, and size 8 for
+// trees), check boxes of 8 (sizes 7 and 9), unscaled lengths, scroll bars 12 pixels wide. A row is
+// one flat colour (the highlight when selected, a disabled row its own), the current row gets a
+// 1-pixel frame, a check box is a square whose colour tells its state. It measures contents with
+// the number font. A tree line is a 1-pixel stroke of its own colour, an expander box a filled
+// square whose colour tells whether the node is open.
 class ListStyle : public FlatStyle, public YContentStyle
 {
 public:
@@ -35,6 +36,8 @@ public:
     static YColor Frame() { return YColor::FromRGBA(250, 0, 250, 255); }
     // Unchecked, checked, grayed.
     static YColor Box(int32_t state);
+    static YColor Line() { return YColor::FromRGBA(0, 200, 200, 255); }
+    static YColor Expander(bool open);
 
     using YStyle::GetFont;
     using YStyle::GetSize;
@@ -46,6 +49,10 @@ public:
                       uint32_t itemFlags, bool selector) override;
     void DrawCheckIcon(YControl* control, YDrawer& drawer, int32_t state,
                        const YRectangle& rectangle) override;
+    void DrawTreeExpander(YControl* control, YDrawer& drawer, const YRectangle& rectangle,
+                          int32_t x, int32_t y, bool expanded) override;
+    void DrawTreeLine(YControl* control, YDrawer& drawer, int32_t x1, int32_t y1, int32_t x2,
+                      int32_t y2) override;
 
     const YContentFont& GetFont(int32_t) const override { return font; }
     int32_t GetSize(int32_t) const override { return 0; }

@@ -11,10 +11,14 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSelector.h"
 #include "gui/controls/YSplitter.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
 #include "platform/YWinConstants.h"
 #include "tests/gui/state/StateTestSupport.h"
+#include "values/YValueList.h"
+#include "values/YValueNumber.h"
 
 namespace
 {
@@ -282,6 +286,122 @@ TEST_F(StateTest, AnEditTakesItsTextAndKeepsCursorAndSelectionWithinIt)
     Shot(window, shown);
     EXPECT_LE(multi.GetCursorPos(), multi.GetText().Length());
     EXPECT_NE(Ascii(multi.GetText()).find('x'), std::string::npos) << "the typing reached it";
+}
+
+// A value control keeps its value under the value's key and its maximum value in
+// "MaxValue", which a restore adds when it is missing; absent, each takes its default. The
+// restore shows the values and calls the change handlers at once, also without a value.
+TEST_F(StateTest, AValueControlKeepsItsValuesAndShowsThemAgain)
+{
+    using IntValue = YValueNumber<int, int, 1, 0>;
+    LiveWindow window(&style, YSize{300, 200});
+    window.Flags().SetAutoSaveState(false);
+    int low = 20, high = 30, single = 5;
+    IntValue lowValue(IntValue::Reference::Bind(low), 0, 100);
+    IntValue highValue(IntValue::Reference::Bind(high), 0, 100);
+    IntValue singleValue(IntValue::Reference::Bind(single), 0, 100);
+    lowValue.SetDefaultValue(1);
+    highValue.SetDefaultValue(90);
+    YTracker range(&window, "range", &lowValue, false, &highValue, false);
+    YTracker tracker(&window, "tracker", &singleValue);
+    YTracker empty(&window, "empty");
+    ChangeCounter changes;
+    for (YControl* control : {static_cast<YControl*>(&range), static_cast<YControl*>(&tracker),
+                              static_cast<YControl*>(&empty)})
+        control->onChange.AddHandler(&changes, &ChangeCounter::Changed);
+
+    YXMLItem stored("range");
+    EXPECT_TRUE(range.StoreState(stored));
+    EXPECT_EQ(AttributesOf(stored), "value=20");
+    ASSERT_NE(stored.FindSubItem("MaxValue"), nullptr);
+    EXPECT_EQ(AttributesOf(*stored.FindSubItem("MaxValue")), "value=30");
+
+    struct Case
+    {
+        const char* value;    // null: absent
+        const char* maxValue; // null: no "MaxValue"
+        int low, high;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"40", "70", 40, 70, "40 .. 70"}, Case{"45", nullptr, 45, 90, "45 .. 90"},
+          Case{nullptr, "50", 1, 50, "1 .. 50"}, Case{"80", "10", 10, 80, "10 .. 80"}})
+    {
+        SCOPED_TRACE(c.shown);
+        YXMLItem element("range");
+        if (c.value != nullptr)
+            element.SetAttribute("value", YString::FromAnsi(c.value));
+        if (c.maxValue != nullptr)
+            element.GetOrAddSubItem("MaxValue")
+                ->SetAttribute("value", YString::FromAnsi(c.maxValue));
+        changes.count = 0;
+        range.RestoreState(element);
+        EXPECT_EQ(changes.count, 1) << "the handlers are called at once";
+        EXPECT_NE(element.FindSubItem("MaxValue"), nullptr);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+        EXPECT_EQ(Ascii(range.GetContent().Get()->GetText(range.GetContent())), c.shown);
+    }
+
+    YXMLItem level("tracker");
+    level.SetAttribute("value", "77");
+    tracker.RestoreState(level);
+    EXPECT_EQ(single, 77);
+    EXPECT_EQ(level.FindSubItem("MaxValue"), nullptr) << "a single value adds no MaxValue";
+    YXMLItem again("tracker");
+    EXPECT_TRUE(tracker.StoreState(again));
+    EXPECT_EQ(AttributesOf(again), "value=77");
+
+    YXMLItem nothing("empty");
+    EXPECT_FALSE(empty.StoreState(nothing)) << "no value, nothing stored";
+    EXPECT_EQ(AttributesOf(nothing), "");
+    changes.count = 0;
+    empty.RestoreState(nothing);
+    EXPECT_EQ(changes.count, 1);
+}
+
+// A selector keeps its selected item; a restore holds it within the items, sets the value's
+// step and sends no notification.
+TEST_F(StateTest, ASelectorTakesItsItemWithinTheItems)
+{
+    using ListValue = YValueList<const char*, const char* const*, int>;
+    static const char* const names[] = {"a", "b", "c", "d"};
+    LiveWindow window(&style, YSize{300, 200});
+    window.Flags().SetAutoSaveState(false);
+    int index = 1;
+    ListValue value(ListValue::Reference::Bind(index), names, 4);
+    YSelector selector(&window, "selector", &value);
+    YSelector bare(&window, "bare");
+    ChangeCounter changes;
+    selector.onChange.AddHandler(&changes, &ChangeCounter::Changed);
+    ASSERT_EQ(selector.GetSelected(), 1);
+
+    YXMLItem stored("selector");
+    EXPECT_TRUE(selector.StoreState(stored));
+    EXPECT_EQ(AttributesOf(stored), "selected=1");
+    struct Case
+    {
+        const char* stored; // null: absent
+        int32_t selected;
+    };
+    for (const Case& c :
+         {Case{"9", 3}, Case{"-2", 0}, Case{nullptr, 0}, Case{"2", 2}, Case{"x", 0}})
+    {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "absent");
+        YXMLItem element("selector");
+        if (c.stored != nullptr)
+            element.SetAttribute("selected", YString::FromAnsi(c.stored));
+        selector.RestoreState(element);
+        Settle();
+        EXPECT_EQ(selector.GetSelected(), c.selected);
+        EXPECT_EQ(index, c.selected) << "the value follows";
+    }
+    EXPECT_EQ(changes.count, 0);
+
+    YXMLItem element("bare");
+    element.SetAttribute("selected", "3");
+    bare.RestoreState(element);
+    EXPECT_EQ(bare.GetSelected(), 0) << "no items";
 }
 
 } // namespace

@@ -13,13 +13,20 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSelector.h"
 #include "gui/controls/YSplitter.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/state/StateTestSupport.h"
+#include "values/YValueList.h"
+#include "values/YValueNumber.h"
 
 namespace
 {
+using IntValue = YValueNumber<int, int, 1, 0>;
+using ListValue = YValueList<const char*, const char* const*, int>;
+const char* const speeds[] = {"slow", "medium", "fast"};
 
 // One window of every kind of control that keeps state, each at a place of its own.
 struct Controls
@@ -30,7 +37,13 @@ struct Controls
           r2(&window, "Choice2", -1), edit(&window, "Name", "start"),
           notes(&window, "Notes", "one\ntwo"), bar(&window, "Bar", 2, 0, 99, 0, 10, 1),
           zoomer(&window, "Zoom", 1, 0.0, 10.0, YZoomer::ZoomInButton, 0.01),
-          splitter(&window, "Split", false)
+          splitter(&window, "Split", false), levelValue(IntValue::Reference::Bind(level), 0, 100),
+          lowValue(IntValue::Reference::Bind(low), 0, 100),
+          highValue(IntValue::Reference::Bind(high), 0, 100),
+          speedValue(ListValue::Reference::Bind(speed), speeds, 3),
+          tracker(&window, "Level", &levelValue),
+          range(&window, "Band", &lowValue, false, &highValue, false),
+          selector(&window, "Speed", &speedValue)
     {
         pin = new YCaptionButton(0, true);
         pin->name = "pin";
@@ -53,6 +66,11 @@ struct Controls
         Place(bar, 220, 70, 16, 100);
         Place(zoomer, 10, 170, 200, 20);
         Place(splitter, 250, 100, 100, 150);
+        Place(tracker, 10, 200, 200, 20);
+        Place(range, 10, 225, 200, 20);
+        Place(selector, 10, 255, 200, 24);
+        for (YControl* control : {static_cast<YControl*>(&tracker), static_cast<YControl*>(&range)})
+            control->Flags().SetGrowToMinimalSize(false);
     }
     static void Place(YControl& control, int32_t x, int32_t y, int32_t w, int32_t h)
     {
@@ -71,6 +89,12 @@ struct Controls
     YScrollBar bar;
     YZoomer zoomer;
     YSplitter splitter;
+    int level = 10, low = 20, high = 30, speed = 0;
+    IntValue levelValue, lowValue, highValue;
+    ListValue speedValue;
+    YTracker tracker;
+    YTracker range;
+    YSelector selector;
 };
 
 // Every element of the document as the reference parser reads it: "path: a=1 b=2" with the
@@ -99,14 +123,25 @@ void Walk(xmlNode* node, const std::string& path, std::vector<std::string>& out)
 }
 
 void Click(ywin::HeadlessBackend& backend, ywin::Platform& platform, LiveWindow& window,
-           YControl& control)
+           YControl& control, int32_t x = 5)
+{
+    ywin::Rect rectangle;
+    platform.GetWindowRect(window.Handle(), rectangle);
+    const YPoint at = control.GetPositionInWindow();
+    backend.MouseMove(YPoint{rectangle.left + at.x + x, rectangle.top + at.y + 5});
+    backend.ButtonDown(ywin::Button::Left);
+    backend.ButtonUp(ywin::Button::Left);
+}
+
+// One notch of the wheel up over the control.
+void WheelUp(ywin::HeadlessBackend& backend, ywin::Platform& platform, LiveWindow& window,
+             YControl& control)
 {
     ywin::Rect rectangle;
     platform.GetWindowRect(window.Handle(), rectangle);
     const YPoint at = control.GetPositionInWindow();
     backend.MouseMove(YPoint{rectangle.left + at.x + 5, rectangle.top + at.y + 5});
-    backend.ButtonDown(ywin::Button::Left);
-    backend.ButtonUp(ywin::Button::Left);
+    backend.Wheel(120);
 }
 
 // The state of a window changed by the user goes into its file, which the reference parser
@@ -124,6 +159,18 @@ TEST_F(StateTest, EveryControlsStateGoesThroughTheFileAndComesBack)
         Settle();
         Click(*backend, Platform(), c.window, c.r2);
         Settle();
+        // A notch gives a tracker four steps, one increment of an integer; the last third of
+        // the selector is "fast".
+        WheelUp(*backend, Platform(), c.window, c.tracker);
+        Settle();
+        Click(*backend, Platform(), c.window, c.selector, 180);
+        Settle();
+        c.low = 25;
+        c.high = 60;
+        c.range.Actualise();
+        Settle();
+        ASSERT_EQ(c.level, 11);
+        ASSERT_EQ(c.speed, 2);
         c.edit.SetFocus();
         Settle();
         for (const char16_t ch : std::u16string(u"ed"))
@@ -164,6 +211,10 @@ TEST_F(StateTest, EveryControlsStateGoesThroughTheFileAndComesBack)
         "ControlState/Bar: mmax=99 mmin=0 pagesize=10 pos=42",
         "ControlState/Zoom: mmax=10 mmin=0 pagesize=1.25 pos=2.5",
         "ControlState/Split: columns0=94 row0=38 row1=58 row2=48",
+        "ControlState/Level: value=11",
+        "ControlState/Band: value=25",
+        "ControlState/Band/MaxValue: value=60",
+        "ControlState/Speed: selected=2",
     };
     EXPECT_EQ(elements, expected);
 
@@ -182,6 +233,11 @@ TEST_F(StateTest, EveryControlsStateGoesThroughTheFileAndComesBack)
     EXPECT_EQ(again.zoomer.viewSize, 1.25);
     EXPECT_EQ(again.splitter.GetRows()[0].size, 38);
     EXPECT_EQ(again.splitter.GetRows()[1].size, 58);
+    EXPECT_EQ(again.level, 11);
+    EXPECT_EQ(again.low, 25);
+    EXPECT_EQ(again.high, 60);
+    EXPECT_EQ(again.speed, 2);
+    EXPECT_EQ(again.selector.GetSelected(), 2);
     again.edit.SetFocus();
     again.edit.SetCursorPos(2);
     Settle();

@@ -39,6 +39,7 @@
 #include "services/YXMLItem.h"
 #include "services/YXMLParser.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "values/YValueEnum.h"
 #include "values/YValueNumber.h"
 #include "values/YValueStep.h"
@@ -50,18 +51,9 @@ using Loader = YControl::YXmlLoader;
 
 // The element a description's text parses into; the text quotes attribute values
 // with single quotes for readability, the parser reads double ones.
-std::unique_ptr<YXMLItem> Parse(std::string markup)
+std::unique_ptr<YXMLItem> Parse(const std::string& markup)
 {
-    for (char& c : markup)
-    {
-        if (c == '\'')
-            c = '"';
-    }
-    auto item = std::make_unique<YXMLItem>();
-    YMLSource source(YString::FromAnsi(markup.c_str()));
-    YLibraryInternals::YXMLParser parser(*item);
-    EXPECT_TRUE(parser.Parse(source)) << markup;
-    return item;
+    return ParseMarkup(markup);
 }
 
 // The class name of the object's dynamic type.
@@ -228,10 +220,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 34);
+    EXPECT_EQ(loader.GetControlCount(), 35);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 34);
+    EXPECT_EQ(loader.GetControlCount(), 35);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -342,6 +334,7 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         {"listbox", "YListBox type 17 tabstop 1 passive 0 document 0 minimal 0x0 items 0"},
         {"filelistbox", "YFileListBox type 17 tabstop 1 passive 0 document 0 minimal 0x0 folders 0 "
                         "icons 1 items 0"},
+        {"treecontrol", "YTreeControl type 18 tabstop 1 passive 0 document 0 minimal 0x0"},
         {"progressbar", "YProgressBar type 16 tabstop 0 passive 1 document 0 minimal 0x0 range "
                         "0.000000..100.000000 at 0.000000 ratio 100,0"},
         {"scrollbar", "YScrollBar type 13 tabstop 0 passive 0 document 0 minimal 0x0 range "

@@ -42,18 +42,9 @@ const char* const SettingsDialog =
     "</grid>"
     "</window>";
 
-std::unique_ptr<YXMLItem> Parse(std::string markup)
+std::unique_ptr<YXMLItem> Parse(const std::string& markup)
 {
-    for (char& c : markup)
-    {
-        if (c == '\'')
-            c = '"';
-    }
-    auto item = std::make_unique<YXMLItem>();
-    YMLSource source(YString::FromAnsi(markup.c_str()));
-    YLibraryInternals::YXMLParser parser(*item);
-    EXPECT_TRUE(parser.Parse(source));
-    return item;
+    return ParseMarkup(markup);
 }
 
 YControl* Find(YControl& root, const char* name)

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/YAttachmentTable.h"
+#include "foundation/YEvent.h"
+#include "foundation/YEventParams.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YParameterMailbox.h"
+#include "gui/windowsystem/YControlInvalidator.h"
+
+class YCaptionButton;
+struct YCaptionButtonClickParams;
+class YLayoutSwitch;
+class YPluginHost;
+struct YPluginParameterBlock;
+struct YPluginParameterRecord;
+struct YPluginRequestBlock;
+class YPluginParameters;
+class YScroller;
+
+// Where the effect's change reports for one panel arrive: the host keeps a reference in its
+// attachment table and the panel another, so a report from the effect's thread never reaches
+// a destroyed panel. The reports only set bits; each pass of the invalidator thread posts one
+// refresh while bits are set, and the refresh hands them to the panel on the GUI thread, or
+// drops them while no panel is attached.
+class YParameterReports : public YEventTarget, public YInvalidatorPassClient
+{
+public:
+    YParameterReports();
+    ~YParameterReports() override;
+
+    YParameterMailbox mailbox;
+
+    // GUI thread.
+    void SetPanel(YPluginParameters* panel) noexcept;
+    YPluginParameters* GetPanel() const noexcept { return m_panel.load(std::memory_order_acquire); }
+    // The invalidator thread's side: posts the refresh.
+    void ProcessPass() override;
+    // The posted refresh.
+    void OnRefresh(const YOnNotifyParams& params);
+
+private:
+    std::atomic<YPluginParameters*> m_panel{nullptr};
+    YEvent<YOnNotifyParams> m_event;
+};
+
+// The panel that shows a plug-in host's parameters as controls and keeps both in step:
+// Rebuild attaches it to a host and lets the builder fill its control page, the user's
+// changes go to the effect, and the effect's reports bring the controls up to date.
+class YPluginParameters : public YPanel
+{
+public:
+    // The tags: a parameter index on a control or caption button, the group control on a
+    // group's enable button, and the panel's entry in its host's attachment table.
+    static constexpr uint32_t ParameterTag = YAttachmentTag("PPIT");
+    static constexpr uint32_t GroupTag = YAttachmentTag("PAIT");
+    static constexpr uint32_t PanelTag = YAttachmentTag("EdPt");
+
+    // One entry of the control and group tables.
+    struct Entry
+    {
+        int32_t key;
+        YObject* object;
+    };
+    using Table = std::vector<Entry>;
+
+    // Fills the control page of a panel being attached: the host's records in their order,
+    // the host's parameter description (null without one) and whether the panel is nested.
+    using Builder = void (*)(YPluginParameters& panel,
+                             const std::vector<YPluginParameterRecord*>& records,
+                             const YPluginParameterBlock* description, bool nested);
+    // The builder in force; none builds nothing.
+    static void SetBuilder(Builder builder) noexcept;
+
+    YPluginParameters(YControl* parent, const YString& name, bool framed, bool scrollable);
+    ~YPluginParameters() override;
+
+    // Attaches the panel to the host (null detaches it) and builds its controls; nothing
+    // when it shows that host already.
+    void Rebuild(YPluginHost* host, bool nested);
+    // Detaches the panel and deletes its controls; whether the focus was among them.
+    bool Clear();
+    // Inserts the entry before the first one whose key is not smaller; its position.
+    static int32_t InsertSorted(Table& list, const Entry& entry);
+
+    YPluginHost* GetHost() const noexcept { return m_host; }
+    bool IsNested() const noexcept { return m_nested; }
+    // The page the parameter controls go to.
+    YControl* GetControlPage() const noexcept;
+    YScroller* GetScroller() const noexcept { return m_scroller; }
+    YContainer* GetContainer() const noexcept { return m_container; }
+
+    // --- What the builder records
+    void AddControlEntry(int32_t index, YControl* control);
+    void AddGroupEntry(int32_t index, YCaptionButton* button);
+    void AddEnableLink(YControl* group, int8_t* state);
+    void SetStandardPage(YControl* page) noexcept { m_standardPage = page; }
+    YControl* GetStandardPage() const noexcept { return m_standardPage; }
+    // The nested panel, owned from now on.
+    void SetAdvancedPanel(YPluginParameters* panel) noexcept { m_advancedPanel = panel; }
+    YPluginParameters* GetAdvancedPanel() const noexcept { return m_advancedPanel; }
+    // The entry of the index, or null.
+    YControl* FindControl(int32_t index) const;
+    YCaptionButton* FindGroupButton(int32_t index) const;
+    // The host's record of the index, or null.
+    YPluginParameterRecord* GetRecord(int32_t index) const noexcept;
+
+    // --- Reactions
+    // The change of a parameter control (the sender): the effect hears of it first.
+    void OnControlChanged(const YOnNotifyParams& params);
+    // A group's enable button: the group's children follow the parameter's state.
+    void OnEnableButtonClicked(const YCaptionButtonClickParams& params);
+    // One parameter (a negative index: all) was reported changed.
+    void OnParameterChangedEvent(int32_t index);
+    void RefreshParameterControl(int32_t index);
+    // Every control's enabled state from its parameter.
+    void UpdateEnabledStates();
+    // After a parameter changed here or in the effect; nothing here.
+    virtual void ParameterChanged(int32_t index);
+
+    // The host's request handlers for the effect's reports, any thread: they only reach
+    // the panel's reports.
+    static void OnHostAllParametersChanged(YPluginHost* host, int64_t argument,
+                                           YPluginRequestBlock* block);
+    static void OnHostParameterChanged(YPluginHost* host, int64_t index,
+                                       YPluginRequestBlock* block);
+    // The reports the host's entry leads to, or null.
+    static YParameterReports* FindReports(YPluginHost* host) noexcept;
+
+    // Posted after a parameter changed through the panel.
+    YEvent<YOnPluginParameterChangeParams> onPluginParameterChange;
+
+private:
+    bool RefusesScrolling() const noexcept;
+    // Enters the panel's reports in the host's table; false when every entry holds another
+    // tag.
+    bool AttachReports(YPluginHost& host);
+    void PostParameterChange(YObject* control, int32_t index);
+    void ShowPages();
+
+    YPluginHost* m_host = nullptr;
+    YScroller* m_scroller = nullptr;
+    YContainer* m_container = nullptr;
+    YLayoutSwitch* m_pageLayout = nullptr;
+    YPluginParameters* m_advancedPanel = nullptr;
+    YControl* m_standardPage = nullptr;
+    // Where the effect builds its own editor contents: the control page and the panel.
+    YControl* m_editorPlace[2] = {};
+    bool m_scrollable;
+    bool m_nested = false;
+    bool m_attachFailureLogged = false;
+    Table m_controlTable[32];
+    Table m_groupTable[8];
+    struct EnableLink
+    {
+        YControl* group;
+        int8_t* state;
+    };
+    std::vector<EnableLink> m_enableLinks;
+    std::shared_ptr<YParameterReports> m_reports;
+};
