@@ -3,7 +3,9 @@
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YListBoxSupport.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 
@@ -12,6 +14,13 @@ namespace
 // The standard icon of the button: the arrow down.
 constexpr int32_t DownIcon = 3;
 } // namespace
+
+YComboEdit::MenuItem::MenuItem(const YString& text)
+    : YMenuItem(YListBoxSupport::MakeTextContent(text), 0), text(text)
+{
+}
+
+YComboEdit::MenuItem::~MenuItem() = default;
 
 YComboEdit::YComboEdit(YControl* parent, const YString& name, bool withKeyboard)
     : YEdit(parent, name, YString(), withKeyboard)
@@ -42,19 +51,26 @@ void YComboEdit::SetItems(const std::vector<YString>& texts)
 
 void YComboEdit::ShowMenu()
 {
-    std::unique_ptr<YPopupMenu> menu = YPopupMenu::Create();
-    if (menu == nullptr)
-        return;
-    for (const YString& text : m_items)
-        menu->AddItem(text, -1, true);
-    const YLivenessToken alive = GetLivenessToken();
-    menu->onChosen = [this, alive](int32_t index)
+    if (m_menu == nullptr)
     {
-        if (alive.IsAlive())
-            OnMenuItemChosen(index);
-    };
-    m_menu = std::move(menu);
+        m_menu = std::make_unique<DropDown>(this, "ComboEditMenu");
+        m_menu->onClose.AddHandler(this, &YComboEdit::OnMenuClosed);
+    }
+    else if (m_menu->GetMenuWindow()->Flags().DialogRunning())
+    {
+        return;
+    }
+    m_menu->DeleteAllItems();
+    for (const YString& text : m_items)
+        m_menu->AddItem(new MenuItem(text));
     m_menu->ShowModeless(this);
+}
+
+void YComboEdit::OnMenuClosed(const YOnNotifyParams&)
+{
+    if (m_menu == nullptr || m_menu->chosenItem == nullptr)
+        return;
+    SetText(static_cast<MenuItem*>(m_menu->chosenItem)->GetText());
 }
 
 void YComboEdit::OnMenuItemChosen(int32_t index)
@@ -89,4 +105,12 @@ int32_t YComboEdit::OnEvent(const YControlEvent& event)
     if (arrow && event.code == YControlEvent::KeyRelease)
         return 1;
     return YEdit::OnEvent(event);
+}
+
+// The edit's texts with the combo's title, description and menu line over them.
+void YComboEdit::GetHelpInfo(YXMLItem& description)
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YEdit::GetHelpInfo(description);
+    YFillHelp(description, YHelpType::ComboEdit);
 }

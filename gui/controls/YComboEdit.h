@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/controls/YEdit.h"
+#include "gui/menus/YMenuT.h"
 
 class YButton;
 
@@ -11,6 +12,18 @@ class YButton;
 class YComboEdit : public YEdit
 {
 public:
+    // An entry of the drop-down list: a menu item showing its text, tag 0.
+    class MenuItem : public YMenuItem
+    {
+    public:
+        explicit MenuItem(const YString& text);
+        ~MenuItem() override;
+        YString GetText() const { return text; }
+
+        YString text;
+    };
+    using DropDown = YMenuT<YList<MenuItem, 2>>;
+
     YComboEdit(YControl* parent, const YString& name, bool withKeyboard = true);
     ~YComboEdit() override;
 
@@ -19,23 +32,29 @@ public:
     // The list's texts, in order.
     void SetItems(const std::vector<YString>& texts);
     const std::vector<YString>& GetItems() const noexcept { return m_items; }
-    // Opens the list over the edit.
+    // Opens the list at the pointer over the edit.
     void ShowMenu();
     // The text of a chosen entry becomes the edit's text; the choice of no entry (a
     // negative index) changes nothing. No change is posted, as for any SetText.
     void OnMenuItemChosen(int32_t index);
     YButton* GetMenuButton() const noexcept { return m_menuButton; }
-    // The list opened last, while it lives.
-    YPopupMenu* GetMenu() const noexcept { return m_menu.get(); }
+    // The drop-down list, once it was opened.
+    DropDown* GetMenu() const noexcept { return m_menu.get(); }
 
     // The edit's settings, then the "item" elements of "items", each with its "text".
     void LoadFromXml(YXMLItem& element) override;
+    void GetHelpInfo(YXMLItem& description) override;
     int32_t OnEvent(const YControlEvent& event) override;
 
 private:
     void OnMenuButton(const YOnClickParams& click);
+    void OnMenuClosed(const YOnNotifyParams&);
 
     std::vector<YString> m_items;
-    std::unique_ptr<YPopupMenu> m_menu;
+    std::unique_ptr<DropDown> m_menu;
     YButton* m_menuButton = nullptr;
+};
+
+template <> struct YListItemTraits<YComboEdit::MenuItem> : YMenuItemListTraits<YComboEdit::MenuItem>
+{
 };

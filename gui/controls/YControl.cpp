@@ -17,6 +17,7 @@
 #include "gui/windowsystem/YWindows.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YGlobalFlags.h"
+#include "services/YXMLItem.h"
 
 std::atomic<uint32_t> YControlCreationCounter{0};
 
@@ -657,8 +658,10 @@ void YControl::Actualise()
     Invalidate();
 }
 
-void YControl::GetHelpInfo(YXMLItem&)
+void YControl::GetHelpInfo(YXMLItem& description)
 {
+    if (!m_help.IsEmpty())
+        description.SetAttribute("info", m_help);
 }
 
 bool YControl::HasBuiltInHelp()
@@ -666,8 +669,18 @@ bool YControl::HasBuiltInHelp()
     return false;
 }
 
-void YControl::ShowContextHelp(int32_t, YControl*)
+// A control asks its top-level window, which asks the window manager.
+void YControl::ShowContextHelp(int32_t mode, YControl* control)
 {
+    if (!IsTopLevelWindow())
+    {
+        YWindow* window = GetWindow();
+        if (window != nullptr && window != this)
+            window->ShowContextHelp(mode, control);
+        return;
+    }
+    if (YWindows* windows = YWindows::GetGlobal())
+        windows->ShowContextHelp(mode, control);
 }
 
 void YControl::OnCollapsedChanged()

@@ -406,6 +406,18 @@ public:
     virtual void GetHelpInfo(YXMLItem& description);
     virtual bool HasBuiltInHelp();
     virtual void ShowContextHelp(int32_t mode, YControl* control);
+    // The Help caption button of a window: a click shows the window's context help (mode
+    // 1); with Ctrl, Alt and Shift held it writes the window's manual to a file the user
+    // names. A right click with the three keys saves a screenshot; without them nothing.
+    void OnCaptionHelpClick();
+    void OnCaptionHelpRightClick();
+    // Saves the picture of the control's window as the module's name and a number 00 to
+    // 99 (".png") in the "Screenshots" data folder; a failure is shown over the control.
+    void SaveScreenshot();
+    // Asks the user where the window's manual goes; an empty answer writes nothing. Until
+    // one is installed the hidden documentation command asks nobody and writes nothing.
+    using DocumentationPathHook = YString (*)(YControl* window);
+    static DocumentationPathHook SetDocumentationPathHook(DocumentationPathHook hook) noexcept;
     // 18: posts onChange with the control as sender; nothing without handlers.
     virtual void PostChange();
     // 19: calls onChange's handlers at once.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class YObject;
+
 // One event as the control tree hands it on: input from the window system, and the
 // notifications the controls send each other (focus, collapse, hiding).
 struct YControlEvent
@@ -29,6 +31,8 @@ struct YControlEvent
         Activation = 18,
         CollapsedChanged = 19,
         Hidden = 20,
+        // A menu shown for a notify target ended: sender the menu, extra the result.
+        MenuEnded = 21,
     };
 
     uint32_t code = 0;
@@ -43,4 +47,6 @@ struct YControlEvent
     int64_t extra = 0;
     // Activation: 1 the window became active, 0 it stopped being active.
     uint8_t active = 0;
+    // MenuEnded: the menu that ended.
+    YObject* sender = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "gui/controls/YKeyboardControl.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/fonts/YFont.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBuiltInAlphaMasks.h"
 #include "gui/images/YContentImage.h"
@@ -807,4 +808,9 @@ void YEdit::RestoreState(YXMLItem& element)
         SetSelection(Aligned(anchor, false), Aligned(end, false));
     UpdateScrollBars();
     SendChange();
+}
+
+void YEdit::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::Edit);
 }

@@ -7,6 +7,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/help/YHelpTexts.h"
 #include "services/YXMLItem.h"
 
 YProgressBar::YProgressBar(YControl* parent, const YString& name) : YControl(parent, name)
@@ -115,4 +116,9 @@ void YProgressBar::Paint(YDrawer& drawer)
     // One line, centred both ways, over the fill the style drew.
     const YContent content = YContent::FromText(text, 25);
     content.Get()->Draw(content, drawer, GetClientRect());
+}
+
+void YProgressBar::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::ProgressBar);
 }

@@ -36,6 +36,8 @@ public:
     void LoadFromXml(YXMLItem& element) override;
     uint8_t GetResizeFlags() override;
     void Paint(YDrawer& drawer) override;
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
 
 private:
     double m_value = 0.0;

@@ -6,6 +6,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YControlInternal.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
 
@@ -479,4 +480,9 @@ void YSplitter::RestoreState(YXMLItem& element)
     YPanel::RestoreState(element);
     RestoreRatios(element, "row{0}", m_rows);
     RestoreRatios(element, "columns{0}", m_columns);
+}
+
+void YSplitter::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::Splitter);
 }

@@ -77,6 +77,8 @@ public:
     uint8_t GetResizeFlags() override;
     void UpdateVisibleRect() override;
     void Paint(YDrawer& drawer) override;
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

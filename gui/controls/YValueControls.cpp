@@ -4,6 +4,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/drawing/YDrawerContentStyle.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "values/YValue.h"
 
@@ -520,4 +521,31 @@ int32_t YSwitcher::GetCursor(int32_t x, int32_t y, YCursor*& custom)
     if (HasSteps())
         return YStdCursorLink;
     return YControlValue::GetCursor(x, y, custom);
+}
+
+// --- Help
+
+void YTracker::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description,
+                     GetSecondValue() != nullptr ? YHelpType::IntervalTracker : YHelpType::Tracker,
+                     HasOption(EditAsText) ? YHelpCondition::EditAsText : 0u);
+}
+
+// The knob shares the rotator's texts.
+void YRotator::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::Knob,
+                     HasOption(EditAsText) ? YHelpCondition::EditAsText : 0u);
+}
+
+void YValueButton::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::ValueButton,
+                     HasOption(EditAsText) ? YHelpCondition::EditAsText : 0u);
+}
+
+void YSwitcher::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::Switcher);
 }

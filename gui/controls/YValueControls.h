@@ -24,6 +24,8 @@ public:
     void SetValueButton(bool shown) noexcept { SetOption(ValueArea, shown); }
 
     uint8_t GetResizeFlags() override { return 1; }
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 
@@ -41,6 +43,8 @@ public:
     YRotator(YControl* parent, const YString& name, YValue* value = nullptr,
              bool ownsValue = false);
 
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 
@@ -85,6 +89,8 @@ public:
                  bool ownsValue = false);
 
     uint8_t GetResizeFlags() override { return 1; }
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 };
@@ -101,6 +107,8 @@ public:
     YRepeaterButton* GetDownButton() const noexcept { return m_downButton; }
 
     uint8_t GetResizeFlags() override { return 1; }
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

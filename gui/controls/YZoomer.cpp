@@ -7,6 +7,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/state/YControlState.h"
 #include "services/YXMLItem.h"
@@ -277,4 +278,9 @@ void YZoomer::RestoreState(YXMLItem& element)
     const double maximum = YReadStateDouble(element, YString::FromLiteral("mmax"), rangeMaximum);
     const double minimum = YReadStateDouble(element, YString::FromLiteral("mmin"), rangeMinimum);
     SetAll(minimum, maximum, start, size, false);
+}
+
+void YZoomer::GetHelpInfo(YXMLItem& description)
+{
+    YDescribeControl(*this, description, YHelpType::Zoomer);
 }

@@ -72,6 +72,8 @@ public:
     // SetAll without a change event.
     bool StoreState(YXMLItem& element) override;
     void RestoreState(YXMLItem& element) override;
+    void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
 
 private:
     void CreateChildren(int32_t orientation, uint8_t buttons);

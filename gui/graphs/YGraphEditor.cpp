@@ -17,6 +17,7 @@
 #include "gui/graphs/YClipScope.h"
 #include "gui/graphs/YGraphLabels.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/kernels/YTextLayout.h"
 #include "gui/layouts/YLayoutCorner.h"
 #include "services/YXMLItem.h"
@@ -634,8 +635,13 @@ int32_t YGraphEditor::GetCursor(int32_t x, int32_t y, YCursor*& custom)
 
 void YGraphEditor::GetHelpInfo(YXMLItem& description)
 {
-    YControl::GetHelpInfo(description);
-    description.SetAttribute("controlname", YTranslate("Graph editor"));
+    // The graphs add their lines under the same lock.
+    YTreeLocker lock(this, YERWLock::Read);
+    const bool x = HasOption(XZoom);
+    const bool y = HasOption(YZoom);
+    YDescribeControl(*this, description, YHelpType::GraphEditor,
+                     (x || y ? YHelpCondition::AnyZoom : 0u) |
+                         (x && y ? YHelpCondition::BothZooms : 0u));
     for (YGraph* graph : m_graphs)
         graph->GetHelpInfo(description);
 }

@@ -113,6 +113,7 @@ public:
     void Paint(YDrawer& drawer) override;
     void Actualise() override;
     void GetHelpInfo(YXMLItem& description) override;
+    bool HasBuiltInHelp() override { return true; }
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
     bool StoreState(YXMLItem& element) override;

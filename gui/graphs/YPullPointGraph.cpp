@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "foundation/YTranslate.h"
+#include "gui/help/YHelpTexts.h"
 
 namespace
 {
@@ -27,15 +27,5 @@ YBitmap* YPullPointIcons[YPullPointIconCount] = {};
 
 void YPullPointHelpLines(YXMLItem& help)
 {
-    static const char* const lines[] = {
-        "<control>Left mouse button</control> can be used to drag a <i>point</i> or <i>point "
-        "width</i>. Hold <control>Ctrl</control> for more accuracy. Hold <control>Shift</control> "
-        "to keep X coordinate and move just with Y. Hold <control>Alt</control> to keep Y "
-        "coordinate and move just with X.",
-        "<control>Left mouse button double-click</control> enables or disables the point.",
-        "<control>Mouse wheel</control> modifies a <i>point width</i>. Hold "
-        "<control>Ctrl</control> for more accuracy.",
-    };
-    for (const char* line : lines)
-        help.AddSubItem("controlitem")->SetText(YTranslate(YString::FromAnsi(line)));
+    YFillHelp(help, YHelpType::PullPointGraph);
 }

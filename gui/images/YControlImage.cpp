@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,6 +5,7 @@
 #include "foundation/YRectangle.h"
 #include "gui/controls/YControl.h"
 #include "gui/images/YBitmap.h"
+#include "gui/images/YPictureFile.h"
 #include "services/YFile.h"
 #include "services/YMemoryStream.h"
 #include "services/YStdFileStream.h"
@@ -14,53 +14,52 @@ namespace
 {
 // The control's name shown on a page is at most this many characters a part.
 constexpr int32_t NamePartLength = 56;
-constexpr int32_t PathLength = 250;
 constexpr int32_t LastNumber = 999;
+// What a file name may take in bytes, and the room the number and the extension need.
+constexpr int32_t FileNameBytes = 255;
+constexpr int32_t SuffixBytes = 7; // "999.png"
 
-enum class Claim
-{
-    Made,   // the file is new and ours
-    Taken,  // a file of that name exists
-    Failed, // the system refused for another reason
-};
+} // namespace
 
 // Creates the file only if no file of that name exists, so that two writers
 // never pick the same name.
-Claim ClaimFile(const YString& path)
+YFileClaim YClaimFile(const YString& path)
 {
     int handle =
         ::open(YFile::ToSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0)
     {
         ::close(handle);
-        return Claim::Made;
+        return YFileClaim::Made;
     }
-    return errno == EEXIST ? Claim::Taken : Claim::Failed;
+    return errno == EEXIST ? YFileClaim::Taken : YFileClaim::Failed;
 }
-} // namespace
 
-YString YControl::SaveImagePNG(const YBitmap& rendered, const YString& folder) const
+YString YFitPictureBaseName(const YString& base)
 {
-    if (rendered.IsEmpty())
-        return YString();
+    int32_t bytes = 0;
+    int32_t end = 0;
+    while (end < base.Length())
+    {
+        const char16_t c = base.CharAt(end);
+        const bool pair = c >= 0xD800 && c < 0xDC00 && end + 1 < base.Length() &&
+                          base.CharAt(end + 1) >= 0xDC00 && base.CharAt(end + 1) < 0xE000;
+        const int32_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > FileNameBytes - SuffixBytes)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
+    }
+    return end == base.Length() ? base : base.Mid(0, end);
+}
 
-    // The control's area of the rendered window, pixels and alphas unchanged;
-    // what lies outside the rendered bitmap stays transparent.
-    YSize size = GetCurrentSize();
-    YBitmap picture(size);
-    YRectangle area{0, 0, size.width - 1, size.height - 1};
-    picture.CopyRectangle(area, rendered, GetPositionInWindow());
-
-    // Encoded before a name is taken, so that a failure leaves no file.
+YString YSavePictureUnderFreeName(const YBitmap& picture, const YString& folder,
+                                  const YString& baseName)
+{
     YMemoryStream encoded;
     picture.SavePNG(encoded);
 
-    YString base = GetPathName(NamePartLength);
-    base.ReplaceChar(u'/', YString());
-    int32_t limit = std::max(0, PathLength - folder.Length());
-    if (base.Length() > limit)
-        base = base.Mid(0, limit);
-
+    const YString base = YFitPictureBaseName(baseName);
     YString name;
     bool claimed = false;
     for (int32_t number = -1; number <= LastNumber && !claimed; ++number)
@@ -68,10 +67,10 @@ YString YControl::SaveImagePNG(const YBitmap& rendered, const YString& folder) c
         name = number < 0
                    ? YString::Concat(base, ".png")
                    : YString::Concat(YString::Concat(base, YString::FromInteger(number)), ".png");
-        Claim claim = ClaimFile(YFile::CombinePath(folder, name));
-        claimed = claim == Claim::Made;
+        YFileClaim claim = YClaimFile(YFile::CombinePath(folder, name));
+        claimed = claim == YFileClaim::Made;
         // The file stream reports what the system refused.
-        if (claim == Claim::Failed)
+        if (claim == YFileClaim::Failed)
             break;
     }
 
@@ -90,4 +89,21 @@ YString YControl::SaveImagePNG(const YBitmap& rendered, const YString& folder) c
         throw;
     }
     return name;
+}
+
+YString YControl::SaveImagePNG(const YBitmap& rendered, const YString& folder) const
+{
+    if (rendered.IsEmpty())
+        return YString();
+
+    // The control's area of the rendered window, pixels and alphas unchanged;
+    // what lies outside the rendered bitmap stays transparent.
+    YSize size = GetCurrentSize();
+    YBitmap picture(size);
+    YRectangle area{0, 0, size.width - 1, size.height - 1};
+    picture.CopyRectangle(area, rendered, GetPositionInWindow());
+
+    YString base = GetPathName(NamePartLength);
+    base.ReplaceChar(u'/', YString());
+    return YSavePictureUnderFreeName(picture, folder, base);
 }

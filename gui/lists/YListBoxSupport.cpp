@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/YContentMeasuring.h"
-#include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLItem.h"
 
@@ -71,37 +71,8 @@ bool IsShownNonEmpty(const YControl& control)
 
 void WriteHelp(YXMLItem& help, bool movable, bool multiSelect)
 {
-    help.SetAttribute("controlname", YTranslate(multiSelect ? YString("Multi-selection listbox")
-                                                            : YString("Listbox")));
-    struct Sentence
-    {
-        const char* text;
-        bool shown;
-    };
-    const Sentence sentences[] = {
-        {"<control>Left mouse button</control> selects an item. If you click on a check-box, "
-         "the item will be checked/unchecked.",
-         true},
-        {"<control>Left mouse button drag</control> changes the order of items by moving "
-         "selected item(s).",
-         movable},
-        {"<control>Mouse-wheel</control> scrolls the view.", true},
-        {"<control>Arrow keys</control>, <control>page-up</control> and "
-         "<control>page-down</control> move the selection.",
-         true},
-        {"<control>Space</control> checks or unchecks selected item(s).", true},
-        {"<control>Home</control> key selects the first item, <control>End</control> selects "
-         "the last one.",
-         true},
-        {"<control>Click with Ctrl</control> switches items selection state.", multiSelect},
-        {"<control>Click with Shift</control> selects all items from the clicked one to the "
-         "selected one.",
-         multiSelect},
-    };
-    for (const Sentence& sentence : sentences)
-    {
-        if (sentence.shown)
-            help.AddSubItem("controlitem")->SetText(YTranslate(YString::FromAnsi(sentence.text)));
-    }
+    YFillHelp(help, multiSelect ? YHelpType::MultiSelectListBox : YHelpType::ListBox,
+              (movable ? YHelpCondition::Movable : 0u) |
+                  (multiSelect ? YHelpCondition::MultiSelect : 0u));
 }
 } // namespace YListBoxSupport

@@ -15,6 +15,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/help/YHelpTexts.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBoxSupport.h"
 #include "gui/lists/YTreeNode.h"
@@ -777,23 +778,7 @@ template <class Node> void YTreeControlT<Node>::LoadFromXml(YXMLItem& element)
 
 template <class Node> void YTreeControlT<Node>::GetHelpInfo(YXMLItem& help)
 {
-    YTreeLocker lock(this, YERWLock::Read);
-    YControl::GetHelpInfo(help);
-    if (!GetHelp().IsEmpty())
-        help.SetAttribute("info", GetHelp());
-    help.SetAttribute("controlname", YTranslate("Tree-control"));
-    static const char* const sentences[] = {
-        "<control>Left mouse button</control> selects an item. If you click on a check-box, the "
-        "item will be checked/unchecked.",
-        "<control>Mouse-wheel</control>, <control>up</control> and <control>down</control> arrow "
-        "keys, <control>page-up</control> and <control>page-down</control> move the selection.",
-        "<control>Enter</control> opens/closes selected item.",
-        "<control>Space</control> checks or unchecks selected item.",
-        "<control>Home</control> key selects the topmost item, <control>End</control> selects the "
-        "last one.",
-    };
-    for (const char* sentence : sentences)
-        help.AddSubItem("controlitem")->SetText(YTranslate(YString::FromAnsi(sentence)));
+    YDescribeControl(*this, help, YHelpType::TreeControl);
 }
 
 // --- Selection, checks and opening

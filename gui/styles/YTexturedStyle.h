@@ -135,6 +135,7 @@ public:
     void OnMinimizeButton(const YOnClickParams& click);
     void OnCollapseButton(const YOnClickParams& click);
     void OnHelpButton(const YOnClickParams& click);
+    void OnHelpButtonRightClick(const YOnClickParams& click);
     void OnSpecialButton(const YOnClickParams& click);
 
     // Metrics.

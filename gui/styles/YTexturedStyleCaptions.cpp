@@ -165,7 +165,7 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
     standard(collapseButton, control->IsCollapsable(), "Collapse", YStdIconCollapse,
              &YTexturedStyle::OnCollapseButton, &YTexturedStyle::OnCollapseButton);
     standard(helpButton, (flags & HelpFlag) != 0 && !control->UsesParentHelp(), "Help",
-             YStdIconHelp, &YTexturedStyle::OnHelpButton, nullptr);
+             YStdIconHelp, &YTexturedStyle::OnHelpButton, &YTexturedStyle::OnHelpButtonRightClick);
 
     YList<YCaptionButton*>& buttons = control->GetCaptionButtons();
     for (int32_t i = buttons.Count() - 1; i >= 0; --i)
@@ -305,7 +305,13 @@ void YTexturedStyle::OnCollapseButton(const YOnClickParams& click)
 void YTexturedStyle::OnHelpButton(const YOnClickParams& click)
 {
     if (YControl* control = CaptionOwner(click))
-        control->ShowContextHelp(1, control);
+        control->OnCaptionHelpClick();
+}
+
+void YTexturedStyle::OnHelpButtonRightClick(const YOnClickParams& click)
+{
+    if (YControl* control = CaptionOwner(click))
+        control->OnCaptionHelpRightClick();
 }
 
 void YTexturedStyle::OnSpecialButton(const YOnClickParams& click)

@@ -7,6 +7,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YWindow.h"
 #include "gui/dialogs/YDialogHooks.h"
+#include "gui/menus/YMenuPopups.h"
 #include "gui/state/YControlState.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindowSystem.h"
@@ -114,6 +115,7 @@ void YWindows::CreateGlobal(YWindowsModule* module, YStyle* style, YWindowSystem
     YWindowsInstance.store(new YWindows(module, style, windowSystem));
     YInstallStateFiles();
     YInstallDialogHooks();
+    YMenuPopups::Install();
     if (module != nullptr)
         module->ownsWindows = true;
 }

@@ -9,6 +9,7 @@
 #include "foundation/YThread.h"
 #include "platform/YWinTypes.h"
 
+class YControl;
 class YModule;
 class YStyle;
 class YWindow;
@@ -90,6 +91,15 @@ public:
     // The millisecond clock when a window was last hidden; 0 for none.
     uint64_t GetInputBlockTime() const noexcept { return m_inputBlockTime; }
     void SetInputBlockTime(uint64_t time) noexcept { m_inputBlockTime = time; }
+
+    // The help page of a control (STML): the descriptions of its shown caption buttons and
+    // the help texts of its visible, documented children, each paragraph after a
+    // separator; a child documented as one section gives its own page instead. Empty when
+    // the control has no help page.
+    static YString BuildHelpPage(YControl* control);
+    // Shows the help of the control in a modal window (mode 0: F1, 1: the Help caption
+    // button); see gui/help/YContextHelp.cpp.
+    void ShowContextHelp(int32_t mode, YControl* control);
 
 private:
     void StopThreads();

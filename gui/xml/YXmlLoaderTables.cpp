@@ -22,6 +22,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
+#include "gui/menus/YMenuBar.h"
 #include "gui/xml/YXmlLoader.h"
 
 namespace
@@ -111,6 +112,7 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YComboEdit>("comboedit",
                                 [](YControl* p) { return new YComboEdit(p, {}, true); });
     RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
+    RegisterControl<YMenuBar>("menubar", [](YControl* p) { return new YMenuBar(p, {}); });
     RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
     RegisterControl<YListBox>("listbox", [](YControl* p) { return new YListBox(p, {}); });
     // Lists of a description show no folders, with the rows of system icons.

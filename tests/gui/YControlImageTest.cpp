@@ -2,9 +2,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "gui/controls/YControl.h"
 #include "gui/images/YBitmap.h"
+#include "gui/images/YPictureFile.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PNGReference.h"
@@ -16,7 +19,11 @@ class TestControl : public YControl
 {
 public:
     TestControl(YControl* parent, const char* name, YPoint position = {}, YSize size = {})
-        : YControl(parent, YString::FromAnsi(name)), m_position(position), m_size(size)
+        : TestControl(parent, YString::FromAnsi(name), position, size)
+    {
+    }
+    TestControl(YControl* parent, const YString& name, YPoint position, YSize size)
+        : YControl(parent, name), m_position(position), m_size(size)
     {
     }
     YPoint GetPositionInWindow() const override { return m_position; }
@@ -121,20 +128,41 @@ TEST_F(ControlImages, NamesThatAreTakenAreNeverOverwritten)
     EXPECT_EQ(folder.Read("Gain998.png"), "taken");
 }
 
-TEST_F(ControlImages, LongFoldersShortenTheName)
+// A name is cut by its UTF-8 bytes, at a character boundary, so that it and the largest
+// number fit one file name whatever the folder; a deep folder keeps the whole name.
+TEST_F(ControlImages, LongNamesAreCutToFitAFileName)
 {
     TestControl gain(&band, "Gain", YPoint{0, 0}, YSize{2, 2});
-    for (size_t length : {245u, 250u, 260u})
-    {
-        SCOPED_TRACE(length);
-        std::string sub = std::string(length - folder.Path().size() - 1, 'f');
-        std::filesystem::create_directories(folder.Path(sub));
-        YString path = folder.YPath(sub);
-        ASSERT_EQ(size_t(path.Length()), length);
-        std::string expected = length == 245 ? "Main_.png" : ".png";
-        EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, path)), expected);
-        EXPECT_TRUE(folder.Has(sub + "/" + expected));
-    }
+    std::string sub = std::string(260 - folder.Path().size() - 1, 'f');
+    std::filesystem::create_directories(folder.Path(sub));
+    EXPECT_EQ(Ascii(gain.SaveImagePNG(rendered, folder.YPath(sub))), "Main_Band1_Gain.png");
+
+    // Five levels of 50 two-byte letters: 247 bytes of the path name stay.
+    const YString part = YString::FromWide(std::u16string(50, u'\u00E4').c_str());
+    std::vector<std::unique_ptr<TestControl>> levels;
+    for (int i = 0; i < 5; ++i)
+        levels.push_back(std::make_unique<TestControl>(i == 0 ? nullptr : levels.back().get(), part,
+                                                       YPoint{0, 0}, YSize{2, 2}));
+    const std::u16string kept = std::u16string(50, u'\u00E4') + u"_" +
+                                std::u16string(50, u'\u00E4') + u"_" +
+                                std::u16string(23, u'\u00E4');
+    EXPECT_EQ(Chars(levels.back()->SaveImagePNG(rendered, folder.YPath())), kept + u".png");
+    std::string utf8;
+    for (char16_t c : kept)
+        utf8 += c == u'_' ? std::string("_") : std::string("\xC3\xA4");
+    EXPECT_TRUE(folder.Has(utf8 + ".png"));
+    // The numbered names fit as well.
+    EXPECT_EQ(Chars(levels.back()->SaveImagePNG(rendered, folder.YPath())), kept + u"0.png");
+    // Children go before their parents.
+    while (!levels.empty())
+        levels.pop_back();
+
+    // A surrogate pair is never split.
+    std::u16string mixed(123, u'\u00E4');
+    mixed += u"a\U0001F600";
+    EXPECT_EQ(Chars(YFitPictureBaseName(YString::FromWide(mixed.c_str()))),
+              std::u16string(123, u'\u00E4') + u"a");
+    EXPECT_EQ(Ascii(YFitPictureBaseName("short")), "short");
 }
 
 TEST_F(ControlImages, NothingIsWrittenForNothingToShow)

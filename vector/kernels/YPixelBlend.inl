@@ -491,16 +491,33 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // ((n + 1) * 257) >> 16 for every n below 65535 (for n = 255 * k + j, (n +
 // 1) * 257 = 65536 * k + 257 * (j + 1) - k); and R = 257 * F - 65535 * I +
 // 1, which is I - 16 - 4112 * c modulo 65536.
-template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
+//
+// For one colour and weight, q is one multiply: ((m << s) * M) >> 16 with M
+// = 65536 * f / 2^s rounded up (f = F / 255) for the least s that keeps M
+// below 65536, so 2^s < 2 * f * 65536 / 65535 and m << s is at most 4096.
+// M * 2^s / 65536 exceeds f by e < 2^s / 65536, and m * f is an integer or
+// at least 1 / 255 short of the next one, so q is exact wherever m * e < 1 /
+// 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
+// Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
+// quotient, reaches the limit there too.
+template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 {
     struct Colour
     {
+        Planes c;
         Planes whole;
         Planes part;
     };
     struct Weighted
     {
         Colour colour;
+        MixWeights mix;
+    };
+    struct Fixed
+    {
+        // s in the low quadword of each, and M.
+        Planes shift;
+        Planes scale;
         MixWeights mix;
     };
 
@@ -518,7 +535,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
                           return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
                                                _mm_mullo_epi16(v, Multiplier(4112)));
                       });
-        return {whole, part};
+        return {c, whole, part};
     }
 
     template <bool Full> static Weighted OfWeight(const Colour& colour, const Weights<Full>& w)
@@ -526,20 +543,86 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
         return {colour, MixOf(w)};
     }
 
+    // M and s for each colour byte, so that a row's setup divides nothing.
+    struct Step
+    {
+        std::uint16_t scale;
+        std::uint8_t shift;
+    };
+    struct Steps
+    {
+        Step of[256];
+    };
+    static constexpr Steps StepOfColour = []
+    {
+        Steps steps{};
+        for (int c = 0; c < 256; ++c)
+        {
+            const std::int64_t f = 4335 - 16 * c;
+            int s = 0;
+            // M = 65536 * f / (255 << s) rounded up is below 65536.
+            while (65536 * f > 65535 * (std::int64_t(255) << s))
+            {
+                ++s;
+            }
+            const std::int64_t divisor = std::int64_t(255) << s;
+            steps.of[c] = {std::uint16_t((65536 * f + divisor - 1) / divisor), std::uint8_t(s)};
+        }
+        return steps;
+    }();
+
+    static Fixed Fix(const Weighted& k)
+    {
+        auto channel = [](__m128i colour, __m128i& shift, __m128i& scale)
+        {
+            const Step step = StepOfColour.of[FirstWord(colour)];
+            shift = _mm_cvtsi32_si128(step.shift);
+            scale = Words(step.scale);
+        };
+        Fixed fixed;
+        channel(k.colour.c.blue, fixed.shift.blue, fixed.scale.blue);
+        channel(k.colour.c.green, fixed.shift.green, fixed.scale.green);
+        channel(k.colour.c.red, fixed.shift.red, fixed.scale.red);
+        fixed.mix = k.mix;
+        return fixed;
+    }
+
+    // e of the channels t, with the quotients q of m = |a| = |t - 127| from
+    // quotient(m), kept to 0..255 and mixed in.
+    template <class Quotient>
+    static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
+    {
+        const __m128i a = _mm_sub_epi16(v, Words(127));
+        const __m128i e = _mm_add_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(127));
+        const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
+        return MixAgainst(kept, v, mix.w, mix.rest);
+    }
+
     static Planes Apply(const Planes& t, const Weighted& k)
     {
         auto channel = [&k](__m128i v, __m128i whole, __m128i part)
         {
-            const __m128i a = _mm_sub_epi16(v, Words(127));
-            const __m128i m = AbsoluteWords(a);
-            const __m128i q = _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part));
-            const __m128i e = _mm_add_epi16(SignedLike(q, a), Words(127));
-            const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
-            return MixAgainst(kept, v, k.mix.w, k.mix.rest);
+            return Channel(
+                v, k.mix,
+                [whole, part](__m128i m)
+                { return _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part)); });
         };
         return {channel(t.blue, k.colour.whole.blue, k.colour.part.blue),
                 channel(t.green, k.colour.whole.green, k.colour.part.green),
                 channel(t.red, k.colour.whole.red, k.colour.part.red)};
+    }
+
+    static Planes Apply(const Planes& t, const Fixed& k)
+    {
+        auto channel = [&k](__m128i v, __m128i shift, __m128i scale)
+        {
+            return Channel(v, k.mix,
+                           [shift, scale](__m128i m)
+                           { return _mm_mulhi_epu16(_mm_sll_epi16(m, shift), scale); });
+        };
+        return {channel(t.blue, k.shift.blue, k.scale.blue),
+                channel(t.green, k.shift.green, k.scale.green),
+                channel(t.red, k.shift.red, k.scale.red)};
     }
 };
 
@@ -558,7 +641,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)> : Unfixed
 // integer, more than one unit in the last place (at most 255 / (128 * b)).
 // And where 65536 * v / b is an integer, t * (F + 1) / 65536 exceeds t * v /
 // b by t / 65536, still short of the next integer.
-template <bool Lighter> struct BrightestRule : Unfixed
+template <bool Lighter> struct BrightestRule
 {
     // Brightest(c) + 1, or 256 - Brightest(c).
     using Colour = __m128i;
@@ -601,14 +684,12 @@ template <bool Lighter> struct BrightestRule : Unfixed
                 EachPlane(t, [black](__m128i channel) { return _mm_sub_epi16(channel, black); })};
     }
 
-    static Planes End(const State& state)
+    // The low and the high words of F.
+    static void SplitF(const Division& f, __m128i& fraction, __m128i& whole)
     {
         __m128i lo;
         __m128i hi;
-        EndDivision(state.f, lo, hi);
-        // The low and the high words of F.
-        __m128i fraction;
-        __m128i whole;
+        EndDivision(f, lo, hi);
 #if YVEC_LEVEL >= 2
         const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
         const __m128i a = _mm_shuffle_epi8(lo, order);
@@ -620,11 +701,62 @@ template <bool Lighter> struct BrightestRule : Unfixed
                                    _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
         whole = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
 #endif
+    }
+
+    static Planes End(const State& state)
+    {
+        __m128i fraction;
+        __m128i whole;
+        SplitF(state.f, fraction, whole);
         return EachPlane(state.taken,
                          [&](__m128i taken) {
                              return _mm_add_epi16(_mm_mullo_epi16(taken, whole),
                                                   _mm_mulhi_epu16(taken, fraction));
                          });
+    }
+
+    // Darken by one g of 1 or more for the whole row: v is below b (or 0 for
+    // black, where F is 0), so F is below 65536, its high word 0, and a
+    // black pixel's channels give 0 as they are. At g = 0 the rule leaves
+    // every pixel as it is (t * b / b), and the row is left alone.
+    struct Darker
+    {
+        Weighted g;
+    };
+    struct DarkerState
+    {
+        Division f;
+        Planes t;
+    };
+
+    static auto Fix(Weighted g)
+    {
+        if constexpr (Lighter)
+        {
+            return g;
+        }
+        else
+        {
+            return Darker{g};
+        }
+    }
+
+    static bool Leaves(const Darker& k)
+    {
+        return FirstWord(k.g) == 0;
+    }
+
+    static DarkerState Begin(const Planes& t, const Darker& k)
+    {
+        return {Begin(t, k.g).f, t};
+    }
+
+    static Planes End(const DarkerState& state)
+    {
+        __m128i fraction;
+        __m128i whole;
+        SplitF(state.f, fraction, whole);
+        return EachPlane(state.t, [&](__m128i v) { return _mm_mulhi_epu16(v, fraction); });
     }
 };
 
@@ -645,6 +777,21 @@ template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 // D rounded down for n <= D, as for Lighten.
 template <bool Lighter> struct ContrastStretchRule
 {
+    // G for each D from 1 on, so that a row's setup divides nothing.
+    struct Table
+    {
+        std::uint32_t of[256];
+    };
+    static constexpr Table Reciprocals = []
+    {
+        Table table{};
+        for (std::uint32_t d = 1; d < 256; ++d)
+        {
+            table.of[d] = (255 * 65536 + d - 1) / d;
+        }
+        return table;
+    }();
+
     // c + 1, or 256 - c.
     using Colour = Planes;
     // d, which reaches 255 only with Full.
@@ -724,7 +871,7 @@ template <bool Lighter> struct ContrastStretchRule
             const int lane = FirstWord(shift);
             const int span = 255 - lane;
             const int divisor = span > 0 ? span : 1;
-            const int g = (255 * 65536 + divisor - 1) / divisor;
+            const int g = int(Reciprocals.of[divisor]);
             whole = Words(g >> 16);
             fraction = Words(g & 0xFFFF);
             bound = Words(Lighter ? span : lane);
@@ -1010,6 +1157,13 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
     using R = PlaneRule<Op>;
     const auto k = R::Fix(
         R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
+    if constexpr (requires { R::Leaves(k); })
+    {
+        if (R::Leaves(k))
+        {
+            return;
+        }
+    }
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         const Octet t = LoadEight<Four>(pixels + i);

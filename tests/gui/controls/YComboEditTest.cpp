@@ -39,8 +39,9 @@ TEST_F(YComboEditTest, TheListComesFromTheItemElements)
               ThrownText([&] { combo.LoadFromXml(broken); }));
 }
 
-// Up, Down and the "Menu" button open the list over the combo edit; a choice becomes the
-// text without a change notification, also one that differs only in case.
+// Up, Down and the "Menu" button open the drop-down list over the combo edit; a choice
+// becomes the text without a change notification, also one that differs only in case;
+// Escape leaves the text.
 TEST_F(YComboEditTest, AChoiceFromTheListBecomesTheText)
 {
     auto* combo = new YComboEdit(&window, "Combo");
@@ -52,29 +53,47 @@ TEST_F(YComboEditTest, AChoiceFromTheListBecomesTheText)
     Open();
     combo->SetFocus();
     EXPECT_FALSE(combo->GetMenuButton()->Flags().TabStop());
+    const auto texts = [combo]
+    {
+        std::string joined;
+        for (int32_t i = 0; i < combo->GetMenu()->GetCount(); ++i)
+            joined += (joined.empty() ? "" : " ") + Ascii(combo->GetMenu()->GetItem(i)->GetText());
+        return joined;
+    };
+    const auto shown = [combo]
+    { return combo->GetMenu() != nullptr && combo->GetMenu()->GetMenuWindow()->IsWindowShown(); };
     for (uint32_t key : {ywin::VK_UP, ywin::VK_DOWN})
     {
-        MenuDouble::last = nullptr;
+        combo->SetFocus();
         Key(key);
-        ASSERT_NE(nullptr, MenuDouble::last) << key;
-        EXPECT_EQ(combo, MenuDouble::last->shownOver);
-        EXPECT_EQ("A B b", MenuDouble::last->Items());
+        ASSERT_TRUE(shown()) << key;
+        EXPECT_EQ(combo->GetMenu()->GetMenuWindow()->GetOwner(), &window);
+        EXPECT_EQ(texts(), "A B b");
+        // The menu has the keyboard: Escape ends it and the text stays.
+        Key(ywin::VK_ESCAPE);
+        EXPECT_FALSE(shown());
+        EXPECT_EQ("", Ascii(combo->GetText()));
     }
-    MenuDouble::last->Choose(1);
-    Settle();
+    combo->SetFocus();
+    Key(ywin::VK_DOWN);
+    ASSERT_TRUE(shown());
+    combo->GetMenu()->SetCurrentIndex(0, false);
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(shown());
     EXPECT_EQ("B", Ascii(combo->GetText()));
-    MenuDouble::last = nullptr;
     combo->GetMenuButton()->Click();
     Settle();
-    ASSERT_NE(nullptr, MenuDouble::last);
-    MenuDouble::last->Choose(2);
-    Settle();
+    ASSERT_TRUE(shown());
+    combo->GetMenu()->SetCurrentIndex(2, false);
+    Key(ywin::VK_RETURN);
     EXPECT_EQ("b", Ascii(combo->GetText()));
-    MenuDouble::last->Choose(-1);
+    combo->OnMenuItemChosen(-1);
     EXPECT_EQ("b", Ascii(combo->GetText()));
     EXPECT_EQ(0, counter.changes);
 
     // Other keys edit as in any edit.
+    combo->SetFocus();
     Key(ywin::VK_END);
     Type(u"x");
     EXPECT_EQ("bx", Ascii(combo->GetText()));

@@ -398,9 +398,10 @@ TEST_F(GraphEditorTest, HelpNamesTheEditorAndAddsTheLinesOfEachGraph)
     YXMLItem help("help");
     e.GetHelpInfo(help);
     EXPECT_EQ(Ascii(help.GetAttribute("controlname", YString())), "Graph editor");
-    ASSERT_EQ(help.GetSubItemCount(), 2);
-    EXPECT_EQ(Ascii(help.GetSubItem(0)->GetText()), "first");
-    EXPECT_EQ(Ascii(help.GetSubItem(1)->GetText()), "second");
+    // The editor's own four lines (both zooms) come first.
+    ASSERT_EQ(help.GetSubItemCount(), 6);
+    EXPECT_EQ(Ascii(help.GetSubItem(4)->GetText()), "first");
+    EXPECT_EQ(Ascii(help.GetSubItem(5)->GetText()), "second");
 }
 
 TEST_F(GraphEditorTest, SnappingGoesToTheGridOfTheLastPaint)

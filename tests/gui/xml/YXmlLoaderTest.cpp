@@ -34,6 +34,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
+#include "gui/menus/YMenuBar.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YMLParser.h"
 #include "services/YXMLItem.h"
@@ -220,10 +221,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 35);
+    EXPECT_EQ(loader.GetControlCount(), 36);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 35);
+    EXPECT_EQ(loader.GetControlCount(), 36);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -372,6 +373,24 @@ TEST(YXmlLoaderCreators, ElementsWithoutAttributesGetTheirConstructionDefaults)
         else
             ADD_FAILURE() << c.element << " built nothing";
     }
+}
+
+// A menu bar's "item" elements become entries: with items of their own an entry with its
+// menu, else an action entry.
+TEST(YXmlLoaderCreators, AMenuBarReadsItsEntriesAndTheirMenus)
+{
+    auto root = Build("<control><menubar><item text='File'><item text='Open' id='3'/>"
+                      "<item text='Save' id='4'/></item><item text='Help'/></menubar></control>");
+    ASSERT_EQ(root->GetChildCount(), 1);
+    auto* bar = dynamic_cast<YMenuBar*>(root->GetChild(0));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetEntryCount(), 2);
+    EXPECT_EQ(Ascii(bar->GetEntry(0)->caption->text), "File");
+    ASSERT_NE(bar->GetEntry(0)->menu, nullptr);
+    ASSERT_EQ(bar->GetEntry(0)->menu->GetCount(), 2);
+    EXPECT_EQ(bar->GetEntry(0)->menu->GetItem(1)->tag, 4);
+    EXPECT_EQ(bar->GetEntry(1)->menu, nullptr);
+    EXPECT_EQ(bar->GetCurrentEntry(), -1);
 }
 
 TEST(YXmlLoaderCreators, ControlsReadTheSubElementsThatAreNotControls)

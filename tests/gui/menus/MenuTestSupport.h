@@ -1,0 +1,138 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/YEventProcessor.h"
+#include "gui/images/YBitmap.h"
+#include "gui/menus/YMenu.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "tests/gui/lists/ListTestSupport.h"
+
+// The list style with a sub-menu arrow: icon 1 ("right") is an 8 x 8 square of its own
+// colour.
+class MenuStyle : public ListStyle
+{
+public:
+    static constexpr int32_t ArrowSize = 8;
+    static YColor Arrow() { return YColor::FromRGBA(0, 220, 90, 255); }
+
+    MenuStyle()
+    {
+        arrow.Create(YSize{ArrowSize, ArrowSize});
+        for (int32_t i = 0; i < ArrowSize * ArrowSize; ++i)
+            arrow.GetPixels()[i] = Arrow();
+    }
+    using ListStyle::GetIcon;
+    YBitmap* GetIcon(int32_t id, YControl*, YDrawState) override
+    {
+        return id == 1 ? &arrow : nullptr;
+    }
+    // Menu bar entries: a fill, the current one in its own colour.
+    static YColor Entry() { return YColor::FromRGBA(60, 60, 160, 255); }
+    static YColor CurrentEntry() { return YColor::FromRGBA(240, 120, 0, 255); }
+    void DrawMenuBarItem(YControl*, YDrawer& drawer, const YRectangle& rectangle, bool selected,
+                         bool) override
+    {
+        drawer.FillRectangle(rectangle, selected ? CurrentEntry() : Entry(), YColorOp::Copy);
+    }
+    using ListStyle::GetSize;
+    int32_t GetSize(int32_t id) override
+    {
+        if (id == YStyleSizeMenuBarLeftSize || id == YStyleSizeMenuBarRightSize)
+            return 5;
+        if (id == YStyleSizeMenuBarOverlapSize)
+            return 3;
+        return ListStyle::GetSize(id);
+    }
+
+    YBitmap arrow;
+};
+
+// A menu that counts its deletion.
+class CountedMenu : public YMenu
+{
+public:
+    CountedMenu(YControl* owner, int32_t& deleted) : YMenu(owner, "Counted"), deleted(deleted) {}
+    ~CountedMenu() override { ++deleted; }
+    int32_t& deleted;
+};
+
+// Menus over an owner window of the menu style, with a user's input on the screen.
+class MenuTest : public LiveTest
+{
+protected:
+    MenuTest() : owner(&menuStyle, YSize{300, 200}, "Owner") {}
+
+    void SetUp() override
+    {
+        owner.Open(YPoint{100, 100});
+        Run();
+    }
+    // The messages and posted calls until none is left.
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    // An item whose content is a one-line text: the number font makes "20" 20 pixels high.
+    static YMenuItem* Item(const char* text, int64_t tag)
+    {
+        return new YMenuItem(YContent::FromText(YString::FromAnsi(text), 24), tag);
+    }
+    // A menu over the owner with one item per text, tags 10, 11, ...
+    YMenu* MakeMenu(const std::vector<const char*>& texts, const char* name = "Menu")
+    {
+        auto* menu = new YMenu(&owner, YString::FromAnsi(name));
+        for (size_t i = 0; i < texts.size(); ++i)
+            menu->AddItem(Item(texts[i], 10 + int64_t(i)));
+        return menu;
+    }
+    // The middle of the item on the screen.
+    static YPoint ItemCentre(YMenu& menu, int32_t index)
+    {
+        const YRectangle r = menu.GetItemRect(index);
+        const YPoint window = menu.GetMenuWindow()->GetPosition();
+        const YPoint at = menu.GetPositionInWindow();
+        return YPoint{window.x + at.x + (r.left + r.right) / 2,
+                      window.y + at.y + (r.top + r.bottom) / 2};
+    }
+    void MoveTo(YPoint screen, bool run = true)
+    {
+        backend->MouseMove(screen);
+        if (run)
+            Run();
+    }
+    void Press(YPoint screen, bool run = true)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(screen);
+        backend->ButtonDown(ywin::Button::Left);
+        if (run)
+            Run();
+    }
+    void Release(YPoint screen, bool run = true)
+    {
+        backend->MouseMove(screen);
+        backend->ButtonUp(ywin::Button::Left);
+        if (run)
+            Run();
+    }
+    void Key(uint32_t key, bool run = true)
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+        if (run)
+            Run();
+    }
+    // The menu window's picture.
+    void ShotOf(YMenuBase& menu, YBitmap& picture)
+    {
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(menu.GetMenuWindow())), picture);
+    }
+
+    MenuStyle menuStyle;
+    LiveWindow owner;
+};
