@@ -48,7 +48,7 @@ void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
 
 } // namespace
 
-YEqualizerBase::YEqualizerBase() : areas("Areas")
+YEqualizerBase::YEqualizerBase()
 {
     std::fill(std::begin(lastSentBandValues), std::end(lastSentBandValues), -1.0);
     ResetBandPoints(false);
@@ -100,7 +100,9 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
         graph.DeleteSubItems();
         for (BandPoint* band : bands)
             band->Store(*graph.AddSubItem("point"), true);
-        node.GetOrAddSubItem("Areas")->Assign(areas);
+        YXMLItem& areasElement = *node.GetOrAddSubItem("Areas");
+        areasElement.DeleteSubItems(); // a node saved into again keeps no old areas
+        areas.Store(areasElement, true);
         if (autoListen.enabled)
             node.SetAttribute("AutoListenEnabled", "1");
         else
@@ -125,7 +127,7 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
     }
     for (BandPoint* band : bands)
         band->Limit();
-    areas.Assign(*node.GetOrAddSubItem("Areas"));
+    areas.Store(*node.GetOrAddSubItem("Areas"), false);
     ResetBandPoints(false);
     autoListen.enabled =
         node.HasAttribute("AutoListenEnabled") &&

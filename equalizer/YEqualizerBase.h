@@ -5,6 +5,7 @@
 
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerFilterSet.h"
+#include "equalizer/YFrequencyAreas.h"
 #include "foundation/YList.h"
 #include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
@@ -180,8 +181,9 @@ public:
     double lowPassX = MaxFrequencyLog;
     int32_t highPassSlope = 1;
     int32_t lowPassSlope = 1;
-    // The "Areas" element, kept as it was read until the areas graph takes it over.
-    YXMLItem areas;
+    // The named frequency areas drawn behind the curves; stored as "Areas" under their own
+    // lock.
+    YFrequencyAreas areas;
 
     // The editor's control that shows the curve and the bands, while it exists.
     YObject* curveControl = nullptr;

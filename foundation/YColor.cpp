@@ -1,6 +1,7 @@
 #include "foundation/YColor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/YStringConversion.h"
 
@@ -39,6 +40,59 @@ void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
         break;
     default:
         red = value, green = p, blue = q;
+        break;
+    }
+}
+
+namespace
+{
+// Half up, held to a channel.
+uint8_t ChannelOf(float x)
+{
+    const float floor = std::floor(x);
+    const float rounded = x - floor >= 0.5f ? floor + 1.0f : floor;
+    return static_cast<uint8_t>(std::clamp(rounded, 0.0f, 255.0f));
+}
+} // namespace
+
+void YColor::SetHSVFloat(float hue, float saturation, float value)
+{
+    if (std::isnan(hue) || std::isnan(saturation) || std::isnan(value))
+        return;
+    if (saturation == 0.0f)
+    {
+        red = green = blue = static_cast<uint8_t>(std::clamp(value * 255.0f, 0.0f, 255.0f));
+        return;
+    }
+    const float h6 = hue * 6.0f;
+    if (!(h6 > -1.0f && h6 < 6.0f))
+        return;
+    const auto sector = static_cast<int32_t>(h6);
+    const float f = h6 - static_cast<float>(sector);
+    const float v = value * 255.0f;
+    const uint8_t V = ChannelOf(v);
+    const uint8_t p = ChannelOf((1.0f - saturation) * v);
+    const uint8_t q = ChannelOf((1.0f - f * saturation) * v);
+    const uint8_t t = ChannelOf((1.0f - (1.0f - f) * saturation) * v);
+    switch (sector)
+    {
+    case 0:
+        red = V, green = t, blue = p;
+        break;
+    case 1:
+        red = q, green = V, blue = p;
+        break;
+    case 2:
+        red = p, green = V, blue = t;
+        break;
+    case 3:
+        red = p, green = q, blue = V;
+        break;
+    case 4:
+        red = t, green = p, blue = V;
+        break;
+    default:
+        red = V, green = p, blue = q;
         break;
     }
 }
@@ -84,8 +138,8 @@ YColor YColor::FromText(const YString& text)
     for (; i < length; ++i)
     {
         const char16_t c = text.CharAt(i);
-        const bool digit = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') ||
-                           (c >= u'a' && c <= u'f');
+        const bool digit =
+            (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
         if (!digit)
             break;
         number = number * 16 + static_cast<uint32_t>(YHexDigitToNumber(c));
@@ -112,7 +166,7 @@ YColor YColor::FromText(const YString& text)
 
 YString YColor::ToText() const
 {
-    const uint32_t number = (uint32_t{red} << 24) | (uint32_t{green} << 16) |
-                            (uint32_t{blue} << 8) | uint32_t{alpha};
+    const uint32_t number =
+        (uint32_t{red} << 24) | (uint32_t{green} << 16) | (uint32_t{blue} << 8) | uint32_t{alpha};
     return YString::FromUnsigned(number, 16, 8, '0');
 }

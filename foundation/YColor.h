@@ -22,6 +22,9 @@ struct YColor
     // (hue in six sectors: red 0, yellow about 43, green 85, cyan 128, blue 170,
     // magenta about 213); alpha is left unchanged.
     void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);
+    // The same from hue, saturation and value in 0 to 1, each channel rounded half up. A
+    // hue of 1 or more, of -1/6 or less, or any NaN leaves the colour unchanged.
+    void SetHSVFloat(float hue, float saturation, float value);
     // The hue, saturation and value of blue, green and red; grey gives hue and
     // saturation 0.
     void ToHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;

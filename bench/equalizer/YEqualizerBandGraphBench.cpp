@@ -1,7 +1,7 @@
 // One paint of the equalizer's 560 x 300 graph editor: the log frequency and +-24 dB axes
-// with their grid, the filled response curve of 8 bands, and the 8 band points with their
-// width handles, into a bitmap, with DejaVu Sans at 11 pixels. "frame_ms" is the median
-// paint.
+// with their grid, the filled response curve of 8 bands, the 8 band points with their
+// width handles and 16 named frequency areas on three rows behind them, into a bitmap, with DejaVu
+// Sans at 11 pixels. "frame_ms" is the median paint.
 //
 // Goal: within 4 ms of the 16 ms frame.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "bench/gui/BenchReference.h"
 #include "bench/gui/GraphBenchSupport.h"
 #include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/fonts/YFont.h"
@@ -24,15 +25,26 @@ void EqualizerGraphPaint560(benchmark::State& state)
     yeqtest::EqualizerEffect effect;
     effect.Prepare(1);
     yeqtest::SetEightBands(effect);
+    const double low = std::log10(20.0), high = std::log10(20000.0);
     YEqualizerCurveGraph curve(&effect.equalizer);
     curve.fill = true;
     YEqualizerBandGraph bands;
     YBindBandGraph(bands, effect.equalizer);
+    YFrequencyAreas& areas = effect.equalizer.areas;
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        auto* area = new YFrequencyAreas::Item();
+        area->fromLog = low + 3.0 * i / 16.0;
+        area->toLog = area->fromLog + 3.0 / 16.0;
+        area->row = i % 3;
+        area->name = YString::Concat(YString::FromLiteral("Area "), YString::FromInteger(i));
+        areas.items.Add(area);
+    }
+    YAreasGraphT<YValueFrequencyLog> areasGraph(&areas);
 
     GraphBenchStyle style;
     YGraphEditor editor(nullptr, "Editor");
     editor.SetStyle(&style);
-    const double low = std::log10(20.0), high = std::log10(20000.0);
     YAxisRendererFrequencyLog frequencies(low, high);
     YAxisRendererVolumedBValues decibels;
     decibels.SetRange(-24, 24, 6, true);
@@ -41,6 +53,7 @@ void EqualizerGraphPaint560(benchmark::State& state)
     editor.StoreSize(YSize{560, 300});
     editor.AddGraph(&curve, false);
     editor.AddGraph(&bands, true);
+    editor.AddGraph(&areasGraph, false);
     editor.UpdateVisibleRect();
     YBitmap target;
     target.Create(YSize{560, 300});

@@ -20,7 +20,8 @@ bool YEqualizerPassLineGraph::OnEvent(YGraphEditor& editor, const YControlEvent&
 YEqualizerGraphs::YEqualizerGraphs(YEqualizerBase* model)
     : model(model), curve(model), secondCurve(model), autoListen(model),
       highPass(model, model != nullptr ? &model->highPassX : nullptr),
-      lowPass(model, model != nullptr ? &model->lowPassX : nullptr)
+      lowPass(model, model != nullptr ? &model->lowPassX : nullptr),
+      areas(model != nullptr ? &model->areas : nullptr)
 {
     gainAxis.SetRange(-24.0, 24.0, 6, true);
     if (model != nullptr)

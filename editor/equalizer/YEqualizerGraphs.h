@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YAutoListenGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
 #include "equalizer/YEqualizerBase.h"
@@ -26,7 +27,8 @@ private:
 // The equalizer's graphs, views over its model that the editor shows: the two response
 // curves, the auto-listen field, the lines of the high-pass and low-pass frequencies (made
 // with every flag cleared; the editor that shows them sets them), the gain axis, -24 dB to
-// 24 dB in steps of 6, and the graph of the model's bands. Once the editor gives the band
+// 24 dB in steps of 6, the graph of the model's bands and the frequency areas (the last graph
+// of an editor, so that they lie behind the others). Once the editor gives the band
 // automation, every change of a band in the graph reaches the host, the filters and the
 // curve, then this companion's RefreshBand.
 class YEqualizerGraphs : public YEqualizerBandControls
@@ -54,6 +56,7 @@ public:
     YEqualizerPassLineGraph lowPass;
     YAxisRendererVolumedBValues gainAxis;
     YEqualizerBandGraph bands;
+    YAreasGraphT<YValueFrequencyLog> areas;
 
 private:
     const double* m_gainRange = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/YMemoryBlock.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YBitmapContentObject.h"
 #include "gui/controls/YControlInternal.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YStatic.h"
@@ -33,36 +34,6 @@ YColor ChannelColor(const int (&channels)[4]) noexcept
                             static_cast<uint8_t>(channels[2]), static_cast<uint8_t>(channels[3]));
 }
 
-// A content's picture that the content owns: one colour over the whole bitmap.
-class SwatchObject final : public YContentObject
-{
-public:
-    SwatchObject(YSize size, const YColor& colour) : m_bitmap(size, false)
-    {
-        std::fill_n(m_bitmap.GetPixels(), int64_t{size.width} * size.height, colour);
-    }
-    YContentObject* Clone() const override
-    {
-        return new SwatchObject(Size(), m_bitmap.GetPixels()[0]);
-    }
-    void Draw(const YContent&, YDrawer& drawer, const YRectangle& rectangle) override
-    {
-        const YSize size = Size();
-        drawer.BitBlt(YRectangle{rectangle.left, rectangle.top, rectangle.left + size.width - 1,
-                                 rectangle.top + size.height - 1},
-                      const_cast<YBitmap*>(&m_bitmap), YPoint{0, 0}, 255, YColorOp::Alphablend);
-    }
-    void GetMinimalSize(const YContentStyle&, int32_t& width, int32_t& height) const override
-    {
-        width = m_bitmap.GetWidth();
-        height = m_bitmap.GetHeight();
-    }
-    YSize Size() const noexcept { return YSize{m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
-    const YBitmap& Bitmap() const noexcept { return m_bitmap; }
-
-private:
-    YBitmap m_bitmap;
-};
 } // namespace
 
 const YColor (&YColorEditor::Palette())[16]
@@ -388,16 +359,9 @@ bool YColorEditor::MakePresetItemContent(YXMLItem& preset, YContent& content)
 {
     const YColor colour =
         YColor::FromText(preset.GetAttribute(YString::FromLiteral("value"), YString()));
-    if (content.IsNull())
-        content = YContent::Create();
-    YContentData& data = content.MakePrivate();
-    if ((data.flags & YContentData::OwnsObject) != 0)
-        delete data.object;
-    data.object = new SwatchObject(YSize{ScaleSizeX(48), ScaleSizeY(24)}, colour);
-    data.flags =
-        static_cast<uint16_t>(data.flags | YContentData::HasControl | YContentData::OwnsObject);
-    data.customDraw = nullptr;
-    data.controlLink = nullptr;
+    const YSize size{ScaleSizeX(48), ScaleSizeY(24)};
+    YBitmap& swatch = YBitmapContentObject::Install(content, size);
+    std::fill_n(swatch.GetPixels(), int64_t{size.width} * size.height, colour);
     return true;
 }
 

@@ -121,7 +121,7 @@ TEST_F(EqualizerAdapterState, AFreshInstanceSavesTheDocumentedDefaults)
         "\t<Graph>\n" +
         points +
         "\t</Graph>\n"
-        "\t<Areas/>\n"
+        "\t<Areas MaximizeRows=\"1\"/>\n"
         "\t<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>\n"
         "\t<Controllers/>\n"
         "\t<NoteControllers/>\n"

@@ -195,7 +195,8 @@ TEST(YEqualizerBaseStore, EveryFieldSurvivesARoundTrip)
     model.highPassSlope = 10;
     model.lowPassX = 3.5;
     model.lowPassSlope = 0;
-    model.areas.AddSubItem("Area")->SetAttribute("from", "2.5");
+    model.areas.items.Add(new YFrequencyAreas::Item());
+    model.areas.items[0]->fromLog = 2.5;
 
     YXMLItem node("Equalizer");
     Save(model, node);
@@ -227,8 +228,8 @@ TEST(YEqualizerBaseStore, EveryFieldSurvivesARoundTrip)
     EXPECT_EQ(loaded.highPassSlope, 10);
     EXPECT_DOUBLE_EQ(loaded.lowPassX, 3.5);
     EXPECT_EQ(loaded.lowPassSlope, 0);
-    ASSERT_NE(loaded.areas.FindSubItem("Area"), nullptr);
-    EXPECT_EQ(Attribute(*loaded.areas.FindSubItem("Area"), "from"), "2.5");
+    ASSERT_EQ(loaded.areas.items.Count(), 1);
+    EXPECT_DOUBLE_EQ(loaded.areas.items[0]->fromLog, 2.5);
     // The bands without changes are stored as they were: only band 4 is on.
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(loaded.bands[i]->enabled, i == 2 || i == 4) << i;

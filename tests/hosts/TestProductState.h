@@ -89,7 +89,8 @@ inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
         for (int i = 0; i < 8; ++i)
         {
             const std::string v = n + "." + std::to_string(i);
-            areas += "<Area From=\"" + v + "\" To=\"" + v + "5\" Name=\"area " + v + "\"/>";
+            areas += "<Item Name=\"area " + v + "\"><Min value=\"2." + n + "\"/><Max value=\"3." +
+                     std::to_string(i) + "\"/></Item>";
         }
         areas += "</Areas>";
         std::string analyzer = "<Analyzer Alpha=\"0." + std::to_string(3 + k) +
@@ -112,7 +113,7 @@ inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
              false},
             {"parametergain=\"0\"", "parametergain=\"" + std::to_string(3 + k) + "\"", false},
             {" y=\"0\"", " y=\"" + std::to_string(4 + k) + "\"", true},
-            {"<Areas/>", areas, true},
+            {"<Areas MaximizeRows=\"1\"/>", areas, true},
             {"<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>", analyzer,
              true},
         };

@@ -7,9 +7,11 @@
 #include "dsp/YPresetGUIHook.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YMemoryBlock.h"
+#include "gui/controls/YBitmapContentObject.h"
 #include "gui/controls/YColorEditor.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/controls/YValueToColor.h"
 #include "gui/controls/YWindow.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/layouts/YLayout.h"
@@ -805,3 +807,127 @@ TEST_F(ColorControlTest, AButtonDeletedWhileItsSelectWindowRunsIsNotTouchedAgain
 }
 
 } // namespace
+
+// --- The five-colour map's editor ---
+
+TEST_F(ColorControlTest, TheFiveColourEditorsButtonsEditTheArrayInPlaceAndItPaintsTheScale)
+{
+    YColor colours[5] = {Black, Black, Black, Black, YColor::FromRGBA(255, 255, 0, 255)};
+    auto* editor = new YValueToColor<5>::Editor(&window, "scale", colours);
+    {
+        YTreeLocker lock(&window, YERWLock::Write);
+        window.SetClientControl(editor);
+    }
+    notes.Watch(*editor);
+    window.Open(YPoint{100, 100});
+    Run();
+    int32_t width = 0, height = 0;
+    editor->GetMinimalSize(width, height);
+    EXPECT_EQ(width, editor->ScaleSizeX(96));
+    EXPECT_EQ(height, editor->ScaleSizeY(24));
+    EXPECT_EQ(Ascii(editor->GetPresets().name), "YValueToColor5");
+
+    std::vector<YColorSelectButton*> buttons;
+    for (int32_t j = 0; j < 5; ++j)
+    {
+        auto* button =
+            dynamic_cast<YColorSelectButton*>(ChildNamed(*editor, std::to_string(j).c_str()));
+        ASSERT_NE(button, nullptr) << j;
+        EXPECT_EQ(button->GetColorPointer(), &colours[j]);
+        buttons.push_back(button);
+    }
+    // A pick of the palette's blue, then OK, on the first and the middle button: the colour
+    // lands in the array and every change the button tells reaches the editor's owner once.
+    for (int32_t j : {0, 2})
+    {
+        Reactions reactions;
+        reactions.Watch(*buttons[static_cast<size_t>(j)]);
+        notes.Take();
+        reactions.clicked = [&]
+        {
+            YWindow* dialog = ShownDialog();
+            ASSERT_NE(dialog, &window);
+            auto* colourEditor = dynamic_cast<YColorEditor*>(dialog->GetClientControl());
+            ASSERT_NE(colourEditor, nullptr);
+            reactions.changed = [&, dialog] {
+                Press(Screen(*ChildNamed(*dialog, "buttonok"), YPoint{5, 5}));
+            };
+            Press(Screen(*colourEditor->GetChild(5), YPoint{10, 10}));
+        };
+        Click(Screen(*buttons[static_cast<size_t>(j)], YPoint{6, 6}));
+        Run();
+        EXPECT_EQ(Hex(colours[j]), "0000FFFF") << j;
+        EXPECT_GT(reactions.changes, 0);
+        EXPECT_EQ(notes.Take(), reactions.changes);
+    }
+    EXPECT_EQ(Hex(colours[1]), Hex(Black));
+
+    // A loaded preset fills the array and tells the owner.
+    YXMLItem preset("preset");
+    preset.SetAttribute("Color1", "FF0000FF");
+    EXPECT_TRUE(editor->GetPresets().LoadPreset(preset, nullptr));
+    Run();
+    EXPECT_EQ(Hex(colours[1]), Hex(Red));
+    EXPECT_EQ(Hex(colours[0]), "0000FFFF");
+    EXPECT_EQ(notes.Take(), 1);
+
+    // The scale fills the client area shrunk by 4; its last fifth is colour 4 (yellow) x 255
+    // >> 8 over black (the opaque columns hide the dots), where no button lies.
+    Run();
+    window.RepaintNow();
+    YBitmap shown;
+    Shot(window, shown);
+    WriteArtefact(shown, "five-colour editor with its scale.png");
+    const YPoint at = editor->GetPositionInWindow();
+    const YRectangle client = editor->GetClientRect();
+    const int32_t x = ((at.x + client.right - 6) & ~1), y = ((at.y + client.bottom - 6) & ~1);
+    const YColor pixel = shown.GetColor(x, y);
+    EXPECT_NEAR(pixel.red, 254, 2);
+    EXPECT_NEAR(pixel.green, 254, 2);
+    EXPECT_NEAR(pixel.blue, 0, 1);
+    // The loaded red stands at a fifth of the control's width: the load repainted it.
+    // (It was black before, its neighbours blue and black.)
+    const YColor loaded = shown.GetColor(at.x + editor->GetCurrentSize().width / 5, y);
+    EXPECT_GT(loaded.red, 240);
+    EXPECT_LT(loaded.blue, 8);
+    EXPECT_EQ(Hex(shown.GetColor(at.x + client.left + 2, at.y + client.bottom - 2)),
+              Hex(shown.GetColor(at.x + client.left + 2, at.y + client.bottom - 3)));
+}
+
+TEST_F(ColorControlTest, AColourMapPresetsIconKeepsTheDefaultsAroundItsColours)
+{
+    YControl scaler(nullptr, "scaler");
+    YXMLItem preset("preset");
+    preset.SetAttribute("Color2", "00FF00FF");
+    YContent content;
+    ASSERT_TRUE(YValueToColor<5>::Editor::CreatePresetIcon(&scaler, &preset, &content, &scaler));
+    const YContentData& data = *content.Get();
+    EXPECT_EQ(data.borderX, 1);
+    EXPECT_EQ(data.borderY, 1);
+    auto* icon = dynamic_cast<YBitmapContentObject*>(data.object);
+    ASSERT_NE(icon, nullptr);
+    const YBitmap& bitmap = icon->Bitmap();
+    EXPECT_EQ(bitmap.GetWidth(), scaler.ScaleSizeX(200));
+    EXPECT_EQ(bitmap.GetHeight(), scaler.ScaleSizeY(24));
+    // Columns 0, 1/5 and 2/5 of the width on row 0 (no dots there): the default violet
+    // (hue 0.8 at value 0.5: 102, 0, 128), the default blue (hue 0.6: 0, 51, 128) and the
+    // preset's green, each x 255 >> 8 and blended over black at alpha 254.
+    const int32_t w = bitmap.GetWidth();
+    const struct
+    {
+        int32_t x;
+        int32_t red, green, blue;
+    } columns[] = {{0, 101, 0, 127}, {w / 5, 0, 50, 127}, {2 * w / 5, 0, 253, 0}};
+    for (const auto& c : columns)
+    {
+        const YColor pixel = bitmap.GetColor(c.x, 0);
+        EXPECT_NEAR(pixel.red, c.red, 2) << c.x;
+        EXPECT_NEAR(pixel.green, c.green, 2) << c.x;
+        EXPECT_NEAR(pixel.blue, c.blue, 2) << c.x;
+    }
+
+    // The presets' rows are made through the kind's trait.
+    YContent row;
+    EXPECT_TRUE(YPresetTraits<YValueToColor<5>::Editor>::MakeRow(preset, &row, &scaler));
+    EXPECT_NE(dynamic_cast<YBitmapContentObject*>(row.Get()->object), nullptr);
+}
