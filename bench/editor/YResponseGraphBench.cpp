@@ -18,12 +18,6 @@ namespace
 {
 using namespace yeqtest;
 
-class Resources : public YDrawer
-{
-public:
-    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
-};
-
 void Measure(benchmark::State& state, EqualizerEffect& effect)
 {
     GraphBenchStyle style;
@@ -36,7 +30,7 @@ void Measure(benchmark::State& state, EqualizerEffect& effect)
     editor.AddGraph(&curve, true);
     YBitmap target;
     target.Create(YSize{570, 310});
-    Resources resources;
+    GraphBenchResources resources;
     YDrawerToYBitmap drawer;
     drawer.SetTargetBitmap(&target);
     drawer.SetTarget(&resources);

@@ -28,12 +28,6 @@ namespace
 constexpr int32_t Width = 560;
 constexpr int32_t Height = 300;
 
-class Resources : public YDrawer
-{
-public:
-    YColor GetColor(int32_t) const override { return YColor{255, 255, 255, 255}; }
-};
-
 // The response of eight bell-shaped bands over log frequency, in dB.
 double Shape(double position)
 {
@@ -83,7 +77,7 @@ struct Plot
     GraphBenchStyle style;
     YGraphEditor editor{nullptr, "Editor"};
     YBitmap target;
-    Resources resources;
+    GraphBenchResources resources;
     YDrawerToYBitmap drawer;
 };
 
