@@ -1,0 +1,5 @@
+#include "gui/shapes/YEnvelopeGraph.h"
+
+void YEnvelopeGraph::RunMenu(YGraphEditor&, YPoint, YList<YEnvelope::Point*>&, bool)
+{
+}
