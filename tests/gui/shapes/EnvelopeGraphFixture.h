@@ -35,6 +35,11 @@ private:
     }
 };
 
+struct XY
+{
+    double x, y;
+};
+
 // An envelope graph (ranges 0..1 both ways) in an editor whose plot is 401 x 201 pixels, so
 // that x = 0.0025 and y = 0.005 are one pixel: px = left + 400 x, py = bottom - 200 y. The
 // graph draws in opaque white over the style's navy.
@@ -103,6 +108,17 @@ protected:
     {
         Hold(ywin::VK_SHIFT, shift);
         Hold(ywin::VK_CONTROL, ctrl);
+    }
+    void ExpectPoints(std::initializer_list<XY> expected, double tolerance = 1e-9)
+    {
+        ASSERT_EQ(Envelope().Points.Count(), int32_t(expected.size()));
+        int32_t i = 0;
+        for (const XY& e : expected)
+        {
+            EXPECT_NEAR(Envelope().Points[i]->X, e.x, tolerance) << "point " << i;
+            EXPECT_NEAR(Envelope().Points[i]->Y, e.y, tolerance) << "point " << i;
+            ++i;
+        }
     }
     // The red channel is the graph's white over the navy (which has none).
     bool IsLit(YPoint p) const { return At(p).red >= 60; }

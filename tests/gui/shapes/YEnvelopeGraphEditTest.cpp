@@ -12,11 +12,6 @@ constexpr uint8_t Lck = YEnvelope::Locked;
 constexpr uint8_t FX = YEnvelope::FixedX;
 constexpr uint8_t FY = YEnvelope::FixedY;
 
-struct XY
-{
-    double x, y;
-};
-
 // A lock that counts what it grants; held tells whether anyone holds it now.
 class RecordingLock final : public YSynchronizer
 {
@@ -39,17 +34,6 @@ public:
 class EnvelopeGraphEditTest : public EnvelopeGraphTest
 {
 protected:
-    void ExpectPoints(std::initializer_list<XY> expected, double tolerance = 1e-9)
-    {
-        ASSERT_EQ(Envelope().Points.Count(), int32_t(expected.size()));
-        int32_t i = 0;
-        for (const XY& e : expected)
-        {
-            EXPECT_NEAR(Envelope().Points[i]->X, e.x, tolerance) << "point " << i;
-            EXPECT_NEAR(Envelope().Points[i]->Y, e.y, tolerance) << "point " << i;
-            ++i;
-        }
-    }
     std::string Events()
     {
         SettleAndDispatch();
