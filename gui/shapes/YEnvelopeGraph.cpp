@@ -11,6 +11,7 @@
 #include "gui/graphs/YClipScope.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/help/YHelpTexts.h"
 #include "values/YValueText.h"
 
 namespace
@@ -166,6 +167,11 @@ void YEnvelopeGraph::NotifyChanged()
     params.sender = this;
     onChange.Post(&YEventProcessor::GetGlobal(), params);
     onChange2.Post(&YEventProcessor::GetGlobal(), params);
+}
+
+void YEnvelopeGraph::GetHelpInfo(YXMLItem& help)
+{
+    YFillHelp(help, YHelpType::EnvelopeGraph);
 }
 
 void YEnvelopeGraph::NotifyChange(bool changed)

@@ -82,7 +82,8 @@ public:
     YEnvelope* GetEnvelope() override { return m_envelope; }
     YSynchronizer* GetSynchronizer() override { return synchronizer; }
     // Posts OnChange, then OnChange2.
-    void NotifyChanged();
+    void NotifyChanged() override;
+    void GetHelpInfo(YXMLItem& help) override;
     // With NotifyImmediately posts both events; otherwise records changed in ChangePending.
     void NotifyChange(bool changed);
 

@@ -12,6 +12,7 @@
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/shapes/YEnvelopeGraphMenu.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
+#include "services/YXMLItem.h"
 #include "tests/dsp/YRandomStatesScope.h"
 #include "tests/gui/shapes/EnvelopeGraphFixture.h"
 
@@ -482,4 +483,75 @@ TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
     EXPECT_EQ(editor->bottomOverride, nullptr);
     EXPECT_GT(refusing.acquired, 0);
     editor->axisLock = &graph.lock;
+}
+
+TEST_F(EnvelopeGraphMenuTest, ARightClickListsWhatItHits)
+{
+    struct Case
+    {
+        const char* name;
+        XY at;
+        int32_t dx;
+        std::vector<int32_t> listed; // indices of the envelope's points
+        bool insert;
+    };
+    const Case cases[] = {
+        {"a selected point among selected ones: the selection", {0.2, 0.2}, 0, {0, 2}, false},
+        {"an unselected point: that point", {0.5, 0.5}, 0, {1}, false},
+        {"a smoothing controller: its point", {0.5, 0.5}, 7, {1}, true},
+        {"a line: its two ends", {0.3, 0.3}, 0, {0, 1}, true},
+        {"a circle: its segment's start", {0.35, 0.35}, 0, {0}, true},
+        {"empty space: the selection", {0.5, 0.9}, 0, {0, 2}, true},
+    };
+    SetPoints({{.x = 0.2, .y = 0.2, .flags = Sel},
+               {.x = 0.5, .y = 0.5},
+               {.x = 0.8, .y = 0.8, .flags = Sel}});
+    Show();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> seen;
+        bool insert = false;
+        backend->Advance(1000);
+        Press(Offset(Pix(c.at.x, c.at.y), c.dx, 0), ywin::Button::Right);
+        Later(
+            [&]
+            {
+                auto* shown = dynamic_cast<YEnvelopeGraphMenu*>(system->GetForegroundControl());
+                ASSERT_NE(shown, nullptr);
+                for (const YEnvelope::Point* p : shown->GetPoints())
+                    seen.push_back(IndexOfPoint(Envelope(), p));
+                insert = shown->insertButton != nullptr;
+                shown->Close(1);
+            });
+        Release(ywin::Button::Right);
+        EXPECT_EQ(seen, c.listed);
+        EXPECT_EQ(insert, c.insert);
+    }
+    // With Shift the right release only posts what was collected.
+    graph.SetFlag(YEnvelopeGraph::NotifyImmediately, false);
+    graph.SetFlag(YEnvelopeGraph::ChangePending, true);
+    Events();
+    Modifiers(true, false);
+    backend->Advance(1000);
+    Press(Pix(0.5, 0.9), ywin::Button::Right);
+    Release(ywin::Button::Right);
+    Modifiers(false, false);
+    EXPECT_EQ(Events(), "12");
+    EXPECT_FALSE(graph.HasFlag(YEnvelopeGraph::ChangePending));
+}
+
+TEST_F(EnvelopeGraphMenuTest, TheMiddleButtonDrawsAndPostsAtItsRelease)
+{
+    graph.SetFlag(YEnvelopeGraph::NotifyImmediately, false);
+    Show();
+    Press(Pix(0.2, 0.4), ywin::Button::Middle);
+    MoveTo(Pix(0.6, 0.4));
+    EXPECT_EQ(Events(), "");
+    Release(ywin::Button::Middle);
+    EXPECT_EQ(Events(), "12");
+    ExpectPoints({{0.2, 0.4}, {0.6, 0.4}});
+    YXMLItem help;
+    graph.GetHelpInfo(help);
+    EXPECT_GT(help.GetSubItemCount(), 0);
 }
