@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
@@ -20,6 +19,7 @@
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/graphs/GraphTestSupport.h"
@@ -27,60 +27,6 @@
 
 namespace
 {
-// The preset GUI as a recording double: what the window asked for, and the kind's
-// operations it was handed, with which a test stores and loads presets without files.
-class RecordingPresetGUI : public YPresetGUIHook
-{
-public:
-    RecordingPresetGUI() : m_previous(YSetPresetGUIHook(this)) {}
-    ~RecordingPresetGUI() override { YSetPresetGUIHook(m_previous); }
-    RecordingPresetGUI(const RecordingPresetGUI&) = delete;
-    RecordingPresetGUI& operator=(const RecordingPresetGUI&) = delete;
-
-    YObject* CreatePresetBar(YPresetManagerBase& m, const YPresetKindFunctions& k, YObject* parent,
-                             bool withArrows, bool menuMode) override
-    {
-        calls.push_back(std::string("bar ") + (withArrows ? "arrows" : "plain") +
-                        (menuMode ? " menu" : ""));
-        manager = &m;
-        kind = &k;
-        barParent = parent;
-        return nullptr;
-    }
-    YObject* CreateRandomButton(YPresetManagerBase&, const YPresetKindFunctions&,
-                                YObject* control) override
-    {
-        calls.push_back("random");
-        randomControl = control;
-        return nullptr;
-    }
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
-                        const YString&) override
-    {
-        return false;
-    }
-    YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
-    {
-        return nullptr;
-    }
-    bool ShowPresetWindow(YObject*, YObject*) override { return true; }
-    void UpdateDisplay(YObject*) override {}
-    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject*) override
-    {
-        preset.SetAttribute("name", YString::FromInteger(index));
-        return true;
-    }
-
-    std::vector<std::string> calls;
-    YPresetManagerBase* manager = nullptr;
-    const YPresetKindFunctions* kind = nullptr;
-    YObject* barParent = nullptr;
-    YObject* randomControl = nullptr;
-
-private:
-    YPresetGUIHook* m_previous;
-};
-
 // The step events an owner of the window hears.
 struct Owner : YEventTarget, YStepSequencerOwner
 {
@@ -233,6 +179,44 @@ TEST_F(StepSequencerTest, ACountOutsideTheRangeOpensAtItsBoundAndCancelRestoresT
     }
 }
 
+TEST_F(StepSequencerTest, TheCountTrackerSetsTheCountAndTheNumberedAxisFollows)
+{
+    int32_t count = 8;
+    float values[32] = {};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    changes.Watch(e);
+    auto labels = [&]
+    {
+        std::vector<std::pair<std::string, double>> seen;
+        for (const YAxisRendererLabel* label : e.GetStepsAxis().labels)
+            seen.emplace_back(Ascii(label->content.GetText()), label->position);
+        return seen;
+    };
+    YTracker& tracker = *e.GetCountTracker();
+    const YSize size = tracker.GetCurrentSize();
+    // The test style puts every press at the tracker's start.
+    Press(Screen(tracker, YPoint{1, size.height / 2}));
+    Release();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(labels(),
+              (std::vector<std::pair<std::string, double>>{{"0", 0.0}, {"1", 0.5}, {"2", 1.0}}));
+    EXPECT_GE(changes.Take(), 1);
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    Run();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(labels().back(), (std::pair<std::string, double>{"3", 1.0}));
+    EXPECT_GE(changes.Take(), 1);
+    // The wheel over it: more steps, one label per step boundary.
+    backend->Wheel(120);
+    Run();
+    ASSERT_GT(count, 3);
+    const std::vector<std::pair<std::string, double>> shown = labels();
+    ASSERT_EQ(shown.size(), size_t(count + 1));
+    for (int32_t k = 0; k <= count; ++k)
+        EXPECT_EQ(shown[k], (std::pair<std::string, double>{std::to_string(k), double(k) / count}));
+}
+
 TEST_F(StepSequencerTest, ControlsWithAndWithoutAGeneratorAndThePresetPartsThroughTheHook)
 {
     for (const bool withGenerator : {false, true})
@@ -242,8 +226,7 @@ TEST_F(StepSequencerTest, ControlsWithAndWithoutAGeneratorAndThePresetPartsThrou
         YSignalGenerator generator;
         Open(&generator.StepItemCount, generator.StepValues, withGenerator ? &generator : nullptr);
         EXPECT_EQ(gui.calls, (std::vector<std::string>{"random", "bar arrows"}));
-        EXPECT_EQ(gui.barParent, static_cast<YObject*>(editor.get()));
-        EXPECT_EQ(gui.randomControl, static_cast<YObject*>(editor.get()));
+        EXPECT_EQ(gui.lastManager, &editor->GetPresets());
         EXPECT_EQ(Ascii(editor->GetPresets().name), "YStepSequence");
         for (const char* name : {"Count", "CountLabel", "graph", "okbutton", "cancelbutton"})
             EXPECT_NE(Find(*editor, name), nullptr) << name;
@@ -265,6 +248,7 @@ TEST_F(StepSequencerTest, TheBaseSwitchSetsTheBaseTheAxisAndTheGeneratorsFlag)
     generator.StepBaseLowest = 1;
     YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
     changes.Watch(e);
+    const std::vector<float> opened(generator.StepValues, generator.StepValues + 32);
     struct Case
     {
         uint8_t flag;
@@ -301,6 +285,11 @@ TEST_F(StepSequencerTest, TheBaseSwitchSetsTheBaseTheAxisAndTheGeneratorsFlag)
     Release(ywin::Button::Right);
     for (int32_t i = 0; i < generator.StepItemCount; ++i)
         EXPECT_EQ(generator.StepValues[i], i >= 1 && i <= 3 ? -1.0f : 0.5f) << i;
+    // Cancel restores the steps, not the switch.
+    generator.StepBaseLowest = 0;
+    Click(*e.GetCancelButton());
+    EXPECT_EQ(std::vector<float>(generator.StepValues, generator.StepValues + 32), opened);
+    EXPECT_EQ(generator.StepBaseLowest, 0);
 }
 
 TEST_F(StepSequencerTest, AChosenShapeGoesWithDrawnStepsUntilItIsClickedAgain)
@@ -385,10 +374,12 @@ TEST_F(StepSequencerTest, LoadingAnElementPostsOneChangeAndRefreshesTheCountAndA
     for (int32_t i = 0; i < 32; ++i)
         generator.StepValues[i] = float(i) / 64.0f;
     generator.StepTypes[3] = 9;
-    ASSERT_NE(gui.kind, nullptr);
+    ASSERT_NE(gui.lastKind, nullptr);
+    gui.names = {"Up the stairs"};
     YXMLItem preset("preset");
-    ASSERT_TRUE(gui.kind->storePreset(*gui.manager, preset, 4, nullptr, false));
-    EXPECT_EQ(Ascii(preset.GetAttribute("name", YString())), "4");
+    ASSERT_TRUE(gui.lastKind->storePreset(*gui.lastManager, preset, 4, nullptr, false));
+    EXPECT_EQ(gui.asked, std::vector<int32_t>{4});
+    EXPECT_EQ(Ascii(preset.GetAttribute("name", YString())), "Up the stairs");
     EXPECT_EQ(Ascii(preset.GetAttribute("Count", YString())), "6");
 
     // Another sequence loaded, then the stored one back.
@@ -403,7 +394,7 @@ TEST_F(StepSequencerTest, LoadingAnElementPostsOneChangeAndRefreshesTheCountAndA
     EXPECT_EQ(changes.Take(), 1);
     EXPECT_EQ(Ascii(e.GetCountTracker()->GetContent()->text), "12");
     EXPECT_EQ(e.GetStepsAxis().labels.Count(), 13);
-    ASSERT_TRUE(gui.kind->loadPreset(*gui.manager, preset, nullptr));
+    ASSERT_TRUE(gui.lastKind->loadPreset(*gui.lastManager, preset, nullptr));
     Run();
     EXPECT_EQ(generator.StepItemCount, 6);
     for (int32_t i = 0; i < 32; ++i)
@@ -621,6 +612,18 @@ TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
     ImageToBitmap(
         backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
     WriteArtefact(shown, "step-sequencer.png");
+    // The base switch as the caption bar shows it: its button's click reaches the generator.
+    YButton* baseSwitch = textured.GetSpecialCaptionButton(e.GetBaseButton());
+    ASSERT_NE(baseSwitch, nullptr);
+    EXPECT_TRUE(baseSwitch->IsVisible());
+    EXPECT_FALSE(baseSwitch->IsSwitched());
+    baseSwitch->Click();
+    Run();
+    EXPECT_EQ(generator.StepBaseLowest, 1);
+    EXPECT_EQ(e.GetGraph().baseValue, -1.0);
+    baseSwitch->Click();
+    Run();
+    EXPECT_EQ(generator.StepBaseLowest, 0);
     EXPECT_GT(shown.GetWidth(), 300);
     // The shape icons hold the shape's line in the style's colour 1.
     auto* content = Named("Type1").GetContent()->object;
