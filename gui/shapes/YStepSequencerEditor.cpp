@@ -346,6 +346,9 @@ void YStepSequencerEditor::OnCancel()
     *m_graph.count = m_savedCount;
     if (m_graph.generator != nullptr)
         std::copy_n(m_savedTypes, MaxSteps, m_graph.generator->StepTypes);
+    m_countTracker->Actualise();
+    UpdateStepsAxis();
+    RepaintGraph();
     PostChange();
 }
 
