@@ -612,6 +612,14 @@ TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
     ImageToBitmap(
         backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
     WriteArtefact(shown, "step-sequencer.png");
+    // The chosen shape's button is drawn pressed, unlike its neighbour.
+    auto corner = [&](YControl& button)
+    {
+        const YPoint at = button.GetPositionInWindow();
+        return shown.GetColor(at.x + 3, at.y + 3);
+    };
+    EXPECT_NE(corner(Named("Type3")), corner(Named("Type4")));
+    EXPECT_EQ(corner(Named("Type2")), corner(Named("Type4")));
     // The base switch as the caption bar shows it: its button's click reaches the generator.
     YButton* baseSwitch = textured.GetSpecialCaptionButton(e.GetBaseButton());
     ASSERT_NE(baseSwitch, nullptr);
