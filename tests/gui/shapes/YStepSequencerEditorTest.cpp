@@ -403,6 +403,15 @@ TEST_F(StepSequencerTest, LoadingAnElementPostsOneChangeAndRefreshesTheCountAndA
     EXPECT_EQ(generator.StepTypes[1], 0);
     EXPECT_EQ(changes.Take(), 1);
 
+    // A malformed entry reaches the caller; what was read before it stays, nothing is told.
+    auto broken = ParseMarkup("<preset Count='9' Item0='0.125'><Item1/></preset>");
+    EXPECT_EQ(ThrownText([&] { e.LoadFromXml(*broken); }),
+              "Could not find required attribute (value).");
+    Run();
+    EXPECT_EQ(generator.StepItemCount, 9);
+    EXPECT_EQ(generator.StepValues[0], 0.125f);
+    EXPECT_EQ(changes.Take(), 0);
+
     // One step is below the window's least count.
     auto one = ParseMarkup("<preset Count='1'/>");
     e.LoadFromXml(*one);
