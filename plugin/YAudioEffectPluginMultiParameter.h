@@ -203,8 +203,8 @@ public:
     void OnCommand(int32_t command);
 
     // The learn menu last shown for this multiparameter, owned: a GUI object, replaced (the
-    // previous one deleted) and taken only on the GUI thread. The adapter takes it when
-    // its editor closes.
+    // previous one deleted) on the GUI thread. The adapter's editor closing takes it and
+    // deletes it there.
     YObject* GetLearnMenu() const noexcept { return m_learnMenu; }
     void SetLearnMenu(YObject* menu);
     // Hands the learn menu over to the caller (null for none).

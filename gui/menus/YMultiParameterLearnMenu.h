@@ -55,7 +55,8 @@ void YAddMultiParameterMenuItems(YMenu& menu,
 
 // What the learn button does: while the multiparameter learns, learning ends and the
 // answer is null. Otherwise a new learn menu replaces the one the multiparameter kept, is
-// shown modeless at the pointer with the button as its owner, and is answered.
+// shown modeless at the pointer with the button as its owner, and is answered. GUI thread
+// only.
 YMultiParameterLearnMenu*
 YShowMultiParameterLearnMenu(YAudioEffectPluginMultiParameter& multiParameter,
                              YControl* learnButton);

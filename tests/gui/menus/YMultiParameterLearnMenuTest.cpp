@@ -190,6 +190,21 @@ TEST_F(LearnMenus, ChoosingALearnItemStartsLearning)
     }
 }
 
+// Another choice goes to the multiparameter's commands: a reorder item moves it.
+TEST_F(LearnMenus, AReorderChoiceMovesTheMultiParameter)
+{
+    adapter.multiParameters[0].Name = YString("Moved");
+    adapter.multiParameters[2].Name = YString("Third");
+    YMultiParameterLearnMenu* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItem(6)->tag, 22);
+    ClickItem(*menu, 6);
+    EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+    EXPECT_EQ(Ascii(adapter.multiParameters[2].Name), "Moved");
+    EXPECT_EQ(Ascii(adapter.multiParameters[1].Name), "Third");
+    EXPECT_FALSE(adapter.multiParameters[0].recording);
+}
+
 // A menu that ends without a choice (Escape, the focus going elsewhere, the editor
 // closing while it shows) starts nothing and leaves the targets as they were.
 TEST_F(LearnMenus, ClosingWithoutAChoiceStartsNothing)
@@ -201,20 +216,23 @@ TEST_F(LearnMenus, ClosingWithoutAChoiceStartsNothing)
     {
         const char* how;
         std::function<void()> close;
+        bool deletes;
     } cases[] = {
-        {"Escape", [this] { Key(ywin::VK_ESCAPE); }},
+        {"Escape", [this] { Key(ywin::VK_ESCAPE); }, false},
         {"focus elsewhere",
          [this]
          {
              backend->FocusElsewhere();
              Run();
-         }},
+         },
+         false},
         {"editor closed",
          [this]
          {
              adapter.SetEditorOpen(false);
              Run();
-         }},
+         },
+         true},
     };
     for (const auto& c : cases)
     {
@@ -222,8 +240,20 @@ TEST_F(LearnMenus, ClosingWithoutAChoiceStartsNothing)
         YMultiParameterLearnMenu* menu = Open();
         ASSERT_NE(menu, nullptr);
         const YLivenessToken alive = menu->GetLivenessToken();
+        // The close handler still runs, while the menu is whole, and hears no choice.
+        std::vector<int32_t> asked;
+        menu->carryOut = [&asked, real = menu->carryOut](int32_t tag)
+        {
+            asked.push_back(tag);
+            real(tag);
+        };
         c.close();
-        EXPECT_TRUE(!alive.IsAlive() || !menu->GetMenuWindow()->IsWindowShown());
+        EXPECT_EQ(asked, std::vector<int32_t>{-1});
+        EXPECT_EQ(alive.IsAlive(), !c.deletes);
+        if (alive.IsAlive())
+        {
+            EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+        }
         EXPECT_FALSE(m.recording);
         EXPECT_EQ(Parameters(m), five);
     }
