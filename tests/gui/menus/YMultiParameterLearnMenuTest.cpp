@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/menus/YMultiParameterLearnMenu.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "tests/gui/menus/MenuTestSupport.h"
 
@@ -147,6 +149,50 @@ TEST_F(LearnMenus, TheItemsComeInOrderWithTheirTagsAndTheOwnPlaceDisabled)
         EXPECT_EQ(m.GetLearnMenu(), next);
         Key(ywin::VK_ESCAPE);
     }
+}
+
+// In the installed style every row is as tall as the learn items' title and description
+// and the menu as wide as its widest row; the picture is the menu as a user sees it.
+TEST_F(LearnMenus, TheMenuInTheInstalledStyle)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    LiveWindow strip(&textured, YSize{120, 60}, "Strip");
+    strip.Open(YPoint{400, 100});
+    YButton pencil(&strip, "Menu", YStdIconPencil);
+    pencil.SetPositionInParent(YPoint{80, 20});
+    pencil.StoreSize(YSize{24, 24});
+    pencil.Flags().SetGrowToMinimalSize(false);
+    strip.UpdateDisplay();
+    Run();
+    YMultiParameterLearnMenu* menu = YShowMultiParameterLearnMenu(Use(0), &pencil);
+    Run();
+    ASSERT_TRUE(menu->GetMenuWindow()->IsWindowShown());
+    // Rows are as tall as the two-line items, and the menu as wide as its widest row.
+    int32_t widest = 0;
+    int32_t tallest = 0;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+    {
+        const YContent content = menu->GetItem(i)->GetContent();
+        int32_t used = 0;
+        tallest = std::max(tallest, content->MeasureForWidth(content, textured, 1000, &used));
+        widest = std::max(widest, used);
+    }
+    const YRectangle client = menu->GetClientRect();
+    EXPECT_EQ(client.right - client.left + 1, widest + 4);
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+    {
+        const YRectangle r = menu->GetItemRect(i);
+        EXPECT_EQ(r.bottom - r.top + 1, tallest + 2) << i;
+    }
+    YBitmap picture;
+    ShotOf(*menu, picture);
+    WriteArtefact(picture, "learn_menu.png");
+    menu->CancelMenu();
+    Run();
+    EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+    // The menu goes with the editor, before the style it shows in.
+    adapter.SetEditorOpen(false);
 }
 
 // Choosing by clicks starts learning on the multiparameter: "Clear & Learn" keeps the
