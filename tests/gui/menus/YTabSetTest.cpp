@@ -274,6 +274,28 @@ TEST_F(TabSets, TheMinimalWidthFollowsTheMode)
     EXPECT_EQ(height, 0);
 }
 
+// The first tab lays the row out at once, so its page shows and no other; later tabs wait
+// until the window is live, then each one at once.
+TEST_F(TabSets, TheFirstTabLaysOutAtOnceLaterOnesOnceTheWindowIsLive)
+{
+    LiveWindow window(&tabStyle, YSize{200, 120}, "Later");
+    ProbeControl a(&window, "PageA", YPoint{10, 40}, YSize{100, 50});
+    ProbeControl b(&window, "PageB", YPoint{10, 40}, YSize{100, 50});
+    ProbeControl c(&window, "PageC", YPoint{10, 40}, YSize{100, 50});
+    YTabSet tabs(&window, "Tabs", false);
+    tabs.AddTab(Caption(4), &a);
+    tabs.AddTab(Caption(4), &b);
+    EXPECT_TRUE(a.IsVisible());
+    EXPECT_TRUE(b.IsVisible());
+    window.Open(YPoint{400, 100});
+    Run();
+    EXPECT_TRUE(a.IsVisible());
+    EXPECT_FALSE(b.IsVisible());
+    tabs.AddTab(Caption(4), &c);
+    EXPECT_FALSE(c.IsVisible());
+    EXPECT_EQ(tabs.GetTabCount(), 3);
+}
+
 // Six tabs of 40 in a row too narrow for them: the current tab scrolls into view, the
 // arrows scroll by a tab and are enabled only towards hidden tabs.
 TEST_F(TabSets, ScrollingBringsTheCurrentTabIntoViewAndTheArrowsScroll)
