@@ -6,6 +6,7 @@
 
 #include "gui/controls/YButton.h"
 #include "gui/menus/YTabSet.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -589,6 +590,57 @@ TEST_F(TabSets, AScrolledAndAFitAllTabSetAsShown)
     const YColor pixel =
         shown.GetPixels()[(at.y + (r.top + r.bottom) / 2) * shown.GetWidth() + at.x + r.left + 1];
     EXPECT_TRUE(SameColor(pixel, TabStyle::CurrentTab())) << Describe(pixel);
+}
+
+// The same two rows in the installed style, with measured captions: the current tab looks
+// unlike its neighbours.
+TEST_F(TabSets, TabSetsInTheInstalledStyle)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    LiveWindow window(&textured, YSize{320, 110}, "Installed");
+    const auto make = [&](bool fitAll, YPoint at, YSize size)
+    {
+        auto* tabs = new YTabSet(&window, YString::FromAnsi(fitAll ? "Fit" : "Scrolled"), fitAll);
+        for (const char* text : {"Bands", "Analyzer", "Colours", "Presets", "Options"})
+            tabs->AddTab(YContent::FromText(YString::FromAnsi(text), 24), nullptr);
+        tabs->SetPositionInParent(at);
+        tabs->StoreSize(size);
+        tabs->Flags().SetGrowToMinimalSize(false);
+        tabs->UpdateMinimalSizes();
+        return tabs;
+    };
+    YTabSet* scrolled = make(false, YPoint{10, 10}, YSize{300, 30});
+    YTabSet* fit = make(true, YPoint{10, 60}, YSize{300, 30});
+    window.Open(YPoint{100, 100});
+    Run();
+    scrolled->SetCurrentTab(YValueHolder<int32_t>(4), false);
+    fit->SetCurrentTab(YValueHolder<int32_t>(1), false);
+    Run();
+    EXPECT_GT(scrolled->GetTab(0)->width, 0);
+    EXPECT_GT(scrolled->GetScrollOffset(), 0);
+    EXPECT_EQ(scrolled->GetTabRect(4).right, scrolled->GetClientRect().right);
+    EXPECT_TRUE(scrolled->GetLeftButton()->IsEnabled());
+    YBitmap shown;
+    Shot(window, shown);
+    WriteArtefact(shown, "tabset_installed_style.png");
+    // The middle column of the current tab against that of its neighbour.
+    const auto column = [&](const YTabSet& tabs, int32_t index)
+    {
+        const YRectangle r = tabs.GetTabRect(index);
+        const YPoint at = tabs.GetPositionInWindow();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+        {
+            const YColor c = shown.GetPixels()[(at.y + y) * shown.GetWidth() + at.x + r.left + 6];
+            pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+        }
+        return pixels;
+    };
+    EXPECT_NE(column(*fit, 1), column(*fit, 2));
+    EXPECT_EQ(column(*fit, 2), column(*fit, 3));
+    delete scrolled;
+    delete fit;
 }
 
 } // namespace
