@@ -258,10 +258,10 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphSonogramBase::PublishRowCount()
     if (rows > 0 && m_pool.IsEmpty())
     {
         // Made here, on the GUI thread, outside the lock; only handed over under it.
+        // Left unset: a block fills its buffer whole before a paint reads it.
         for (int32_t i = 0; i < PoolSize; ++i)
         {
-            auto buffer = std::make_unique<Row>();
-            std::fill(buffer->values, buffer->values + P, 0.0f);
+            std::unique_ptr<Row> buffer(new Row);
             pool.Add(buffer.get());
             buffer.release();
         }

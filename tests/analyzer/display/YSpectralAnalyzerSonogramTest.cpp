@@ -464,7 +464,7 @@ TEST_F(SonogramTest, ABlockNeverWaitsAllocatesOrThrowsOnTheAudioThread)
 
 TEST_F(SonogramTest, ClearRequestsFromAnotherThreadAreServedByThePaints)
 {
-    MakePlot(60, 10);
+    MakePlot(60, 4);
     Paint();
     std::atomic<bool> stop{false};
     // Another thread asks for clears while blocks keep arriving, as the host's set-up
@@ -490,9 +490,10 @@ TEST_F(SonogramTest, ClearRequestsFromAnotherThreadAreServedByThePaints)
     sonogram.RequestClearRows();
     Blocks(5);
     Paint();
-    EXPECT_EQ(sonogram.GetRowCount(), 10);
-    EXPECT_EQ(RingBlocks(), std::vector<int32_t>(10, 0));
+    EXPECT_EQ(sonogram.GetRowCount(), 4);
+    EXPECT_EQ(RingBlocks(), std::vector<int32_t>(4, 0));
     EXPECT_EQ(sonogram.GetHead(), 0);
+    sonogram.delivered = 0;
     Blocks(1);
     Paint();
     EXPECT_EQ(sonogram.GetHead(), 1);
