@@ -35,9 +35,8 @@ public:
         virtual void GetValues(float* out) = 0;
         // The same for the block the analysis just finished, from inside a listener's
         // OnBlock on the audio thread: allocates nothing and takes no lock. Zeros here.
-        virtual void GetBlockValues(ChannelAnalysis& analysis, float* out) noexcept
+        virtual void GetBlockValues(ChannelAnalysis& /*analysis*/, float* out) noexcept
         {
-            (void)analysis;
             std::fill(out, out + Points, 0.0f);
         }
         // Takes the current spectrum through the source's prefilter into the values (with
