@@ -100,11 +100,11 @@ protected:
         for (int32_t i = 0; i < count; ++i)
             sonogram.OnBlock(analyzer.GetChannelAnalysis(0));
     }
-    GraphCanvas& Paint(const YGraphEditor& shown)
+    GraphCanvas& Paint(YGraphEditor& shown)
     {
         canvas = std::make_unique<GraphCanvas>(YSize{std::max(shown.GetCurrentSize().width, 1),
                                                      std::max(shown.GetCurrentSize().height, 1)});
-        sonogram.Paint(const_cast<YGraphEditor&>(shown), canvas->drawer);
+        sonogram.Paint(shown, canvas->drawer);
         return *canvas;
     }
     GraphCanvas& Paint() { return Paint(*editor); }
