@@ -11,6 +11,7 @@
 #include "foundation/YSynchronizer.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraph.h"
+#include "gui/shapes/YStepSequencerEditor.h"
 
 class YGraphEditor;
 
@@ -56,8 +57,6 @@ public:
     static constexpr int32_t CursorMove = 9;
     static constexpr int32_t CursorUpDown = 11;
     static constexpr int32_t CursorLeftRight = 12;
-
-    static constexpr int32_t StepValueCount = 32;
 
     using PointTextFunction = YString (*)(YEnvelopeGraph& graph, const YEnvelope::Point& point);
     using ChangeEvent = YEvent<YOnNotifyParams, YHandlerNoAdditionals>;
@@ -134,9 +133,9 @@ public:
     // The owner's lock around every access to the points; null for none. Not owned.
     YSynchronizer* synchronizer = nullptr;
     double fillBase = 0.0;
-    // The step-sequencer window's steps: negative until it is first opened.
-    int32_t stepCount = -1;
-    float stepValues[StepValueCount] = {};
+    // The steps of the step-sequencer window the point menu opens: no count until it is
+    // first opened, the levels zero.
+    YEnvelopeStepStorage steps;
     YLock lock;
     YAxisRendererIntegers xUnits;
     YAxisRendererIntegers yUnits;

@@ -105,8 +105,6 @@ const char* const YEnvelopeGraphMenu::TypeNames[YEnvelope::PointTypeCount] = {
     "Mode 1",   "Mode 2", "Mode 3", "Free 1", "Double 1",  "Smooth 1",
     "Smooth 2", "Stairs", "Pulses", "Saw",    "Triangles", "Sines"};
 
-YEnvelopeGraphMenu::StepSequencerRunner YEnvelopeGraphMenu::runStepSequencer = nullptr;
-
 void YEnvelopeGraphMenu::PaintTypeIcon(YBitmap& icon, int32_t type, const YColor& colour)
 {
     icon.Create(YSize{IconSize, IconSize});
@@ -559,7 +557,9 @@ void YEnvelopeGraphMenu::OnStepSequencer(const YOnClickParams&)
     YRunGuarded("YEnvelopeGraphMenu::OnStepSequencer",
                 [&]
                 {
-                    if (runStepSequencer == nullptr || !runStepSequencer(*this))
+                    // The window edits the graph's steps; OK replaces the points by them.
+                    if (YRunEnvelopeStepSequencer(this, *m_envelope, m_graph->synchronizer,
+                                                  m_graph->steps, m_graph->fillBase) != 1)
                         return;
                     PostChange();
                     Close(1);

@@ -42,13 +42,6 @@ public:
     // then repaints the editor.
     void PostChange() override;
 
-    // The step-sequencer command's window, supplied by the step-sequencer editor: it edits
-    // the graph's steps and, when the user accepts, replaces the envelope's points and
-    // answers true; the menu then posts the change and closes. Without it the command does
-    // nothing.
-    using StepSequencerRunner = bool (*)(YEnvelopeGraphMenu& menu);
-    static StepSequencerRunner runStepSequencer;
-
     void OnGlobalChange(const YOnNotifyParams&);
     void OnLockChange(const YOnNotifyParams&);
     void OnUnitsMenu(const YOnClickParams& click);

@@ -555,3 +555,41 @@ TEST_F(EnvelopeGraphMenuTest, TheMiddleButtonDrawsAndPostsAtItsRelease)
     graph.GetHelpInfo(help);
     EXPECT_GT(help.GetSubItemCount(), 0);
 }
+
+TEST_F(EnvelopeGraphMenuTest, TheStepSequencerReplacesThePointsAndClosesTheMenu)
+{
+    SetPoints({{.x = 0.0, .y = 0.3, .flags = FX},
+               {.x = 0.5, .y = 0.9},
+               {.x = 1.0, .y = 0.3, .flags = FX}});
+    graph.fillBase = 0.25;
+    Show();
+    List({0, 1, 2});
+    YEnvelopeGraphMenu& m = Menu();
+    Events();
+    int32_t menuResult = 0;
+    bool stepWindowShown = false;
+    // Inside the menu the step-sequencer command opens the step window, whose OK is taken.
+    Later(
+        [&]
+        {
+            Later(
+                [&]
+                {
+                    auto* steps =
+                        dynamic_cast<YStepSequencerEditor*>(system->GetForegroundControl());
+                    ASSERT_NE(steps, nullptr);
+                    stepWindowShown = true;
+                    steps->Close(1);
+                });
+            m.OnStepSequencer({});
+        });
+    menuResult = m.ShowModal(editor);
+    EXPECT_TRUE(stepWindowShown);
+    EXPECT_EQ(menuResult, 1);
+    // Eight stairs at the fill base; the fixed end points stay.
+    EXPECT_EQ(graph.steps.count, 8);
+    ASSERT_GE(Envelope().Points.Count(), 8);
+    for (const YEnvelope::Point* p : Envelope().Points)
+        EXPECT_TRUE((p->Flags & FX) != 0 || (p->Type == YEnvelope::Stairs && p->Y == 0.25f));
+    EXPECT_EQ(Events(), "12");
+}

@@ -177,8 +177,8 @@ TEST_F(EnvelopeGraphTest, DrawingModeAndADisabledGraphShowOnlyCurveAndFill)
 TEST_F(EnvelopeGraphTest, UnitCountsFromThreeToAHundredInstallAGrid)
 {
     // A new graph has no steps yet, and their levels read as zero.
-    EXPECT_LT(graph.stepCount, 0);
-    for (float value : graph.stepValues)
+    EXPECT_LT(graph.steps.count, 0);
+    for (float value : graph.steps.values)
         EXPECT_EQ(value, 0.0f);
     Show();
     struct Case
