@@ -56,14 +56,24 @@ YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& rootPath, bool files
 }
 
 YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& parentPath, bool icons,
-                                             const YString& name, uint8_t kind, bool files)
+                                             const YString& name, uint8_t kind, bool files,
+                                             const YString* parentIcon)
     : name(name), kind(kind),
       options(static_cast<uint8_t>((icons ? IconsOption : 0) | (files ? FilesOption : 0)))
 {
     if (!icons || kind != 0)
         return;
     YString folder = YFile::CombinePath(parentPath, name);
-    iconPath = FindIconFile(folder);
+    if (parentIcon == nullptr)
+    {
+        iconPath = FindIconFile(folder);
+    }
+    else if (YFile::IsAccessibleDirectory(folder))
+    {
+        // The parent's answer stands for the walk above the folder.
+        YString own = YFile::CombinePath(folder, IconFileName);
+        iconPath = IsPNGFile(own) ? own : *parentIcon;
+    }
     LoadFolderSettings(folder);
 }
 
@@ -131,6 +141,7 @@ void YDirectoryTreeDynamic::LoadChildren()
     if (kind != 0)
         return;
     const bool files = (options & FilesOption) != 0;
+    const bool icons = (options & IconsOption) != 0;
     YString folder = YDirectoryTreeItem::GetPath(*this);
     std::vector<YString> folders;
     std::vector<YString> others;
@@ -158,10 +169,12 @@ void YDirectoryTreeDynamic::LoadChildren()
     };
     std::sort(folders.begin(), folders.end(), order);
     std::sort(others.begin(), others.end(), order);
+    // A root made from a path alone has not looked for its icon yet.
+    const YString inherited = icons && parent == nullptr ? FindIconFile(folder) : iconPath;
     const auto add = [&](const YString& childName, uint8_t childKind)
     {
-        auto* child = new YDirectoryTreeDynamic(folder, (options & IconsOption) != 0, childName,
-                                                childKind, files);
+        auto* child =
+            new YDirectoryTreeDynamic(folder, icons, childName, childKind, files, &inherited);
         child->parent = this;
         child->depth = depth + 1;
         if (!children.IsEmpty())

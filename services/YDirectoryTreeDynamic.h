@@ -42,9 +42,11 @@ public:
     // The same root with the files option: its nodes list files (kind 1) too.
     // Reads nothing from the disk.
     YDirectoryTreeDynamic(const YString& rootPath, bool files, bool icons);
-    // A child node of the folder at parentPath; LoadChildren links it.
+    // A child node of the folder at parentPath; LoadChildren links it. With the
+    // parent's icon file given, the folder's own icon or else that one is taken
+    // (one probe instead of a walk up the ancestors).
     YDirectoryTreeDynamic(const YString& parentPath, bool icons, const YString& name, uint8_t kind,
-                          bool files);
+                          bool files, const YString* parentIcon = nullptr);
     ~YDirectoryTreeDynamic();
     YDirectoryTreeDynamic(const YDirectoryTreeDynamic&) = delete;
     YDirectoryTreeDynamic& operator=(const YDirectoryTreeDynamic&) = delete;

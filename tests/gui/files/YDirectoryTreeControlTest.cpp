@@ -10,6 +10,7 @@
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/files/YDirectoryTreeControl.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/images/YBitmap.h"
 #include "gui/menus/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -718,7 +719,7 @@ TEST_F(DirectoryTreeTest, FolderIconsComeFromTheFolderAndOversizedOnesAreRefused
 {
     WritePNG(folder.Path("a/.directoryicon"), 12, YColor::FromRGBA(255, 0, 0, 255));
     // A header that promises a huge image, for a file of a few bytes.
-    std::string huge("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\x01\0\0\0\x01\0\0\x08\x06\0\0\0", 33);
+    std::string huge("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\x01\0\0\0\x01\0\0\x08\x06\0\0\0", 29);
     folder.Write("e/.directoryicon", huge);
     Tree& t = Make(false, true);
     t.ToggleOpen(At("a"));
@@ -778,6 +779,28 @@ TEST_F(DirectoryTreeTest, TheOpenTreeDrawsFolderIconsInTheTexturedStyle)
     delete tree;
     tree = nullptr;
     window.SetStyle(&listStyle);
+}
+
+// The file list's state beside the tree's: without checks and multi-select only the
+// current name; a name that matches nothing keeps the current item, every flag cleared.
+TEST_F(DirectoryTreeTest, AFileListStoresItsCurrentNameAndClearsItsFlagsOnRestore)
+{
+    YFileListBox files(&window, "Files", false, false);
+    files.Fill(folder.YPath("e"), nullptr);
+    Show(files);
+    files.SetCurrentIndex(1, false);
+    YXMLItem state("files");
+    files.StoreState(state);
+    EXPECT_EQ(Dump(state), "files{selected=f2.txt}");
+    files.SetCurrentIndex(0, false);
+    files.RestoreState(state);
+    EXPECT_EQ(files.current, 1);
+
+    files.GetItem(0)->flags |= 1 | YListItemFlags::Selected;
+    state.SetAttribute("selected", "gone.txt");
+    files.RestoreState(state);
+    EXPECT_EQ(files.current, 1);
+    EXPECT_EQ(files.GetItem(0)->flags & (YListItemFlags::CheckMask | YListItemFlags::Selected), 0);
 }
 
 TEST_F(DirectoryTreeTest, TheLoaderBuildsDirectoryTrees)
