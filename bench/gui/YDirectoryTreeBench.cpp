@@ -29,18 +29,6 @@ namespace
 using ListBench::BarWidth;
 constexpr int32_t FolderCount = 10000;
 
-class TreeStyle : public ListBench::BenchStyle
-{
-public:
-    using YStyle::GetSize;
-    int32_t GetSize(int32_t id) override
-    {
-        return id == YStyleSizeDefaultTreeItemHeight  ? 20
-               : id == YStyleSizeTreeItemCheckBoxSize ? 12
-                                                      : BenchStyle::GetSize(id);
-    }
-};
-
 // The folder, made once and removed at exit.
 const std::string& Folder()
 {
@@ -84,7 +72,7 @@ struct Scene
         tree.Paint(drawer);
     }
 
-    TreeStyle style;
+    ListBench::TreeBenchStyle style;
     YDirectoryTreeControl tree;
 };
 
