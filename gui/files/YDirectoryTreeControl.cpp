@@ -176,7 +176,7 @@ void YDirectoryTreeControl::SetRootPath(const YString& path, bool notify)
     }
 }
 
-YDirectoryTreeDynamic* YDirectoryTreeControl::FindNode(const YString& path)
+YDirectoryTreeDynamic* YDirectoryTreeControl::FindNode(const YString& path, bool nearest)
 {
     YTreeLocker lock(this, YERWLock::Write);
     if (root == nullptr)
@@ -189,7 +189,7 @@ YDirectoryTreeDynamic* YDirectoryTreeControl::FindNode(const YString& path)
         int32_t used = 0;
         const int32_t entry = FindRootEntry(*root, path, used);
         if (entry < 0)
-            return root;
+            return nearest ? root : nullptr;
         node = root->children[entry];
         rest = path.Mid(used, path.Length() - used);
     }
@@ -201,7 +201,7 @@ YDirectoryTreeDynamic* YDirectoryTreeControl::FindNode(const YString& path)
             continue;
         const int32_t index = YDirectoryTreeView::FindChildByName(*node, part);
         if (index < 0)
-            break;
+            return nearest ? node : nullptr;
         node = node->children[index];
     }
     return node;
@@ -272,6 +272,14 @@ void YDirectoryTreeControl::RemoveItem(Node* node, bool notify)
     ReleaseSubtree(node);
     delete YTreeNodeLinks::Detach(*parent, index);
     Actualise();
+}
+
+void YDirectoryTreeControl::DeleteItems()
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    RemoveItem(root, false);
+    current = topItem = nullptr;
+    Invalidate();
 }
 
 void YDirectoryTreeControl::OnPlaceButton(const YOnClickParams& params)

@@ -44,14 +44,16 @@ public:
     // is absolute, the root entry that begins it being the first step. The walk stops
     // at the deepest node found.
     void SelectPath(const YString& path, bool notify);
-    // The walk of SelectPath without any change to the view; the root when nothing
-    // matches, null without a root.
-    Node* FindNode(const YString& path);
+    // The walk of SelectPath without any change to the view: the node of the whole
+    // path; where a part matches nothing, the deepest node found (the root at the
+    // first part) with nearest, else null. Null without a root.
+    Node* FindNode(const YString& path, bool nearest = true);
     // Deletes the node with its subtree (nothing on disk). The root leaves the tree
     // empty. Throws "Index out of range." when the node is missing from its parent.
     void RemoveItem(Node* node, bool notify);
-    // Removes the root and every node.
-    void DeleteItems() { RemoveItem(root, false); }
+    // Removes the root and every node; the selection and the top item are cleared in
+    // any case.
+    void DeleteItems();
 
     // The clicked button's property 0: negative for the computer, else a system folder
     // kind (YFile::GetSystemPath) that becomes the root.

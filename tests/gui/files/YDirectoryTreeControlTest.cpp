@@ -10,8 +10,8 @@
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/files/YDirectoryTreeControl.h"
-#include "gui/lists/YFileListBox.h"
 #include "gui/images/YBitmap.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/menus/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/YWinConstants.h"
@@ -472,6 +472,10 @@ TEST_F(DirectoryTreeTest, SelectPathWalksTheNamesItFinds)
         EXPECT_EQ(events.find("select") != std::string::npos, n->parent != nullptr) << events;
         EXPECT_EQ(n->parent == nullptr ? "r" : Text(n->GetNodePath()), c.selected);
         EXPECT_EQ(t.FindNode(Y(c.path)), n);
+        // Without nearest only a whole path finds its node.
+        Node* whole = t.FindNode(Y(c.path), false);
+        EXPECT_TRUE(whole == n ||
+                    (whole == nullptr && std::string(c.path).find("zzz") != std::string::npos));
         EXPECT_GE(t.GetRowIndex(n), 0);
         EXPECT_LT(t.GetRowIndex(n), t.visibleRows);
         for (Node* up = n->parent; up != nullptr; up = up->parent)
@@ -525,9 +529,10 @@ TEST_F(DirectoryTreeTest, ANewRootStartsFreshAndTellsTheOwnerWhenAsked)
     t.RemoveItem(t.GetRoot(), true);
     t.SetRootPath(folder.YPath("e"), false);
     EXPECT_EQ(Shown(), "r f1.txt f2.txt");
-    t.SetSelected(nullptr, false);
     t.DeleteItems();
     EXPECT_EQ(Events(), "");
+    EXPECT_EQ(t.GetCurrentItem(), nullptr);
+    t.DeleteItems();
 }
 
 TEST_F(DirectoryTreeTest, RemovingANodeSelectsTheRowAboveIt)
