@@ -80,11 +80,7 @@ YSpectralAnalyzerGraphsT<T, P>::CreateGraphEditor(YControl* parent)
         editor->SetRightYValueToText(&DecibelText);
     }
 
-    if (m_editor != nullptr)
-    {
-        m_editor->RemoveAllGraphs();
-        m_editor->m_display = nullptr;
-    }
+    ReleaseEditor();
     m_editor = editor;
     if (m_analyzer != nullptr)
     {

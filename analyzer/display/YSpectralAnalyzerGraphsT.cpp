@@ -186,16 +186,14 @@ YSpectralAnalyzerGraphsT<T, P>::YSpectralAnalyzerGraphsT(Analyzer& analyzer)
     m_comparisonGraph.SetFlag(YGraph::VisibleFlag, false);
     Wire(&analyzer);
     m_applyEvent.AddHandler(this, &YSpectralAnalyzerGraphsT::OnApplyStaged);
+    // Set at once, so that the analyzer tells this display when it goes, whichever of the
+    // two goes first.
+    analyzer.SetDisplay(this);
 }
 
 template <typename T, int32_t P> YSpectralAnalyzerGraphsT<T, P>::~YSpectralAnalyzerGraphsT()
 {
-    if (m_editor != nullptr)
-    {
-        m_editor->RemoveAllGraphs();
-        m_editor->m_display = nullptr;
-        m_editor = nullptr;
-    }
+    ReleaseEditor();
     Analyzer* analyzer = m_analyzer;
     // Nothing of the graphs is touched any more: their owners may have taken some already.
     m_analyzer = nullptr;
@@ -205,6 +203,21 @@ template <typename T, int32_t P> YSpectralAnalyzerGraphsT<T, P>::~YSpectralAnaly
         if (analyzer->GetDisplay() == this)
             analyzer->SetDisplay(nullptr);
     }
+}
+
+template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::ReleaseEditor()
+{
+    CustomGraphEditor* editor = m_editor;
+    if (editor == nullptr)
+        return;
+    m_editor = nullptr;
+    // The editor may outlive this display: it keeps nothing of it.
+    editor->RemoveAllGraphs();
+    for (YAxisRenderer** renderer :
+         {&editor->bottomRenderer, &editor->leftRenderer, &editor->rightRenderer})
+        if (*renderer == &m_frequencyAxis || *renderer == &m_decibelAxis)
+            *renderer = nullptr;
+    editor->m_display = nullptr;
 }
 
 template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::Wire(Analyzer* analyzer)

@@ -27,8 +27,9 @@ class YGraphEditor;
 // The analyzer's display half: the graphs of the analyzer's spectra for a graph editor,
 // built on the engine's display math (every graph has x over the display points, x times
 // Points - 1 being the point, and y the level, both 0 to 1), the axis renderers, the
-// normalisation level and the analyzer's graph editor. It is the analyzer's display: the
-// owner attaches it with the analyzer's SetDisplay and detaches it before it goes.
+// normalisation level and the analyzer's graph editor. It is the analyzer's display, set
+// when it is made (a display set later replaces it for good); it detaches itself when it
+// goes, and stops reading the analyzer when the analyzer goes first.
 //
 // Threads. The graphs, the axis renderers and the editor belong to the GUI thread. A
 // display call made on the GUI thread applies at once; one made on another thread (the
@@ -38,7 +39,7 @@ class YGraphEditor;
 // through the engine's read-out locks, and the display settings are applied under the
 // analyzer's display lock, which the audio thread never takes.
 template <typename T, int32_t Points>
-class YSpectralAnalyzerGraphsT : public YSpectralAnalyzerDisplay, public YEventTarget
+class YSpectralAnalyzerGraphsT : public YEventTarget, public YSpectralAnalyzerDisplay
 {
 public:
     using Analyzer = YSpectralAnalyzerAdvancedT<T, Points>;
@@ -138,7 +139,8 @@ public:
     using ComparisonGraph = YFunctionGraphT<GraphStateConstantT<GraphFunctionBase>>;
 
     // The graphs wired to the analyzer's settings, all hidden until the analyzer shows
-    // them. The analyzer is not owned; it may go first (it tells its display).
+    // them, and the display set as the analyzer's. The analyzer is not owned; it may go
+    // first (it tells its display).
     explicit YSpectralAnalyzerGraphsT(Analyzer& analyzer);
     // Leaves the editor, if it still exists, without graphs, and the analyzer, if it still
     // exists and this is its display, without display and attachment.
@@ -237,6 +239,8 @@ private:
     void Apply(const Staged& staged);
     void OnApplyStaged(const YOnNotifyParams& params);
     void EditorGone() noexcept;
+    // Leaves the editor, if any, without the graphs and axis renderers of this display.
+    void ReleaseEditor();
 
     Analyzer* m_analyzer;
     ProcessorGraph m_processorGraphs[Engine::ProcessorKindCount][2];
