@@ -20,7 +20,7 @@
 #include "bench/gui/GraphBenchSupport.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 
-#include <cairo.h>
+#include "bench/gui/CairoCanvas.h"
 
 namespace
 {
@@ -126,13 +126,8 @@ void AnalyzerFrameAverageAndInfiniteMaximum(benchmark::State& state)
         for (int32_t i = 0; i < Width; ++i)
             curves[c].push_back(std::clamp(graph.GetValue(i / double(Width - 1)), 0.0, 1.0));
     }
-    std::vector<uint32_t> pixels(size_t(Width) * Height);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, Width, Height, Width * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_line_width(cr, 1.0);
+    CairoCanvas canvas(Width, Height);
+    cairo_t* cr = canvas.cr;
     const auto row = [](double level) { return (Height - 1) * (1.0 - level); };
     const auto reference = [&]
     {
@@ -163,12 +158,10 @@ void AnalyzerFrameAverageAndInfiniteMaximum(benchmark::State& state)
             cairo_set_source_rgba(cr, v, 1.0 - v, 0.5, 1.0);
             cairo_fill(cr);
         }
-        cairo_surface_flush(surface);
+        cairo_surface_flush(canvas.surface);
     };
     MeasureBesideReference(
         state, [&] { frame.Paint(); }, reference, Width, "cairo_ms");
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 void AnalyzerFrameDefaultsLeftAndRight(benchmark::State& state)
