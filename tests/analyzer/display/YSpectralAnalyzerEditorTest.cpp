@@ -432,4 +432,33 @@ TEST_F(AnalyzerEditorTest, TheAnalyzerAndItsDisplayGoInEitherOrder)
     }
 }
 
+TEST_F(AnalyzerEditorTest, EqualizerSetUpPicture)
+{
+    // As the equalizer has it: the dB axis on the right, the average and the infinite
+    // maximum of a stereo tone pair shown left and right.
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    Analyzer::Settings& s = analyzer->GetSettings();
+    s.processors[3].enabled = true;
+    s.processors[3].fill = false;
+    s.channelMode = YSpectralAnalyzerChannelLeftAndRight;
+    s.decay = 0.5;
+    Editor& e = Open(false, true);
+    Apply();
+    FeedSines(*analyzer, 1.0, 0.5, 0.1);
+    Paint();
+    YBitmap shot;
+    Shot(window, shot);
+    // The right axis carries the dB labels of the analyzer's range: -60 to 0 in steps of 10.
+    EXPECT_EQ(e.rightRenderer, &display->GetDecibelAxis());
+    EXPECT_EQ(display->GetDecibelAxis().labels.Count(), 7);
+    EXPECT_EQ(e.rightYRange[0], -60.0);
+    EXPECT_EQ(e.leftRenderer, nullptr);
+    EXPECT_FALSE(e.HasOption(YGraphEditor::LeftLabels));
+    WriteArtefact(shot, "analyzer-editor-equalizer.png");
+    graphStyle.shown = nullptr;
+}
+
 } // namespace
