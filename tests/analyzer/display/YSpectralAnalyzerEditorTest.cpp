@@ -308,8 +308,21 @@ TEST_F(AnalyzerEditorTest, APaintTakesNoProcessingLockAndTheAudioThreadNoDisplay
     analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), before.data(), 0, 0.0);
     FeedSines(*analyzer, 0.3, 0.5, 0.5);
     analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), after.data(), 0, 0.0);
+    // A new smoothing width waits for the paint: the curves smooth with the kernel.
+    std::atomic<bool> rebuilt{false};
+    std::thread settings(
+        [&]
+        {
+            analyzer->SetSmoothness(0.1);
+            rebuilt = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(rebuilt.load());
+    EXPECT_EQ(analyzer->GetSmoothingKernel().GetHalfWidth(), 205);
     release = true;
     painter.join();
+    settings.join();
+    EXPECT_EQ(analyzer->GetSmoothingKernel().GetHalfWidth(), 102);
     EXPECT_GT(*std::max_element(after.begin(), after.end()),
               1.5f * *std::max_element(before.begin(), before.end()));
     analyzer->SetSettingsLock(nullptr);
