@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
+#include "analyzer/display/YSpectralAnalyzerSonogram.h"
 #include "foundation/YEventProcessor.h"
 
 #include "foundation/YPoint.h"
@@ -184,14 +185,18 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintColorBar(const YGra
 
 template <typename T, int32_t P>
 YSpectralAnalyzerGraphsT<T, P>::YSpectralAnalyzerGraphsT(Analyzer& analyzer)
-    : m_analyzer(&analyzer), m_frequencyAxis(LogLowest, LogLowest + AxisDecades)
+    : m_analyzer(&analyzer), m_sonogram(std::make_unique<GraphStateT<GraphSonogramBase>>()),
+      m_frequencyAxis(LogLowest, LogLowest + AxisDecades)
 {
+    m_sonogram->SetFlag(YGraph::VisibleFlag, false);
+    m_furtherGraphs.push_back(m_sonogram.get());
     m_decibelAxis.SetRange(-30.0, 0.0, 10, true);
     for (auto& pair : m_processorGraphs)
         for (ProcessorGraph& graph : pair)
             graph.SetFlag(YGraph::VisibleFlag, false);
     m_comparisonGraph.SetFlag(YGraph::VisibleFlag, false);
     Wire(&analyzer);
+    analyzer.GetChannelAnalysis(0).AddListener(m_sonogram.get());
     m_applyEvent.AddHandler(this, &YSpectralAnalyzerGraphsT::OnApplyStaged);
     // Set at once, so that the analyzer tells this display when it goes, whichever of the
     // two goes first.
@@ -231,7 +236,7 @@ template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::Wire(Analy
 {
     using Settings = typename Analyzer::Settings;
     Settings* s = analyzer != nullptr ? &analyzer->GetSettings() : nullptr;
-    const auto wire = [&](GraphFunctionBase& graph)
+    const auto wire = [&](GraphBaseWithRelease& graph)
     {
         graph.source = analyzer;
         graph.kernel = analyzer != nullptr ? &analyzer->GetSmoothingKernel() : nullptr;
@@ -254,6 +259,10 @@ template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::Wire(Analy
         }
     wire(m_comparisonGraph);
     m_comparisonGraph.stored = analyzer != nullptr ? analyzer->GetComparison() : nullptr;
+    wire(*m_sonogram);
+    m_sonogram->analysis = analyzer != nullptr ? &analyzer->GetChannelAnalysis(0) : nullptr;
+    m_sonogram->kind = Engine::ProcessorAverage;
+    m_sonogram->displayLock = analyzer != nullptr ? &analyzer->GetDisplayLock() : nullptr;
     for (GraphBaseWithRelease* graph : m_furtherGraphs)
         graph->source = analyzer;
 }
@@ -264,6 +273,7 @@ template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::DetachAnal
     // that destroys the effect, when the GUI is gone or does not paint it.
     if (m_analyzer == nullptr)
         return;
+    m_analyzer->GetChannelAnalysis(0).RemoveListener(m_sonogram.get());
     Wire(nullptr);
     m_analyzer = nullptr;
 }
@@ -277,13 +287,6 @@ void YSpectralAnalyzerGraphsT<T, P>::AddFurtherGraph(GraphBaseWithRelease* graph
     m_furtherGraphs.push_back(graph);
     if (m_editor != nullptr)
         m_editor->AddGraph(graph, true);
-}
-
-template <typename T, int32_t P>
-void YSpectralAnalyzerGraphsT<T, P>::SetSonogram(GraphBaseWithRelease* graph)
-{
-    m_sonogram = graph;
-    AddFurtherGraph(graph);
 }
 
 template <typename T, int32_t P> bool YSpectralAnalyzerGraphsT<T, P>::Staged::Any() const noexcept
@@ -384,12 +387,10 @@ template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::Apply(cons
     show(m_comparisonGraph, staged.comparisonVisible);
     if (staged.comparisonStyle.set)
         ApplyStyle(m_comparisonGraph, staged.comparisonStyle.value);
-    if (m_sonogram != nullptr)
-    {
-        show(*m_sonogram, staged.sonogramVisible);
-        if (staged.sonogramStyle.set)
-            m_sonogram->opacity = staged.sonogramStyle.value.opacity;
-    }
+    show(*m_sonogram, staged.sonogramVisible);
+    // The sonogram shows no colour values of its own: only its opacity.
+    if (staged.sonogramStyle.set)
+        m_sonogram->opacity = staged.sonogramStyle.value.opacity;
     if (staged.axis.set)
     {
         const std::array<double, 3>& axis = staged.axis.value;
@@ -435,6 +436,12 @@ void YSpectralAnalyzerGraphsT<T, P>::SetProcessorGraphStyle(int32_t kind, int32_
 template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::ShowSonogram(bool visible)
 {
     Stage([&](Staged& staged) { staged.sonogramVisible.Put(visible); });
+}
+
+template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::ClearSonogramRows()
+{
+    // A request the paint serves on the GUI thread, safe from any thread.
+    m_sonogram->RequestClearRows();
 }
 
 template <typename T, int32_t P>

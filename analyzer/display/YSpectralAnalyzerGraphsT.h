@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
@@ -173,8 +174,9 @@ public:
     // Graphs the editor shows after the curves, in order (the sonogram); not owned. A
     // graph added after the editor was made joins it at once.
     void AddFurtherGraph(GraphBaseWithRelease* graph);
-    // The further graph that the sonogram calls show, hide and style (null for none).
-    void SetSonogram(GraphBaseWithRelease* graph);
+    // The sonogram of channel analysis 0's average, the first further graph; a listener of
+    // that channel analysis while the analyzer is there.
+    GraphStateT<GraphSonogramBase>& GetSonogram() noexcept { return *m_sonogram; }
     const std::vector<GraphBaseWithRelease*>& GetFurtherGraphs() const noexcept
     {
         return m_furtherGraphs;
@@ -203,6 +205,8 @@ public:
     void SetProcessorGraphStyle(int32_t kind, int32_t side, const GraphStyle& style) override;
     void ShowSonogram(bool visible) override;
     void SetSonogramStyle(const GraphStyle& style) override;
+    // From any thread: the sonogram's next paint clears its rows first.
+    void ClearSonogramRows() override;
     void ShowComparison(bool visible) override;
     void SetComparisonStyle(const GraphStyle& style) override;
     void SetEditorRange(int32_t side, double low, double high) override;
@@ -264,7 +268,7 @@ private:
     ProcessorGraph m_processorGraphs[Engine::ProcessorKindCount][2];
     ComparisonGraph m_comparisonGraph;
     std::vector<GraphBaseWithRelease*> m_furtherGraphs;
-    GraphBaseWithRelease* m_sonogram = nullptr;
+    std::unique_ptr<GraphStateT<GraphSonogramBase>> m_sonogram;
     YAxisRendererFrequencyLog m_frequencyAxis;
     YAxisRendererVolumedBValues m_decibelAxis;
     float m_normalizationLevel = 0.0f;

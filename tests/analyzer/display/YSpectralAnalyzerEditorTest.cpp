@@ -12,6 +12,7 @@
 
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
+#include "analyzer/display/YSpectralAnalyzerSonogram.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "values/YValueText.h"
@@ -133,6 +134,8 @@ TEST_F(AnalyzerEditorTest, TheEditorListsTheComparisonThenEachProcessorsTwoCurve
     for (int32_t kind = 0; kind < 4; ++kind)
         for (int32_t side = 0; side < 2; ++side)
             expected.push_back(&display->GetProcessorGraph(kind, side));
+    // The sonogram is the first further graph.
+    expected.push_back(&display->GetSonogram());
     expected.push_back(&further);
     expected.push_back(&later);
     ASSERT_EQ(e.GetGraphs().Count(), int32_t(expected.size()));
@@ -326,6 +329,38 @@ TEST_F(AnalyzerEditorTest, APaintTakesNoProcessingLockAndTheAudioThreadNoDisplay
     EXPECT_GT(*std::max_element(after.begin(), after.end()),
               1.5f * *std::max_element(before.begin(), before.end()));
     analyzer->SetSettingsLock(nullptr);
+}
+
+TEST_F(AnalyzerEditorTest, TheSonogramFollowsChannelZeroAndItsSettings)
+{
+    Open();
+    Display::GraphStateT<Display::GraphSonogramBase>& sonogram = display->GetSonogram();
+    EXPECT_EQ(analyzer->GetChannelAnalysis(0).GetListenerCount(), 1);
+    EXPECT_FALSE(sonogram.IsVisible());
+    Analyzer::Settings& s = analyzer->GetSettings();
+    s.sonogramEnabled = true;
+    Apply();
+    EXPECT_TRUE(sonogram.IsVisible());
+    EXPECT_FLOAT_EQ(sonogram.opacity, float(s.sonogramAlpha * s.alpha));
+    // The first paint makes the rows; the blocks after it scroll in.
+    Paint();
+    ASSERT_GT(sonogram.GetRowCount(), 0);
+    FeedSines(*analyzer, 0.3, 0.25, 0.25);
+    Paint();
+    const int32_t head = sonogram.GetHead();
+    EXPECT_GT(head, 0);
+    const auto& newest =
+        sonogram.GetRing()[(head + sonogram.GetRowCount() - 1) % sonogram.GetRowCount()];
+    EXPECT_GT(*std::max_element(newest->values, newest->values + Points), 0.01f);
+
+    // Switched off, the rows are asked to go; shown again, the history starts anew.
+    s.sonogramEnabled = false;
+    Apply();
+    EXPECT_FALSE(sonogram.IsVisible());
+    s.sonogramEnabled = true;
+    Apply();
+    Paint();
+    EXPECT_EQ(sonogram.GetHead(), 0);
 }
 
 TEST_F(AnalyzerEditorTest, DisplayCallsOffTheGuiThreadWaitForIt)
