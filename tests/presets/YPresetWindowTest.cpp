@@ -460,6 +460,8 @@ TEST_F(PresetWindowTest, ASaveOverAFileChangedElsewhereIsRefusedAndTheFileShownA
     // Now in step with the file, its next save goes through.
     second.SaveToFile();
     EXPECT_NE(Read("Named").find("from first"), std::string::npos);
+    // The windows go before the manager they serve.
+    windows.clear();
 }
 
 // A file that cannot be rewritten after packing stays as it is, and the next save of the
