@@ -13,6 +13,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/lists/YListBox.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetWindow.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
@@ -519,7 +520,7 @@ TEST_F(PresetWindowTest, ThePictureShowsTheFoldersAndTheChosenFoldersPresets)
 
     YBitmap shot;
     ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shot);
-    WriteArtefact(shot, "preset-window.png");
+    WriteArtefact(shot, "preset-window-flat.png");
 
     // The chosen folder's row is drawn highlighted, the others not.
     const YPoint at = tree.GetPositionInWindow();
@@ -533,6 +534,32 @@ TEST_F(PresetWindowTest, ThePictureShowsTheFoldersAndTheChosenFoldersPresets)
     EXPECT_TRUE(SameColor(pixel(outer), ListStyle::Highlight())) << Describe(pixel(outer));
     YPresetFolderNode* inner = Folder(window.GetRootNode(), "20 Inner");
     EXPECT_FALSE(SameColor(pixel(inner), ListStyle::Highlight())) << Describe(pixel(inner));
+}
+
+// The same window in the installed style, for a person to look at.
+TEST_F(PresetWindowTest, ThePictureInTheInstalledStyle)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    Write("Named", PresetsDocument("<preset name=\"Flat\"/><Directory Name=\"Mastering\">"
+                                   "<preset name=\"Loud\"/><preset name=\"Warm and wide\"/>"
+                                   "<Directory Name=\"Vocals\"><Directory Name=\"Bright\">"
+                                   "<preset name=\"Air\"/></Directory></Directory>"
+                                   "<preset name=\"Gentle\"/></Directory>"));
+    named.currentPresetIndex = 2;
+    YPresetWindow& window = Open(named);
+    window.SetStyle(&textured);
+    Show(window);
+    // Wide enough for the buttons' captions.
+    window.Resize(760, 400);
+    window.UpdateDisplay();
+    Settle();
+    ASSERT_EQ(window.GetTree()->GetCurrentItem(), Folder(window.GetRootNode(), "Mastering"));
+    EXPECT_EQ(Rows(*window.GetList()), "Loud|Warm and wide|Gentle");
+    YBitmap shot;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shot);
+    WriteArtefact(shot, "preset-window.png");
+    windows.clear();
 }
 
 } // namespace
