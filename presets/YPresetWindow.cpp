@@ -140,10 +140,12 @@ YPresetWindow::YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunct
     }
     catch (const YException& exception)
     {
-        // No lock or folder for the file: nothing of it is shown, and it stays untouched.
+        // No lock or folder for the file: nothing of it is shown, and it stays untouched. No
+        // digest matches the mark, so the first save reads the file again instead of
+        // replacing it with the empty tree.
         m_presets = std::make_unique<YXMLItem>();
         InitialRootName();
-        m_digest = FileDigest(m_path);
+        m_digest = YString("?");
         failure = exception.GetMessage();
     }
 
