@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -469,21 +471,32 @@ TEST_F(PresetWindowTest, ASaveOverAFileChangedElsewhereIsRefusedAndTheFileShownA
 // window is not taken for a change made elsewhere.
 TEST_F(PresetWindowTest, AFileThatCannotBeRewrittenIsKept)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    Write("Named", PresetsDocument("<preset name=\"p\" value=\"1\"/>"));
+    std::string bands;
+    for (int i = 0; i < 40; ++i)
+        bands += "<band f=\"" + std::to_string(i * 7919 % 20000) + "\"/>";
+    Write("Named", PresetsDocument("<preset name=\"p\" value=\"1\">" + bands + "</preset>"));
     const std::string bytes = Read("Named");
-    const std::string dir = folder.Path("data/Korvanta");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
-                                          std::filesystem::perms::owner_exec);
-    YPresetWindow& window = Open(named);
+    {
+        // Files may not grow past a few bytes while the window opens: its rewrite fails, for
+        // root as for anyone.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previous = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Open(named);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previous);
+    }
+    YPresetWindow& window = *windows.back();
     EXPECT_EQ(Read("Named"), bytes);
     EXPECT_TRUE(YIsCompressedPreset(*window.GetPresetTree().GetSubItem(0)));
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     window.SaveToFile();
     YXMLItem file;
     ASSERT_TRUE(ReadDocument(file, Read("Named")));
     EXPECT_TRUE(YIsCompressedPreset(*file.GetSubItem(0)));
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A window its owner destroyed leaves no pointer behind in the manager.
