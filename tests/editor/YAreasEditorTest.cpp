@@ -137,6 +137,15 @@ protected:
                                       (c.top + c.bottom) / 2});
     }
     static YPoint Centre(YControl& control) { return Across(control, 0.5); }
+    // A point at a fraction of a tracker's track, left of its value button.
+    YPoint Track(YTracker& tracker, double fraction)
+    {
+        YRectangle button;
+        textured.GetTrackerValueButtonRectangle(button, &tracker);
+        const YSize size = tracker.GetCurrentSize();
+        const int32_t end = button.IsEmpty() ? size.width - 1 : button.left - 1;
+        return Screen(tracker, YPoint{int32_t(std::lround(end * fraction)), size.height / 2});
+    }
     void Click(YPoint screen)
     {
         backend->MouseMove(screen);
@@ -166,6 +175,17 @@ protected:
         for (const char* c = text; *c != 0; ++c)
             backend->Char(static_cast<char16_t>(*c));
         Run();
+    }
+    static YControl* Named(YControl& parent, const char* name)
+    {
+        for (YControl* child : parent.GetChildren())
+        {
+            if (Ascii(child->GetName()) == name)
+                return child;
+            if (YControl* found = Named(*child, name))
+                return found;
+        }
+        return nullptr;
     }
     // The caption button of the list as the style shows it; null when it shows none.
     YButton* ListButton(const char* name)
@@ -303,6 +323,184 @@ TEST_F(AreaSettingsTest, AddTypeAndDeleteWorkOnTheModelsAreas)
     editor = nullptr;
     EXPECT_EQ(areas.items.Count(), 1);
     EXPECT_EQ(Ascii(first.name), "Bass");
+}
+
+TEST_F(AreaSettingsTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
+{
+    Item& low = AddArea("Low", 40.0, 200.0);
+    Item& high = AddArea("High", 2000.0, 8000.0, 2);
+    YFrequencyAreasEditor& e = Open();
+    Click(Row(1));
+    ASSERT_EQ(Shown(), &high);
+    changes.Take();
+
+    // A drag on "Min" and a click at the right end of "Height" change the shown area only.
+    const double before = high.fromLog;
+    Drag(Track(*e.GetMinTracker(), 0.3), Track(*e.GetMinTracker(), 0.95));
+    EXPECT_GT(high.fromLog, before + 0.5);
+    EXPECT_DOUBLE_EQ(low.fromLog, std::log10(40.0));
+    EXPECT_GT(changes.Take(), 0);
+    Click(Track(*e.GetHeightTracker(), 0.97));
+    EXPECT_EQ(high.height, YFrequencyAreas::MaxHeight);
+    EXPECT_EQ(low.height, 1);
+    EXPECT_GT(changes.Take(), 0);
+    Click(Track(*e.GetRowTracker(), 0.02));
+    EXPECT_EQ(high.row, 0);
+
+    // The row settings: "Row height" and "Invert rows" reach the model and the owner, which
+    // repaints the equalizer display on each.
+    auto* rowHeight = dynamic_cast<YTracker*>(Named(e, "RowHeight"));
+    auto* invert = dynamic_cast<YCheckBox*>(Named(e, "InvertRows"));
+    ASSERT_NE(rowHeight, nullptr);
+    ASSERT_NE(invert, nullptr);
+    Click(Track(*rowHeight, 0.99));
+    EXPECT_EQ(areas.rowHeight, YFrequencyAreas::MaxRowHeight);
+    EXPECT_GT(changes.Take(), 0);
+    Click(Screen(*invert, YPoint{8, invert->GetCurrentSize().height / 2}));
+    EXPECT_EQ(areas.invertRows, 1);
+    EXPECT_GT(changes.Take(), 0);
+
+    // Unchecking a row's box switches the area off in the model.
+    const YRectangle box = e.GetList()->GetCheckBoxRect(0);
+    Click(Screen(*e.GetList(), YPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
+    EXPECT_FALSE(low.IsDrawn());
+    EXPECT_GT(changes.Take(), 0);
+
+    // A colour picked in the select window lands in the area.
+    Click(Row(0));
+    ASSERT_EQ(Shown(), &low);
+    changes.Take();
+    struct Picker : YEventTarget
+    {
+        void Clicked(const YOnClickParams&)
+        {
+            if (!step)
+                return;
+            auto now = std::move(step);
+            step = nullptr;
+            now();
+        }
+        std::function<void()> step;
+    } picker;
+    e.GetColorButton()->onButtonClick.AddHandler(&picker, &Picker::Clicked);
+    YColor picked;
+    picker.step = [&]
+    {
+        YWindow* dialog = YWindows::GetGlobal()->GetWindowSystem()->GetForegroundControl();
+        ASSERT_NE(dialog, editor);
+        auto* colourEditor = dynamic_cast<YColorEditor*>(dialog->GetClientControl());
+        ASSERT_NE(colourEditor, nullptr);
+        colourEditor->SetColor(YValueHolder<YColor>(YColor::FromRGBA(0, 0, 255, 200)));
+        colourEditor->PostChange();
+        picked = colourEditor->GetColor();
+        dialog->SetModalResult(1);
+    };
+    Click(Centre(*e.GetColorButton()));
+    EXPECT_EQ(low.colour, picked);
+    EXPECT_EQ(low.colour.blue, 255);
+    EXPECT_EQ(high.colour, YColor::FromRGBA(255, 0, 0, 100));
+    EXPECT_GT(changes.Take(), 0);
+}
+
+// Presets hold whole sets of areas; a preset saved through its file comes back over changed
+// areas, and one without "MaximizeRows" turns it off.
+TEST_F(AreaSettingsTest, PresetsReplaceAllAreasAndTheRowSettings)
+{
+    AddArea("Low", 40.0, 200.0);
+    AddArea("High", 2000.0, 8000.0, 2).height = 3;
+    areas.rowHeight = 30;
+    YFrequencyAreasEditor& e = Open();
+    presetGUI.name = "";
+    EXPECT_FALSE(e.GetPresets().AddPresetFromMenu());
+    presetGUI.name = "Two areas";
+    ASSERT_TRUE(e.GetPresets().AddPresetFromMenu());
+    EXPECT_EQ(e.GetPresets().GetPresetCount(), 1);
+
+    Click(Row(1));
+    ClickListButton("Delete");
+    ClickListButton("Delete");
+    ClickListButton("Add");
+    Type("Other");
+    areas.rowHeight = 10;
+    ASSERT_EQ(areas.items.Count(), 1);
+    changes.Take();
+
+    ASSERT_TRUE(e.GetPresets().LoadPresetByIndex(&e, 0));
+    Run();
+    ASSERT_EQ(areas.items.Count(), 2);
+    EXPECT_EQ(Ascii(areas.items[0]->name), "Low");
+    EXPECT_EQ(Ascii(areas.items[1]->name), "High");
+    EXPECT_EQ(areas.items[1]->height, 3);
+    EXPECT_EQ(areas.rowHeight, 30);
+    EXPECT_EQ(areas.maximizeRows, 1);
+    EXPECT_EQ(areas.RetiredCount(), 0);
+    EXPECT_GT(changes.Take(), 0);
+    // The window shows the loaded areas, the first on its current row.
+    EXPECT_EQ(Shown(), areas.items[0]);
+    EXPECT_EQ(Ascii(e.GetNameEdit()->GetText()), "Low");
+    Click(Row(1));
+    EXPECT_EQ(Ascii(e.GetNameEdit()->GetText()), "High");
+    EXPECT_EQ(Ascii(e.GetHeightTracker()->GetValue()->GetText()), "3");
+
+    YXMLItem preset("preset");
+    preset.SetAttribute("name", "one");
+    preset.AddSubItem("Item")->SetAttribute("Name", "Only");
+    ASSERT_TRUE(e.GetPresets().LoadPreset(preset, nullptr));
+    Run();
+    EXPECT_EQ(areas.maximizeRows, 0);
+    EXPECT_EQ(areas.rowHeight, YFrequencyAreas::DefaultRowHeight);
+    ASSERT_EQ(areas.items.Count(), 1);
+    EXPECT_EQ(Ascii(e.GetNameEdit()->GetText()), "Only");
+}
+
+// A host's state read on its own thread replaces the areas the window shows: the window
+// rebinds to the new ones before the old ones go, and the controls keep working.
+TEST_F(AreaSettingsTest, AStateReadOnTheHostsThreadWhileAnAreaIsShown)
+{
+    AddArea("Old", 100.0, 1000.0);
+    YFrequencyAreasEditor& e = Open();
+    ASSERT_EQ(Shown(), areas.items[0]);
+    std::thread host(
+        [this]
+        {
+            YXMLItem state("Areas");
+            YXMLItem* item = state.AddSubItem("Item");
+            item->SetAttribute("Name", "New");
+            item->SetAttribute("Height", "2");
+            areas.Store(state, false);
+        });
+    host.join();
+    // Until the window hears of it, its controls work on the retired area.
+    EXPECT_EQ(areas.RetiredCount(), 1);
+    Run();
+    EXPECT_EQ(areas.RetiredCount(), 0);
+    ASSERT_EQ(areas.items.Count(), 1);
+    Item& fresh = *areas.items[0];
+    EXPECT_EQ(Shown(), &fresh);
+    EXPECT_EQ(Ascii(e.GetNameEdit()->GetText()), "New");
+    EXPECT_EQ(e.GetMinTracker()->GetValue(), &fresh.from);
+    const double before = fresh.fromLog;
+    Drag(Track(*e.GetMinTracker(), 0.2), Track(*e.GetMinTracker(), 0.7));
+    EXPECT_GT(fresh.fromLog, before);
+    Drag(Track(*e.GetHeightTracker(), 0.5), Track(*e.GetHeightTracker(), 0.97));
+    EXPECT_EQ(fresh.height, YFrequencyAreas::MaxHeight);
+}
+
+TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)
+{
+    AddArea("Bass", 60.0, 250.0).colour = YColor::FromRGBA(255, 128, 0, 160);
+    AddArea("Mids", 250.0, 4000.0, 1).colour = YColor::FromRGBA(0, 200, 0, 160);
+    AddArea("Air", 6000.0, 20000.0).flags &= ~3;
+    YFrequencyAreasEditor& e = Open();
+    Click(Row(1));
+    YBitmap shown;
+    ShotOfEditor(shown);
+    WriteArtefact(shown, "area settings window.png");
+    // The swatch of the shown area's colour.
+    const YRectangle c = e.GetColorButton()->GetClientRect();
+    const YPoint at = e.GetColorButton()->GetPositionInWindow();
+    const YColor swatch = shown.GetColor(at.x + (c.left + c.right) / 2, at.y + (c.top + c.bottom) / 2);
+    EXPECT_GT(swatch.green, swatch.red + 40);
 }
 
 } // namespace
