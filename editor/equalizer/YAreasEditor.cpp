@@ -86,12 +86,12 @@ YFrequencyAreasEditor::Editor(YControl* owner, const YString& name,
     globals->SetCaption(Tr("Global settings"), YCaptionTypeNormal);
     (new YLayoutTop(this))->AddControl(globals);
     new YLayoutGrid(globals, 2, 0);
-    auto* rowHeight =
-        new YTracker(globals, YString::FromLiteral("RowHeight"),
-                     Stepped(new Number(Number::Reference::Bind(areas.rowHeight),
-                                        YFrequencyAreas::MinRowHeight, YFrequencyAreas::MaxRowHeight),
-                             YFrequencyAreas::DefaultRowHeight, 1, 10),
-                     true);
+    auto* rowHeight = new YTracker(
+        globals, YString::FromLiteral("RowHeight"),
+        Stepped(new Number(Number::Reference::Bind(areas.rowHeight), YFrequencyAreas::MinRowHeight,
+                           YFrequencyAreas::MaxRowHeight),
+                YFrequencyAreas::DefaultRowHeight, 1, 10),
+        true);
     globals->AddLabel(Label("Row height"), rowHeight);
     auto* opacity = new YTracker(
         globals, YString::FromLiteral("Opacity"),
@@ -111,13 +111,14 @@ YFrequencyAreasEditor::Editor(YControl* owner, const YString& name,
          &areas.maximizeRows},
         {"FromTop", "Start on the top",
          "Makes the first row at the top of the editor as opposed to bottom.", &areas.fromTop},
-        {"InvertRows", "Invert rows", "Inverts the row order making the bottom one appear at the top.",
-         &areas.invertRows},
+        {"InvertRows", "Invert rows",
+         "Inverts the row order making the bottom one appear at the top.", &areas.invertRows},
     };
     for (const auto& entry : boxes)
     {
-        auto* box = new YCheckBoxWithInfo(globals, YString::FromLiteral(entry.name), Tr(entry.title),
-                                          Tr(entry.info), YValueHolder<int8_t>::Bound(entry.flag));
+        auto* box =
+            new YCheckBoxWithInfo(globals, YString::FromLiteral(entry.name), Tr(entry.title),
+                                  Tr(entry.info), YValueHolder<int8_t>::Bound(entry.flag));
         (new YLayoutTop(globals))->AddControl(box);
         forwarded.push_back(box);
     }
@@ -135,8 +136,8 @@ YFrequencyAreasEditor::Editor(YControl* owner, const YString& name,
     m_list->OnItemCheck.AddHandler(this, &Editor::OnAreaChecked);
     m_list->OnItemMove.AddHandler(this, &Editor::OnListChanged);
     (new YLayoutLeft(this))->AddControl(m_list);
-    YCaptionButton* add =
-        NewCaptionButton(YStdIconPlus, "Add", "<name><img icon=plus> button</name> adds a new area.");
+    YCaptionButton* add = NewCaptionButton(YStdIconPlus, "Add",
+                                           "<name><img icon=plus> button</name> adds a new area.");
     add->onClick.AddHandler(this, &Editor::OnAdd);
     m_list->AddCaptionButton(add);
     YCaptionButton* remove = NewCaptionButton(
@@ -163,7 +164,8 @@ YFrequencyAreasEditor::Editor(YControl* owner, const YString& name,
     m_properties->AddLabel(Label("Max"), m_max);
     m_row = new YTracker(m_properties, YString::FromLiteral("Row"), m_rowValue.get(), false);
     m_properties->AddLabel(Label("Row"), m_row);
-    m_height = new YTracker(m_properties, YString::FromLiteral("Height"), m_heightValue.get(), false);
+    m_height =
+        new YTracker(m_properties, YString::FromLiteral("Height"), m_heightValue.get(), false);
     m_properties->AddLabel(Label("Height"), m_height);
     forwarded.insert(forwarded.end(), {m_colour, m_min, m_max, m_row, m_height});
     for (YControl* control : forwarded)

@@ -20,7 +20,8 @@ class YPanel;
 class YTracker;
 
 // The areas list shows the model's own records: their flags byte and their name.
-template <> struct YListItemTraits<YFrequencyAreas::Item> : YAreaListItemTraits<YFrequencyAreas::Item>
+template <>
+struct YListItemTraits<YFrequencyAreas::Item> : YAreaListItemTraits<YFrequencyAreas::Item>
 {
 };
 extern template class YListBoxT<YFrequencyAreas::ItemList>;

@@ -207,18 +207,22 @@ protected:
     YPoint Row(int32_t index)
     {
         const YRectangle r = editor->GetList()->GetItemRect(index);
-        return Screen(*editor->GetList(), YPoint{(r.left + r.right) / 2 + 10, (r.top + r.bottom) / 2});
+        return Screen(*editor->GetList(),
+                      YPoint{(r.left + r.right) / 2 + 10, (r.top + r.bottom) / 2});
     }
-    Item* Shown() { return editor->GetList()->IsValidIndex(editor->GetList()->current)
-                                ? editor->GetList()->GetItem(editor->GetList()->current)
-                                : nullptr; }
+    Item* Shown()
+    {
+        return editor->GetList()->IsValidIndex(editor->GetList()->current)
+                   ? editor->GetList()->GetItem(editor->GetList()->current)
+                   : nullptr;
+    }
     void ShotOfEditor(YBitmap& shown)
     {
         editor->RepaintNow();
         Run();
-        ImageToBitmap(backend->Screenshot(
-                          YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(editor)),
-                      shown);
+        ImageToBitmap(
+            backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(editor)),
+            shown);
     }
     // Whether the control's part of the picture differs between the two pictures.
     static bool Differs(const YBitmap& a, const YBitmap& b, YControl& control)
@@ -499,7 +503,8 @@ TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)
     // The swatch of the shown area's colour.
     const YRectangle c = e.GetColorButton()->GetClientRect();
     const YPoint at = e.GetColorButton()->GetPositionInWindow();
-    const YColor swatch = shown.GetColor(at.x + (c.left + c.right) / 2, at.y + (c.top + c.bottom) / 2);
+    const YColor swatch =
+        shown.GetColor(at.x + (c.left + c.right) / 2, at.y + (c.top + c.bottom) / 2);
     EXPECT_GT(swatch.green, swatch.red + 40);
 }
 
