@@ -319,6 +319,9 @@ TEST_F(AreaSettingsTest, AddTypeAndDeleteWorkOnTheModelsAreas)
         areas.items.RemoveAt(1);
     }
     ClickListButton("Delete");
+    // (The window system's loop swallows what a handler throws: called straight, too.)
+    ASSERT_EQ(e.GetList()->current, 1);
+    EXPECT_NO_THROW(e.OnDelete(YCaptionButtonClickParams()));
     ASSERT_EQ(areas.items.Count(), 1);
     EXPECT_EQ(areas.items[0], &first);
 
@@ -374,9 +377,13 @@ TEST_F(AreaSettingsTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
     Click(Row(0));
     ASSERT_EQ(Shown(), &low);
     changes.Take();
-    struct Picker : YEventTarget
+    // The select window runs its own loop inside the click: the steps press its controls
+    // from there, the palette's blue first, then (once the button followed it) "OK".
+    struct Steps : YEventTarget
     {
-        void Clicked(const YOnClickParams&)
+        void Next(const YOnClickParams&) { Take(clicked); }
+        void Changed(const YOnNotifyParams&) { Take(changed); }
+        static void Take(std::function<void()>& step)
         {
             if (!step)
                 return;
@@ -384,24 +391,40 @@ TEST_F(AreaSettingsTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
             step = nullptr;
             now();
         }
-        std::function<void()> step;
-    } picker;
-    e.GetColorButton()->onButtonClick.AddHandler(&picker, &Picker::Clicked);
-    YColor picked;
-    picker.step = [&]
+        std::function<void()> clicked;
+        std::function<void()> changed;
+    } steps;
+    e.GetColorButton()->onButtonClick.AddHandler(&steps, &Steps::Next);
+    e.GetColorButton()->onChange.AddHandler(&steps, &Steps::Changed);
+    const YColor blue = YColor::FromRGBA(0, 0, 255, 255);
+    const auto press = [this](YPoint at)
+    {
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+        backend->Advance(1000);
+    };
+    steps.clicked = [&]
     {
         YWindow* dialog = YWindows::GetGlobal()->GetWindowSystem()->GetForegroundControl();
         ASSERT_NE(dialog, editor);
         auto* colourEditor = dynamic_cast<YColorEditor*>(dialog->GetClientControl());
         ASSERT_NE(colourEditor, nullptr);
-        colourEditor->SetColor(YValueHolder<YColor>(YColor::FromRGBA(0, 0, 255, 200)));
-        colourEditor->PostChange();
-        picked = colourEditor->GetColor();
-        dialog->SetModalResult(1);
+        YControl* swatch = nullptr;
+        for (YControl* child : colourEditor->GetChildren())
+        {
+            auto* button = dynamic_cast<YColorButton*>(child);
+            if (button != nullptr && button->GetColor() == blue && swatch == nullptr)
+                swatch = button;
+        }
+        YControl* ok = Named(*dialog, "buttonok");
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_NE(ok, nullptr);
+        steps.changed = [=] { press(Centre(*ok)); };
+        press(Centre(*swatch));
     };
     Click(Centre(*e.GetColorButton()));
-    EXPECT_EQ(low.colour, picked);
-    EXPECT_EQ(low.colour.blue, 255);
+    EXPECT_EQ(low.colour, blue);
     EXPECT_EQ(high.colour, YColor::FromRGBA(255, 0, 0, 100));
     EXPECT_GT(changes.Take(), 0);
 }
