@@ -333,6 +333,28 @@ YAudioEffectPluginMultiParameter::YAudioEffectPluginMultiParameter()
     targets[0]->Enabled = false;
 }
 
+YAudioEffectPluginMultiParameter::~YAudioEffectPluginMultiParameter()
+{
+    delete m_learnMenu;
+}
+
+void YAudioEffectPluginMultiParameter::SetLearnMenu(YObject* menu)
+{
+    if (menu == m_learnMenu)
+        return;
+    // The old menu may still be shown: its destructor ends that showing first.
+    YObject* previous = m_learnMenu;
+    m_learnMenu = menu;
+    delete previous;
+}
+
+YObject* YAudioEffectPluginMultiParameter::TakeLearnMenu() noexcept
+{
+    YObject* menu = m_learnMenu;
+    m_learnMenu = nullptr;
+    return menu;
+}
+
 double YAudioEffectPluginMultiParameter::CurrentValue() const noexcept
 {
     return YRecordValue(valueRecord);

@@ -156,7 +156,8 @@ public:
     static constexpr int32_t FirstReorderCommand = 20;
 
     YAudioEffectPluginMultiParameter();
-    ~YAudioEffectPluginMultiParameter() override = default;
+    // Deletes a learn menu that the adapter's editor closing did not take.
+    ~YAudioEffectPluginMultiParameter() override;
     YAudioEffectPluginMultiParameter(const YAudioEffectPluginMultiParameter&) = delete;
     YAudioEffectPluginMultiParameter& operator=(const YAudioEffectPluginMultiParameter&) = delete;
 
@@ -200,6 +201,14 @@ public:
     void CloseEditor();
     // The context menu's commands: attach a MIDI controller, reorder.
     void OnCommand(int32_t command);
+
+    // The learn menu last shown for this multiparameter, owned: a GUI object, replaced (the
+    // previous one deleted) on the GUI thread. The adapter's editor closing takes it and
+    // deletes it there.
+    YObject* GetLearnMenu() const noexcept { return m_learnMenu; }
+    void SetLearnMenu(YObject* menu);
+    // Hands the learn menu over to the caller (null for none).
+    YObject* TakeLearnMenu() noexcept;
 
     YString GetValueText();
     YString GetValueTextAt(double x);
@@ -250,6 +259,7 @@ private:
 
     bool m_applyPending = false;
     std::atomic<bool> m_deferredApply{false};
+    YObject* m_learnMenu = nullptr;
     bool m_pendingNotify = false;
     YParameterTextOwner m_textOwner;
 };

@@ -308,6 +308,9 @@ void YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows()
         if (multiParameterEditors[i].window != nullptr && multiParameterEditors[i].owned)
             owned.Add(multiParameterEditors[i].window);
         multiParameterEditors[i] = EditorWindow();
+        // The learn menus go with the editor, on the GUI thread like the windows.
+        if (YObject* menu = multiParameters[i].TakeLearnMenu())
+            owned.Add(menu);
     }
     controllerEditorReference = nullptr;
     if (controllerEditor.window != nullptr && controllerEditor.owned)

@@ -6,7 +6,11 @@
 #include "foundation/YEventProcessor.h"
 #include "gui/images/YBitmap.h"
 #include "gui/menus/YMenu.h"
+#include "gui/stml/YSTML.h"
+#include "gui/stml/YSTMLParagraph.h"
+#include "gui/stml/YSTMLTable.h"
 #include "gui/windowsystem/YWindowSystem.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/gui/lists/ListTestSupport.h"
 
 // The list style with a sub-menu arrow: icon 1 ("right") is an 8 x 8 square of its own
@@ -48,6 +52,42 @@ public:
 
     YBitmap arrow;
 };
+
+// The texts of a document's runs in order, and "[item]" for every item that is neither a
+// container, a table row nor a paragraph (a drawn line).
+inline void CollectRuns(const YSTMLItem& item, std::string& out)
+{
+    if (const auto* paragraph = dynamic_cast<const YSTMLParagraph*>(&item))
+    {
+        for (const YSTMLRun* run : paragraph->runs)
+            out += run->object != nullptr ? "[img]" : Ascii(run->text);
+    }
+    else if (const auto* row = dynamic_cast<const YSTMLTableRow*>(&item))
+    {
+        for (const YSTMLTableCell* cell : row->cells)
+            CollectRuns(*cell, out);
+    }
+    else if (const auto* container = dynamic_cast<const YSTMLContainer*>(&item))
+    {
+        for (const YSTMLItem* child : container->items)
+            CollectRuns(*child, out);
+    }
+    else
+    {
+        out += "[item]";
+    }
+}
+
+// What an item shows, as CollectRuns gives it ("no document" for another content).
+inline std::string ShownText(const YMenuItem& item)
+{
+    const auto* document = dynamic_cast<const YSTML*>(item.GetContent()->document);
+    if (document == nullptr)
+        return "no document";
+    std::string out;
+    CollectRuns(*document, out);
+    return out;
+}
 
 // A menu that counts its deletion.
 class CountedMenu : public YMenu

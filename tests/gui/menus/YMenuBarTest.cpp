@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -167,6 +168,75 @@ TEST_F(MenuBars, PressingOpensMovingSwitchesAndChoosingReportsOnce)
     EXPECT_FALSE(bar->IsOpen());
     Release(EntryCentre(2));
     EXPECT_EQ(events.Take(), "entry action");
+}
+
+// With the keyboard: the focus highlights the first entry, Enter opens its menu below it,
+// where Down and Enter choose; Right moves along the closed bar, Enter opens there and
+// Escape leaves the entry highlighted; Enter on an action entry opens and posts nothing.
+TEST_F(MenuBars, EnterOpensTheCurrentEntrysMenuWhereTheKeysChoose)
+{
+    bar->SetFocus();
+    Run();
+    ASSERT_EQ(owner.GetFocusedControl(), bar);
+    EXPECT_EQ(bar->GetCurrentEntry(), 0);
+    EXPECT_FALSE(Shown(first));
+    Key(ywin::VK_RETURN);
+    ASSERT_TRUE(Shown(first));
+    EXPECT_TRUE(bar->IsOpen());
+    const YPoint barAt = bar->GetPositionInWindow();
+    const YPoint menuAt = first->GetMenuWindow()->GetPosition();
+    EXPECT_EQ(menuAt.x, owner.GetPosition().x + barAt.x + bar->GetEntryRect(0).left);
+    EXPECT_EQ(menuAt.y, owner.GetPosition().y + barAt.y + bar->GetCurrentSize().height);
+    EXPECT_TRUE(first->GetMenuWindow()->IsWindowActive());
+
+    // The bar with its open menu below the entry, as the screen shows them.
+    YBitmap window;
+    YBitmap menu;
+    Shot(owner, window);
+    ShotOf(*first, menu);
+    const YPoint offset{menuAt.x - owner.GetPosition().x, menuAt.y - owner.GetPosition().y};
+    const YRectangle entry = bar->GetEntryRect(0);
+    EXPECT_TRUE(SameColor(window.GetPixels()[(barAt.y + entry.top + 5) * window.GetWidth() +
+                                             barAt.x + entry.left + 5],
+                          MenuStyle::CurrentEntry()));
+    YBitmap both;
+    Paint(both, std::max(window.GetWidth(), offset.x + menu.GetWidth()),
+          std::max(window.GetHeight(), offset.y + menu.GetHeight()),
+          [&](int32_t x, int32_t y)
+          {
+              const int32_t mx = x - offset.x;
+              const int32_t my = y - offset.y;
+              if (mx >= 0 && my >= 0 && mx < menu.GetWidth() && my < menu.GetHeight())
+                  return menu.GetPixels()[my * menu.GetWidth() + mx];
+              if (x < window.GetWidth() && y < window.GetHeight())
+                  return window.GetPixels()[y * window.GetWidth() + x];
+              return YColor::FromRGBA(255, 255, 255, 255);
+          });
+    WriteArtefact(both, "menu_bar_with_open_menu.png");
+
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(Shown(first));
+    EXPECT_EQ(events.Take(), "menu:11");
+    EXPECT_FALSE(bar->IsOpen());
+    EXPECT_EQ(bar->GetCurrentEntry(), -1);
+    // The bar's window has the keyboard again.
+    Key(ywin::VK_RIGHT);
+    Key(ywin::VK_RIGHT);
+    EXPECT_EQ(bar->GetCurrentEntry(), 1);
+    EXPECT_FALSE(Shown(second));
+    Key(ywin::VK_RETURN);
+    ASSERT_TRUE(Shown(second));
+    Key(ywin::VK_ESCAPE);
+    EXPECT_FALSE(Shown(second));
+    EXPECT_EQ(bar->GetCurrentEntry(), 1);
+    Key(ywin::VK_RIGHT);
+    EXPECT_EQ(bar->GetCurrentEntry(), 2);
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(Shown(first));
+    EXPECT_FALSE(Shown(second));
+    EXPECT_EQ(events.Take(), "");
 }
 
 // A menu deleted before the bar leaves its entry as an action entry; an empty bar keeps no

@@ -3,9 +3,6 @@
 #include <string>
 
 #include "gui/menus/YMenu.h"
-#include "gui/stml/YSTML.h"
-#include "gui/stml/YSTMLParagraph.h"
-#include "gui/stml/YSTMLTable.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
@@ -77,41 +74,6 @@ TEST(YMenuItemText, XmlTagsAreHeldToThe32BitRange)
     };
     for (const auto& c : cases)
         EXPECT_EQ(YMenu::ParseTag(YString::FromAnsi(c.text)), c.tag) << c.text;
-}
-
-// The texts of a document's runs in order, and "[item]" for every item that is neither a
-// container, a table row nor a paragraph (a drawn line).
-void CollectRuns(const YSTMLItem& item, std::string& out)
-{
-    if (const auto* paragraph = dynamic_cast<const YSTMLParagraph*>(&item))
-    {
-        for (const YSTMLRun* run : paragraph->runs)
-            out += run->object != nullptr ? "[img]" : Ascii(run->text);
-    }
-    else if (const auto* row = dynamic_cast<const YSTMLTableRow*>(&item))
-    {
-        for (const YSTMLTableCell* cell : row->cells)
-            CollectRuns(*cell, out);
-    }
-    else if (const auto* container = dynamic_cast<const YSTMLContainer*>(&item))
-    {
-        for (const YSTMLItem* child : container->items)
-            CollectRuns(*child, out);
-    }
-    else
-    {
-        out += "[item]";
-    }
-}
-
-std::string ShownText(const YMenuItem& item)
-{
-    const auto* document = dynamic_cast<const YSTML*>(item.GetContent()->document);
-    if (document == nullptr)
-        return "no document";
-    std::string out;
-    CollectRuns(*document, out);
-    return out;
 }
 
 // A name through PlainText shows exactly its characters; the same text as mark-up does not
