@@ -60,6 +60,23 @@ bool YSpectralAnalyzerGraphsT<T, P>::GraphBaseWithRelease::PrepareLevels(const Y
 }
 
 template <typename T, int32_t P>
+YColor YSpectralAnalyzerGraphsT<T, P>::GraphBaseWithRelease::MapColor(const YColor* map,
+                                                                      double level) noexcept
+{
+    float v = static_cast<float>(ColorBarSteps * level);
+    v = v >= 0.0f ? std::min(v, float(ColorBarSteps - 1)) : 0.0f;
+    const int32_t j = std::min(static_cast<int32_t>(v), ColorBarSteps - 2);
+    // Weights of 256 in all, so that the map's colours show exactly at their levels.
+    const auto t = static_cast<int32_t>(std::lround((v - float(j)) * 256.0f));
+    const YColor& a = map[j];
+    const YColor& b = map[j + 1];
+    const auto mix = [t](uint8_t from, uint8_t to)
+    { return static_cast<uint8_t>((from * (256 - t) + to * t) >> 8); };
+    return YColor{mix(a.blue, b.blue), mix(a.green, b.green), mix(a.red, b.red),
+                  mix(a.alpha, b.alpha)};
+}
+
+template <typename T, int32_t P>
 void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintSpectrum(YGraphEditor& editor,
                                                                       YDrawer& drawer)
 {
@@ -147,17 +164,7 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintColorBar(const YGra
         const double xf = plot.right == plot.left
                               ? w[0]
                               : (w[1] - w[0]) * (x - plot.left) / (plot.right - plot.left) + w[0];
-        float v = static_cast<float>(ColorBarSteps * this->Value(this->levels, xf));
-        v = v >= 0.0f ? std::min(v, float(ColorBarSteps - 1)) : 0.0f;
-        const int32_t j = std::min(static_cast<int32_t>(v), ColorBarSteps - 2);
-        // Weights of 256 in all, so that the map's colours show exactly at their levels.
-        const auto t = static_cast<int32_t>(std::lround((v - float(j)) * 256.0f));
-        const YColor& a = map[j];
-        const YColor& b = map[j + 1];
-        const auto mix = [t](uint8_t from, uint8_t to)
-        { return static_cast<uint8_t>((from * (256 - t) + to * t) >> 8); };
-        YColor c{mix(a.blue, b.blue), mix(a.green, b.green), mix(a.red, b.red),
-                 mix(a.alpha, b.alpha)};
+        YColor c = GraphBaseWithRelease::MapColor(map, this->Value(this->levels, xf));
         c.alpha = static_cast<uint8_t>(((c.alpha + 1) * graphAlpha) >> 8);
         drawer.FillRectangle(YRectangle{x, top, x, low}, c, YColorOp::Alphablend);
     }

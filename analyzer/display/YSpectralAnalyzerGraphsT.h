@@ -33,6 +33,12 @@ public:
     public:
         // Fills Points values with the graph's current spectrum.
         virtual void GetValues(float* out) = 0;
+        // The same for the block the analysis just finished, from inside a listener's
+        // OnBlock on the audio thread: allocates nothing and takes no lock. Zeros here.
+        virtual void GetBlockValues(ChannelAnalysis& /*analysis*/, float* out) noexcept
+        {
+            std::fill(out, out + Points, 0.0f);
+        }
         // Takes the current spectrum through the source's prefilter into the values (with
         // the release and the settings) and copies the display-point frequencies that go
         // with it. Returns the largest value.
@@ -42,6 +48,8 @@ public:
         // The levels over the source's display floor and the value function for the
         // editor's zoom; false, with nothing chosen, for an empty plot area.
         bool PrepareLevels(const YGraphEditor& editor);
+        // The colour of a level (0 .. 1) on the five-colour map, mixed between neighbours.
+        static YColor MapColor(const YColor* map, double level) noexcept;
 
         // Not owned; delivers the spectra, the prefilter, the floor and the colour map.
         Analyzer* source = nullptr;
@@ -75,6 +83,9 @@ public:
         void PaintColorBar(const YGraphEditor& editor, YDrawer& drawer, const YColor& colour);
     };
 
+    // The scrolling history of one channel analysis (YSpectralAnalyzerSonogram.h).
+    class GraphSonogramBase;
+
     // The live graph: the spectrum of one processor kind of a channel analysis.
     template <class Base> class GraphStateT : public Base
     {
@@ -83,6 +94,13 @@ public:
         {
             if (this->source != nullptr && analysis != nullptr)
                 this->source->GetSpectrum(*analysis, out, kind, this->GetDeharmonize());
+            else
+                std::fill(out, out + Points, 0.0f);
+        }
+        void GetBlockValues(ChannelAnalysis& block, float* out) noexcept override
+        {
+            if (this->source != nullptr && &block == analysis)
+                this->source->GetBlockSpectrum(block, out, kind, this->GetDeharmonize());
             else
                 std::fill(out, out + Points, 0.0f);
         }

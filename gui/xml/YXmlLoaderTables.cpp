@@ -23,6 +23,7 @@
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
 #include "gui/menus/YMenuBar.h"
+#include "gui/menus/YTabSet.h"
 #include "gui/xml/YXmlLoader.h"
 
 namespace
@@ -114,6 +115,7 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
     RegisterControl<YMenuBar>("menubar", [](YControl* p) { return new YMenuBar(p, {}); });
     RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
+    RegisterControl<YTabSet>("tabset", [](YControl* p) { return new YTabSet(p, {}, false); });
     RegisterControl<YListBox>("listbox", [](YControl* p) { return new YListBox(p, {}); });
     // Lists of a description show no folders, with the rows of system icons.
     RegisterControl<YFileListBox>("filelistbox",
