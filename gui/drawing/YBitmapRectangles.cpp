@@ -52,7 +52,7 @@ namespace
 {
 // The colour of a gradient's strip at t (0 to 255): each byte the mix of the
 // two colours' bytes, shifted right by 8.
-YColor GradientColour(const YColor& a, const YColor& b, int64_t t) noexcept
+inline YColor GradientColour(const YColor& a, const YColor& b, int64_t t) noexcept
 {
     auto mix = [t](uint8_t x, uint8_t y) { return uint8_t((y * t + x * (255 - t)) >> 8); };
     return YColor{mix(a.blue, b.blue), mix(a.green, b.green), mix(a.red, b.red),
@@ -64,6 +64,28 @@ template <YColorOp Mode> bool FillStores(const YColor& colour) noexcept
 {
     return Mode == YColorOp::Copy || (Mode == YColorOp::Alphablend && colour.alpha == 255);
 }
+
+// The steps t = offset * 255 / span of a gradient's strips, from a first
+// offset on, one strip after the other without a division each.
+class GradientSteps
+{
+public:
+    GradientSteps(int64_t offset, int64_t span) noexcept
+        : m_t(offset * 255 / span), m_rest(offset * 255 % span), m_span(span)
+    {
+    }
+    int64_t T() const noexcept { return m_t; }
+    void Next() noexcept
+    {
+        for (m_rest += 255; m_rest >= m_span; m_rest -= m_span)
+            ++m_t;
+    }
+
+private:
+    int64_t m_t;
+    int64_t m_rest;
+    int64_t m_span;
+};
 
 // The strips of a gradient drawn straight into the target, each strip's
 // colour worked out once: the same bytes as one FillRectangle per strip
@@ -88,9 +110,10 @@ void FillGradientStrips(YBitmap& target, const YRectangle& r, const YColor& a, c
     if (!alongX)
     {
         YColor* row = corner;
-        for (int64_t y = top; y <= bottom; ++y, row += width)
+        GradientSteps steps(top - from, span);
+        for (int64_t y = top; y <= bottom; ++y, row += width, steps.Next())
         {
-            const YColor colour = GradientColour(a, b, (y - from) * 255 / span);
+            const YColor colour = GradientColour(a, b, steps.T());
             if (FillStores<Mode>(colour))
                 std::fill_n(row, count, colour);
             else
@@ -98,9 +121,10 @@ void FillGradientStrips(YBitmap& target, const YRectangle& r, const YColor& a, c
         }
         return;
     }
-    for (int64_t x = left; x <= right; ++x)
+    GradientSteps steps(left - from, span);
+    for (int64_t x = left; x <= right; ++x, steps.Next())
     {
-        const YColor colour = GradientColour(a, b, (x - from) * 255 / span);
+        const YColor colour = GradientColour(a, b, steps.T());
         const bool stores = FillStores<Mode>(colour);
         const uint32_t weight = YColorWeight(colour.alpha, 255);
         YColor* pixel = corner + (x - left);

@@ -593,6 +593,7 @@ TEST(YBitmapDrawerRectangles, GradientsFillTheSameBytesAsOneFillPerStrip)
         {"outside", {35, 0, 39, 29}},
         {"column clipped away", {2, 5, 2, 20}},
         {"inverted", {20, 10, 19, 12}},
+        {"more steps than levels, clipped", {-300, -400, 36, 28}},
     };
     const struct
     {
