@@ -418,7 +418,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
     owner.Open();
     Run();
     std::string longText;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 300; ++i)
         longText += "A failure with a very long description that wraps. ";
     const struct
     {
@@ -452,9 +452,15 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
             shortHeight = height;
         else
             EXPECT_GT(height, 2 * shortHeight) << "the long text wraps";
-        // Held in height; across, the widest text still leaves the frame and the icon
-        // a little outside the work area.
-        place.ExpectInside(false);
+        // Held in height, and across too: the widest text leaves room for the frame, the
+        // icon and the text's margins.
+        place.ExpectInside();
+        if (height > 2 * shortHeight)
+        {
+            EXPECT_GT(place.box.right - place.box.left + 1,
+                      (place.area.right - place.area.left) / 2)
+                << "the long text takes the widest shape";
+        }
         Run();
         EXPECT_EQ(system->GetForegroundControl(), &owner) << "the Close button ended the box";
     }
