@@ -401,8 +401,8 @@ TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
 } // namespace
 
 // In the installed style a text wraps to the box's width: a failure described at great
-// length would make a box taller than the screen. The box is held to the work area with
-// its Close button at the bottom, inside.
+// length takes the widest shape, and the box, frame, icon and margins included, still
+// stands inside the work area with its Close button at the bottom, inside.
 TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
 {
     YTexturedStyle textured;
@@ -427,7 +427,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
         const char* picture;
     } cases[] = {
         {"a short error", "The preset file could not be read.", "error-box-textured.png"},
-        {"an error longer than the screen", longText, "long-error-box-textured.png"},
+        {"an error that takes the widest shape", longText, "long-error-box-textured.png"},
     };
     int32_t shortHeight = 0;
     for (const auto& c : cases)
