@@ -441,6 +441,14 @@ bool YPluginParameters::Clear()
     m_rightContainer = nullptr;
     if (m_host == nullptr)
         return false;
+    // The records name this view's controls until they are deleted below.
+    for (int32_t i = 0;; ++i)
+    {
+        YPluginParameterRecord* record = GetRecord(i);
+        if (record == nullptr)
+            break;
+        record->SetViewControl(m_nested, nullptr);
+    }
     bool focus = false;
     if (!m_nested)
     {

@@ -429,8 +429,11 @@ TEST_F(ParameterBuilderTest, ClearingForgetsTheGroupsBeforeTheNextLayoutPass)
     host.Add(1, YPluginParameterType::Float, "a").flags |= YPluginParameterRecord::AdvancedView;
     Build();
     ASSERT_NE(panel->GetAdvancedPanel(), nullptr);
+    EXPECT_NE(host.records[1].GetViewControl(true), nullptr);
     panel->Clear();
     EXPECT_EQ(panel->GetAdvancedPanel(), nullptr);
+    EXPECT_EQ(host.records[0].GetViewControl(false), nullptr) << "no pointer to a deleted group";
+    EXPECT_EQ(host.records[1].GetViewControl(true), nullptr);
     // A pass over the enable list now must not reach the deleted group (ASan).
     on = 0;
     panel->UpdateEnabledStates();
@@ -438,6 +441,19 @@ TEST_F(ParameterBuilderTest, ClearingForgetsTheGroupsBeforeTheNextLayoutPass)
     Build();
     EXPECT_NE(panel->FindControl(0), nullptr);
     // Deleting the panel with its owned advanced panel deletes that once.
+}
+
+TEST_F(ParameterBuilderTest, AChangeReachesEveryPanelOfTheChainAndAllOfThemWithoutTheHook)
+{
+    host.Add(0, YPluginParameterType::Float, "a");
+    Build();
+    panel->SetAdvancedPanel(new LoggingPanel(nullptr, &host.log));
+    panel->OnParameterChangedEvent(0);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"hook:0", "hook:0"}));
+    host.log.clear();
+    panel->OnParameterChangedEvent(-1);
+    EXPECT_TRUE(host.log.empty());
+    // The owned chain goes with the panel, once (the sanitizers watch).
 }
 
 TEST_F(ParameterBuilderTest, TheEffectsReportsFindThePanelPastFreeEntriesAndRefreshOnce)
