@@ -12,6 +12,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
+#include "gui/files/YDirectoryTreeControl.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
@@ -122,6 +123,10 @@ void YControl::YXmlLoader::RegisterAll()
                                   [](YControl* p) { return new YFileListBox(p, {}, false, true); });
     RegisterControl<YTreeControl>("treecontrol",
                                   [](YControl* p) { return new YTreeControl(p, {}); });
+    // The computer as the root, folders only, with their icons and settings.
+    RegisterControl<YDirectoryTreeControl>(
+        "directorytree",
+        [](YControl* p) { return new YDirectoryTreeControl(p, {}, {}, false, true); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)
