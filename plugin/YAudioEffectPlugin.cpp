@@ -13,6 +13,7 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block
         int32_t answer = SetProcessingFormat(block->GetInteger(0), *rate);
         UpdateProcessing();
         CommitParameterValues();
+        CompleteProcessingSetUp();
         return answer;
     }
     case 101:

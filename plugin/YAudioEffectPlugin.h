@@ -16,6 +16,9 @@ public:
 
     // Stores the format; answers 0.
     virtual int32_t SetProcessingFormat(int32_t channels, double sampleRate);
+    // The rest of a processing set-up, called after SetProcessingFormat on the same thread
+    // once the caller has released the effect's lock: work whose locks come before it.
+    virtual void CompleteProcessingSetUp() {}
     // A notice from the GUI part of the effect adapter's processing set-up.
     virtual void HandleRequest107();
     // Inputs and outputs are arrays of channel buffers.
