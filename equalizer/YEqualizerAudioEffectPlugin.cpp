@@ -378,7 +378,7 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
         YAudioEffectPlugin::LoadSettings(node);
     }
     // The loaded analyzer settings take effect now, not only at the next set-up.
-    CompleteProcessingSetUp();
+    CompleteProcessingSetUpUnlocked();
     // The band type buttons follow the loaded bands.
     YSynchronizerLocker locked(lock);
     YUpdateModelControls(equalizer.curveControl);

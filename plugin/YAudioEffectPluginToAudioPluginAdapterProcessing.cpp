@@ -38,7 +38,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
                     }
                     InitProcessing_UnLockedPart();
                     if (effect != nullptr)
-                        effect->CompleteProcessingSetUp();
+                        effect->CompleteProcessingSetUpUnlocked();
                     UpdateLatency();
                     if (editorShown && setUpEvent.GetHandlerCount() > 0)
                     {
