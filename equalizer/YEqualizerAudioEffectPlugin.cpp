@@ -304,7 +304,8 @@ bool YEqualizerAudioEffectPlugin::SaveSettings(YXMLItem* node)
     YPluginStoreContext context{1, node};
     equalizer.Store(context);
     {
-        YSynchronizerLocker locked(lock);
+        // Not the effect's lock, which would silence the blocks a save runs beside.
+        YSynchronizerLocker state(stateLock);
         analyzer.Store(true, *node->GetOrAddSubItem("Analyzer"));
     }
     node->SetAttribute("halfgain", "0");
@@ -359,7 +360,10 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
             YPluginStoreContext context{0, node};
             equalizer.Store(context);
         }
-        analyzer.Store(false, *node->GetOrAddSubItem("Analyzer"));
+        {
+            YSynchronizerLocker state(stateLock);
+            analyzer.Store(false, *node->GetOrAddSubItem("Analyzer"));
+        }
         {
             YSynchronizerLocker model(equalizer.modelLock);
             LoadLegacyBands(*node);

@@ -59,6 +59,9 @@ public:
     // The analyzer's graph editor while the editor shows it, repainted by ProcessUpdate while
     // the analyzer runs.
     YObject* analyzerEditor = nullptr;
+    // Taken around the analyzer's element by saves, which read it, and by loads, which
+    // replace the record under the effect's lock first; nothing else is locked inside it.
+    YLock stateLock;
 
 private:
     void SetUpRecords();
