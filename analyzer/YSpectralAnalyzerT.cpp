@@ -61,6 +61,11 @@ void CopyReadingNonFiniteAsZero(const float* src, float* dst, int32_t count) noe
 
 template <typename T, int32_t P> YSpectralAnalyzerT<T, P>::Listener::~Listener()
 {
+    LeaveAnalyses();
+}
+
+template <typename T, int32_t P> void YSpectralAnalyzerT<T, P>::Listener::LeaveAnalyses()
+{
     while (m_analyses.Count() > 0)
     {
         m_analyses[m_analyses.Count() - 1]->RemoveListener(this);

@@ -195,6 +195,9 @@ public:
         Listener& operator=(const Listener&) = delete;
 
         virtual void OnBlock(ChannelAnalysis& analysis);
+        // Leaves every channel analysis it was added to. A listener whose OnBlock reads its
+        // own members calls it first in its destructor, before they go.
+        void LeaveAnalyses();
 
     private:
         friend class ChannelAnalysis;
@@ -253,6 +256,11 @@ public:
         // The processor of a kind on a level; null when there is none.
         BlockProcessor* GetProcessor(int32_t level, int32_t kind) const noexcept;
         const AnalysisLevel& GetLevel(int32_t level) const noexcept { return m_levels[level]; }
+        // The states of the input decimation's low-pass sections.
+        const YFilterSectionState& GetInputState(int32_t section) const noexcept
+        {
+            return m_inputStates[section];
+        }
         // Counts since the last set-up of the level.
         int64_t GetAnalysedBlocks(int32_t level) const noexcept;
         int64_t GetLostBlocks(int32_t level) const noexcept;

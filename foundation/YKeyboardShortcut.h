@@ -68,6 +68,21 @@ public:
         YOnKeyboardShortcutParams copy = record;
         return AnyAccepts(copy);
     }
+    // Whether a shortcut of either phase matches the key and the modifiers (button bits
+    // left out): a key's release then belongs to that shortcut, whichever phase it fires in.
+    bool HasShortcut(uint32_t keyCode, uint32_t modifiers) const
+    {
+        YOnKeyboardShortcutParams record;
+        record.keyCode = keyCode;
+        record.modifiers = modifiers;
+        for (const uint8_t phase : {uint8_t{0}, uint8_t{1}})
+        {
+            record.keyDown = phase;
+            if (HasShortcut(record))
+                return true;
+        }
+        return false;
+    }
     // Posts the record for the matching shortcuts' handlers when one matches; false, with
     // nothing posted, otherwise.
     bool PostShortcut(YEventProcessor* processor, const YOnKeyboardShortcutParams& record)

@@ -1,6 +1,8 @@
 #include "services/YDirectoryTreeDynamic.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YIdentifiers.h"
+#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
 #include "foundation/YStringList.h"
 #include "services/YFile.h"
 #include "services/YFileFinder.h"
@@ -45,15 +49,31 @@ YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& rootPath, bool icons
 {
 }
 
+YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& rootPath, bool files, bool icons)
+    : name(rootPath), fullPath(rootPath),
+      options(static_cast<uint8_t>((icons ? IconsOption : 0) | (files ? FilesOption : 0)))
+{
+}
+
 YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& parentPath, bool icons,
-                                             const YString& name, uint8_t kind, bool files)
+                                             const YString& name, uint8_t kind, bool files,
+                                             const YString* parentIcon)
     : name(name), kind(kind),
       options(static_cast<uint8_t>((icons ? IconsOption : 0) | (files ? FilesOption : 0)))
 {
-    if (!icons)
+    if (!icons || kind != 0)
         return;
     YString folder = YFile::CombinePath(parentPath, name);
-    iconPath = FindIconFile(folder);
+    if (parentIcon == nullptr)
+    {
+        iconPath = FindIconFile(folder);
+    }
+    else if (YFile::IsAccessibleDirectory(folder))
+    {
+        // The parent's answer stands for the walk above the folder.
+        YString own = YFile::CombinePath(folder, IconFileName);
+        iconPath = IsPNGFile(own) ? own : *parentIcon;
+    }
     LoadFolderSettings(folder);
 }
 
@@ -93,10 +113,13 @@ bool YDirectoryTreeDynamic::IsEmpty()
         return children.IsEmpty();
     if (state & EmptinessKnown)
         return (state & Empty) != 0;
+    if (kind != 0)
+        return true;
     YFileFinder finder;
     try
     {
-        finder.Begin(YDirectoryTreeItem::GetPath(*this), true, false, nullptr);
+        finder.Begin(YDirectoryTreeItem::GetPath(*this), true, (options & FilesOption) != 0,
+                     nullptr);
     }
     catch (const YException&)
     {
@@ -114,20 +137,44 @@ bool YDirectoryTreeDynamic::IsEmpty()
 
 void YDirectoryTreeDynamic::LoadChildren()
 {
+    ++listings;
+    if (kind != 0)
+        return;
+    const bool files = (options & FilesOption) != 0;
+    const bool icons = (options & IconsOption) != 0;
     YString folder = YDirectoryTreeItem::GetPath(*this);
-    YStringList names;
+    std::vector<YString> folders;
+    std::vector<YString> others;
     try
     {
-        YFile::GetFileList(true, false, folder, folder, false, names, nullptr);
+        YFileFinder finder;
+        finder.Begin(folder, true, files, nullptr);
+        YFileFinder::Entry entry;
+        while (finder.Next(entry))
+        {
+            if (entry.exactName)
+                (entry.folder ? folders : others).push_back(entry.name);
+        }
     }
     catch (const YException&)
     {
         return;
     }
-    for (const YString& childName : names)
+    const auto order = [](const YString& a, const YString& b)
     {
-        auto* child = new YDirectoryTreeDynamic(folder, (options & IconsOption) != 0, childName, 0,
-                                                (options & FilesOption) != 0);
+        const int byName = YStringConversion::CompareNoCase(a, 0, b, 0, YCompareWhole);
+        return byName != 0 ? byName < 0
+                           : std::u16string_view(a.GetWide(), a.Length()) <
+                                 std::u16string_view(b.GetWide(), b.Length());
+    };
+    std::sort(folders.begin(), folders.end(), order);
+    std::sort(others.begin(), others.end(), order);
+    // A root made from a path alone has not looked for its icon yet.
+    const YString inherited = icons && parent == nullptr ? FindIconFile(folder) : iconPath;
+    const auto add = [&](const YString& childName, uint8_t childKind)
+    {
+        auto* child =
+            new YDirectoryTreeDynamic(folder, icons, childName, childKind, files, &inherited);
         child->parent = this;
         child->depth = depth + 1;
         if (!children.IsEmpty())
@@ -136,7 +183,23 @@ void YDirectoryTreeDynamic::LoadChildren()
             child->previous->next = child;
         }
         children.Add(child);
+    };
+    for (const YString& childName : folders)
+        add(childName, 0);
+    for (const YString& childName : others)
+        add(childName, 1);
+}
+
+void YDirectoryTreeDynamic::SetExpanded(bool open)
+{
+    if (open)
+    {
+        itemFlags |= OpenFlag;
+        return;
     }
+    itemFlags &= ~OpenFlag;
+    DeleteChildren();
+    state = static_cast<uint8_t>(state & ~ChildrenLoaded);
 }
 
 YString YDirectoryTreeDynamic::FindIconFile(const YString& folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/YList.h"
@@ -21,7 +22,7 @@ public:
     static constexpr uint8_t EmptinessKnown = 2;
     static constexpr uint8_t Empty = 4;
     // Bits of options.
-    static constexpr uint8_t FilesOption = 1; // never set by this model
+    static constexpr uint8_t FilesOption = 1; // files are listed after the sub-folders
     static constexpr uint8_t IconsOption = 2; // icons and folder settings are read
     // Item flags of a new node; the control owns their meaning.
     static constexpr int32_t InitialItemFlags = 36;
@@ -38,20 +39,35 @@ public:
     // The root node: its name and full path are the root path; the empty path
     // makes the computer the root, whose children are the roots of the system.
     YDirectoryTreeDynamic(const YString& rootPath, bool icons);
-    // A child node of the folder at parentPath; LoadChildren links it.
+    // The same root with the files option: its nodes list files (kind 1) too.
+    // Reads nothing from the disk.
+    YDirectoryTreeDynamic(const YString& rootPath, bool files, bool icons);
+    // A child node of the folder at parentPath; LoadChildren links it. With the
+    // parent's icon file given, the folder's own icon or else that one is taken
+    // (one probe instead of a walk up the ancestors).
     YDirectoryTreeDynamic(const YString& parentPath, bool icons, const YString& name, uint8_t kind,
-                          bool files);
+                          bool files, const YString* parentIcon = nullptr);
     ~YDirectoryTreeDynamic();
     YDirectoryTreeDynamic(const YDirectoryTreeDynamic&) = delete;
     YDirectoryTreeDynamic& operator=(const YDirectoryTreeDynamic&) = delete;
 
-    // Whether the folder has no sub-folders. A folder that cannot be listed is
-    // taken as not empty, so that the user can try to open it.
+    // Whether the folder has no sub-folders (with the files option, no entries);
+    // a file node has none. A folder that cannot be listed is taken as not
+    // empty, so that the user can try to open it.
     bool IsEmpty();
-    // Creates the child nodes, one per sub-folder, sorted by name ignoring case
-    // and accents; a folder that cannot be listed gets none. The control sets
-    // ChildrenLoaded afterwards.
+    // Creates the child nodes, one per sub-folder, then with the files option
+    // one per file (kind 1), each group sorted by name ignoring case and
+    // accents (names equal that way in their exact order). A folder that cannot
+    // be listed gets none; names that are not UTF-8 are left out, as their text
+    // would name another path. Never throws the framework's exceptions. The
+    // control sets ChildrenLoaded afterwards.
     void LoadChildren();
+    // Opening sets the open flag; closing clears it and deletes the children,
+    // which the next listing reads from the disk again. The owner moves what
+    // points into the subtree first.
+    void SetExpanded(bool open);
+    // LoadChildren calls so far: the tests' view of the disk traffic.
+    static inline std::atomic<int64_t> listings{0};
 
     // The icon image of a folder: the folder's own IconFileName, else the
     // nearest ancestor's; empty when none is found or the path is no folder

@@ -23,29 +23,7 @@ namespace
 
 using ListBench::BarWidth;
 
-// The list benchmarks' style with tree rows of 20 pixels, lines and expander boxes as
-// fills.
-class TreeBenchStyle : public ListBench::BenchStyle
-{
-public:
-    using YStyle::GetSize;
-    int32_t GetSize(int32_t id) override
-    {
-        return id == YStyleSizeDefaultTreeItemHeight  ? 20
-               : id == YStyleSizeTreeItemCheckBoxSize ? 12
-                                                      : BenchStyle::GetSize(id);
-    }
-    void DrawTreeExpander(YControl*, YDrawer& drawer, const YRectangle& rectangle, int32_t, int32_t,
-                          bool) override
-    {
-        drawer.FillRectangle(rectangle, Frame, YColorOp::Copy);
-    }
-    void DrawTreeLine(YControl*, YDrawer& drawer, int32_t x1, int32_t y1, int32_t x2,
-                      int32_t y2) override
-    {
-        drawer.FillRectangle(YRectangle{x1, y1, x2, y2}, Frame, YColorOp::Copy);
-    }
-};
+using ListBench::TreeBenchStyle;
 
 struct Scene
 {

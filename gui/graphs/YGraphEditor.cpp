@@ -159,6 +159,15 @@ void YGraphEditor::AddGraph(YGraph* graph, bool takeRanges)
     Invalidate();
 }
 
+void YGraphEditor::RemoveAllGraphs()
+{
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_graphs.FreeStorage();
+    }
+    Invalidate();
+}
+
 // --- Texts
 
 void YGraphEditor::SetXValueToText(ValueToText function) noexcept

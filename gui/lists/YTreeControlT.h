@@ -132,6 +132,8 @@ public:
                           Node* node);
     virtual bool StoreNodeState(Node* node, YXMLItem& item);
     virtual void RestoreNodeState(Node* node, YXMLItem& item);
+    // A new reference to what a row shows; a subclass may show some nodes otherwise.
+    virtual YContent GetNodeContent(Node* node) { return Traits::GetContent(*node); }
 
     Node* root = nullptr;
     Node* current = nullptr;
@@ -208,6 +210,13 @@ protected:
     int32_t HandleWheel(const YControlEvent& event);
     int32_t HandleKeyDown(const YControlEvent& event);
     void SelectAndShow(Node* node);
+    // A number attribute of a stored node state, 0 when missing.
+    static int64_t ReadStateNumber(YXMLItem& item, const YString& name);
+    // The stored check state, with item checks.
+    void RestoreNodeCheck(Node& node, YXMLItem& item);
+    // The child a stored "id" names (the first equal ignoring case and accents); null
+    // for an empty text or none.
+    static Node* FindChildByText(Node& node, const YString& text);
 
     static int32_t Clamp32(int64_t value) noexcept { return YListBoxSupport::Clamp32(value); }
 
@@ -739,7 +748,7 @@ void YTreeControlT<Node>::DrawNode(YDrawer& drawer, const YRectangle& row, const
         }
     }
 
-    YListBoxSupport::DrawContent(Traits::GetContent(*node), drawer, content);
+    YListBoxSupport::DrawContent(GetNodeContent(node), drawer, content);
     if (withBox)
     {
         const int32_t check = flags & YTreeNodeFlags::CheckMask;
@@ -1149,35 +1158,46 @@ template <class Node> void YTreeControlT<Node>::ClearNodeStates(Node* node)
         ClearNodeStates(child);
 }
 
+template <class Node>
+int64_t YTreeControlT<Node>::ReadStateNumber(YXMLItem& item, const YString& name)
+{
+    return YStringConversion::StringToInteger(item.GetAttribute(name, "0"), 10);
+}
+
+template <class Node> void YTreeControlT<Node>::RestoreNodeCheck(Node& node, YXMLItem& item)
+{
+    if (!HasFlag(ItemChecks))
+        return;
+    const uint8_t flags = Traits::GetFlags(node);
+    Traits::SetFlags(
+        node, static_cast<uint8_t>((flags & ~YTreeNodeFlags::CheckMask) |
+                                   (ReadStateNumber(item, "check") & YTreeNodeFlags::CheckMask)));
+}
+
 template <class Node> void YTreeControlT<Node>::RestoreNodeState(Node* node, YXMLItem& item)
 {
-    const auto integer = [&item](const YString& name)
-    { return YStringConversion::StringToInteger(item.GetAttribute(name, "0"), 10); };
-    if (HasFlag(ItemChecks))
-    {
-        const uint8_t flags = Traits::GetFlags(*node);
-        Traits::SetFlags(*node,
-                         static_cast<uint8_t>((flags & ~YTreeNodeFlags::CheckMask) |
-                                              (integer("check") & YTreeNodeFlags::CheckMask)));
-    }
-    SetNodeFlag(*node, YTreeNodeFlags::Open, integer("open") != 0);
+    RestoreNodeCheck(*node, item);
+    SetNodeFlag(*node, YTreeNodeFlags::Open, ReadStateNumber(item, "open") != 0);
     YXMLItem::Iterator it;
     it.Begin(&item, "item");
     while (YXMLItem* entry = it.Next())
     {
-        const YString id = entry->GetAttribute("id", YString());
-        if (id.IsEmpty())
-            continue;
-        for (Node* child : Traits::Children(*node))
-        {
-            if (YStringConversion::CompareNoCase(Traits::GetText(*child), 0, id, 0,
-                                                 YCompareWhole) == 0)
-            {
-                RestoreNodeState(child, *entry);
-                break;
-            }
-        }
+        if (Node* child = FindChildByText(*node, entry->GetAttribute("id", YString())))
+            RestoreNodeState(child, *entry);
     }
+}
+
+template <class Node> Node* YTreeControlT<Node>::FindChildByText(Node& node, const YString& text)
+{
+    if (text.IsEmpty())
+        return nullptr;
+    for (Node* child : Traits::Children(node))
+    {
+        if (YStringConversion::CompareNoCase(Traits::GetText(*child), 0, text, 0, YCompareWhole) ==
+            0)
+            return child;
+    }
+    return nullptr;
 }
 
 template <class Node>
@@ -1192,19 +1212,7 @@ Node* YTreeControlT<Node>::FindItemByPath(YXMLItem& state, const YString& name)
     it.Begin(path, "item");
     while (YXMLItem* entry = it.Next())
     {
-        const YString id = entry->GetAttribute("id", YString());
-        if (id.IsEmpty())
-            break;
-        Node* match = nullptr;
-        for (Node* child : Traits::Children(*node))
-        {
-            if (YStringConversion::CompareNoCase(Traits::GetText(*child), 0, id, 0,
-                                                 YCompareWhole) == 0)
-            {
-                match = child;
-                break;
-            }
-        }
+        Node* match = FindChildByText(*node, entry->GetAttribute("id", YString()));
         if (match == nullptr)
             break;
         node = match;

@@ -9,6 +9,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YWindow.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/menus/YRowOfCells.h"
 #include "services/YXMLItem.h"
 
 namespace
@@ -114,20 +115,14 @@ YRectangle YMenuBar::GetEntryRect(int32_t index) const
 int32_t YMenuBar::GetEntryAt(int32_t x, int32_t y) const
 {
     YTreeLocker lock(this, YERWLock::Read);
-    for (int32_t i = 0; i < m_entries.Count(); ++i)
-    {
-        if (GetEntryRect(i).Contains(x, y))
-            return i;
-    }
-    return -1;
+    return YFirstCellAt(
+        m_entries.Count(), [this](int32_t i) { return GetEntryRect(i); }, x, y);
 }
 
 YRectangle YMenuBar::GetItemsArea(const YRectangle& rectangle) const
 {
-    YRectangle area = rectangle;
-    area.left += StyleSize(YStyleSizeMenuBarLeftSize);
-    area.right -= StyleSize(YStyleSizeMenuBarRightSize);
-    return area;
+    return YCellContentRect(rectangle, StyleSize(YStyleSizeMenuBarLeftSize),
+                            StyleSize(YStyleSizeMenuBarRightSize));
 }
 
 void YMenuBar::MeasureEntries(int32_t height)

@@ -12,6 +12,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
+#include "gui/files/YDirectoryTreeControl.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
@@ -23,6 +24,7 @@
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
 #include "gui/menus/YMenuBar.h"
+#include "gui/menus/YTabSet.h"
 #include "gui/xml/YXmlLoader.h"
 
 namespace
@@ -114,12 +116,17 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YEdit>("edit", [](YControl* p) { return new YEdit(p, {}, {}, true); });
     RegisterControl<YMenuBar>("menubar", [](YControl* p) { return new YMenuBar(p, {}); });
     RegisterControl<YMultiLineEdit>("multilineedit", NewMultiLineEdit);
+    RegisterControl<YTabSet>("tabset", [](YControl* p) { return new YTabSet(p, {}, false); });
     RegisterControl<YListBox>("listbox", [](YControl* p) { return new YListBox(p, {}); });
     // Lists of a description show no folders, with the rows of system icons.
     RegisterControl<YFileListBox>("filelistbox",
                                   [](YControl* p) { return new YFileListBox(p, {}, false, true); });
     RegisterControl<YTreeControl>("treecontrol",
                                   [](YControl* p) { return new YTreeControl(p, {}); });
+    // The computer as the root, folders only, with their icons and settings.
+    RegisterControl<YDirectoryTreeControl>(
+        "directorytree",
+        [](YControl* p) { return new YDirectoryTreeControl(p, {}, {}, false, true); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

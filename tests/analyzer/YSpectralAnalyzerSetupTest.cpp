@@ -1,3 +1,4 @@
+#include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "tests/analyzer/YAnalyzerTestSupport.h"
 #include "tests/dsp/YSpectralTestSupport.h"
 
@@ -353,6 +354,41 @@ TEST(YSpectralAnalyzerSetup, ListenersAreToldInOrderUntilTheyLeave)
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
     // The engine may go first: the listener then has nothing to leave.
     analyzer.reset();
+}
+
+// Nothing of a filter exists before the first set-up: every section state is new (no
+// taps recorded, no state made), no processor, no buffer, no listener.
+TEST(YSpectralAnalyzerSetup, ANewAnalyzersChannelAnalysesHoldNoFilterState)
+{
+    const auto isNew = [](const YFilterSectionState& s)
+    {
+        const bool cleared = std::all_of(std::begin(s.reserved), std::end(s.reserved),
+                                         [](uint64_t w) { return w == 0; });
+        return s.floatChangeCount == -1 && s.floatState == nullptr && s.ii13ChangeCount == -1 &&
+               s.ii13State == nullptr && s.doubleChangeCount == -1 && s.doubleState == nullptr &&
+               cleared;
+    };
+    YSpectralAnalyzerAdvancedT<float, 1024> analyzer;
+    for (int32_t channel = 0; channel < 2; ++channel)
+    {
+        const Analyzer::ChannelAnalysis& analysis = analyzer.GetChannelAnalysis(channel);
+        EXPECT_EQ(analysis.GetPreparedSize(), 0) << channel;
+        EXPECT_EQ(analysis.GetListenerCount(), 0) << channel;
+        for (int32_t section = 0; section < Analyzer::SectionCount; ++section)
+            EXPECT_TRUE(isNew(analysis.GetInputState(section))) << channel << " input " << section;
+        for (int32_t level = 0; level < Analyzer::LevelCount; ++level)
+        {
+            const Analyzer::AnalysisLevel& l = analysis.GetLevel(level);
+            for (int32_t section = 0; section < Analyzer::SectionCount; ++section)
+                EXPECT_TRUE(isNew(l.halfBand[section])) << channel << " level " << level;
+            EXPECT_EQ(l.buffer.Capacity(), 0) << channel << " level " << level;
+            EXPECT_EQ(l.pending.Capacity(), 0) << channel << " level " << level;
+            EXPECT_FALSE(l.pendingFull) << channel << " level " << level;
+            EXPECT_EQ(analysis.GetAnalysedBlocks(level), 0) << channel << " level " << level;
+            for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+                EXPECT_EQ(analysis.GetProcessor(level, kind), nullptr) << channel << " " << kind;
+        }
+    }
 }
 
 } // namespace

@@ -360,6 +360,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShortcutCase>& info)
     { return std::string(info.param.name); });
 
+// Without a phase a key and its modifiers match an entry of either key-down flag, by the
+// entry's modifier rule; the key's release is then the shortcut's.
+TEST(YOnKeyboardShortcutAnyPhase, MatchesKeyAndModifiersWhateverThePhase)
+{
+    struct Target : YEventTarget
+    {
+        void OnShortcut(const YOnKeyboardShortcutParams&) {}
+    } target;
+    YOnKeyboardShortcut shortcuts;
+    const auto add = [&](uint32_t key, uint8_t mask, bool minimum, uint8_t keyDown)
+    {
+        YKeyboardShortcut entry;
+        entry.keyCode = key;
+        entry.modifierMask = mask;
+        entry.minimum = minimum ? 1 : 0;
+        entry.keyDown = keyDown;
+        entry.target = &target;
+        entry.method = YHandlerMethodOf<YOnKeyboardShortcutParams>(&Target::OnShortcut);
+        entry.invoker = &YInvokeHandler<YOnKeyboardShortcutParams>;
+        shortcuts.AddHandlerEntry(entry);
+    };
+    EXPECT_FALSE(shortcuts.HasShortcut(KeyK, Ctrl));
+    add(KeyK, Ctrl, false, 0);
+    add('L', Ctrl, true, 1);
+    struct Case
+    {
+        uint32_t key;
+        uint32_t modifiers;
+        bool matches;
+    };
+    for (const Case& c :
+         {Case{KeyK, Ctrl, true}, Case{KeyK, Ctrl | 0x07, true}, Case{KeyK, Ctrl | Shift, false},
+          Case{KeyK, 0, false}, Case{'L', Ctrl | Shift, true}, Case{'L', Shift, false},
+          Case{'M', Ctrl, false}})
+        EXPECT_EQ(shortcuts.HasShortcut(c.key, c.modifiers), c.matches)
+            << char(c.key) << " " << c.modifiers;
+}
+
 // Several threads post while the GUI thread runs the processor: every record runs once, and
 // each poster's records run in the order it posted them.
 TEST(YEventThreads, PostsFromSeveralThreadsRunOnceAndInOrder)

@@ -25,6 +25,9 @@ class YXMLItem;
 // The settings tree of a markup text, its single quotes taken as double ones; a
 // markup that does not parse fails the test.
 std::unique_ptr<YXMLItem> ParseMarkup(std::string markup);
+// The item as "name{attribute=value ...}(sub items)"; braces and parentheses only when
+// there is something in them.
+std::string DumpSettings(const YXMLItem& item);
 
 // A memory stream that reads the bytes in place.
 class BytesStream : public YMemoryStream

@@ -197,6 +197,58 @@ TEST(YDirectoryTreeDynamic, FolderIconComesFromTheNearestAncestor)
     EXPECT_EQ(Text(plain.children[0]->iconPath), "");
 }
 
+// A root made from its path alone still passes an icon above it down to its children.
+TEST(YDirectoryTreeDynamic, AnIconAboveTheRootReachesItsChildren)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"top/inner"});
+    folder.Write(".directoryicon", s_png);
+    Node root(folder.YPath("top"), false, true);
+    EXPECT_EQ(Text(root.iconPath), "");
+    root.LoadChildren();
+    ASSERT_EQ(ChildNames(root), std::vector<std::string>{"inner"});
+    EXPECT_EQ(Text(root.children[0]->iconPath), folder.Path(".directoryicon"));
+}
+
+// Files after the folders with the files option, names that are not UTF-8 never, and a
+// close that forgets the listing.
+TEST(YDirectoryTreeDynamic, FilesFollowFoldersAndUnreadableNamesAreLeftOut)
+{
+    TestFolder folder;
+    MakeFolders(folder, {"b", "A", "bad\xFF"});
+    folder.Write("z.txt", "1");
+    folder.Write("c.txt", "2");
+    folder.Write("bad\xFE.txt", "3");
+    for (const bool files : {false, true})
+    {
+        SCOPED_TRACE(files);
+        Node root(folder.YPath(), files, false);
+        EXPECT_FALSE(root.IsEmpty());
+        root.LoadChildren();
+        root.state |= Node::ChildrenLoaded;
+        EXPECT_EQ(ChildNames(root), files ? (std::vector<std::string>{"A", "b", "c.txt", "z.txt"})
+                                          : (std::vector<std::string>{"A", "b"}));
+        if (files)
+        {
+            EXPECT_EQ(root.children[2]->kind, 1);
+            EXPECT_TRUE(root.children[2]->IsEmpty());
+        }
+        root.SetExpanded(true);
+        EXPECT_EQ(root.itemFlags & Node::OpenFlag, Node::OpenFlag);
+        root.SetExpanded(false);
+        EXPECT_EQ(root.itemFlags & Node::OpenFlag, 0);
+        EXPECT_EQ(root.children.Count(), 0);
+        EXPECT_EQ(root.state & Node::ChildrenLoaded, 0);
+    }
+    // A folder of files alone has entries only with the files option.
+    MakeFolders(folder, {"e"});
+    folder.Write("e/f.txt", "1");
+    Node folders(folder.YPath("e"), false, false);
+    EXPECT_TRUE(folders.IsEmpty());
+    Node withFiles(folder.YPath("e"), true, false);
+    EXPECT_FALSE(withFiles.IsEmpty());
+}
+
 TEST(YDirectoryTreeDynamic, OwnedPayloadDiesWithTheNode)
 {
     int deaths = 0;

@@ -226,6 +226,16 @@ void ListTest::Click(YPoint inList, bool ctrl, bool shift)
     backend->SetKeyState(ywin::VK_SHIFT, false);
 }
 
+void ListTest::DoubleClick(YPoint inList)
+{
+    backend->Advance(1000);
+    Press(inList);
+    Release(inList);
+    backend->Advance(50);
+    Press(inList);
+    Release(inList);
+}
+
 void ListTest::Wheel(YPoint inList, int32_t delta)
 {
     backend->MouseMove(Screen(inList));

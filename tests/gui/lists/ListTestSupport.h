@@ -121,6 +121,8 @@ protected:
     void MoveTo(YPoint inList);
     void Release(YPoint inList);
     void Wheel(YPoint inList, int32_t delta);
+    // Two presses close enough in time to make a double click.
+    void DoubleClick(YPoint inList);
     void Key(uint32_t key, bool ctrl = false);
     // What the screen shows of the window now.
     void Shot(YBitmap& shown);

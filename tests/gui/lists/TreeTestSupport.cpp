@@ -88,16 +88,6 @@ YPoint TreeTest::RowPoint(const YTreeControlItem* node, int32_t x)
     return YPoint{x, (r.top + r.bottom) / 2};
 }
 
-void TreeTest::DoubleClick(YPoint inTree)
-{
-    backend->Advance(1000);
-    Press(inTree);
-    Release(inTree);
-    backend->Advance(50);
-    Press(inTree);
-    Release(inTree);
-}
-
 void TreeTest::Relayout()
 {
     tree->Actualise();

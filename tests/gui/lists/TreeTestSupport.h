@@ -41,6 +41,7 @@ public:
     ~TreeTest() override;
     // The input of the fixture, for the cases of tables.
     using ListTest::Click;
+    using ListTest::DoubleClick;
     using ListTest::Key;
     using ListTest::Show;
     using ListTest::Wheel;
@@ -49,7 +50,6 @@ public:
     YTreeControlItem* Node(const char* text) { return Find(tree->GetRoot(), text); }
     // The point at the middle of the node's row, at x in the tree.
     YPoint RowPoint(const YTreeControlItem* node, int32_t x);
-    void DoubleClick(YPoint inTree);
     // A layout and a repaint done as the window does them.
     void Relayout();
 

@@ -21,22 +21,9 @@ std::unique_ptr<YXMLItem> Parse(const std::string& markup)
     return ParseMarkup(markup);
 }
 
-// The item as "name{attribute=value ...}(sub items)"; braces and parentheses only when
-// there is something in them.
 std::string Dump(const YXMLItem& item)
 {
-    std::string text = Ascii(item.GetName());
-    std::string attributes;
-    for (const YAttribute* a : item.GetAttributes())
-        attributes += (attributes.empty() ? "" : " ") + Ascii(a->name) + "=" + Ascii(a->value);
-    if (!attributes.empty())
-        text += "{" + attributes + "}";
-    std::string subs;
-    for (const YXMLItem* sub : item.GetSubItems())
-        subs += (subs.empty() ? "" : " ") + Dump(*sub);
-    if (!subs.empty())
-        text += "(" + subs + ")";
-    return text;
+    return DumpSettings(item);
 }
 
 // Each node in pre-order as text, "+" when open, and its check state when not 0.

@@ -35,6 +35,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/menus/YMenuBar.h"
+#include "gui/menus/YTabSet.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YMLParser.h"
 #include "services/YXMLItem.h"
@@ -221,10 +222,10 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 36);
+    EXPECT_EQ(loader.GetControlCount(), 38);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 36);
+    EXPECT_EQ(loader.GetControlCount(), 38);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
@@ -391,6 +392,31 @@ TEST(YXmlLoaderCreators, AMenuBarReadsItsEntriesAndTheirMenus)
     EXPECT_EQ(bar->GetEntry(0)->menu->GetItem(1)->tag, 4);
     EXPECT_EQ(bar->GetEntry(1)->menu, nullptr);
     EXPECT_EQ(bar->GetCurrentEntry(), -1);
+}
+
+// "tabset" builds a scrolling tab set; "fitallbuttons" sets the mode, and each "item" of
+// "items" becomes a tab without page of the given size.
+TEST(YXmlLoaderCreators, ATabSetReadsItsModeAndItsTabs)
+{
+    auto plain = Build("<control><tabset/></control>");
+    ASSERT_EQ(plain->GetChildCount(), 1);
+    auto* bare = dynamic_cast<YTabSet*>(plain->GetChild(0));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->IsFitAllButtons());
+    EXPECT_EQ(bare->GetTabCount(), 0);
+
+    auto root = Build("<control><tabset fitallbuttons='1'><items><item text='Low' size='30'/>"
+                      "<ITEM text='High' size='45'/><other text='No'/></items></tabset></control>");
+    auto* tabs = dynamic_cast<YTabSet*>(root->GetChild(0));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->IsFitAllButtons());
+    ASSERT_EQ(tabs->GetTabCount(), 2);
+    EXPECT_EQ(Ascii(tabs->GetTab(0)->caption->text), "Low");
+    EXPECT_EQ(tabs->GetTab(0)->width, 30);
+    EXPECT_EQ(Ascii(tabs->GetTab(1)->caption->text), "High");
+    EXPECT_EQ(tabs->GetTab(1)->width, 45);
+    EXPECT_EQ(tabs->GetTab(1)->page, nullptr);
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
 }
 
 TEST(YXmlLoaderCreators, ControlsReadTheSubElementsThatAreNotControls)

@@ -1,0 +1,653 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/YProcessRandomStates.h"
+#include "dsp/envelope/YEnvelope.h"
+#include "dsp/generator/YSignalGenerator.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YSynchronizer.h"
+#include "gui/controls/YBitmapContentObject.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/shapes/YStepSequencerEditor.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/graphs/GraphEditorFixture.h"
+#include "tests/gui/graphs/GraphTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+
+namespace
+{
+// The step events an owner of the window hears.
+struct Owner : YEventTarget, YStepSequencerOwner
+{
+    Owner()
+    {
+        OnStepValueChange.AddHandler(this, &Owner::Value);
+        OnStepTypeChange.AddHandler(this, &Owner::Type);
+    }
+    void Value(const YOnItemParams<int>& p) { values.push_back(p.item); }
+    void Type(const YOnItemParams<int>& p) { types.push_back(p.item); }
+    std::vector<int> values, types;
+};
+
+YControl* Find(YControl& root, const char* name)
+{
+    if (Ascii(root.GetName()) == name)
+        return &root;
+    for (YControl* child : root.GetChildren())
+        if (YControl* found = Find(*child, name))
+            return found;
+    return nullptr;
+}
+
+// The 32-bit generator step the shared random state takes.
+uint32_t Next(uint32_t& state)
+{
+    state = state * 214013u + 2531011u;
+    return state;
+}
+
+class StepSequencerTest : public LiveTest
+{
+protected:
+    StepSequencerTest() : owner(&graphStyle, YSize{200, 100}) {}
+    ~StepSequencerTest() override
+    {
+        editor.reset();
+        Run();
+    }
+
+    // The window over the data, shown modeless beside the owner window.
+    YStepSequencerEditor& Open(int32_t* count, float* values, YSignalGenerator* generator,
+                               YStepSequencerOwner* stepOwner = nullptr)
+    {
+        if (!ownerOpen)
+        {
+            owner.Open(YPoint{20, 20});
+            ownerOpen = true;
+        }
+        editor = std::make_unique<YStepSequencerEditor>(YString("StepSequencerEditor"),
+                                                        YString("Step sequencer"), count, values,
+                                                        generator, stepOwner, &owner);
+        editor->ShowModeless(&owner);
+        Run();
+        return *editor;
+    }
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    // A point of a control on the screen.
+    YPoint Screen(YControl& control, YPoint inControl) const
+    {
+        const YPoint window = control.GetRoot()->GetPosition();
+        const YPoint at = control.GetPositionInWindow();
+        return YPoint{window.x + at.x + inControl.x, window.y + at.y + inControl.y};
+    }
+    void Click(YControl& control, ywin::Button button = ywin::Button::Left)
+    {
+        const YSize size = control.GetCurrentSize();
+        Press(Screen(control, YPoint{size.width / 2, size.height / 2}), button);
+        Release(button);
+    }
+    void Press(YPoint screen, ywin::Button button = ywin::Button::Left)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(screen);
+        backend->ButtonDown(button);
+        Run();
+    }
+    void MoveTo(YPoint screen)
+    {
+        backend->MouseMove(screen);
+        Run();
+    }
+    void Release(ywin::Button button = ywin::Button::Left)
+    {
+        backend->ButtonUp(button);
+        Run();
+    }
+    // The screen point of the level in the middle of step i of the graph.
+    YPoint StepPoint(int32_t i, double level)
+    {
+        YGraphEditor& e = *editor->GetGraphEditor();
+        YStepSequencerGraph& g = editor->GetGraph();
+        const YRectangle& plot = e.GetPlotArea();
+        const double width = (plot.right - plot.left + 1) / double(g.BarCount());
+        const double height = plot.bottom - plot.top + 1;
+        const auto x = int32_t(plot.left + (i + 0.5) * width);
+        const auto y = int32_t(plot.top + (g.yMax - level) / (g.yMax - g.yMin) * height);
+        return Screen(e, YPoint{x, std::clamp(y, plot.top, plot.bottom)});
+    }
+    YButton& Named(const char* name)
+    {
+        auto* button = dynamic_cast<YButton*>(Find(*editor, name));
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+
+    GraphStyle graphStyle;
+    LiveWindow owner;
+    bool ownerOpen = false;
+    std::unique_ptr<YStepSequencerEditor> editor;
+    ChangeNotes changes;
+};
+
+TEST_F(StepSequencerTest, ACountOutsideTheRangeOpensAtItsBoundAndCancelRestoresTheRest)
+{
+    struct Case
+    {
+        int32_t count, opened;
+    };
+    for (const Case c : {Case{1, 2}, Case{40, 32}, Case{8, 8}})
+    {
+        SCOPED_TRACE(c.count);
+        int32_t count = c.count;
+        float values[32] = {};
+        values[0] = 0.25f;
+        Open(&count, values, nullptr);
+        EXPECT_EQ(count, c.opened);
+        EXPECT_EQ(editor->GetStepsAxis().labels.Count(), c.opened + 1);
+        changes.Watch(*editor);
+        // The user draws step 0 up and step 1 down, then cancels.
+        Press(StepPoint(0, 1.0));
+        MoveTo(StepPoint(1, -1.0));
+        Release();
+        EXPECT_FLOAT_EQ(values[0], 1.0f);
+        EXPECT_LT(values[1], -0.9f);
+        EXPECT_GE(changes.Take(), 2) << "each drawn step is told";
+        count = 5;
+        Click(*editor->GetCancelButton());
+        EXPECT_EQ(count, c.opened) << "the saved count is the bounded one";
+        EXPECT_EQ(values[0], 0.25f);
+        EXPECT_EQ(values[1], 0.0f);
+        EXPECT_GE(changes.Take(), 1);
+        EXPECT_FALSE(editor->IsWindowShown());
+    }
+}
+
+TEST_F(StepSequencerTest, TheCountTrackerSetsTheCountAndTheNumberedAxisFollows)
+{
+    int32_t count = 8;
+    float values[32] = {};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    changes.Watch(e);
+    auto labels = [&]
+    {
+        std::vector<std::pair<std::string, double>> seen;
+        for (const YAxisRendererLabel* label : e.GetStepsAxis().labels)
+            seen.emplace_back(Ascii(label->content.GetText()), label->position);
+        return seen;
+    };
+    YTracker& tracker = *e.GetCountTracker();
+    const YSize size = tracker.GetCurrentSize();
+    // The test style puts every press at the tracker's start.
+    Press(Screen(tracker, YPoint{1, size.height / 2}));
+    Release();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(labels(),
+              (std::vector<std::pair<std::string, double>>{{"0", 0.0}, {"1", 0.5}, {"2", 1.0}}));
+    EXPECT_GE(changes.Take(), 1);
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    Run();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(labels().back(), (std::pair<std::string, double>{"3", 1.0}));
+    EXPECT_GE(changes.Take(), 1);
+    // The wheel over it: more steps, one label per step boundary.
+    backend->Wheel(120);
+    Run();
+    ASSERT_GT(count, 3);
+    const std::vector<std::pair<std::string, double>> shown = labels();
+    ASSERT_EQ(shown.size(), size_t(count + 1));
+    for (int32_t k = 0; k <= count; ++k)
+        EXPECT_EQ(shown[k], (std::pair<std::string, double>{std::to_string(k), double(k) / count}));
+}
+
+TEST_F(StepSequencerTest, ControlsWithAndWithoutAGeneratorAndThePresetPartsThroughTheHook)
+{
+    for (const bool withGenerator : {false, true})
+    {
+        SCOPED_TRACE(withGenerator);
+        RecordingPresetGUI gui;
+        YSignalGenerator generator;
+        Open(&generator.StepItemCount, generator.StepValues, withGenerator ? &generator : nullptr);
+        EXPECT_EQ(gui.calls, (std::vector<std::string>{"random", "bar arrows"}));
+        EXPECT_EQ(gui.lastManager, &editor->GetPresets());
+        EXPECT_EQ(Ascii(editor->GetPresets().name), "YStepSequence");
+        for (const char* name : {"Count", "CountLabel", "graph", "okbutton", "cancelbutton"})
+            EXPECT_NE(Find(*editor, name), nullptr) << name;
+        for (const char* name : {"Types", "Type0", "Type36", "RandomValues", "RandomShapes"})
+            EXPECT_EQ(Find(*editor, name) != nullptr, withGenerator) << name;
+        EXPECT_EQ(Find(*editor, "Type37"), nullptr);
+        EXPECT_EQ(editor->GetBaseButton() != nullptr, withGenerator);
+        EXPECT_EQ(editor->GetGraphEditor()->HasOption(YGraphEditor::XZoom), false);
+        EXPECT_EQ(editor->GetGraphEditor()->HasOption(YGraphEditor::YZoom), false);
+        EXPECT_EQ(editor->GetOkButton()->GetModalValue(), 1);
+        EXPECT_TRUE(editor->GetOkButton()->IsDefault());
+        editor.reset();
+    }
+}
+
+TEST_F(StepSequencerTest, TheBaseSwitchSetsTheBaseTheAxisAndTheGeneratorsFlag)
+{
+    YSignalGenerator generator;
+    generator.StepBaseLowest = 1;
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    changes.Watch(e);
+    const std::vector<float> opened(generator.StepValues, generator.StepValues + 32);
+    struct Case
+    {
+        uint8_t flag;
+        double base, axisFrom;
+        const char* firstLabel;
+    };
+    auto expect = [&](const Case& c)
+    {
+        EXPECT_EQ(generator.StepBaseLowest, c.flag);
+        EXPECT_EQ(e.GetGraph().baseValue, c.base);
+        EXPECT_EQ(e.GetGraphEditor()->yRange[0], c.axisFrom);
+        EXPECT_EQ(e.GetBaseButton()->State(), c.flag != 0);
+        ASSERT_GT(e.GetValueAxis().labels.Count(), 0);
+        EXPECT_EQ(Ascii(e.GetValueAxis().labels[0]->content.GetText()), c.firstLabel);
+    };
+    expect(Case{1, -1.0, 0.0, "0%"});
+    // The caption button's click as the caption bar passes it on: the state first.
+    for (const Case c : {Case{0, 0.0, -1.0, "-100%"}, Case{1, -1.0, 0.0, "0%"}})
+    {
+        YCaptionButton& button = *e.GetBaseButton();
+        button.State() = !button.State();
+        YCaptionButtonClickParams click;
+        click.button = &button;
+        button.onClick.Fire(click);
+        Run();
+        expect(c);
+        EXPECT_EQ(changes.Take(), 1);
+    }
+    // A right drag over the steps sets each to the base.
+    std::fill_n(generator.StepValues, 32, 0.5f);
+    Press(StepPoint(1, 0.5), ywin::Button::Right);
+    MoveTo(StepPoint(2, 0.9));
+    MoveTo(StepPoint(3, -0.9));
+    Release(ywin::Button::Right);
+    for (int32_t i = 0; i < generator.StepItemCount; ++i)
+        EXPECT_EQ(generator.StepValues[i], i >= 1 && i <= 3 ? -1.0f : 0.5f) << i;
+    // Cancel restores the steps, not the switch.
+    generator.StepBaseLowest = 0;
+    Click(*e.GetCancelButton());
+    EXPECT_EQ(std::vector<float>(generator.StepValues, generator.StepValues + 32), opened);
+    EXPECT_EQ(generator.StepBaseLowest, 0);
+}
+
+TEST_F(StepSequencerTest, AChosenShapeGoesWithDrawnStepsUntilItIsClickedAgain)
+{
+    YSignalGenerator generator;
+    generator.StepItemCount = 4;
+    Owner stepOwner;
+    YStepSequencerEditor& e =
+        Open(&generator.StepItemCount, generator.StepValues, &generator, &stepOwner);
+    Click(Named("Type5"));
+    EXPECT_EQ(e.GetGraph().currentStepType, 5);
+    EXPECT_TRUE(Named("Type5").IsSwitched());
+    Press(StepPoint(2, 0.5));
+    Release();
+    EXPECT_EQ(generator.StepTypes[2], 5);
+    EXPECT_NEAR(generator.StepValues[2], 0.5, 0.02);
+    EXPECT_EQ(stepOwner.types, std::vector<int>{2});
+    EXPECT_EQ(stepOwner.values, std::vector<int>{2});
+    // Another shape takes over; the chosen one clicked again leaves none.
+    Click(Named("Type7"));
+    EXPECT_EQ(e.GetGraph().currentStepType, 7);
+    EXPECT_FALSE(Named("Type5").IsSwitched());
+    Click(Named("Type7"));
+    EXPECT_EQ(e.GetGraph().currentStepType, -1);
+    Press(StepPoint(1, -0.5));
+    Release();
+    EXPECT_EQ(generator.StepTypes[1], 0) << "levels only";
+    EXPECT_EQ(stepOwner.types, std::vector<int>{2});
+    EXPECT_EQ(stepOwner.values, (std::vector<int>{2, 1}));
+}
+
+TEST_F(StepSequencerTest, RandomValuesAndShapesFollowTheSharedGenerator)
+{
+    YSignalGenerator generator;
+    generator.StepItemCount = 12;
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    changes.Watch(e);
+    // A seed whose shapes include the flat one.
+    uint32_t seed = 1;
+    for (;; ++seed)
+    {
+        uint32_t s = seed;
+        bool flat = false;
+        for (int32_t i = 0; i < 12; ++i)
+            flat = flat || (Next(s) >> 16) % 37 == 0;
+        if (flat)
+            break;
+    }
+    YProcessRandomStates::SetStates(seed, 0);
+    uint32_t state = seed;
+    generator.StepValues[12] = 0.75f;
+    Click(Named("RandomValues"));
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        const int32_t bits = int32_t((Next(state) >> 16) & 32767);
+        EXPECT_EQ(generator.StepValues[i], float((bits - 16383) / 16384.0)) << i;
+    }
+    EXPECT_EQ(generator.StepValues[12], 0.75f) << "beyond the count nothing is drawn";
+    EXPECT_EQ(changes.Take(), 1);
+    YProcessRandomStates::SetStates(seed, 0);
+    state = seed;
+    Click(Named("RandomShapes"));
+    bool flat = false;
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        const auto type = int8_t((Next(state) >> 16) % 37);
+        EXPECT_EQ(generator.StepTypes[i], type) << i;
+        flat = flat || type == 0;
+    }
+    EXPECT_TRUE(flat);
+    EXPECT_EQ(generator.StepTypes[12], 0);
+    EXPECT_EQ(changes.Take(), 1);
+}
+
+TEST_F(StepSequencerTest, LoadingAnElementPostsOneChangeAndRefreshesTheCountAndAPresetComesBack)
+{
+    RecordingPresetGUI gui;
+    YSignalGenerator generator;
+    generator.StepItemCount = 6;
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    changes.Watch(e);
+    for (int32_t i = 0; i < 32; ++i)
+        generator.StepValues[i] = float(i) / 64.0f;
+    generator.StepTypes[3] = 9;
+    ASSERT_NE(gui.lastKind, nullptr);
+    gui.names = {"Up the stairs"};
+    YXMLItem preset("preset");
+    ASSERT_TRUE(gui.lastKind->storePreset(*gui.lastManager, preset, 4, nullptr, false));
+    EXPECT_EQ(gui.asked, std::vector<int32_t>{4});
+    EXPECT_EQ(Ascii(preset.GetAttribute("name", YString())), "Up the stairs");
+    EXPECT_EQ(Ascii(preset.GetAttribute("Count", YString())), "6");
+
+    // Another sequence loaded, then the stored one back.
+    auto other = ParseMarkup("<preset Count='12' Item0='-0.5' Types1='4'/>");
+    e.LoadFromXml(*other);
+    Run();
+    EXPECT_EQ(generator.StepItemCount, 12);
+    EXPECT_EQ(generator.StepValues[0], -0.5f);
+    EXPECT_EQ(generator.StepValues[5], 0.0f);
+    EXPECT_EQ(generator.StepTypes[1], 4);
+    EXPECT_EQ(generator.StepTypes[3], 0);
+    EXPECT_EQ(changes.Take(), 1);
+    EXPECT_EQ(Ascii(e.GetCountTracker()->GetContent()->text), "12");
+    EXPECT_EQ(e.GetStepsAxis().labels.Count(), 13);
+    ASSERT_TRUE(gui.lastKind->loadPreset(*gui.lastManager, preset, nullptr));
+    Run();
+    EXPECT_EQ(generator.StepItemCount, 6);
+    for (int32_t i = 0; i < 32; ++i)
+        EXPECT_EQ(generator.StepValues[i], float(i) / 64.0f) << i;
+    EXPECT_EQ(generator.StepTypes[3], 9);
+    EXPECT_EQ(generator.StepTypes[1], 0);
+    EXPECT_EQ(changes.Take(), 1);
+
+    // A malformed entry reaches the caller; what was read before it stays, nothing is told.
+    auto broken = ParseMarkup("<preset Count='9' Item0='0.125'><Item1/></preset>");
+    EXPECT_EQ(ThrownText([&] { e.LoadFromXml(*broken); }),
+              "Could not find required attribute (value).");
+    Run();
+    EXPECT_EQ(generator.StepItemCount, 9);
+    EXPECT_EQ(generator.StepValues[0], 0.125f);
+    EXPECT_EQ(changes.Take(), 0);
+
+    // One step is below the window's least count.
+    auto one = ParseMarkup("<preset Count='1'/>");
+    e.LoadFromXml(*one);
+    Run();
+    EXPECT_EQ(generator.StepItemCount, 2);
+}
+
+// The curve painted with a generator: each column from the base line to the rendered steps'
+// level at that column's sample, the last column included.
+TEST_F(StepSequencerTest, WithAGeneratorEachColumnReachesTheRenderedStepLevel)
+{
+    YSignalGenerator generator;
+    generator.StepItemCount = 5;
+    const float levels[5] = {0.8f, -0.6f, 0.3f, 1.0f, -0.95f};
+    const int8_t types[5] = {0, 3, 0, 12, 0};
+    std::copy_n(levels, 5, generator.StepValues);
+    std::copy_n(types, 5, generator.StepTypes);
+    for (const uint8_t lowest : {uint8_t{0}, uint8_t{1}})
+    {
+        SCOPED_TRACE(int(lowest));
+        generator.StepBaseLowest = lowest;
+        YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+        YGraphEditor& graphEditor = *e.GetGraphEditor();
+        const YSize size = graphEditor.GetCurrentSize();
+        GraphCanvas canvas(size);
+        e.GetGraph().Paint(graphEditor, canvas.drawer);
+        const YRectangle plot = graphEditor.GetPlotArea();
+        std::vector<float> curve(8192);
+        generator.RenderSteps(curve.data(), 1.0);
+        const int32_t width = plot.right - plot.left + 1;
+        auto rowOf = [&](double level)
+        {
+            const double n = (std::clamp(level, -1.0, 1.0) + 1.0) / 2.0;
+            return int32_t(std::floor(plot.bottom - (plot.bottom - plot.top) * n + 0.5));
+        };
+        const int32_t baseRow = rowOf(lowest ? -1.0 : 0.0);
+        auto lit = [&](int32_t x, int32_t y)
+        { return canvas.bitmap.GetColor(x, y).red > 0 || canvas.bitmap.GetColor(x, y).blue > 0; };
+        std::vector<int32_t> rows;
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            rows.push_back(rowOf(curve[std::min(8191, (x - plot.left) * 8192 / width)]));
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+        {
+            const int32_t i = x - plot.left;
+            const int32_t row = rows[i];
+            EXPECT_TRUE(lit(x, row)) << x;
+            EXPECT_TRUE(lit(x, baseRow)) << x;
+            // Beyond the curve, away from the base, nothing; the lines between columns
+            // stand only where neighbouring levels differ.
+            const bool steady =
+                (i == 0 || rows[i - 1] == row) && (i + 1 == width || rows[i + 1] == row);
+            const int32_t beyond = row < baseRow ? row - 2 : row + 2;
+            if (steady && beyond >= plot.top && beyond <= plot.bottom)
+            {
+                EXPECT_FALSE(lit(x, beyond)) << x << " " << row;
+            }
+            // The fill between them in (a + 1) x 100 / 256 of white.
+            if (steady && std::abs(row - baseRow) >= 6)
+            {
+                EXPECT_NEAR(canvas.bitmap.GetColor(x, (row + baseRow) / 2).red, 100, 2) << x;
+            }
+        }
+        // Outside the plot nothing is drawn.
+        EXPECT_FALSE(lit(plot.right + 1, rows.back()));
+        EXPECT_FALSE(lit(plot.left - 1, rows.front()));
+        editor.reset();
+    }
+}
+
+TEST(StepSequencerEnvelope, TheStepsReplaceTheFreePointsAndFixedPointsStay)
+{
+    struct Case
+    {
+        const char* name;
+        bool fixedEnds;
+        std::vector<double> xs;
+    };
+    const float levels[8] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    const Case cases[] = {
+        {"free points only", false, {0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}},
+        {"fixed ends", true, {0, 1e-10, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YEnvelope envelope;
+        envelope.Points.Add(new YEnvelope::Point(0.3, 0.9));
+        envelope.Points.Add(new YEnvelope::Point(0.6, 0.1));
+        if (c.fixedEnds)
+            envelope.AddEndPoints(0.25, 0.75);
+        YReplaceEnvelopeWithSteps(envelope, levels, 8);
+        ASSERT_EQ(envelope.Points.Count(), int32_t(c.xs.size()));
+        int32_t step = 0;
+        for (int32_t i = 0; i < envelope.Points.Count(); ++i)
+        {
+            const YEnvelope::Point& p = *envelope.Points[i];
+            EXPECT_NEAR(p.X, c.xs[i], 1e-15) << i;
+            if ((p.Flags & YEnvelope::FixedX) != 0)
+            {
+                EXPECT_EQ(p.Y, p.X == 0 ? 0.25 : 0.75);
+                continue;
+            }
+            EXPECT_EQ(p.Y, double(levels[step++])) << i;
+            EXPECT_EQ(p.Flags, YEnvelope::LockSides | YEnvelope::Proportional);
+            EXPECT_EQ(p.Type, YEnvelope::Stairs);
+            EXPECT_EQ(p.CurvatureX, 0.0);
+            EXPECT_EQ(p.SmoothX1, 0.0);
+        }
+        EXPECT_EQ(step, 8);
+    }
+}
+
+// A synchronizer that records how often it was taken.
+class CountingSynchronizer : public YSynchronizer
+{
+public:
+    uint32_t Acquire(uint32_t) override
+    {
+        ++taken;
+        return 0;
+    }
+    void Release() override {}
+    int32_t taken = 0;
+};
+
+TEST_F(StepSequencerTest, FromTheEnvelopeMenuOkReplacesThePointsAndCancelLeavesThem)
+{
+    owner.Open(YPoint{20, 20});
+    ownerOpen = true;
+    YEnvelope envelope;
+    envelope.MinY = -2.0;
+    envelope.MaxY = 2.0;
+    envelope.Points.Add(new YEnvelope::Point(0.5, 1.5));
+    CountingSynchronizer lock;
+    YEnvelopeStepStorage steps;
+    YStepSequencerEditor* shown = nullptr;
+    auto findShown = [&]
+    {
+        for (YWindow* w : owner.GetOwnedWindows())
+            if (auto* found = dynamic_cast<YStepSequencerEditor*>(w))
+                shown = found;
+        return shown;
+    };
+
+    // Cancel after drawing a step: nothing changes but the first use's start.
+    Later(
+        [&]
+        {
+            ASSERT_NE(findShown(), nullptr);
+            editor.reset(); // the fixture's own window is not used here
+            EXPECT_EQ(shown->GetGraph().yMin, -2.0);
+            EXPECT_EQ(shown->GetGraph().yMax, 2.0);
+            EXPECT_EQ(shown->GetGraph().baseValue, 0.5);
+            EXPECT_EQ(shown->GetGraph().generator, nullptr);
+            EXPECT_EQ(Find(*shown, "Types"), nullptr);
+            EXPECT_EQ(steps.count, 8);
+            EXPECT_EQ(steps.values[7], 0.5f);
+            shown->GetGraph().SetStep(0, 1.75);
+            shown->GetCancelButton()->Click();
+        });
+    EXPECT_EQ(YRunEnvelopeStepSequencer(&owner, envelope, &lock, steps, 0.5), 2);
+    EXPECT_EQ(envelope.Points.Count(), 1);
+    EXPECT_EQ(lock.taken, 0);
+    EXPECT_EQ(steps.values[0], 0.5f) << "Cancel restored the step";
+
+    // OK with a step drawn by the mouse.
+    Later(
+        [&]
+        {
+            ASSERT_NE(findShown(), nullptr);
+            YGraphEditor& e = *shown->GetGraphEditor();
+            const YRectangle& plot = e.GetPlotArea();
+            Press(Screen(e, YPoint{plot.left + 2, plot.top}));
+            Release();
+            Click(*shown->GetOkButton());
+        });
+    EXPECT_EQ(YRunEnvelopeStepSequencer(&owner, envelope, &lock, steps, 0.5), 1);
+    EXPECT_EQ(lock.taken, 1);
+    ASSERT_EQ(envelope.Points.Count(), 8);
+    EXPECT_EQ(envelope.Points[0]->Y, 2.0) << "drawn at the top of the envelope's range";
+    for (int32_t i = 1; i < 8; ++i)
+    {
+        EXPECT_EQ(envelope.Points[i]->X, i / 8.0);
+        EXPECT_EQ(envelope.Points[i]->Y, 0.5);
+    }
+}
+
+// The window as a person sees it, in the installed style: a generator's steps with shapes.
+TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
+{
+    YTexturedStyle textured;
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    owner.SetStyle(&textured);
+    YSignalGenerator generator;
+    generator.StepItemCount = 8;
+    generator.StepBaseLowest = 0;
+    const float levels[8] = {0.9f, 0.4f, -0.7f, 0.6f, 1.0f, -0.3f, 0.75f, -0.9f};
+    const int8_t types[8] = {0, 5, 0, 12, 20, 0, 30, 2};
+    std::copy_n(levels, 8, generator.StepValues);
+    std::copy_n(types, 8, generator.StepTypes);
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    Click(Named("Type3"));
+    e.RepaintNow();
+    Run();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
+    WriteArtefact(shown, "step-sequencer.png");
+    // The chosen shape's button is drawn pressed, unlike its neighbour.
+    auto corner = [&](YControl& button)
+    {
+        const YPoint at = button.GetPositionInWindow();
+        return shown.GetColor(at.x + 3, at.y + 3);
+    };
+    EXPECT_NE(corner(Named("Type3")), corner(Named("Type4")));
+    EXPECT_EQ(corner(Named("Type2")), corner(Named("Type4")));
+    // The base switch as the caption bar shows it: its button's click reaches the generator.
+    YButton* baseSwitch = textured.GetSpecialCaptionButton(e.GetBaseButton());
+    ASSERT_NE(baseSwitch, nullptr);
+    EXPECT_TRUE(baseSwitch->IsVisible());
+    EXPECT_FALSE(baseSwitch->IsSwitched());
+    baseSwitch->Click();
+    Run();
+    EXPECT_EQ(generator.StepBaseLowest, 1);
+    EXPECT_EQ(e.GetGraph().baseValue, -1.0);
+    baseSwitch->Click();
+    Run();
+    EXPECT_EQ(generator.StepBaseLowest, 0);
+    EXPECT_GT(shown.GetWidth(), 300);
+    // The shape icons hold the shape's line in the style's colour 1.
+    auto* content = Named("Type1").GetContent()->object;
+    auto* icon = dynamic_cast<YBitmapContentObject*>(content);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Size(), (YSize{32, 32}));
+    editor.reset();
+    owner.SetStyle(&graphStyle);
+}
+} // namespace
