@@ -37,6 +37,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
                         InitProcessingActivePresets();
                     }
                     InitProcessing_UnLockedPart();
+                    if (effect != nullptr)
+                        effect->CompleteProcessingSetUpUnlocked();
                     UpdateLatency();
                     if (editorShown && setUpEvent.GetHandlerCount() > 0)
                     {
