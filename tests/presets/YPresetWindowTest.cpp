@@ -563,10 +563,24 @@ TEST_F(PresetWindowTest, ThePictureInTheInstalledStyle)
     YPresetWindow& window = Open(named);
     window.SetStyle(&textured);
     Show(window);
-    // Wide enough for the buttons' captions.
-    window.Resize(760, 400);
+    // Asked narrower than its content needs: the window keeps its minimal width, and every
+    // button of both rows is as wide as its caption.
+    window.Resize(600, 400);
     window.UpdateDisplay();
     Settle();
+    EXPECT_GE(window.GetCurrentSize().width, window.GetMinimalSize().width);
+    for (YControl* panel :
+         {static_cast<YControl*>(window.GetTree()), static_cast<YControl*>(window.GetList())})
+    {
+        for (YControl* child : panel->GetChildren())
+        {
+            if (dynamic_cast<YButton*>(child) != nullptr)
+            {
+                EXPECT_GE(child->GetCurrentSize().width, child->GetStoredMinimalSize().width)
+                    << Ascii(child->GetName());
+            }
+        }
+    }
     ASSERT_EQ(window.GetTree()->GetCurrentItem(), Folder(window.GetRootNode(), "Mastering"));
     EXPECT_EQ(Rows(*window.GetList()), "Loud|Warm and wide|Gentle");
     YBitmap shot;
