@@ -100,6 +100,7 @@ template <typename T, int32_t P>
 void YSpectralAnalyzerAdvancedT<T, P>::StorePrefilterCurve(bool saving, YXMLItem& element)
 {
     YEnvelope& curve = m_prefilterCurve;
+    YSynchronizerLocker display(m_displayLock);
     if (saving)
     {
         // A reused element must not keep the points of an earlier save.
@@ -214,7 +215,11 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     if (s.comparisonEnable)
     {
         YXMLItem* comparison = element.GetOrAddSubItem("Comparison");
-        StoreSpectrumData(m_comparison, saving, *comparison);
+        {
+            // The comparison graph copies the spectrum while it paints.
+            YSynchronizerLocker display(m_displayLock);
+            StoreSpectrumData(m_comparison, saving, *comparison);
+        }
         storeOptions(YXMLArchive{a.Direction, comparison}, s.comparison, false);
     }
 

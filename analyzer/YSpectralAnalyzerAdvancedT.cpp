@@ -125,8 +125,14 @@ YSpectralAnalyzerAdvancedT<T, P>::YSpectralAnalyzerAdvancedT()
     SetSmoothness(m_settings.smoothness);
 }
 
-template <typename T, int32_t P> YSpectralAnalyzerAdvancedT<T, P>::~YSpectralAnalyzerAdvancedT() =
-    default;
+template <typename T, int32_t P> YSpectralAnalyzerAdvancedT<T, P>::~YSpectralAnalyzerAdvancedT()
+{
+    // A display that outlives the analyzer must stop reading it.
+    if (m_display != nullptr)
+    {
+        m_display->DetachAnalyzer();
+    }
+}
 
 template <typename T, int32_t P>
 YSpectralAnalyzerDisplay& YSpectralAnalyzerAdvancedT<T, P>::Display() const noexcept
@@ -138,6 +144,11 @@ YSpectralAnalyzerDisplay& YSpectralAnalyzerAdvancedT<T, P>::Display() const noex
 template <typename T, int32_t P>
 void YSpectralAnalyzerAdvancedT<T, P>::SetDisplay(YSpectralAnalyzerDisplay* display) noexcept
 {
+    // The display replaced stops reading the analyzer, so that either may go first.
+    if (m_display != nullptr && m_display != display)
+    {
+        m_display->DetachAnalyzer();
+    }
     m_display = display;
 }
 
@@ -162,6 +173,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::TakeSnapshot(Snapshot& snapshot)
             if (count <= snapshot.points.capacity())
             {
                 snapshot.settings = m_settings;
+                YSynchronizerLocker display(m_displayLock);
                 snapshot.points.clear();
                 for (const YEnvelope::Point* point : m_prefilterCurve.Points)
                 {
@@ -227,8 +239,8 @@ bool YSpectralAnalyzerAdvancedT<T, P>::ApplySettings(double sampleRate, bool reb
     const int32_t fftSize = s.superResolution ? 2048 : 1 << std::clamp(s.fftSizePow, 10, 18);
     if (s.windowType != this->GetWindowType())
     {
-        this->SetWindowType(
-            static_cast<YSignalWindowType>(std::clamp(s.windowType, 0, int32_t{YSignalWindowKaiser})));
+        this->SetWindowType(static_cast<YSignalWindowType>(
+            std::clamp(s.windowType, 0, int32_t{YSignalWindowKaiser})));
     }
     const bool prepared = this->Prepare(sampleRate, fftSize, 20000, s.timeResolution);
 
@@ -240,7 +252,8 @@ bool YSpectralAnalyzerAdvancedT<T, P>::ApplySettings(double sampleRate, bool reb
         StagePrefilter(snapshot, prefilterActive, gains);
     }
 
-    const int32_t mode = std::clamp(s.channelMode, 0, int32_t{YSpectralAnalyzerChannelLeftAndRight});
+    const int32_t mode =
+        std::clamp(s.channelMode, 0, int32_t{YSpectralAnalyzerChannelLeftAndRight});
     bool applied[ProcessorKindCount] = {};
     if (rebuild)
     {
@@ -328,6 +341,7 @@ template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::SetSmoot
     const double a = std::isfinite(amount) ? std::clamp(amount, 0.0, 1.0) : 0.0;
     m_settings.smoothness = a;
     const double k = std::floor(a * 1024.0 + 0.5);
+    YSynchronizerLocker display(m_displayLock);
     m_smoothingKernel.SetWidth(k < 3.0 ? 1.0 : std::min(k, 1024.0));
 }
 
@@ -413,7 +427,8 @@ template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::Reset()
     this->ResetChannel(this->GetChannelAnalysis(1));
 }
 
-template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::ApplyPrefilter(float* values)
+template <typename T, int32_t P>
+void YSpectralAnalyzerAdvancedT<T, P>::ApplyPrefilter(float* values)
 {
     if (!(this->IsAppliedEnabled() || this->IsAppliedSonogram()) || !IsPrefilterActive())
     {

@@ -25,6 +25,10 @@ class YXMLItem;
 // processors) outside the settings lock and takes it only to commit; it is serialised by
 // the engine's preparation lock, which it takes first. The audio thread reads the applied
 // flags, "Pre", "EnableWhenHidden" and the prefilter gains as relaxed atomic values.
+// The display lock, which the audio thread never takes, guards what the graphs work with
+// while they paint: the smoothing kernel, the prefilter curve and the comparison spectrum.
+// Nothing else is taken inside it, so a paint never waits for the audio thread and the
+// audio thread never waits for a paint.
 template <typename T, int32_t Points>
 class YSpectralAnalyzerAdvancedT : public YSpectralAnalyzerT<T, Points>
 {
@@ -107,7 +111,10 @@ public:
     const float* GetComparison() const noexcept { return m_comparison; }
 
     // Where display changes go (not owned); null restores the display that does nothing.
+    // The display replaced is detached from the analyzer for good.
     void SetDisplay(YSpectralAnalyzerDisplay* display) noexcept;
+    // The display set, or null.
+    YSpectralAnalyzerDisplay* GetDisplay() const noexcept { return m_display; }
     // Display options set by the owner: which sides of the graph editor show the dB axis
     // (left on, right off) and whether copy and paste of comparisons are offered (on).
     void SetDecibelAxisSides(bool left, bool right) noexcept;
@@ -124,7 +131,8 @@ public:
     // taken. Callers must not hold the settings lock: the preparation lock comes first.
     bool ApplySettings(double sampleRate, bool rebuild);
     // "Smoothness" (limited to 0 .. 1) and the smoothing kernel's width: round(1024 a),
-    // 1 below 3, at most 1024. Under the settings lock.
+    // 1 below 3, at most 1024. The setting under the settings lock, the kernel under the
+    // display lock.
     void SetSmoothness(double amount);
     // The graphs' styles from the record, the colour-values rows, and with a graph editor
     // attached the display floor, the editor's dB ranges and axes.
@@ -160,6 +168,10 @@ public:
     const GraphStyle& GetComparisonStyle() const noexcept { return m_comparisonStyle; }
     const GraphStyle& GetSonogramStyle() const noexcept { return m_sonogramStyle; }
     const YGaussianKernel& GetSmoothingKernel() const noexcept { return m_smoothingKernel; }
+    // Used under the display lock.
+    YGaussianKernel& GetSmoothingKernel() noexcept { return m_smoothingKernel; }
+    // Innermost of all the analyzer's locks; never taken by the audio thread.
+    YSynchronizer& GetDisplayLock() noexcept { return m_displayLock; }
 
     // Reads (saving false) or writes the whole record into the element; reading limits
     // every value to its range and ends with SetSmoothness. The caller holds the settings
@@ -214,6 +226,7 @@ private:
     GraphStyle m_comparisonStyle;
     GraphStyle m_sonogramStyle;
     YSpectralAnalyzerDisplay* m_display = nullptr;
+    YLock m_displayLock;
 };
 
 extern template class YSpectralAnalyzerAdvancedT<float, 1024>;

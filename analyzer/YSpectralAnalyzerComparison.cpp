@@ -103,6 +103,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::PasteResults(float* destination)
     {
         // A host may be saving the state on another thread.
         YSynchronizerLocker settings(this->GetSettingsLock());
+        YSynchronizerLocker display(m_displayLock);
         std::copy(values, values + P, destination);
         m_settings.comparisonEnable = true;
     }

@@ -47,8 +47,7 @@ public:
     // The graph editor's y range (dB) of one side's axis, and that axis's dB labels filled
     // again from low to high in steps.
     virtual void SetEditorRange(int32_t /*side*/, double /*low*/, double /*high*/) {}
-    virtual void SetDecibelAxis(int32_t /*side*/, double /*low*/, double /*high*/,
-                                double /*step*/)
+    virtual void SetDecibelAxis(int32_t /*side*/, double /*low*/, double /*high*/, double /*step*/)
     {
     }
     virtual void Repaint() {}
@@ -58,4 +57,7 @@ public:
     virtual bool AskNewPresetName(YXMLItem& /*preset*/) { return false; }
     // Brings the settings window up to date after its settings changed underneath it.
     virtual void RefreshSettingsWindow() {}
+    // The analyzer replaced this display or is being destroyed while it is set: nothing of
+    // the analyzer may be read from now on.
+    virtual void DetachAnalyzer() {}
 };

@@ -30,16 +30,6 @@ const YString& DirectoryName()
     return name;
 }
 
-bool IsPreset(const YXMLItem& item)
-{
-    return YIsPresetElement(item, PresetName());
-}
-
-bool IsDirectory(const YXMLItem& item)
-{
-    return YIsPresetElement(item, DirectoryName());
-}
-
 YString CreateFolderOf(const YString& path)
 {
     // A folder that cannot be made shows as the failure of the save that follows.
@@ -112,16 +102,26 @@ bool YIsPresetElement(const YXMLItem& item, const YString& name)
     return YSortedList::CompareNames(item.GetName(), name) == 0;
 }
 
+bool YIsPresetItem(const YXMLItem& item)
+{
+    return YIsPresetElement(item, PresetName());
+}
+
+bool YIsPresetFolder(const YXMLItem& item)
+{
+    return YIsPresetElement(item, DirectoryName());
+}
+
 void YCollectPresetItems(const YXMLItem& item, YList<YXMLItem*>& presets)
 {
     for (YXMLItem* sub : item.GetSubItems())
     {
-        if (IsPreset(*sub))
+        if (YIsPresetItem(*sub))
             presets.Add(sub);
     }
     for (YXMLItem* sub : item.GetSubItems())
     {
-        if (IsDirectory(*sub))
+        if (YIsPresetFolder(*sub))
             YCollectPresetItems(*sub, presets);
     }
 }
@@ -135,7 +135,7 @@ int32_t YCompressPresets(YXMLItem& root)
     walk.Begin(&root);
     while (YXMLItem* item = walk.Next())
     {
-        if (!IsPreset(*item))
+        if (!YIsPresetItem(*item))
             continue;
         if (!item->HasAttribute(nameKey))
             return 0;
@@ -202,14 +202,14 @@ int32_t YMergePresetTrees(YXMLItem& target, YXMLItem& source, int32_t exchangeIn
     YStringHashSet names;
     for (const YXMLItem* item : target.GetSubItems())
     {
-        if (IsPreset(*item))
+        if (YIsPresetItem(*item))
             names.Insert(item->GetRequiredAttribute(nameKey));
     }
     // Appending changes the list, so the source's presets are taken first.
     YList<YXMLItem*> sourcePresets;
     for (YXMLItem* item : source.GetSubItems())
     {
-        if (IsPreset(*item))
+        if (YIsPresetItem(*item))
             sourcePresets.Add(item);
     }
     for (YXMLItem* item : sourcePresets)
@@ -226,13 +226,13 @@ int32_t YMergePresetTrees(YXMLItem& target, YXMLItem& source, int32_t exchangeIn
     std::unordered_map<std::u16string, YXMLItem*> folders;
     for (YXMLItem* item : target.GetSubItems())
     {
-        if (IsDirectory(*item))
+        if (YIsPresetFolder(*item))
             folders.emplace(FoldedKey(item->GetRequiredAttribute(folderKey)), item);
     }
     YList<YXMLItem*> sourceFolders;
     for (YXMLItem* item : source.GetSubItems())
     {
-        if (IsDirectory(*item))
+        if (YIsPresetFolder(*item))
             sourceFolders.Add(item);
     }
     for (YXMLItem* folder : sourceFolders)
@@ -256,7 +256,7 @@ int32_t YSetPresetExchangeIndex(YXMLItem& folder, bool overwrite, const YString&
     int32_t count = 0;
     for (YXMLItem* item : folder.GetSubItems())
     {
-        if (IsPreset(*item) && (overwrite || !item->HasAttribute(indexKey)))
+        if (YIsPresetItem(*item) && (overwrite || !item->HasAttribute(indexKey)))
         {
             item->SetAttribute(indexKey, indexText);
             ++count;
@@ -264,7 +264,7 @@ int32_t YSetPresetExchangeIndex(YXMLItem& folder, bool overwrite, const YString&
     }
     for (YXMLItem* item : folder.GetSubItems())
     {
-        if (IsDirectory(*item))
+        if (YIsPresetFolder(*item))
             count += YSetPresetExchangeIndex(*item, overwrite, indexText);
     }
     return count;

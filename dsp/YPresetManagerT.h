@@ -17,6 +17,8 @@
 #include "services/YXMLItem.h"
 
 class YObject;
+class YPresetFolderNode;
+class YPresetWindow;
 
 // Presets files. Each kind of preset object keeps its presets in one XML file in the user data
 // folder, named after its manager's name followed by "presets.xml": "preset" elements in
@@ -40,6 +42,10 @@ public:
     YString exchangeAddress;
     // Days that must pass between automatic exchanges.
     int32_t exchangeIntervalDays = 7;
+    // The preset window opened last, deleted with the manager when it owns it. A window
+    // clears the slot when it goes first (its owner window may destroy it).
+    YObject* presetWindow = nullptr;
+    bool ownsPresetWindow = true;
 };
 
 // The path of a kind's presets file: the manager's name followed by "presets.xml" in the user
@@ -91,6 +97,9 @@ private:
 // Whether the item's name is the element name, compared as presets files compare names
 // (ignoring case and accents).
 bool YIsPresetElement(const YXMLItem& item, const YString& name);
+// Whether the item is a "preset", or a folder ("Directory"), by that comparison.
+bool YIsPresetItem(const YXMLItem& item);
+bool YIsPresetFolder(const YXMLItem& item);
 
 // Appends the item's "preset" sub items in document order, then those of each "Directory"
 // sub item by the same rule: the order in which a file's presets are numbered.
@@ -202,6 +211,10 @@ public:
     YPresetManagerT(const YPresetManagerT&) = delete;
     YPresetManagerT& operator=(const YPresetManagerT&) = delete;
 
+    // One window and one folder node serve every kind (the preset GUI's, in presets/).
+    using PresetWindow = YPresetWindow;
+    using PresetTree = YPresetFolderNode;
+
     // The object whose settings a preset holds.
     T* presetObject = nullptr;
     // Brought up to date after each load; may be null.
@@ -214,9 +227,6 @@ public:
     // preset window; -1 when the window lost track of it. Never held within the file's count:
     // the file may have changed since.
     int32_t currentPresetIndex = 0;
-    // The preset window opened last, deleted with the manager when it owns it.
-    YObject* presetWindow = nullptr;
-    bool ownsPresetWindow = true;
 
     // Writing sets "CurrentPresetIndex"; reading takes it when it is a number and otherwise
     // keeps the index.

@@ -90,7 +90,6 @@ YFrequencyAreas::~YFrequencyAreas()
 
 void YFrequencyAreas::Store(YXMLItem& element, bool saving)
 {
-    bool replaced = false;
     {
         YSynchronizerLocker locker(lock);
         StoreItems(element, saving, items, "Item", true);
@@ -100,9 +99,9 @@ void YFrequencyAreas::Store(YXMLItem& element, bool saving)
                 element.SetIntAttribute("RowHeight", rowHeight);
             else
                 element.RemoveAttribute("RowHeight");
-            WriteFlag(element, "FromTop", fromTop);
-            WriteFlag(element, "InvertRows", invertRows);
-            WriteFlag(element, "MaximizeRows", maximizeRows);
+            WriteFlag(element, "FromTop", fromTop != 0);
+            WriteFlag(element, "InvertRows", invertRows != 0);
+            WriteFlag(element, "MaximizeRows", maximizeRows != 0);
             if (std::abs(alpha - DefaultAlpha) >= Unset)
                 element.SetDoubleAttribute("Alpha", alpha);
             else
@@ -112,9 +111,9 @@ void YFrequencyAreas::Store(YXMLItem& element, bool saving)
         {
             rowHeight = DefaultRowHeight;
             ReadInteger(element, "RowHeight", MinRowHeight, MaxRowHeight, rowHeight);
-            fromTop = ReadFlag(element, "FromTop");
-            invertRows = ReadFlag(element, "InvertRows");
-            maximizeRows = ReadFlag(element, "MaximizeRows");
+            fromTop = ReadFlag(element, "FromTop") ? 1 : 0;
+            invertRows = ReadFlag(element, "InvertRows") ? 1 : 0;
+            maximizeRows = ReadFlag(element, "MaximizeRows") ? 1 : 0;
             alpha = DefaultAlpha;
             if (element.HasAttribute("Alpha"))
             {
@@ -122,11 +121,10 @@ void YFrequencyAreas::Store(YXMLItem& element, bool saving)
                 alpha = std::isnan(read) ? DefaultAlpha : std::clamp(read, 0.0, 1.0);
             }
         }
-        replaced = m_itemsReplaced && m_replaced != nullptr;
+        if (m_itemsReplaced && m_replaced != nullptr)
+            m_replaced(m_replacedContext);
         m_itemsReplaced = false;
     }
-    if (replaced)
-        m_replaced(m_replacedContext);
 }
 
 void YFrequencyAreas::StoreItems(YXMLItem& element, bool saving, ItemList& list,

@@ -58,8 +58,8 @@ public:
     using ItemList = YList<Item, 2>;
 
     // Called on the reading thread after a read replaced the items while an editor is
-    // attached; the editor must drop its references and then call DeleteRetired on its own
-    // thread.
+    // attached, still under the lock (so that detaching waits for it): it must only post to
+    // the editor's thread, where the editor drops its references and calls DeleteRetired.
     using ReplacedFunction = void (*)(void* context);
 
     YFrequencyAreas() = default;
@@ -85,9 +85,10 @@ public:
     ItemList items;
     YLock lock;
     int32_t rowHeight = DefaultRowHeight;
-    bool fromTop = false;
-    bool invertRows = false;
-    bool maximizeRows = true; // on until a stored element says otherwise
+    // Flags as bytes, so that the editor's check boxes work on them directly.
+    int8_t fromTop = 0;
+    int8_t invertRows = 0;
+    int8_t maximizeRows = 1; // on until a stored element says otherwise
     double alpha = DefaultAlpha;
 
 private:

@@ -23,6 +23,7 @@ void YGaussianKernel::SetWidth(double width)
         m_taps.reserve(std::bit_ceil(count));
     m_taps.resize(count);
     m_position = 0;
+    ++m_generation;
 
     m_taps[static_cast<size_t>(n)] = 1.0f;
     double sides = 0.0;

@@ -27,6 +27,8 @@ public:
     // prepared size); 0 after every rebuild, so they start again.
     int32_t GetPosition() const noexcept { return m_position; }
     void SetPosition(int32_t position) noexcept { m_position = position; }
+    // Counts the rebuilds, so that each of several users can tell its own work is stale.
+    uint32_t GetGeneration() const noexcept { return m_generation; }
 
 private:
     int32_t m_halfWidth = -1;
@@ -34,5 +36,6 @@ private:
     // forth allocates only the first time.
     std::vector<float> m_taps;
     int32_t m_position = 0;
+    uint32_t m_generation = 0;
     double m_sum = 0.0;
 };

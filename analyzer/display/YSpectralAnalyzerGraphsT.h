@@ -1,20 +1,46 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
+#include "analyzer/YSpectralAnalyzerDisplay.h"
 #include "analyzer/YSpectralAnalyzerDisplayMath.h"
 #include "foundation/YColor.h"
+#include "foundation/YEvent.h"
+#include "foundation/YEventParams.h"
+#include "foundation/YEventTarget.h"
+#include "foundation/YPointF.h"
+#include "foundation/YString.h"
+#include "foundation/YSynchronizer.h"
+#include "gui/graphs/YAxisRenderer.h"
+#include "gui/graphs/YFunctionGraph.h"
 #include "gui/graphs/YGraph.h"
 
+class YControl;
 class YDrawer;
 class YGraphEditor;
 
-// The analyzer's graphs: curves of the analyzer's spectra for a graph editor, built on the
-// engine's display math. Every graph has x over the display points (x times Points - 1 is
-// the point) and y the level, both 0 to 1.
-template <typename T, int32_t Points> class YSpectralAnalyzerGraphsT
+// The analyzer's display half: the graphs of the analyzer's spectra for a graph editor,
+// built on the engine's display math (every graph has x over the display points, x times
+// Points - 1 being the point, and y the level, both 0 to 1), the axis renderers, the
+// normalisation level and the analyzer's graph editor. It is the analyzer's display, set
+// when it is made (a display set later replaces it for good); it detaches itself when it
+// goes, and stops reading the analyzer when the analyzer goes first.
+//
+// Threads. The graphs, the axis renderers and the editor belong to the GUI thread. A
+// display call made on the GUI thread applies at once; one made on another thread (the
+// host's set-up thread running ApplySettings) only records the change in the staged state,
+// under a lock of its own that nothing is taken inside, and posts one call that applies it
+// on the GUI thread. A paint takes none of the analyzer's processing locks: spectra come
+// through the engine's read-out locks, and the display settings are applied under the
+// analyzer's display lock, which the audio thread never takes.
+template <typename T, int32_t Points>
+class YSpectralAnalyzerGraphsT : public YEventTarget, public YSpectralAnalyzerDisplay
 {
 public:
     using Analyzer = YSpectralAnalyzerAdvancedT<T, Points>;
@@ -125,6 +151,133 @@ public:
         // Not owned.
         const float* stored = nullptr;
     };
+
+    class CustomGraphEditor;
+
+    using ProcessorGraph = YFunctionGraphT<GraphStateT<GraphFunctionBase>>;
+    using ComparisonGraph = YFunctionGraphT<GraphStateConstantT<GraphFunctionBase>>;
+
+    // The graphs wired to the analyzer's settings, all hidden until the analyzer shows
+    // them, and the display set as the analyzer's. The analyzer is not owned; it may go
+    // first (it tells its display).
+    explicit YSpectralAnalyzerGraphsT(Analyzer& analyzer);
+    // Leaves the editor, if it still exists, without graphs, and the analyzer, if it still
+    // exists and this is its display, without display and attachment.
+    ~YSpectralAnalyzerGraphsT() override;
+
+    Analyzer* GetAnalyzer() const noexcept { return m_analyzer; }
+    ProcessorGraph& GetProcessorGraph(int32_t kind, int32_t side) noexcept
+    {
+        return m_processorGraphs[kind][side != 0];
+    }
+    ComparisonGraph& GetComparisonGraph() noexcept { return m_comparisonGraph; }
+    // Graphs the editor shows after the curves, in order (the sonogram); not owned. A
+    // graph added after the editor was made joins it at once.
+    void AddFurtherGraph(GraphBaseWithRelease* graph);
+    // The sonogram of channel analysis 0's average, the first further graph; a listener of
+    // that channel analysis while the analyzer is there.
+    GraphStateT<GraphSonogramBase>& GetSonogram() noexcept { return *m_sonogram; }
+    const std::vector<GraphBaseWithRelease*>& GetFurtherGraphs() const noexcept
+    {
+        return m_furtherGraphs;
+    }
+    YAxisRendererFrequencyLog& GetFrequencyAxis() noexcept { return m_frequencyAxis; }
+    YAxisRendererVolumedBValues& GetDecibelAxis() noexcept { return m_decibelAxis; }
+    // What the curves that follow normalisation are divided by; set by each paint.
+    float GetNormalizationLevel() const noexcept { return m_normalizationLevel; }
+    // The editor made by CreateGraphEditor while it exists.
+    CustomGraphEditor* GetGraphEditor() const noexcept { return m_editor; }
+
+    // The analyzer's graph editor as a child of the parent ("Graph"), with every graph in
+    // the editor's order (the comparison, each processor's left then right curve, the
+    // further graphs), its axes by the analyzer's dB axis sides; then the analyzer feeds
+    // and the display settings are pushed. Replaces an earlier editor of this display.
+    CustomGraphEditor* CreateGraphEditor(YControl* parent);
+    // At the start of every paint: each shown curve's values for this paint, and the level
+    // the normalising curves share, the largest of them (0 when none is shown).
+    float UpdateNormalizationPeak();
+    // The read-out at a point of log10 frequency and level: the frequency, the note and
+    // the editor's y text, one per line.
+    static void PointToText(YString& text, YGraphEditor& editor, const YPointF& point);
+
+    // The display calls of the analyzer.
+    void ShowProcessorGraph(int32_t kind, int32_t side, bool visible) override;
+    void SetProcessorGraphStyle(int32_t kind, int32_t side, const GraphStyle& style) override;
+    void ShowSonogram(bool visible) override;
+    void SetSonogramStyle(const GraphStyle& style) override;
+    // From any thread: the sonogram's next paint clears its rows first.
+    void ClearSonogramRows() override;
+    void ShowComparison(bool visible) override;
+    void SetComparisonStyle(const GraphStyle& style) override;
+    void SetEditorRange(int32_t side, double low, double high) override;
+    void SetDecibelAxis(int32_t side, double low, double high, double step) override;
+    void Repaint() override;
+    void DetachAnalyzer() override;
+
+    // Applies what calls on other threads staged; the posted call's work, on the GUI
+    // thread. Public for the tests of the staging.
+    void ApplyStaged();
+    // Whether a staged change waits for the GUI thread.
+    bool HasStagedChanges();
+
+private:
+    friend class CustomGraphEditor;
+
+    // A value a display call left for the GUI thread, and whether one was left.
+    template <class V> struct Pending
+    {
+        V value{};
+        bool set = false;
+
+        void Put(const V& v) noexcept
+        {
+            value = v;
+            set = true;
+        }
+    };
+    // What display calls on other threads left for the GUI thread: the latest value of
+    // each item.
+    struct Staged
+    {
+        Pending<bool> visible[Engine::ProcessorKindCount][2];
+        Pending<GraphStyle> styles[Engine::ProcessorKindCount][2];
+        Pending<bool> sonogramVisible;
+        Pending<GraphStyle> sonogramStyle;
+        Pending<bool> comparisonVisible;
+        Pending<GraphStyle> comparisonStyle;
+        // Low and high dB of each side.
+        Pending<std::array<double, 2>> range[2];
+        // Low, high and step of the dB labels.
+        Pending<std::array<double, 3>> axis;
+        bool repaint = false;
+
+        bool Any() const noexcept;
+    };
+
+    // Wires every graph to the analyzer's settings; null unwires them.
+    void Wire(Analyzer* analyzer);
+    // Records the change and, off the GUI thread, posts the call that applies it.
+    template <class Change> void Stage(Change change);
+    void Apply(const Staged& staged);
+    void OnApplyStaged(const YOnNotifyParams& params);
+    void EditorGone() noexcept;
+    // Leaves the editor, if any, without the graphs and axis renderers of this display.
+    void ReleaseEditor();
+
+    Analyzer* m_analyzer;
+    ProcessorGraph m_processorGraphs[Engine::ProcessorKindCount][2];
+    ComparisonGraph m_comparisonGraph;
+    std::vector<GraphBaseWithRelease*> m_furtherGraphs;
+    std::unique_ptr<GraphStateT<GraphSonogramBase>> m_sonogram;
+    YAxisRendererFrequencyLog m_frequencyAxis;
+    YAxisRendererVolumedBValues m_decibelAxis;
+    float m_normalizationLevel = 0.0f;
+    CustomGraphEditor* m_editor = nullptr;
+
+    YLock m_stagedLock;
+    Staged m_staged;
+    std::atomic<bool> m_posted{false};
+    YEvent<YOnNotifyParams> m_applyEvent;
 };
 
 extern template class YSpectralAnalyzerGraphsT<float, 1024>;

@@ -20,7 +20,7 @@
 #include "gui/graphs/YGraphEditor.h"
 
 #if VELLUMBRA_BENCH_CAIRO
-#include <cairo.h>
+#include "bench/gui/CairoCanvas.h"
 #endif
 
 namespace
@@ -97,13 +97,8 @@ void CurveDrawing560(benchmark::State& state)
     state.counters["plot_width"] = area.Width();
     state.counters["plot_height"] = area.Height();
 #if VELLUMBRA_BENCH_CAIRO
-    std::vector<uint32_t> pixels(size_t(Width) * Height);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, Width, Height, Width * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_line_width(cr, 1.0);
+    CairoCanvas canvas(Width, Height);
+    cairo_t* cr = canvas.cr;
     auto row = [](double db) { return (Height - 1) * (24.0 - db) / 48.0; };
     const auto reference = [&]
     {
@@ -123,11 +118,9 @@ void CurveDrawing560(benchmark::State& state)
             cairo_line_to(cr, i, row(curve.values[size_t(i)]));
         cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 1.0);
         cairo_stroke(cr);
-        cairo_surface_flush(surface);
+        cairo_surface_flush(canvas.surface);
     };
     MeasureBesideReference(state, ours, reference, Width, "cairo_ms");
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 #else
     for (auto _ : state)
         ours();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#include "dsp/filters/YSseKernels.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
-#include "dsp/filters/YSseKernels.h"
-#include "vector/YVecComplexMul.h"
 #include "vector/YVecArithmetic.h"
+#include "vector/YVecComplexMul.h"
 #include "vector/YVecMemory.h"
 
 namespace
@@ -62,7 +62,8 @@ int32_t YFFTConvolver::Prepare(YGaussianKernel& kernel, int32_t count, bool useT
     }
     const int32_t length = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(padded)));
     Work(length);
-    if (kernel.GetPosition() != length)
+    if (kernel.GetPosition() != length || m_preparedKernel != &kernel ||
+        m_preparedGeneration != kernel.GetGeneration() || m_preparedLength != length)
     {
         m_fft.Setup(length);
         m_kernelSpectrum.Grow(length);
@@ -76,6 +77,9 @@ int32_t YFFTConvolver::Prepare(YGaussianKernel& kernel, int32_t count, bool useT
         m_fft.Forward(spectrum);
         YVecAddConstInPlace(1e-15f, spectrum, length);
         kernel.SetPosition(length);
+        m_preparedKernel = &kernel;
+        m_preparedGeneration = kernel.GetGeneration();
+        m_preparedLength = length;
     }
     return length;
 }

@@ -7,10 +7,12 @@
 #include "values/YGaussianKernel.h"
 
 // The working state of the Gaussian smoothing of the analyzer's curves and of the signal
-// generator's period for one kernel: the padded copy of a block, and for the transform path the real FFT and the kernel's spectrum at the padded
-// size. It knows a rebuilt kernel by the kernel's position marker, which SetWidth resets
-// to 0 and Prepare sets to the padded size it prepared the spectrum for. Its lists only
-// grow: after the first call of a size nothing is allocated. Not for two filters at once.
+// generator's period for one kernel: the padded copy of a block, and for the transform path the
+// real FFT and the kernel's spectrum at the padded size. It knows a rebuilt kernel by the kernel's
+// position marker, which SetWidth resets to 0 and Prepare sets to the padded size it prepared the
+// spectrum for, and by the kernel's generation: several convolvers may share one kernel, each
+// preparing its own transform and spectrum. Its lists only grow: after the first call of a size
+// nothing is allocated. Not for two filters at once.
 class YFFTConvolver
 {
 public:
@@ -50,4 +52,8 @@ private:
     YAlignedArrayT<float> m_work;
     YRealFFT m_fft;
     YAlignedArrayT<float> m_kernelSpectrum;
+    // What the spectrum was made from: the kernel, its generation and the padded length.
+    const YGaussianKernel* m_preparedKernel = nullptr;
+    uint32_t m_preparedGeneration = 0;
+    int32_t m_preparedLength = 0;
 };

@@ -12,6 +12,9 @@ template <class Value> class YAreasGraphT;
 template <> class YAreasGraphT<YValueFrequencyLog> : public YGraph
 {
 public:
+    // The "Area settings" window (editor/equalizer/YAreasEditor.h).
+    class Editor;
+
     explicit YAreasGraphT(YFrequencyAreas* areas);
 
     void Paint(YGraphEditor& editor, YDrawer& drawer) override;

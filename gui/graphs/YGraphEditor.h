@@ -64,6 +64,9 @@ public:
     // editor's. An overlay graph gets its painter.
     void AddGraph(YGraph* graph, bool takeRanges);
     const YList<YGraph*>& GetGraphs() const noexcept { return m_graphs; }
+    // Forgets every graph, for an owner whose graphs go before the editor; overlay graphs
+    // keep their painters and are not to be removed so.
+    void RemoveAllGraphs();
 
     // Inclusive, in the control's coordinates; 0, 0, -1, -1 before the first layout.
     const YRectangle& GetPlotArea() const noexcept { return m_plot; }

@@ -205,6 +205,13 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
             button->Switch(captionButton->State());
         }
     }
+    // The buttons stand side by side from the panel's right edge, each after its gap.
+    int64_t x = panel->GetSize().width;
+    for (const Placed& p : placed)
+    {
+        x -= int64_t(p.gap) + p.button->GetSize().width;
+        p.button->SetPositionInParent(YPoint{int32_t(x), 0});
+    }
     panel->SetVisible(true);
 }
 

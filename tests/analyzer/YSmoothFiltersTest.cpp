@@ -205,4 +205,23 @@ TEST(YSmoothFilters, WorkListsOnlyGrowAndFollowTheKernel)
     EXPECT_EQ(kernel.GetPosition(), 2048);
 }
 
+TEST(YSmoothFilters, ConvolversSharingOneKernelEachPrepareTheirOwnTransform)
+{
+    // The analyzer's curves share one kernel, each with a convolver of its own.
+    YGaussianKernel kernel(200);
+    YFFTConvolver first, second;
+    const std::vector<float> x = Curve(1024, 5);
+    std::vector<float> a(x.size()), b(x.size());
+    YSmoothConvolve(kernel, first, a.data(), x.data(), 1024, true);
+    YSmoothConvolve(kernel, second, b.data(), x.data(), 1024, true);
+    ExpectMean(DirectMean(x, 200), a, "first");
+    ExpectMean(DirectMean(x, 200), b, "second");
+    // A rebuild that one of them follows first leaves the other's spectrum stale.
+    kernel.SetWidth(100);
+    YSmoothConvolve(kernel, first, a.data(), x.data(), 1024, true);
+    YSmoothConvolve(kernel, second, b.data(), x.data(), 1024, true);
+    ExpectMean(DirectMean(x, 100), a, "first after SetWidth(100)");
+    ExpectMean(DirectMean(x, 100), b, "second after SetWidth(100)");
+}
+
 } // namespace

@@ -15,6 +15,27 @@
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 
+// A file's identity and modification time, to tell a rewrite from no change.
+struct FileStamp
+{
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& other) const
+    {
+        return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+inline FileStamp StampOfFile(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return FileStamp{info.st_ino, info.st_mtim};
+}
+
 // A test home with its own data home (XDG_DATA_HOME), in which the presets files of the
 // managers live as "data/Korvanta/<name>presets.xml".
 class PresetHome : public TestHome
@@ -38,25 +59,8 @@ protected:
     bool HasPresets(const std::string& name) const { return folder.Has(FileOf(name)); }
     YString PathOf(const std::string& name) const { return folder.YPath(FileOf(name)); }
 
-    // The file's identity and modification time, to tell a rewrite from no change.
-    struct Stamp
-    {
-        ino_t inode = 0;
-        timespec modified{};
-        bool operator==(const Stamp& other) const
-        {
-            return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-                   modified.tv_nsec == other.modified.tv_nsec;
-        }
-    };
-    Stamp StampOf(const std::string& relative) const
-    {
-        struct stat info
-        {
-        };
-        EXPECT_EQ(stat(folder.Path(relative).c_str(), &info), 0) << relative;
-        return Stamp{info.st_ino, info.st_mtim};
-    }
+    using Stamp = FileStamp;
+    Stamp StampOf(const std::string& relative) const { return StampOfFile(folder.Path(relative)); }
 };
 
 // The text as UTF-8 bytes.

@@ -202,6 +202,11 @@ TEST_F(TexturedCaptions, ShowTheControlsCaptionButtonsLeftOfTheStandardOnes)
     EXPECT_EQ(shownB->GetSize().width, 30);
     EXPECT_TRUE(shownB->IsSwitchable());
     EXPECT_EQ(instance->GetInnerRectangle().right, 199 - 20 - 8 - 30 - 20);
+    // Each stands where the room it takes begins, close at the panel's right edge.
+    EXPECT_EQ(instance->closeButton->GetPositionInParent(), (YPoint{200 - 20, 0}));
+    EXPECT_EQ(shownB->GetPositionInParent(), (YPoint{200 - 20 - 8 - 30, 0}));
+    EXPECT_EQ(style.GetSpecialCaptionButton(&a)->GetPositionInParent(),
+              (YPoint{200 - 20 - 8 - 30 - 20, 0}));
 
     // A separate button shown first gets no gap.
     CaptionWindow alone;

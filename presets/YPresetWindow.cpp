@@ -1,0 +1,436 @@
+#include "presets/YPresetWindow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dsp/YPresetManagerT.h"
+#include "foundation/YContent.h"
+#include "foundation/YContentMeasuring.h"
+#include "foundation/YException.h"
+#include "foundation/YList.h"
+#include "foundation/YTranslate.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/layouts/YButtonRows.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YListBox.h"
+#include "services/YFile.h"
+#include "services/YMD5Stream.h"
+#include "services/YStdFileStream.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+// The standard icons of the buttons.
+constexpr int32_t IconAdd = 4;
+constexpr int32_t IconDelete = 5;
+constexpr int32_t IconLoad = 22;
+constexpr int32_t IconSave = 23;
+constexpr int32_t IconProcess = 38;
+// Caption type of the tree's and the list's captions.
+constexpr int32_t SmallCaption = 1;
+// A row's content keeps its height whatever its width.
+constexpr uint8_t HeightIndependent = 16;
+// List item data that is a plain pointer into the window's tree.
+constexpr int32_t PointerData = 1;
+
+// The MD5 of the file's bytes; empty when there is no file, a mark no digest equals when it
+// cannot be read.
+YString FileDigest(const YString& path)
+{
+    if (!YFile::Exists(path))
+        return YString();
+    try
+    {
+        YStdFileStream file;
+        file.OpenToRead(path, YPresetFileMaxSize);
+        YMD5Stream md5;
+        uint8_t buffer[16384];
+        for (int32_t read = file.Read(buffer, sizeof buffer); read > 0;
+             read = file.Read(buffer, sizeof buffer))
+            md5.Write(buffer, read);
+        md5.Finish();
+        return md5.GetDigestHex();
+    }
+    catch (const YException&)
+    {
+        return YString("-");
+    }
+}
+
+// Every folder, in any depth, must carry its name: one without cannot be shown or written
+// back as it was.
+void CheckFolderNames(const YXMLItem& item)
+{
+    for (YXMLItem* sub : item.GetSubItems())
+    {
+        if (!YIsPresetFolder(*sub))
+            continue;
+        sub->GetRequiredAttribute("Name");
+        CheckFolderNames(*sub);
+    }
+}
+
+// A name beside the file that no file has yet: "<file>.damaged", then " 2", " 3" and on.
+YString FreeDamagedName(const YString& path)
+{
+    const YString base = YString::Concat(path, YString(".damaged"));
+    if (!YFile::Exists(base))
+        return base;
+    for (int32_t n = 2;; ++n)
+    {
+        const YString name =
+            YString::Concat(base, YString::Concat(YString(" "), YString::FromInteger(n)));
+        if (!YFile::Exists(name))
+            return name;
+    }
+}
+
+YButton* AddButton(YControl* parent, YLayoutBottom* row, const char* caption, const char* name,
+                   int32_t icon)
+{
+    auto* button =
+        new YButton(parent, YString::FromAnsi(name),
+                    YContent::FromTextAndStdIcon(YTranslate(YString::FromAnsi(caption)), icon));
+    button->Flags().SetTabStop(false);
+    row->AddControl(button);
+    return button;
+}
+} // namespace
+
+bool YMakePresetItemContent(YXMLItem& preset, void* content, YObject*)
+{
+    static const YString name = YString::FromLiteral("name");
+    if (!preset.HasAttribute(name))
+        return false;
+    const YString text = preset.GetCachedAttribute();
+    auto& target = *static_cast<YContent*>(content);
+    target =
+        text.IsEmpty() ? YContent::FromLiteral("Unnamed preset", 24) : YContent::FromText(text, 24);
+    return true;
+}
+
+YPresetWindow::YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                             YControl* parent)
+    : YWindow(YString::Concat(manager.name, YString("presets"))), m_manager(manager), m_kind(kind)
+{
+    CreateWindow(parent, YTranslate(YString("Presets")), 1, YPoint{0, 0}, YSize{1, 1});
+    m_path = YGetPresetFilePath(manager);
+
+    // The file brought up to date: packed and rewritten when presets were packed.
+    YString failure;
+    try
+    {
+        YPresetFileChange change(m_path);
+        failure = ReadFile();
+        if (!m_damaged && YCompressPresets(*m_presets) > 0)
+        {
+            try
+            {
+                change.Save(*m_presets, YString::Concat(manager.name, YString("presets")));
+                m_digest = FileDigest(m_path);
+            }
+            catch (const YException&)
+            {
+                // A file that cannot be written stays as it is; the packed tree serves
+                // until a command saves, which then reports the failure.
+            }
+        }
+    }
+    catch (const YException& exception)
+    {
+        // No lock or folder for the file: nothing of it is shown, and it stays untouched. No
+        // digest matches the mark, so the first save reads the file again instead of
+        // replacing it with the empty tree.
+        m_presets = std::make_unique<YXMLItem>();
+        InitialRootName();
+        m_digest = YString("?");
+        failure = exception.GetMessage();
+    }
+
+    SetHelp(YTranslate(YString("<name>Preset management window</name> provides management for "
+                               "your presets.")));
+
+    m_root = new YPresetFolderNode();
+    m_root->Fill(*m_presets);
+
+    m_splitter = new YSplitter(this, YString("splitter"), false);
+    m_splitter->SetDimensions(YSize{2, 1});
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        SetClientControl(m_splitter);
+    }
+
+    m_tree = new YPresetFolderTree(m_splitter, YString("tree"));
+    m_tree->SetCaption(YTranslate(YString("Folders")), SmallCaption);
+    m_tree->OnSelectionChange.AddHandler(this, &YPresetWindow::TreeSelectionChanged);
+    m_tree->SetRoot(m_root);
+    m_tree->SetFlag(YPresetFolderTree::ShowRoot, true);
+    m_tree->SetHelp(YTranslate(
+        YString("<name>Folders tree</name> lets you organize your presets into any number of "
+                "folders. Use the buttons in the bottom to create, rename or delete subfolders.")));
+    auto* treeRow = new YLayoutBottom(m_tree);
+    m_addFolder = AddButton(m_tree, treeRow, "Add", "add", IconAdd);
+    m_renameFolder = AddButton(m_tree, treeRow, "Rename", "rename", IconProcess);
+    m_deleteFolder = AddButton(m_tree, treeRow, "Delete", "delete", IconDelete);
+    m_export = AddButton(m_tree, treeRow, "Export", "export", IconSave);
+    m_import = AddButton(m_tree, treeRow, "Import", "import", IconLoad);
+
+    m_list = new YListBox(m_splitter, YString("listbox"));
+    m_list->SetCaption(YTranslate(YString("Presets")), SmallCaption);
+    m_list->SetItemHeight(0);
+    m_list->CreateItemList();
+    m_list->SetMinimalClientSize(YSize{150, 300});
+    m_list->SetFocus();
+    m_list->SetHelp(YTranslate(YString(
+        "<name>Presets list</name> contains all presets available in selected folder. "
+        "<control>Double-click</control> or a preset or use <control>Load</control> button to "
+        "load a preset. Use buttons in the bottom of the list to perform additional changes.")));
+    auto* listRow = new YLayoutBottom(m_list);
+    m_load = AddButton(m_list, listRow, "Load", "load", IconLoad);
+    m_addPreset = AddButton(m_list, listRow, "Add", "add", IconAdd);
+    m_replace = AddButton(m_list, listRow, "Replace", "replace", IconProcess);
+    m_deletePreset = AddButton(m_list, listRow, "Delete", "delete", IconDelete);
+
+    m_splitter->SetControl(0, 0, m_tree);
+    m_splitter->SetControl(1, 0, m_list);
+
+    YList<YXMLItem*> presets;
+    YCollectPresetItems(*m_presets, presets);
+    const int32_t last = m_kind.currentPresetIndex(m_manager);
+    if (last >= 0 && last < presets.Count())
+    {
+        m_pending = presets[last];
+        SelectPreset(m_pending);
+    }
+
+    m_close = YCloseButtonRow(this).closeButton;
+
+    if (!failure.IsEmpty())
+        YEdit::ShowError(this, failure);
+}
+
+YPresetWindow::~YPresetWindow()
+{
+    // The manager's slot must not keep a window its owner window destroyed.
+    if (m_manager.presetWindow == this)
+        m_manager.presetWindow = nullptr;
+    // The rows point into the tree, which goes first.
+    m_list->DeleteAllItems();
+}
+
+void YPresetWindow::InitialRootName()
+{
+    // The window's name and "presets": the root name of a file this window creates.
+    m_presets->SetName(YString::Concat(GetName(), YString("presets")));
+}
+
+YString YPresetWindow::ReadFile()
+{
+    auto fresh = std::make_unique<YXMLItem>();
+    const YPresetFileReading reading = YReadPresetFile(m_path, *fresh);
+    m_digest = FileDigest(m_path);
+    m_damaged = false;
+    YString failure;
+    if (reading.status == YPresetFileReading::Unreadable)
+    {
+        failure = reading.message;
+    }
+    else if (reading.IsRead())
+    {
+        try
+        {
+            CheckFolderNames(*fresh);
+        }
+        catch (const YException& exception)
+        {
+            failure = exception.GetMessage();
+        }
+    }
+    if (!failure.IsEmpty() || !reading.IsRead())
+    {
+        m_damaged = !failure.IsEmpty();
+        fresh = std::make_unique<YXMLItem>();
+    }
+    m_pending = nullptr;
+    m_presets = std::move(fresh);
+    if (m_presets->GetName().IsEmpty())
+        InitialRootName();
+    return failure;
+}
+
+void YPresetWindow::RebuildFolders(const YList<YString>* selectedPath)
+{
+    auto* root = new YPresetFolderNode();
+    root->Fill(*m_presets);
+    YPresetFolderNode* selected = root;
+    if (selectedPath != nullptr)
+    {
+        for (const YString& name : *selectedPath)
+        {
+            YPresetFolderNode* next = nullptr;
+            for (YPresetFolderNode* child : selected->children)
+            {
+                if (child->name == name)
+                {
+                    next = child;
+                    break;
+                }
+            }
+            if (next == nullptr)
+            {
+                selected = root;
+                break;
+            }
+            selected = next;
+        }
+    }
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_root = root;
+        m_tree->SetRoot(root);
+    }
+    SelectFolder(selected);
+}
+
+void YPresetWindow::SelectFolder(YPresetFolderNode* node)
+{
+    m_tree->SetSelected(node, false);
+    if (node != nullptr)
+        m_tree->EnsureVisible(node);
+}
+
+void YPresetWindow::TreeSelectionChanged(const YOnNotifyParams&)
+{
+    Actualise();
+}
+
+void YPresetWindow::UpdateVisibleRect()
+{
+    YWindow::UpdateVisibleRect();
+    Actualise();
+}
+
+void YPresetWindow::Actualise()
+{
+    if (m_list == nullptr || m_tree == nullptr)
+        return;
+    Invalidate();
+    const int32_t remembered = m_list->current;
+    m_list->DeleteAllItems();
+    m_list->CreateItemList();
+    YPresetFolderNode* folder = m_tree->GetCurrentItem();
+    if (folder == nullptr)
+    {
+        m_tree->SetSelected(m_root, false);
+        folder = m_root;
+    }
+
+    const auto* measuring = dynamic_cast<const YContentStyle*>(GetStyle());
+    int32_t widest = 0;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        for (YXMLItem* sub : folder->settings->GetSubItems())
+        {
+            if (!YIsPresetItem(*sub))
+                continue;
+            YContent content = YContent::Create();
+            const bool listed = m_kind.makeRow != nullptr
+                                    ? m_kind.makeRow(*sub, &content, this)
+                                    : YMakePresetItemContent(*sub, &content, this);
+            if (!listed || content.IsNull())
+                continue;
+            content.MakePrivate().textFlags |= HeightIndependent;
+            if (measuring != nullptr)
+            {
+                int32_t width = 0;
+                int32_t height = 0;
+                content.GetMinimalSize(*measuring, width, height);
+                widest = std::max(widest, width);
+            }
+            auto* item =
+                new YListBoxItem(content, YListItemFlags::Enabled | YListItemFlags::HasCheckBox);
+            item->dataMode = PointerData;
+            item->data = reinterpret_cast<uint64_t>(sub);
+            m_list->GetItems()->Add(item);
+        }
+        m_list->columnWidth = widest + 10;
+        if (!m_list->HasFlag(YListBox::ComputeColumnCount))
+            m_list->SetFlag(YListBox::ComputeColumnCount, true);
+    }
+    m_list->SetCurrentIndex(remembered, false);
+    m_list->Actualise();
+
+    const bool folderChosen = folder != m_root;
+    m_renameFolder->Enable(folderChosen);
+    m_deleteFolder->Enable(folderChosen);
+    const bool rows = m_list->GetCount() > 0;
+    m_load->Enable(rows);
+    m_replace->Enable(rows);
+    m_deletePreset->Enable(rows);
+}
+
+void YPresetWindow::RestoreState(YXMLItem& state)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    m_list->Flags().SetEnableSaveState(false);
+    YWindow::RestoreState(state);
+    m_list->Flags().SetEnableSaveState(true);
+    Actualise();
+    m_tree->Flags().SetEnableSaveState(false);
+    YWindow::RestoreState(state);
+    m_tree->Flags().SetEnableSaveState(true);
+    if (m_pending != nullptr)
+    {
+        SelectPreset(m_pending);
+        m_pending = nullptr;
+    }
+}
+
+void YPresetWindow::SelectPreset(YXMLItem* preset)
+{
+    if (preset == nullptr)
+        return;
+    YXMLItem* folderItem = preset;
+    while (folderItem->GetParent() != nullptr && !YIsPresetFolder(*folderItem))
+        folderItem = folderItem->GetParent();
+    SelectFolder(m_root->FindByTag(folderItem));
+    Actualise();
+    int32_t before = 0;
+    for (YXMLItem* sub : folderItem->GetSubItems())
+    {
+        if (sub == preset)
+            break;
+        if (YIsPresetItem(*sub))
+            ++before;
+    }
+    m_list->SetCurrentIndex(before, false);
+}
+
+void YPresetWindow::SaveToFile()
+{
+    YPresetFileChange change(m_path);
+    if (FileDigest(m_path) != m_digest)
+    {
+        // Written meanwhile by someone else: show the file as it is now, in the same folder
+        // when its path of names is still there, and let the user repeat the command.
+        YList<YString> path;
+        for (YPresetFolderNode* node = m_tree->GetCurrentItem();
+             node != nullptr && node->parent != nullptr; node = node->parent)
+            path.InsertAt(0, node->name);
+        m_list->DeleteAllItems();
+        const YString failure = ReadFile();
+        RebuildFolders(&path);
+        Actualise();
+        if (!failure.IsEmpty())
+            YEdit::ShowError(this, failure);
+        throw YException(YTranslate(YString("The presets file was changed elsewhere. The window "
+                                            "shows it again; please repeat the command.")));
+    }
+    if (m_damaged && YFile::Exists(m_path))
+        YFile::Rename(m_path, FreeDamagedName(m_path));
+    m_damaged = false;
+    change.Save(*m_presets, YString::Concat(m_manager.name, YString("presets")));
+    m_digest = FileDigest(m_path);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dsp/YPresetGUIHook.h"
+#include "foundation/YString.h"
+#include "gui/controls/YWindow.h"
+#include "presets/YPresetFolderTree.h"
+
+class YButton;
+class YListBox;
+class YObject;
+class YPresetManagerBase;
+class YSplitter;
+class YXMLItem;
+
+// The row maker of the kinds whose rows show the preset's name: false, with the content
+// left as it was, for a preset without "name"; an empty name shows "Unnamed preset". The
+// content is a YContent; the context is not used.
+bool YMakePresetItemContent(YXMLItem& preset, void* content, YObject* context);
+
+// The management window of one kind of presets: the kind's presets file in memory, its
+// folders in the "Folders" tree, the presets of the selected folder in the "Presets" list.
+// Opening it packs the file's unpacked presets and rewrites it. Every kind uses this one
+// class through the kind's functions; the window serves the manager, which outlives it or
+// deletes it.
+class YPresetWindow : public YWindow
+{
+public:
+    // Builds the window over the opener's window, hidden; the opener shows it modeless.
+    YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind, YControl* parent);
+    ~YPresetWindow() override;
+    YPresetWindow(const YPresetWindow&) = delete;
+    YPresetWindow& operator=(const YPresetWindow&) = delete;
+
+    void UpdateVisibleRect() override;
+    // Refills the list from the selected folder (the root when none) and sets which buttons
+    // can be used.
+    void Actualise() override;
+    // The saved state in two passes, the list's after the rest, then the pending preset.
+    void RestoreState(YXMLItem& state) override;
+
+    // Shows the preset's folder and makes the preset the list's current item.
+    void SelectPreset(YXMLItem* preset);
+
+    // Writes the tree in memory to the presets file, the one way the window's commands write.
+    // Under the file's lock: a file that differs from what the window last read or wrote is
+    // not written; the window shows the file anew and throws the message to show. A damaged
+    // file the window could not read is first moved aside.
+    void SaveToFile();
+
+    YXMLItem& GetPresetTree() const noexcept { return *m_presets; }
+    const YString& GetFilePath() const noexcept { return m_path; }
+    YPresetFolderNode* GetRootNode() const noexcept { return m_root; }
+    YPresetFolderTree* GetTree() const noexcept { return m_tree; }
+    YListBox* GetList() const noexcept { return m_list; }
+    YPresetManagerBase& GetManager() const noexcept { return m_manager; }
+    const YPresetKindFunctions& GetKind() const noexcept { return m_kind; }
+    YXMLItem* GetPendingPreset() const noexcept { return m_pending; }
+    YButton* GetRenameFolderButton() const noexcept { return m_renameFolder; }
+    YButton* GetDeleteFolderButton() const noexcept { return m_deleteFolder; }
+    YButton* GetExportButton() const noexcept { return m_export; }
+    YButton* GetImportButton() const noexcept { return m_import; }
+    YButton* GetLoadButton() const noexcept { return m_load; }
+    YButton* GetReplaceButton() const noexcept { return m_replace; }
+    YButton* GetDeletePresetButton() const noexcept { return m_deletePreset; }
+    YButton* GetAddFolderButton() const noexcept { return m_addFolder; }
+    YButton* GetAddPresetButton() const noexcept { return m_addPreset; }
+    YButton* GetCloseButton() const noexcept { return m_close; }
+    // The file was there but could not be read: the window shows none of it and keeps it.
+    bool IsFileDamaged() const noexcept { return m_damaged; }
+
+private:
+    // Reads the file into a fresh tree under the held lock; a file that cannot be read or
+    // whose folders cannot be shown leaves an empty tree and the damaged mark. Answers the
+    // reader's message for a damaged file, else empty.
+    YString ReadFile();
+    // The folder nodes made again from the tree, the folder at the path of names selected
+    // when it is still there.
+    void RebuildFolders(const YList<YString>* selectedPath);
+    void SelectFolder(YPresetFolderNode* node);
+    void TreeSelectionChanged(const YOnNotifyParams&);
+    void InitialRootName();
+
+    std::unique_ptr<YXMLItem> m_presets;
+    YString m_path;
+    YPresetFolderNode* m_root = nullptr;
+    YPresetFolderTree* m_tree = nullptr;
+    YButton* m_renameFolder = nullptr;
+    YButton* m_deleteFolder = nullptr;
+    YButton* m_export = nullptr;
+    YButton* m_import = nullptr;
+    YButton* m_load = nullptr;
+    YButton* m_replace = nullptr;
+    YButton* m_deletePreset = nullptr;
+    YPresetManagerBase& m_manager;
+    const YPresetKindFunctions& m_kind;
+    YXMLItem* m_pending = nullptr;
+    YListBox* m_list = nullptr;
+    YButton* m_close = nullptr;
+    YButton* m_addFolder = nullptr;
+    YButton* m_addPreset = nullptr;
+    YSplitter* m_splitter = nullptr;
+    // The MD5 of the file's bytes as last read or written; empty for no file.
+    YString m_digest;
+    bool m_damaged = false;
+};
