@@ -355,6 +355,8 @@ TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
     EXPECT_EQ(tree.GetCurrentItem(), Folder(shown.GetRootNode(), "Renamed"));
     EXPECT_EQ(Rows(*shown.GetList()), "B|C");
 
+    shown.UpdateDisplay();
+    Run();
     YBitmap shot;
     ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&shown)), shot);
     WriteArtefact(shot, "preset-window-commands.png");
