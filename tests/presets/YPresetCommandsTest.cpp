@@ -516,3 +516,47 @@ TEST_F(PresetCommands, ImportRefusesFilesLaterReadersWouldRefuse)
 }
 
 } // namespace
+
+namespace
+{
+
+// The window may go while one of a command's dialogs runs (its owner closed it): the command
+// then stops and touches neither the window nor the file.
+TEST_F(PresetCommands, ACommandWhoseWindowWentDuringADialogStops)
+{
+    const struct
+    {
+        const char* what;
+        YButton* (YPresetWindow::*button)() const;
+        const char* folder;
+    } cases[] = {
+        {"new folder", &YPresetWindow::GetAddFolderButton, nullptr},
+        {"rename folder", &YPresetWindow::GetRenameFolderButton, "Sub"},
+        {"delete folder", &YPresetWindow::GetDeleteFolderButton, "Sub"},
+        {"delete preset", &YPresetWindow::GetDeletePresetButton, nullptr},
+        {"replace preset", &YPresetWindow::GetReplaceButton, nullptr},
+        {"import", &YPresetWindow::GetImportButton, "Sub"},
+    };
+    Write(Sample);
+    folder.Write("in.ypresets", PresetsDocument("<preset name=\"I\"/>"));
+    UseFile(folder.Path("in.ypresets"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YPresetWindow& shown = Open();
+        const std::string before = Read();
+        if (c.folder != nullptr)
+            ChooseFolder(c.folder);
+        ChooseRow(0);
+        Press((shown.*c.button)(), {[this]
+                                    {
+                                        delete window;
+                                        window = nullptr;
+                                    }});
+        EXPECT_FALSE(Alive());
+        EXPECT_EQ(Read(), before);
+        EXPECT_TRUE(Errors().empty());
+    }
+}
+
+} // namespace
