@@ -55,7 +55,7 @@ void YSetOnOffRecord(YPluginParameterRecord& record, const char* name)
 {
     record.type = YPluginParameterType::OnOff;
     record.name = YString::FromAnsi(name);
-    record.onOff = {0, 0};
+    record.onOff = {0, 0, 0};
 }
 
 void YRecordPercentText(YString& output, YPluginParameterRecord* record, const YString& input)

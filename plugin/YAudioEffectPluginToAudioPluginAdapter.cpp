@@ -94,19 +94,10 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterWithHost(YAudioEffectPlugin
                                                               YAudioEffectPlugin* plugin,
                                                               int32_t index)
 {
-    host->handlers[1] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
-    {
-        WithAdapter(h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
-                    [](YAudioEffectPluginToAudioPluginAdapter& adapter)
-                    { YUpdateParameterControls(adapter.parameterPanel, -1); });
-    };
-    host->handlers[2] = [](YPluginHost* h, int64_t argument, YPluginRequestBlock*)
-    {
-        WithAdapter(
-            h, "YAudioEffectPluginToAudioPluginAdapter::UpdateParameterControls",
-            [argument](YAudioEffectPluginToAudioPluginAdapter& adapter)
-            { YUpdateParameterControls(adapter.parameterPanel, static_cast<int32_t>(argument)); });
-    };
+    // Requests 2 and 3 belong to the parameter panel, which installs its handlers while it
+    // is attached; without one they answer 0.
+    host->handlers[1] = nullptr;
+    host->handlers[2] = nullptr;
     host->handlers[3] = [](YPluginHost* h, int64_t, YPluginRequestBlock*)
     {
         WithAdapter(h, "YAudioPlugin::DestroyTemporaryAutomationAdapters",

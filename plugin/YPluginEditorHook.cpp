@@ -30,13 +30,6 @@ void YInvalidateDisplay(YObject* display)
         hook->InvalidateDisplay(display);
 }
 
-void YUpdateParameterControls(YObject* window, int32_t parameterIndex)
-{
-    YPluginEditorHook* hook = YGetPluginEditorHook();
-    if (hook != nullptr && window != nullptr)
-        hook->UpdateParameterControls(window, parameterIndex);
-}
-
 void YUpdateModelControls(YObject* modelControl)
 {
     YPluginEditorHook* hook = YGetPluginEditorHook();

@@ -18,11 +18,6 @@ public:
     // pending rectangle becomes the whole control (the collapsed size when the control is
     // collapsed), and the invalidator thread repaints it on its next pass.
     virtual void InvalidateDisplay(YObject* display) = 0;
-    // Brings the controls of an editor window that show the effect's parameter up to date.
-    virtual void UpdateParameterControls(YObject* window, int32_t parameterIndex)
-    {
-        (void)window, (void)parameterIndex;
-    }
     // Brings every control of the editor that shows a model's items (the controls bound to
     // each item, its panel and type buttons, an open item window) up to date and repaints
     // them; the control is the one that shows the whole model.
@@ -48,10 +43,6 @@ YPluginEditorHook* YGetPluginEditorHook();
 // Marks a display control for repainting; nothing for a null display or without a window
 // system.
 void YInvalidateDisplay(YObject* display);
-
-// Brings a window's controls of the parameter up to date; nothing for a null window or
-// without a window system.
-void YUpdateParameterControls(YObject* window, int32_t parameterIndex);
 
 // Brings the controls of a model's editor up to date; nothing for a null control or without
 // a window system.

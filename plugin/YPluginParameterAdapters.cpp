@@ -139,8 +139,7 @@ double YParseEnumerationText(const YPluginParameterRecord& record, const YString
     if (record.textCallback != nullptr)
     {
         const YPluginParameterRecord copy = YParameterMapping::ParsedCopy(record, text);
-        return YParameterMapping::EnumerationToNormalized(e.itemCount,
-                                                          copy.enumeration.valueIndex);
+        return YParameterMapping::EnumerationToNormalized(e.itemCount, copy.enumeration.valueIndex);
     }
     for (int32_t index = 0; e.items != nullptr && index < e.itemCount; ++index)
     {
@@ -176,8 +175,15 @@ YString ParameterMainBase::GetParameterGroupPath(int32_t index)
 
 void ParameterBase::UpdateEditor()
 {
-    if (editorSlot != nullptr)
-        YUpdateParameterControls(*editorSlot, static_cast<int32_t>(parameterIndex));
+    // The effect reports the change to its host (request 3), where an attached parameter
+    // panel takes it from any thread.
+    if (editorSlot == nullptr || *editorSlot == nullptr || effect == nullptr ||
+        effect->host.interfaceFunction == nullptr)
+        return;
+    YPluginRequestBlock block;
+    block.entries[0].type = YPluginRequestEntry::Value;
+    block.entries[0].value = static_cast<uint64_t>(static_cast<uint32_t>(parameterIndex));
+    YPluginHost::CallPlugin(&effect->host, 3, &block);
 }
 
 bool ParameterBase::IsRandomizable()

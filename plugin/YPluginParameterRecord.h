@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/YList.h"
 #include "foundation/YString.h"
 
+class YObject;
 class YPluginPresetManager;
 
 // Parameter types of a record.
@@ -62,12 +64,21 @@ struct YPluginOnOffValue
 {
     int8_t defaultValue;
     int8_t value; // non-zero is on
+    // Non-zero: the editor shows the value as a toggle in the caption of the framed group
+    // before it.
+    int8_t captionToggle;
 };
 
 struct YPluginGroupSwitchValue
 {
     int8_t* target; // the group's on/off byte, owned by the effect
     int8_t defaultValue;
+};
+// A command record (type Unhandled): the editor shows a button that calls the function with
+// the parameter's index.
+struct YPluginCommandValue
+{
+    void (*command)(int32_t index);
 };
 
 // One parameter of an effect, read and written by both sides of the effect interface through
@@ -82,6 +93,16 @@ struct YPluginParameterRecord
     static constexpr uint32_t Randomizable = 1u << 6;
     static constexpr uint32_t EndsGroupName = 1u << 11;
     static constexpr uint32_t EditorEnabled = 1u << 10; // the editor's control is enabled
+    // How the parameter panel lays the record out.
+    static constexpr uint32_t BoldLabel = 1u << 1;
+    static constexpr uint32_t Hidden = 1u << 2;
+    static constexpr uint32_t LinkedCollapseSliders = 1u << 7;
+    static constexpr uint32_t FramedGroup = 1u << 8;
+    static constexpr uint32_t CollapsibleGroup = 1u << 12;
+    static constexpr uint32_t LinkedCollapseKnobs = 1u << 15;
+    static constexpr uint32_t LinkedCollapseButtons = 1u << 16;
+    static constexpr uint32_t MainView = 1u << 18;
+    static constexpr uint32_t AdvancedView = 1u << 19;
     static constexpr uint32_t RoundRandomValues = 1u << 14;
     static constexpr uint32_t OutputGain = 1u << 17;
     static constexpr uint32_t ConstructedFlags =
@@ -132,6 +153,7 @@ struct YPluginParameterRecord
         YPluginEnumerationValue enumeration;
         YPluginOnOffValue onOff;
         YPluginGroupSwitchValue groupSwitch;
+        YPluginCommandValue command;
         uint8_t valueBytes[56];
     };
     YPluginPresetManager* presetManager = nullptr;
@@ -147,7 +169,26 @@ struct YPluginParameterRecord
     int32_t moves[3] = {};
     uint8_t moveMark = 0;
     YString text; // the value of a text record
+    // The editor's fields kept in the reserved room: the function giving the shown name at
+    // drawing time, and the controls made for the record in the main and the advanced view.
+    using NameFunction = YString (*)(const YPluginParameterRecord& record);
     uint64_t reserved272[3] = {};
+    NameFunction GetNameFunction() const noexcept
+    {
+        return std::bit_cast<NameFunction>(reserved272[0]);
+    }
+    void SetNameFunction(NameFunction function) noexcept
+    {
+        reserved272[0] = std::bit_cast<uint64_t>(function);
+    }
+    YObject* GetViewControl(bool advanced) const noexcept
+    {
+        return std::bit_cast<YObject*>(reserved272[advanced ? 2 : 1]);
+    }
+    void SetViewControl(bool advanced, YObject* control) noexcept
+    {
+        reserved272[advanced ? 2 : 1] = std::bit_cast<uint64_t>(control);
+    }
 
 private:
     void CopyFields(const YPluginParameterRecord& other);

@@ -136,6 +136,21 @@ public:
     // Whether every point lies at the level (within 1e-50); true without points.
     bool IsConstant(double level) const noexcept;
 
+    // Makes this envelope a deep copy of the other: points, ranges, switches and unit counts.
+    void Assign(const YEnvelope& other);
+    // The curve's value at x, from a computer compiled for this call (points in order).
+    double GetValueAt(double x) const;
+    // The x interval over which the smoothing of point index acts: halfway to each
+    // neighbour, mirrored at the ends; under Proportional the smaller half on both sides.
+    // A single plain point leaves left and right as the caller passed them.
+    void GetSmoothingRange(int32_t index, double& left, double& right) const noexcept;
+    int32_t CountSelected() const noexcept;
+    void SelectAll() noexcept;
+    void DeselectAll() noexcept;
+    // Removes, from the last point to the first, every selected point that is fixed in
+    // neither axis.
+    void DeleteSelected();
+
     // Reads (and validates) or writes the envelope element.
     void Serialize(const YXMLArchive& archive);
     // Reads the sub elements of that name into the list (emptying it first when clear is

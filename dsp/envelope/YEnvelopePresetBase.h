@@ -14,6 +14,9 @@ public:
     virtual YEnvelope* GetEnvelope() = 0;
     // Null when the envelope has no lock.
     virtual YSynchronizer* GetSynchronizer() = 0;
+    // Tells the object's listeners that the envelope changed (after a preset was loaded into
+    // it); nothing here.
+    virtual void NotifyChanged() {}
 
     // Under the lock (waiting without limit), sets "minx", "maxx", "miny" and "maxy" to the
     // envelope's ranges, then writes the envelope into the same element. Throws "Could not

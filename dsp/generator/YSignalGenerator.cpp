@@ -48,22 +48,6 @@ float ReadInterpolated(const float* period, double q)
     return static_cast<float>((1.0 - u) * period[j] + u * period[next]);
 }
 
-void CopyEnvelope(YEnvelope& to, const YEnvelope& from)
-{
-    to.Points.Clear(false);
-    to.Points.AppendCopies(from.Points);
-    to.MinX = from.MinX;
-    to.MaxX = from.MaxX;
-    to.MinY = from.MinY;
-    to.MaxY = from.MaxY;
-    to.DrawingMode = from.DrawingMode;
-    to.SnapToGridX = from.SnapToGridX;
-    to.SnapToGridY = from.SnapToGridY;
-    to.OverrideUnitsX = from.OverrideUnitsX;
-    to.OverrideUnitsY = from.OverrideUnitsY;
-    to.SerializeRanges = from.SerializeRanges;
-}
-
 void SetRanges(YEnvelope& envelope, double minX, double maxX, double minY, double maxY)
 {
     envelope.MinX = minX;
@@ -129,7 +113,7 @@ YSignalGenerator& YSignalGenerator::operator=(const YSignalGenerator& source)
     Shape = source.Shape;
     LengthScale = source.LengthScale;
     PeriodScale = source.PeriodScale;
-    CopyEnvelope(Envelope, source.Envelope);
+    Envelope.Assign(source.Envelope);
     EnvelopeDepth = source.EnvelopeDepth;
     CustomSampleEnabled = source.CustomSampleEnabled;
     YVecCopy(source.CustomSample, CustomSample, N);
@@ -153,8 +137,8 @@ YSignalGenerator& YSignalGenerator::operator=(const YSignalGenerator& source)
     std::copy_n(source.HarmonicPhase, AddedHarmonicCount, HarmonicPhase);
     TransformEnable = source.TransformEnable;
     AmplitudeTransformEnable = source.AmplitudeTransformEnable;
-    CopyEnvelope(Transform, source.Transform);
-    CopyEnvelope(AmplitudeTransform, source.AmplitudeTransform);
+    Transform.Assign(source.Transform);
+    AmplitudeTransform.Assign(source.AmplitudeTransform);
 
     Count = source.Count;
     std::copy_n(source.Magnitudes, HarmonicCount, Magnitudes);

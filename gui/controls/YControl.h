@@ -847,6 +847,10 @@ private:
     // The minimal size of the control, frame and caption included, from its layouts
     // (their minimal or current sizes), client control, children and content.
     YSize ComputeMinimalWindowSize(bool current);
+    // What the windows around the control add across it: for each client control up to
+    // the top-level window its layout border on both sides and the strips of its parent's
+    // layouts; and every ancestor's frame.
+    int64_t SurroundingWidth();
     void LinkTabOrder(YControl*& last);
     YControl* WalkFocusable(bool forward) const;
 

@@ -526,6 +526,31 @@ void YControl::RelayoutAdaptive()
         Relayout();
 }
 
+int64_t YControl::SurroundingWidth()
+{
+    int64_t surround = 0;
+    for (YControl* control = this; control->m_parent != nullptr; control = control->m_parent)
+    {
+        YControl* parent = control->m_parent;
+        if (control->m_flags.ClientControl())
+        {
+            surround += 2 * int64_t{control->m_layoutBorder.x};
+            YLayoutSizes sizes;
+            for (YLayout* layout : parent->m_layouts)
+                layout->GetMinimalSize(parent, sizes);
+            surround += std::max(sizes.usedWidth, 0);
+        }
+        if (YStyle* style = parent->GetStyle())
+        {
+            int32_t width = 0;
+            int32_t height = 0;
+            style->ClientToWindowSize(parent, 0, 0, width, height, YStyle::FrameBorder);
+            surround += std::max(width, 0);
+        }
+    }
+    return surround;
+}
+
 void YControl::PlasticMinimalSize(int32_t& width, int32_t& height)
 {
     YTreeLocker lock(this, YERWLock::Write);
@@ -548,8 +573,10 @@ void YControl::PlasticMinimalSize(int32_t& width, int32_t& height)
     if (!(proportion > 0))
         proportion = 1.0;
 
+    // The wide candidate gets the work area less what surrounds the control, so that
+    // its window, frame and side strips added, still fits on the screen.
     YStyle* style = GetStyle();
-    const int32_t workWidth = YSaturate(Width(work));
+    const int32_t workWidth = YSaturate(std::max<int64_t>(Width(work) - SurroundingWidth(), 1));
     int32_t h1 = ComputePlasticSize(
         0, style != nullptr ? style->RemoveBorder(this, false, workWidth) : workWidth);
     int32_t w1 = ComputePlasticSize(1, h1);

@@ -10,6 +10,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YScroller.h"
+#include "gui/controls/YWindow.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginParameterBlock.h"
@@ -17,7 +18,7 @@
 namespace
 {
 
-std::atomic<YPluginParameters::Builder> g_builder{nullptr};
+std::atomic<YPluginParameters::Builder> g_builder{&YPluginParameters::BuildFromDescription};
 
 // The host's reference to a panel's reports, deleted with the host's entry.
 class YParameterReportsHolder final : public YObject
@@ -63,6 +64,18 @@ int8_t* StateOf(YPluginParameterRecord& record) noexcept
     default:
         return nullptr;
     }
+}
+
+// The effect reads these bytes on its own thread while the editor writes them.
+bool LoadByte(const int8_t* state) noexcept
+{
+    return std::atomic_ref<int8_t>(*const_cast<int8_t*>(state)).load(std::memory_order_relaxed) !=
+           0;
+}
+
+void StoreByte(int8_t* state, bool on) noexcept
+{
+    std::atomic_ref<int8_t>(*state).store(on ? 1 : 0, std::memory_order_relaxed);
 }
 
 // Binary search of the key in a list sorted by key.
@@ -158,7 +171,7 @@ void YParameterReports::OnRefresh(const YOnNotifyParams&)
 
 void YPluginParameters::SetBuilder(Builder builder) noexcept
 {
-    g_builder.store(builder);
+    g_builder.store(builder != nullptr ? builder : &YPluginParameters::BuildFromDescription);
 }
 
 YPluginParameters::YPluginParameters(YControl* parent, const YString& name, bool framed,
@@ -418,16 +431,24 @@ void YPluginParameters::ShowPages()
 bool YPluginParameters::Clear()
 {
     YTreeLocker lock(this, YERWLock::Write);
-    delete m_advancedPanel;
-    m_advancedPanel = nullptr;
-    for (Table& list : m_controlTable)
-        Table().swap(list);
-    for (Table& list : m_groupTable)
-        Table().swap(list);
-    std::vector<EnableLink>().swap(m_enableLinks);
+    DeleteAdvancedPanel();
+    // The enable list names group controls deleted below: a layout pass before the next
+    // build must not reach them.
+    ClearTables();
     m_standardPage = nullptr;
+    m_parametersContainer = nullptr;
+    m_userContainer = nullptr;
+    m_rightContainer = nullptr;
     if (m_host == nullptr)
         return false;
+    // The records name this view's controls until they are deleted below.
+    for (int32_t i = 0;; ++i)
+    {
+        YPluginParameterRecord* record = GetRecord(i);
+        if (record == nullptr)
+            break;
+        record->SetViewControl(m_nested, nullptr);
+    }
     bool focus = false;
     if (!m_nested)
     {
@@ -447,6 +468,27 @@ bool YPluginParameters::Clear()
         root->UpdateTabOrder();
     m_host = nullptr;
     return focus;
+}
+
+void YPluginParameters::DeleteAdvancedPanel()
+{
+    // The chain is owned: deleted here once, the pointers left null for the destructor.
+    if (m_advancedWindow != nullptr)
+        delete m_advancedWindow;
+    else
+        delete m_advancedPanel;
+    m_advancedWindow = nullptr;
+    m_advancedPanel = nullptr;
+    m_advancedWindowCreated = false;
+}
+
+void YPluginParameters::ClearTables()
+{
+    for (Table& list : m_controlTable)
+        Table().swap(list);
+    for (Table& list : m_groupTable)
+        Table().swap(list);
+    std::vector<EnableLink>().swap(m_enableLinks);
 }
 
 // --- Reactions
@@ -480,7 +522,7 @@ void YPluginParameters::OnControlChanged(const YOnNotifyParams& params)
         YPluginHost::SendRequest4(m_host, index);
     }
     PostParameterChange(sender, index);
-    ParameterChanged(index);
+    OnParameterChanged(index);
 }
 
 void YPluginParameters::OnEnableButtonClicked(const YCaptionButtonClickParams& params)
@@ -497,12 +539,86 @@ void YPluginParameters::OnEnableButtonClicked(const YCaptionButtonClickParams& p
     const int8_t* state = record != nullptr ? StateOf(*record) : nullptr;
     if (group != nullptr && state != nullptr)
     {
-        group->Flags().SetEnablesChildren(*state != 0);
+        group->Flags().SetEnablesChildren(LoadByte(state));
         group->UpdateDisplay();
     }
     YPluginHost::SendRequest4(m_host, index);
-    ParameterChanged(index);
+    OnParameterChanged(index);
     PostParameterChange(params.sender, index);
+}
+
+void YPluginParameters::OnGroupEnableToggled(const YCaptionButtonClickParams& params)
+{
+    int64_t value = 0;
+    if (params.button == nullptr || !params.button->attachments.FindValue(ParameterTag, value))
+        return;
+    if (YPluginParameterRecord* record = GetRecord(static_cast<int32_t>(value)))
+    {
+        if (int8_t* state = StateOf(*record))
+            StoreByte(state, params.button->State());
+    }
+    OnEnableButtonClicked(params);
+}
+
+void YPluginParameters::OnParameterCaptionButton(const YCaptionButtonClickParams& params)
+{
+    int64_t value = 0;
+    if (params.button == nullptr || !params.button->attachments.FindValue(ParameterTag, value))
+        return;
+    const auto index = static_cast<int32_t>(value);
+    if (m_host != nullptr)
+    {
+        YPluginParameterRecord* record = GetRecord(index);
+        if (record != nullptr && record->GetType() == YPluginParameterType::OnOff)
+            StoreByte(&record->onOff.value, params.button->State());
+        YPluginHost::SendRequest4(m_host, index);
+    }
+    OnParameterChanged(index);
+    PostParameterChange(params.sender, index);
+}
+
+void YPluginParameters::OnCommandClicked(const YOnClickParams& params)
+{
+    void (*command)(int32_t) = nullptr;
+    int32_t index = -1;
+    {
+        YTreeLocker lock(this, YERWLock::Read);
+        auto* sender = dynamic_cast<YControl*>(params.sender);
+        int64_t value = 0;
+        if (sender == nullptr || !sender->GetAttachments().FindValue(ParameterTag, value))
+            return;
+        index = static_cast<int32_t>(value);
+        YPluginParameterRecord* record = GetRecord(index);
+        if (record == nullptr || record->GetType() != YPluginParameterType::Unhandled)
+            return;
+        command = record->command.command;
+    }
+    if (command != nullptr)
+        command(index);
+}
+
+void YPluginParameters::OnAdvancedClicked(const YOnClickParams&)
+{
+    if (m_advancedWindow == nullptr)
+        return;
+    if (!m_advancedWindowCreated)
+    {
+        YControl* page = m_advancedPanel->GetControlPage();
+        page->Relayout();
+        m_advancedWindow->CreateWindow(this, m_advancedWindow->GetCaption(), 0, YPoint{0, 0},
+                                       YSize{1, 1});
+        m_advancedWindow->SetCaptionType(YCaptionTypeNormal);
+        m_advancedWindow->RefreshWindow();
+        m_advancedWindowCreated = true;
+    }
+    m_advancedWindow->ShowWindow();
+}
+
+YString YPluginParameters::GetDynamicName(const YPluginParameterRecord& record)
+{
+    if (YPluginParameterRecord::NameFunction function = record.GetNameFunction())
+        return function(record);
+    return record.name;
 }
 
 void YPluginParameters::OnParameterChangedEvent(int32_t index)
@@ -518,7 +634,7 @@ void YPluginParameters::OnParameterChangedEvent(int32_t index)
         else
         {
             panel->RefreshParameterControl(index);
-            panel->ParameterChanged(index);
+            panel->OnParameterChanged(index);
         }
     }
 }
@@ -528,8 +644,15 @@ void YPluginParameters::RefreshParameterControl(int32_t index)
     YTreeLocker lock(this, YERWLock::Write);
     if (YControl* control = FindControl(index))
         control->Actualise();
-    else if (FindGroupButton(index) != nullptr)
+    else if (YCaptionButton* button = FindGroupButton(index))
+    {
+        if (YPluginParameterRecord* record = GetRecord(index))
+        {
+            if (const int8_t* state = StateOf(*record))
+                button->State() = LoadByte(state);
+        }
         Invalidate();
+    }
 }
 
 void YPluginParameters::UpdateEnabledStates()
@@ -544,7 +667,7 @@ void YPluginParameters::UpdateEnabledStates()
         for (const EnableLink& link : panel->m_enableLinks)
         {
             if (link.group != nullptr && link.state != nullptr)
-                link.group->Flags().SetEnablesChildren(*link.state != 0);
+                link.group->Flags().SetEnablesChildren(LoadByte(link.state));
         }
         const YPluginParameterBlock* block = panel->m_host->parameterBlock;
         const int32_t count =
@@ -571,6 +694,6 @@ void YPluginParameters::UpdateEnabledStates()
     }
 }
 
-void YPluginParameters::ParameterChanged(int32_t)
+void YPluginParameters::OnParameterChanged(int32_t)
 {
 }

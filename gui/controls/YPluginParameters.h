@@ -21,6 +21,7 @@ struct YPluginParameterRecord;
 struct YPluginRequestBlock;
 class YPluginParameters;
 class YScroller;
+class YWindow;
 
 // Where the effect's change reports for one panel arrive: the host keeps a reference in its
 // attachment table and the panel another, so a report from the effect's thread never reaches
@@ -73,8 +74,21 @@ public:
     using Builder = void (*)(YPluginParameters& panel,
                              const std::vector<YPluginParameterRecord*>& records,
                              const YPluginParameterBlock* description, bool nested);
-    // The builder in force; none builds nothing.
+    // The builder in force; null puts back BuildFromDescription.
     static void SetBuilder(Builder builder) noexcept;
+    // The standard builder: BuildControls in the editor mode the description points to.
+    static void BuildFromDescription(YPluginParameters& panel,
+                                     const std::vector<YPluginParameterRecord*>& records,
+                                     const YPluginParameterBlock* description, bool nested);
+    // Arranges the containers and makes the controls of the records for the layout (0
+    // sliders, 1 knobs, 2 buttons) in the main or the advanced view; empties the list.
+    static void BuildControls(YPluginParameters& panel,
+                              std::vector<YPluginParameterRecord*>& records, int32_t layout,
+                              bool advanced);
+    // Moves each record once by its shift for the layout, clamped to the list.
+    static void ReorderByShifts(std::vector<YPluginParameterRecord*>& records, int32_t layout);
+    // The name a record shows now: its name function's answer, else its name.
+    static YString GetDynamicName(const YPluginParameterRecord& record);
 
     YPluginParameters(YControl* parent, const YString& name, bool framed, bool scrollable);
     ~YPluginParameters() override;
@@ -93,6 +107,13 @@ public:
     YControl* GetControlPage() const noexcept;
     YScroller* GetScroller() const noexcept { return m_scroller; }
     YContainer* GetContainer() const noexcept { return m_container; }
+    // What the last build arranged (null where it made none).
+    YControl* GetParametersContainer() const noexcept { return m_parametersContainer; }
+    YControl* GetUserContainer() const noexcept { return m_userContainer; }
+    YControl* GetRightContainer() const noexcept { return m_rightContainer; }
+    // Builder options: every group collapsible; one "standard" container docked left.
+    void SetCollapsibleGroups(bool on) noexcept { m_collapsibleGroups = on; }
+    void SetSingleStandardContainer(bool on) noexcept { m_singleStandardContainer = on; }
 
     // --- What the builder records
     void AddControlEntry(int32_t index, YControl* control);
@@ -103,6 +124,8 @@ public:
     // The nested panel, owned from now on.
     void SetAdvancedPanel(YPluginParameters* panel) noexcept { m_advancedPanel = panel; }
     YPluginParameters* GetAdvancedPanel() const noexcept { return m_advancedPanel; }
+    // The window of the advanced view the builder made (it holds the nested panel), or null.
+    YWindow* GetAdvancedWindow() const noexcept { return m_advancedWindow; }
     // The entry of the index, or null.
     YControl* FindControl(int32_t index) const;
     YCaptionButton* FindGroupButton(int32_t index) const;
@@ -114,13 +137,22 @@ public:
     void OnControlChanged(const YOnNotifyParams& params);
     // A group's enable button: the group's children follow the parameter's state.
     void OnEnableButtonClicked(const YCaptionButtonClickParams& params);
+    // A group's enable button was toggled: the group's flag takes the button's state.
+    void OnGroupEnableToggled(const YCaptionButtonClickParams& params);
+    // A caption toggle standing for an on/off parameter: the value takes the button's
+    // state, then the effect hears of it, then the hook, then the change is posted.
+    void OnParameterCaptionButton(const YCaptionButtonClickParams& params);
+    // A command button: the record's command with the index; nothing without one.
+    void OnCommandClicked(const YOnClickParams& params);
+    // "AdvancedButton": shows the advanced window.
+    void OnAdvancedClicked(const YOnClickParams& params);
     // One parameter (a negative index: all) was reported changed.
     void OnParameterChangedEvent(int32_t index);
     void RefreshParameterControl(int32_t index);
     // Every control's enabled state from its parameter.
     void UpdateEnabledStates();
     // After a parameter changed here or in the effect; nothing here.
-    virtual void ParameterChanged(int32_t index);
+    virtual void OnParameterChanged(int32_t index);
 
     // The host's request handlers for the effect's reports, any thread: they only reach
     // the panel's reports.
@@ -141,13 +173,23 @@ private:
     bool AttachReports(YPluginHost& host);
     void PostParameterChange(YObject* control, int32_t index);
     void ShowPages();
+    void DeleteAdvancedPanel();
+    // Empties the control and group tables and the enable list.
+    void ClearTables();
 
     YPluginHost* m_host = nullptr;
     YScroller* m_scroller = nullptr;
     YContainer* m_container = nullptr;
     YLayoutSwitch* m_pageLayout = nullptr;
     YPluginParameters* m_advancedPanel = nullptr;
+    YWindow* m_advancedWindow = nullptr;
+    bool m_advancedWindowCreated = false;
     YControl* m_standardPage = nullptr;
+    YControl* m_parametersContainer = nullptr;
+    YControl* m_userContainer = nullptr;
+    YControl* m_rightContainer = nullptr;
+    bool m_collapsibleGroups = false;
+    bool m_singleStandardContainer = false;
     // Where the effect builds its own editor contents: the control page and the panel.
     YControl* m_editorPlace[2] = {};
     bool m_scrollable;

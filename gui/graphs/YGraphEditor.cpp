@@ -990,8 +990,23 @@ void YGraphEditor::DrawPlainLabels(YDrawer& drawer, const YGraphPaintColors& col
                               YColorOp::Alphablend);
         m_plainLabels.push_back({axis, text.text, placed});
     };
-    const YRectangle first = PlacedText(*colours.font, texts[0]);
-    const YRectangle last = PlacedText(*colours.font, texts[1]);
+    // The margins are fixed, so a label wider than its band would run off the control and
+    // lose an end: it is moved back inside, toward the plot.
+    const YRectangle& client = GetClientRect();
+    auto place = [&](YGraphPlainText& text)
+    {
+        const YRectangle placed = PlacedText(*colours.font, text);
+        int32_t shift = 0;
+        if (placed.right > client.right)
+            shift = client.right - placed.right;
+        if (placed.left + shift < client.left)
+            shift = client.left - placed.left;
+        text.cell.left += shift;
+        text.cell.right += shift;
+        return YRectangle{placed.left + shift, placed.top, placed.right + shift, placed.bottom};
+    };
+    const YRectangle first = place(texts[0]);
+    const YRectangle last = place(texts[1]);
     draw(texts[0], first);
     const bool lastShown = int64_t(from(last)) > int64_t(to(first)) + gap;
     if (lastShown)
@@ -1000,7 +1015,7 @@ void YGraphEditor::DrawPlainLabels(YDrawer& drawer, const YGraphPaintColors& col
     const int64_t limit = lastShown ? int64_t(from(last)) : std::numeric_limits<int64_t>::max();
     for (size_t i = 2; i < texts.size(); ++i)
     {
-        const YRectangle placed = PlacedText(*colours.font, texts[i]);
+        const YRectangle placed = place(texts[i]);
         if (int64_t(from(placed)) <= reached + gap || int64_t(to(placed)) + gap >= limit)
             continue;
         draw(texts[i], placed);

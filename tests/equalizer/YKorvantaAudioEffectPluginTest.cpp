@@ -901,9 +901,10 @@ TEST_F(ShellSlots, PointMovesNeverHoldTheLockThatSilencesABlock)
             });
         while (tries == 0)
             std::this_thread::yield();
-        // Until the audio thread has tried often while the point moved.
+        // Until the audio thread has tried often while the point moved; the deadline only
+        // bounds a starved machine.
         const int32_t first = tries;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (int32_t i = 0;
              i < 50 || (tries - first < 500 && std::chrono::steady_clock::now() < end); ++i)
             morph.MovePoint(i % 20 / 19.0, i % 7 / 6.0);

@@ -66,7 +66,7 @@ YPluginParameterRecord OnOff(int8_t value)
 {
     YPluginParameterRecord record;
     record.type = YPluginParameterType::OnOff;
-    record.onOff = {0, value};
+    record.onOff = {0, value, 0};
     return record;
 }
 

@@ -49,7 +49,7 @@ YPluginParameterRecord OnOffRecord(const YString& key, int8_t defaultValue, int8
     YPluginParameterRecord record;
     record.type = YPluginParameterType::OnOff;
     record.key = key;
-    record.onOff = {defaultValue, value};
+    record.onOff = {defaultValue, value, 0};
     return record;
 }
 

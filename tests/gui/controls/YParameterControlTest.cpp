@@ -94,14 +94,14 @@ TEST(ParameterControls, EachRecordTypeGetsItsControl)
          [](YPluginParameterRecord& r)
          {
              r.type = YPluginParameterType::OnOff;
-             r.onOff = YPluginOnOffValue{0, 1};
+             r.onOff = YPluginOnOffValue{0, 1, 0};
          },
          0, [](YControl* c) { return dynamic_cast<YCheckBox*>(c) != nullptr; }, false, false},
         {"on/off toggle",
          [](YPluginParameterRecord& r)
          {
              r.type = YPluginParameterType::OnOff;
-             r.onOff = YPluginOnOffValue{0, 1};
+             r.onOff = YPluginOnOffValue{0, 1, 0};
              r.editorFlags = YPluginParameterRecord::EditorButton;
          },
          0,

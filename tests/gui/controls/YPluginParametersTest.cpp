@@ -171,7 +171,7 @@ class CountingPanel : public YPluginParameters
 {
 public:
     using YPluginParameters::YPluginParameters;
-    void ParameterChanged(int32_t index) override { ++changed[index]; }
+    void OnParameterChanged(int32_t index) override { ++changed[index]; }
     std::map<int32_t, int32_t> changed;
 };
 

@@ -401,8 +401,8 @@ TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
 } // namespace
 
 // In the installed style a text wraps to the box's width: a failure described at great
-// length would make a box taller than the screen. The box is held to the work area with
-// its Close button at the bottom, inside.
+// length takes the widest shape, and the box, frame, icon and margins included, still
+// stands inside the work area with its Close button at the bottom, inside.
 TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
 {
     YTexturedStyle textured;
@@ -418,7 +418,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
     owner.Open();
     Run();
     std::string longText;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 300; ++i)
         longText += "A failure with a very long description that wraps. ";
     const struct
     {
@@ -427,7 +427,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
         const char* picture;
     } cases[] = {
         {"a short error", "The preset file could not be read.", "error-box-textured.png"},
-        {"an error longer than the screen", longText, "long-error-box-textured.png"},
+        {"an error that takes the widest shape", longText, "long-error-box-textured.png"},
     };
     int32_t shortHeight = 0;
     for (const auto& c : cases)
@@ -452,9 +452,15 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
             shortHeight = height;
         else
             EXPECT_GT(height, 2 * shortHeight) << "the long text wraps";
-        // Held in height; across, the widest text still leaves the frame and the icon
-        // a little outside the work area.
-        place.ExpectInside(false);
+        // Held in height, and across too: the widest text leaves room for the frame, the
+        // icon and the text's margins.
+        place.ExpectInside();
+        if (height > 2 * shortHeight)
+        {
+            EXPECT_GT(place.box.right - place.box.left + 1,
+                      (place.area.right - place.area.left) / 2)
+                << "the long text takes the widest shape";
+        }
         Run();
         EXPECT_EQ(system->GetForegroundControl(), &owner) << "the Close button ended the box";
     }

@@ -187,6 +187,13 @@ protected:
         Settle();
         LiveTest::Shot(window, shot);
     }
+    // The labels in an 11-pixel DejaVu Sans, as a person reads them.
+    void ShowReadableLabels()
+    {
+        LoadByPath(readable, DejaVuSansPath);
+        readable.SetSize(11, 0);
+        graphStyle.shown = &readable;
+    }
     YColor At(YPoint p) const { return PixelAt(shot, p); }
     bool IsBackground(YPoint p) const { return At(p) == Background; }
     // The columns of the row, from the plot's left + 1 to its right, that are not background.
@@ -217,4 +224,5 @@ protected:
     }
 
     YBitmap shot;
+    YFont readable;
 };

@@ -506,10 +506,7 @@ TEST_F(GraphEditorPaintTest, PlainLabellingOfA120PixelPlot)
 
 TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrScrolled)
 {
-    YFont readable;
-    LoadByPath(readable, DejaVuSansPath);
-    readable.SetSize(11, 0);
-    graphStyle.shown = &readable;
+    ShowReadableLabels();
     // With and without the right axis, the plot's width and so the label steps differ.
     for (bool right : {false, true})
     {
@@ -579,6 +576,59 @@ TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrSc
         if (!right)
             WriteArtefact(shot, "graph-editor-plain-labels-zoomed.png");
     }
+    graphStyle.shown = nullptr;
+}
+
+// The y margins are fixed; a label wider than its band is moved inside the control instead
+// of losing its left end (or, on the right axis, its right end) at the control's edge.
+TEST_F(GraphEditorPaintTest, PlainYLabelsWiderThanTheirMarginStayWhole)
+{
+    ShowReadableLabels();
+    YGraphEditor& e = Make(YSize{400, 200});
+    e.SetOption(YGraphEditor::RightLabels, true);
+    e.yRange[0] = -20.396;
+    e.yRange[1] = 20.396;
+    e.rightYRange[0] = -20.396;
+    e.rightYRange[1] = 20.396;
+    e.UpdateDisplay();
+    Settle();
+    e.Invalidate();
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    bool wide = false;
+    int32_t checked = 0;
+    for (const YGraphPlainLabel& label : e.GetPlainLabels())
+    {
+        if (label.axis == YGraphPlainLabel::Bottom)
+            continue;
+        const YRectangle& r = label.rectangle;
+        const std::string text = Ascii(label.text);
+        SCOPED_TRACE(text);
+        wide = wide || r.right - r.left + 1 > plot.left - 4 - client.left + 1;
+        EXPECT_GE(r.left, client.left);
+        EXPECT_LE(r.right, client.right);
+        // The ink reaches both ends of the measured text: the minus sign and the per cent
+        // sign are drawn.
+        int32_t inkLeft = client.right + 1, inkRight = client.left - 1;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = std::max(r.left - 2, client.left);
+                 x <= std::min(r.right + 2, client.right); ++x)
+                if (!IsBackground(YPoint{x, y}) && (x < plot.left || x > plot.right))
+                {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        const bool leftAxis = r.right < plot.left + 20;
+        if (leftAxis)
+            EXPECT_LE(inkLeft, r.left + 2);
+        else
+            EXPECT_GE(inkRight, r.right - 2);
+        ++checked;
+    }
+    EXPECT_TRUE(wide) << "the case needs a label wider than the left margin";
+    EXPECT_GT(checked, 0);
+    WriteArtefact(shot, "graph-editor-wide-y-labels.png");
     graphStyle.shown = nullptr;
 }
 
@@ -764,10 +814,7 @@ TEST_F(GraphEditorPaintTest, ACollapsedPlotIgnoresGesturesAndTheWheel)
 
 TEST_F(GraphEditorPaintTest, AxisSetPictures)
 {
-    YFont readable;
-    LoadByPath(readable, DejaVuSansPath);
-    readable.SetSize(11, 0);
-    graphStyle.shown = &readable;
+    ShowReadableLabels();
     YGraphEditor& e = Make(YSize{560, 300});
     const double low = std::log10(20.0), high = std::log10(20000.0);
     YAxisRendererFrequencyLog frequencies(low, high);

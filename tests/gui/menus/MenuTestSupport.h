@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gui/stml/YSTMLTable.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 
 // The list style with a sub-menu arrow: icon 1 ("right") is an 8 x 8 square of its own
@@ -171,6 +173,30 @@ protected:
     void ShotOf(YMenuBase& menu, YBitmap& picture)
     {
         ImageToBitmap(backend->Screenshot(system->GetWindowHandle(menu.GetMenuWindow())), picture);
+    }
+
+    // The owner's window with the open menu's window over it where the screen shows it,
+    // white where neither is.
+    void ShotWithOpenMenu(YMenuBase& menu, YBitmap& both)
+    {
+        YBitmap window;
+        YBitmap shown;
+        Shot(owner, window);
+        ShotOf(menu, shown);
+        const YPoint menuAt = menu.GetMenuWindow()->GetPosition();
+        const YPoint offset{menuAt.x - owner.GetPosition().x, menuAt.y - owner.GetPosition().y};
+        Paint(both, std::max(window.GetWidth(), offset.x + shown.GetWidth()),
+              std::max(window.GetHeight(), offset.y + shown.GetHeight()),
+              [&](int32_t x, int32_t y)
+              {
+                  const int32_t mx = x - offset.x;
+                  const int32_t my = y - offset.y;
+                  if (mx >= 0 && my >= 0 && mx < shown.GetWidth() && my < shown.GetHeight())
+                      return shown.GetPixels()[my * shown.GetWidth() + mx];
+                  if (x < window.GetWidth() && y < window.GetHeight())
+                      return window.GetPixels()[y * window.GetWidth() + x];
+                  return YColor::FromRGBA(255, 255, 255, 255);
+              });
     }
 
     MenuStyle menuStyle;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/menus/YMenuBar.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/menus/MenuTestSupport.h"
@@ -191,27 +192,13 @@ TEST_F(MenuBars, EnterOpensTheCurrentEntrysMenuWhereTheKeysChoose)
 
     // The bar with its open menu below the entry, as the screen shows them.
     YBitmap window;
-    YBitmap menu;
     Shot(owner, window);
-    ShotOf(*first, menu);
-    const YPoint offset{menuAt.x - owner.GetPosition().x, menuAt.y - owner.GetPosition().y};
     const YRectangle entry = bar->GetEntryRect(0);
     EXPECT_TRUE(SameColor(window.GetPixels()[(barAt.y + entry.top + 5) * window.GetWidth() +
                                              barAt.x + entry.left + 5],
                           MenuStyle::CurrentEntry()));
     YBitmap both;
-    Paint(both, std::max(window.GetWidth(), offset.x + menu.GetWidth()),
-          std::max(window.GetHeight(), offset.y + menu.GetHeight()),
-          [&](int32_t x, int32_t y)
-          {
-              const int32_t mx = x - offset.x;
-              const int32_t my = y - offset.y;
-              if (mx >= 0 && my >= 0 && mx < menu.GetWidth() && my < menu.GetHeight())
-                  return menu.GetPixels()[my * menu.GetWidth() + mx];
-              if (x < window.GetWidth() && y < window.GetHeight())
-                  return window.GetPixels()[y * window.GetWidth() + x];
-              return YColor::FromRGBA(255, 255, 255, 255);
-          });
+    ShotWithOpenMenu(*first, both);
     WriteArtefact(both, "menu_bar_with_open_menu.png");
 
     Key(ywin::VK_DOWN);
@@ -237,6 +224,92 @@ TEST_F(MenuBars, EnterOpensTheCurrentEntrysMenuWhereTheKeysChoose)
     EXPECT_FALSE(Shown(first));
     EXPECT_FALSE(Shown(second));
     EXPECT_EQ(events.Take(), "");
+}
+
+// The pixels of the rectangle (in the picture) that differ from its top-left pixel.
+int32_t Ink(const YBitmap& picture, const YRectangle& r)
+{
+    const YColor ground = picture.GetPixels()[r.top * picture.GetWidth() + r.left];
+    int32_t ink = 0;
+    for (int32_t y = r.top; y <= r.bottom; ++y)
+        for (int32_t x = r.left; x <= r.right; ++x)
+            ink += SameColor(picture.GetPixels()[y * picture.GetWidth() + x], ground) ? 0 : 1;
+    return ink;
+}
+
+using InstalledMenuBar = MenuTest;
+
+// A menu bar as a person sees it in the installed style: a click on "File" opens its menu
+// below the entry, and the texts of the bar and of the menu can be read.
+TEST_F(InstalledMenuBar, AClickOpensAMenuWhoseTextsShow)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    // The owner and the menus outlive this style: they go back to the flat one first.
+    std::vector<YControl*> styled{&owner};
+    struct StyleBack
+    {
+        std::vector<YControl*>& controls;
+        YStyle* style;
+        ~StyleBack()
+        {
+            for (YControl* control : controls)
+                control->SetStyle(style);
+        }
+    } back{styled, &menuStyle};
+    owner.SetStyle(&textured);
+    auto* bar = new YMenuBar(&owner, "Bar");
+    bar->SetPositionInParent(YPoint{4, 4});
+    bar->StoreSize(YSize{280, 24});
+    bar->Flags().SetGrowToMinimalSize(false);
+    YMenu* file = MakeMenu({"New preset", "Open...", "Save as..."}, "File");
+    YMenu* edit = MakeMenu({"Copy", "Paste"}, "Edit");
+    for (YMenu* menu : {file, edit})
+    {
+        menu->GetMenuWindow()->SetStyle(&textured);
+        styled.push_back(menu->GetMenuWindow());
+    }
+    const auto caption = [](const char* text)
+    { return YContent::FromText(YString::FromAnsi(text), 24); };
+    bar->AddEntry(new YMenuBar::Entry(caption("File"), file, true, true));
+    bar->AddEntry(new YMenuBar::Entry(caption("Edit"), edit, true, true));
+    bar->AddEntry(new YMenuBar::Entry(caption("Help"), nullptr, false, true));
+    owner.UpdateDisplay();
+    Run();
+
+    const YRectangle entry = bar->GetEntryRect(0);
+    const YPoint barAt = bar->GetPositionInWindow();
+    const YPoint window = owner.GetPosition();
+    const YPoint centre{window.x + barAt.x + (entry.left + entry.right) / 2,
+                        window.y + barAt.y + (entry.top + entry.bottom) / 2};
+    Press(centre);
+    Release(centre);
+    ASSERT_TRUE(file->GetMenuWindow()->IsWindowShown());
+    EXPECT_FALSE(edit->GetMenuWindow()->IsWindowShown());
+    const YPoint menuAt = file->GetMenuWindow()->GetPosition();
+    EXPECT_EQ(menuAt.y, window.y + barAt.y + bar->GetCurrentSize().height);
+
+    // The texts are drawn: each entry of the bar and each item of the menu has ink.
+    YBitmap shown;
+    YBitmap menu;
+    Shot(owner, shown);
+    ShotOf(*file, menu);
+    const YPoint itemsAt = file->GetPositionInWindow();
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        const bool onBar = i < 3;
+        const YRectangle r = onBar ? bar->GetEntryRect(i) : file->GetItemRect(i - 3);
+        const YPoint at = onBar ? barAt : itemsAt;
+        EXPECT_GT(Ink(onBar ? shown : menu,
+                      YRectangle{at.x + r.left, at.y + r.top, at.x + r.right, at.y + r.bottom}),
+                  10)
+            << (onBar ? "entry " : "item ") << i % 3;
+    }
+    YBitmap both;
+    ShotWithOpenMenu(*file, both);
+    WriteArtefact(both, "menu_bar_with_open_menu_installed_style.png");
+    file->CancelMenu();
+    Run();
 }
 
 // A menu deleted before the bar leaves its entry as an action entry; an empty bar keeps no
