@@ -122,6 +122,10 @@ public:
     void SetComparisonOffered(bool on) noexcept { m_comparisonOffered = on; }
     bool IsComparisonOffered() const noexcept { return m_comparisonOffered; }
     int32_t GetStyleColorIndex() const noexcept { return m_styleColorIndex; }
+    // The owner's value-control kind (not owned; null reads as 0), which the settings
+    // window builds its controls by; given by the owner at each processing set-up.
+    void SetOwnerValue(int32_t* value) noexcept { m_ownerValue = value; }
+    int32_t* GetOwnerValue() const noexcept { return m_ownerValue; }
 
     // Turns the record into a working engine for the input rate: preparation, window,
     // prefilter gains and, with rebuild, the processors, the applied channel mode and the
@@ -226,6 +230,7 @@ private:
     GraphStyle m_comparisonStyle;
     GraphStyle m_sonogramStyle;
     YSpectralAnalyzerDisplay* m_display = nullptr;
+    int32_t* m_ownerValue = nullptr;
     YLock m_displayLock;
 };
 

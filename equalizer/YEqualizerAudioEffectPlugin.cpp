@@ -80,10 +80,14 @@ YEqualizerAudioEffectPlugin::YEqualizerAudioEffectPlugin()
     equalizer.shaper.Setup(YWaveshaper::Sine, 0.0);
     equalizer.shaper.evenAmount = 0.8;
 
-    analyzer.enabled = false;
-    analyzer.alpha = 0.5;
-    analyzer.overrideAverageColor = true;
-    analyzer.usesMainVerticalRange = false;
+    // The analyzer starts off, half transparent over the equalizer's curves, with its own
+    // average colour and its dB axis on the right, the left one being the equalizer's.
+    auto& analyzerSettings = analyzer.GetSettings();
+    analyzerSettings.enabled = false;
+    analyzerSettings.alpha = 0.5;
+    analyzerSettings.processors[0].overrideColor = true;
+    analyzer.SetDecibelAxisSides(false, true);
+    analyzer.SetSettingsLock(lock);
 }
 
 YEqualizerAudioEffectPlugin::~YEqualizerAudioEffectPlugin() = default;
@@ -162,7 +166,8 @@ void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)
         YSynchronizerLocker model(equalizer.modelLock);
         equalizer.curveControl = nullptr;
     }
-    analyzer.displayControl = nullptr;
+    analyzerEditor = nullptr;
+    analyzer.SetDisplayAttached(false);
 }
 
 int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
@@ -176,8 +181,27 @@ int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, doubl
     }
     equalizer.ResetAllChannels(std::clamp(channels, 0, YEqualizerProcessor::MaxChannels));
     equalizer.ReserveBlockSize(maximumBlockLength);
-    analyzer.ApplySettings(lock, editorMode, rate, true);
+    analyzer.SetSettingsLock(lock);
+    analyzer.SetOwnerValue(editorMode);
     return 0;
+}
+
+void YEqualizerAudioEffectPlugin::CompleteProcessingSetUp()
+{
+    if (!(sampleRate > 0))
+        return;
+    YRunGuarded("YEqualizerAudioEffectPlugin::CompleteProcessingSetUp",
+                [&]
+                {
+                    try
+                    {
+                        // Unprepared, the analyzer ignores its input: nothing else to do.
+                        analyzer.ApplySettings(sampleRate, true);
+                    }
+                    catch (const YException&)
+                    {
+                    }
+                });
 }
 
 void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inputs,
@@ -198,11 +222,14 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
         return;
     }
     const YPluginQueueState* state = parameters.queueState;
-    const bool feed = (state != nullptr && state->editorOpen != 0) || analyzer.enableWhenHidden;
-    if (feed && analyzer.pre)
+    const auto& settings = analyzer.GetSettings();
+    const bool feed =
+        (state != nullptr && state->editorOpen != 0) || settings.enableWhenHidden.Load();
+    const bool pre = settings.pre.Load();
+    if (feed && pre)
         analyzer.Feed(inputs, count, channels);
     equalizer.Process(inputs, outputs, count, channels);
-    if (feed && !analyzer.pre)
+    if (feed && !pre)
         analyzer.Feed(outputs, count, channels);
 }
 
@@ -213,9 +240,9 @@ void YEqualizerAudioEffectPlugin::ProcessUpdate()
                 {
                     try
                     {
-                        if (analyzer.displayControl != nullptr &&
-                            (analyzer.enabled || analyzer.sonogramEnabled))
-                            YInvalidateDisplay(analyzer.displayControl);
+                        if (analyzerEditor != nullptr &&
+                            (analyzer.IsAppliedEnabled() || analyzer.IsAppliedSonogram()))
+                            YInvalidateDisplay(analyzerEditor);
                     }
                     catch (const YException&)
                     {
@@ -237,7 +264,7 @@ void YEqualizerAudioEffectPlugin::HandleRequest104(uint32_t count)
 {
     YHeldLock held(lock, 0);
     if (held)
-        analyzer.FeedSilence(count);
+        analyzer.FeedSilence(static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
 }
 
 int32_t YEqualizerAudioEffectPlugin::Randomize(double amount)
@@ -276,7 +303,11 @@ bool YEqualizerAudioEffectPlugin::SaveSettings(YXMLItem* node)
     const bool answer = YAudioEffectPlugin::SaveSettings(node);
     YPluginStoreContext context{1, node};
     equalizer.Store(context);
-    analyzer.Store(*node->GetOrAddSubItem("Analyzer"), true);
+    {
+        // Not the effect's lock, which would silence the blocks a save runs beside.
+        YSynchronizerLocker state(stateLock);
+        analyzer.Store(true, *node->GetOrAddSubItem("Analyzer"));
+    }
     node->SetAttribute("halfgain", "0");
     return answer;
 }
@@ -329,7 +360,10 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
             YPluginStoreContext context{0, node};
             equalizer.Store(context);
         }
-        analyzer.Store(*node->GetOrAddSubItem("Analyzer"), false);
+        {
+            YSynchronizerLocker state(stateLock);
+            analyzer.Store(false, *node->GetOrAddSubItem("Analyzer"));
+        }
         {
             YSynchronizerLocker model(equalizer.modelLock);
             LoadLegacyBands(*node);
@@ -347,6 +381,8 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
         }
         YAudioEffectPlugin::LoadSettings(node);
     }
+    // The loaded analyzer settings take effect now, not only at the next set-up.
+    CompleteProcessingSetUpUnlocked();
     // The band type buttons follow the loaded bands.
     YSynchronizerLocker locked(lock);
     YUpdateModelControls(equalizer.curveControl);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "equalizer/YEqualizerAnalyzer.h"
+#include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "equalizer/YEqualizerBandAutomation.h"
 #include "equalizer/YEqualizerProcessorPlugin.h"
 #include "foundation/YPluginHost.h"
@@ -37,7 +37,10 @@ public:
     bool LoadSettings(YXMLItem* node) override;
     // The records, then every band; the filters follow the new bands.
     int32_t Randomize(double amount) override;
+    // Hands the analyzer the effect's lock and the editor mode; the analyzer's own set-up
+    // follows in CompleteProcessingSetUp, as it must not run under the effect's lock.
     int32_t SetProcessingFormat(int32_t channels, double rate) override;
+    void CompleteProcessingSetUp() override;
     // Runs on the audio thread: the effect lock is only tried, and a block that meets it
     // held elsewhere comes out silent.
     void Process(const YProcessingContext* context, float** inputs, float** outputs,
@@ -45,13 +48,20 @@ public:
     void ProcessUpdate() override;
     int32_t GetLatency() override;
     int32_t GetTailSize() override;
+    // Silence the host does not process still moves the analysis on.
     void HandleRequest104(uint32_t count) override;
 
     YPluginParameterRecord records[RecordCount];
     YPluginParameterGroup groups[2];
     YEqualizerProcessorPlugin equalizer;
     YEqualizerBandAutomation bandAutomation;
-    YEqualizerAnalyzer analyzer;
+    YSpectralAnalyzerAdvancedT<float, 1024> analyzer;
+    // The analyzer's graph editor while the editor shows it, repainted by ProcessUpdate while
+    // the analyzer runs.
+    YObject* analyzerEditor = nullptr;
+    // Taken around the analyzer's element by saves, which read it, and by loads, which
+    // replace the record under the effect's lock first; nothing else is locked inside it.
+    YLock stateLock;
 
 private:
     void SetUpRecords();

@@ -1,5 +1,7 @@
 #include "plugin/YAudioEffectPlugin.h"
 
+#include "plugin/YPluginLocks.h"
+
 int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block)
 {
     switch (request)
@@ -13,6 +15,7 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block
         int32_t answer = SetProcessingFormat(block->GetInteger(0), *rate);
         UpdateProcessing();
         CommitParameterValues();
+        CompleteProcessingSetUpUnlocked();
         return answer;
     }
     case 101:
@@ -53,4 +56,11 @@ void YAudioEffectPlugin::HandleRequest107()
 int32_t YAudioEffectPlugin::HandleRequest102()
 {
     return 1;
+}
+
+void YAudioEffectPlugin::CompleteProcessingSetUpUnlocked()
+{
+    YPluginInstanceLocker::RunUnlocked(
+        [](void* effect) { static_cast<YAudioEffectPlugin*>(effect)->CompleteProcessingSetUp(); },
+        this);
 }

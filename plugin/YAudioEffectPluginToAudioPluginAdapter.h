@@ -9,6 +9,7 @@
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
 #include "foundation/YPluginHost.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
 #include "foundation/YSynchronizer.h"
@@ -328,7 +329,8 @@ public:
     double meterSampleRate = 0.0;
     int32_t meterShownChannels = 8;
     int32_t meterChannelTotal = 8;
-    int32_t meterFirstChannel = 0;
+    // Chosen on the GUI thread while the audio thread picks the channels it feeds by it.
+    YRelaxedAtomic<int32_t> meterFirstChannel = 0;
     // 25. Shared with the effect through its parameter block.
     YPluginQueueState queueState;
     // 26. Owned; deleting it deletes the effect.

@@ -37,6 +37,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
                         InitProcessingActivePresets();
                     }
                     InitProcessing_UnLockedPart();
+                    if (effect != nullptr)
+                        effect->CompleteProcessingSetUpUnlocked();
                     UpdateLatency();
                     if (editorShown && setUpEvent.GetHandlerCount() > 0)
                     {
@@ -87,7 +89,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
                 {
                     meterChannelTotal = processedChannels;
                     meterFirstChannel =
-                        std::max(std::min(meterFirstChannel, meterChannelTotal - 8), 0);
+                        std::max(std::min(meterFirstChannel.Load(), meterChannelTotal - 8), 0);
                     meterShownChannels = std::min(meterChannelTotal, 8);
                     for (YPluginLevelMeter* meter : meters)
                     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "foundation/YSynchronizer.h"
@@ -52,10 +53,20 @@ public:
         YPluginInstanceLocks& locks,
         YPluginInstanceLocks::Order first = YPluginInstanceLocks::SetUp,
         YPluginInstanceLocks::Order last = YPluginInstanceLocks::Processing);
+    ~YPluginInstanceLocker();
     YPluginInstanceLocker(const YPluginInstanceLocker&) = delete;
     YPluginInstanceLocker& operator=(const YPluginInstanceLocker&) = delete;
 
+    using Call = void (*)(void* context);
+    // Runs the call once this thread holds no instance locks: at once when no locker of this
+    // thread is alive, else right after the outermost one has released its locks. For work
+    // whose own locks come before the instance locks, which a set-up nested in a load or a
+    // random change would otherwise reach with them held. A call already waiting with the
+    // same context is not added again; with MaxWaiting calls waiting it runs at once.
+    static void RunUnlocked(Call call, void* context);
+    static constexpr int32_t MaxWaiting = 8;
+
 private:
-    // Array elements are destroyed last to first: the locks go in reverse order.
+    // Released last to first, before the waiting calls run.
     std::optional<YSynchronizerLocker> m_held[3];
 };

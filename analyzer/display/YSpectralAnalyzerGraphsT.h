@@ -21,6 +21,8 @@
 #include "gui/graphs/YFunctionGraph.h"
 #include "gui/graphs/YGraph.h"
 
+class YButton;
+class YContent;
 class YControl;
 class YDrawer;
 class YGraphEditor;
@@ -214,6 +216,25 @@ public:
     void Repaint() override;
     void DetachAnalyzer() override;
 
+    // The row of panel buttons in the container's current layout (its newest): the
+    // analyzer's switches, "Settings" (the full form of the settings window with
+    // fullSettings), "Side-chain" and "Pre" when asked for, freeze, normalisation, reset
+    // and, when the analyzer offers comparisons, copy and paste. On the GUI thread.
+    void CreateControlPanel(YControl* container, bool fullSettings, bool sideChain, bool pre);
+    // A push button without background in font 1, added to the container's current
+    // layout, with the help text (translated); no click handler.
+    YButton* AddPanelButton(YControl* container, const YString& name, const YContent& content,
+                            const YString& help);
+    // The panel's click handlers; each runs guarded, a YException dropped and any other
+    // failure logged under the handler's name.
+    void OnEnable();
+    void OnEnableMicroSonogram();
+    void OnSonogramEnable();
+    void OnShowSettings();
+    void OnShowSettingsFull();
+    void OnReset();
+    void OnComparePaste();
+
     // Applies what calls on other threads staged; the posted call's work, on the GUI
     // thread. Public for the tests of the staging.
     void ApplyStaged();
@@ -261,6 +282,19 @@ private:
     void Apply(const Staged& staged);
     void OnApplyStaged(const YOnNotifyParams& params);
     void EditorGone() noexcept;
+    // Re-applies the record at the last preparation's input rate.
+    void Reapply(bool rebuild);
+    // Opens the settings window in the form asked for, modal over the graph editor.
+    void ShowSettingsWindow(bool full);
+    // The panel's click events.
+    void OnEnableClick(const YOnClickParams&) { OnEnable(); }
+    void OnFillClick(const YOnClickParams&) { OnEnableMicroSonogram(); }
+    void OnSonogramClick(const YOnClickParams&) { OnSonogramEnable(); }
+    void OnSettingsClick(const YOnClickParams&) { OnShowSettings(); }
+    void OnSettingsFullClick(const YOnClickParams&) { OnShowSettingsFull(); }
+    void OnResetClick(const YOnClickParams&) { OnReset(); }
+    void OnCopyClick(const YOnClickParams&);
+    void OnPasteClick(const YOnClickParams&) { OnComparePaste(); }
     // Leaves the editor, if any, without the graphs and axis renderers of this display.
     void ReleaseEditor();
 

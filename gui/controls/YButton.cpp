@@ -1,6 +1,7 @@
 #include "gui/controls/YButton.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
@@ -184,6 +185,8 @@ bool YButton::IsSwitched() const
     YTreeLocker lock(this, YERWLock::Read);
     if (m_groupValue != nullptr)
         return *m_groupValue == m_switchedValue;
+    if (m_readSwitched)
+        return m_readSwitched();
     return m_switched.Get();
 }
 
@@ -196,6 +199,15 @@ bool YButton::IsDrawnPressed() const
 void YButton::Switch(bool on)
 {
     YTreeLocker lock(this, YERWLock::Write);
+    if (m_groupValue == nullptr && m_readSwitched)
+    {
+        if (m_readSwitched() != on)
+        {
+            m_writeSwitched(on);
+            Invalidate();
+        }
+        return;
+    }
     if (m_groupValue == nullptr)
     {
         if (m_switched.Get() != on)
@@ -227,8 +239,19 @@ void YButton::Switch(bool on)
 void YButton::SetSwitched(const YValueHolder<bool>& state)
 {
     YTreeLocker lock(this, YERWLock::Write);
-    if (m_switched.Assign(state))
+    const bool accessed = static_cast<bool>(m_readSwitched);
+    m_readSwitched = nullptr;
+    m_writeSwitched = nullptr;
+    if (m_switched.Assign(state) || accessed)
         Invalidate();
+}
+
+void YButton::SetSwitchedAccess(std::function<bool()> read, std::function<void(bool)> write)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    m_readSwitched = std::move(read);
+    m_writeSwitched = std::move(write);
+    Invalidate();
 }
 
 void YButton::SetUnswitchedValue(int32_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YEvent.h"
 #include "gui/controls/YControlContent.h"
@@ -96,6 +97,9 @@ public:
     // Binds the state to the caller's variable, writes a plain value, or goes back to
     // the own state; repaints on a change.
     void SetSwitched(const YValueHolder<bool>& state);
+    // Binds the state to a flag read and written through calls (one other threads read
+    // atomically, which a plain pointer cannot reach); SetSwitched drops the binding.
+    void SetSwitchedAccess(std::function<bool()> read, std::function<void(bool)> write);
     // Joins the radio group of the shared value, standing for the switched value. The
     // next member follows in the group's chain.
     void SetGroup(int32_t* groupValue, int32_t switchedValue, YButton* nextInGroup);
@@ -133,6 +137,8 @@ private:
     YContent m_switchedContent;
     int32_t m_modalValue = 0;
     YValueHolder<bool> m_switched{false};
+    std::function<bool()> m_readSwitched;
+    std::function<void(bool)> m_writeSwitched;
     int32_t* m_groupValue = nullptr;
     int32_t m_switchedValue = 0;
     int32_t m_unswitchedValue = -1;

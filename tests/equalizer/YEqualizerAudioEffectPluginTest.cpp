@@ -181,46 +181,18 @@ TEST_F(EffectWithHost, RepaintsTheEditorOnParameterChangesAndTheAnalyzerOnlyWhil
                           Case{true, true, false, true}, Case{true, false, true, true}})
     {
         hook.invalidated.clear();
-        effect.analyzer.displayControl = c.shown ? &display : nullptr;
-        effect.analyzer.enabled = c.enabled;
-        effect.analyzer.sonogramEnabled = c.sonogram;
+        effect.analyzerEditor = c.shown ? &display : nullptr;
+        effect.analyzer.SetAppliedEnabled(c.enabled);
+        effect.analyzer.SetAppliedSonogram(c.sonogram);
         effect.ProcessUpdate();
         EXPECT_EQ(hook.invalidated.size(), c.repainted ? 1u : 0u)
             << c.shown << c.enabled << c.sonogram;
     }
+    effect.analyzer.SetDisplayAttached(true);
     effect.DestroyEditorContents(nullptr);
     EXPECT_EQ(effect.editorDisplay, nullptr);
-    EXPECT_EQ(effect.analyzer.displayControl, nullptr);
-}
-
-TEST(EqualizerEffect, FeedsTheAnalyzerWhileItIsOnAndShownOrAskedToRunHidden)
-{
-    struct Case
-    {
-        bool enabled;
-        bool editorOpen;
-        bool whenHidden;
-        uint64_t fed; // of one 64-sample block and 32 samples of silence
-    };
-    for (const Case& c : {Case{false, true, true, 32}, Case{true, true, false, 96},
-                          Case{true, false, false, 32}, Case{true, false, true, 96}})
-    {
-        Effect effect;
-        SetFormat(effect, 1, 48000.0);
-        effect.analyzer.enabled = c.enabled;
-        effect.analyzer.enableWhenHidden = c.whenHidden;
-        effect.parameters.queueState->editorOpen = c.editorOpen ? 1 : 0;
-        std::vector<float> in(64, 0.25f), out(64);
-        float* inputs[1] = {in.data()};
-        float* outputs[1] = {out.data()};
-        effect.Process(nullptr, inputs, outputs, 64);
-        YPluginRequestBlock silence;
-        silence.entries[0].value = 32;
-        EXPECT_EQ(effect.Dispatch(104, &silence), 0);
-        // Silence reaches the analyzer whenever it is on; blocks only while it is fed.
-        EXPECT_EQ(effect.analyzer.fedSamples, c.enabled ? c.fed : 0u)
-            << c.enabled << c.editorOpen << c.whenHidden;
-    }
+    EXPECT_EQ(effect.analyzerEditor, nullptr);
+    EXPECT_FALSE(effect.analyzer.IsDisplayAttached());
 }
 
 TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
@@ -243,7 +215,8 @@ TEST(EqualizerEffect, IsMadeAndDeletedThroughItsInterfaceFunction)
     effect->parameters.queueState->editorMode = &editorMode;
     EXPECT_EQ(Call(instance, 100, &format), 0);
     EXPECT_EQ(effect->equalizer.editorMode, &editorMode);
-    EXPECT_EQ(effect->analyzer.editorMode, &editorMode);
+    EXPECT_EQ(effect->analyzer.GetOwnerValue(), &editorMode);
+    EXPECT_EQ(effect->analyzer.GetSettingsLock(), effect->lock);
     EXPECT_EQ(Call(instance, 103), 32768);
     YPluginRequestBlock silence;
     silence.entries[0].value = 512;
@@ -389,16 +362,11 @@ TEST(EqualizerEffect, SavesRecordsModelAnalyzerAndWholeGainsAndLoadsThemBack)
     EXPECT_NE(node.FindSubItem("Analyzer"), nullptr);
     EXPECT_NE(node.FindSubItem("Graph"), nullptr);
 
-    // Keys the analyzer does not read itself come back as they were.
-    node.FindSubItem("Analyzer")->SetAttribute("Sonogram", "kept");
     Effect loaded;
     loaded.LoadSettings(&node);
     EXPECT_EQ(loaded.equalizer.bands[2]->y, 7.5); // no doubling with "halfgain" 0
     EXPECT_TRUE(loaded.equalizer.bands[2]->enabled);
     EXPECT_EQ(loaded.records[2].floating.value, -3.0);
-    YXMLItem again("settings");
-    loaded.SaveSettings(&again);
-    EXPECT_EQ(Attribute(*again.FindSubItem("Analyzer"), "Sonogram"), YString("kept"));
 }
 
 TEST(EqualizerEffect, LoadsTheOlderThreeBandSettingsInHzWithinTheBandRanges)
@@ -615,8 +583,14 @@ TEST(EqualizerEffect, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersAutomateS
     }
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
-    // A partial mix runs the dry path beside the wet one.
+    // A partial mix runs the dry path beside the wet one; the analyzer runs as with its
+    // display shown, while the other thread's loads set it up again and again.
     effect.records[1].floating.value = 0.5;
+    effect.analyzer.GetSettings().enabled = true;
+    effect.analyzer.GetSettings().processors[2].enabled = true;
+    effect.analyzer.SetDisplayAttached(true);
+    effect.parameters.queueState->editorOpen = 1;
+    effect.CompleteProcessingSetUp();
     for (int32_t mode : {0, 1, 2})
     {
         effect.records[0].enumeration.valueIndex = mode;

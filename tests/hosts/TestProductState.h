@@ -114,8 +114,6 @@ inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
             {"parametergain=\"0\"", "parametergain=\"" + std::to_string(3 + k) + "\"", false},
             {" y=\"0\"", " y=\"" + std::to_string(4 + k) + "\"", true},
             {"<Areas MaximizeRows=\"1\"/>", areas, true},
-            {"<Analyzer Alpha=\"0.5\" Enabled=\"0\" EnableWhenHidden=\"0\" Pre=\"0\"/>", analyzer,
-             true},
         };
         std::string state = saved;
         for (const auto& edit : edits)
@@ -125,6 +123,13 @@ inline std::vector<std::string> TwoDistinctStates(const std::string& saved)
                 return {};
             state.replace(at, edit.from.size(), edit.to);
         }
+        // The analyzer's element, whole.
+        const std::string end = "</Analyzer>";
+        const size_t from = state.find("<Analyzer ", OwnElementsStart(state));
+        const size_t to = from == std::string::npos ? from : state.find(end, from);
+        if (to == std::string::npos)
+            return {};
+        state.replace(from, to + end.size() - from, analyzer);
         states.push_back(state);
     }
     return states;

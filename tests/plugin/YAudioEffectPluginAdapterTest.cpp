@@ -481,7 +481,7 @@ TEST_F(EffectAdapter, MetersShowAWindowOfEightChannelsAndAreFedOnlyWhileTheEdito
     adapter.processedChannels = 10;
     adapter.InitProcessingActivePresets();
     EXPECT_EQ(adapter.meterChannelTotal, 10);
-    EXPECT_EQ(adapter.meterFirstChannel, 2);
+    EXPECT_EQ(adapter.meterFirstChannel.Load(), 2);
     EXPECT_EQ(adapter.meterShownChannels, 8);
     EXPECT_EQ(meters[0].channels, 8);
     EXPECT_EQ(meters[0].rate, adapter.sampleRate);

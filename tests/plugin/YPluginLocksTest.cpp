@@ -67,4 +67,48 @@ TEST(PluginLocks, TheInstanceLocksAreTakenSetUpEditorProcessing)
     EXPECT_TRUE(FreeElsewhere(locks.EditorLock()));
 }
 
+// A call that must not run under the instance locks: it records whether they were free.
+struct UnlockedCall
+{
+    YPluginInstanceLocks* locks;
+    int32_t runs = 0;
+    bool freeEachTime = true;
+
+    static void Run(void* context)
+    {
+        auto& self = *static_cast<UnlockedCall*>(context);
+        ++self.runs;
+        for (YLock& lock : self.locks->locks)
+            self.freeEachTime = self.freeEachTime && FreeElsewhere(lock);
+    }
+};
+
+TEST(PluginLocks, AnUnlockedCallWaitsForTheOutermostLockerOfItsThread)
+{
+    YPluginInstanceLocks locks;
+    UnlockedCall call{&locks};
+    YPluginInstanceLocker::RunUnlocked(&UnlockedCall::Run, &call);
+    EXPECT_EQ(call.runs, 1) << "no locker: at once";
+    {
+        YPluginInstanceLocker outer(locks);
+        {
+            YPluginInstanceLocker inner(locks);
+            YPluginInstanceLocker::RunUnlocked(&UnlockedCall::Run, &call);
+            YPluginInstanceLocker::RunUnlocked(&UnlockedCall::Run, &call); // waits once
+        }
+        EXPECT_EQ(call.runs, 1) << "the outer locker still holds the locks";
+        // Another thread's lockers do not hold this one's calls back, nor run them.
+        std::thread(
+            []
+            {
+                YPluginInstanceLocks others;
+                YPluginInstanceLocker other(others);
+            })
+            .join();
+        EXPECT_EQ(call.runs, 1);
+    }
+    EXPECT_EQ(call.runs, 2);
+    EXPECT_TRUE(call.freeEachTime);
+}
+
 } // namespace
