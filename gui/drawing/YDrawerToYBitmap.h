@@ -95,7 +95,8 @@ public:
     void FillRectangle(YRectangle rectangle, const YColor& colour, YColorOp op) override;
     // One FillRectangle (the virtual one) per column for direction 1, per row
     // for any other value, each in the two colours' byte-wise mix at
-    // t = 255 * step / steps.
+    // t = 255 * step / steps. Where the fill is this drawer's own the strips
+    // go straight to the pixels, with the same bytes.
     void FillRectangleGradient(YRectangle rectangle, const YColor& first, const YColor& last,
                                int32_t direction, YColorOp op) override;
     void RoundRectangle(YRectangle rectangle, int32_t radius, const YColor& colour,
@@ -121,6 +122,9 @@ private:
     // Whether Alphablend goes to the system's blending: onto a target with a
     // system bitmap, which no bitmap has here.
     bool SystemBlends(YColorOp op) const noexcept;
+    // Whether the drawer is of a type known to keep this class's
+    // FillRectangle, so that a gradient may skip the call per strip.
+    bool KeepsOwnFill() const noexcept;
     // The target when the kernels may draw into it (a 32-bit bitmap), else null.
     YBitmap* KernelTarget() const noexcept;
     // The body of a shape: draw(target) inside the guard named operation,

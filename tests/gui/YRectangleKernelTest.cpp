@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "gui/drawing/YDrawerToYBitmap.h"
@@ -560,6 +561,81 @@ TEST(YBitmapDrawerRectangles, GradientsOverWideSpansKeepTheirSteps)
         EXPECT_EQ(noting.fills[i].colour.blue, Mixed(0, 255, t)) << x;
     }
     EXPECT_EQ(noting.fills.back().colour.blue, 254);
+}
+
+// A bitmap drawer whose fill is its own (it only passes it on), so that its
+// gradients take the call per strip.
+class ForwardingDrawer : public YDrawerToYBitmap
+{
+public:
+    void FillRectangle(YRectangle r, const YColor& colour, YColorOp op) override
+    {
+        YDrawerToYBitmap::FillRectangle(r, colour, op);
+    }
+};
+
+TEST(YBitmapDrawerRectangles, GradientsFillTheSameBytesAsOneFillPerStrip)
+{
+    // The clip is (4, 3) to (33, 26) of a 40 x 30 patterned target.
+    const YRectangle clip{4, 3, 33, 26};
+    const struct
+    {
+        const char* name;
+        YRectangle r;
+    } rectangles[] = {
+        {"inside", {6, 5, 30, 24}},
+        {"one column", {10, 0, 10, 29}},
+        {"one row", {0, 12, 39, 12}},
+        {"one pixel", {8, 8, 8, 8}},
+        {"over the clip", {-5, -7, 50, 40}},
+        {"clipped left and top", {0, 0, 12, 9}},
+        {"clipped right and bottom", {25, 20, 39, 29}},
+        {"outside", {35, 0, 39, 29}},
+        {"column clipped away", {2, 5, 2, 20}},
+        {"inverted", {20, 10, 19, 12}},
+        {"more steps than levels, clipped", {-300, -400, 36, 28}},
+    };
+    const struct
+    {
+        YColor first, last;
+    } colours[] = {
+        {{200, 10, 0, 255}, {0, 250, 100, 55}},    // alpha falling from opaque
+        {{0, 0, 0, 0}, {255, 255, 255, 255}},      // up to the opaque last strips
+        {{12, 34, 56, 255}, {250, 200, 150, 255}}, // opaque, the ends at 254
+        {{90, 90, 90, 128}, {90, 90, 90, 128}},    // one colour
+    };
+    const int32_t directions[] = {1, 0, 2, -1};
+    YBitmap pattern;
+    Paint(pattern, 40, 30,
+          [](int x, int y) {
+              return YColor{uint8_t(x * 7), uint8_t(y * 11), uint8_t(x * y), uint8_t(x * 9 + y)};
+          });
+    const size_t bytes = size_t(40 * 30) * sizeof(YColor);
+    YBitmap direct(YSize{40, 30}), stepped(YSize{40, 30});
+    YDrawerToYBitmap drawer;
+    ForwardingDrawer forwarding;
+    drawer.SetTargetBitmap(&direct);
+    forwarding.SetTargetBitmap(&stepped);
+    drawer.SetClipRectangle(clip);
+    forwarding.SetClipRectangle(clip);
+    // Every mode, None and one past the last among them.
+    for (int32_t mode = int32_t(Op::None); mode <= int32_t(Op::AddAndOverflow) + 1; ++mode)
+        for (const auto& rectangle : rectangles)
+            for (const auto& colour : colours)
+                for (int32_t direction : directions)
+                {
+                    std::memcpy(direct.GetPixels(), pattern.GetPixels(), bytes);
+                    std::memcpy(stepped.GetPixels(), pattern.GetPixels(), bytes);
+                    drawer.FillRectangleGradient(rectangle.r, colour.first, colour.last, direction,
+                                                 YColorOp(mode));
+                    forwarding.FillRectangleGradient(rectangle.r, colour.first, colour.last,
+                                                     direction, YColorOp(mode));
+                    if (std::memcmp(direct.GetPixels(), stepped.GetPixels(), bytes) != 0)
+                        ADD_FAILURE()
+                            << rectangle.name << ", mode " << mode << ", direction " << direction
+                            << ", " << Describe(colour.first) << " to " << Describe(colour.last)
+                            << ": " << SamePixels(direct, Model::Of(stepped)).message();
+                }
 }
 
 TEST(YBitmapDrawerRectangles, LeaveAGradientPanelToLookAt)
