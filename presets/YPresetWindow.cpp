@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dsp/YPresetManagerT.h"
+#include "foundation/YCharFilter.h"
 #include "foundation/YContent.h"
 #include "foundation/YContentMeasuring.h"
 #include "foundation/YException.h"
@@ -11,10 +12,13 @@
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YSplitter.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBox.h"
+#include "presets/YPresetDirectory.h"
 #include "services/YFile.h"
 #include "services/YMD5Stream.h"
 #include "services/YStdFileStream.h"
@@ -56,19 +60,6 @@ YString FileDigest(const YString& path)
     catch (const YException&)
     {
         return YString("-");
-    }
-}
-
-// Every folder, in any depth, must carry its name: one without cannot be shown or written
-// back as it was.
-void CheckFolderNames(const YXMLItem& item)
-{
-    for (YXMLItem* sub : item.GetSubItems())
-    {
-        if (!YIsPresetFolder(*sub))
-            continue;
-        sub->GetRequiredAttribute("Name");
-        CheckFolderNames(*sub);
     }
 }
 
@@ -207,6 +198,12 @@ YPresetWindow::YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunct
 
     m_close = YCloseButtonRow(this).closeButton;
 
+    for (YButton* button : {m_load, m_addPreset, m_replace, m_deletePreset, m_addFolder,
+                            m_renameFolder, m_deleteFolder, m_export, m_import})
+        button->onButtonClick.AddHandler(this, &YPresetWindow::ButtonClicked);
+    m_list->onDoubleClick.AddHandler(this, &YPresetWindow::ListDoubleClicked);
+    m_list->OnEnter.AddHandler(this, &YPresetWindow::ListEntered);
+
     if (!failure.IsEmpty())
         YEdit::ShowError(this, failure);
 }
@@ -241,7 +238,7 @@ YString YPresetWindow::ReadFile()
     {
         try
         {
-            CheckFolderNames(*fresh);
+            YCheckPresetFolderNames(*fresh);
         }
         catch (const YException& exception)
         {
@@ -433,4 +430,351 @@ void YPresetWindow::SaveToFile()
     m_damaged = false;
     change.Save(*m_presets, YString::Concat(m_manager.name, YString("presets")));
     m_digest = FileDigest(m_path);
+}
+
+namespace
+{
+YPresetWindow::FileNameAsker& FileNames()
+{
+    static YPresetWindow::FileNameAsker asker;
+    return asker;
+}
+
+// The position of the preset in the file's preset order; -1 when it is not there.
+int32_t PresetPosition(YXMLItem& tree, const YXMLItem* preset)
+{
+    YList<YXMLItem*> presets;
+    YCollectPresetItems(tree, presets);
+    for (int32_t i = 0; i < presets.Count(); ++i)
+    {
+        if (presets[i] == preset)
+            return i;
+    }
+    return -1;
+}
+
+// What a command removes or replaces settings with: the element emptied of its settings,
+// keeping its name, the exchange's index and every other attribute.
+void EmptySettings(YXMLItem& preset)
+{
+    preset.DeleteSubItems();
+    preset.SetText(YString());
+    preset.RemoveAttribute(YString("compressed"));
+}
+} // namespace
+
+void YPresetWindow::SetFileNameAsker(FileNameAsker asker)
+{
+    FileNames() = std::move(asker);
+}
+
+void YPresetWindow::ButtonClicked(const YOnClickParams& params)
+{
+    using Command = void (YPresetWindow::*)();
+    const struct
+    {
+        YButton* button;
+        Command command;
+    } commands[] = {
+        {m_load, &YPresetWindow::OnLoad},
+        {m_addPreset, &YPresetWindow::OnNewPreset},
+        {m_replace, &YPresetWindow::OnReplace},
+        {m_deletePreset, &YPresetWindow::OnDelete},
+        {m_addFolder, &YPresetWindow::OnNewFolder},
+        {m_renameFolder, &YPresetWindow::OnRenameFolder},
+        {m_deleteFolder, &YPresetWindow::OnDeleteFolder},
+        {m_export, &YPresetWindow::OnExport},
+        {m_import, &YPresetWindow::OnImport},
+    };
+    for (const auto& entry : commands)
+    {
+        if (params.sender == entry.button)
+        {
+            (this->*entry.command)();
+            return;
+        }
+    }
+}
+
+void YPresetWindow::ListDoubleClicked(const YOnClickParams&)
+{
+    OnLoad();
+}
+
+void YPresetWindow::ListEntered(const YOnNotifyParams&)
+{
+    OnLoad();
+}
+
+YXMLItem& YPresetWindow::SelectedFolder()
+{
+    YPresetFolderNode* node = m_tree->GetCurrentItem();
+    if (node == nullptr || node->settings == nullptr)
+        return *m_presets;
+    return *node->settings;
+}
+
+YXMLItem* YPresetWindow::CurrentPreset()
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    const int32_t index = m_list->current;
+    if (index < 0 || index >= m_list->GetCount())
+        return nullptr;
+    return reinterpret_cast<YXMLItem*>(m_list->GetItem(index)->data);
+}
+
+void YPresetWindow::ShowFolders(const YXMLItem* selected)
+{
+    m_list->DeleteAllItems();
+    auto* root = new YPresetFolderNode();
+    root->Fill(*m_presets);
+    YPresetFolderNode* node = selected != nullptr ? root->FindByTag(selected) : nullptr;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_root = root;
+        m_tree->SetRoot(root);
+    }
+    SelectFolder(node != nullptr ? node : root);
+    Actualise();
+}
+
+bool YPresetWindow::Save()
+{
+    try
+    {
+        SaveToFile();
+        return true;
+    }
+    catch (const YException& exception)
+    {
+        YEdit::ShowError(this, exception.GetMessage());
+        return false;
+    }
+}
+
+void YPresetWindow::SetCurrentIndex(const YXMLItem* preset)
+{
+    m_kind.currentPresetIndex(m_manager) = PresetPosition(*m_presets, preset);
+}
+
+bool YPresetWindow::Ask(const char* question)
+{
+    return YMessageDialogWindow::AskQuestion(
+        YContent::FromText(YTranslate(YString::FromAnsi(question)), 24), this, true, YString());
+}
+
+bool YPresetWindow::AskFolderName(const char* prompt, YString& name)
+{
+    return YEditTextDialog::ExecuteModal(
+        YContent::FromText(YTranslate(YString::FromAnsi(prompt)), 24), name, true, this, YString(),
+        &YCharFilter::AllFilter::Instance, false);
+}
+
+void YPresetWindow::OnLoad()
+{
+    YXMLItem* preset = CurrentPreset();
+    if (preset == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    try
+    {
+        m_kind.loadPreset(m_manager, *preset, this);
+    }
+    catch (const YException& exception)
+    {
+        if (alive.IsAlive())
+            YEdit::ShowError(this, exception.GetMessage());
+        return;
+    }
+    // Also when the kind refused the preset: it is the one the user chose last.
+    if (alive.IsAlive())
+        SetCurrentIndex(preset);
+}
+
+void YPresetWindow::OnNewPreset()
+{
+    const YLivenessToken alive = GetLivenessToken();
+    // Stored apart, so that a cancelled name or a window gone meanwhile leaves the tree as
+    // it was.
+    YXMLItem stored("preset");
+    const bool done = m_kind.storePreset(m_manager, stored, m_list->GetCount(), this, false);
+    if (!alive.IsAlive() || !done)
+        return;
+    YXMLItem* preset = SelectedFolder().AddSubItem(stored.GetName());
+    preset->Assign(stored);
+    SaveStoredAndClose(preset);
+}
+
+void YPresetWindow::OnReplace()
+{
+    YXMLItem* preset = CurrentPreset();
+    if (preset == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    if (!Ask("Are you sure you want to replace selected preset?") || !alive.IsAlive())
+        return;
+    // A packed preset keeps its other attributes inside the packed data: unpacked first, so
+    // that they stay.
+    YXMLItem stored;
+    try
+    {
+        YGetPresetContent(*preset, stored);
+    }
+    catch (const YException& exception)
+    {
+        YEdit::ShowError(this, exception.GetMessage());
+        return;
+    }
+    EmptySettings(stored);
+    const bool done = m_kind.storePreset(m_manager, stored, m_list->current, this, true);
+    if (!alive.IsAlive() || !done)
+        return;
+    preset = CurrentPreset();
+    if (preset == nullptr)
+        return;
+    preset->Assign(stored);
+    SaveStoredAndClose(preset);
+}
+
+void YPresetWindow::OnDelete()
+{
+    if (CurrentPreset() == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    if (!Ask("Are you sure you want to delete selected preset?") || !alive.IsAlive())
+        return;
+    YXMLItem* preset = CurrentPreset();
+    if (preset == nullptr)
+        return;
+    const int32_t row = m_list->current;
+    // No row may point at the element once it is gone.
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        m_list->DeleteAllItems();
+        YXMLItem::DeleteItem(preset);
+        m_list->CreateItemList();
+        m_list->current = row;
+    }
+    Actualise();
+    Save();
+}
+
+void YPresetWindow::OnNewFolder()
+{
+    const YLivenessToken alive = GetLivenessToken();
+    YString name = YTranslate(YString("New folder "));
+    if (!AskFolderName("Enter name of the new folder", name) || !alive.IsAlive())
+        return;
+    YXMLItem* folder = SelectedFolder().AddSubItem(YString("Directory"));
+    folder->SetAttribute("Name", name);
+    ShowFolders(folder);
+    Save();
+}
+
+void YPresetWindow::OnRenameFolder()
+{
+    YPresetFolderNode* node = m_tree->GetCurrentItem();
+    if (node == nullptr || node == m_root || node->settings == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    YString name = node->name;
+    if (!AskFolderName("Enter new name of the folder", name) || !alive.IsAlive())
+        return;
+    YXMLItem& folder = SelectedFolder();
+    if (&folder == m_presets.get())
+        return;
+    folder.SetAttribute("Name", name);
+    ShowFolders(&folder);
+    Save();
+}
+
+void YPresetWindow::OnDeleteFolder()
+{
+    YPresetFolderNode* node = m_tree->GetCurrentItem();
+    // The top folder has nothing to be removed from.
+    if (node == nullptr || node == m_root || node->settings == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    if (!Ask("Are you sure you want to delete selected folder including all presets and "
+             "subfolders?") ||
+        !alive.IsAlive())
+        return;
+    YXMLItem& folder = SelectedFolder();
+    if (&folder == m_presets.get())
+        return;
+    YXMLItem* parent = folder.GetParent();
+    {
+        // Neither the nodes nor the rows may be shown over the removed elements.
+        YTreeLocker lock(this, YERWLock::Write);
+        m_list->DeleteAllItems();
+        m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
+        YXMLItem::DeleteItem(&folder);
+        ShowFolders(parent);
+    }
+    Save();
+}
+
+void YPresetWindow::OnExport()
+{
+    FileNameAsker& asker = FileNames();
+    if (!asker)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    YString path;
+    if (!asker(*this, true, path) || !alive.IsAlive())
+        return;
+    try
+    {
+        YWritePresetDirectory(SelectedFolder(), path);
+    }
+    catch (const YException& exception)
+    {
+        YEdit::ShowError(this, exception.GetMessage());
+    }
+}
+
+void YPresetWindow::OnImport()
+{
+    FileNameAsker& asker = FileNames();
+    if (!asker)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    YString path;
+    if (!asker(*this, false, path) || !alive.IsAlive())
+        return;
+    // Freed whole when the command ends, whatever happens.
+    YXMLItem document;
+    try
+    {
+        YReadPresetDirectory(path, document);
+    }
+    catch (const YException& exception)
+    {
+        YEdit::ShowError(this, exception.GetMessage());
+        return;
+    }
+    if (!Ask("This function will replace remove all presets in selected directory and replace "
+             "them with presets loaded from the file. Are you sure you want to continue?") ||
+        !alive.IsAlive())
+        return;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        YXMLItem& folder = SelectedFolder();
+        m_list->DeleteAllItems();
+        m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
+        YReplaceFolderContent(folder, document);
+        YCompressPresets(*m_presets);
+        ShowFolders(m_presets.get());
+    }
+    Save();
+}
+
+void YPresetWindow::SaveStoredAndClose(const YXMLItem* preset)
+{
+    YCompressPresets(*m_presets);
+    Actualise();
+    if (!Save())
+        return;
+    SetCurrentIndex(preset);
+    Close(2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "dsp/YPresetGUIHook.h"
@@ -50,6 +51,38 @@ public:
     // file the window could not read is first moved aside.
     void SaveToFile();
 
+    // The commands of the window's buttons. Each works on the tree in memory and writes it with
+    // SaveToFile; a failed write is shown in the error box and the change stays in memory for
+    // the next save. Every command stops when the window went while one of its dialogs ran.
+    // Load: applies the list's current preset to the kind's object and makes it the current
+    // preset; a preset that cannot be decoded is shown as an error and changes nothing.
+    void OnLoad();
+    // Add: stores the kind's present settings (with the kind's name step) as a new preset last
+    // in the selected folder, saves and closes the window with 2; a cancelled store changes
+    // nothing.
+    void OnNewPreset();
+    // Replace: after the question, the current preset's settings are stored anew; its other
+    // attributes and its place stay. Saves and closes the window with 2.
+    void OnReplace();
+    // Delete: after the question, removes the current preset and saves; the window stays.
+    void OnDelete();
+    // The folder commands: a new subfolder of the selected one, named in the text-entry
+    // dialog; the selected folder renamed; the selected folder removed with everything in
+    // it after the question (nothing for the top folder).
+    void OnNewFolder();
+    void OnRenameFolder();
+    void OnDeleteFolder();
+    // Export writes the selected folder to a preset directory file; Import reads one, asks,
+    // and replaces the selected folder's content with it. A file that cannot be read changes
+    // nothing.
+    void OnExport();
+    void OnImport();
+
+    // Asks the path of a preset directory file for export (saving) or import: false when the
+    // user cancelled. The file dialog installs it; without one, export and import do nothing.
+    using FileNameAsker = std::function<bool(YPresetWindow& window, bool saving, YString& path)>;
+    static void SetFileNameAsker(FileNameAsker asker);
+
     YXMLItem& GetPresetTree() const noexcept { return *m_presets; }
     const YString& GetFilePath() const noexcept { return m_path; }
     YPresetFolderNode* GetRootNode() const noexcept { return m_root; }
@@ -82,6 +115,27 @@ private:
     void SelectFolder(YPresetFolderNode* node);
     void TreeSelectionChanged(const YOnNotifyParams&);
     void InitialRootName();
+    // The folder element of the selected node (the root's when none).
+    YXMLItem& SelectedFolder();
+    // The list's current preset; null when there is none.
+    YXMLItem* CurrentPreset();
+    // The folder nodes made again from the tree, the node of the element selected when there
+    // is one (else the root), and the list refilled: after every change of the folders, so
+    // that no node or row is left on a removed element.
+    void ShowFolders(const YXMLItem* selected);
+    // SaveToFile, with a failure shown in the error box; true when written.
+    bool Save();
+    // The end of Add and Replace: the tree packed and saved, the preset made the current one
+    // and the window closed with 2; a failed save leaves the window open.
+    void SaveStoredAndClose(const YXMLItem* preset);
+    // Makes the preset the kind's current one: its position in the file's preset order.
+    void SetCurrentIndex(const YXMLItem* preset);
+    // Asks a folder name in the text-entry dialog; false when cancelled.
+    bool AskFolderName(const char* prompt, YString& name);
+    bool Ask(const char* question);
+    void ButtonClicked(const YOnClickParams& params);
+    void ListDoubleClicked(const YOnClickParams& params);
+    void ListEntered(const YOnNotifyParams& params);
 
     std::unique_ptr<YXMLItem> m_presets;
     YString m_path;

@@ -827,7 +827,9 @@ def definition():
             "hl": state(shade(ACCENT, 1.15), shade(ACCENT, 0.7), 16, 3, 12, 12, changecolortomain3=255),
             "disabled": state(ACCENT, shade(ACCENT, 0.7), 16, 3, 12, 12, alpha=110,
                               changecolortomain3=255)}
-    value_box = surface(shade(MAIN[2], 0.9), 40, 16, 2, corner=3)
+    # The value box is as wide for every tracker: wide enough for the longest texts the
+    # values show ("10.0 kHz", "100.0%") with the content's margins in the normal font.
+    value_box = surface(shade(MAIN[2], 0.9), 64, 16, 2, corner=3)
     root.add("tracker", {"selectoroverlay": 0, "bordersize": 2, "enablevaluebutton": 1},
              [element("image", groove, borderx=2, bordery=2), element("selector", fill),
               element("valuebutton", value_box)])

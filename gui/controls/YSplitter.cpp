@@ -86,9 +86,7 @@ void YSplitter::SetControl(int32_t column, int32_t row, YControl* control)
         cell.minimalWidth = cell.minimalHeight = 1;
         return;
     }
-    const YSize minimal = control->GetStoredMinimalSize();
-    cell.minimalWidth = minimal.width;
-    cell.minimalHeight = minimal.height;
+    TakeMinimalSize(cell);
     const YPoint ratio = control->GetLayoutRatio();
     m_columns[column].size = ratio.x;
     m_rows[row].size = ratio.y;
@@ -101,9 +99,26 @@ const YSplitter::Cell& YSplitter::GetCell(int32_t column, int32_t row) const
 
 // --- Sizes ---
 
+void YSplitter::TakeMinimalSize(Cell& cell)
+{
+    const YSize minimal = cell.control->GetStoredMinimalSize();
+    cell.minimalWidth = minimal.width;
+    cell.minimalHeight = minimal.height;
+}
+
 void YSplitter::UpdateMinimumSizes()
 {
     YTreeLocker lock(this, YERWLock::Write);
+    // A control placed before its window had a style or its own children measures larger
+    // after the minimal-size pass: its cell follows what it needs now.
+    for (std::vector<Cell>& row : m_cells)
+    {
+        for (Cell& cell : row)
+        {
+            if (cell.control != nullptr)
+                TakeMinimalSize(cell);
+        }
+    }
     for (int32_t r = 0; r < m_rowCount; ++r)
     {
         int32_t largest = 0;

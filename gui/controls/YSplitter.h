@@ -52,7 +52,8 @@ public:
     int32_t GetDraggedColumnBar() const noexcept { return m_draggedColumnBar; }
     int32_t GetDraggedRowBar() const noexcept { return m_draggedRowBar; }
 
-    // Each track's minimum becomes 1 + the largest minimal extent of its cells.
+    // Each cell takes its control's minimal size as it stands now; each track's minimum
+    // becomes 1 + the largest minimal extent of its cells.
     void UpdateMinimumSizes();
     // Scales the sizes to the available length (0 when negative), each at least
     // 1.0, then lifts the tracks below their minimum at the expense of those above
@@ -92,6 +93,8 @@ private:
     static int32_t BarAt(const YList<Track>& tracks, int32_t barThickness, int32_t at,
                          int32_t& start);
     static void ResizeTracks(YList<Track>& tracks, int32_t count);
+    // The cell's minimal width and height become its control's minimal size.
+    static void TakeMinimalSize(Cell& cell);
 
     std::vector<std::vector<Cell>> m_cells;
     int32_t m_columnCount = 0;

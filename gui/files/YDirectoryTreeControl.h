@@ -9,9 +9,11 @@
 #include "foundation/YEventParams.h"
 #include "foundation/YStringList.h"
 #include "gui/files/YDirectoryTreeView.h"
+#include "services/YFile.h"
 
 class YBitmap;
 class YContentImage;
+class YLayoutBottom;
 class YMenu;
 
 // The folder tree beside a file list: the folders below a root path, or with the empty
@@ -61,6 +63,19 @@ public:
     // The drives menu closed: a chosen tag of 0 or more is an index into drivePaths.
     void OnDrivesMenu(const YOnNotifyParams& params);
 
+    // The button rows under the tree: create, rename and delete a folder in the given
+    // layout or a new bottom row; with the computer as the root a second row of the
+    // places and the drives menu. Small rows draw their buttons without background.
+    void AddButtons(YLayoutBottom* layout, bool small);
+    // The folder commands on the current node. Each asks first; a failure is shown
+    // over the tree. Renaming and deleting leave the root and the computer's root
+    // entries alone, and no name may lead out of the current folder.
+    void OnCreateDirectory(const YOnClickParams& params);
+    void OnRenameDirectory(const YOnClickParams& params);
+    void OnDeleteDirectory(const YOnClickParams& params);
+    // Builds the drives menu anew from driveLister and shows it at the mouse.
+    void OnDrives(const YOnClickParams& params);
+
     // The root's path (empty for the computer or without a root).
     YString GetRootPath() const;
     // The node's full path; without a node the current node's, or the root's.
@@ -77,6 +92,8 @@ public:
     // Root path of each drive, in menu order, and the icon of each entry.
     YStringList drivePaths;
     std::vector<std::unique_ptr<YBitmap>> driveIcons;
+    // Where the drives menu gets the roots of the computer.
+    void (*driveLister)(YStringList& list) = &YFile::GetDrives;
 
     // Folder icons larger than this on a side are not decoded: a browsed folder is
     // outside data and its header may promise any size.

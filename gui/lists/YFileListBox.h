@@ -9,6 +9,8 @@
 #include "gui/lists/YListBoxT.h"
 #include "services/YFile.h"
 
+class YLayoutBottom;
+
 // One entry of a folder in a file list.
 class YFileListBoxItem
 {
@@ -102,6 +104,14 @@ public:
     // when the list hides it.
     YString GetRenameText(const YFileListBoxItem& item) const;
 
+    // The row of file buttons (rename, delete) in the given layout or a new bottom row.
+    void AddButtons(YLayoutBottom* layout, bool small);
+    // The file commands on the current item: each asks first, shows a failure over
+    // the list and does nothing without a current file. A new name is one name in
+    // the list's folder.
+    void OnRenameFile(const YOnClickParams& params);
+    void OnDeleteFile(const YOnClickParams& params);
+
     YString folder;
     bool showFolders = false;
     bool systemIcons = false;
@@ -109,6 +119,8 @@ public:
     const YFileTypeList* fileTypes = nullptr;
 
 private:
+    // The item took the name on the disk: shown, sorted and current under it.
+    void Renamed(int32_t index, const YString& name);
     void FillFrom(const YString& path, const YFileTypeList* types);
     int32_t FindName(const YString& name, bool emptyMatches) const;
 };

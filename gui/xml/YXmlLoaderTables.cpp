@@ -13,6 +13,7 @@
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/files/YDirectoryTreeControl.h"
+#include "gui/files/YFileSelector.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutCorner.h"
@@ -127,6 +128,10 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YDirectoryTreeControl>(
         "directorytree",
         [](YControl* p) { return new YDirectoryTreeControl(p, {}, {}, false, true); });
+    // The computer as the root, no types, both button rows and system icons.
+    RegisterControl<YFileSelector>(
+        "fileselector", [](YControl* p)
+        { return new YFileSelector(p, {}, {}, nullptr, YFileSelector::StandardFlags); });
     RegisterControl<YProgressBar>("progressbar",
                                   [](YControl* p) { return new YProgressBar(p, {}); });
     RegisterControl<YScrollBar>("scrollbar", [](YControl* p)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dsp/YPresetGUIHook.h"
 #include "editor/equalizer/YAreasEditor.h"
@@ -529,6 +530,55 @@ TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)
     const YColor swatch =
         shown.GetColor(at.x + (c.left + c.right) / 2, at.y + (c.top + c.bottom) / 2);
     EXPECT_GT(swatch.green, swatch.red + 40);
+}
+
+// Every tracker's value box holds the widest text its value's range can show: the text
+// measured at positions across the whole range is no wider than the box.
+TEST_F(AreaSettingsTest, EveryValueBoxHoldsTheWidestTextOfItsRange)
+{
+    AddArea("Mids", 250.0, 4000.0);
+    YFrequencyAreasEditor& e = Open();
+    Click(Row(0));
+    std::vector<YTracker*> trackers;
+    std::function<void(YControl&)> collect = [&](YControl& parent)
+    {
+        for (YControl* child : parent.GetChildren())
+        {
+            if (auto* tracker = dynamic_cast<YTracker*>(child))
+                trackers.push_back(tracker);
+            collect(*child);
+        }
+    };
+    collect(e);
+    ASSERT_GE(trackers.size(), 6u);
+    for (YTracker* tracker : trackers)
+    {
+        YValue* value = tracker->GetValue();
+        ASSERT_NE(value, nullptr) << Ascii(tracker->GetName());
+        YRectangle box;
+        textured.GetTrackerValueButtonRectangle(box, tracker);
+        ASSERT_FALSE(box.IsEmpty()) << Ascii(tracker->GetName());
+        const double kept = value->Get01();
+        int32_t widest = 0;
+        std::string widestText;
+        for (int32_t i = 0; i <= 400; ++i)
+        {
+            value->Set01(i / 400.0);
+            tracker->Actualise();
+            int32_t width = 0;
+            int32_t height = 0;
+            tracker->GetMinimalSize(width, height);
+            if (width > widest)
+            {
+                widest = width;
+                widestText = Ascii(value->GetDisplayText());
+            }
+        }
+        value->Set01(kept);
+        tracker->Actualise();
+        EXPECT_LE(widest, box.right - box.left + 1)
+            << Ascii(tracker->GetName()) << ": \"" << widestText << "\"";
+    }
 }
 
 } // namespace

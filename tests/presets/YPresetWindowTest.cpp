@@ -22,6 +22,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/PresetWindowTestSupport.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 
@@ -65,44 +66,6 @@ template <> struct YPresetTraits<PictureThing>
 namespace
 {
 
-std::vector<std::string>& Errors()
-{
-    static std::vector<std::string> errors;
-    return errors;
-}
-
-// The list's rows as their texts.
-std::string Rows(const YListBox& list)
-{
-    std::string text;
-    for (int32_t i = 0; i < list.GetCount(); ++i)
-        text += (i == 0 ? "" : "|") + Ascii(list.GetItem(i)->GetText());
-    return text;
-}
-
-std::string Folders(const YPresetFolderNode& node)
-{
-    std::string text = Ascii(node.name);
-    if (node.children.Count() == 0)
-        return text;
-    text += "(";
-    for (int32_t i = 0; i < node.children.Count(); ++i)
-        text += (i == 0 ? "" : ",") + Folders(*node.children[i]);
-    return text + ")";
-}
-
-YPresetFolderNode* Folder(YPresetFolderNode* node, const char* name)
-{
-    if (Ascii(node->name) == name)
-        return node;
-    for (YPresetFolderNode* child : node->children)
-    {
-        if (YPresetFolderNode* found = Folder(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The settings a packed preset holds: its hex text inflated with zlib and parsed.
 std::string Unpacked(const YXMLItem& preset)
 {
@@ -122,16 +85,9 @@ class PresetWindowTest : public LiveTest
 protected:
     PresetWindowTest() : owner(&listStyle, YSize{300, 200}, "Owner")
     {
-        env.Set("HOME", folder.Path("home"));
-        env.Set("XDG_DATA_HOME", folder.Path("data"));
-        env.Set("XDG_CONFIG_HOME", nullptr);
-        env.Set("XDG_DATA_DIRS", nullptr);
-        std::filesystem::create_directories(folder.Path("home"));
+        UsePresetFilesOf(env, folder);
         named.name = YString("Named");
         pictures.name = YString("Picture");
-        Errors().clear();
-        YEdit::SetErrorHook([](YControl*, const YString& message)
-                            { Errors().push_back(Ascii(message)); });
         owner.Open();
         Settle();
     }
@@ -479,15 +435,9 @@ TEST_F(PresetWindowTest, AFileThatCannotBeRewrittenIsKept)
     {
         // Files may not grow past a few bytes while the window opens: its rewrite fails, for
         // root as for anyone.
-        rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto previous = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ScopedTinyFileLimit limit;
+        ASSERT_TRUE(limit.IsSet());
         Open(named);
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, previous);
     }
     YPresetWindow& window = *windows.back();
     EXPECT_EQ(Read("Named"), bytes);
@@ -563,10 +513,24 @@ TEST_F(PresetWindowTest, ThePictureInTheInstalledStyle)
     YPresetWindow& window = Open(named);
     window.SetStyle(&textured);
     Show(window);
-    // Wide enough for the buttons' captions.
-    window.Resize(760, 400);
+    // Asked narrower than its content needs: the window keeps its minimal width, and every
+    // button of both rows is as wide as its caption.
+    window.Resize(600, 400);
     window.UpdateDisplay();
     Settle();
+    EXPECT_GE(window.GetCurrentSize().width, window.GetMinimalSize().width);
+    for (YControl* panel :
+         {static_cast<YControl*>(window.GetTree()), static_cast<YControl*>(window.GetList())})
+    {
+        for (YControl* child : panel->GetChildren())
+        {
+            if (dynamic_cast<YButton*>(child) != nullptr)
+            {
+                EXPECT_GE(child->GetCurrentSize().width, child->GetStoredMinimalSize().width)
+                    << Ascii(child->GetName());
+            }
+        }
+    }
     ASSERT_EQ(window.GetTree()->GetCurrentItem(), Folder(window.GetRootNode(), "Mastering"));
     EXPECT_EQ(Rows(*window.GetList()), "Loud|Warm and wide|Gentle");
     YBitmap shot;

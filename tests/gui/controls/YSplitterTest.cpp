@@ -297,6 +297,37 @@ TEST_F(Splitters, MinimalSizeAndResizeFlagsComeFromTheCells)
     EXPECT_EQ(splitter.GetResizeFlags(), 1);
 }
 
+// A child placed before it was measured (no style yet, or its own children added later)
+// still bounds its track once the minimal-size pass has measured it: the window opens wide
+// enough for it and the layout never squeezes it below what it needs.
+TEST_F(Splitters, ACellFollowsItsChildMeasuredAfterItWasPlaced)
+{
+    splitter.SetDimensions(YSize{2, 1});
+    RecordingControl& left = Child("left", YSize{0, 0});
+    RecordingControl& right = Child("right", YSize{0, 0});
+    splitter.SetControl(0, 0, &left);
+    splitter.SetControl(1, 0, &right);
+    left.content = YSize{200, 20};
+    right.content = YSize{60, 30};
+    Open();
+    window.UpdateMinimalSizes();
+    const YSize ml = left.GetStoredMinimalSize();
+    const YSize mr = right.GetStoredMinimalSize();
+    ASSERT_GE(ml.width, 200);
+    EXPECT_EQ(splitter.GetCell(0, 0).minimalWidth, ml.width);
+    EXPECT_EQ(splitter.GetCell(1, 0).minimalHeight, mr.height);
+    int32_t width = 0;
+    int32_t height = 0;
+    splitter.GetMinimalSize(width, height);
+    EXPECT_EQ(width, ml.width + 1 + mr.width + 1 + ViewStyle::ColumnBar);
+    EXPECT_EQ(height, std::max(ml.height, mr.height) + 1);
+    EXPECT_GE(splitter.GetStoredMinimalSize().width, width);
+    // Arranged in the space the splitter has, neither column falls below its child.
+    window.UpdateVisibleRects();
+    EXPECT_GE(left.GetCurrentSize().width, ml.width);
+    EXPECT_GE(right.GetCurrentSize().width, mr.width);
+}
+
 // Children that do not stretch sit in their cell by their placement; a collapsed child
 // keeps its height.
 TEST_F(Splitters, TheLayoutPassPlacesTheChildrenInTheirCells)

@@ -174,7 +174,10 @@ TEST_F(ValuePixelsTest, ATrackersSelectionReachesWhereItWasClicked)
 
     int32_t previous = -1;
     // The style keeps the tracker's right end for its value button: the clicks stay left of it.
-    for (const int32_t x : {30, 80, 140})
+    YRectangle button;
+    textured.GetTrackerValueButtonRectangle(button, &tracker);
+    ASSERT_GT(button.left, 100);
+    for (const int32_t x : {30, 80, button.left - 20})
     {
         SCOPED_TRACE(x);
         Click(tracker, YPoint{x, 12});

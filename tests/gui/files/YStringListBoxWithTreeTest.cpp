@@ -80,8 +80,9 @@ public:
             picker->AddString(path, added.value);
             EXPECT_EQ(path.Count(), static_cast<int32_t>(added.path.size()) - 1);
         }
-        Show(*picker, YSize{520, 240});
-        window.Resize(560, 280);
+        // Room for the tree and the list at their minimal client sizes in the scaled style.
+        Show(*picker, YSize{880, 240});
+        window.Resize(920, 280);
         Settle();
         return *picker;
     }

@@ -1,0 +1,437 @@
+// The folder commands of the directory tree and the file commands of the file list: the
+// button rows of a file selector and what their buttons do on the disk.
+
+#include <initializer_list>
+
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YStringList.h"
+#include "foundation/YTranslate.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/files/YDirectoryTreeControl.h"
+#include "gui/files/YFileCommandDialogs.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YFileListBox.h"
+#include "gui/menus/YMenu.h"
+#include "services/YFile.h"
+#include "services/YFileFilter.h"
+
+namespace
+{
+// The standard icon of a drive entry.
+constexpr int32_t DriveIcon = 26;
+
+template <class Target> struct ButtonSpec
+{
+    const char* name;
+    const char* caption;
+    void (Target::*handler)(const YOnClickParams&);
+    int64_t place;
+};
+
+template <class Target>
+YLayoutBottom* AddRow(Target* owner, YLayoutBottom* layout, bool small,
+                      std::initializer_list<ButtonSpec<Target>> buttons)
+{
+    if (layout == nullptr)
+        layout = new YLayoutBottom(owner);
+    for (const ButtonSpec<Target>& spec : buttons)
+    {
+        auto* button =
+            new YButton(owner, YString::FromAnsi(spec.name),
+                        YContent::FromText(YTranslate(YString::FromAnsi(spec.caption)), 24));
+        button->Flags().SetTabStop(false);
+        button->SetControlType(small ? 1 : 6);
+        if (spec.place != 0)
+            button->SetProperty(0, spec.place);
+        button->onClick.AddHandler(owner, spec.handler);
+        layout->AddControl(button);
+    }
+    return layout;
+}
+
+YString Translated(const char* text)
+{
+    return YTranslate(YString::FromAnsi(text));
+}
+
+YString WithName(const char* message, const YString& name)
+{
+    return YFormat(Translated(message)).Arg(name).ToString();
+}
+
+// A typed name without the blanks and control characters around it.
+YString CleanName(YString text)
+{
+    text.Trim();
+    return text;
+}
+
+bool StandardEnterText(YControl* owner, const YString& message, YString& text)
+{
+    return YEditTextDialog::ExecuteModal(YContent::FromText(message, 24), text, true, owner,
+                                         YString(), nullptr, false);
+}
+
+// No is the default: every question here is about a loss on the disk.
+bool StandardConfirm(YControl* owner, const YString& question)
+{
+    return YMessageDialogWindow::AskQuestion(YContent::FromText(question, 24), owner, false,
+                                             YString());
+}
+
+void StandardShowError(YControl* owner, const YString& message)
+{
+    YMessageDialogWindow::ShowError(YContent::FromText(message, 24), owner, YString());
+}
+
+YFileCommandDialogs s_dialogs{&StandardEnterText, &StandardConfirm, &StandardShowError};
+
+bool EnterText(YControl* owner, const YString& message, YString& text)
+{
+    return s_dialogs.enterText(owner, message, text);
+}
+
+bool Confirm(YControl* owner, const YString& question)
+{
+    return s_dialogs.confirm(owner, question);
+}
+
+void ShowFailure(YControl* owner, const YString& message)
+{
+    s_dialogs.showError(owner, message);
+}
+
+// Names below the current folder, one level per "/": none of them may be empty, "."
+// or "..", or the path would lead elsewhere.
+bool StaysBelow(const YString& name)
+{
+    if (name.FindChar(u'/', 0) == 0)
+        return false;
+    YStringList parts;
+    name.Split(u'/', parts);
+    if (parts.Count() == 0)
+        return false;
+    for (const YString& part : parts)
+    {
+        if (!YFile::IsSafeFileName(part))
+            return false;
+    }
+    return name.FindLastChar(u'/', name.Length() - 1) != name.Length() - 1;
+}
+
+// Throws the rename failure for a new name that is not one name in the same folder.
+void CheckRenameTarget(const YString& oldPath, const YString& newPath, const YString& name)
+{
+    if (!YFile::IsSafeFileName(name))
+    {
+        throw YException(YFormat(Translated("Could not rename file \"{0}\" to \"{1}\"."))
+                             .Arg(oldPath)
+                             .Arg(newPath)
+                             .ToString());
+    }
+}
+} // namespace
+
+YFileCommandDialogs& YFileCommandDialogs::Current() noexcept
+{
+    return s_dialogs;
+}
+
+void YFileCommandDialogs::Reset() noexcept
+{
+    s_dialogs = YFileCommandDialogs{&StandardEnterText, &StandardConfirm, &StandardShowError};
+}
+
+// --- The directory tree
+
+void YDirectoryTreeControl::AddButtons(YLayoutBottom* layout, bool small)
+{
+    using Spec = ButtonSpec<YDirectoryTreeControl>;
+    AddRow<YDirectoryTreeControl>(
+        this, layout, small,
+        {Spec{"create", "Create", &YDirectoryTreeControl::OnCreateDirectory, 0},
+         Spec{"rename", "Rename", &YDirectoryTreeControl::OnRenameDirectory, 0},
+         Spec{"delete", "Delete", &YDirectoryTreeControl::OnDeleteDirectory, 0}});
+    if (!GetRootPath().IsEmpty())
+        return;
+    AddRow<YDirectoryTreeControl>(
+        this, nullptr, small,
+        {Spec{"0", "Root", &YDirectoryTreeControl::OnPlaceButton, -1},
+         Spec{"1", "Documents", &YDirectoryTreeControl::OnPlaceButton, YFile::UserDocuments},
+         Spec{"2", "Home", &YDirectoryTreeControl::OnPlaceButton, YFile::User},
+         Spec{"3", "Desktop", &YDirectoryTreeControl::OnPlaceButton, YFile::UserDesktop},
+         Spec{"Drives", "Drives", &YDirectoryTreeControl::OnDrives, 0}});
+}
+
+void YDirectoryTreeControl::OnCreateDirectory(const YOnClickParams&)
+{
+    // The computer's own row is no folder: a name there would be relative to the
+    // host's working folder.
+    if (current == nullptr || GetCurrentPath().IsEmpty())
+        return;
+    YString typed;
+    if (!EnterText(this, Translated("Enter new directory name"), typed))
+        return;
+    const YString name = CleanName(typed);
+    if (!name.IsEmpty() && !StaysBelow(name))
+    {
+        ShowFailure(this, WithName("Could not create path \"{0}\".", name));
+        return;
+    }
+    YString newPath;
+    YString failure;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        // The dialog ran the loop: the tree may have changed meanwhile.
+        Node* node = current;
+        const YString folder = GetItemPath(node);
+        if (node == nullptr || folder.IsEmpty())
+            return;
+        newPath = name.IsEmpty() ? folder : YFile::CombinePath(folder, name);
+        try
+        {
+            YFile::CreatePath(newPath);
+        }
+        catch (const YException& e)
+        {
+            failure = e.GetMessage();
+        }
+        // The folder is read again when it is shown: the pointers into its old
+        // children move to it first.
+        for (Node* child : node->children)
+            ReleaseSubtree(child);
+        node->DeleteChildren();
+        node->state = static_cast<uint8_t>(
+            node->state & ~(Node::ChildrenLoaded | Node::EmptinessKnown | Node::Empty));
+    }
+    if (!failure.IsEmpty())
+        ShowFailure(this, failure);
+    SelectPath(YFile::GetRelativePath(newPath, GetRootPath()), true);
+    Actualise();
+}
+
+namespace
+{
+// The root and the computer's root entries ("/", the home folder, media) are never
+// renamed or deleted from here.
+bool IsProtectedNode(const YDirectoryTreeDynamic* node, const YDirectoryTreeDynamic* root)
+{
+    if (node == nullptr || node == root || node->parent == nullptr)
+        return true;
+    return node->parent == root && root->fullPath.IsEmpty();
+}
+} // namespace
+
+void YDirectoryTreeControl::OnRenameDirectory(const YOnClickParams&)
+{
+    Node* node = current;
+    if (IsProtectedNode(node, root))
+        return;
+    YString typed = node->name;
+    if (!EnterText(this, WithName("Rename directory \"{0}\" to", node->name), typed))
+        return;
+    const YString name = CleanName(typed);
+    if (name.IsEmpty())
+        return;
+    YString failure;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        // The dialog ran the loop: the node may be gone.
+        if (current != node)
+            return;
+        const YString oldPath = GetItemPath(node);
+        const YString newPath = YFile::CombinePath(YFile::GetDirectory(oldPath), name);
+        try
+        {
+            CheckRenameTarget(oldPath, newPath, name);
+            YFile::Rename(oldPath, newPath);
+            node->name = name;
+            InvalidateItem(node);
+        }
+        catch (const YException& e)
+        {
+            failure = e.GetMessage();
+        }
+    }
+    if (!failure.IsEmpty())
+        ShowFailure(this, failure);
+}
+
+void YDirectoryTreeControl::OnDeleteDirectory(const YOnClickParams&)
+{
+    Node* node = current;
+    if (IsProtectedNode(node, root))
+        return;
+    if (!Confirm(
+            this,
+            WithName("Are you sure you want to delete directory \"{0}\" and all subdirectories?",
+                     node->name)))
+        return;
+    YString failure;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        if (current != node)
+            return;
+        try
+        {
+            YFile::ForEachFile(YDirectoryTreeItem::GetPath(*node), &YFile::DeleteItem);
+            RemoveItem(node, false);
+            Actualise();
+        }
+        catch (const YException& e)
+        {
+            failure = e.GetMessage();
+        }
+    }
+    if (!failure.IsEmpty())
+    {
+        ShowFailure(this, failure);
+        return;
+    }
+    Notify(OnSelectionChange);
+}
+
+void YDirectoryTreeControl::OnDrives(const YOnClickParams&)
+{
+    drivePaths.Clear();
+    if (driveLister != nullptr)
+        driveLister(drivePaths);
+    if (ownsDrivesMenu)
+        delete drivesMenu;
+    drivesMenu = new YMenu(this, YString());
+    ownsDrivesMenu = true;
+    driveIcons.clear();
+    for (int32_t i = 0; i < drivePaths.Count(); ++i)
+        drivesMenu->AddItem(new YMenuItem(YMenuItem::PlainText(drivePaths[i]), DriveIcon, i));
+    drivesMenu->Actualise();
+    drivesMenu->onClose.AddHandler(this, &YDirectoryTreeControl::OnDrivesMenu);
+    drivesMenu->ShowModeless(this);
+}
+
+// --- The file list
+
+void YFileListBox::AddButtons(YLayoutBottom* layout, bool small)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    using Spec = ButtonSpec<YFileListBox>;
+    AddRow<YFileListBox>(this, layout, small,
+                         {Spec{"rename", "Rename", &YFileListBox::OnRenameFile, 0},
+                          Spec{"delete", "Delete", &YFileListBox::OnDeleteFile, 0}});
+}
+
+namespace
+{
+// The one extension of all the types; empty unless there is exactly one.
+YString SoleExtension(const YFileListBox& list)
+{
+    if (!list.HidesExtension())
+        return YString();
+    for (const YFileFilter* type : *list.fileTypes)
+    {
+        if (type->extensions.Count() > 0)
+            return type->extensions[0];
+    }
+    return YString();
+}
+
+// The name with "." and the extension unless it already ends so (in any case).
+YString WithExtension(const YString& name, const YString& extension)
+{
+    if (extension.IsEmpty())
+        return name;
+    const int32_t tail = extension.Length() + 1;
+    if (name.Length() > tail)
+    {
+        const YString end = name.Mid(name.Length() - tail, tail);
+        if (end.ToUpper() == YString::ConcatLiteral(".", extension).ToUpper())
+            return name;
+    }
+    return YFile::AppendExtension(name, extension);
+}
+} // namespace
+
+void YFileListBox::OnDeleteFile(const YOnClickParams&)
+{
+    const YString path = GetSelectedFilePath();
+    if (path.IsEmpty())
+        return;
+    const int32_t index = current;
+    if (!Confirm(this,
+                 WithName("Are you sure you want to delete file \"{0}\"?", GetSelectedName())))
+        return;
+    YString failure;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        // The dialog ran the loop: the list may have been refilled meanwhile.
+        if (current != index || GetSelectedFilePath() != path)
+            return;
+        try
+        {
+            YFile::Delete(path);
+            DeleteItem((*items)[index]);
+        }
+        catch (const YException& e)
+        {
+            failure = e.GetMessage();
+        }
+    }
+    if (!failure.IsEmpty())
+        ShowFailure(this, failure);
+}
+
+void YFileListBox::OnRenameFile(const YOnClickParams&)
+{
+    const YString oldPath = GetSelectedFilePath();
+    if (oldPath.IsEmpty())
+        return;
+    const int32_t index = current;
+    const YString shown = GetSelectedName();
+    YString typed = GetRenameText(*(*items)[index]);
+    if (!EnterText(this, WithName("Rename file \"{0}\" to", shown), typed))
+        return;
+    const YString cleaned = CleanName(typed);
+    if (cleaned.IsEmpty())
+        return;
+    YString failure;
+    {
+        YTreeLocker lock(this, YERWLock::Write);
+        if (current != index || GetSelectedFilePath() != oldPath)
+            return;
+        const YString name = WithExtension(cleaned, SoleExtension(*this));
+        const YString newPath = YFile::CombinePath(YFile::GetDirectory(oldPath), name);
+        try
+        {
+            CheckRenameTarget(oldPath, newPath, name);
+            YFile::Rename(oldPath, newPath);
+            Renamed(index, name);
+        }
+        catch (const YException& e)
+        {
+            failure = e.GetMessage();
+        }
+    }
+    if (!failure.IsEmpty())
+        ShowFailure(this, failure);
+}
+
+void YFileListBox::Renamed(int32_t index, const YString& name)
+{
+    YFileListBoxItem* item = (*items)[index];
+    item->name = name;
+    item->displayText = GetDisplayName(*item);
+    SortByKindAndText();
+    const int32_t found = FindByName(name);
+    if (found >= 0)
+    {
+        SetCurrentIndex(found, false);
+        if (HasFlag(MultiSelect))
+        {
+            for (int32_t i = 0; i < items->Count(); ++i)
+                SetItemSelected(i, i == found, false);
+        }
+    }
+    Actualise();
+}

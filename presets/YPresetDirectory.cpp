@@ -1,0 +1,59 @@
+#include "presets/YPresetDirectory.h"
+
+#include <unistd.h>
+
+#include "dsp/YPresetManagerT.h"
+#include "foundation/YException.h"
+#include "foundation/YList.h"
+#include "foundation/YString.h"
+#include "foundation/YTranslate.h"
+#include "services/YFile.h"
+#include "services/YXMLItem.h"
+
+void YCheckPresetFolderNames(const YXMLItem& item)
+{
+    for (YXMLItem* sub : item.GetSubItems())
+    {
+        if (!YIsPresetFolder(*sub))
+            continue;
+        sub->GetRequiredAttribute("Name");
+        YCheckPresetFolderNames(*sub);
+    }
+}
+
+void YReadPresetDirectory(const YString& path, YXMLItem& document)
+{
+    int64_t size = 0;
+    const int descriptor = YFile::OpenRegularFile(path, false, &size);
+    if (descriptor >= 0)
+    {
+        ::close(descriptor);
+        if (size > YPresetDirectoryMaxSize)
+            throw YException(YTranslate(YString("The file is too large for a preset directory.")));
+    }
+    // Throws the open error for anything but a regular file.
+    document.LoadFromFile(path, YPresetDirectoryMaxSize);
+    if (document.GetName().IsEmpty())
+        throw YException(YTranslate(YString("The XML does not contain any elements.")));
+    YCheckPresetFolderNames(document);
+    YList<YXMLItem*> presets;
+    YCollectPresetItems(document, presets);
+    for (YXMLItem* preset : presets)
+    {
+        if (!YIsCompressedPreset(*preset))
+            continue;
+        YXMLItem content;
+        YGetPresetContent(*preset, content);
+    }
+}
+
+void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document)
+{
+    folder.DeleteSubItems();
+    folder.CopySubItems(document, folder.GetParent(), folder.GetDepth());
+}
+
+void YWritePresetDirectory(const YXMLItem& folder, const YString& path)
+{
+    folder.SaveToFile(path, false, "utf-8");
+}

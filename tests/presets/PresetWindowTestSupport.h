@@ -1,0 +1,94 @@
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "gui/controls/YEdit.h"
+#include "gui/lists/YListBox.h"
+#include "presets/YPresetWindow.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/services/TestFolder.h"
+
+// The list's rows as their texts, joined by "|".
+inline std::string Rows(const YListBox& list)
+{
+    std::string text;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        text += (i == 0 ? "" : "|") + Ascii(list.GetItem(i)->GetText());
+    return text;
+}
+
+// The folder nodes as names with their subfolders in brackets.
+inline std::string Folders(const YPresetFolderNode& node)
+{
+    std::string text = Ascii(node.name);
+    if (node.children.Count() == 0)
+        return text;
+    text += "(";
+    for (int32_t i = 0; i < node.children.Count(); ++i)
+        text += (i == 0 ? "" : ",") + Folders(*node.children[i]);
+    return text + ")";
+}
+
+// The first node in pre-order of the name.
+inline YPresetFolderNode* Folder(YPresetFolderNode* node, const char* name)
+{
+    if (Ascii(node->name) == name)
+        return node;
+    for (YPresetFolderNode* child : node->children)
+    {
+        if (YPresetFolderNode* found = Folder(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The messages the error box was asked to show, since RecordErrors.
+inline std::vector<std::string>& Errors()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+// Presets files in the test's own folder, and the error box recorded instead of shown.
+inline void UsePresetFilesOf(ScopedEnvironment& env, const TestFolder& folder)
+{
+    env.Set("HOME", folder.Path("home"));
+    env.Set("XDG_DATA_HOME", folder.Path("data"));
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_DATA_DIRS", nullptr);
+    std::filesystem::create_directories(folder.Path("home"));
+    Errors().clear();
+    YEdit::SetErrorHook([](YControl*, const YString& message)
+                        { Errors().push_back(Ascii(message)); });
+}
+
+// While it lives no file may grow past a few bytes: every write fails, for root as for anyone.
+class ScopedTinyFileLimit
+{
+public:
+    ScopedTinyFileLimit() : m_previous(signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = 64;
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~ScopedTinyFileLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_previous);
+    }
+    ScopedTinyFileLimit(const ScopedTinyFileLimit&) = delete;
+    ScopedTinyFileLimit& operator=(const ScopedTinyFileLimit&) = delete;
+    bool IsSet() const noexcept { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_previous)(int);
+    bool m_set = false;
+};

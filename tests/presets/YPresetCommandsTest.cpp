@@ -1,0 +1,562 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "dsp/YPresetManagerT.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YStatic.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/images/YBitmap.h"
+#include "gui/lists/YListBox.h"
+#include "presets/YPresetDirectory.h"
+#include "presets/YPresetWindow.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/PresetWindowTestSupport.h"
+#include "tests/services/TestDocuments.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+
+// The folder names and preset names of a tree, as the folder tree and the list would show
+// them.
+std::string Outline(const YXMLItem& item)
+{
+    std::string text;
+    for (const YXMLItem* sub : item.GetSubItems())
+    {
+        if (!text.empty())
+            text += ",";
+        if (YIsPresetFolder(*sub))
+            text += "[" + Ascii(sub->GetAttribute("Name", YString())) + ":" + Outline(*sub) + "]";
+        else
+            text += Ascii(sub->GetAttribute("name", YString("?")));
+    }
+    return text;
+}
+
+class PresetCommands : public DialogTest
+{
+protected:
+    PresetCommands() : presets("Sketch")
+    {
+        UsePresetFilesOf(env, folder);
+        owner.Open();
+        Run();
+    }
+    ~PresetCommands() override
+    {
+        if (window != nullptr && Alive())
+            delete window;
+        YEdit::SetErrorHook(nullptr);
+        YPresetWindow::SetFileNameAsker(nullptr);
+    }
+
+    static constexpr const char* File = "data/Korvanta/Sketchpresets.xml";
+    void Write(const std::string& content) { folder.Write(File, content); }
+    std::string Read() const { return folder.Read(File); }
+    std::unique_ptr<YXMLItem> Tree() const
+    {
+        auto tree = std::make_unique<YXMLItem>();
+        ParseInto(*tree, Read());
+        return tree;
+    }
+
+    YPresetWindow& Open()
+    {
+        window =
+            new YPresetWindow(presets.manager, YPresetManagerT<Sketch>::KindFunctions(), &owner);
+        token.emplace(window->GetLivenessToken());
+        window->SetStyle(&listStyle);
+        window->ShowModeless(&owner);
+        window->Resize(520, 420);
+        window->UpdateDisplay();
+        Run();
+        return *window;
+    }
+    void ChooseFolder(const char* name)
+    {
+        window->GetTree()->SetSelected(Folder(window->GetRootNode(), name), false);
+        window->Actualise();
+        Run();
+    }
+    void ChooseRow(int32_t row)
+    {
+        window->GetList()->SetCurrentIndex(row, false);
+        Run();
+    }
+
+    // Clicks the button; the dialogs it opens are answered in turn by the calls given.
+    void Press(YButton* button, std::vector<std::function<void()>> answers = {})
+    {
+        size_t next = 0;
+        std::function<void()> user = [&]
+        {
+            if (next >= answers.size())
+                return;
+            YWindow* foreground = system->GetForegroundControl();
+            if (foreground == nullptr || foreground == window || foreground == &owner)
+            {
+                Later(user);
+                return;
+            }
+            answers[next++]();
+            Settle();
+            if (next < answers.size())
+                Later(user);
+        };
+        if (!answers.empty())
+            Later(user);
+        ClickOn(*button, false);
+        Run();
+        EXPECT_EQ(next, answers.size());
+    }
+    // Answers the question box with Yes or No.
+    std::function<void()> Answer(bool yes)
+    {
+        return [this, yes]
+        {
+            auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+            ASSERT_NE(box, nullptr);
+            questions.push_back(Ascii(box->GetInfoStatic()->GetContent().GetText()));
+            ClickOn(*box->GetButton(yes ? 0 : 1), false);
+        };
+    }
+    // Types the text over what the text-entry dialog offered, then OK or Cancel.
+    std::function<void()> Enter(const char* typed, bool ok = true)
+    {
+        return [this, typed, ok]
+        {
+            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+            ASSERT_NE(dialog, nullptr);
+            offered.push_back(Ascii(dialog->GetEditor()->GetText()));
+            if (typed != nullptr)
+            {
+                Key(ywin::VK_BACK, false);
+                for (const char* p = typed; *p != 0; ++p)
+                    backend->Char(static_cast<char16_t>(*p));
+                Settle();
+            }
+            ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
+        };
+    }
+    // Export and import ask no dialog here: they take the path.
+    void UseFile(const std::string& path)
+    {
+        YPresetWindow::SetFileNameAsker(
+            [path](YPresetWindow&, bool, YString& chosen)
+            {
+                chosen = YString::FromAnsi(path.c_str());
+                return true;
+            });
+    }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+    ListStyle listStyle;
+    RecordingPresetGUI gui;
+    SketchPresets presets;
+    YPresetWindow* window = nullptr;
+    std::optional<YLivenessToken> token;
+    bool Alive() const { return token && token->IsAlive(); }
+    std::vector<std::string> questions;
+    std::vector<std::string> offered;
+};
+
+const std::string Sample = PresetsDocument(
+    "<preset name=\"A\" value=\"a\"/><Directory Name=\"Sub\"><preset name=\"B\" value=\"b\"/>"
+    "<preset name=\"C\" value=\"c\"/><Directory Name=\"Deep\"><preset name=\"D\" "
+    "value=\"d\"/></Directory></Directory><preset name=\"E\" value=\"e\"/>");
+
+TEST_F(PresetCommands, LoadAppliesTheCurrentPresetAndTakesItsPlaceInTheWholeFile)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    presets.manager.currentPresetIndex = 7;
+    {
+        SCOPED_TRACE("no current row, and one past the rows");
+        for (int32_t row : {-1, 3})
+        {
+            shown.GetList()->current = row;
+            shown.OnLoad();
+            Run();
+        }
+        EXPECT_TRUE(presets.sketch.loaded.empty());
+        EXPECT_EQ(presets.manager.currentPresetIndex, 7);
+    }
+    {
+        SCOPED_TRACE("a preset in a subfolder: its place in the file, not its row");
+        ChooseFolder("Sub");
+        ChooseRow(1);
+        Press(shown.GetLoadButton());
+        ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+        // Top level first (A, E), then Sub's (B, C).
+        EXPECT_EQ(presets.manager.currentPresetIndex, 3);
+    }
+    {
+        SCOPED_TRACE("a kind that refuses the preset still makes it the current one");
+        presets.sketch.accept = false;
+        ChooseFolder("Deep");
+        ChooseRow(0);
+        Press(shown.GetLoadButton());
+        EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+    }
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PresetCommands, LoadOfAPresetThatDoesNotDecodeShowsTheErrorAndKeepsTheIndex)
+{
+    // Packed on opening, then spoilt in memory as a damaged file would be.
+    Write(PresetsDocument("<preset name=\"A\" value=\"a\"/>"));
+    YPresetWindow& shown = Open();
+    YXMLItem* preset = shown.GetPresetTree().GetSubItem(0);
+    ASSERT_TRUE(YIsCompressedPreset(*preset));
+    preset->SetText(YString("ZZ01"));
+    presets.manager.currentPresetIndex = 5;
+    ChooseRow(0);
+    Press(shown.GetLoadButton());
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(presets.manager.currentPresetIndex, 5);
+    EXPECT_TRUE(presets.sketch.loaded.empty());
+}
+
+TEST_F(PresetCommands, AddStoresANamedPresetLastInTheFolderAndClosesTheWindow)
+{
+    Write(Sample);
+    {
+        SCOPED_TRACE("cancelled name: nothing written, the window stays");
+        YPresetWindow& shown = Open();
+        const std::string before = Read();
+        ChooseFolder("Sub");
+        Press(shown.GetAddPresetButton());
+        ASSERT_EQ(gui.asked.size(), 1u);
+        // Two rows: "Preset 3" is offered.
+        EXPECT_EQ(gui.asked[0], 2);
+        EXPECT_EQ(Read(), before);
+        EXPECT_TRUE(Alive() && shown.IsVisible());
+        EXPECT_EQ(Rows(*shown.GetList()), "B|C");
+        delete window;
+        window = nullptr;
+    }
+    {
+        SCOPED_TRACE("named");
+        gui.names = {"New one"};
+        presets.sketch.value = "n";
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        Press(shown.GetAddPresetButton());
+        const auto tree = Tree();
+        EXPECT_EQ(Outline(*tree), "A,[Sub:B,C,[Deep:D],New one],E");
+        YXMLItem* added = tree->GetSubItem(1)->GetSubItem(3);
+        EXPECT_TRUE(YIsCompressedPreset(*added));
+        YXMLItem content;
+        YGetPresetContent(*added, content);
+        EXPECT_EQ(Ascii(content.GetAttribute("value", YString())), "n");
+        EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+        EXPECT_FALSE(Alive() && shown.IsVisible());
+    }
+}
+
+TEST_F(PresetCommands, ReplaceKeepsTheNameTheExchangeIndexAndThePlace)
+{
+    Write(PresetsDocument("<preset name=\"A\" value=\"a\"/><preset name=\"B\" value=\"b\" "
+                          "ExchangeIndex=\"12\"/><preset name=\"C\" value=\"c\"/>"));
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    presets.sketch.value = "new";
+    ChooseRow(1);
+    {
+        SCOPED_TRACE("No changes nothing");
+        Press(shown.GetReplaceButton(), {Answer(false)});
+        EXPECT_EQ(Read(), before);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], "Are you sure you want to replace selected preset?");
+    }
+    Press(shown.GetReplaceButton(), {Answer(true)});
+    const auto tree = Tree();
+    EXPECT_EQ(Outline(*tree), "A,B,C");
+    YXMLItem content;
+    YGetPresetContent(*tree->GetSubItem(1), content);
+    EXPECT_EQ(Ascii(content.GetAttribute("value", YString())), "new");
+    EXPECT_EQ(Ascii(content.GetAttribute("ExchangeIndex", YString())), "12");
+    EXPECT_EQ(presets.manager.currentPresetIndex, 1);
+    // Replacing asks no name.
+    EXPECT_TRUE(gui.asked.empty());
+}
+
+TEST_F(PresetCommands, DeleteRemovesThePresetAndKeepsTheWindowAndTheIndex)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    presets.manager.currentPresetIndex = 2;
+    ChooseFolder("Sub");
+    ChooseRow(0);
+    Press(shown.GetDeletePresetButton(), {Answer(false)});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D]],E");
+    Press(shown.GetDeletePresetButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:C,[Deep:D]],E");
+    EXPECT_EQ(Rows(*shown.GetList()), "C");
+    EXPECT_EQ(presets.manager.currentPresetIndex, 2);
+    EXPECT_TRUE(Alive() && shown.IsVisible());
+    EXPECT_EQ(questions,
+              std::vector<std::string>(2, "Are you sure you want to delete selected preset?"));
+}
+
+TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    YPresetFolderTree& tree = *shown.GetTree();
+    {
+        SCOPED_TRACE("the top folder cannot be deleted: no question");
+        Press(shown.GetDeleteFolderButton());
+        EXPECT_TRUE(questions.empty());
+    }
+    Press(shown.GetAddFolderButton(), {Enter(nullptr)});
+    Press(shown.GetAddFolderButton(), {Enter(nullptr)});
+    EXPECT_EQ(offered, (std::vector<std::string>{"New folder ", "New folder "}));
+    // The second went into the first, which the first command selected.
+    EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub(Deep),New folder (New folder ))");
+    ASSERT_NE(tree.GetCurrentItem(), nullptr);
+    EXPECT_EQ(tree.GetCurrentItem()->parent->parent, shown.GetRootNode());
+    Press(shown.GetAddFolderButton(), {Enter("Cancelled", false)});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D]],E,[New folder :[New folder :]]");
+
+    ChooseFolder("Sub");
+    Press(shown.GetRenameFolderButton(), {Enter("Renamed")});
+    EXPECT_EQ(offered.back(), "Sub");
+    EXPECT_EQ(Outline(*Tree()), "A,[Renamed:B,C,[Deep:D]],E,[New folder :[New folder :]]");
+    EXPECT_EQ(tree.GetCurrentItem(), Folder(shown.GetRootNode(), "Renamed"));
+
+    ChooseFolder("Deep");
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    EXPECT_EQ(questions.back(), "Are you sure you want to delete selected folder including all "
+                                "presets and subfolders?");
+    EXPECT_EQ(Outline(*Tree()), "A,[Renamed:B,C],E,[New folder :[New folder :]]");
+    EXPECT_EQ(tree.GetCurrentItem(), Folder(shown.GetRootNode(), "Renamed"));
+    EXPECT_EQ(Rows(*shown.GetList()), "B|C");
+
+    shown.UpdateDisplay();
+    Run();
+    YBitmap shot;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&shown)), shot);
+    WriteArtefact(shot, "preset-window-commands.png");
+}
+
+// After a failed write every command leaves nodes and rows on the tree in memory, which the
+// next save writes.
+TEST_F(PresetCommands, AFailedWriteLeavesTheWindowOnTheChangedTree)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    const std::string imported = folder.Path("in.ypresets");
+    folder.Write("in.ypresets", PresetsDocument("<preset name=\"I\"/>"));
+    UseFile(imported);
+    auto limit = std::make_unique<ScopedTinyFileLimit>();
+    ASSERT_TRUE(limit->IsSet());
+    ChooseFolder("Sub");
+    ChooseRow(0);
+    Press(shown.GetDeletePresetButton(), {Answer(true)});
+    ChooseFolder("Deep");
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    ChooseFolder("Sub");
+    Press(shown.GetImportButton(), {Answer(true)});
+    limit.reset();
+    EXPECT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:I],E");
+    EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub)");
+    for (int32_t row = 0; row < shown.GetList()->GetCount(); ++row)
+    {
+        ChooseRow(row);
+        Press(shown.GetLoadButton());
+    }
+    shown.UpdateDisplay();
+    Run();
+    ChooseFolder("Sub");
+    Press(shown.GetAddFolderButton(), {Enter("Later")});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:I,[Later:]],E");
+}
+
+TEST_F(PresetCommands, ExportWritesTheFolderAndImportReplacesAFoldersContent)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string path = folder.Path("out.ypresets");
+    UseFile(path);
+    Press(shown.GetExportButton());
+    {
+        YXMLItem whole;
+        ParseInto(whole, folder.Read("out.ypresets"));
+        EXPECT_EQ(Ascii(whole.GetName()), "presets");
+        EXPECT_EQ(Outline(whole), "A,[Sub:B,C,[Deep:D]],E");
+    }
+    ChooseFolder("Deep");
+    Press(shown.GetExportButton());
+    {
+        YXMLItem deep;
+        ParseInto(deep, folder.Read("out.ypresets"));
+        EXPECT_EQ(Ascii(deep.GetName()), "Directory");
+        EXPECT_EQ(Ascii(deep.GetAttribute("Name", YString())), "Deep");
+        EXPECT_EQ(Outline(deep), "D");
+    }
+    // The exported folder into another: that one keeps its name; No after reading changes
+    // nothing.
+    ChooseFolder("Sub");
+    const std::string before = Read();
+    Press(shown.GetImportButton(), {Answer(false)});
+    EXPECT_EQ(Read(), before);
+    Press(shown.GetImportButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:D],E");
+    EXPECT_EQ(shown.GetTree()->GetCurrentItem(), shown.GetRootNode());
+    EXPECT_TRUE(YIsCompressedPreset(*Tree()->GetSubItem(1)->GetSubItem(0)));
+
+    folder.Write("out.ypresets", PresetsDocument(""));
+    ChooseFolder("Sub");
+    Press(shown.GetImportButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:],E");
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PresetCommands, ImportRefusesFilesLaterReadersWouldRefuse)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    const std::string path = folder.Path("in.ypresets");
+    UseFile(path);
+    const auto sparse = [&]
+    {
+        folder.Write("in.ypresets", "");
+        std::filesystem::resize_file(path, (std::uintmax_t{65} << 20));
+    };
+    const auto fifo = [&] { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    std::string bomb;
+    {
+        // A packed preset that inflates beyond what any preset may hold.
+        const std::string plain = "<preset v=\"" + std::string(std::size_t{65} << 20, ' ') + "\"/>";
+        std::vector<unsigned char> packed(compressBound(plain.size()));
+        uLongf size = packed.size();
+        ASSERT_EQ(compress2(packed.data(), &size,
+                            reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), 1),
+                  Z_OK);
+        std::string hex;
+        for (uLongf i = 0; i < size; ++i)
+        {
+            static const char digits[] = "0123456789ABCDEF";
+            hex += digits[packed[i] >> 4];
+            hex += digits[packed[i] & 15];
+        }
+        bomb = PresetsDocument("<preset name=\"x\" compressed=\"1\">" + hex + "</preset>");
+    }
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::string message; // empty: any
+    } cases[] = {
+        {"a sparse file over the limit", sparse, "The file is too large for a preset directory."},
+        {"a named pipe", fifo, ""},
+        {"not XML", [&] { folder.Write("in.ypresets", "just text <"); }, ""},
+        {"no elements", [&] { folder.Write("in.ypresets", "<?xml version=\"1.0\"?>"); },
+         "The XML does not contain any elements."},
+        {"a deep folder without name",
+         [&]
+         {
+             folder.Write("in.ypresets", PresetsDocument("<Directory Name=\"a\"><Directory>"
+                                                         "</Directory></Directory>"));
+         },
+         ""},
+        {"bad hex",
+         [&]
+         {
+             folder.Write("in.ypresets",
+                          PresetsDocument("<preset name=\"x\" compressed=\"1\">XYZ</preset>"));
+         },
+         ""},
+        {"a zlib bomb", [&] { folder.Write("in.ypresets", bomb); }, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        c.make();
+        Errors().clear();
+        ChooseFolder("Sub");
+        Press(shown.GetImportButton());
+        ASSERT_EQ(Errors().size(), 1u);
+        if (!c.message.empty())
+        {
+            EXPECT_EQ(Errors()[0], c.message);
+        }
+        EXPECT_EQ(Read(), before);
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:B,C,[Deep:D]],E");
+    }
+    EXPECT_TRUE(questions.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The window may go while one of a command's dialogs runs (its owner closed it): the command
+// then stops and touches neither the window nor the file.
+TEST_F(PresetCommands, ACommandWhoseWindowWentDuringADialogStops)
+{
+    const struct
+    {
+        const char* what;
+        YButton* (YPresetWindow::*button)() const;
+        const char* folder;
+    } cases[] = {
+        {"new folder", &YPresetWindow::GetAddFolderButton, nullptr},
+        {"rename folder", &YPresetWindow::GetRenameFolderButton, "Sub"},
+        {"delete folder", &YPresetWindow::GetDeleteFolderButton, "Sub"},
+        {"delete preset", &YPresetWindow::GetDeletePresetButton, nullptr},
+        {"replace preset", &YPresetWindow::GetReplaceButton, nullptr},
+        {"import", &YPresetWindow::GetImportButton, "Sub"},
+    };
+    Write(Sample);
+    folder.Write("in.ypresets", PresetsDocument("<preset name=\"I\"/>"));
+    UseFile(folder.Path("in.ypresets"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YPresetWindow& shown = Open();
+        const std::string before = Read();
+        if (c.folder != nullptr)
+            ChooseFolder(c.folder);
+        ChooseRow(0);
+        Press((shown.*c.button)(), {[this]
+                                    {
+                                        delete window;
+                                        window = nullptr;
+                                    }});
+        EXPECT_FALSE(Alive());
+        EXPECT_EQ(Read(), before);
+        EXPECT_TRUE(Errors().empty());
+    }
+}
+
+} // namespace
