@@ -1,8 +1,8 @@
 // What the analyzer's graph editor shows of a sine and of white noise, against references
 // computed here: FFTW in double of the windowed block, the display points and their bin
 // positions from their formulas, the slope, the Gaussian smoothing and the decibels written
-// out. The audio reaches the analyzer through one feed function, so that the same checks can
-// run through a host's processing call instead.
+// out. The audio reaches the analyzer through one feed function: straight in, or through the
+// product's effect and its processing call with the display attached as its editor does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "tests/analyzer/YAnalyzerTestSupport.h"
 #include "tests/dsp/YSpectralTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
@@ -58,11 +59,25 @@ class AnalyzerShownLevelsTest : public LiveTest
 protected:
     AnalyzerShownLevelsTest() : window(&graphStyle, YSize{600, 340}) {}
 
-    void Prepare(double rate, const DisplaySettings& row, int32_t kind, int32_t windowType)
+    // Through the effect, the analyzer is the effect's (default bands, stereo) and the feed
+    // runs the effect's processing call in blocks; the display is attached as the editor does.
+    void Prepare(double rate, const DisplaySettings& row, int32_t kind, int32_t windowType,
+                 bool throughEffect = false)
     {
         editorShown.reset();
         display.reset();
-        analyzer = std::make_unique<Analyzer>();
+        effect.reset();
+        own.reset();
+        if (throughEffect)
+        {
+            effect = std::make_unique<YEqualizerAudioEffectPlugin>();
+            analyzer = &effect->analyzer;
+        }
+        else
+        {
+            own = std::make_unique<Analyzer>();
+            analyzer = own.get();
+        }
         display = std::make_unique<Display>(*analyzer);
         Analyzer::Settings& s = analyzer->GetSettings();
         for (int32_t k = 0; k < 4; ++k)
@@ -84,18 +99,56 @@ protected:
             window.Open(YPoint{100, 100});
         opened = true;
         window.UpdateDisplay();
-        ASSERT_TRUE(analyzer->ApplySettings(rate, true));
+        if (throughEffect)
+            PrepareEffect(rate);
+        else
+            ASSERT_TRUE(analyzer->ApplySettings(rate, true));
         // The mouse away from the plot, so that no read-out covers the curve.
         backend->MouseMove(YPoint{0, 0});
         Settle();
-        feed = [this](const float* const* channels, int32_t count)
-        { analyzer->Feed(channels, count, 2); };
+        if (throughEffect)
+            feed = [this](const float* const* channels, int32_t count)
+            { ProcessThroughEffect(channels, count); };
+        else
+            feed = [this](const float* const* channels, int32_t count)
+            { analyzer->Feed(channels, count, 2); };
+    }
+    // The host's processing set-up for two channels, with the editor open and showing the
+    // analyzer's graph editor.
+    void PrepareEffect(double rate)
+    {
+        // The effect's analyzer starts off: the user turns it on.
+        analyzer->GetSettings().enabled = true;
+        effect->analyzer.SetDisplayAttached(true);
+        effect->analyzerEditor = editor;
+        effect->maximumBlockLength = Block;
+        YPluginRequestBlock format;
+        format.entries[0].value = 2;
+        format.entries[1].value = reinterpret_cast<uint64_t>(&rate);
+        ASSERT_EQ(effect->Dispatch(100, &format), 0);
+        effect->parameters.queueState->editorOpen = 1;
+        ASSERT_TRUE(analyzer->IsAppliedEnabled());
+    }
+    void ProcessThroughEffect(const float* const* channels, int32_t count)
+    {
+        std::vector<float> left(Block), right(Block), outLeft(Block), outRight(Block);
+        float* inputs[2] = {left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        for (int32_t start = 0; start < count; start += Block)
+        {
+            const int32_t n = std::min(Block, count - start);
+            std::copy_n(channels[0] + start, n, left.begin());
+            std::copy_n(channels[1] + start, n, right.begin());
+            effect->Process(nullptr, inputs, outputs, n);
+        }
+        effect->ProcessUpdate();
     }
     void Paint()
     {
         editor->Invalidate();
         Settle();
     }
+    void ShowsTheSine(bool throughEffect);
     const float* Shown(int32_t kind) { return display->GetProcessorGraph(kind, 0).values; }
 
     struct EditorDeleter
@@ -103,9 +156,13 @@ protected:
         void operator()(Editor* e) const { delete e; }
     };
 
+    static constexpr int32_t Block = 512;
+
     UnscaledGraphStyle graphStyle;
     LiveWindow window;
-    std::unique_ptr<Analyzer> analyzer;
+    std::unique_ptr<YEqualizerAudioEffectPlugin> effect;
+    std::unique_ptr<Analyzer> own;
+    Analyzer* analyzer = nullptr;
     std::unique_ptr<Display> display;
     std::unique_ptr<Editor, EditorDeleter> editorShown;
     Editor* editor = nullptr;
@@ -128,6 +185,12 @@ double Interpolated(const std::vector<double>& bins, double position)
     return std::pow(bins[k + 1], f) * std::pow(bins[k], 1.0 - f);
 }
 
+// Whether a pixel changed by more than the grid's shading would.
+bool Differs(YColor a, YColor b)
+{
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 40;
+}
+
 int32_t NearestPoint(double frequency)
 {
     int32_t nearest = 0;
@@ -138,16 +201,22 @@ int32_t NearestPoint(double frequency)
     return nearest;
 }
 
-TEST_F(AnalyzerShownLevelsTest, ASineShowsAtItsPointAndLevel)
+// A 1 kHz sine at -6 dBFS for 2 s (after the effect's latency) at both rates, in both rows.
+void AnalyzerShownLevelsTest::ShowsTheSine(bool throughEffect)
 {
     const double amplitude = std::pow(10.0, -6.0 / 20.0);
     for (const double rate : {48000.0, 44100.0})
         for (const DisplaySettings& row : {Neutral, Defaults})
         {
             const std::string what = std::to_string(int(rate)) + " Hz, " + row.name;
-            Prepare(rate, row, Analyzer::ProcessorAverage, YSignalWindowHann);
+            Prepare(rate, row, Analyzer::ProcessorAverage, YSignalWindowHann, throughEffect);
+            const size_t latency = throughEffect ? size_t(effect->GetLatency()) : 0;
             const std::vector<float> tone =
-                yspectraltest::Sine(1000.0, rate, amplitude, size_t(2.0 * rate));
+                yspectraltest::Sine(1000.0, rate, amplitude, latency + size_t(2.0 * rate));
+            // The plot before the sine, so that the curve is found whatever its colour and
+            // transparency.
+            YBitmap before;
+            Shot(window, before);
             const float* channels[2] = {tone.data(), tone.data()};
             feed(channels, int32_t(tone.size()));
             Paint();
@@ -159,7 +228,9 @@ TEST_F(AnalyzerShownLevelsTest, ASineShowsAtItsPointAndLevel)
 
             // The reference: one block of the sine through the window and the transform,
             // read at the points, tilted and smoothed as the row says.
-            const std::vector<float> block(tone.end() - FFTSize, tone.end());
+            // The effect's default bands pass the sine unchanged, only later by its latency.
+            const auto analysed = tone.end() - std::ptrdiff_t(latency);
+            const std::vector<float> block(analysed - FFTSize, analysed);
             const std::vector<double> bins = yanalyzertest::ReferenceMagnitudes(
                 yanalyzertest::WindowFormula(YSignalWindowHann, FFTSize), block, FFTSize);
             const int32_t halfWidth =
@@ -190,7 +261,8 @@ TEST_F(AnalyzerShownLevelsTest, ASineShowsAtItsPointAndLevel)
             int32_t top = plot.bottom + 1, column = -1;
             for (int32_t y = plot.top; y < plot.bottom && column < 0; ++y)
                 for (int32_t x = plot.left + 1; x <= plot.right; ++x)
-                    if (shot.GetColor(origin.x + x, origin.y + y).red > 40)
+                    if (Differs(shot.GetColor(origin.x + x, origin.y + y),
+                                before.GetColor(origin.x + x, origin.y + y)))
                     {
                         top = y;
                         column = x;
@@ -203,6 +275,16 @@ TEST_F(AnalyzerShownLevelsTest, ASineShowsAtItsPointAndLevel)
                         3.0)
                 << what;
         }
+}
+
+TEST_F(AnalyzerShownLevelsTest, ASineShowsAtItsPointAndLevel)
+{
+    ShowsTheSine(false);
+}
+
+TEST_F(AnalyzerShownLevelsTest, ASineFedThroughTheEffectShowsAtItsPointAndLevel)
+{
+    ShowsTheSine(true);
 }
 
 TEST_F(AnalyzerShownLevelsTest, NoiseShowsTheLevelOfTheWindowsNoiseBandwidth)
