@@ -17,7 +17,7 @@
 #include "gui/shapes/YEnvelopeGraph.h"
 
 #if VELLUMBRA_BENCH_CAIRO
-#include <cairo.h>
+#include "bench/gui/CairoCanvas.h"
 #endif
 
 namespace
@@ -77,11 +77,8 @@ void EnvelopeGraphFrame560(benchmark::State& state)
         computer.Compile(*graph.GetEnvelope());
         computer.RenderDouble(samples.data(), 0.0, 1.0 / Side, Side);
     }
-    std::vector<uint32_t> pixels(size_t(Side) * Side);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, Side, Side, Side * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_line_width(cr, 1.0);
+    CairoCanvas canvas(Side, Side);
+    cairo_t* cr = canvas.cr;
     auto row = [](double y) { return (Side - 1) * (1.0 - y); };
     const auto reference = [&]
     {
@@ -105,11 +102,9 @@ void EnvelopeGraphFrame560(benchmark::State& state)
             cairo_line_to(cr, i, row(samples[size_t(i)]));
         cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 200.0 / 256.0);
         cairo_stroke(cr);
-        cairo_surface_flush(surface);
+        cairo_surface_flush(canvas.surface);
     };
     MeasureBesideReference(state, ours, reference, Side, "cairo_ms");
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 #else
     for (auto _ : state)
         ours();

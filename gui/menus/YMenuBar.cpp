@@ -210,13 +210,7 @@ void YMenuBar::Paint(YDrawer& drawer)
 void YMenuBar::DrawItemContent(YDrawer& drawer, int32_t index, const YRectangle& rectangle,
                                YDrawState state)
 {
-    const YContent& caption = m_entries[index]->caption;
-    if (caption.IsNull())
-        return;
-    const YDrawState saved = drawer.GetState();
-    drawer.SetState(state);
-    caption->Draw(caption, drawer, rectangle);
-    drawer.SetState(saved);
+    YDrawCellCaption(drawer, m_entries[index]->caption, rectangle, state);
 }
 
 void YMenuBar::ShowEntryMenu(int32_t index)

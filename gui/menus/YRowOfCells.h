@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "foundation/YContent.h"
 #include "foundation/YRectangle.h"
+#include "gui/drawing/YDrawer.h"
 
 // Geometry shared by the controls that show a row of overlapping cells (menu bar entries,
 // tabs).
@@ -27,4 +29,16 @@ inline YRectangle YCellContentRect(const YRectangle& rectangle, int32_t left, in
     area.left += left;
     area.right -= right;
     return area;
+}
+
+// Draws a cell's caption in the given state, leaving the drawer's state as it was.
+inline void YDrawCellCaption(YDrawer& drawer, const YContent& caption, const YRectangle& rectangle,
+                             YDrawState state)
+{
+    if (caption.IsNull())
+        return;
+    const YDrawState saved = drawer.GetState();
+    drawer.SetState(state);
+    caption->Draw(caption, drawer, rectangle);
+    drawer.SetState(saved);
 }

@@ -452,13 +452,7 @@ void YTabSet::Paint(YDrawer& drawer)
 void YTabSet::DrawTabContent(YDrawer& drawer, int32_t index, const YRectangle& rectangle,
                              YDrawState state)
 {
-    const YContent& caption = m_tabs[index]->caption;
-    if (caption.IsNull())
-        return;
-    const YDrawState saved = drawer.GetState();
-    drawer.SetState(state);
-    caption->Draw(caption, drawer, rectangle);
-    drawer.SetState(saved);
+    YDrawCellCaption(drawer, m_tabs[index]->caption, rectangle, state);
 }
 
 void YTabSet::GetHelpInfo(YXMLItem& description)
