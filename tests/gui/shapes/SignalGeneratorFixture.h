@@ -77,6 +77,15 @@ protected:
         return shot.GetColor(origin.x + p.x, origin.y + p.y);
     }
 
+    // Texts in an 11-pixel DejaVu Sans, for pictures a person reads.
+    void ShowReadableTexts()
+    {
+        LoadByPath(readable, DejaVuSansPath);
+        readable.SetSize(11, 0);
+        graphStyle.shown = &readable;
+    }
+
+    YFont readable;
     GraphStyle graphStyle;
     LiveWindow window;
     bool opened = false;

@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/YProcessRandomStates.h"
+#include "dsp/generator/YSignalGenerator.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/shapes/YSignalGeneratorEditor.h"
+#include "gui/shapes/YStepSequencerEditor.h"
+#include "gui/xml/YXmlLoader.h"
+#include "platform/YWinConstants.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/shapes/SignalGeneratorFixture.h"
+
+namespace
+{
+YControl* FindControl(YControl& root, const char* name)
+{
+    if (Ascii(root.GetName()) == name)
+        return &root;
+    for (YControl* child : root.GetChildren())
+        if (YControl* found = FindControl(*child, name))
+            return found;
+    return nullptr;
+}
+
+// Every event of the editor, as "name" or "name:item" in the order the handlers ran, with
+// whether the call came at once or from the queue.
+struct EventLog : YEventTarget
+{
+    void Watch(YSignalGeneratorEditor& editor)
+    {
+        editor.onChange.AddHandler(this, &EventLog::Change);
+        editor.OnParametersChange.AddHandler(this, &EventLog::Parameters);
+        editor.OnViewerPhaseChange.AddHandler(this, &EventLog::ViewerPhase);
+        editor.OnTransformationsChange.AddHandler(this, &EventLog::Transformations);
+        editor.OnCustomShapeChange.AddHandler(this, &EventLog::CustomShape);
+        editor.OnHarmonicsGeneratorChange.AddHandler(this, &EventLog::HarmonicsGenerator);
+        editor.OnStepValueChange.AddHandler(this, &EventLog::StepValue);
+        editor.OnStepTypeChange.AddHandler(this, &EventLog::StepType);
+        editor.OnShapeHarmonicLevelChange.AddHandler(this, &EventLog::ShapeLevel);
+        editor.OnShapeHarmonicPhaseChange.AddHandler(this, &EventLog::ShapePhase);
+        editor.OnHarmonicMagnitudeChange.AddHandler(this, &EventLog::Magnitude);
+        editor.OnHarmonicPhaseChange.AddHandler(this, &EventLog::Phase);
+    }
+    void Note(const YEventParams& p, std::string what)
+    {
+        if (p.processor == nullptr)
+            what += "!";
+        if (seen.empty() || seen.back() != what)
+            seen.push_back(what);
+    }
+    void Item(const YOnItemParams<int>& p, const char* what)
+    {
+        Note(p, std::string(what) + ":" + std::to_string(p.item));
+    }
+    void Change(const YOnNotifyParams& p) { Note(p, "change"); }
+    void Parameters(const YOnNotifyParams& p) { Note(p, "parameters"); }
+    void ViewerPhase(const YOnNotifyParams& p) { Note(p, "viewerphase"); }
+    void Transformations(const YOnNotifyParams& p) { Note(p, "transformations"); }
+    void CustomShape(const YOnNotifyParams& p) { Note(p, "customshape"); }
+    void HarmonicsGenerator(const YOnNotifyParams& p) { Note(p, "harmonicsgenerator"); }
+    void StepValue(const YOnItemParams<int>& p) { Item(p, "stepvalue"); }
+    void StepType(const YOnItemParams<int>& p) { Item(p, "steptype"); }
+    void ShapeLevel(const YOnItemParams<int>& p) { Item(p, "shapelevel"); }
+    void ShapePhase(const YOnItemParams<int>& p) { Item(p, "shapephase"); }
+    void Magnitude(const YOnItemParams<int>& p) { Item(p, "magnitude"); }
+    void Phase(const YOnItemParams<int>& p) { Item(p, "phase"); }
+    std::string Take()
+    {
+        std::string joined;
+        for (const std::string& s : seen)
+            joined += (joined.empty() ? "" : " ") + s;
+        seen.clear();
+        return joined;
+    }
+    std::vector<std::string> seen;
+};
+
+class SignalGeneratorEditorTest : public ShapeWindowTest
+{
+protected:
+    SignalGeneratorEditorTest() : ShapeWindowTest(YSize{560, 340}) {}
+    ~SignalGeneratorEditorTest() override
+    {
+        editor.reset();
+        SettleAndDispatch();
+    }
+
+    YSignalGeneratorEditor& Make(int32_t kind = 0, int32_t option = 0)
+    {
+        editor.reset();
+        editor = std::make_unique<YSignalGeneratorEditor>(
+            &window, YString("Editor"), YSignalGeneratorHolder::Bind(generator), kind, option);
+        editor->SetPositionInParent(YPoint{10, 10});
+        editor->Flags().SetGrowToMinimalSize(false);
+        editor->StoreSize(YSize{540, 320});
+        OpenWindow();
+        SettleAndDispatch();
+        log.Watch(*editor);
+        return *editor;
+    }
+    YPoint Centre(const YControl& control) const
+    {
+        const YSize size = control.GetCurrentSize();
+        return Screen(control, YPoint{size.width / 2, size.height / 2});
+    }
+    void ClickOn(const YControl& control)
+    {
+        Click(Centre(control));
+        SettleAndDispatch();
+    }
+    std::vector<std::string> AxisLabels()
+    {
+        std::vector<std::string> texts;
+        const YAxisRendererList& axis = editor->GetHarmonics().axis;
+        for (int32_t i = 0; i < axis.labels.Count(); ++i)
+            texts.push_back(Ascii(axis.labels[i]->content.GetText()) + "@" +
+                            std::to_string(axis.labels[i]->position));
+        return texts;
+    }
+    static std::vector<std::string> NumberedLabels(int32_t count)
+    {
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i <= std::max(count, 0); ++i)
+            texts.push_back(std::to_string(i) + "@" +
+                            std::to_string(count < 1 ? 0.0 : double(i) / count));
+        return texts;
+    }
+
+    RecordingPresetGUI presetGUI;
+    YSignalGenerator generator;
+    std::unique_ptr<YSignalGeneratorEditor> editor;
+    EventLog log;
+};
+
+// The loader's creator builds an editor of its own generator; "type" names a basic shape in
+// any case, and an unknown name is refused with the shape left alone.
+TEST_F(SignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
+{
+    YRegisterSignalGeneratorEditor();
+    YControl::YXmlLoader& loader = YControl::YXmlLoader::Get();
+    YControl::YXmlLoader::Creator* creator =
+        loader.FindCreator(YString::FromLiteral("signalgeneratoreditor"));
+    ASSERT_NE(creator, nullptr);
+    YControl holder(nullptr, YString("Holder"));
+    struct Case
+    {
+        const char* markup;
+        double shape;
+        const char* error;
+    } cases[] = {
+        {"<signalgeneratoreditor id='A' type='sine'/>", 5.0, nullptr},
+        {"<signalgeneratoreditor id='B' type='SAW'/>", 12.0, nullptr},
+        {"<signalgeneratoreditor id='C' type='Sine 4-root'/>", 10.0, nullptr},
+        {"<signalgeneratoreditor id='D'/>", 5.0, nullptr},
+        {"<signalgeneratoreditor id='E' type='Sinus'/>", 5.0,
+         "Invalid caption type identifier to parse (Sinus)."},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<YXMLItem> element = ParseMarkup(c.markup);
+        const int32_t before = holder.GetChildCount();
+        EXPECT_EQ(ThrownText([&] { creator->Create(&holder, *element, false); }),
+                  c.error != nullptr ? c.error : "nothing thrown")
+            << c.markup;
+        ASSERT_EQ(holder.GetChildCount(), before + 1);
+        auto* made = dynamic_cast<YSignalGeneratorEditor*>(holder.GetChild(before));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetGenerator().Shape, c.shape) << c.markup;
+        EXPECT_NE(&made->GetGenerator(), &generator);
+    }
+}
+
+// The flag from the kind and the option, and the grid it gives the shape page.
+TEST_F(SignalGeneratorEditorTest, LayoutOptionChoosesTheShapeGrid)
+{
+    struct Case
+    {
+        int32_t kind, option, flag, columns, rows;
+    } cases[] = {{0, 0, 0, 3, 4}, {0, 3, 3, 5, 2},  {0, -2, 0, 3, 4},
+                 {2, 0, 1, 5, 2}, {2, -1, 0, 3, 4}, {1, 1, 1, 5, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.option));
+        Make(c.kind, c.option);
+        EXPECT_EQ(editor->GetLayoutFlag(), c.flag);
+        YControl* trackers = FindControl(*editor, "Trackers");
+        ASSERT_NE(trackers, nullptr);
+        auto* grid =
+            dynamic_cast<YLayoutGrid*>(trackers->GetLayouts()[trackers->GetLayouts().Count() - 1]);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetColumnCount(), c.columns);
+        EXPECT_EQ(grid->GetRowCount(), c.rows);
+        // Label and control of the main shape lead the first row.
+        EXPECT_EQ(grid->GetCell(0, 1), editor->GetShapeControl());
+        if (c.columns == 3)
+        {
+            EXPECT_EQ(grid->ColumnSpan(editor->GetShapeControl(), 1), 2);
+            EXPECT_EQ(grid->GetCell(3, 1), editor->GetSmoothnessControl());
+            EXPECT_EQ(Ascii(grid->GetCell(1, 2)->GetName()), "edit");
+        }
+        else
+        {
+            EXPECT_EQ(grid->GetCell(0, 3), editor->GetEnvelopeDepthControl());
+            EXPECT_EQ(grid->GetCell(1, 1), editor->GetSmoothnessControl());
+            EXPECT_EQ(grid->GetCell(1, 3), editor->GetStepDepthControl());
+        }
+        const bool valueButtons = c.kind == 2;
+        EXPECT_EQ(dynamic_cast<YValueButton*>(editor->GetShapeControl()) != nullptr, valueButtons);
+    }
+}
+
+// The mode buttons show one page at a time; the active one clicked again stays on, and the
+// convert button works only in the shape mode.
+TEST_F(SignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgain)
+{
+    ShowReadableTexts();
+    Make();
+    YButton* shape = editor->GetModeButton(0);
+    YButton* harmonics = editor->GetModeButton(1);
+    EXPECT_TRUE(shape->IsSwitched());
+    EXPECT_FALSE(harmonics->IsSwitched());
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+    EXPECT_FALSE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_TRUE(editor->GetConvertButton()->IsEnabled());
+    Shoot();
+    WriteArtefact(shot, "signal-generator-shape.png");
+    ClickOn(*shape);
+    EXPECT_EQ(generator.Mode, 0);
+    EXPECT_TRUE(shape->IsSwitched());
+    ClickOn(*harmonics);
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(harmonics->IsSwitched());
+    EXPECT_FALSE(shape->IsSwitched());
+    EXPECT_FALSE(editor->GetShapePanel()->IsVisible());
+    EXPECT_TRUE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_FALSE(editor->GetConvertButton()->IsEnabled());
+    EXPECT_EQ(log.Take(), "change");
+    ClickOn(*harmonics);
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(harmonics->IsSwitched());
+    ClickOn(*shape);
+    EXPECT_EQ(generator.Mode, 0);
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+}
+
+// The convert button turns the waveform shown into harmonics and shows their page.
+TEST_F(SignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
+{
+    generator.Shape = 11.5;
+    generator.Update();
+    YSignalGenerator reference;
+    reference.Assign(generator);
+    reference.Lock = &reference.OwnLock;
+    reference.ConvertToHarmonics(reference.Waveform);
+    ShowReadableTexts();
+    Make();
+    log.Take();
+    ClickOn(*editor->GetConvertButton());
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_TRUE(editor->GetModeButton(1)->IsSwitched());
+    EXPECT_FALSE(editor->GetConvertButton()->IsEnabled());
+    for (int32_t i = 0; i < YSignalGenerator::HarmonicCount; ++i)
+    {
+        EXPECT_EQ(generator.Magnitudes[i], reference.Magnitudes[i]) << i;
+        EXPECT_EQ(generator.Phases[i], reference.Phases[i]) << i;
+    }
+    EXPECT_EQ(log.Take(), "change");
+    Shoot();
+    WriteArtefact(shot, "signal-generator-harmonics.png");
+    // The bars show the levels: the first bar of the rectangle's strong fundamental is lit.
+    EXPECT_GT(generator.Magnitudes[0], 0.1f);
+}
+
+// The axis is numbered 0 to Count at i / Count, also when a preset or a state brings a new
+// count (a count below 1 leaves the one label "0").
+TEST_F(SignalGeneratorEditorTest, HarmonicAxisFollowsTheCountFromTrackerPresetAndState)
+{
+    generator.Count = 8;
+    Make();
+    EXPECT_EQ(AxisLabels(), NumberedLabels(8));
+    ClickOn(*editor->GetModeButton(1));
+    editor->GetCountTracker()->SetFocus();
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Count, 9);
+    EXPECT_EQ(AxisLabels(), NumberedLabels(9));
+
+    for (int32_t count : {64, 0})
+    {
+        log.Take();
+        std::unique_ptr<YXMLItem> preset =
+            ParseMarkup("<preset name='P' Mode='Harmonics'><Harmonics Count='" +
+                        std::to_string(count) + "'/></preset>");
+        ASSERT_TRUE(generator.Presets.LoadPreset(*preset, nullptr));
+        SettleAndDispatch();
+        EXPECT_EQ(generator.Count, count);
+        EXPECT_EQ(AxisLabels(), NumberedLabels(count)) << count;
+        EXPECT_EQ(log.Take(), "change");
+    }
+
+    YXMLItem state("state");
+    generator.Count = 16;
+    editor->StoreState(state);
+    generator.Count = 3;
+    editor->RestoreState(state);
+    EXPECT_EQ(generator.Count, 16);
+    EXPECT_EQ(AxisLabels(), NumberedLabels(16));
+}
+
+// A preset load brings the controls and the page up to date and posts the change.
+TEST_F(SignalGeneratorEditorTest, PresetLoadRefreshesControlsAndPage)
+{
+    Make();
+    auto* shape = dynamic_cast<YControlValue*>(editor->GetShapeControl());
+    ASSERT_NE(shape, nullptr);
+    const std::string before = Ascii(shape->GetValue()->GetDisplayText());
+    std::unique_ptr<YXMLItem> preset = ParseMarkup("<preset name='P' Mode='0' value='12'/>");
+    ASSERT_TRUE(generator.Presets.LoadPreset(*preset, nullptr));
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Shape, 12.0);
+    EXPECT_NE(Ascii(shape->GetValue()->GetDisplayText()), before);
+    EXPECT_EQ(Ascii(shape->GetValue()->GetDisplayText()), "Saw");
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+    EXPECT_EQ(log.Take(), "change");
+}
+
+// A state without "value" gets an empty one, from which the generator loads and recomputes.
+TEST_F(SignalGeneratorEditorTest, StateWithoutValueAddsItAndRecomputes)
+{
+    Make();
+    generator.Shape = 12.0; // not recomputed yet
+    YXMLItem state("state");
+    editor->RestoreState(state);
+    ASSERT_NE(state.FindSubItem(YString("value")), nullptr);
+    YSignalGenerator reference;
+    std::unique_ptr<YXMLItem> empty = ParseMarkup("<value/>");
+    reference.Shape = 12.0;
+    reference.LoadFromXml(*empty);
+    reference.Update();
+    for (int32_t i = 0; i < YSignalGenerator::PeriodLength; i += 97)
+        EXPECT_EQ(generator.Waveform[i], reference.Waveform[i]) << i;
+
+    // A round trip through the state keeps the settings.
+    generator.Shape = 3.25;
+    generator.Smoothness = 0.4;
+    YXMLItem stored("state");
+    EXPECT_TRUE(editor->StoreState(stored));
+    generator.Shape = 0.0;
+    generator.Smoothness = 0.0;
+    editor->RestoreState(stored);
+    EXPECT_EQ(generator.Shape, 3.25);
+    EXPECT_EQ(generator.Smoothness, 0.4);
+}
+
+// Which of the editor's events each action fires: posted ones from the queue, the shape
+// harmonic events at once (the advanced window's harmonic 5 level tracker carries tag 6).
+TEST_F(SignalGeneratorEditorTest, EachActionFiresItsEvents)
+{
+    Make();
+    log.Take();
+
+    editor->GetShapeControl()->SetFocus();
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "change parameters");
+    EXPECT_NEAR(generator.Shape, 5.01, 1e-12);
+
+    MoveTo(Centre(*editor->GetViewer()));
+    backend->Wheel(120);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "change viewerphase");
+    EXPECT_NEAR(generator.Phase, 0.01, 1e-12);
+
+    YControl tracker(nullptr, YString("Harmonic5Level"));
+    tracker.SetProperty(0, 6);
+    YOnNotifyParams fromTracker;
+    fromTracker.sender = &tracker;
+    editor->OnShapeHarmonicChange(fromTracker);
+    EXPECT_EQ(log.Take(), "shapelevel:3!");
+    tracker.SetProperty(0, 7);
+    editor->OnShapeHarmonicChange(fromTracker);
+    EXPECT_EQ(log.Take(), "shapephase:3!");
+
+    ClickOn(*editor->GetModeButton(1));
+    EXPECT_EQ(log.Take(), "change");
+    YGraphEditor* magnitudes = editor->GetHarmonics().magnitudesEditor;
+    YGraphEditor* phases = editor->GetHarmonics().phasesEditor;
+    for (YGraphEditor* graph : {magnitudes, phases})
+    {
+        const YRectangle plot = graph->GetPlotArea();
+        const int32_t bars = generator.Count;
+        const int32_t bar = 3;
+        const int32_t x = plot.left + int32_t((bar + 0.5) * (plot.right - plot.left + 1) / bars);
+        Click(Screen(*graph, YPoint{x, (plot.top + plot.bottom) / 2}));
+        SettleAndDispatch();
+        EXPECT_EQ(log.Take(), graph == magnitudes ? "change magnitude:3" : "change phase:3");
+    }
+    EXPECT_NEAR(generator.Magnitudes[3], 0.5, 0.05);
+    EXPECT_NEAR(generator.Phases[3], 0.5, 0.05);
+
+    ClickOn(*FindControl(*editor, "Random"));
+    EXPECT_EQ(log.Take(), "change harmonicsgenerator");
+
+    // The step window's changes reach the owner's events with the step's index.
+    ClickOn(*editor->GetModeButton(0));
+    log.Take();
+    YControl* trackers = FindControl(*editor, "Trackers");
+    YButton* stepEdit = nullptr;
+    for (YControl* child : trackers->GetChildren())
+        if (Ascii(child->GetName()) == "edit")
+            stepEdit = dynamic_cast<YButton*>(child);
+    ASSERT_NE(stepEdit, nullptr);
+    ClickOn(*stepEdit);
+    YStepSequencerEditor* steps = editor->GetStepSequencerWindow();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->GetGraph().values, generator.StepValues);
+    YOnItemParams<int> stepChange;
+    stepChange.sender = &steps->GetGraph();
+    stepChange.item = 4;
+    steps->GetGraph().onChange.Fire(stepChange);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "stepvalue:4 change");
+    steps->GetGraph().currentStepType = 2;
+    steps->GetGraph().SetStep(6, 0.5);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "steptype:6");
+    EXPECT_EQ(generator.StepTypes[6], 2);
+    // A second opening replaces the first window, which goes.
+    // (The first window now lies over the editor: the button's handler is called.)
+    const YLivenessToken first = steps->GetLivenessToken();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    ASSERT_NE(editor->GetStepSequencerWindow(), nullptr);
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 0);
+    EXPECT_FALSE(first.IsAlive());
+    EXPECT_TRUE(editor->GetStepSequencerWindow()->IsWindowShown());
+}
+
+// Randomize draws new settings, or with Ctrl moves them by a tenth, then analyses them into
+// the harmonics, as the generator does from the same random states.
+TEST_F(SignalGeneratorEditorTest, RandomizeWithAndWithoutCtrl)
+{
+    Make();
+    ClickOn(*editor->GetModeButton(1));
+    YControl* random = FindControl(*editor, "Random");
+    ASSERT_NE(random, nullptr);
+    for (bool ctrl : {false, true})
+    {
+        SCOPED_TRACE(ctrl ? "Ctrl" : "plain");
+        YSignalGenerator reference;
+        reference.Assign(generator);
+        reference.Lock = &reference.OwnLock;
+        YProcessRandomStates::SetStates(12345u, 678u);
+        reference.RandomizeHarmonicsGenerator(ctrl ? 0.1 : 1.0);
+        reference.AnalyzeSample();
+        reference.Update();
+        YProcessRandomStates::SetStates(12345u, 678u);
+        backend->SetKeyState(ywin::VK_CONTROL, ctrl);
+        ClickOn(*random);
+        backend->SetKeyState(ywin::VK_CONTROL, false);
+        EXPECT_EQ(generator.Seed, reference.Seed);
+        EXPECT_EQ(generator.Harmonicity, reference.Harmonicity);
+        EXPECT_EQ(generator.Slope, reference.Slope);
+        for (int32_t i = 0; i < YSignalGenerator::HarmonicCount; i += 5)
+            EXPECT_EQ(generator.Magnitudes[i], reference.Magnitudes[i]) << i;
+    }
+}
+
+TEST_F(SignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
+{
+    Make();
+    for (int32_t mode = 0; mode < 2; ++mode)
+    {
+        const YAlphaMask& icon = editor->GetModeIcon(mode);
+        EXPECT_EQ(icon.GetWidth(), 11);
+        EXPECT_EQ(icon.GetHeight(), 50);
+        // Lettering covers a good part of the rows and some pixels fully.
+        int32_t rows = 0, full = 0;
+        for (int32_t y = 0; y < 50; ++y)
+        {
+            bool any = false;
+            for (int32_t x = 0; x < 11; ++x)
+            {
+                any = any || icon.GetCoverage(x, y) > 64;
+                full += icon.GetCoverage(x, y) > 200;
+            }
+            rows += any;
+        }
+        EXPECT_GT(rows, mode == 0 ? 20 : 35) << mode;
+        EXPECT_GT(full, 10) << mode;
+        YBitmap picture;
+        icon.ToColoredBitmap(picture, YColor::FromRGBA(255, 255, 255, 255));
+        WriteArtefact(picture, mode == 0 ? "signal-generator-icon-shape.png"
+                                         : "signal-generator-icon-harmonics.png");
+    }
+}
+} // namespace
