@@ -117,8 +117,11 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
     signalTypeMenu.reset();
-    // The controls point at the values, the graphs and the icons: they go first.
-    DeleteContents(0);
+    // The controls point at the values, the graphs and the icons: they go first, each
+    // leaving the window's tab ring as the base's destruction would have it leave.
+    DeleteLayouts();
+    while (GetChildCount() > 0)
+        delete GetChild(0);
     DeleteCaptionButtons();
 }
 
@@ -552,12 +555,8 @@ void YSignalGeneratorEditor::ShowSignalTypeMenu(const YOnClickParams&)
     YMenu& menu = *signalTypeMenu;
     {
         YTreeLocker lock(&menu, YERWLock::Write);
-        if (menu.columnCount != 2)
-        {
-            menu.columnCount = 2;
-            if (menu.GetMenuWindow()->IsNativeWindowCreated())
-                menu.Actualise();
-        }
+        if (menu.SetLeastColumns(2) && menu.GetMenuWindow()->IsNativeWindowCreated())
+            menu.Actualise();
     }
     for (int32_t shape = 0; shape < ShapeCount; ++shape)
     {
@@ -568,8 +567,11 @@ void YSignalGeneratorEditor::ShowSignalTypeMenu(const YOnClickParams&)
             DrawShapePreview(*preview, shape);
             shapePreviews[shape] = std::move(preview);
         }
-        menu.AddItem(new YMenuItem(YString::FromAnsi(YSignalGeneratorShapeNames[shape]),
-                                   shapePreviews[shape].get(), shape));
+        if (previewImages[shape] == nullptr)
+            previewImages[shape] = std::make_unique<YContentImage>(shapePreviews[shape].get());
+        menu.AddItem(new YMenuItem(YContent::FromTextAndBitmap(YSignalGeneratorShapeNames[shape],
+                                                               previewImages[shape].get(), 1),
+                                   shape));
     }
     menu.AddSeparator();
     menu.AddSeparator();

@@ -138,6 +138,7 @@ private:
     YAlphaMask modeIcons[2];
     std::unique_ptr<YContentImage> modeImages[2];
     std::unique_ptr<YBitmap> shapePreviews[ShapeCount];
+    std::unique_ptr<YContentImage> previewImages[ShapeCount];
     YRetiredWindows retiredWindows;
     YOwnedWindowSlot<YStepSequencerEditor> stepSequencerWindow{retiredWindows};
     YSignalGenerator embeddedGenerator;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YSynchronizer.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 
@@ -86,6 +87,8 @@ protected:
     }
 
     YFont readable;
+    // For pictures in the installed style; it outlives the window that uses it.
+    YTexturedStyle textured;
     GraphStyle graphStyle;
     LiveWindow window;
     bool opened = false;

@@ -7,19 +7,27 @@
 
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/generator/YSignalGenerator.h"
+#include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/menus/YMenu.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
 #include "gui/shapes/YStepSequencerEditor.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindows.h"
 #include "gui/xml/YXmlLoader.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/shapes/SignalGeneratorFixture.h"
+#include "tests/services/TestFolder.h"
+#include "values/YValueText.h"
 
 namespace
 {
@@ -234,7 +242,7 @@ TEST_F(SignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgai
     EXPECT_FALSE(editor->GetHarmonicsPanel()->IsVisible());
     EXPECT_TRUE(editor->GetConvertButton()->IsEnabled());
     Shoot();
-    WriteArtefact(shot, "signal-generator-shape.png");
+    WriteArtefact(shot, "signal-generator-shape-flat.png");
     ClickOn(*shape);
     EXPECT_EQ(generator.Mode, 0);
     EXPECT_TRUE(shape->IsSwitched());
@@ -278,7 +286,7 @@ TEST_F(SignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
     }
     EXPECT_EQ(log.Take(), "change");
     Shoot();
-    WriteArtefact(shot, "signal-generator-harmonics.png");
+    WriteArtefact(shot, "signal-generator-harmonics-flat.png");
     // The bars show the levels: the first bar of the rectangle's strong fundamental is lit.
     EXPECT_GT(generator.Magnitudes[0], 0.1f);
 }
@@ -507,5 +515,214 @@ TEST_F(SignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
         WriteArtefact(picture, mode == 0 ? "signal-generator-icon-shape.png"
                                          : "signal-generator-icon-harmonics.png");
     }
+}
+} // namespace
+
+namespace
+{
+class SignalTypeMenuTest : public SignalGeneratorEditorTest
+{
+protected:
+    YMenu* RightClickViewer()
+    {
+        backend->Advance(1000);
+        Press(Centre(*editor->GetViewer()), ywin::Button::Right);
+        Release(ywin::Button::Right);
+        SettleAndDispatch();
+        return editor->GetSignalTypeMenu();
+    }
+    // The centre of the menu's item on the screen.
+    YPoint ItemOnScreen(YMenu& menu, int32_t index)
+    {
+        const YRectangle item = menu.GetItemRect(index);
+        const YPoint window = menu.GetMenuWindow()->GetPosition();
+        const YPoint inWindow = menu.GetPositionInWindow();
+        return YPoint{window.x + inWindow.x + (item.left + item.right) / 2,
+                      window.y + inWindow.y + (item.top + item.bottom) / 2};
+    }
+};
+
+// The menu lists the 16 shapes with their pictures, two separators and the two preset
+// commands, in two columns; the pictures are made once, and a new right click replaces the
+// menu.
+TEST_F(SignalTypeMenuTest, RightClickShowsShapesAndPresetCommandsInTwoColumns)
+{
+    ShowReadableTexts();
+    Make();
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Ascii(menu->GetName()), "SignalTypeMenu");
+    EXPECT_TRUE(menu->GetMenuWindow()->IsWindowShown());
+    ASSERT_EQ(menu->GetCount(), 20);
+    EXPECT_EQ(menu->columnCount, 2);
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ(menu->GetItem(i)->tag, i);
+        EXPECT_EQ(Ascii(menu->GetItem(i)->GetContent().GetText()), YSignalGeneratorShapeNames[i]);
+    }
+    EXPECT_FALSE(menu->GetItem(16)->IsEnabled());
+    EXPECT_FALSE(menu->GetItem(17)->IsEnabled());
+    EXPECT_EQ(menu->GetItem(18)->tag, 100);
+    EXPECT_EQ(menu->GetItem(19)->tag, 101);
+    std::vector<const YBitmap*> previews;
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        previews.push_back(editor->GetShapePreview(i));
+        ASSERT_NE(previews.back(), nullptr);
+        EXPECT_EQ(previews.back()->GetWidth(), 54);
+        EXPECT_EQ(previews.back()->GetHeight(), 25);
+    }
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
+                      menu->GetMenuWindow())),
+                  shown);
+    WriteArtefact(shown, "signal-type-menu-flat.png");
+
+    // Escape closes the menu, which stays until the next right click replaces it.
+    const YLivenessToken first = menu->GetLivenessToken();
+    backend->KeyDown(ywin::VK_ESCAPE);
+    backend->KeyUp(ywin::VK_ESCAPE);
+    SettleAndDispatch();
+    EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+    EXPECT_TRUE(first.IsAlive());
+    YMenu* second = RightClickViewer();
+    EXPECT_FALSE(first.IsAlive());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->GetMenuWindow()->IsWindowShown());
+    for (int32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(editor->GetShapePreview(i), previews[i]) << i;
+}
+
+// Each picture by the sampling of the shape's table: the fill from the zero row to the
+// shape's row, the line on it, nothing elsewhere; the generator's own waveform plays no part.
+TEST_F(SignalTypeMenuTest, PreviewsSampleTheBasicShapeTables)
+{
+    generator.Shape = 3.7;
+    generator.Update();
+    Make();
+    ASSERT_NE(RightClickViewer(), nullptr);
+    for (int32_t n = 0; n < 16; ++n)
+    {
+        SCOPED_TRACE(YSignalGeneratorShapeNames[n]);
+        const YBitmap& preview = *editor->GetShapePreview(n);
+        const float* table = YSignalGeneratorShapes::BasicShape(n);
+        std::vector<int32_t> rows;
+        for (int32_t x = 0; x < 54; ++x)
+            rows.push_back(12 - int32_t(12.0 * table[(x * 8192) / 54]));
+        for (int32_t x = 0; x < 54; ++x)
+        {
+            const int32_t row = rows[x];
+            const int32_t before = rows[std::max(x - 1, 0)], after = rows[std::min(x + 1, 53)];
+            const int32_t low = std::min({row, 12, before, after}) - 1;
+            const int32_t high = std::max({row, 12, before, after}) + 1;
+            for (int32_t y = 0; y < 25; ++y)
+            {
+                const YColor c = preview.GetColor(x, y);
+                if (y < low || y > high)
+                {
+                    EXPECT_EQ(c.alpha, 0) << x << ", " << y;
+                }
+                else if (y >= std::min(row, 12) && y <= std::max(row, 12))
+                {
+                    EXPECT_GT(c.alpha, 0) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// "Sine" from the menu sets the position to exactly 5, and the control shows it.
+TEST_F(SignalTypeMenuTest, ChoosingAShapeSetsTheWholePosition)
+{
+    generator.Shape = 12.3;
+    generator.Update();
+    Make();
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    log.Take();
+    Click(ItemOnScreen(*menu, 5));
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Shape, 5.0);
+    auto* shape = dynamic_cast<YControlValue*>(editor->GetShapeControl());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Ascii(shape->GetValue()->GetDisplayText()), "Sine");
+    EXPECT_EQ(log.Take(), "change");
+    YSignalGenerator reference;
+    reference.Shape = 5.0;
+    reference.Update();
+    EXPECT_EQ(generator.Waveform[1000], reference.Waveform[1000]);
+}
+
+// The tags beyond the shapes: 100 opens the preset window, 101 mixes random settings from
+// the presets; below 0 and above 101 nothing happens.
+TEST_F(SignalTypeMenuTest, PresetTagsReachThePresetWindowAndRandomMixing)
+{
+    TestFolder home;
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", home.Path("data"));
+    home.Write("data/Korvanta/YSignalGeneratorpresets.xml",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<YSignalGeneratorpresets>"
+               "<preset name='A' Mode='Normal' value='2'/><preset name='B' Mode='Normal' "
+               "value='9'/><preset name='C' Mode='Normal' value='14'/>"
+               "</YSignalGeneratorpresets>\n");
+    generator.Shape = 6.5;
+    Make();
+    presetGUI.calls.clear();
+    log.Take();
+    for (int32_t tag : {-1, 102, 1000})
+    {
+        editor->OnSignalTypeMenu(tag);
+        SettleAndDispatch();
+        EXPECT_EQ(generator.Shape, 6.5) << tag;
+        EXPECT_EQ(log.Take(), "") << tag;
+    }
+    EXPECT_TRUE(presetGUI.calls.empty());
+    editor->OnSignalTypeMenu(100);
+    SettleAndDispatch();
+    EXPECT_EQ(presetGUI.calls, std::vector<std::string>{"window"});
+    EXPECT_EQ(generator.Shape, 6.5);
+    editor->OnSignalTypeMenu(101);
+    SettleAndDispatch();
+    // The mixed settings were loaded: the shape moved and the load was told.
+    EXPECT_NE(generator.Shape, 6.5);
+    EXPECT_EQ(log.Take(), "change");
+}
+} // namespace
+
+namespace
+{
+// The editor's two pages and its signal type menu as a person sees them, in the installed
+// style.
+TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
+{
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.Shape = 11.4;
+    generator.Smoothness = 0.2;
+    generator.Update();
+    Make();
+    const auto shoot = [&](YControl& shownWindow, const char* name)
+    {
+        shownWindow.RepaintNow();
+        SettleAndDispatch();
+        YBitmap shown;
+        ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
+                          shownWindow.GetWindow())),
+                      shown);
+        WriteArtefact(shown, name);
+        return shown.GetWidth();
+    };
+    EXPECT_GT(shoot(window, "signal-generator-shape.png"), 0);
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    // Two columns of shapes with their pictures: wider than one row of them.
+    EXPECT_GT(shoot(*menu->GetMenuWindow(), "signal-type-menu.png"), 2 * 54);
+    backend->KeyDown(ywin::VK_ESCAPE);
+    backend->KeyUp(ywin::VK_ESCAPE);
+    SettleAndDispatch();
+    ClickOn(*editor->GetConvertButton());
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_GT(shoot(window, "signal-generator-harmonics.png"), 0);
 }
 } // namespace
