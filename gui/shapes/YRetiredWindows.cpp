@@ -29,17 +29,27 @@ void YRetiredWindows::Retire(std::unique_ptr<YControl> window)
 {
     if (window == nullptr)
         return;
-    window->SetVisible(false);
-    m_windows.push_back(std::move(window));
+    // Hiding a window also ends the dialogs it runs: the handler waiting in one goes on once
+    // the dialog's loop has returned, so such a window waits for a later tick of the owner.
+    Entry entry{std::move(window), false};
+    entry.waitsForTick = RunsOwnDialog(*entry.window);
+    if (entry.window->IsTopLevel())
+        entry.window->HideWindow();
+    else
+        entry.window->SetVisible(false);
+    m_windows.push_back(std::move(entry));
     m_collect.Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
 }
 
-int32_t YRetiredWindows::Collect()
+int32_t YRetiredWindows::Collect(bool tick)
 {
     // A window's destruction may run code that retires another one: take the list first.
-    std::vector<std::unique_ptr<YControl>> kept, gone;
-    for (std::unique_ptr<YControl>& window : m_windows)
-        (RunsOwnDialog(*window) ? kept : gone).push_back(std::move(window));
+    std::vector<Entry> kept, gone;
+    for (Entry& entry : m_windows)
+    {
+        const bool keep = RunsOwnDialog(*entry.window) || (entry.waitsForTick && !tick);
+        (keep ? kept : gone).push_back(std::move(entry));
+    }
     m_windows = std::move(kept);
     gone.clear();
     return Count();
@@ -47,5 +57,6 @@ int32_t YRetiredWindows::Collect()
 
 void YRetiredWindows::OnCollect(const YOnNotifyParams&)
 {
-    Collect();
+    if (Collect(false) > 0 && whenKept)
+        whenKept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,9 @@ class YControl;
 // The windows an editor replaced by newer ones of their kind. A replaced window may still
 // be inside one of its own handlers (one that runs a modal file dialog, for instance), so it
 // is hidden at once and deleted only from a later posted call, and not while a modal dialog
-// it owns still runs: its handler continues when that dialog returns, and the window goes
-// at a later collection. What is left goes with the list.
+// it owns runs: its handler continues when that dialog returns, and the window goes at a
+// later tick of the owner's timer, which the owner starts when whenKept is called. What is
+// left goes with the list.
 class YRetiredWindows : public YEventTarget
 {
 public:
@@ -23,10 +25,13 @@ public:
 
     // Hides the window and schedules its deletion; null is ignored.
     void Retire(std::unique_ptr<YControl> window);
-    // Deletes the retired windows that run no modal dialog of their own; answers how many
-    // are left.
-    int32_t Collect();
+    // Deletes the retired windows that run no modal dialog of their own, those that ran one
+    // when they were retired only at a tick of the owner's timer; answers how many are left.
+    int32_t Collect(bool tick);
     int32_t Count() const noexcept { return static_cast<int32_t>(m_windows.size()); }
+
+    // Called when a posted collection had to keep windows.
+    std::function<void()> whenKept;
 
     // Whether a modal dialog owned by the window (at any depth) is running.
     static bool RunsOwnDialog(const YControl& window);
@@ -34,7 +39,12 @@ public:
 private:
     void OnCollect(const YOnNotifyParams& params);
 
-    std::vector<std::unique_ptr<YControl>> m_windows;
+    struct Entry
+    {
+        std::unique_ptr<YControl> window;
+        bool waitsForTick;
+    };
+    std::vector<Entry> m_windows;
     YEvent<YOnNotifyParams> m_collect;
 };
 

@@ -45,6 +45,8 @@ constexpr int32_t PreviewWidth = 54;
 constexpr int32_t PreviewHeight = 25;
 constexpr int32_t PreviewZeroRow = 12;
 constexpr uint8_t CtrlHeld = 16;
+// How often replaced windows still inside a dialog of their own are looked at again (ms).
+constexpr int32_t RetiredWindowCheckInterval = 250;
 
 // A value control's options beyond its kind's.
 constexpr uint8_t EditAsTextOption = 8;
@@ -65,6 +67,7 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
       generator(YChooseGenerator(holder, embeddedGenerator))
 {
     sender = this;
+    retiredWindows.whenKept = [this] { StartTimer(RetiredWindowCheckInterval); };
     SetControlType(YControlTypeControl);
     Flags().SetTabStop(false);
     if (controlKind == 2)
@@ -116,6 +119,8 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
+    StopTimer();
+    retiredWindows.whenKept = nullptr;
     signalTypeMenu.reset();
     // The controls point at the values, the graphs and the icons: they go first, each
     // leaving the window's tab ring as the base's destruction would have it leave.
@@ -361,6 +366,12 @@ void YSignalGeneratorEditor::RestoreState(YXMLItem& element)
     }
     generator->Update();
     UpdateHarmonicsAxis();
+}
+
+void YSignalGeneratorEditor::OnTimer()
+{
+    if (retiredWindows.Collect(true) == 0)
+        StopTimer();
 }
 
 // --- Handlers ---

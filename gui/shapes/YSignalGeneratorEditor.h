@@ -54,6 +54,8 @@ public:
     // The generator's settings under the state's "value".
     bool StoreState(YXMLItem& element) override;
     void RestoreState(YXMLItem& element) override;
+    // Deletes the replaced windows whose own dialogs have returned meanwhile.
+    void OnTimer() override;
 
     // The handlers of the editor's controls and windows.
     void UpdateMode();

@@ -726,3 +726,42 @@ TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
     EXPECT_GT(shoot(window, "signal-generator-harmonics.png"), 0);
 }
 } // namespace
+
+namespace
+{
+// A window the editor replaces is hidden at once, which ends a modal dialog of its own (a
+// handler of the window waits in it); such a window is deleted only at a later tick of the
+// editor's timer, once that handler has returned, and a plain one from the next posted call.
+TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterTheDialogReturned)
+{
+    Make();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    YStepSequencerEditor* first = editor->GetStepSequencerWindow();
+    ASSERT_NE(first, nullptr);
+    const YLivenessToken alive = first->GetLivenessToken();
+    LiveWindow dialog(&graphStyle, YSize{120, 60}, "Dialog");
+    dialog.Create(YPoint{300, 300}, first);
+    dialog.SetModal(true);
+
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_NE(editor->GetStepSequencerWindow(), first);
+    ASSERT_TRUE(alive.IsAlive());
+    EXPECT_FALSE(first->IsWindowShown());
+    EXPECT_FALSE(dialog.IsModalDialog());
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 1);
+
+    backend->Advance(1000);
+    SettleAndDispatch();
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 0);
+    EXPECT_TRUE(editor->GetStepSequencerWindow()->IsWindowShown());
+
+    // Without a dialog of its own a replaced window goes at the next posted call.
+    const YLivenessToken second = editor->GetStepSequencerWindow()->GetLivenessToken();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_FALSE(second.IsAlive());
+}
+} // namespace
