@@ -221,6 +221,7 @@ void YSignalGeneratorEditor::BuildShapePage()
 
     auto* advanced = new YButton(trackers, YString::FromLiteral("Advanced"),
                                  YContent::FromText(T("Advanced"), 24));
+    advanced->onButtonClick.AddHandler(this, &YSignalGeneratorEditor::OpenAdvancedEditor);
     right->AddControl(advanced);
 
     viewer = new YSignalGeneratorViewer(shapePanel, YString::FromLiteral("Viewer"),
@@ -518,6 +519,14 @@ void YSignalGeneratorEditor::OnEditStepSequencer(const YOnClickParams&)
         generator->StepValues, generator, static_cast<YStepSequencerOwner*>(this), this);
     window->onChange.AddHandler(this, &YSignalGeneratorEditor::ApplyControls);
     stepSequencerWindow.Replace(std::move(window))->ShowModeless(this);
+}
+
+void YSignalGeneratorEditor::OpenAdvancedEditor(const YOnClickParams&)
+{
+    auto window = std::make_unique<YSignalGeneratorEditorAdvanced>(*generator, *this);
+    window->onChange.AddHandler(this, &YSignalGeneratorEditor::ApplyControls);
+    window->OnHarmonicChange.AddHandler(this, &YSignalGeneratorEditor::OnShapeHarmonicChange);
+    advancedWindow.Replace(std::move(window))->ShowModeless(this);
 }
 
 // --- The signal type menu ---

@@ -10,7 +10,9 @@
 #include "gui/graphs/YBarGraphAxes.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/shapes/YRetiredWindows.h"
+#include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
 #include "gui/shapes/YSignalGeneratorViewer.h"
+#include "gui/shapes/YStepSequencerEditor.h"
 #include "values/YValueNumber.h"
 #include "values/YValueStep.h"
 #include "values/YValueUnits.h"
@@ -21,7 +23,6 @@ class YContainer;
 class YContentImage;
 class YGraphEditor;
 class YMenu;
-class YStepSequencerEditor;
 class YTracker;
 
 // The editor of a signal generator: a shape page (main shape, custom-shape depth, step
@@ -68,6 +69,7 @@ public:
     void OnRandomize(const YOnClickParams& click);
     void OnShapeHarmonicChange(const YOnNotifyParams& change);
     void OnEditStepSequencer(const YOnClickParams& click);
+    void OpenAdvancedEditor(const YOnClickParams& click);
     // The signal type menu over the viewer, and the action of its entries by tag.
     void ShowSignalTypeMenu(const YOnClickParams& click);
     void OnSignalTypeMenu(int32_t tag);
@@ -92,6 +94,10 @@ public:
     YStepSequencerEditor* GetStepSequencerWindow() const noexcept
     {
         return stepSequencerWindow.Get();
+    }
+    YSignalGeneratorEditorAdvanced* GetAdvancedWindow() const noexcept
+    {
+        return advancedWindow.Get();
     }
     YMenu* GetSignalTypeMenu() const noexcept { return signalTypeMenu.get(); }
     const YBitmap* GetShapePreview(int32_t shape) const noexcept
@@ -142,6 +148,7 @@ private:
     std::unique_ptr<YBitmap> shapePreviews[ShapeCount];
     std::unique_ptr<YContentImage> previewImages[ShapeCount];
     YRetiredWindows retiredWindows;
+    YOwnedWindowSlot<YSignalGeneratorEditorAdvanced> advancedWindow{retiredWindows};
     YOwnedWindowSlot<YStepSequencerEditor> stepSequencerWindow{retiredWindows};
     YSignalGenerator embeddedGenerator;
     YSignalGenerator* generator;

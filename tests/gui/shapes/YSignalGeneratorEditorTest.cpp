@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <memory>
@@ -10,12 +11,15 @@
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/menus/YMenu.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
+#include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
@@ -143,6 +147,19 @@ protected:
             texts.push_back(std::to_string(i) + "@" +
                             std::to_string(count < 1 ? 0.0 : double(i) / count));
         return texts;
+    }
+
+    // Leaves the picture of the control's window; answers its width.
+    int32_t ShootForPeople(YControl& shownWindow, const char* name)
+    {
+        shownWindow.RepaintNow();
+        SettleAndDispatch();
+        YBitmap shown;
+        ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
+                          shownWindow.GetWindow())),
+                      shown);
+        WriteArtefact(shown, name);
+        return shown.GetWidth();
     }
 
     RecordingPresetGUI presetGUI;
@@ -702,28 +719,17 @@ TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
     generator.Smoothness = 0.2;
     generator.Update();
     Make();
-    const auto shoot = [&](YControl& shownWindow, const char* name)
-    {
-        shownWindow.RepaintNow();
-        SettleAndDispatch();
-        YBitmap shown;
-        ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
-                          shownWindow.GetWindow())),
-                      shown);
-        WriteArtefact(shown, name);
-        return shown.GetWidth();
-    };
-    EXPECT_GT(shoot(window, "signal-generator-shape.png"), 0);
+    EXPECT_GT(ShootForPeople(window, "signal-generator-shape.png"), 0);
     YMenu* menu = RightClickViewer();
     ASSERT_NE(menu, nullptr);
     // Two columns of shapes with their pictures: wider than one row of them.
-    EXPECT_GT(shoot(*menu->GetMenuWindow(), "signal-type-menu.png"), 2 * 54);
+    EXPECT_GT(ShootForPeople(*menu->GetMenuWindow(), "signal-type-menu.png"), 2 * 54);
     backend->KeyDown(ywin::VK_ESCAPE);
     backend->KeyUp(ywin::VK_ESCAPE);
     SettleAndDispatch();
     ClickOn(*editor->GetConvertButton());
     EXPECT_EQ(generator.Mode, 1);
-    EXPECT_GT(shoot(window, "signal-generator-harmonics.png"), 0);
+    EXPECT_GT(ShootForPeople(window, "signal-generator-harmonics.png"), 0);
 }
 } // namespace
 
@@ -763,5 +769,150 @@ TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterThe
     editor->OnEditStepSequencer(YOnClickParams{});
     SettleAndDispatch();
     EXPECT_FALSE(second.IsAlive());
+}
+} // namespace
+
+namespace
+{
+class AdvancedWindowTest : public SignalGeneratorEditorTest
+{
+protected:
+    YSignalGeneratorEditorAdvanced& Open()
+    {
+        Make();
+        ClickOn(*FindControl(*editor, "Advanced"));
+        YSignalGeneratorEditorAdvanced* advanced = editor->GetAdvancedWindow();
+        EXPECT_NE(advanced, nullptr);
+        log.Take();
+        return *advanced;
+    }
+    // One step of the tracker by the keyboard, as a user would.
+    void Step(YControl& tracker)
+    {
+        tracker.SetFocus();
+        backend->KeyDown(ywin::VK_RIGHT);
+        backend->KeyUp(ywin::VK_RIGHT);
+        SettleAndDispatch();
+    }
+    // A mono WAV file of the samples, written by libsndfile.
+    std::string WriteWav(const std::string& name, const std::vector<float>& samples)
+    {
+        const std::string path = folder.Path(name);
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(file, nullptr);
+        sf_writef_float(file, samples.data(), sf_count_t(samples.size()));
+        sf_close(file);
+        return path;
+    }
+
+    TestFolder folder;
+};
+
+// The "Advanced" button opens the window; a second opening leaves only the new one.
+TEST_F(AdvancedWindowTest, OpeningAgainReplacesTheWindow)
+{
+    YSignalGeneratorEditorAdvanced& first = Open();
+    EXPECT_TRUE(first.IsWindowShown());
+    const YLivenessToken alive = first.GetLivenessToken();
+    editor->OpenAdvancedEditor(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_FALSE(alive.IsAlive());
+    ASSERT_NE(editor->GetAdvancedWindow(), nullptr);
+    EXPECT_TRUE(editor->GetAdvancedWindow()->IsWindowShown());
+}
+
+// "Skew" recomputes the generator and tells the transformations; "Depth" only recomputes;
+// harmonic 5's trackers reach the editor's level and phase events with index 3 at once.
+TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
+{
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    const float before = generator.Waveform[1500];
+    Step(*FindControl(advanced, "Skew"));
+    EXPECT_GT(generator.Skew, 0.0);
+    EXPECT_NE(generator.Waveform[1500], before);
+    const std::string skew = log.Take();
+    EXPECT_NE(skew.find("transformations"), std::string::npos) << skew;
+    EXPECT_NE(skew.find("change"), std::string::npos) << skew;
+
+    generator.CustomSampleEnabled = 1;
+    advanced.GetDepthTracker()->Enable(true);
+    Step(*advanced.GetDepthTracker());
+    EXPECT_GT(generator.CustomSampleDepth, 0.0);
+    EXPECT_EQ(log.Take(), "change");
+
+    Step(*FindControl(advanced, "5"));
+    EXPECT_GT(generator.Harmonic[3], 0.0);
+    EXPECT_EQ(log.Take(), "shapelevel:3!");
+    Step(*FindControl(advanced, "5phase"));
+    EXPECT_GT(generator.HarmonicPhase[3], 0.0);
+    EXPECT_EQ(log.Take(), "shapephase:3!");
+}
+
+// The depth waits for a sample; a loaded WAV becomes the custom table, the first channel
+// sampled at i * length / 8192 and divided by its peak; a file no reader takes is shown in
+// the error box and changes nothing.
+TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
+{
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabled());
+    std::vector<float> samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.5 * std::sin(0.013 * double(i)) + 0.1 * std::cos(0.31 * double(i)));
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    advanced.LoadCustomSampleFrom(YString::FromAnsi(WriteWav("sample.wav", samples).c_str()));
+    SettleAndDispatch();
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_EQ(generator.CustomSampleEnabled, 1);
+    for (int32_t i = 0; i < 8192; i += 37)
+    {
+        const size_t k = size_t(int64_t(i) * int64_t(samples.size()) / 8192);
+        EXPECT_NEAR(generator.CustomSample[i], samples[k] / peak, 1e-5) << i;
+    }
+    EXPECT_EQ(log.Take(), "change");
+
+    std::vector<float> kept(generator.CustomSample, generator.CustomSample + 8192);
+    folder.Write("sample.xyz", "not audio at all");
+    std::string shown;
+    Later(
+        [&]
+        {
+            auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+            if (box == nullptr)
+                return;
+            shown = Ascii(box->GetCaption()) + ": " +
+                    Ascii(box->GetInfoStatic()->GetContent().GetText());
+            backend->KeyDown(ywin::VK_RETURN);
+            backend->KeyUp(ywin::VK_RETURN);
+        });
+    advanced.LoadCustomSampleFrom(YString::FromAnsi(folder.Path("sample.xyz").c_str()));
+    SettleAndDispatch();
+    EXPECT_EQ(shown, "Error: Unknown audio format " + folder.Path("sample.xyz") + ".");
+    EXPECT_EQ(std::vector<float>(generator.CustomSample, generator.CustomSample + 8192), kept);
+    EXPECT_EQ(log.Take(), "");
+
+    // Without a file chooser the "Load" button asks nobody and changes nothing.
+    advanced.LoadCustomSample(YCaptionButtonClickParams{});
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "");
+}
+} // namespace
+
+namespace
+{
+TEST_F(AdvancedWindowTest, TheWindowForPeople)
+{
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.Skew = 0.3;
+    generator.Harmonic[1] = 0.5;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png"), 300);
 }
 } // namespace
