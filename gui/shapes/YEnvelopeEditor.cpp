@@ -175,8 +175,10 @@ YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parent, const YString& 
 
 YEnvelopeEditorControl::~YEnvelopeEditorControl()
 {
-    // The graph editor goes before the graph and the axes it shows.
-    DeleteContents(0);
+    // The graph editor goes before the graph and the axes it shows; it leaves the tree as any
+    // deleted control does, so the window's links stay whole.
+    delete m_editor;
+    m_editor = nullptr;
 }
 
 void YEnvelopeEditorControl::SetEnvelope(YEnvelope* envelope)
@@ -228,8 +230,9 @@ YEnvelopeEditor::YEnvelopeEditor(const YString& name, const YString& caption, YE
 
 YEnvelopeEditor::~YEnvelopeEditor()
 {
-    // The tree goes before the graph and the axes it shows.
-    DeleteContents(0);
+    // The graph editor goes before the graph and the axes it shows.
+    delete m_editor;
+    m_editor = nullptr;
 }
 
 void YEnvelopeEditor::OnCancel()
