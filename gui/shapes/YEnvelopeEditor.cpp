@@ -41,6 +41,31 @@ void InstallAxes(YGraphEditor& editor, YAxisRendererPercents* x, YAxisRendererPe
     editor.Invalidate();
 }
 
+// The editor's whole ranges and the percent axes follow the envelope's when they moved (an
+// envelope given later, a preset or Cancel): the graph is mapped through the editor's ranges.
+void FollowRanges(YGraphEditor& editor, YEnvelopeGraph& graph, YAxisRendererPercents& x,
+                  YAxisRendererPercents& y)
+{
+    const YEnvelope* envelope = graph.GetEnvelope();
+    if (envelope == nullptr || editor.GetGraphs().Count() == 0)
+        return;
+    double ranges[4];
+    graph.GetRanges(ranges[0], ranges[1], ranges[2], ranges[3]);
+    if (ranges[0] == editor.xRange[0] && ranges[1] == editor.xRange[1] &&
+        ranges[2] == editor.yRange[0] && ranges[3] == editor.yRange[1])
+        return;
+    {
+        YTreeLocker lock(&editor, YERWLock::Write);
+        editor.xRange[0] = ranges[0];
+        editor.xRange[1] = ranges[1];
+        editor.yRange[0] = ranges[2];
+        editor.yRange[1] = ranges[3];
+        YSetEnvelopePercentAxes(x, y, envelope);
+        graph.UpdateMapping(editor);
+    }
+    editor.Invalidate();
+}
+
 void SetUpPresets(YEnvelopeGraphPresetManager& presets, YEnvelopeGraph& graph, YControl* owner)
 {
     presets.name = YString::FromLiteral(PresetKind);
@@ -190,11 +215,13 @@ void YEnvelopeEditorControl::SetEnvelope(YEnvelope* envelope)
     else
         InstallAxes(*m_editor, nullptr, nullptr);
     Enable(envelope != nullptr);
+    FollowRanges(*m_editor, m_graph, m_xAxis, m_yAxis);
     m_editor->Invalidate();
 }
 
 void YEnvelopeEditorControl::OnGraphChange(const YOnNotifyParams&)
 {
+    FollowRanges(*m_editor, m_graph, m_xAxis, m_yAxis);
     SendChange();
 }
 
@@ -242,10 +269,12 @@ void YEnvelopeEditor::OnCancel()
         if (YEnvelope* envelope = m_graph.GetEnvelope())
             envelope->Assign(m_saved);
     }
+    FollowRanges(*m_editor, m_graph, m_xAxis, m_yAxis);
     m_editor->Invalidate();
 }
 
 void YEnvelopeEditor::OnGraphChange(const YOnNotifyParams&)
 {
+    FollowRanges(*m_editor, m_graph, m_xAxis, m_yAxis);
     SendChange();
 }

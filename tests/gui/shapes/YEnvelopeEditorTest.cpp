@@ -224,11 +224,20 @@ TEST_F(EnvelopeEditorTest, WithoutAnEnvelopeTheControlIsDisabledAndHasNoAxes)
     EXPECT_EQ(c.GetGraph().GetEnvelope(), nullptr);
     Run();
 
+    // An envelope given later is shown over its whole range.
     YEnvelope envelope;
+    envelope.MinY = -1;
     c.SetEnvelope(&envelope);
     EXPECT_TRUE(c.IsEnabled());
     EXPECT_EQ(c.GetGraph().GetEnvelope(), &envelope);
     EXPECT_EQ(c.GetGraphEditor()->bottomRenderer, &c.GetXAxis());
+    EXPECT_EQ(LabelTexts(c.GetYAxis()).front(), "-100%");
+    c.GetGraphEditor()->RepaintNow();
+    Run();
+    const YRectangle& plot = c.GetGraphEditor()->GetPlotArea();
+    EXPECT_NEAR(c.GetGraph().PixelY(-1.0), plot.bottom, 1.0);
+    EXPECT_NEAR(c.GetGraph().PixelY(1.0), plot.top, 1.0);
+    EXPECT_NEAR(c.GetGraph().PixelX(1.0), plot.right, 1.0);
     // Detaching leaves the caller's envelope alone.
     c.SetEnvelope(nullptr);
     EXPECT_FALSE(c.IsEnabled());
@@ -282,6 +291,9 @@ TEST_F(EnvelopeEditorTest, CancelRestoresTheEnvelopeAfterEditsAndAPreset)
     ASSERT_EQ(envelope.Points.Count(), 1);
     Run();
     notes.Take();
+    // The editor shows the preset's whole range, with its labels.
+    EXPECT_EQ(w.GetGraphEditor()->yRange[1], 2.0);
+    EXPECT_EQ(LabelTexts(w.GetYAxis()).back(), "200%");
 
     const int locked = lock.acquired;
     Click(*w.GetCancelButton());
@@ -289,6 +301,8 @@ TEST_F(EnvelopeEditorTest, CancelRestoresTheEnvelopeAfterEditsAndAPreset)
     ExpectSame(Take(envelope), before);
     EXPECT_EQ(envelope.SerializeRanges, 1);
     EXPECT_EQ(notes.Take(), 0) << "Cancel tells no change";
+    EXPECT_EQ(w.GetGraphEditor()->yRange[1], 1.0);
+    EXPECT_EQ(LabelTexts(w.GetYAxis()).back(), "100%");
     EXPECT_FALSE(w.IsVisible());
     w.GetGraph().synchronizer = nullptr;
 }
