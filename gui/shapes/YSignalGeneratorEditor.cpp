@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YDebugLog.h"
@@ -27,6 +26,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/menus/YMenu.h"
+#include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YSignalGeneratorModeIcons.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/xml/YXmlLoader.h"
@@ -45,6 +45,17 @@ constexpr int32_t PreviewWidth = 54;
 constexpr int32_t PreviewHeight = 25;
 constexpr int32_t PreviewZeroRow = 12;
 constexpr uint8_t CtrlHeld = 16;
+
+void RegisterSignalGeneratorEditor(YControl::YXmlLoader& loader)
+{
+    // A fresh generator of its own, kind 0, the three-column grid.
+    loader.RegisterControl<YSignalGeneratorEditor>(
+        "signalgeneratoreditor",
+        [](YControl* parent) { return new YSignalGeneratorEditor(parent, YString()); });
+}
+
+// In place before any window is built.
+const bool registered = YControl::YXmlLoader::AddRegistration(&RegisterSignalGeneratorEditor);
 // How often replaced windows still inside a dialog of their own are looked at again (ms).
 constexpr int32_t RetiredWindowCheckInterval = 250;
 
@@ -187,8 +198,7 @@ void YSignalGeneratorEditor::BuildShapePage()
         auto* button =
             new YButton(trackers, YString::FromLiteral("edit"), YContent::FromText(T("Edit"), 24));
         button->SetLayoutRatio(YPoint{0, button->GetLayoutRatio().y});
-        if (handler != nullptr)
-            button->onButtonClick.AddHandler(this, handler);
+        button->onButtonClick.AddHandler(this, handler);
         grid->AddControl(button);
         return button;
     };
@@ -204,7 +214,7 @@ void YSignalGeneratorEditor::BuildShapePage()
     {
         SpanTwoColumns(shapeControl, *grid);
         envelopeDepthControl = add("Custom shape", "EnvelopeDepth", envelopeDepthValue.get());
-        edit(nullptr);
+        edit(&YSignalGeneratorEditor::OnEditCustomShape);
         stepDepthControl = add("Step sequencer", "StepDepth", stepDepthValue.get());
         edit(&YSignalGeneratorEditor::OnEditStepSequencer);
         smoothnessControl = add("Smoothness", "Smoothness", smoothnessValue.get());
@@ -213,7 +223,7 @@ void YSignalGeneratorEditor::BuildShapePage()
     else
     {
         envelopeDepthControl = add("Custom shape", "EnvelopeDepth", envelopeDepthValue.get());
-        edit(nullptr);
+        edit(&YSignalGeneratorEditor::OnEditCustomShape);
         smoothnessControl = add("Smoothness", "Smoothness", smoothnessValue.get());
         stepDepthControl = add("Step sequencer", "StepDepth", stepDepthValue.get());
         edit(&YSignalGeneratorEditor::OnEditStepSequencer);
@@ -521,6 +531,22 @@ void YSignalGeneratorEditor::OnEditStepSequencer(const YOnClickParams&)
     stepSequencerWindow.Replace(std::move(window))->ShowModeless(this);
 }
 
+void YSignalGeneratorEditor::OnEditCustomShape(const YOnClickParams&)
+{
+    YEnvelopeEditor window(YString::FromLiteral("signalenvelopeeditor"), T("Edit signal shape"),
+                           &generator->Envelope, this);
+    window.onChange.AddHandler(this, &YSignalGeneratorEditor::ApplyControls);
+    window.onChange.ForwardTo(OnCustomShapeChange);
+    const YLivenessToken alive = GetLivenessToken();
+    window.ShowModal(this);
+    if (!alive.IsAlive())
+        return;
+    // Cancel put the envelope back without a notification: the waveform played must follow
+    // it as well as an accepted edit.
+    generator->Update();
+    Invalidate();
+}
+
 void YSignalGeneratorEditor::OpenAdvancedEditor(const YOnClickParams&)
 {
     auto window = std::make_unique<YSignalGeneratorEditorAdvanced>(*generator, *this);
@@ -633,18 +659,4 @@ void YSignalGeneratorEditor::OnSignalTypeMenu(int32_t tag)
         Invalidate();
         PostChange();
     }
-}
-
-void YRegisterSignalGeneratorEditor()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       YControl::YXmlLoader& loader = YControl::YXmlLoader::Get();
-                       loader.Initialize();
-                       loader.RegisterControl<YSignalGeneratorEditor>(
-                           "signalgeneratoreditor", [](YControl* parent)
-                           { return new YSignalGeneratorEditor(parent, YString()); });
-                   });
 }

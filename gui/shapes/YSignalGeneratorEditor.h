@@ -30,7 +30,8 @@ class YTracker;
 // step-sequencer window) and a harmonics page (count, randomize, the level and phase bars),
 // switched by two mode buttons, with a button that turns the shape into harmonics. Its
 // events tell the plug-in's automation which part of the generator the user changed; the
-// step events are those of the step-sequencer owner it hands to its window.
+// step events are those of the step-sequencer owner it hands to its window. Window
+// descriptions build it as "signalgeneratoreditor".
 class YSignalGeneratorEditor : public YControl, public YStepSequencerOwner
 {
 public:
@@ -69,6 +70,9 @@ public:
     void OnRandomize(const YOnClickParams& click);
     void OnShapeHarmonicChange(const YOnNotifyParams& change);
     void OnEditStepSequencer(const YOnClickParams& click);
+    // The custom shape in a modal envelope window; the generator is recomputed after it
+    // whatever its result.
+    void OnEditCustomShape(const YOnClickParams& click);
     void OpenAdvancedEditor(const YOnClickParams& click);
     // The signal type menu over the viewer, and the action of its entries by tag.
     void ShowSignalTypeMenu(const YOnClickParams& click);
@@ -165,6 +169,3 @@ private:
     YHarmonicsGraphs harmonics;
     std::unique_ptr<YMenu> signalTypeMenu;
 };
-
-// Registers "signalgeneratoreditor" with the control loader (once).
-void YRegisterSignalGeneratorEditor();

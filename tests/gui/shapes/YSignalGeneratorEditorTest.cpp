@@ -18,6 +18,7 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/menus/YMenu.h"
+#include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
 #include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
 #include "gui/shapes/YStepSequencerEditor.h"
@@ -172,8 +173,8 @@ protected:
 // any case, and an unknown name is refused with the shape left alone.
 TEST_F(SignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
 {
-    YRegisterSignalGeneratorEditor();
     YControl::YXmlLoader& loader = YControl::YXmlLoader::Get();
+    loader.Initialize();
     YControl::YXmlLoader::Creator* creator =
         loader.FindCreator(YString::FromLiteral("signalgeneratoreditor"));
     ASSERT_NE(creator, nullptr);
@@ -914,5 +915,58 @@ TEST_F(AdvancedWindowTest, TheWindowForPeople)
     generator.Harmonic[1] = 0.5;
     YSignalGeneratorEditorAdvanced& advanced = Open();
     EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png"), 300);
+}
+} // namespace
+
+namespace
+{
+// The custom shape's window edits the generator's envelope at once; after Cancel the
+// envelope is back and so is the waveform the generator plays, as after OK the edit stays.
+TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
+{
+    generator.EnvelopeDepth = 1.0;
+    generator.Update();
+    Make();
+    YButton* customEdit = nullptr;
+    for (YControl* child : FindControl(*editor, "Trackers")->GetChildren())
+        if (Ascii(child->GetName()) == "edit" && customEdit == nullptr)
+            customEdit = dynamic_cast<YButton*>(child);
+    ASSERT_NE(customEdit, nullptr);
+    std::vector<float> original(generator.Waveform, generator.Waveform + 8192);
+    for (bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        log.Take();
+        std::vector<float> edited;
+        // Runs in the window's modal loop.
+        Later(
+            [&]
+            {
+                auto* shape = dynamic_cast<YEnvelopeEditor*>(system->GetForegroundControl());
+                ASSERT_NE(shape, nullptr);
+                EXPECT_EQ(Ascii(shape->GetName()), "signalenvelopeeditor");
+                for (YEnvelope::Point* point : generator.Envelope.Points)
+                    point->Y = 0.9 - 0.8 * point->X;
+                shape->SendChange();
+                SettleAndDispatch();
+                edited.assign(generator.Waveform, generator.Waveform + 8192);
+                (ok ? shape->GetOkButton() : shape->GetCancelButton())->Click();
+            });
+        // The button's handler, as its click runs it.
+        editor->OnEditCustomShape(YOnClickParams{});
+        SettleAndDispatch();
+        ASSERT_FALSE(edited.empty());
+        EXPECT_NE(edited, original);
+        const std::string events = log.Take();
+        EXPECT_NE(events.find("customshape"), std::string::npos) << events;
+        YSignalGenerator reference;
+        reference.Assign(generator);
+        reference.Lock = &reference.OwnLock;
+        reference.Update();
+        EXPECT_EQ(std::vector<float>(generator.Waveform, generator.Waveform + 8192),
+                  std::vector<float>(reference.Waveform, reference.Waveform + 8192));
+        EXPECT_EQ(std::vector<float>(generator.Waveform, generator.Waveform + 8192),
+                  ok ? edited : original);
+    }
 }
 } // namespace
