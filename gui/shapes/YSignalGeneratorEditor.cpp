@@ -135,9 +135,7 @@ YSignalGeneratorEditor::~YSignalGeneratorEditor()
     signalTypeMenu.reset();
     // The controls point at the values, the graphs and the icons: they go first, each
     // leaving the window's tab ring as the base's destruction would have it leave.
-    DeleteLayouts();
-    while (GetChildCount() > 0)
-        delete GetChild(0);
+    YDeleteChildren(*this);
     DeleteCaptionButtons();
 }
 

@@ -13,8 +13,11 @@
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/layouts/YButtonRows.h"
+#include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/shapes/YEnvelopeEditor.h"
+#include "gui/shapes/YRetiredWindows.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
 #include "values/YValueUnits.h"
 
@@ -121,13 +124,71 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator&
         level->onChange.ForwardTo(OnHarmonicChange);
         phase->onChange.ForwardTo(OnHarmonicChange);
     }
+    auto* transforms = new YLayoutHorizontal(this);
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* help;
+        YEnvelope* envelope;
+        uint8_t enabled;
+    } graphs[] = {
+        {"Transform", "Shape transformation",
+         "<name>Shape transformation graph</name> lets you perform arbitrary modification on the "
+         "graph shape. Y axis represents position in the source signal attached to position in "
+         "the target signal.",
+         &generator.Transform, generator.TransformEnable},
+        {"AmplitudeTransform", "Amplitude transformation",
+         "<name>Amplitude transformation graph</name> lets you perform arbitrary modification on "
+         "the graph amplitude. X axis represents original values, Y axis defines resulting "
+         "values.",
+         &generator.AmplitudeTransform, generator.AmplitudeTransformEnable},
+    };
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* graph = new YEnvelopeEditorControl(this, YString::FromLiteral(graphs[i].name),
+                                                 graphs[i].envelope);
+        graph->SetCaption(T(graphs[i].caption), YCaptionTypeSmall);
+        graph->SetHelp(T(graphs[i].help));
+        graph->onChange.ForwardTo(onChange);
+        transforms->AddControl(graph);
+        m_transforms[i] = graph;
+        m_enabledStates[i] = graphs[i].enabled != 0;
+        auto* enabled = new YCaptionButton(YStdIconEnable, true);
+        enabled->name = YString::FromLiteral("Enabled");
+        enabled->boundState = &m_enabledStates[i];
+        enabled->onClick.AddHandler(this, &YSignalGeneratorEditorAdvanced::OnEnabledClick);
+        graph->AddCaptionButton(enabled);
+        m_enabledButtons[i] = enabled;
+    }
+    UpdateTransformStates();
     RefreshWindow();
+}
+
+void YSignalGeneratorEditorAdvanced::UpdateTransformStates()
+{
+    const uint8_t flags[2] = {m_generator.TransformEnable, m_generator.AmplitudeTransformEnable};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        // The graph greys, the control and its caption button stay usable.
+        if (YControl* graph = m_transforms[i]->GetGraphEditor())
+            graph->Enable(flags[i] != 0);
+        m_transforms[i]->UpdateDisplay();
+    }
+}
+
+void YSignalGeneratorEditorAdvanced::OnEnabledClick(const YCaptionButtonClickParams&)
+{
+    m_generator.TransformEnable = m_enabledStates[0] ? 1 : 0;
+    m_generator.AmplitudeTransformEnable = m_enabledStates[1] ? 1 : 0;
+    PostChange();
+    UpdateTransformStates();
 }
 
 YSignalGeneratorEditorAdvanced::~YSignalGeneratorEditorAdvanced()
 {
     // The trackers point at the values.
-    DeleteContents(0);
+    YDeleteChildren(*this);
 }
 
 YTracker* YSignalGeneratorEditorAdvanced::AddTracker(YControl* panel, const char* name,

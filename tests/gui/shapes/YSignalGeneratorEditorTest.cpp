@@ -970,3 +970,35 @@ TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
     }
 }
 } // namespace
+
+namespace
+{
+// "Enabled" off on the shape transformation stores 0 and greys its graph while the button
+// stays usable; on again enables the graph; each click reaches the editor's change.
+TEST_F(AdvancedWindowTest, EnabledButtonsSwitchTheTransformations)
+{
+    generator.TransformEnable = 1;
+    generator.AmplitudeTransformEnable = 0;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    ASSERT_NE(advanced.GetTransform(0), nullptr);
+    EXPECT_EQ(advanced.GetTransform(0)->GetGraph().GetEnvelope(), &generator.Transform);
+    EXPECT_TRUE(advanced.GetTransform(0)->GetGraphEditor()->IsEnabled());
+    EXPECT_FALSE(advanced.GetTransform(1)->GetGraphEditor()->IsEnabled());
+    YCaptionButton* enabled = advanced.GetEnabledButton(0);
+    for (bool on : {false, true})
+    {
+        enabled->State() = on;
+        YCaptionButtonClickParams click;
+        click.sender = advanced.GetTransform(0);
+        click.button = enabled;
+        enabled->onClick.Fire(click);
+        SettleAndDispatch();
+        EXPECT_EQ(generator.TransformEnable, on ? 1 : 0);
+        EXPECT_EQ(advanced.GetTransform(0)->GetGraphEditor()->IsEnabled(), on);
+        EXPECT_TRUE(advanced.GetTransform(0)->IsEnabled());
+        EXPECT_TRUE((enabled->flags & YCaptionButton::Enabled) != 0);
+        EXPECT_EQ(log.Take(), "change");
+    }
+    EXPECT_EQ(generator.AmplitudeTransformEnable, 0);
+}
+} // namespace
