@@ -121,6 +121,18 @@ inline std::string ShownOf(const YContent& content)
     return out;
 }
 
+// The installed style, whose configuration dialog only records that it was shown.
+class RecordingStyle : public YTexturedStyle
+{
+public:
+    bool ShowConfigurationDialog(YControl* parent) override
+    {
+        dialogParents.push_back(parent);
+        return false;
+    }
+    std::vector<YControl*> dialogParents;
+};
+
 // A message box as the user saw it, and the button the user pressed.
 struct SeenBox
 {
@@ -145,7 +157,7 @@ protected:
         Launches::All().clear();
         Launches::Result() = 0;
         m_previousLauncher = YFile::SetLauncher(&Launches::Record);
-        textured = std::make_unique<YTexturedStyle>();
+        textured = std::make_unique<RecordingStyle>();
         styleLoaded = LoadInstalledStyle(*textured);
         editor = std::make_unique<LiveWindow>(textured.get(), YSize{560, 360}, "Editor");
         editor->Open(YPoint{200, 150});
@@ -264,7 +276,7 @@ protected:
     TestFolder folder;
     ScopedEnvironment env;
     RecordingHostAdapter host;
-    std::unique_ptr<YTexturedStyle> textured;
+    std::unique_ptr<RecordingStyle> textured;
     bool styleLoaded = false;
     std::unique_ptr<LiveWindow> editor;
     std::unique_ptr<YKorvantaAudioEffectPlugin> shell;
