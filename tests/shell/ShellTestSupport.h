@@ -133,6 +133,20 @@ public:
     std::vector<YControl*> dialogParents;
 };
 
+// The shell with what processing was last set up with in view.
+class TestShell : public YKorvantaAudioEffectPlugin
+{
+public:
+    using YAudioPlugin::activeChannelMode;
+    using YAudioPlugin::activeSurroundChannels;
+    void InitProcessing() override
+    {
+        ++initCount;
+        YKorvantaAudioEffectPlugin::InitProcessing();
+    }
+    int32_t initCount = 0;
+};
+
 // A message box as the user saw it, and the button the user pressed.
 struct SeenBox
 {
@@ -162,7 +176,7 @@ protected:
         editor = std::make_unique<LiveWindow>(textured.get(), YSize{560, 360}, "Editor");
         editor->Open(YPoint{200, 150});
         const YSize size{560, 360};
-        shell = std::make_unique<YKorvantaAudioEffectPlugin>();
+        shell = std::make_unique<TestShell>();
         shell->Initialize("Vellumbra", "Korvanta", &YEqualizerAudioEffectPluginInterface, &size);
         shell->hostAdapter = &host;
         shell->SetHostSampleRate(44100);
@@ -209,6 +223,8 @@ protected:
         ADD_FAILURE() << "no item tagged " << tag;
     }
 
+    // The answer that closes the window through the window system.
+    static constexpr int32_t CloseWindow = -1;
     // The next message boxes that show are answered in turn by clicking their button of
     // the index (0 the first), and recorded. A thread of the test looks for them every
     // millisecond through a call posted to the GUI thread, which it wakes.
@@ -279,24 +295,23 @@ protected:
     std::unique_ptr<RecordingStyle> textured;
     bool styleLoaded = false;
     std::unique_ptr<LiveWindow> editor;
-    std::unique_ptr<YKorvantaAudioEffectPlugin> shell;
+    std::unique_ptr<TestShell> shell;
     std::unique_ptr<YKorvantaShellEditor> companion;
     int32_t rebuilds = 0;
     std::vector<SeenBox> boxes;
 
 private:
-    // A shown message box among the windows the window owns, at any depth.
-    static YMessageDialogWindow* FindBox(YControl* window)
+    // The deepest shown modal window among the windows the window owns.
+    static YWindow* FindBox(YControl* window)
     {
         if (window == nullptr)
             return nullptr;
         for (YWindow* owned : window->GetOwnedWindows())
         {
-            if (YMessageDialogWindow* deeper = FindBox(owned))
+            if (YWindow* deeper = FindBox(owned))
                 return deeper;
-            auto* box = dynamic_cast<YMessageDialogWindow*>(owned);
-            if (box != nullptr && box->IsWindowShown())
-                return box;
+            if (owned->IsModalDialog() && owned->IsWindowShown())
+                return owned;
         }
         return nullptr;
     }
@@ -305,18 +320,24 @@ private:
         m_queued = false;
         if (!m_watching || m_answered >= m_answers.size())
             return;
-        YMessageDialogWindow* box = FindBox(editor.get());
+        YWindow* box = FindBox(editor.get());
         if (box == nullptr && companion != nullptr)
             box = FindBox(companion->GetSettingsWindow());
         // A box answered already waits for its click to be handled.
         if (box == nullptr || (box == m_lastBox && m_lastAlive && m_lastAlive->IsAlive()))
             return;
         YControl* owner = box->GetOwner();
-        boxes.push_back({Ascii(box->GetCaption()), ShownOf(box->GetInfoStatic()->GetContent()),
+        auto* message = dynamic_cast<YMessageDialogWindow*>(box);
+        boxes.push_back({Ascii(box->GetCaption()),
+                         message != nullptr ? ShownOf(message->GetInfoStatic()->GetContent()) : "",
                          owner != nullptr ? Ascii(owner->GetName()) : ""});
         m_lastBox = box;
         m_lastAlive = box->GetLivenessToken();
-        ClickOn(*box->GetButton(m_answers[m_answered++]), false);
+        const int32_t answer = m_answers[m_answered++];
+        if (message != nullptr && answer >= 0)
+            ClickOn(*message->GetButton(answer), false);
+        else
+            backend->RequestClose(system->GetWindowHandle(box));
         if (m_answered >= m_answers.size())
             m_watching = false;
     }
@@ -327,6 +348,6 @@ private:
     std::atomic<bool> m_watching{false};
     std::atomic<bool> m_queued{false};
     std::thread m_watcher;
-    YMessageDialogWindow* m_lastBox = nullptr;
+    YWindow* m_lastBox = nullptr;
     std::optional<YLivenessToken> m_lastAlive;
 };
