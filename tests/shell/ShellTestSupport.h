@@ -228,10 +228,28 @@ protected:
     // The next message boxes that show are answered in turn by clicking their button of
     // the index (0 the first), and recorded. A thread of the test looks for them every
     // millisecond through a call posted to the GUI thread, which it wakes.
-    void AnswerBoxes(std::vector<int32_t> buttons)
+    void AnswerBoxes(const std::vector<int32_t>& buttons)
+    {
+        std::vector<std::function<void(YWindow&)>> actions;
+        for (int32_t button : buttons)
+        {
+            actions.push_back(
+                [this, button](YWindow& window)
+                {
+                    auto* message = dynamic_cast<YMessageDialogWindow*>(&window);
+                    if (message != nullptr && button >= 0)
+                        ClickOn(*message->GetButton(button), false);
+                    else
+                        backend->RequestClose(system->GetWindowHandle(&window));
+                });
+        }
+        AnswerWindows(std::move(actions));
+    }
+    // The same with what the user does in each modal window as it shows.
+    void AnswerWindows(std::vector<std::function<void(YWindow&)>> actions)
     {
         StopWatching();
-        m_answers = std::move(buttons);
+        m_answers = std::move(actions);
         m_answered = 0;
         boxes.clear();
         m_lastBox = nullptr;
@@ -257,6 +275,13 @@ protected:
         if (m_watcher.joinable())
             m_watcher.join();
         Run();
+    }
+    // Types the text into the control as the user would: a click into it, then the keys.
+    void TypeInto(YControl& control, const std::string& text)
+    {
+        ClickOn(control, false);
+        for (char c : text)
+            backend->Char(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     // The settings window's control by name.
     YControl* SettingsControl(const std::string& name)
@@ -333,17 +358,13 @@ private:
                          owner != nullptr ? Ascii(owner->GetName()) : ""});
         m_lastBox = box;
         m_lastAlive = box->GetLivenessToken();
-        const int32_t answer = m_answers[m_answered++];
-        if (message != nullptr && answer >= 0)
-            ClickOn(*message->GetButton(answer), false);
-        else
-            backend->RequestClose(system->GetWindowHandle(box));
+        m_answers[m_answered++](*box);
         if (m_answered >= m_answers.size())
             m_watching = false;
     }
 
     YFile::Launcher m_previousLauncher = nullptr;
-    std::vector<int32_t> m_answers;
+    std::vector<std::function<void(YWindow&)>> m_answers;
     size_t m_answered = 0;
     std::atomic<bool> m_watching{false};
     std::atomic<bool> m_queued{false};
