@@ -92,7 +92,17 @@ void YRunOffGuiThread(YControl* window, const std::function<void()>& work,
         std::exception_ptr failure;
     };
     auto state = std::make_shared<State>();
-    std::thread worker(
+    // The work refers to the caller's data: the worker is always waited for.
+    struct Joined
+    {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } worker;
+    worker.thread = std::thread(
         [state, &work]
         {
             std::exception_ptr failure;
@@ -156,7 +166,7 @@ void YRunOffGuiThread(YControl* window, const std::function<void()>& work,
             system->HostPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    worker.join();
+    worker.thread.join();
     progress.reset();
     if (windows != nullptr)
         windows->SetForcedCursor(previousCursor);
