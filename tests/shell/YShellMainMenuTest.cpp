@@ -444,6 +444,33 @@ TEST_F(MainMenu, TheMainMenuPicture)
     OpenMenu();
     YMenu& menu = *companion->GetMainMenu();
     WriteArtefactOf(*menu.GetMenuWindow(), "shell-main-menu.png");
+    YBitmap shot;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(menu.GetMenuWindow())), shot);
+    // The icon cell of a row: its left 20 pixels.
+    auto iconOf = [&](int64_t tag)
+    {
+        std::vector<uint32_t> pixels;
+        for (int32_t i = 0; i < menu.GetCount(); ++i)
+        {
+            if (menu.GetItem(i)->tag != tag)
+                continue;
+            const YRectangle r = menu.GetItemRect(i);
+            const YPoint at = menu.GetPositionInWindow();
+            for (int32_t y = at.y + r.top; y < at.y + r.bottom && y < shot.GetHeight(); ++y)
+            {
+                for (int32_t x = at.x + r.left; x < at.x + r.left + 20 && x < shot.GetWidth(); ++x)
+                {
+                    const YColor c = shot.GetPixels()[y * shot.GetWidth() + x];
+                    pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+                }
+            }
+        }
+        return pixels;
+    };
+    EXPECT_FALSE(iconOf(31).empty());
+    EXPECT_NE(iconOf(31), iconOf(30)) << "the current mode's box is checked";
+    EXPECT_EQ(iconOf(30), iconOf(32)) << "the other two look alike";
+    EXPECT_NE(iconOf(15), iconOf(10)) << "the process and the web icons differ";
     // Every row shows, in one column that holds the widest one.
     EXPECT_EQ(menu.columnCount, 1);
     EXPECT_FALSE(menu.GetItemRect(menu.GetCount() - 1).IsEmpty());
