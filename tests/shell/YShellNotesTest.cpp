@@ -217,6 +217,38 @@ TEST_F(Notes, ASubmittedPresetCarriesTheSettingsAndTheAuthor)
     }
 }
 
+TEST_F(Notes, AFailedSubmissionKeepsTheAuthorDataForTheNextTry)
+{
+    LoopbackServer server(
+        {{LoopbackServer::Reply, Taken + "Try again later"}, {LoopbackServer::Reply, Taken}});
+    Serve(server);
+    std::vector<std::string> names;
+    auto form = [&](bool type)
+    {
+        return [&, type](YWindow& window)
+        {
+            auto* shown = dynamic_cast<YNoteWindowWithAttachement*>(&window);
+            ASSERT_NE(shown, nullptr);
+            names.push_back(Ascii(shown->GetNameEdit()->GetText()));
+            if (type)
+                TypeInto(*shown->GetNameEdit(), "Ann");
+            ClickOn(*FindNamed(&window, "okbutton"), false);
+        };
+    };
+    auto close = [this](YWindow& box)
+    { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
+    AnswerWindows({form(true), close, form(false), close});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::SubmitPresetTag);
+    StopWatching();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[1].caption, "Error");
+    EXPECT_EQ(boxes[1].text, "Try again later");
+    EXPECT_EQ(boxes[3].text, "Your preset has successfully been submitted.");
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Ann"}));
+    ASSERT_TRUE(server.WaitForFinished(2));
+    EXPECT_EQ(FieldsOf(server.Request(1))["text"], "TESTING PRESET\nName: Ann\n");
+}
+
 TEST_F(Notes, TheNoteWindowPicture)
 {
     ASSERT_TRUE(styleLoaded);
