@@ -104,8 +104,8 @@ void YFileDialog::Create(const YString& title, const YString& rootPath, uint16_t
     YStatic* fileNameLabel = nullptr;
     if (m_save)
     {
-        fileNameLabel = new YStatic(this, "filenamelabel",
-                                    YContent::FromText(Translated("Filename"), OneLine));
+        fileNameLabel =
+            new YStatic(this, "filenamelabel", YContent::FromText(Translated("Filename"), OneLine));
         fileNameLabel->SetLayoutRatio(YPoint{0, fileNameLabel->GetLayoutRatio().y});
         m_fileNameEdit = new YEdit(this, "filename", YString());
         m_fileNameEdit->SetLayoutBorder(YPoint{4, 4});
@@ -145,7 +145,7 @@ void YFileDialog::Create(const YString& title, const YString& rootPath, uint16_t
     if (m_save)
         AddBottomRow(this, {fileNameLabel, m_fileNameEdit});
     else
-        m_selector->SetFocus();
+        m_selector->GetList()->SetFocus();
 }
 
 bool YFileDialog::Ask(YControl* owner, const YString& name, bool save, const YString& title,
@@ -201,8 +201,7 @@ void YFileDialog::GoToPath(const YString& path, bool exclude)
     const YString root = GetRootPath();
     // At the computer only an absolute path names a folder: a relative one would be looked
     // up in the host's working folder.
-    const bool relativeAtComputer =
-        root.IsEmpty() && !path.IsEmpty() && path.CharAt(0) != u'/';
+    const bool relativeAtComputer = root.IsEmpty() && !path.IsEmpty() && path.CharAt(0) != u'/';
     if (relativeAtComputer || !YFile::IsAccessibleDirectory(YFile::CombinePath(root, path)))
     {
         YFileCommandDialogs::Current().showError(
@@ -321,7 +320,9 @@ YString YFileDialog::GetFileName() const
 {
     if (m_fileNameEdit == nullptr)
         return m_selector->GetList()->GetSelectedFileName();
-    return YFileFilter::WithExtension(m_fileNameEdit->GetText(), SoleExtension());
+    // Nothing typed stays nothing: the extension alone would name a hidden file.
+    const YString typed = m_fileNameEdit->GetText();
+    return typed.IsEmpty() ? typed : YFileFilter::WithExtension(typed, SoleExtension());
 }
 
 YString YFileDialog::GetFilePath() const
