@@ -127,8 +127,7 @@ void YFileDialog::Create(const YString& title, const YString& rootPath, uint16_t
             "the file list. It may also define resulting file extension."));
         ApplyFileType();
     }
-    else
-        m_selector->Refresh(YString());
+    // Without types the selector listed every file of its folder when it was made.
 
     m_custom = new YContainer(this, "custom", false);
 
