@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gui/BenchFolder.h"
 #include "gui/files/YFileDialog.h"
 #include "gui/files/YFileSelector.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -39,28 +40,10 @@ namespace
 constexpr int32_t FileCount = 10000;
 
 // A temporary folder with the files, made once and removed at exit.
-class Folder
+class Folder : public BenchFolder
 {
 public:
-    explicit Folder(int32_t files)
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vellumbra-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-        const char* extensions[] = {"ypresets", "txt", "wav", "FLAC"};
-        for (int32_t i = 0; i < files; ++i)
-            std::ofstream(path + "/" + (i % 3 == 0 ? "Preset" : "sound") +
-                          std::to_string((i * 7919) % FileCount) + "." + extensions[i % 4])
-                .put('x');
-    }
-    ~Folder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::string path;
+    explicit Folder(int32_t files) { WriteMixedFiles(files); }
 };
 
 const Folder& Full()
