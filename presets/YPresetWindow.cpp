@@ -334,7 +334,7 @@ void YPresetWindow::Actualise()
                 continue;
             YContent content = YContent::Create();
             const bool listed = m_kind.makeRow != nullptr
-                                    ? m_kind.makeRow(*sub, &content, this)
+                                    ? m_kind.makeRow(m_manager, *sub, &content, this)
                                     : YMakePresetItemContent(*sub, &content, this);
             if (!listed || content.IsNull())
                 continue;
