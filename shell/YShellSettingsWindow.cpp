@@ -120,7 +120,10 @@ SettingsWindow::SettingsWindow(YKorvantaAudioEffectPlugin& shell)
     m_tabletModeBox = AddBox(general, "TabletMode",
                              Tr("<p><b>Tablet mode</b><p>Enables better support for tablets at "
                                 "the expense of worse support for mouse."),
-                             YTabletMode.load() != 0);
+                             false);
+    // The box reads and writes the window system's flag itself.
+    m_tabletModeBox->SetCheckedAccess([] { return YTabletMode.load() != 0; },
+                                      [](bool on) { YTabletMode.store(on ? 1 : 0); });
     m_tabletModeBox->onChange.AddHandler(this, &SettingsWindow::OnTabletModeChange);
     const bool surround = YConfiguration::GetSurround();
     m_surroundBox = AddBox(general, "SurroundActivated",
@@ -255,7 +258,6 @@ void SettingsWindow::OnHQUpsamplingChange(const YOnNotifyParams&)
 
 void SettingsWindow::OnTabletModeChange(const YOnNotifyParams&)
 {
-    YTabletMode.store(m_tabletModeBox->GetState() == 1 ? 1 : 0);
     YConfiguration::SetTabletMode();
 }
 
@@ -334,10 +336,9 @@ SurroundSettingsWindow::SurroundSettingsWindow(YKorvantaAudioEffectPlugin& shell
         const YString number = YString::FromInteger(n);
         YString checkName("check");
         checkName.Append(number);
-        auto* box =
-            new YCheckBox(panel, checkName, YContent(),
-                          YValueHolder<int8_t>(shell.requestedSurroundChannels[n - 1] ? 1 : 0));
-        box->SetProperty(TagProperty, n - 1);
+        auto* box = new YCheckBox(panel, checkName, YContent());
+        // The box reads and writes the plug-in's flag itself.
+        box->BindFlag(&shell.requestedSurroundChannels[n - 1]);
         box->onChange.AddHandler(this, &SurroundSettingsWindow::OnChannelEnabledChange);
         grid->AddControl(box);
         m_boxes[n - 1] = box;
@@ -359,15 +360,9 @@ SurroundSettingsWindow::SurroundSettingsWindow(YKorvantaAudioEffectPlugin& shell
     }
 }
 
-void SurroundSettingsWindow::OnChannelEnabledChange(const YOnNotifyParams& params)
+void SurroundSettingsWindow::OnChannelEnabledChange(const YOnNotifyParams&)
 {
-    auto* box = dynamic_cast<YCheckBox*>(params.sender);
-    if (box == nullptr)
-        return;
-    const int64_t channel = box->GetProperty(TagProperty);
-    if (channel < 0 || channel >= YAudioPlugin::SurroundChannels)
-        return;
-    m_shell->requestedSurroundChannels[channel] = box->GetState() == 1;
+    // The box has written its flag already.
     m_shell->InitProcessing();
 }
 
