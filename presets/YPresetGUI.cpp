@@ -160,11 +160,12 @@ YCaptionButton* AddButton(YPresetManagerBase& manager, YControl& control, const 
 }
 
 // A preset's content: a fresh one, left empty when the row maker answers false.
-YContent RowContent(const YPresetKindFunctions& kind, YXMLItem& preset, YObject* control)
+YContent RowContent(YPresetManagerBase& manager, const YPresetKindFunctions& kind, YXMLItem& preset,
+                    YObject* control)
 {
     YContent content = YContent::Create();
     if (kind.makeRow != nullptr)
-        kind.makeRow(preset, &content, control);
+        kind.makeRow(manager, preset, &content, control);
     else
         YMakePresetItemContent(preset, &content, control);
     return content;
@@ -196,7 +197,8 @@ bool YBuildPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& k
             // The tags from here on are the fixed rows'.
             if (built.presets.Count() >= YPresetMenuRows)
                 break;
-            rows.Add(new YMenuItem(RowContent(kind, *sub, control), built.presets.Count()));
+            rows.Add(
+                new YMenuItem(RowContent(manager, kind, *sub, control), built.presets.Count()));
             built.presets.Add(sub);
         }
         rows.Add(new YMenuItem(YString("Add"), first, YStdIconAdd, YPresetMenuAddTag));
