@@ -647,7 +647,7 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
                    [&]
                    {
                        if (id == BypassId)
-                           return m_plugin->bypass ? 1.0 : 0.0;
+                           return m_plugin->GetBypass() ? 1.0 : 0.0;
                        if (id >= ControllerBase || id >= static_cast<ParamID>(m_pluginParameters))
                            return 0.0;
                        return m_plugin->GetParameter(static_cast<int32_t>(id));
@@ -780,7 +780,8 @@ void YAudioPluginVST3Adapter::FlushLatencyReport()
                 [&] { handler->restartComponent(kLatencyChanged); });
 }
 
-void YAudioPluginVST3Adapter::ChangeEditorSize(const YSize&)
+bool YAudioPluginVST3Adapter::ChangeEditorSize(const YSize&)
 {
     // No editor view on this road yet.
+    return false;
 }

@@ -137,7 +137,7 @@ public:
     void SendBypassAutomation(bool bypass) override;
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
-    void ChangeEditorSize(const YSize& size) override;
+    bool ChangeEditorSize(const YSize& size) override;
 
     // Copies the text into a host's buffer of size units: at most size - 1
     // units and the terminator, never ending inside a surrogate pair.

@@ -440,4 +440,8 @@ VstIntPtr YAudioPluginVSTAdapter::CanDo(const char* text)
         return -1;
     return 0;
 }
+bool YAudioPluginVSTAdapter::ChangeEditorSize(const YSize&)
+{
+    return false;
+}
 } // namespace Vst2

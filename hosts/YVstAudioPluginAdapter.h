@@ -43,8 +43,7 @@ public:
     void SendBypassAutomation(bool) override {}
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
-    // There is no editor window yet: nothing to resize.
-    void ChangeEditorSize(const YSize&) override {}
+    bool ChangeEditorSize(const YSize& size) override;
 
 protected:
     void Resume() override;

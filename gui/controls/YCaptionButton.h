@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YAttachmentTable.h"
+#include "foundation/YContent.h"
 #include "foundation/YEvent.h"
 #include "foundation/YObject.h"
 #include "foundation/YString.h"
@@ -44,6 +45,8 @@ public:
     // The standard icons (YStdIcon) it shows, normally and while switched.
     int32_t icon;
     int32_t switchedIcon = -1;
+    // A short text shown in place of the icon when set.
+    YContent content;
     YString description;
     // The least client size of the button that shows it.
     int32_t minimalWidth = 0;

@@ -190,6 +190,16 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
                    (buttonFlags & YCaptionButton::Separate) != 0 && shownCount != 0,
                    YSize{captionButton->minimalWidth, captionButton->minimalHeight});
         YButton* button = tag->button;
+        if (!captionButton->content.IsNull())
+        {
+            // A text button is as wide as its text.
+            button->SetContent(captionButton->content);
+            int32_t width;
+            int32_t height;
+            style.GetDefaultControlSize(button, width, height);
+            button->SetSize(
+                YSize{std::max(width, captionButton->minimalWidth), panel->GetSize().height});
+        }
         // A button's own table has room: it holds only this tag.
         button->GetAttachments().Attach(ShownButtonTag, captionButton, 1);
         button->SetHelp(captionButton->description);
