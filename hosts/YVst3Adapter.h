@@ -145,6 +145,12 @@ public:
 
     YAudioPlugin* GetPlugin() const noexcept { return m_plugin; }
 
+    // The editor view (hosts/YVst3Editor.h). The view holds a reference on the adapter; the
+    // adapter remembers the view last made and, while that view is attached, its frame.
+    class YEditor;
+    YEditor* view = nullptr;
+    Vst3::IPlugFrame* plugFrame = nullptr;
+
 private:
     struct Bus
     {
