@@ -33,8 +33,12 @@ YSize YHostEditorSize(YAudioPlugin::YEditor& window, int32_t limit)
     if (window.GetCurrentSize().width < 4)
         window.RefreshWindow();
     const YSize size = window.GetCurrentSize();
-    auto side = [limit](int32_t extent) { return extent < 5 ? 0 : std::min(extent, limit); };
-    return YSize{side(size.width), side(size.height)};
+    return YSize{YHostEditorSide(size.width, limit), YHostEditorSide(size.height, limit)};
+}
+
+int32_t YHostEditorSide(int32_t extent, int32_t limit) noexcept
+{
+    return extent < 5 ? 0 : std::min(extent, limit);
 }
 
 bool YAttachHostEditor(YAudioPlugin& plugin, uint64_t hostWindow)

@@ -16,6 +16,7 @@ bool YPrepareHostEditor(YAudioPlugin& plugin);
 // The size the window shows at, laid out first when it has not been (narrower than 4); each
 // side below 5 pixels counts as 0, and each is held to at most limit.
 YSize YHostEditorSize(YAudioPlugin::YEditor& window, int32_t limit);
+int32_t YHostEditorSide(int32_t extent, int32_t limit) noexcept;
 // Shows the prepared editor inside the host's window (its X window id) and marks it open;
 // false, with nothing shown, for the id 0 or a window the window system does not know.
 bool YAttachHostEditor(YAudioPlugin& plugin, uint64_t hostWindow);

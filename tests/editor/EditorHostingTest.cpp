@@ -99,11 +99,7 @@ class EditorHostingTest : public LiveTest
 protected:
     EditorHostingTest() : m_previousHook(YSetPluginEditorHook(nullptr))
     {
-        env.Set("HOME", folder.Path("home"));
-        env.Set("XDG_DATA_HOME", nullptr);
-        env.Set("XDG_CONFIG_HOME", nullptr);
-        env.Set("XDG_DATA_DIRS", nullptr);
-        std::filesystem::create_directories(folder.Path("home"));
+        UseFolderAsHome(env, folder);
         YGetModuleInstance();
         YConfiguration::GetGlobalConfigurationPath();
         YInstallEditorHook();
