@@ -73,7 +73,7 @@ public:
 
     // Reads the user's style settings and lets the window system be set up with them; false
     // (after a warning) when that set-up failed.
-    bool InitializeYWindows();
+    bool InitializeYWindows() override;
     // "Style.cfg" in the module's own data folder.
     static YString GetStyleSettingsPath();
     // The style settings from the file into the item, or on any read failure exactly the

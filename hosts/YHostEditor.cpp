@@ -51,6 +51,9 @@ bool YAttachHostEditor(YAudioPlugin& plugin, uint64_t hostWindow)
     if (!host)
         return false;
     window->SetNativeParent(host);
+    // The editor fills the host's window from its corner, wherever it stood before.
+    if (window->Flags().NativeParent())
+        system->SetWindowPosition(window, YPoint{});
     plugin.SetEditorOpen(true);
     window->ShowWindow();
     return true;

@@ -5,6 +5,7 @@
 
 #include "editor/plugin/PluginParametersExt.h"
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
@@ -245,6 +246,13 @@ void YInstallEditorHook()
     static YEditorHook hook;
     if (YGetInstalledPluginEditorHook() != &hook)
         YSetPluginEditorHook(&hook);
+    // The shell reads its style settings first; the window system is the one made here, in
+    // the installed style.
+    YKorvantaAudioEffectPlugin::windowSystemSetUp = [](const YXMLItem&)
+    {
+        if (!hook.InitializeWindows())
+            throw YException(YString::FromLiteral("The window system could not be set up."));
+    };
 }
 
 YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapter)
