@@ -197,8 +197,12 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
             int32_t width;
             int32_t height;
             style.GetDefaultControlSize(button, width, height);
-            button->SetSize(
-                YSize{std::max(width, captionButton->minimalWidth), panel->GetSize().height});
+            int32_t textWidth = 0;
+            int32_t textHeight = 0;
+            button->GetMinimalSize(textWidth, textHeight);
+            // Room for the text and a few pixels of the button's face on either side.
+            width = std::max({width, textWidth + 8, captionButton->minimalWidth});
+            button->SetSize(YSize{width, panel->GetSize().height});
         }
         // A button's own table has room: it holds only this tag.
         button->GetAttachments().Attach(ShownButtonTag, captionButton, 1);
