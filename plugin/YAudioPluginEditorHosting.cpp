@@ -96,6 +96,9 @@ void YAudioPlugin::DestroyEditor()
                     if (editorWindow == nullptr)
                         return;
                     YObject* window = editorWindow;
+                    // What the open editor owns closes before its window and style go.
+                    if (editorOpen)
+                        SetEditorOpen(false);
                     DestroyEditorContents();
                     editorWindow = nullptr;
                     editorPrepared = false;

@@ -185,7 +185,9 @@ TEST_F(EditorHostingTest, CreateOnceThenOpenRebuildsTheSameWindowWithTheSameTree
     EXPECT_EQ(CaptionNames(editor), caption) << "no button twice";
     EXPECT_NE(adapter->parameterPanel, nullptr);
 
+    adapter->SetEditorOpen(true);
     adapter->DestroyEditor();
+    EXPECT_FALSE(adapter->editorOpen) << "the editor is closed before its window goes";
     EXPECT_EQ(adapter->editorWindow, nullptr);
     EXPECT_EQ(adapter->parameterPanel, nullptr);
     EXPECT_EQ(adapter->bypassButton, nullptr);
