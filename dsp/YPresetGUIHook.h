@@ -18,8 +18,8 @@ struct YPresetKindFunctions
     bool (*storePreset)(YPresetManagerBase& manager, YXMLItem& preset, int32_t index,
                         YObject* parent, bool replacing);
     // Fills the content of a preset's list row or menu entry; null for the kinds whose rows show
-    // the preset's name.
-    bool (*makeRow)(YXMLItem& preset, void* content, YObject* control);
+    // the preset's name. The manager leads a kind whose picture depends on the preset object.
+    bool (*makeRow)(YPresetManagerBase& manager, YXMLItem& preset, void* content, YObject* control);
     bool (*stepPreset)(YPresetManagerBase& manager, YObject* control, int32_t offset);
     bool (*loadRandomPreset)(YPresetManagerBase& manager, YObject* control);
     int32_t (*generateRandomSettings)(YPresetManagerBase& manager);

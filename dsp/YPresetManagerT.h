@@ -136,7 +136,9 @@ void YWriteStyleColorsPreset(YXMLItem& preset, const YColor (&colors)[4]);
 //     after the kind's name step (YAskNewPresetName for the kinds that name their presets);
 //     false when the user cancelled.
 //   static YObject* Sender(T& object, YPresetManagerBase& manager): the sender of the change.
-//   optionally static bool MakeRow(YXMLItem& preset, void* content, YObject* control).
+//   optionally static bool MakeRow(YXMLItem& preset, void* content, YObject* control), or
+//     MakeRow(T& object, YXMLItem& preset, void* content, YObject* control) for a kind whose
+//     row is drawn from the preset object too.
 template <typename T> struct YPresetTraits;
 
 // Merges the source folder (a root or a "Directory") into the target folder and answers the
@@ -420,9 +422,21 @@ private:
     }
     static constexpr auto RowMaker()
     {
-        using Maker = bool (*)(YXMLItem&, void*, YObject*);
-        if constexpr (requires { &YPresetTraits<T>::MakeRow; })
-            return static_cast<Maker>(&YPresetTraits<T>::MakeRow);
+        using Maker = bool (*)(YPresetManagerBase&, YXMLItem&, void*, YObject*);
+        if constexpr (requires(T & object, YXMLItem & preset) {
+                          YPresetTraits<T>::MakeRow(object, preset, nullptr, nullptr);
+                      })
+            return static_cast<Maker>(
+                [](YPresetManagerBase& manager, YXMLItem& preset, void* content, YObject* control)
+                {
+                    YPresetManagerT& self = Of(manager);
+                    return self.presetObject != nullptr &&
+                           YPresetTraits<T>::MakeRow(*self.presetObject, preset, content, control);
+                });
+        else if constexpr (requires { &YPresetTraits<T>::MakeRow; })
+            return static_cast<Maker>(
+                [](YPresetManagerBase&, YXMLItem& preset, void* content, YObject* control)
+                { return YPresetTraits<T>::MakeRow(preset, content, control); });
         else
             return static_cast<Maker>(nullptr);
     }

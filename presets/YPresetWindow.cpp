@@ -15,6 +15,7 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YSplitter.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/files/YFileDialog.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBox.h"
@@ -334,7 +335,7 @@ void YPresetWindow::Actualise()
                 continue;
             YContent content = YContent::Create();
             const bool listed = m_kind.makeRow != nullptr
-                                    ? m_kind.makeRow(*sub, &content, this)
+                                    ? m_kind.makeRow(m_manager, *sub, &content, this)
                                     : YMakePresetItemContent(*sub, &content, this);
             if (!listed || content.IsNull())
                 continue;
@@ -434,9 +435,18 @@ void YPresetWindow::SaveToFile()
 
 namespace
 {
+// Both commands share one dialog name, so an import starts where the last export went.
+bool AskInFileDialog(YPresetWindow& window, bool saving, YString& path)
+{
+    return YFileDialog::Ask(
+        &window, "ExportPresets", saving,
+        YTranslate(YString(saving ? "Export preset directory" : "Import preset directory")),
+        YTranslate(YString("Preset directories")), "ypresets", YString(), path);
+}
+
 YPresetWindow::FileNameAsker& FileNames()
 {
-    static YPresetWindow::FileNameAsker asker;
+    static YPresetWindow::FileNameAsker asker = &AskInFileDialog;
     return asker;
 }
 
@@ -465,7 +475,7 @@ void EmptySettings(YXMLItem& preset)
 
 void YPresetWindow::SetFileNameAsker(FileNameAsker asker)
 {
-    FileNames() = std::move(asker);
+    FileNames() = asker ? std::move(asker) : FileNameAsker(&AskInFileDialog);
 }
 
 void YPresetWindow::ButtonClicked(const YOnClickParams& params)

@@ -79,7 +79,8 @@ public:
     void OnImport();
 
     // Asks the path of a preset directory file for export (saving) or import: false when the
-    // user cancelled. The file dialog installs it; without one, export and import do nothing.
+    // user cancelled. The file dialog asks by default; tests put their own in its place, and
+    // an empty one brings the file dialog back.
     using FileNameAsker = std::function<bool(YPresetWindow& window, bool saving, YString& path)>;
     static void SetFileNameAsker(FileNameAsker asker);
 

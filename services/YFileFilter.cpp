@@ -13,3 +13,17 @@ bool YFileFilter::Passes(const YFileTypeList* types, const YString& name)
     }
     return false;
 }
+
+YString YFileFilter::WithExtension(const YString& name, const YString& extension)
+{
+    if (extension.IsEmpty())
+        return name;
+    const int32_t tail = extension.Length() + 1;
+    if (name.Length() > tail)
+    {
+        const YString end = name.Mid(name.Length() - tail, tail);
+        if (end.ToUpper() == YString::ConcatLiteral(".", extension).ToUpper())
+            return name;
+    }
+    return YFile::AppendExtension(name, extension);
+}

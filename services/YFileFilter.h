@@ -17,4 +17,8 @@ public:
     // Whether a file name passes the types: there are none, one of them has no
     // extensions, or one of them holds the name's extension (".WAV" passes "wav").
     static bool Passes(const YFileTypeList* types, const YString& name);
+    // The name followed by "." and the extension, unless the extension is empty or the
+    // name already ends with "." and it (in any case): a name the user typed with its
+    // extension keeps one.
+    static YString WithExtension(const YString& name, const YString& extension);
 };

@@ -17,6 +17,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "bench/gui/BenchFolder.h"
 #include "bench/gui/BenchReference.h"
 #include "bench/gui/ListBenchStyle.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
@@ -32,24 +33,13 @@ constexpr int32_t FolderCount = 10000;
 // The folder, made once and removed at exit.
 const std::string& Folder()
 {
-    struct Made
+    struct Made : BenchFolder
     {
         Made()
         {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "vellumbra-bench-XXXXXX").string();
-            if (mkdtemp(pattern.data()) == nullptr)
-                throw std::runtime_error("mkdtemp failed");
-            path = pattern;
             for (int32_t i = 0; i < FolderCount; ++i)
                 std::filesystem::create_directory(path + "/folder " + std::to_string(i));
         }
-        ~Made()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(path, error);
-        }
-        std::string path;
     };
     static Made made;
     return made.path;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gui/BenchFolder.h"
 #include "bench/gui/BenchReference.h"
 #include "bench/gui/ListBenchStyle.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
@@ -30,31 +31,10 @@ namespace
 constexpr int32_t FileCount = 10000;
 
 // The folder, made once and removed at exit.
-class Folder
+class Folder : public BenchFolder
 {
 public:
-    Folder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vellumbra-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-        const char* extensions[] = {"ypresets", "txt", "wav", "FLAC"};
-        for (int32_t i = 0; i < FileCount; ++i)
-        {
-            const std::string name = std::string(i % 3 == 0 ? "Preset" : "sound") +
-                                     std::to_string((i * 7919) % FileCount) + "." +
-                                     extensions[i % 4];
-            std::ofstream(path + "/" + name).put('x');
-        }
-    }
-    ~Folder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::string path;
+    Folder() { WriteMixedFiles(FileCount); }
 };
 
 const Folder& TheFolder()

@@ -5,6 +5,8 @@
 #include "foundation/YList.h"
 #include "foundation/YString.h"
 
+class YDrawer;
+enum class YColorOp : int32_t;
 struct YXMLArchive;
 
 // round(v) = floor(v), plus 1 when v - floor(v) >= 0.5 (halves up, also below 0), limited
@@ -150,6 +152,12 @@ public:
     // Removes, from the last point to the first, every selected point that is fixed in
     // neither axis.
     void DeleteSelected();
+
+    // Draws the curve over the whole drawer inside a margin of one pixel, in the drawer's
+    // colour 1: one value per column from MinX, MinY at the bottom and MaxY at the top. A
+    // drawer of 2 pixels or less, or empty or non-finite ranges, draw nothing. Lives with
+    // the GUI's drawing (gui/drawing/), which alone can call it.
+    void DrawCurve(YDrawer& drawer, YColorOp op) const;
 
     // Reads (and validates) or writes the envelope element.
     void Serialize(const YXMLArchive& archive);

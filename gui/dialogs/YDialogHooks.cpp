@@ -5,6 +5,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/files/YFileDialog.h"
 
 namespace
 {
@@ -35,4 +36,5 @@ void YInstallDialogHooks() noexcept
     YControlValue::SetTextEntryHook(&EnterValueText);
     YEdit::SetErrorHook(&ShowEditError);
     YControl::SetQuestionHook(&AskBeforeClosing);
+    YControl::SetDocumentationPathHook(&YFileDialog::AskDocumentationPath);
 }

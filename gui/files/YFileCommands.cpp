@@ -87,7 +87,13 @@ void StandardShowError(YControl* owner, const YString& message)
     YMessageDialogWindow::ShowError(YContent::FromText(message, 24), owner, YString());
 }
 
-YFileCommandDialogs s_dialogs{&StandardEnterText, &StandardConfirm, &StandardShowError};
+void StandardShowMessage(YControl* owner, const YString& message)
+{
+    YMessageDialogWindow::ShowMessage(YContent::FromText(message, 24), owner, YString());
+}
+
+YFileCommandDialogs s_dialogs{&StandardEnterText, &StandardConfirm, &StandardShowError,
+                              &StandardShowMessage};
 
 bool EnterText(YControl* owner, const YString& message, YString& text)
 {
@@ -142,7 +148,8 @@ YFileCommandDialogs& YFileCommandDialogs::Current() noexcept
 
 void YFileCommandDialogs::Reset() noexcept
 {
-    s_dialogs = YFileCommandDialogs{&StandardEnterText, &StandardConfirm, &StandardShowError};
+    s_dialogs = YFileCommandDialogs{&StandardEnterText, &StandardConfirm, &StandardShowError,
+                                    &StandardShowMessage};
 }
 
 // --- The directory tree
@@ -336,21 +343,6 @@ YString SoleExtension(const YFileListBox& list)
     }
     return YString();
 }
-
-// The name with "." and the extension unless it already ends so (in any case).
-YString WithExtension(const YString& name, const YString& extension)
-{
-    if (extension.IsEmpty())
-        return name;
-    const int32_t tail = extension.Length() + 1;
-    if (name.Length() > tail)
-    {
-        const YString end = name.Mid(name.Length() - tail, tail);
-        if (end.ToUpper() == YString::ConcatLiteral(".", extension).ToUpper())
-            return name;
-    }
-    return YFile::AppendExtension(name, extension);
-}
 } // namespace
 
 void YFileListBox::OnDeleteFile(const YOnClickParams&)
@@ -400,7 +392,7 @@ void YFileListBox::OnRenameFile(const YOnClickParams&)
         YTreeLocker lock(this, YERWLock::Write);
         if (current != index || GetSelectedFilePath() != oldPath)
             return;
-        const YString name = WithExtension(cleaned, SoleExtension(*this));
+        const YString name = YFileFilter::WithExtension(cleaned, SoleExtension(*this));
         const YString newPath = YFile::CombinePath(YFile::GetDirectory(oldPath), name);
         try
         {

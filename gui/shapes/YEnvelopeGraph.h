@@ -13,7 +13,10 @@
 #include "gui/graphs/YGraph.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 
+class YContent;
+class YControl;
 class YGraphEditor;
+class YXMLItem;
 
 // The index of the point in the envelope's list (by identity), or -1.
 int32_t IndexOfPoint(const YEnvelope& envelope, const YEnvelope::Point* point) noexcept;
@@ -77,6 +80,15 @@ public:
     void UpdateMapping(YGraphEditor& editor) override;
     bool StoreState(YXMLItem& element) override;
     void RestoreState(YXMLItem& element) override;
+
+    // The preview of an envelope preset beside the preset's row: a 48 x 48 picture (scaled by
+    // the style of the control's window) with a faint frame and the preset's curve, drawn in
+    // the control's style and state. Only a preset made for the part's ranges ("minx", "maxx",
+    // "miny" and "maxy", each absent one counting as the part's own written with six
+    // decimals) gets one, and only over ranges of some extent: otherwise false, with the
+    // content unchanged. Holds the part's synchronizer (when it has one) throughout.
+    static bool DrawPresetPreview(YEnvelopePresetBase& part, YXMLItem& preset, YContent& content,
+                                  YControl& control);
 
     YEnvelope* GetEnvelope() override { return m_envelope; }
     YSynchronizer* GetSynchronizer() override { return synchronizer; }

@@ -23,6 +23,7 @@
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/shapes/YCancelFirstButton.h"
 #include "services/YXMLItem.h"
 
 static_assert(YStepSequencerEditor::ShapeCount == YSignalGeneratorShapes::StepShapeCount);
@@ -119,27 +120,6 @@ void YStepSequencerGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
 
 // --- The window ---
 
-// The Cancel button restores the data on the click itself, before its modal value ends the
-// window: a modal caller may destroy the window as soon as its loop returns, and a posted
-// click would then never run.
-class YStepSequencerEditor::CancelButton : public YButton
-{
-public:
-    CancelButton(YStepSequencerEditor* editor)
-        : YButton(editor, YString::FromLiteral("cancelbutton"), YStandardButton::Cancel),
-          m_editor(editor)
-    {
-    }
-    void Click(int32_t x, int32_t y) override
-    {
-        m_editor->OnCancel();
-        YButton::Click(x, y);
-    }
-
-private:
-    YStepSequencerEditor* m_editor;
-};
-
 YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& caption,
                                            int32_t* count, float* values,
                                            YSignalGenerator* generator, YStepSequencerOwner* owner,
@@ -198,7 +178,7 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
 
     const YOkCancelButtonRow buttons(this, false);
     m_okButton = buttons.okButton;
-    m_cancelButton = new CancelButton(this);
+    m_cancelButton = new YCancelFirstButton(this, &YStepSequencerEditor::OnCancel);
     buttons.layout->AddControl(m_cancelButton);
 
     m_presets.name = YString::FromLiteral("YStepSequence");

@@ -102,7 +102,6 @@ public:
     const YAxisRendererPercents& GetValueAxis() const noexcept { return m_valueAxis; }
 
 private:
-    class CancelButton;
     using CountValue = YValueNumber<int, int, 1, 0>;
 
     void OnStepChanged(const YOnItemParams<int>& change);

@@ -1,5 +1,7 @@
 #include "gui/xml/YXmlLoader.h"
 
+#include <mutex>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YFormat.h"
 #include "services/YXMLItem.h"
@@ -24,6 +26,40 @@ YValue* YControl::YXmlLoader::Value::Create(YXMLItem& item)
     return value;
 }
 
+namespace
+{
+// The registrations of the libraries above the toolkit, in the order they were added.
+struct Registrations
+{
+    static constexpr int32_t Capacity = 16;
+
+    std::mutex mutex;
+    YControl::YXmlLoader::Registration list[Capacity] = {};
+    int32_t count = 0;
+};
+
+Registrations& AddedRegistrations()
+{
+    static Registrations registrations;
+    return registrations;
+}
+} // namespace
+
+bool YControl::YXmlLoader::AddRegistration(Registration registration)
+{
+    Registrations& added = AddedRegistrations();
+    std::lock_guard lock(added.mutex);
+    if (registration == nullptr || Get().IsInitialized())
+        return false;
+    for (int32_t i = 0; i < added.count; ++i)
+        if (added.list[i] == registration)
+            return true;
+    if (added.count == Registrations::Capacity)
+        return false;
+    added.list[added.count++] = registration;
+    return true;
+}
+
 YControl::YXmlLoader::YXmlLoader()
 {
     m_controlTable.OwnValues();
@@ -46,6 +82,10 @@ void YControl::YXmlLoader::Initialize()
                    [this]
                    {
                        RegisterAll();
+                       Registrations& added = AddedRegistrations();
+                       std::lock_guard lock(added.mutex);
+                       for (int32_t i = 0; i < added.count; ++i)
+                           added.list[i](*this);
                        m_initialized.store(true, std::memory_order_release);
                    });
 }

@@ -140,6 +140,14 @@ public:
     }
     void RegisterValue(const char* name);
 
+    // What a library above the toolkit (the shape editors) adds to the tables: Initialize runs
+    // every registration after the toolkit's own. Since the tables never change once filled, a
+    // library adds its registration before the first window is built, from a static object of
+    // the file that defines its controls; false, with nothing added, once the module's loader
+    // is filled or the list is full. A registration added twice runs once.
+    using Registration = void (*)(YXmlLoader& loader);
+    static bool AddRegistration(Registration registration);
+
     int32_t GetControlCount() const noexcept { return m_controlTable.Count(); }
     int32_t GetValueCount() const noexcept { return m_valueTable.Count(); }
     // The creator registered under the name, or null (the tables as they are).

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "dsp/YPresetManagerT.h"
@@ -19,8 +20,12 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YStatic.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/files/YFileDialog.h"
+#include "gui/files/YFileSelector.h"
 #include "gui/images/YBitmap.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
+#include "gui/state/YControlState.h"
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetWindow.h"
 #include "services/YXMLItem.h"
@@ -168,6 +173,74 @@ protected:
                 return true;
             });
     }
+
+    // The file dialog's steps, each one answer: the folder typed into the path edit with
+    // Enter; a name typed, or a listed file clicked, then OK.
+    // The file dialog in front, noted with its title and folder when asked to.
+    YFileDialog* ShownFileDialog(bool note)
+    {
+        auto* dialog = dynamic_cast<YFileDialog*>(system->GetForegroundControl());
+        if (dialog != nullptr && note)
+            seenDialogs.push_back(Ascii(dialog->GetCaption()) + " in " +
+                                  Ascii(dialog->GetDirectory()));
+        return dialog;
+    }
+    void TypeOver(YEdit& edit, const std::string& text)
+    {
+        ClickOn(edit, false);
+        Settle();
+        backend->KeyDown(ywin::VK_CONTROL);
+        backend->KeyDown('A');
+        backend->KeyUp('A');
+        backend->KeyUp(ywin::VK_CONTROL);
+        for (char c : text)
+            backend->Char(static_cast<char16_t>(c));
+        Settle();
+    }
+    std::function<void()> GoTo(const std::string& path)
+    {
+        return [this, path]
+        {
+            YFileDialog* dialog = ShownFileDialog(true);
+            ASSERT_NE(dialog, nullptr);
+            TypeOver(*dialog->GetPathEdit(), path);
+            Key(ywin::VK_RETURN, false);
+        };
+    }
+    std::function<void()> SaveAs(const std::string& name)
+    {
+        return [this, name]
+        {
+            YFileDialog* dialog = ShownFileDialog(false);
+            ASSERT_NE(dialog, nullptr);
+            TypeOver(*dialog->GetFileNameEdit(), name);
+            ClickOn(*dialog->GetOkButton(), false);
+        };
+    }
+    std::function<void()> Pick(const std::string& file)
+    {
+        return [this, file]
+        {
+            YFileDialog* dialog = ShownFileDialog(true);
+            ASSERT_NE(dialog, nullptr);
+            YFileListBox& list = *dialog->GetSelector()->GetList();
+            // Rows take their height from the style there was when the list was made: none
+            // where the window system has no default style.
+            list.SetItemHeight(20);
+            Settle();
+            const int32_t index = list.FindByName(YString::FromAnsi(file.c_str()));
+            ASSERT_GE(index, 0) << file;
+            const YRectangle row = list.GetItemRect(index);
+            const YPoint origin = list.GetOrigin();
+            const YPoint at = dialog->GetPosition();
+            ClickAt(YPoint{at.x + origin.x + row.left + 20,
+                           at.y + origin.y + (row.top + row.bottom) / 2},
+                    false);
+            Settle();
+            ClickOn(*dialog->GetOkButton(), false);
+        };
+    }
+    std::vector<std::string> seenDialogs;
 
     TestFolder folder;
     ScopedEnvironment env;
@@ -435,6 +508,58 @@ TEST_F(PresetCommands, ExportWritesTheFolderAndImportReplacesAFoldersContent)
     ChooseFolder("Sub");
     Press(shown.GetImportButton(), {Answer(true)});
     EXPECT_EQ(Outline(*Tree()), "A,[Sub:],E");
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Without an asker of their own the commands ask in the file dialog, which remembers the
+// folder of the last OK for both.
+TEST_F(PresetCommands, ExportAndImportTakeTheirFileFromTheFileDialog)
+{
+    // The state files as the product keeps them; the file dialog's is written as it goes, so
+    // that is when the import's question gets its answer queued.
+    static std::function<void()> afterSave;
+    struct StateFiles
+    {
+        StateFiles()
+        {
+            YControl::SetStateFileHooks(
+                YControl::StateFileHooks{[](YControl* window) { window->LoadStateFile(); },
+                                         [](YControl* window)
+                                         {
+                                             window->SaveStateFile();
+                                             if (afterSave)
+                                                 std::exchange(afterSave, nullptr)();
+                                         }});
+        }
+        ~StateFiles()
+        {
+            YControl::SetStateFileHooks(YControl::StateFileHooks{});
+            afterSave = nullptr;
+        }
+    } stateFiles;
+    Write(Sample);
+    std::filesystem::create_directories(folder.Path("exports"));
+    YPresetWindow& shown = Open();
+    ChooseFolder("Sub");
+    Press(shown.GetExportButton(), {GoTo(folder.Path("exports")), SaveAs("Sub folder")});
+    {
+        YXMLItem sub;
+        ParseInto(sub, folder.Read("exports/Sub folder.ypresets"));
+        EXPECT_EQ(Ascii(sub.GetName()), "Directory");
+        EXPECT_EQ(Ascii(sub.GetAttribute("Name", YString())), "Sub");
+        EXPECT_EQ(Outline(sub), "B,C,[Deep:D]");
+    }
+    folder.Write("exports/other.ypresets", PresetsDocument("<preset name=\"O\"/>"));
+    ChooseFolder("Deep");
+    afterSave = [this] { Later(Answer(true)); };
+    Press(shown.GetImportButton(), {Pick("Sub folder.ypresets")});
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:B,C,[Deep:D]]],E");
+    EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub(Deep(Deep)))");
+    EXPECT_EQ(shown.GetTree()->GetCurrentItem(), shown.GetRootNode());
+    EXPECT_EQ(seenDialogs,
+              (std::vector<std::string>{"Export preset directory in ",
+                                        "Import preset directory in " + folder.Path("exports")}));
     EXPECT_TRUE(Errors().empty());
 }
 

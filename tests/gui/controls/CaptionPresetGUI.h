@@ -49,7 +49,7 @@ public:
         return true;
     }
 
-    bool (*rowMaker)(YXMLItem&, void*, YObject*) = nullptr;
+    bool (*rowMaker)(YPresetManagerBase&, YXMLItem&, void*, YObject*) = nullptr;
 
 private:
     static YCaptionButton* Add(YControl& control, const char* name)

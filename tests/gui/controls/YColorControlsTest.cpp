@@ -294,7 +294,7 @@ TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
     YXMLItem preset("preset");
     preset.SetAttribute("value", "00FF0080");
     YContent row;
-    ASSERT_TRUE(presetGUI.rowMaker(preset, &row, &editor));
+    ASSERT_TRUE(presetGUI.rowMaker(editor.GetPresets(), preset, &row, &editor));
     ASSERT_FALSE(row.IsNull());
     EXPECT_NE(row->flags & YContentData::OwnsObject, 0);
     YContent copied = row;
@@ -316,7 +316,7 @@ TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
     EXPECT_NEAR(halfGreen.red, 127, 2);
     EXPECT_NEAR(halfGreen.blue, 127, 2);
     YXMLItem black("preset");
-    ASSERT_TRUE(presetGUI.rowMaker(black, &row, &editor));
+    ASSERT_TRUE(presetGUI.rowMaker(editor.GetPresets(), black, &row, &editor));
     EXPECT_EQ(Hex(drawn(row)), "000000FF");
     EXPECT_TRUE(editor.LoadPreset(preset));
     EXPECT_EQ(Hex(editor.GetColor()), "00FF0080");

@@ -221,11 +221,12 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     loader.LoadControls(&parent, *one, false);
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
-    // The layouts and the control classes built so far; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 39);
+    // The layouts and the control classes built so far, the shape editors' "vector2deditor"
+    // among them; the value types all.
+    EXPECT_EQ(loader.GetControlCount(), 40);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 39);
+    EXPECT_EQ(loader.GetControlCount(), 40);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)
