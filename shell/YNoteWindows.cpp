@@ -95,7 +95,14 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& c
     CreateWindow(parent, caption.IsEmpty() ? Tr("Enter your note") : caption, 1, YPoint{0, 0},
                  YSize{1, 1});
     if (!info.IsNull())
-        AddInfo(this, info)->SetPlasticRatio(2.0f);
+    {
+        // The text wraps, its height following its width; its minimal width comes from
+        // the search for a block about twice as wide as the screen's proportion.
+        YStaticMultiLine* text = AddInfo(this, info);
+        text->SetPlasticRatio(2.0f);
+        text->Flags().SetPlastic(true);
+        text->Flags().SetPlasticAdaptSize(true);
+    }
     auto* grid = new YLayoutGrid(this, 2, 0);
     m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
     m_note = new YMultiLineEdit(this, YString("text"), YString());

@@ -1,5 +1,7 @@
 #include "gui/layouts/YLayoutSide.h"
 
+#include <algorithm>
+
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/layouts/YLayoutInternal.h"
@@ -110,12 +112,18 @@ void YLayoutSide::GetMinimalSize(YControl* owner, YLayoutSizes& sizes)
     if (YControl* plastic = LonePlasticControl(); plastic != nullptr && owner != nullptr)
     {
         const bool column = IsColumn();
+        // The control is never placed shorter along the strip than its own minimal
+        // extent, so its extent across is measured for no less: measured for a narrower
+        // strip (an owner without a minimal client size gives 0), a wrapping text comes
+        // out shorter than it will be, and the strip overlaps what is placed after it.
         const YSize client = owner->GetMinimalClientSize();
         YSize minimal = plastic->GetStoredMinimalSize();
         if (column)
-            minimal.width = YPlasticExtent(plastic, 1, owner->ScaleSizeY(client.height));
+            minimal.width = YPlasticExtent(
+                plastic, 1, std::max(owner->ScaleSizeY(client.height), minimal.height));
         else
-            minimal.height = YPlasticExtent(plastic, 0, owner->ScaleSizeX(client.width));
+            minimal.height = YPlasticExtent(
+                plastic, 0, std::max(owner->ScaleSizeX(client.width), minimal.width));
         plastic->SetStoredMinimalSize(minimal);
     }
     ComputeSize(owner, sizes, MinimalSizeComputer());

@@ -255,6 +255,9 @@ TEST_F(Notes, TheNoteWindowPicture)
     LoopbackServer server({{LoopbackServer::Reply, Taken}});
     Serve(server);
     int32_t noteWidth = 0;
+    int32_t windowWidth = 0;
+    int32_t noteBottom = 0;
+    int32_t buttonTop = 0;
     AnswerWindows({[&](YWindow& window)
                    {
                        auto* notes = dynamic_cast<YNoteWindow*>(&window);
@@ -263,11 +266,20 @@ TEST_F(Notes, TheNoteWindowPicture)
                        Settle();
                        WriteArtefactOf(window, "shell-note-window.png");
                        noteWidth = notes->GetNoteText()->GetCurrentSize().width;
+                       const YControl* cancel = FindNamed(&window, "cancelbutton");
+                       windowWidth = window.GetCurrentSize().width;
+                       noteBottom = notes->GetNoteText()->GetPositionInWindow().y +
+                                    notes->GetNoteText()->GetCurrentSize().height;
+                       buttonTop = cancel->GetPositionInWindow().y;
                        ClickOn(*FindNamed(&window, "cancelbutton"), false);
                    }});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
     StopWatching();
     EXPECT_GE(noteWidth, 300);
+    // The info text wraps (on one line it makes the window over 1300 pixels wide), and the
+    // window is tall enough for it: the buttons stay below the note field.
+    EXPECT_LT(windowWidth, 600);
+    EXPECT_LE(noteBottom, buttonTop);
 }
 
 } // namespace

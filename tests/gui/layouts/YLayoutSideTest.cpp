@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "gui/layouts/YLayoutSide.h"
@@ -146,6 +147,41 @@ TEST_F(LayoutTest, ALonePlasticControlGetsItsExtentAcrossTheStrip)
     column->SetStoredMinimalSize(YSize{3, 3});
     left.GetMinimalSize(&other, sizes);
     EXPECT_EQ(column->GetStoredMinimalSize(), (YSize{3, 3}));
+}
+
+// A wrapping control is measured across its strip for no less than its own minimal
+// extent along it, the owner's minimal client extent when that is larger: measured for
+// less, it comes out shorter than it is once placed and overlaps the next strip.
+TEST_F(LayoutTest, ALonePlasticControlIsMeasuredForNoLessThanItsMinimalExtent)
+{
+    const struct
+    {
+        const char* what;
+        bool column;
+        YSize ownerClient; // in style units: 2 pixels across, 3 down
+        YSize minimal;
+        YSize expected;
+    } cases[] = {
+        {"a row of an owner without a minimal client size", false, {0, 0}, {40, 0}, {40, 30}},
+        {"a column of an owner without a minimal client size", true, {0, 0}, {0, 30}, {40, 30}},
+        {"a wider owner's minimal client width decides", false, {50, 0}, {40, 0}, {40, 12}},
+        {"a taller owner's minimal client height decides", true, {0, 20}, {0, 30}, {20, 30}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YControl holder(nullptr, "holder");
+        holder.SetMinimalClientSize(c.ownerClient);
+        std::unique_ptr<YLayoutSide> side;
+        if (c.column)
+            side = std::make_unique<YLayoutLeft>(nullptr);
+        else
+            side = std::make_unique<YLayoutTop>(nullptr);
+        Box* box = AddBox(*side, holder, BoxPlan({1, 1}, {100, 0}, c.minimal).Plastic());
+        YLayoutSizes sizes;
+        side->GetMinimalSize(&holder, sizes);
+        EXPECT_EQ(box->GetStoredMinimalSize(), c.expected);
+    }
 }
 
 TEST_F(LayoutTest, SideLayoutsAddTheirStripToTheSizes)
