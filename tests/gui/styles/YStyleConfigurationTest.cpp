@@ -16,10 +16,12 @@
 #include "gui/controls/YColorControls.h"
 #include "gui/controls/YColorEditor.h"
 #include "gui/controls/YEdit.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/files/YFileCommandDialogs.h"
 #include "gui/files/YFileDialog.h"
 #include "gui/styles/YStyleConfiguration.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/styles/YTexturedStyleConfiguration.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "services/YResourceTable.h"
 #include "services/YXMLItem.h"
@@ -385,5 +387,77 @@ TEST_F(StyleConfigurationTest, DefinitionsSaveAndLoadThroughTheFileDialogAndFail
     EXPECT_EQ(Hex(textured.GetMainColor(0)), Ascii(savedMain));
     window.Close(1);
     Run();
+}
+
+// The textured window lists the folder's style files in name order ignoring case, without
+// folders, other types or names that are no plain file names, with the loaded style chosen;
+// the trackers set the factors on their grid within 80 % to 200 % at once; Cancel loads the
+// style file and factors of the start again.
+TEST_F(StyleConfigurationTest, TheTexturedWindowListsStylesAppliesFactorsAndCancelRestores)
+{
+    const std::string installed = std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf";
+    for (const char* name : {"Default.yrf", "dark.yrf", "Blue.yrf", "bad\\name.yrf"})
+        std::filesystem::copy_file(installed, folder.Path(name));
+    std::filesystem::create_directories(folder.Path("Folder.yrf"));
+    std::ofstream(folder.Path("notes.txt")) << "not a style";
+    textured.SetFolder(folder.YPath());
+    YXMLItem start;
+    textured.StoreSettings(start);
+    start.SetAttribute("Style", "Default");
+    start.SetAttribute("ResizeX", "1");
+    start.SetAttribute("ResizeY", "1.2");
+    textured.LoadSettings(start);
+    textured.LoadDefinition(nullptr);
+
+    YTexturedStyleConfiguration window(&styled, &textured);
+    std::string listed;
+    for (int32_t i = 0; i < window.GetStyleList()->GetCount(); ++i)
+        listed += (i > 0 ? " " : "") + Ascii(window.GetStyleList()->GetItem(i)->text);
+    EXPECT_EQ(listed, "Blue dark Default");
+    EXPECT_EQ(window.GetChosenStyle(), 2);
+    EXPECT_FALSE(window.IsChanged()) << "choosing the loaded style applies nothing";
+    EXPECT_EQ(window.GetResizeY().GetValue(), 1.2);
+    EXPECT_EQ(Ascii(presetGui.lastManager->name), "ybasestyleconfiguration");
+    auto* colours = Named(window, "colors");
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(presetGui.lastManager, &window.GetPresets());
+    EXPECT_EQ(window.GetPresets().presetButton, colours) << "the bar is in the colour panel";
+    EXPECT_EQ(Named(*colours, "maincoloreditor3") != nullptr, true);
+    window.ShowModeless(&styled);
+    Run();
+    window.RepaintNow();
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shown);
+    WriteArtefact(shown, "textured-style-configuration.png");
+
+    auto* tracker = dynamic_cast<YTracker*>(Named(window, "resizex"));
+    ASSERT_NE(tracker, nullptr);
+    const struct
+    {
+        double set;
+        double factor;
+    } cases[] = {{1.5, 1.5}, {1.43, 1.4}, {0.5, 0.8}, {3.0, 2.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.set);
+        window.GetResizeX().Set01((c.set - 0.8) / 1.2);
+        tracker->PostChange();
+        Run();
+        EXPECT_NEAR(textured.GetResizeX(), c.factor, 1e-9);
+        YXMLItem stored;
+        textured.StoreSettings(stored);
+        EXPECT_NEAR(std::stod(Ascii(stored.GetAttribute("ResizeX", YString()))), c.factor, 1e-9);
+        EXPECT_EQ(Ascii(stored.GetAttribute("Style", YString())), "Default");
+    }
+    EXPECT_TRUE(window.IsChanged());
+
+    window.GetStyleList()->SetCurrentIndex(1, true);
+    Run();
+    EXPECT_EQ(Ascii(textured.GetCurrentStyleName()), "dark");
+    window.OnCancel(YOnClickParams{});
+    Run();
+    EXPECT_EQ(Ascii(textured.GetCurrentStyleName()), "Default");
+    EXPECT_NEAR(textured.GetResizeX(), 1.0, 1e-9);
+    EXPECT_NEAR(textured.GetResizeY(), 1.2, 1e-9);
 }
 } // namespace
