@@ -71,6 +71,13 @@ YKorvantaAudioEffectPlugin::~YKorvantaAudioEffectPlugin()
 {
     // The thread calls into this object after every period.
     StopAutomationUpdateRequests();
+    // Each object clears its own slot while it goes, so a slot is read again after each.
+    for (YObject** slot : {&channelModeMenu, &settingsWindow, &mainMenu})
+    {
+        YObject* object = *slot;
+        *slot = nullptr;
+        delete object;
+    }
 }
 
 void YKorvantaAudioEffectPlugin::Initialize(const YString& productName, const YString& makerName,

@@ -115,6 +115,12 @@ public:
     // Installed by the editor while it exists (GUI thread); not owned.
     YShellEditorHooks* editorHooks = nullptr;
     YMorphDialog* morphDialog = nullptr;
+    // The GUI objects the shell owns: the main menu, the plug-in settings window and the
+    // channel-mode menu. The editor code makes them and clears a slot when its object goes;
+    // the shell deletes what they still hold when it ends, on the GUI thread.
+    YObject* mainMenu = nullptr;
+    YObject* settingsWindow = nullptr;
+    YObject* channelModeMenu = nullptr;
 
     // Serialises the slot switch, the morph and Store.
     YLock& SlotLock() noexcept { return m_slotLock; }

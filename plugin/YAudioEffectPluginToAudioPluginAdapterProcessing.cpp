@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "foundation/YDebugLog.h"
@@ -222,8 +223,11 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
             break;
         }
     }
-    lfoBlockSize = maxLFOBlockSize;
-    subBlockSize = rampRunning ? std::min(maxBlockSize, maxLFOBlockSize) : maxBlockSize;
+    // The settings window writes it on the GUI thread while blocks run.
+    const int32_t lfoBlock =
+        std::atomic_ref<int32_t>(maxLFOBlockSize).load(std::memory_order_relaxed);
+    lfoBlockSize = lfoBlock;
+    subBlockSize = rampRunning ? std::min(maxBlockSize, lfoBlock) : maxBlockSize;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int32_t count)

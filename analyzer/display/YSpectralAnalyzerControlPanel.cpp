@@ -206,11 +206,6 @@ void YSpectralAnalyzerGraphsT<T, P>::OnCopyClick(const YOnClickParams&)
                 });
 }
 
-template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::ShowSettingsWindow(bool)
-{
-    // The settings window is not built yet: the button opens nothing.
-}
-
 template void YSpectralAnalyzerGraphsT<float, 1024>::CreateControlPanel(YControl*, bool, bool,
                                                                         bool);
 template YButton* YSpectralAnalyzerGraphsT<float, 1024>::AddPanelButton(YControl*, const YString&,
@@ -224,5 +219,4 @@ template void YSpectralAnalyzerGraphsT<float, 1024>::OnShowSettingsFull();
 template void YSpectralAnalyzerGraphsT<float, 1024>::OnReset();
 template void YSpectralAnalyzerGraphsT<float, 1024>::OnComparePaste();
 template void YSpectralAnalyzerGraphsT<float, 1024>::Reapply(bool);
-template void YSpectralAnalyzerGraphsT<float, 1024>::ShowSettingsWindow(bool);
 template void YSpectralAnalyzerGraphsT<float, 1024>::OnCopyClick(const YOnClickParams&);

@@ -198,6 +198,7 @@ YSpectralAnalyzerGraphsT<T, P>::YSpectralAnalyzerGraphsT(Analyzer& analyzer)
     Wire(&analyzer);
     analyzer.GetChannelAnalysis(0).AddListener(m_sonogram.get());
     m_applyEvent.AddHandler(this, &YSpectralAnalyzerGraphsT::OnApplyStaged);
+    m_refreshEvent.AddHandler(this, &YSpectralAnalyzerGraphsT::OnRefreshSettingsWindow);
     // Set at once, so that the analyzer tells this display when it goes, whichever of the
     // two goes first.
     analyzer.SetDisplay(this);
@@ -313,13 +314,20 @@ void YSpectralAnalyzerGraphsT<T, P>::Stage(Change change)
         return;
     }
     // One posted call at a time: it applies whatever is staged when it runs.
-    if (m_posted.exchange(true))
+    PostOnce(m_posted, m_applyEvent);
+}
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerGraphsT<T, P>::PostOnce(std::atomic<bool>& posted,
+                                              YEvent<YOnNotifyParams>& event)
+{
+    if (posted.exchange(true))
         return;
     YOnNotifyParams params;
     params.sender = this;
-    if (!m_applyEvent.Post(&YEventProcessor::GetGlobal(), params))
+    if (!event.Post(&YEventProcessor::GetGlobal(), params))
     {
-        m_posted.store(false);
+        posted.store(false);
         return;
     }
     if (YWindows::GetGlobal() != nullptr)

@@ -155,6 +155,8 @@ public:
     };
 
     class CustomGraphEditor;
+    // The modal settings window (YSpectralAnalyzerSettings.h).
+    class YAdvancedSettings;
 
     using ProcessorGraph = YFunctionGraphT<GraphStateT<GraphFunctionBase>>;
     using ComparisonGraph = YFunctionGraphT<GraphStateConstantT<GraphFunctionBase>>;
@@ -215,6 +217,13 @@ public:
     void SetDecibelAxis(int32_t side, double low, double high, double step) override;
     void Repaint() override;
     void DetachAnalyzer() override;
+    // Asks the name over the open settings window; false without one.
+    bool AskNewPresetName(YXMLItem& preset) override;
+    // The open settings window's display brought up to date, posted when called off the
+    // GUI thread.
+    void RefreshSettingsWindow() override;
+    // The settings window while it is open.
+    YAdvancedSettings* GetSettingsWindow() const noexcept { return m_settingsWindow; }
 
     // The row of panel buttons in the container's current layout (its newest): the
     // analyzer's switches, "Settings" (the full form of the settings window with
@@ -279,11 +288,15 @@ private:
     void Wire(Analyzer* analyzer);
     // Records the change and, off the GUI thread, posts the call that applies it.
     template <class Change> void Stage(Change change);
+    // Posts the event to the GUI thread unless a post of it is still waiting; the
+    // handler clears the flag first.
+    void PostOnce(std::atomic<bool>& posted, YEvent<YOnNotifyParams>& event);
     void Apply(const Staged& staged);
     void OnApplyStaged(const YOnNotifyParams& params);
     void EditorGone() noexcept;
     // Re-applies the record at the last preparation's input rate.
     void Reapply(bool rebuild);
+    void OnRefreshSettingsWindow(const YOnNotifyParams& params);
     // Opens the settings window in the form asked for, modal over the graph editor.
     void ShowSettingsWindow(bool full);
     // The panel's click events.
@@ -312,6 +325,9 @@ private:
     Staged m_staged;
     std::atomic<bool> m_posted{false};
     YEvent<YOnNotifyParams> m_applyEvent;
+    YAdvancedSettings* m_settingsWindow = nullptr;
+    std::atomic<bool> m_refreshPosted{false};
+    YEvent<YOnNotifyParams> m_refreshEvent;
 };
 
 extern template class YSpectralAnalyzerGraphsT<float, 1024>;

@@ -80,6 +80,8 @@ void YCheckBox::SetThreeState(bool on) noexcept
 int32_t YCheckBox::GetState() const
 {
     YTreeLocker lock(this, YERWLock::Read);
+    if (m_readChecked)
+        return m_readChecked() ? 1 : 0;
     const int32_t state = m_checked.Get();
     return state >= 0 && state <= 2 ? state : 0;
 }
@@ -92,7 +94,19 @@ void YCheckBox::SetState(int32_t state)
 void YCheckBox::SetChecked(const YValueHolder<int8_t>& state)
 {
     YTreeLocker lock(this, YERWLock::Write);
-    if (!m_checked.Assign(state))
+    if (m_readChecked && !state.IsBound() && state.IsAssigned())
+    {
+        const bool on = state.Get() == 1;
+        if (m_readChecked() == on)
+            return;
+        m_writeChecked(on);
+        Invalidate();
+        return;
+    }
+    const bool accessed = static_cast<bool>(m_readChecked);
+    m_readChecked = nullptr;
+    m_writeChecked = nullptr;
+    if (!m_checked.Assign(state) && !accessed)
         return;
     Invalidate();
     if (m_group == nullptr)
@@ -104,6 +118,19 @@ void YCheckBox::SetChecked(const YValueHolder<int8_t>& state)
             member->Invalidate();
     }
     m_group->current = this;
+}
+
+void YCheckBox::SetCheckedAccess(std::function<bool()> read, std::function<void(bool)> write)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    m_readChecked = std::move(read);
+    m_writeChecked = std::move(write);
+    Invalidate();
+}
+
+void YCheckBox::BindFlag(bool* flag)
+{
+    SetCheckedAccess([flag] { return *flag; }, [flag](bool on) { *flag = on; });
 }
 
 void YCheckBox::Toggle(int32_t, int32_t)
@@ -182,7 +209,7 @@ bool YCheckBox::StoreState(YXMLItem& element)
 {
     YTreeLocker lock(this, YERWLock::Read);
     YControlContent::StoreState(element);
-    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(m_checked.Get()));
+    element.SetAttribute(YString::FromLiteral("check"), YString::FromInteger(GetState()));
     return true;
 }
 
@@ -195,7 +222,10 @@ void YCheckBox::RestoreState(YXMLItem& element)
     if (state < 0 || state > 2)
         state = m_defaultState;
     // Restored before the window is shown: nothing to repaint.
-    m_checked.Set(static_cast<int8_t>(state));
+    if (m_writeChecked)
+        m_writeChecked(state == 1);
+    else
+        m_checked.Set(static_cast<int8_t>(state));
 }
 
 void YCheckBox::LoadFromXml(YXMLItem& element)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YList.h"
 #include "gui/controls/YControlContent.h"
@@ -54,8 +55,15 @@ public:
     // Writes a plain state.
     void SetState(int32_t state);
     // Binds, writes or unbinds the state; on a change the box repaints and, in a group,
-    // becomes its one box that is on. No change notification.
+    // becomes its one box that is on. No change notification. Binding or unbinding drops
+    // an access set by SetCheckedAccess; a plain state goes through it.
     void SetChecked(const YValueHolder<int8_t>& state);
+    // Binds the box to an on/off flag of the caller through a read and a write (a flag the
+    // audio thread reads atomically, which a plain pointer cannot reach): the box shows
+    // on while read answers true, and its changes write true for on, false otherwise.
+    void SetCheckedAccess(std::function<bool()> read, std::function<void(bool)> write);
+    // The same over a plain bool of the caller, which must outlive the box.
+    void BindFlag(bool* flag);
     // The next state (off, on, grayed with ThreeState; else on from off, off otherwise),
     // then the change notification.
     void Toggle(int32_t x = 0, int32_t y = 0);
@@ -78,6 +86,8 @@ private:
 
     int8_t m_defaultState = 0;
     YValueHolder<int8_t> m_checked;
+    std::function<bool()> m_readChecked;
+    std::function<void(bool)> m_writeChecked;
     YCheckBoxGroup* m_group = nullptr;
     bool m_drawnAsRadio = false;
     YBitmap* m_images[3] = {};

@@ -520,6 +520,13 @@ void YPluginParameters::OnControlChanged(const YOnNotifyParams& params)
                 record->text = edit->GetText();
         }
         YPluginHost::SendRequest4(m_host, index);
+        // A record of both views: the other view's control shows the new value too.
+        if (record != nullptr)
+        {
+            auto* other = dynamic_cast<YControl*>(record->GetViewControl(!m_nested));
+            if (other != nullptr && other != sender)
+                other->Actualise();
+        }
     }
     PostParameterChange(sender, index);
     OnParameterChanged(index);

@@ -36,6 +36,15 @@ public:
     ~YMenuT() override { LeaveChain(); }
 
     YControl& GetMenuControl() noexcept override { return *this; }
+    // The column count the layout starts from (at least 1), as a "columncount" attribute
+    // sets it; true when the list's count changed.
+    bool SetLeastColumns(int32_t columns) noexcept
+    {
+        m_leastColumns = std::max(columns, 1);
+        const bool changed = List::columnCount != m_leastColumns;
+        List::columnCount = m_leastColumns;
+        return changed;
+    }
 
     // The item at the index is a separator-like or disabled one that cannot be chosen.
     bool CanChoose(int32_t index) const

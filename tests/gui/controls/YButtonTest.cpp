@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -575,6 +576,46 @@ TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
     EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
     Enter(false);
     EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
+}
+
+TEST_F(ButtonTest, CheckBoxesBindToFlagsAndAccessors)
+{
+    // A plain flag: a click writes it, and a change of the flag shows.
+    bool flag = false;
+    YCheckBox& plain = Place(new YCheckBox(&window, YString("plain"),
+                                           YContent::FromText(YString("x"), 24)),
+                             YPoint{10, 10}, YSize{60, 20});
+    plain.BindFlag(&flag);
+    heard.Watch(plain);
+    // An atomic flag through its accessors, as a flag the audio thread reads.
+    std::atomic<bool> shared{true};
+    YCheckBox& accessed = Place(new YCheckBox(&window, YString("accessed"),
+                                              YContent::FromText(YString("y"), 24)),
+                                YPoint{10, 40}, YSize{60, 20});
+    accessed.SetCheckedAccess([&shared] { return shared.load(); },
+                              [&shared](bool on) { shared.store(on); });
+    Open();
+    EXPECT_EQ(plain.GetState(), 0);
+    EXPECT_EQ(accessed.GetState(), 1);
+    ClickOn(plain);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(heard.Take(), "plain:change");
+    ClickOn(accessed);
+    EXPECT_FALSE(shared.load());
+    flag = false;
+    shared.store(true);
+    EXPECT_EQ(plain.GetState(), 0);
+    EXPECT_EQ(accessed.GetState(), 1);
+    // A plain state goes through the accessor; binding a variable drops it.
+    accessed.SetState(0);
+    EXPECT_FALSE(shared.load());
+    int8_t variable = 1;
+    accessed.SetChecked(YValueHolder<int8_t>::Bound(&variable));
+    shared.store(false);
+    EXPECT_EQ(accessed.GetState(), 1);
+    ClickOn(accessed);
+    EXPECT_EQ(variable, 0);
+    EXPECT_FALSE(shared.load());
 }
 
 // The room for the mark: the style's check-box icon size across.

@@ -222,11 +222,11 @@ TEST(YXmlLoaderWalk, TheLoaderFillsItsTablesOnlyWhenAnElementIsThere)
     EXPECT_TRUE(loader.IsInitialized());
     EXPECT_EQ(parent.GetChildCount(), 0);
     // The layouts and the control classes built so far, the shape editors' "vector2deditor"
-    // among them; the value types all.
-    EXPECT_EQ(loader.GetControlCount(), 40);
+    // and "signalgeneratoreditor" among them; the value types all.
+    EXPECT_EQ(loader.GetControlCount(), 41);
     EXPECT_EQ(loader.GetValueCount(), 30);
     loader.Initialize();
-    EXPECT_EQ(loader.GetControlCount(), 40);
+    EXPECT_EQ(loader.GetControlCount(), 41);
 }
 
 TEST(YXmlLoaderWalk, AControlOutsideTheLoaderWithoutALayoutIsPlacedByNone)

@@ -1,0 +1,71 @@
+#include "gui/shapes/YRetiredWindows.h"
+
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindow.h"
+
+YRetiredWindows::YRetiredWindows()
+{
+    m_collect.AddHandler(this, &YRetiredWindows::OnCollect);
+}
+
+YRetiredWindows::~YRetiredWindows()
+{
+    m_collect.CancelPending();
+    m_windows.clear();
+}
+
+bool YRetiredWindows::RunsOwnDialog(const YControl& window)
+{
+    for (YWindow* owned : window.GetOwnedWindows())
+    {
+        if (owned->IsModalDialog() || RunsOwnDialog(*owned))
+            return true;
+    }
+    return false;
+}
+
+void YRetiredWindows::Retire(std::unique_ptr<YControl> window)
+{
+    if (window == nullptr)
+        return;
+    // Hiding a window also ends the dialogs it runs: the handler waiting in one goes on once
+    // the dialog's loop has returned, so such a window waits for a later tick of the owner.
+    Entry entry{std::move(window), false};
+    entry.waitsForTick = RunsOwnDialog(*entry.window);
+    if (entry.window->IsTopLevel())
+        entry.window->HideWindow();
+    else
+        entry.window->SetVisible(false);
+    m_windows.push_back(std::move(entry));
+    m_collect.Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
+}
+
+int32_t YRetiredWindows::Collect(bool tick)
+{
+    // A window's destruction may run code that retires another one: take the list first.
+    std::vector<Entry> kept, gone;
+    for (Entry& entry : m_windows)
+    {
+        const bool keep = RunsOwnDialog(*entry.window) || (entry.waitsForTick && !tick);
+        (keep ? kept : gone).push_back(std::move(entry));
+    }
+    m_windows = std::move(kept);
+    gone.clear();
+    return Count();
+}
+
+void YRetiredWindows::OnCollect(const YOnNotifyParams&)
+{
+    if (Collect(false) > 0 && whenKept)
+        whenKept();
+}
+
+void YDeleteChildren(YControl& control)
+{
+    // The style's records of the subtree (caption bars with their button controls) go first.
+    control.ReleaseStyleData();
+    control.DeleteLayouts();
+    while (control.GetChildCount() > 0)
+        delete control.GetChild(0);
+}

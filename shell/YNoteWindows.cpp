@@ -1,0 +1,251 @@
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YDateTime.h"
+#include "foundation/YException.h"
+#include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YStatic.h"
+#include "gui/layouts/YButtonRows.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "services/YMemoryStream.h"
+#include "services/YNoteSubmission.h"
+#include "services/YXMLItem.h"
+#include "shell/YKorvantaShellEditor.h"
+
+namespace
+{
+YString Tr(const char* text)
+{
+    return YTranslate(YString::FromLiteral(text));
+}
+
+// An info text with the standard bitmap 2 beside it.
+YContent InfoContent(const char* text)
+{
+    YContent content = YContent::Create();
+    YContentData& data = content.MakePrivate();
+    data.SetText(Tr(text));
+    data.SetStdBitmap(2);
+    data.imageFlags = 1;
+    data.textFlags = 11;
+    return content;
+}
+
+YStaticMultiLine* AddInfo(YControl* window, const YContent& info)
+{
+    auto* text = new YStaticMultiLine(window, YString("info"), YString(), 11);
+    text->SetContent(info);
+    (new YLayoutTop(window))->AddControl(text);
+    return text;
+}
+
+YEdit* AddLabelledEdit(YControl* window, YLayoutGrid& grid, const char* name, const char* label,
+                       bool hint)
+{
+    auto* edit = new YEdit(window, YString::FromLiteral(name), YString());
+    YStatic* shown = window->AddLabel(YContent::FromText(Tr(label), 24), edit);
+    grid.AddControl(shown);
+    grid.AddControl(edit);
+    if (hint)
+        edit->SetHintText(Tr("Not required"));
+    return edit;
+}
+
+const char* const ContactInfo =
+    "You can use this form to contact Korvanta directly. You can present your notes, opinions, "
+    "ideas, bugs or just anything you want our people to know. This way we would like to "
+    "improve our software as much as possible!";
+
+const char* const SubmissionInfo =
+    "If you click Ok, current settings will be sent to Korvanta. We can then make it public in "
+    "the next version or even create a template from it. You can specify info about you, which "
+    "may be seen by all users of the preset. Creators of good presets may be also awarded by "
+    "software for free.";
+
+// The note service's address and token, or the not-configured failure.
+struct NoteService
+{
+    YString url;
+    YString token;
+    YOnlineTimeouts timeouts;
+};
+
+NoteService GetNoteService()
+{
+    const YOnlineServiceSettings settings = YOnlineServiceSettings::FromConfiguration();
+    NoteService service;
+    service.url = settings.GetNoteSubmissionAddress();
+    if (service.url.IsEmpty() || !settings.noteTokenMultiplier)
+        throw YException(Tr(YKorvantaShellEditor::NotConfiguredText));
+    service.token = YMakeSubmissionToken(*settings.noteTokenMultiplier);
+    service.timeouts = settings.timeouts;
+    return service;
+}
+} // namespace
+
+// --- Note window
+
+YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& caption,
+                         const YContent& info)
+    : YWindow(name)
+{
+    CreateWindow(parent, caption.IsEmpty() ? Tr("Enter your note") : caption, 1, YPoint{0, 0},
+                 YSize{1, 1});
+    if (!info.IsNull())
+        AddInfo(this, info)->SetPlasticRatio(2.0f);
+    auto* grid = new YLayoutGrid(this, 2, 0);
+    m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
+    m_note = new YMultiLineEdit(this, YString("text"), YString());
+    m_note->SetMinimalClientSize(YSize{300, 300});
+    grid->NextCell();
+    grid->AddControl(m_note);
+    YOkCancelButtonRow row(this, true);
+    row.okButton->SetDefault();
+    m_note->SetFocus();
+}
+
+void YNoteWindow::SendNote(const YString& url, const YString& subject, const YString& token,
+                           const YOnlineTimeouts& timeouts)
+{
+    const YString text = m_note->GetText();
+    if (text.IsEmpty())
+        throw YException(Tr("You did not specify any note."), 0);
+    const YString email = m_email->GetText();
+    YRunOffGuiThread(this,
+                     [&] {
+                         YSubmitNoteForm(url, subject, token, text, email, YString(), YString(),
+                                         false, timeouts);
+                     });
+}
+
+// --- Attachment window
+
+YNoteWindowWithAttachement::YNoteWindowWithAttachement(const YString& name, const YString& caption)
+    : YWindow(name)
+{
+    CreateWindow(nullptr, caption.IsEmpty() ? Tr("Submit preset") : caption, 1, YPoint{0, 0},
+                 YSize{1, 1});
+    YStaticMultiLine* info = AddInfo(this, InfoContent(SubmissionInfo));
+    info->SetMinimalClientSize(YSize{300, 0});
+    YOkCancelButtonRow row(this, true);
+    auto* grid = new YLayoutGrid(this, 2, 0);
+    m_name = AddLabelledEdit(this, *grid, "name", "Name", true);
+    m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
+    m_website = AddLabelledEdit(this, *grid, "www", "Website", true);
+    m_notes = AddLabelledEdit(this, *grid, "note", "Notes", true);
+}
+
+YString YNoteWindowWithAttachement::ComposeText() const
+{
+    YString text("TESTING PRESET\n");
+    const struct
+    {
+        const char* label;
+        YEdit* edit;
+    } lines[] = {
+        {"Name: ", m_name}, {"E-mail: ", m_email}, {"WWW: ", m_website}, {"Notes: ", m_notes}};
+    for (const auto& line : lines)
+    {
+        const YString value = line.edit->GetText();
+        if (value.IsEmpty())
+            continue;
+        text.Append(YString::FromLiteral(line.label));
+        text.Append(value);
+        text.Append(YString("\n"));
+    }
+    return text;
+}
+
+void YNoteWindowWithAttachement::StoreAuthor(YXMLItem& item) const
+{
+    const struct
+    {
+        const char* attribute;
+        YEdit* edit;
+    } fields[] = {{"Name", m_name}, {"Email", m_email}, {"WWW", m_website}};
+    for (const auto& field : fields)
+    {
+        const YString value = field.edit->GetText();
+        if (!value.IsEmpty())
+            item.SetAttribute(YString::FromLiteral(field.attribute), value);
+    }
+    const YString note = m_notes->GetText();
+    if (!note.IsEmpty())
+        item.SetText(note);
+}
+
+void YNoteWindowWithAttachement::SendXml(const YXMLItem& tree, const YString& url,
+                                         const YString& subject, const YString& token,
+                                         const YString& attachmentName,
+                                         const YOnlineTimeouts& timeouts)
+{
+    YMemoryStream stream;
+    tree.WriteToStream(stream, false, YString("utf-8"));
+    const YString hex = stream.ToHexString(true);
+    const YString text = ComposeText();
+    const YString email = m_email->GetText();
+    YRunOffGuiThread(this,
+                     [&] {
+                         YSubmitNoteForm(url, subject, token, text, email, attachmentName, hex,
+                                         true, timeouts);
+                     });
+}
+
+// --- The commands
+
+void YKorvantaShellEditor::ContactSupport()
+{
+    const NoteService service = GetNoteService();
+    YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
+    const YString subject = YMakeNoteSubject(m_shell.name, false);
+    // A failed send keeps the window and what was typed in it, until it goes or is cancelled.
+    while (window.ShowModal(YControl::KeepOwner) == 1)
+    {
+        try
+        {
+            window.SendNote(service.url, subject, service.token, service.timeouts);
+        }
+        catch (const YException& e)
+        {
+            ShowError(e.GetMessage(), &m_editor);
+            continue;
+        }
+        ShowMessage(Tr("Your note has successfully been posted."), &window);
+        return;
+    }
+}
+
+void YKorvantaShellEditor::SubmitPreset()
+{
+    const NoteService service = GetNoteService();
+    YNoteWindowWithAttachement window(YString("SendPreset"), YString());
+    const YString subject = YMakeNoteSubject(m_shell.name, true);
+    while (window.ShowModal(&m_editor) == 1)
+    {
+        try
+        {
+            YXMLItem root("TESTINGPRESET");
+            YXMLItem* preset = root.AddSubItem(YString("preset"));
+            YPluginStoreContext store{1, preset};
+            m_shell.StoreSettings(store);
+            YString presetName("TEST ");
+            presetName.Append(window.GetNameEdit()->GetText());
+            preset->SetAttribute(YString("name"), presetName);
+            window.StoreAuthor(*root.GetOrAddSubItem(YString("AUTHOR")));
+            YString attachment =
+                YString::ConcatLiteral("Vellumbrapresets", YDateTime::GetLocalTime().ToText());
+            attachment.Append(YString(".xml"));
+            window.SendXml(root, service.url, subject, service.token, attachment, service.timeouts);
+        }
+        catch (const YException& e)
+        {
+            ShowError(e.GetMessage(), &m_editor);
+            continue;
+        }
+        ShowMessage(Tr("Your preset has successfully been submitted."), &window);
+        return;
+    }
+}

@@ -1,0 +1,578 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
+#include "analyzer/display/YSpectralAnalyzerGraphsT.h"
+#include "analyzer/display/YSpectralAnalyzerSettings.h"
+#include "foundation/YEventProcessor.h"
+#include "foundation/YSynchronizer.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/menus/YTabSet.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "services/YXMLItem.h"
+#include "tests/analyzer/YAdvancedAnalyzerTestSupport.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/graphs/GraphEditorFixture.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "values/YValue.h"
+
+namespace
+{
+
+using Analyzer = YSpectralAnalyzerAdvancedT<float, 1024>;
+using Display = YSpectralAnalyzerGraphsT<float, 1024>;
+using Settings = YAnalyzerSettingsWindow;
+
+constexpr int32_t Points = 1024;
+constexpr double Rate = 44100.0;
+constexpr uint32_t KeyEnd = 35;
+constexpr uint32_t KeyHome = 36;
+constexpr uint32_t KeyRight = 39;
+constexpr uint32_t KeyUp = 38;
+constexpr uint32_t KeyDown = 40;
+
+YControl* Find(YControl& root, const std::string& name)
+{
+    if (Ascii(root.GetName()) == name)
+        return &root;
+    for (YControl* child : root.GetChildren())
+        if (YControl* found = Find(*child, name))
+            return found;
+    return nullptr;
+}
+
+// The analyzer with its display half and graph editor in a live window, applied at
+// 44.1 kHz; the settings window opens over it as the control panel opens it, shown
+// modeless so that the test can drive it.
+class SettingsWindowTest : public LiveTest
+{
+protected:
+    SettingsWindowTest() : window(&graphStyle, YSize{640, 340}) {}
+    ~SettingsWindowTest() override
+    {
+        settings.reset();
+        Run();
+        graphStyle.shown = nullptr;
+    }
+    void SetUp() override
+    {
+        // The window in the installed style, at the sizes a user sees.
+        if (!LoadInstalledStyle(textured))
+            GTEST_SKIP() << "the installed style is not built";
+        window.SetStyle(&textured);
+        // The control panel above the editor, as the plug-in's editor has it.
+        panel = new YPanel(&window, YString::FromLiteral("Panel"), false);
+        panel->SetPosition(YPoint{0, 0});
+        panel->StoreSize(YSize{640, 24});
+        new YLayoutTop(panel);
+        display->CreateControlPanel(panel, false, false, true);
+        editor = display->CreateGraphEditor(&window);
+        editor->SetPosition(YPoint{10, 30});
+        editor->StoreSize(YSize{620, 300});
+        ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
+        window.Open(YPoint{20, 20});
+        Run();
+    }
+
+    Settings& Open(bool full = true, int32_t* kind = nullptr)
+    {
+        settings.reset();
+        Run();
+        analyzer->SetOwnerValue(kind);
+        settings = std::make_unique<Settings>(YString("AnalyzerSettings"), *display, full);
+        settings->ShowModeless(&window);
+        Run();
+        return *settings;
+    }
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    YControl* Lookup(const std::string& name) { return Find(*settings, name); }
+    YControl& Named(const std::string& name, YControl* in = nullptr)
+    {
+        YControl* found = Find(in != nullptr ? *in : *settings, name);
+        EXPECT_NE(found, nullptr) << name;
+        return found != nullptr ? *found : *settings;
+    }
+    YPoint Screen(YControl& control, YPoint inControl) const
+    {
+        const YPoint root = control.GetRoot()->GetPosition();
+        const YPoint at = control.GetPositionInWindow();
+        return YPoint{root.x + at.x + inControl.x, root.y + at.y + inControl.y};
+    }
+    void Press(YPoint screen)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(screen);
+        Settle();
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+    }
+    void Release()
+    {
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+    }
+    void Click(YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        Press(Screen(control, YPoint{size.width / 2, size.height / 2}));
+        Release();
+        Run();
+    }
+    // The tab of the header shown, as a click on it.
+    void ShowTab(int32_t index)
+    {
+        auto& tabs = dynamic_cast<YTabSet&>(Named("Header"));
+        const YRectangle r = tabs.GetTabRect(index);
+        Press(Screen(tabs, YPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        Release();
+        Run();
+    }
+    void Key(uint32_t key)
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+        Run();
+    }
+    // The control focused by a click, then the key.
+    void KeyOn(YControl& control, uint32_t key)
+    {
+        control.SetFocus();
+        Run();
+        Key(key);
+    }
+    void Feed(double amplitude, int32_t blocks = 10)
+    {
+        std::vector<float> samples(4410);
+        for (int32_t block = 0; block < blocks; ++block)
+        {
+            for (size_t i = 0; i < samples.size(); ++i, ++fed)
+                samples[i] = float(amplitude * std::sin(2.0 * M_PI * 1000.0 * double(fed) / Rate));
+            const float* channels[2] = {samples.data(), samples.data()};
+            analyzer->Feed(channels, int32_t(samples.size()), 2);
+        }
+    }
+    std::string DisplayText(const std::string& name)
+    {
+        auto* control = dynamic_cast<YControlValue*>(&Named(name));
+        return control != nullptr && control->GetValue() != nullptr
+                   ? Ascii(control->GetValue()->FormatDisplayText())
+                   : std::string("?");
+    }
+
+    std::unique_ptr<Analyzer> analyzer = std::make_unique<Analyzer>();
+    std::unique_ptr<Display> display = std::make_unique<Display>(*analyzer);
+    GraphStyle graphStyle;
+    YTexturedStyle textured;
+    LiveWindow window;
+    Display::CustomGraphEditor* editor = nullptr;
+    YPanel* panel = nullptr;
+    std::unique_ptr<Settings> settings;
+    int64_t fed = 0;
+};
+
+TEST_F(SettingsWindowTest, TheShortAndFullFormsHoldTheirControls)
+{
+    const struct
+    {
+        bool full;
+        int32_t kind;
+        int32_t columns;
+    } forms[] = {{false, 0, 2}, {false, 1, 2}, {true, 0, 2}, {true, 1, 6}, {true, 2, 6}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(std::to_string(form.full) + " kind " + std::to_string(form.kind));
+        int32_t kind = form.kind;
+        Settings& s = Open(form.full, &kind);
+        EXPECT_EQ(Ascii(s.GetCaption()), "Analyzer settings");
+        for (const char* name : {"enabled", "Averaging", "Smoothness"})
+            EXPECT_EQ(Lookup(name) != nullptr, form.full) << name;
+        for (const char* name : {"okbutton", "freeze", "normalize", "Opacity", "ViewType",
+                                 "SuperResolution", "MaximizedSmoothing", "EnableWhenHidden",
+                                 "TimeResolution", "FFTSize", "Prefiltering", "Depth", "Colors"})
+            EXPECT_NE(Lookup(name), nullptr) << name;
+        YLayoutGrid* grid = nullptr;
+        for (YLayout* layout : s.GetLayouts())
+            if (grid == nullptr)
+                grid = dynamic_cast<YLayoutGrid*>(layout);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetColumnCount(), form.columns);
+        // Knobs for kind 1, value buttons for 2, trackers otherwise.
+        YControl& opacity = Named("Opacity");
+        EXPECT_EQ(dynamic_cast<YKnob*>(&opacity) != nullptr, form.kind == 1);
+        EXPECT_EQ(dynamic_cast<YValueButton*>(&opacity) != nullptr, form.kind == 2);
+        EXPECT_EQ(DisplayText("Overlap"), "4x");
+        EXPECT_EQ(DisplayText("FFTSize"), "4096");
+    }
+}
+
+TEST_F(SettingsWindowTest, EachControlMovedOneStepReachesTheAnalyzer)
+{
+    Open();
+    Analyzer::Settings& s = analyzer->GetSettings();
+    const auto up = [this](const char* name)
+    { KeyOn(dynamic_cast<YSwitcher&>(Named(name)), KeyUp); };
+    // FFT size: one step up doubles it in the engine.
+    ASSERT_EQ(analyzer->GetFFTSize(), 4096);
+    up("FFTSize");
+    EXPECT_EQ(s.fftSizePow, 13);
+    EXPECT_EQ(analyzer->GetFFTSize(), 8192);
+    EXPECT_EQ(DisplayText("FFTSize"), "8192");
+    // The window type goes to the engine's next preparation.
+    const int32_t type = s.windowType;
+    up("WindowType");
+    EXPECT_EQ(s.windowType, type + 1);
+    EXPECT_EQ(int32_t(analyzer->GetWindowType()), type + 1);
+    // The display floor follows the resolution.
+    KeyOn(Named("Resolution"), KeyRight);
+    EXPECT_EQ(s.resolutionDb, -59);
+    EXPECT_EQ(analyzer->GetDisplayFloor(), -59.0);
+    // The smoothing kernel takes the new width, 1024 times the amount, and the editor
+    // paints again.
+    const uint32_t generation = analyzer->GetSmoothingKernel().GetGeneration();
+    KeyOn(Named("Smoothness"), KeyEnd);
+    EXPECT_EQ(s.smoothness, 0.2);
+    const YGaussianKernel expected(std::round(1024.0 * s.smoothness));
+    EXPECT_NE(analyzer->GetSmoothingKernel().GetGeneration(), generation);
+    EXPECT_EQ(analyzer->GetSmoothingKernel().GetHalfWidth(), expected.GetHalfWidth());
+    // Time resolution at 100 % leaves a 20 ms window: the smaller of N and 20 ms of samples.
+    KeyOn(Named("FFTSize"), KeyDown);
+    ASSERT_EQ(analyzer->GetFFTSize(), 4096);
+    KeyOn(Named("TimeResolution"), KeyEnd);
+    EXPECT_EQ(s.timeResolution, 1.0);
+    const double rate = analyzer->GetAnalysisSampleRate();
+    const int32_t m = std::min(4096, int32_t(rate * 0.02));
+    EXPECT_EQ(m, 882);
+    EXPECT_EQ(analyzer->GetWindow().Length(), m);
+    KeyOn(Named("TimeResolution"), KeyHome);
+    EXPECT_EQ(analyzer->GetWindow().Length(), 4096);
+    // "freeze" is the engine's flag, the same the panel's "Pause" shows.
+    Click(Named("freeze"));
+    EXPECT_TRUE(analyzer->IsFrozen());
+    analyzer->SetFrozen(false);
+    EXPECT_FALSE(dynamic_cast<YButton&>(Named("freeze")).IsSwitched());
+    // "EnableWhenHidden" is the record's atomic.
+    ASSERT_TRUE(s.enableWhenHidden.Load());
+    Click(Named("EnableWhenHidden"));
+    EXPECT_FALSE(s.enableWhenHidden.Load());
+    // "SuperResolution" rebuilds: the engine runs at 2048.
+    Click(Named("SuperResolution"));
+    EXPECT_TRUE(s.superResolution);
+    EXPECT_EQ(analyzer->GetFFTSize(), 2048);
+}
+
+// The prefilter curve starts flat at 0 dB with a point at 1 kHz.
+void FlatCurveWithMiddlePoint(YEnvelope& curve)
+{
+    curve.Points.Clear();
+    curve.Points.Add(new YEnvelope::Point(std::log10(20.0), 0.0));
+    curve.Points.Add(new YEnvelope::Point(3.0, 0.0));
+    curve.Points.Add(new YEnvelope::Point(std::log10(20000.0), 0.0));
+}
+
+TEST_F(SettingsWindowTest, APrefilterDragWeightsTheDisplayWithoutSilencingABlock)
+{
+    // The effect's processing lock: the audio thread only tries it and skips the block when
+    // it is held.
+    YLock processing;
+    analyzer->SetSettingsLock(&processing);
+    FlatCurveWithMiddlePoint(analyzer->GetPrefilterCurve());
+    ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
+    Open();
+    ShowTab(1);
+    YGraphEditor& prefilter = *settings->GetPrefilterEditor();
+    YEnvelopeGraph& graph = settings->GetPrefilterGraph();
+    ASSERT_TRUE(prefilter.IsVisible());
+    ASSERT_TRUE(graph.IsMapped());
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> measuring{false};
+    std::atomic<int64_t> silenced{0};
+    std::atomic<int64_t> processed{0};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> block(64, 0.25f);
+            const float* channels[2] = {block.data(), block.data()};
+            while (!stop.load())
+            {
+                const bool counting = measuring.load();
+                if (processing.Acquire(0) == 0)
+                {
+                    analyzer->Feed(channels, 64, 2);
+                    processing.Release();
+                    if (counting)
+                        ++processed;
+                }
+                else if (counting)
+                    ++silenced;
+                std::this_thread::yield();
+            }
+        });
+    // The drag and its paints: nothing of them takes the processing lock (the edit
+    // re-applies once, at the release).
+    measuring = true;
+    const YPoint from{int32_t(graph.PixelX(3.0)), int32_t(graph.PixelY(0.0))};
+    Press(Screen(prefilter, from));
+    const int32_t target = int32_t(std::lround(graph.PixelY(6.0)));
+    for (int32_t step = 1; step <= 10; ++step)
+    {
+        backend->MouseMove(
+            Screen(prefilter, YPoint{from.x, from.y + (target - from.y) * step / 10}));
+        Settle();
+    }
+    measuring = false;
+    Release();
+    Run();
+    stop = true;
+    audio.join();
+    EXPECT_GT(processed.load(), 0);
+    EXPECT_EQ(silenced.load(), 0);
+    analyzer->SetSettingsLock(nullptr);
+
+    // The point stands near +6 dB at 1 kHz; the gain of the display point nearest 1 kHz is
+    // 10^(-y/20), y the level of the straight segments there.
+    const YEnvelope& curve = analyzer->GetPrefilterCurve();
+    ASSERT_EQ(curve.Points.Count(), 3);
+    const YEnvelope::Point& top = *curve.Points[1];
+    EXPECT_NEAR(top.Y, 6.0, 0.5);
+    const double low = std::log10(20.0);
+    const double high = std::log10(double(analyzer->GetTopDisplayFrequency()));
+    const double step = (high - low) / Points;
+    const auto nearest = int32_t(std::lround((3.0 - low) / step - 0.5));
+    const double x = low + (nearest + 0.5) * step;
+    const YEnvelope::Point& a = x < top.X ? *curve.Points[0] : top;
+    const YEnvelope::Point& b = x < top.X ? top : *curve.Points[2];
+    const double y = a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X);
+    EXPECT_NEAR(analyzer->GetPrefilterGain(nearest), std::pow(10.0, -y / 20.0), 1e-4);
+
+    // Depth 0 leaves every display point as it is.
+    KeyOn(Named("Depth"), KeyHome);
+    EXPECT_EQ(analyzer->GetSettings().prefilterDepth, 0.0);
+    for (int32_t i = 0; i < Points; ++i)
+        ASSERT_EQ(analyzer->GetPrefilterGain(i), 1.0f) << i;
+}
+
+TEST_F(SettingsWindowTest, PresetsOfBothKindsComeBackAsSaved)
+{
+    TestFolder folder;
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", folder.Path("data"));
+    RecordingPresetGUI gui;
+    FlatCurveWithMiddlePoint(analyzer->GetPrefilterCurve());
+    Settings& s = Open();
+    // Both bars and the colour map's are made through the preset GUI.
+    EXPECT_EQ(std::count(gui.calls.begin(), gui.calls.end(), "bar arrows"), 3);
+    Analyzer::Settings& record = analyzer->GetSettings();
+    record.slope = 4.5;
+    record.fftSizePow = 14;
+    gui.names = {"Wide", "Tilt"};
+    ASSERT_TRUE(s.GetSettingsPresets().AddPresetFromMenu());
+    analyzer->GetPrefilterCurve().Points[1]->Y = -12.0;
+    ASSERT_TRUE(s.GetPrefilterPresets().AddPresetFromMenu());
+    EXPECT_EQ(gui.asked.size(), 2u);
+
+    // Changed, then loaded back.
+    record.slope = -3.0;
+    record.fftSizePow = 11;
+    analyzer->GetPrefilterCurve().Points[1]->Y = 5.0;
+    ASSERT_TRUE(s.GetSettingsPresets().LoadPresetByIndex(nullptr, 0));
+    Run();
+    EXPECT_EQ(record.slope, 4.5);
+    EXPECT_EQ(record.fftSizePow, 14);
+    EXPECT_EQ(analyzer->GetFFTSize(), 16384);
+    ASSERT_TRUE(s.GetPrefilterPresets().LoadPresetByIndex(nullptr, 0));
+    Run();
+    ASSERT_EQ(analyzer->GetPrefilterCurve().Points.Count(), 3);
+    EXPECT_EQ(analyzer->GetPrefilterCurve().Points[1]->Y, -12.0);
+    // The curve loaded is applied: the gain at 1 kHz raises the display by 12 dB.
+    EXPECT_GT(analyzer->GetPrefilterGain(Points / 2), 1.0f);
+
+    // A cancelled name saves nothing.
+    ASSERT_TRUE(gui.names.empty());
+    EXPECT_FALSE(s.GetSettingsPresets().AddPresetFromMenu());
+    EXPECT_EQ(s.GetSettingsPresets().GetPresetCount(), 1);
+}
+
+TEST_F(SettingsWindowTest, APresetLoadedOnAnotherThreadRefreshesTheWindowOnTheGuiThread)
+{
+    // A preset of the record with peak detection at half, then turned off in the window.
+    analyzer->SetPeakDetection(0.5, -30.0);
+    YXMLItem preset("preset");
+    analyzer->Store(true, preset);
+    Open();
+    ASSERT_EQ(DisplayText("PeakDetection"), "50.0%");
+    KeyOn(Named("PeakDetection"), KeyHome);
+    ASSERT_EQ(analyzer->GetPeakDetectionAmount(), 0.0);
+    ASSERT_EQ(DisplayText("PeakDetection"), "0.00%");
+    std::thread host([&] { analyzer->LoadSettingsPreset(preset); });
+    host.join();
+    EXPECT_EQ(analyzer->GetPeakDetectionAmount(), 0.5);
+    // Nothing of the window was touched off the GUI thread; its posted refresh shows it.
+    EXPECT_EQ(DisplayText("PeakDetection"), "0.00%");
+    Run();
+    EXPECT_EQ(DisplayText("PeakDetection"), "50.0%");
+    EXPECT_EQ(DisplayText("PeakDetectionThreshold"), "-30.00 dB");
+}
+
+TEST_F(SettingsWindowTest, AppearanceGroupsFollowTheirCurves)
+{
+    yanalyzertest::TestClipboard clipboard;
+    Analyzer::Settings& s = analyzer->GetSettings();
+    for (auto& processor : s.processors)
+        processor.enabled = false;
+    ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
+    Settings& w = Open();
+    const char* const groups[] = {"Average", "Average (infinite)", "Maximum", "Maximum (infinite)",
+                                  "Comparison"};
+    // Every group is greyed: its options take no input, its copy button copies nothing.
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        YControl* group = w.GetGroup(i);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(Ascii(group->GetName()), groups[i]);
+        EXPECT_TRUE(group->IsEnabledInTree());
+        EXPECT_FALSE(Named("ShowPeaks", group).IsEnabledInTree()) << groups[i];
+    }
+    Feed(0.5);
+    Click(Named("comparecopy", w.GetGroup(0)));
+    EXPECT_TRUE(clipboard.content.empty());
+    const bool peaks = s.processors[1].peaks;
+    Click(Named("ShowPeaks", w.GetGroup(1)));
+    EXPECT_EQ(s.processors[1].peaks, peaks);
+
+    // Only the first block's options carry help.
+    for (int32_t i = 0; i < 5; ++i)
+        for (const char* box : {"ShowPeaks", "ShowColorValues", "ShowColorValuesFill",
+                                "FillInterior", "OverrideColor"})
+            EXPECT_EQ(Named(box, w.GetGroup(i)).GetHelp().IsEmpty(), i != 0) << groups[i] << box;
+
+    // A block's enable button enables its options at once and shows the curve.
+    YControl* enables[5] = {};
+    int32_t found = 0;
+    for (YControl* child : Named("Appearance").GetChildren())
+        if (Ascii(child->GetName()) == "Enable" && found < 5)
+            enables[found++] = child;
+    ASSERT_EQ(found, 5);
+    Click(*enables[2]);
+    EXPECT_TRUE(s.processors[2].enabled);
+    EXPECT_TRUE(analyzer->IsProcessorApplied(2));
+    EXPECT_TRUE(Named("ShowPeaks", w.GetGroup(2)).IsEnabledInTree());
+    // Its options now reach the graph's style.
+    Click(Named("FillInterior", w.GetGroup(2)));
+    EXPECT_TRUE(s.processors[2].fill);
+    EXPECT_TRUE(analyzer->GetProcessorGraphStyle(2, 0).fill);
+
+    // "comparepaste" without an analysis on the clipboard pastes nothing and logs nothing.
+    TakeLog();
+    Click(Named("comparepaste"));
+    EXPECT_FALSE(s.comparisonEnable);
+    EXPECT_FALSE(Named("ShowPeaks", w.GetGroup(4)).IsEnabledInTree());
+    EXPECT_TRUE(TakeLog().empty());
+    // With the maximum's analysis copied, the paste switches the comparison on and its
+    // group with it.
+    Feed(0.5);
+    Click(Named("comparecopy", w.GetGroup(2)));
+    ASSERT_FALSE(clipboard.content.empty());
+    Click(Named("comparepaste"));
+    EXPECT_TRUE(s.comparisonEnable);
+    EXPECT_TRUE(analyzer->IsComparisonVisible());
+    EXPECT_TRUE(Named("ShowPeaks", w.GetGroup(4)).IsEnabledInTree());
+}
+
+TEST_F(SettingsWindowTest, ThePanelsSettingsButtonOpensTheWindowModally)
+{
+    YControl& pause = *Find(*panel, "Pause");
+    Click(pause);
+    ASSERT_TRUE(analyzer->IsFrozen());
+    bool seen = false;
+    int32_t tries = 0;
+    // Runs inside the modal loop once the window is open (posted again until then).
+    std::function<void()> inside = [&]
+    {
+        Display::YAdvancedSettings* open = display->GetSettingsWindow();
+        if (open == nullptr)
+        {
+            if (++tries < 1000)
+                Later(inside);
+            return;
+        }
+        seen = true;
+        // The short form, and "freeze" shows the panel's "Pause".
+        EXPECT_EQ(Find(*open, "enabled"), nullptr);
+        auto* freeze = dynamic_cast<YButton*>(Find(*open, "freeze"));
+        EXPECT_TRUE(freeze != nullptr && freeze->IsSwitched());
+        open->Close(1);
+    };
+    // Posted between the press and the release, so that it runs after the click opened the
+    // window.
+    YControl& button = *Find(*panel, "Settings");
+    const YSize size = button.GetCurrentSize();
+    Press(Screen(button, YPoint{size.width / 2, size.height / 2}));
+    Later(inside);
+    Release();
+    Run();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(display->GetSettingsWindow(), nullptr);
+}
+
+TEST_F(SettingsWindowTest, BothPagesForPeople)
+{
+    FlatCurveWithMiddlePoint(analyzer->GetPrefilterCurve());
+    analyzer->GetPrefilterCurve().Points[1]->Y = 6.0;
+    analyzer->GetSettings().processors[1].enabled = true;
+    ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
+    Settings& s = Open();
+    const auto shot = [&](YBitmap& picture)
+    {
+        s.UpdateDisplay();
+        Run();
+        ImageToBitmap(
+            backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&s)),
+            picture);
+    };
+    YBitmap first, second;
+    shot(first);
+    ShowTab(1);
+    EXPECT_TRUE(s.GetPrefilterEditor()->IsVisible());
+    shot(second);
+    // Side by side in one picture.
+    YBitmap both;
+    const int32_t width = first.GetWidth() + second.GetWidth();
+    const int32_t height = std::max(first.GetHeight(), second.GetHeight());
+    Paint(both, width, height,
+          [&](int32_t x, int32_t y)
+          {
+              const YBitmap& from = x < first.GetWidth() ? first : second;
+              const int32_t fx = x < first.GetWidth() ? x : x - first.GetWidth();
+              return y < from.GetHeight() ? from.GetColor(fx, y) : YColor::FromRGBA(0, 0, 0, 255);
+          });
+    WriteArtefact(both, "analyzer-settings-window.png");
+    // The two pages differ where the prefilter editor shows.
+    EXPECT_NE(first.GetColor(first.GetWidth() / 2, first.GetHeight() * 2 / 3),
+              second.GetColor(second.GetWidth() / 2, second.GetHeight() * 2 / 3));
+}
+
+} // namespace

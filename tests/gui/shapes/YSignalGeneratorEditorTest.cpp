@@ -1,0 +1,1004 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/YProcessRandomStates.h"
+#include "dsp/generator/YSignalGenerator.h"
+#include "dsp/generator/YSignalGeneratorShapes.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YStatic.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/menus/YMenu.h"
+#include "gui/shapes/YEnvelopeEditor.h"
+#include "gui/shapes/YSignalGeneratorEditor.h"
+#include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
+#include "gui/shapes/YStepSequencerEditor.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindows.h"
+#include "gui/xml/YXmlLoader.h"
+#include "platform/YWinConstants.h"
+#include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "tests/gui/shapes/SignalGeneratorFixture.h"
+#include "tests/services/TestFolder.h"
+#include "values/YValueText.h"
+
+namespace
+{
+YControl* FindControl(YControl& root, const char* name)
+{
+    if (Ascii(root.GetName()) == name)
+        return &root;
+    for (YControl* child : root.GetChildren())
+        if (YControl* found = FindControl(*child, name))
+            return found;
+    return nullptr;
+}
+
+// Every event of the editor, as "name" or "name:item" in the order the handlers ran, with
+// whether the call came at once or from the queue.
+struct EventLog : YEventTarget
+{
+    void Watch(YSignalGeneratorEditor& editor)
+    {
+        editor.onChange.AddHandler(this, &EventLog::Change);
+        editor.OnParametersChange.AddHandler(this, &EventLog::Parameters);
+        editor.OnViewerPhaseChange.AddHandler(this, &EventLog::ViewerPhase);
+        editor.OnTransformationsChange.AddHandler(this, &EventLog::Transformations);
+        editor.OnCustomShapeChange.AddHandler(this, &EventLog::CustomShape);
+        editor.OnHarmonicsGeneratorChange.AddHandler(this, &EventLog::HarmonicsGenerator);
+        editor.OnStepValueChange.AddHandler(this, &EventLog::StepValue);
+        editor.OnStepTypeChange.AddHandler(this, &EventLog::StepType);
+        editor.OnShapeHarmonicLevelChange.AddHandler(this, &EventLog::ShapeLevel);
+        editor.OnShapeHarmonicPhaseChange.AddHandler(this, &EventLog::ShapePhase);
+        editor.OnHarmonicMagnitudeChange.AddHandler(this, &EventLog::Magnitude);
+        editor.OnHarmonicPhaseChange.AddHandler(this, &EventLog::Phase);
+    }
+    void Note(const YEventParams& p, std::string what)
+    {
+        if (p.processor == nullptr)
+            what += "!";
+        if (seen.empty() || seen.back() != what)
+            seen.push_back(what);
+    }
+    void Item(const YOnItemParams<int>& p, const char* what)
+    {
+        Note(p, std::string(what) + ":" + std::to_string(p.item));
+    }
+    void Change(const YOnNotifyParams& p) { Note(p, "change"); }
+    void Parameters(const YOnNotifyParams& p) { Note(p, "parameters"); }
+    void ViewerPhase(const YOnNotifyParams& p) { Note(p, "viewerphase"); }
+    void Transformations(const YOnNotifyParams& p) { Note(p, "transformations"); }
+    void CustomShape(const YOnNotifyParams& p) { Note(p, "customshape"); }
+    void HarmonicsGenerator(const YOnNotifyParams& p) { Note(p, "harmonicsgenerator"); }
+    void StepValue(const YOnItemParams<int>& p) { Item(p, "stepvalue"); }
+    void StepType(const YOnItemParams<int>& p) { Item(p, "steptype"); }
+    void ShapeLevel(const YOnItemParams<int>& p) { Item(p, "shapelevel"); }
+    void ShapePhase(const YOnItemParams<int>& p) { Item(p, "shapephase"); }
+    void Magnitude(const YOnItemParams<int>& p) { Item(p, "magnitude"); }
+    void Phase(const YOnItemParams<int>& p) { Item(p, "phase"); }
+    std::string Take()
+    {
+        std::string joined;
+        for (const std::string& s : seen)
+            joined += (joined.empty() ? "" : " ") + s;
+        seen.clear();
+        return joined;
+    }
+    std::vector<std::string> seen;
+};
+
+class SignalGeneratorEditorTest : public ShapeWindowTest
+{
+protected:
+    SignalGeneratorEditorTest() : ShapeWindowTest(YSize{560, 340}) {}
+    ~SignalGeneratorEditorTest() override
+    {
+        editor.reset();
+        SettleAndDispatch();
+    }
+
+    YSignalGeneratorEditor& Make(int32_t kind = 0, int32_t option = 0)
+    {
+        editor.reset();
+        editor = std::make_unique<YSignalGeneratorEditor>(
+            &window, YString("Editor"), YSignalGeneratorHolder::Bind(generator), kind, option);
+        editor->SetPositionInParent(YPoint{10, 10});
+        editor->Flags().SetGrowToMinimalSize(false);
+        editor->StoreSize(YSize{540, 320});
+        OpenWindow();
+        SettleAndDispatch();
+        log.Watch(*editor);
+        return *editor;
+    }
+    YPoint Centre(const YControl& control) const
+    {
+        const YSize size = control.GetCurrentSize();
+        return Screen(control, YPoint{size.width / 2, size.height / 2});
+    }
+    void ClickOn(const YControl& control)
+    {
+        Click(Centre(control));
+        SettleAndDispatch();
+    }
+    std::vector<std::string> AxisLabels()
+    {
+        std::vector<std::string> texts;
+        const YAxisRendererList& axis = editor->GetHarmonics().axis;
+        for (int32_t i = 0; i < axis.labels.Count(); ++i)
+            texts.push_back(Ascii(axis.labels[i]->content.GetText()) + "@" +
+                            std::to_string(axis.labels[i]->position));
+        return texts;
+    }
+    static std::vector<std::string> NumberedLabels(int32_t count)
+    {
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i <= std::max(count, 0); ++i)
+            texts.push_back(std::to_string(i) + "@" +
+                            std::to_string(count < 1 ? 0.0 : double(i) / count));
+        return texts;
+    }
+
+    // Leaves the picture of the control's window; answers its width.
+    int32_t ShootForPeople(YControl& shownWindow, const char* name)
+    {
+        shownWindow.RepaintNow();
+        SettleAndDispatch();
+        YBitmap shown;
+        ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
+                          shownWindow.GetWindow())),
+                      shown);
+        WriteArtefact(shown, name);
+        return shown.GetWidth();
+    }
+
+    RecordingPresetGUI presetGUI;
+    YSignalGenerator generator;
+    std::unique_ptr<YSignalGeneratorEditor> editor;
+    EventLog log;
+};
+
+// The loader's creator builds an editor of its own generator; "type" names a basic shape in
+// any case, and an unknown name is refused with the shape left alone.
+TEST_F(SignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
+{
+    YControl::YXmlLoader& loader = YControl::YXmlLoader::Get();
+    loader.Initialize();
+    YControl::YXmlLoader::Creator* creator =
+        loader.FindCreator(YString::FromLiteral("signalgeneratoreditor"));
+    ASSERT_NE(creator, nullptr);
+    YControl holder(nullptr, YString("Holder"));
+    struct Case
+    {
+        const char* markup;
+        double shape;
+        const char* error;
+    } cases[] = {
+        {"<signalgeneratoreditor id='A' type='sine'/>", 5.0, nullptr},
+        {"<signalgeneratoreditor id='B' type='SAW'/>", 12.0, nullptr},
+        {"<signalgeneratoreditor id='C' type='Sine 4-root'/>", 10.0, nullptr},
+        {"<signalgeneratoreditor id='D'/>", 5.0, nullptr},
+        {"<signalgeneratoreditor id='E' type='Sinus'/>", 5.0,
+         "Invalid caption type identifier to parse (Sinus)."},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<YXMLItem> element = ParseMarkup(c.markup);
+        const int32_t before = holder.GetChildCount();
+        EXPECT_EQ(ThrownText([&] { creator->Create(&holder, *element, false); }),
+                  c.error != nullptr ? c.error : "nothing thrown")
+            << c.markup;
+        ASSERT_EQ(holder.GetChildCount(), before + 1);
+        auto* made = dynamic_cast<YSignalGeneratorEditor*>(holder.GetChild(before));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetGenerator().Shape, c.shape) << c.markup;
+        EXPECT_NE(&made->GetGenerator(), &generator);
+    }
+}
+
+// The flag from the kind and the option, and the grid it gives the shape page.
+TEST_F(SignalGeneratorEditorTest, LayoutOptionChoosesTheShapeGrid)
+{
+    struct Case
+    {
+        int32_t kind, option, flag, columns, rows;
+    } cases[] = {{0, 0, 0, 3, 4}, {0, 3, 3, 5, 2},  {0, -2, 0, 3, 4},
+                 {2, 0, 1, 5, 2}, {2, -1, 0, 3, 4}, {1, 1, 1, 5, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.option));
+        Make(c.kind, c.option);
+        EXPECT_EQ(editor->GetLayoutFlag(), c.flag);
+        YControl* trackers = FindControl(*editor, "Trackers");
+        ASSERT_NE(trackers, nullptr);
+        auto* grid =
+            dynamic_cast<YLayoutGrid*>(trackers->GetLayouts()[trackers->GetLayouts().Count() - 1]);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetColumnCount(), c.columns);
+        EXPECT_EQ(grid->GetRowCount(), c.rows);
+        // Label and control of the main shape lead the first row.
+        EXPECT_EQ(grid->GetCell(0, 1), editor->GetShapeControl());
+        if (c.columns == 3)
+        {
+            EXPECT_EQ(grid->ColumnSpan(editor->GetShapeControl(), 1), 2);
+            EXPECT_EQ(grid->GetCell(3, 1), editor->GetSmoothnessControl());
+            EXPECT_EQ(Ascii(grid->GetCell(1, 2)->GetName()), "edit");
+        }
+        else
+        {
+            EXPECT_EQ(grid->GetCell(0, 3), editor->GetEnvelopeDepthControl());
+            EXPECT_EQ(grid->GetCell(1, 1), editor->GetSmoothnessControl());
+            EXPECT_EQ(grid->GetCell(1, 3), editor->GetStepDepthControl());
+        }
+        const bool valueButtons = c.kind == 2;
+        EXPECT_EQ(dynamic_cast<YValueButton*>(editor->GetShapeControl()) != nullptr, valueButtons);
+    }
+}
+
+// The mode buttons show one page at a time; the active one clicked again stays on, and the
+// convert button works only in the shape mode.
+TEST_F(SignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgain)
+{
+    ShowReadableTexts();
+    Make();
+    YButton* shape = editor->GetModeButton(0);
+    YButton* harmonics = editor->GetModeButton(1);
+    EXPECT_TRUE(shape->IsSwitched());
+    EXPECT_FALSE(harmonics->IsSwitched());
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+    EXPECT_FALSE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_TRUE(editor->GetConvertButton()->IsEnabled());
+    Shoot();
+    WriteArtefact(shot, "signal-generator-shape-flat.png");
+    ClickOn(*shape);
+    EXPECT_EQ(generator.Mode, 0);
+    EXPECT_TRUE(shape->IsSwitched());
+    ClickOn(*harmonics);
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(harmonics->IsSwitched());
+    EXPECT_FALSE(shape->IsSwitched());
+    EXPECT_FALSE(editor->GetShapePanel()->IsVisible());
+    EXPECT_TRUE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_FALSE(editor->GetConvertButton()->IsEnabled());
+    EXPECT_EQ(log.Take(), "change");
+    ClickOn(*harmonics);
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(harmonics->IsSwitched());
+    ClickOn(*shape);
+    EXPECT_EQ(generator.Mode, 0);
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+}
+
+// The convert button turns the waveform shown into harmonics and shows their page.
+TEST_F(SignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
+{
+    generator.Shape = 11.5;
+    generator.Update();
+    YSignalGenerator reference;
+    reference.Assign(generator);
+    reference.Lock = &reference.OwnLock;
+    reference.ConvertToHarmonics(reference.Waveform);
+    ShowReadableTexts();
+    Make();
+    log.Take();
+    ClickOn(*editor->GetConvertButton());
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_TRUE(editor->GetHarmonicsPanel()->IsVisible());
+    EXPECT_TRUE(editor->GetModeButton(1)->IsSwitched());
+    EXPECT_FALSE(editor->GetConvertButton()->IsEnabled());
+    for (int32_t i = 0; i < YSignalGenerator::HarmonicCount; ++i)
+    {
+        EXPECT_EQ(generator.Magnitudes[i], reference.Magnitudes[i]) << i;
+        EXPECT_EQ(generator.Phases[i], reference.Phases[i]) << i;
+    }
+    EXPECT_EQ(log.Take(), "change");
+    Shoot();
+    WriteArtefact(shot, "signal-generator-harmonics-flat.png");
+    // The bars show the levels: the first bar of the rectangle's strong fundamental is lit.
+    EXPECT_GT(generator.Magnitudes[0], 0.1f);
+}
+
+// The axis is numbered 0 to Count at i / Count, also when a preset or a state brings a new
+// count (a count below 1 leaves the one label "0").
+TEST_F(SignalGeneratorEditorTest, HarmonicAxisFollowsTheCountFromTrackerPresetAndState)
+{
+    generator.Count = 8;
+    Make();
+    EXPECT_EQ(AxisLabels(), NumberedLabels(8));
+    ClickOn(*editor->GetModeButton(1));
+    editor->GetCountTracker()->SetFocus();
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Count, 9);
+    EXPECT_EQ(AxisLabels(), NumberedLabels(9));
+
+    for (int32_t count : {64, 0})
+    {
+        log.Take();
+        std::unique_ptr<YXMLItem> preset =
+            ParseMarkup("<preset name='P' Mode='Harmonics'><Harmonics Count='" +
+                        std::to_string(count) + "'/></preset>");
+        ASSERT_TRUE(generator.Presets.LoadPreset(*preset, nullptr));
+        SettleAndDispatch();
+        EXPECT_EQ(generator.Count, count);
+        EXPECT_EQ(AxisLabels(), NumberedLabels(count)) << count;
+        EXPECT_EQ(log.Take(), "change");
+    }
+
+    YXMLItem state("state");
+    generator.Count = 16;
+    editor->StoreState(state);
+    generator.Count = 3;
+    editor->RestoreState(state);
+    EXPECT_EQ(generator.Count, 16);
+    EXPECT_EQ(AxisLabels(), NumberedLabels(16));
+}
+
+// A preset load brings the controls and the page up to date and posts the change.
+TEST_F(SignalGeneratorEditorTest, PresetLoadRefreshesControlsAndPage)
+{
+    Make();
+    auto* shape = dynamic_cast<YControlValue*>(editor->GetShapeControl());
+    ASSERT_NE(shape, nullptr);
+    const std::string before = Ascii(shape->GetValue()->GetDisplayText());
+    std::unique_ptr<YXMLItem> preset = ParseMarkup("<preset name='P' Mode='0' value='12'/>");
+    ASSERT_TRUE(generator.Presets.LoadPreset(*preset, nullptr));
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Shape, 12.0);
+    EXPECT_NE(Ascii(shape->GetValue()->GetDisplayText()), before);
+    EXPECT_EQ(Ascii(shape->GetValue()->GetDisplayText()), "Saw");
+    EXPECT_TRUE(editor->GetShapePanel()->IsVisible());
+    EXPECT_EQ(log.Take(), "change");
+}
+
+// A state without "value" gets an empty one, from which the generator loads and recomputes.
+TEST_F(SignalGeneratorEditorTest, StateWithoutValueAddsItAndRecomputes)
+{
+    Make();
+    generator.Shape = 12.0; // not recomputed yet
+    YXMLItem state("state");
+    editor->RestoreState(state);
+    ASSERT_NE(state.FindSubItem(YString("value")), nullptr);
+    YSignalGenerator reference;
+    std::unique_ptr<YXMLItem> empty = ParseMarkup("<value/>");
+    reference.Shape = 12.0;
+    reference.LoadFromXml(*empty);
+    reference.Update();
+    for (int32_t i = 0; i < YSignalGenerator::PeriodLength; i += 97)
+        EXPECT_EQ(generator.Waveform[i], reference.Waveform[i]) << i;
+
+    // A round trip through the state keeps the settings.
+    generator.Shape = 3.25;
+    generator.Smoothness = 0.4;
+    YXMLItem stored("state");
+    EXPECT_TRUE(editor->StoreState(stored));
+    generator.Shape = 0.0;
+    generator.Smoothness = 0.0;
+    editor->RestoreState(stored);
+    EXPECT_EQ(generator.Shape, 3.25);
+    EXPECT_EQ(generator.Smoothness, 0.4);
+}
+
+// Which of the editor's events each action fires: posted ones from the queue, the shape
+// harmonic events at once (the advanced window's harmonic 5 level tracker carries tag 6).
+TEST_F(SignalGeneratorEditorTest, EachActionFiresItsEvents)
+{
+    Make();
+    log.Take();
+
+    editor->GetShapeControl()->SetFocus();
+    backend->KeyDown(ywin::VK_RIGHT);
+    backend->KeyUp(ywin::VK_RIGHT);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "change parameters");
+    EXPECT_NEAR(generator.Shape, 5.01, 1e-12);
+
+    MoveTo(Centre(*editor->GetViewer()));
+    backend->Wheel(120);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "change viewerphase");
+    EXPECT_NEAR(generator.Phase, 0.01, 1e-12);
+
+    YControl tracker(nullptr, YString("Harmonic5Level"));
+    tracker.SetProperty(0, 6);
+    YOnNotifyParams fromTracker;
+    fromTracker.sender = &tracker;
+    editor->OnShapeHarmonicChange(fromTracker);
+    EXPECT_EQ(log.Take(), "shapelevel:3!");
+    tracker.SetProperty(0, 7);
+    editor->OnShapeHarmonicChange(fromTracker);
+    EXPECT_EQ(log.Take(), "shapephase:3!");
+
+    ClickOn(*editor->GetModeButton(1));
+    EXPECT_EQ(log.Take(), "change");
+    YGraphEditor* magnitudes = editor->GetHarmonics().magnitudesEditor;
+    YGraphEditor* phases = editor->GetHarmonics().phasesEditor;
+    for (YGraphEditor* graph : {magnitudes, phases})
+    {
+        const YRectangle plot = graph->GetPlotArea();
+        const int32_t bars = generator.Count;
+        const int32_t bar = 3;
+        const int32_t x = plot.left + int32_t((bar + 0.5) * (plot.right - plot.left + 1) / bars);
+        Click(Screen(*graph, YPoint{x, (plot.top + plot.bottom) / 2}));
+        SettleAndDispatch();
+        EXPECT_EQ(log.Take(), graph == magnitudes ? "change magnitude:3" : "change phase:3");
+    }
+    EXPECT_NEAR(generator.Magnitudes[3], 0.5, 0.05);
+    EXPECT_NEAR(generator.Phases[3], 0.5, 0.05);
+
+    ClickOn(*FindControl(*editor, "Random"));
+    EXPECT_EQ(log.Take(), "change harmonicsgenerator");
+
+    // The step window's changes reach the owner's events with the step's index.
+    ClickOn(*editor->GetModeButton(0));
+    log.Take();
+    YControl* trackers = FindControl(*editor, "Trackers");
+    YButton* stepEdit = nullptr;
+    for (YControl* child : trackers->GetChildren())
+        if (Ascii(child->GetName()) == "edit")
+            stepEdit = dynamic_cast<YButton*>(child);
+    ASSERT_NE(stepEdit, nullptr);
+    ClickOn(*stepEdit);
+    YStepSequencerEditor* steps = editor->GetStepSequencerWindow();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->GetGraph().values, generator.StepValues);
+    YOnItemParams<int> stepChange;
+    stepChange.sender = &steps->GetGraph();
+    stepChange.item = 4;
+    steps->GetGraph().onChange.Fire(stepChange);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "stepvalue:4 change");
+    steps->GetGraph().currentStepType = 2;
+    steps->GetGraph().SetStep(6, 0.5);
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "steptype:6");
+    EXPECT_EQ(generator.StepTypes[6], 2);
+    // A second opening replaces the first window, which goes.
+    // (The first window now lies over the editor: the button's handler is called.)
+    const YLivenessToken first = steps->GetLivenessToken();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    ASSERT_NE(editor->GetStepSequencerWindow(), nullptr);
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 0);
+    EXPECT_FALSE(first.IsAlive());
+    EXPECT_TRUE(editor->GetStepSequencerWindow()->IsWindowShown());
+}
+
+// Randomize draws new settings, or with Ctrl moves them by a tenth, then analyses them into
+// the harmonics, as the generator does from the same random states.
+TEST_F(SignalGeneratorEditorTest, RandomizeWithAndWithoutCtrl)
+{
+    Make();
+    ClickOn(*editor->GetModeButton(1));
+    YControl* random = FindControl(*editor, "Random");
+    ASSERT_NE(random, nullptr);
+    for (bool ctrl : {false, true})
+    {
+        SCOPED_TRACE(ctrl ? "Ctrl" : "plain");
+        YSignalGenerator reference;
+        reference.Assign(generator);
+        reference.Lock = &reference.OwnLock;
+        YProcessRandomStates::SetStates(12345u, 678u);
+        reference.RandomizeHarmonicsGenerator(ctrl ? 0.1 : 1.0);
+        reference.AnalyzeSample();
+        reference.Update();
+        YProcessRandomStates::SetStates(12345u, 678u);
+        backend->SetKeyState(ywin::VK_CONTROL, ctrl);
+        ClickOn(*random);
+        backend->SetKeyState(ywin::VK_CONTROL, false);
+        EXPECT_EQ(generator.Seed, reference.Seed);
+        EXPECT_EQ(generator.Harmonicity, reference.Harmonicity);
+        EXPECT_EQ(generator.Slope, reference.Slope);
+        for (int32_t i = 0; i < YSignalGenerator::HarmonicCount; i += 5)
+            EXPECT_EQ(generator.Magnitudes[i], reference.Magnitudes[i]) << i;
+    }
+}
+
+TEST_F(SignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
+{
+    Make();
+    for (int32_t mode = 0; mode < 2; ++mode)
+    {
+        const YAlphaMask& icon = editor->GetModeIcon(mode);
+        EXPECT_EQ(icon.GetWidth(), 11);
+        EXPECT_EQ(icon.GetHeight(), 50);
+        // Lettering covers a good part of the rows and some pixels fully.
+        int32_t rows = 0, full = 0;
+        for (int32_t y = 0; y < 50; ++y)
+        {
+            bool any = false;
+            for (int32_t x = 0; x < 11; ++x)
+            {
+                any = any || icon.GetCoverage(x, y) > 64;
+                full += icon.GetCoverage(x, y) > 200;
+            }
+            rows += any;
+        }
+        EXPECT_GT(rows, mode == 0 ? 20 : 35) << mode;
+        EXPECT_GT(full, 10) << mode;
+        YBitmap picture;
+        icon.ToColoredBitmap(picture, YColor::FromRGBA(255, 255, 255, 255));
+        WriteArtefact(picture, mode == 0 ? "signal-generator-icon-shape.png"
+                                         : "signal-generator-icon-harmonics.png");
+    }
+}
+} // namespace
+
+namespace
+{
+class SignalTypeMenuTest : public SignalGeneratorEditorTest
+{
+protected:
+    YMenu* RightClickViewer()
+    {
+        backend->Advance(1000);
+        Press(Centre(*editor->GetViewer()), ywin::Button::Right);
+        Release(ywin::Button::Right);
+        SettleAndDispatch();
+        return editor->GetSignalTypeMenu();
+    }
+    // The centre of the menu's item on the screen.
+    YPoint ItemOnScreen(YMenu& menu, int32_t index)
+    {
+        const YRectangle item = menu.GetItemRect(index);
+        const YPoint window = menu.GetMenuWindow()->GetPosition();
+        const YPoint inWindow = menu.GetPositionInWindow();
+        return YPoint{window.x + inWindow.x + (item.left + item.right) / 2,
+                      window.y + inWindow.y + (item.top + item.bottom) / 2};
+    }
+};
+
+// The menu lists the 16 shapes with their pictures, two separators and the two preset
+// commands, in two columns; the pictures are made once, and a new right click replaces the
+// menu.
+TEST_F(SignalTypeMenuTest, RightClickShowsShapesAndPresetCommandsInTwoColumns)
+{
+    ShowReadableTexts();
+    Make();
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Ascii(menu->GetName()), "SignalTypeMenu");
+    EXPECT_TRUE(menu->GetMenuWindow()->IsWindowShown());
+    ASSERT_EQ(menu->GetCount(), 20);
+    EXPECT_EQ(menu->columnCount, 2);
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ(menu->GetItem(i)->tag, i);
+        EXPECT_EQ(Ascii(menu->GetItem(i)->GetContent().GetText()), YSignalGeneratorShapeNames[i]);
+    }
+    EXPECT_FALSE(menu->GetItem(16)->IsEnabled());
+    EXPECT_FALSE(menu->GetItem(17)->IsEnabled());
+    EXPECT_EQ(menu->GetItem(18)->tag, 100);
+    EXPECT_EQ(menu->GetItem(19)->tag, 101);
+    std::vector<const YBitmap*> previews;
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        previews.push_back(editor->GetShapePreview(i));
+        ASSERT_NE(previews.back(), nullptr);
+        EXPECT_EQ(previews.back()->GetWidth(), 54);
+        EXPECT_EQ(previews.back()->GetHeight(), 25);
+    }
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(
+                      menu->GetMenuWindow())),
+                  shown);
+    WriteArtefact(shown, "signal-type-menu-flat.png");
+
+    // Escape closes the menu, which stays until the next right click replaces it.
+    const YLivenessToken first = menu->GetLivenessToken();
+    backend->KeyDown(ywin::VK_ESCAPE);
+    backend->KeyUp(ywin::VK_ESCAPE);
+    SettleAndDispatch();
+    EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+    EXPECT_TRUE(first.IsAlive());
+    YMenu* second = RightClickViewer();
+    EXPECT_FALSE(first.IsAlive());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->GetMenuWindow()->IsWindowShown());
+    for (int32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(editor->GetShapePreview(i), previews[i]) << i;
+}
+
+// Each picture by the sampling of the shape's table: the fill from the zero row to the
+// shape's row, the line on it, nothing elsewhere; the generator's own waveform plays no part.
+TEST_F(SignalTypeMenuTest, PreviewsSampleTheBasicShapeTables)
+{
+    generator.Shape = 3.7;
+    generator.Update();
+    Make();
+    ASSERT_NE(RightClickViewer(), nullptr);
+    for (int32_t n = 0; n < 16; ++n)
+    {
+        SCOPED_TRACE(YSignalGeneratorShapeNames[n]);
+        const YBitmap& preview = *editor->GetShapePreview(n);
+        const float* table = YSignalGeneratorShapes::BasicShape(n);
+        std::vector<int32_t> rows;
+        for (int32_t x = 0; x < 54; ++x)
+            rows.push_back(12 - int32_t(12.0 * table[(x * 8192) / 54]));
+        for (int32_t x = 0; x < 54; ++x)
+        {
+            const int32_t row = rows[x];
+            const int32_t before = rows[std::max(x - 1, 0)], after = rows[std::min(x + 1, 53)];
+            const int32_t low = std::min({row, 12, before, after}) - 1;
+            const int32_t high = std::max({row, 12, before, after}) + 1;
+            for (int32_t y = 0; y < 25; ++y)
+            {
+                const YColor c = preview.GetColor(x, y);
+                if (y < low || y > high)
+                {
+                    EXPECT_EQ(c.alpha, 0) << x << ", " << y;
+                }
+                else if (y >= std::min(row, 12) && y <= std::max(row, 12))
+                {
+                    EXPECT_GT(c.alpha, 0) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// "Sine" from the menu sets the position to exactly 5, and the control shows it.
+TEST_F(SignalTypeMenuTest, ChoosingAShapeSetsTheWholePosition)
+{
+    generator.Shape = 12.3;
+    generator.Update();
+    Make();
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    log.Take();
+    Click(ItemOnScreen(*menu, 5));
+    SettleAndDispatch();
+    EXPECT_EQ(generator.Shape, 5.0);
+    auto* shape = dynamic_cast<YControlValue*>(editor->GetShapeControl());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Ascii(shape->GetValue()->GetDisplayText()), "Sine");
+    EXPECT_EQ(log.Take(), "change");
+    YSignalGenerator reference;
+    reference.Shape = 5.0;
+    reference.Update();
+    EXPECT_EQ(generator.Waveform[1000], reference.Waveform[1000]);
+}
+
+// The tags beyond the shapes: 100 opens the preset window, 101 mixes random settings from
+// the presets; below 0 and above 101 nothing happens.
+TEST_F(SignalTypeMenuTest, PresetTagsReachThePresetWindowAndRandomMixing)
+{
+    TestFolder home;
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", home.Path("data"));
+    home.Write("data/Korvanta/YSignalGeneratorpresets.xml",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<YSignalGeneratorpresets>"
+               "<preset name='A' Mode='Normal' value='2'/><preset name='B' Mode='Normal' "
+               "value='9'/><preset name='C' Mode='Normal' value='14'/>"
+               "</YSignalGeneratorpresets>\n");
+    generator.Shape = 6.5;
+    Make();
+    presetGUI.calls.clear();
+    log.Take();
+    for (int32_t tag : {-1, 102, 1000})
+    {
+        editor->OnSignalTypeMenu(tag);
+        SettleAndDispatch();
+        EXPECT_EQ(generator.Shape, 6.5) << tag;
+        EXPECT_EQ(log.Take(), "") << tag;
+    }
+    EXPECT_TRUE(presetGUI.calls.empty());
+    editor->OnSignalTypeMenu(100);
+    SettleAndDispatch();
+    EXPECT_EQ(presetGUI.calls, std::vector<std::string>{"window"});
+    EXPECT_EQ(generator.Shape, 6.5);
+    editor->OnSignalTypeMenu(101);
+    SettleAndDispatch();
+    // The mixed settings were loaded: the shape moved and the load was told.
+    EXPECT_NE(generator.Shape, 6.5);
+    EXPECT_EQ(log.Take(), "change");
+}
+} // namespace
+
+namespace
+{
+// The editor's two pages and its signal type menu as a person sees them, in the installed
+// style.
+TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
+{
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.Shape = 11.4;
+    generator.Smoothness = 0.2;
+    generator.Update();
+    Make();
+    EXPECT_GT(ShootForPeople(window, "signal-generator-shape.png"), 0);
+    YMenu* menu = RightClickViewer();
+    ASSERT_NE(menu, nullptr);
+    // Two columns of shapes with their pictures: wider than one row of them.
+    EXPECT_GT(ShootForPeople(*menu->GetMenuWindow(), "signal-type-menu.png"), 2 * 54);
+    backend->KeyDown(ywin::VK_ESCAPE);
+    backend->KeyUp(ywin::VK_ESCAPE);
+    SettleAndDispatch();
+    ClickOn(*editor->GetConvertButton());
+    EXPECT_EQ(generator.Mode, 1);
+    EXPECT_GT(ShootForPeople(window, "signal-generator-harmonics.png"), 0);
+}
+} // namespace
+
+namespace
+{
+// A window the editor replaces is hidden at once, which ends a modal dialog of its own (a
+// handler of the window waits in it); such a window is deleted only at a later tick of the
+// editor's timer, once that handler has returned, and a plain one from the next posted call.
+TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterTheDialogReturned)
+{
+    Make();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    YStepSequencerEditor* first = editor->GetStepSequencerWindow();
+    ASSERT_NE(first, nullptr);
+    const YLivenessToken alive = first->GetLivenessToken();
+    LiveWindow dialog(&graphStyle, YSize{120, 60}, "Dialog");
+    dialog.Create(YPoint{300, 300}, first);
+    dialog.SetModal(true);
+
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_NE(editor->GetStepSequencerWindow(), first);
+    ASSERT_TRUE(alive.IsAlive());
+    EXPECT_FALSE(first->IsWindowShown());
+    EXPECT_FALSE(dialog.IsModalDialog());
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 1);
+
+    backend->Advance(1000);
+    SettleAndDispatch();
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 0);
+    EXPECT_TRUE(editor->GetStepSequencerWindow()->IsWindowShown());
+
+    // Without a dialog of its own a replaced window goes at the next posted call.
+    const YLivenessToken second = editor->GetStepSequencerWindow()->GetLivenessToken();
+    editor->OnEditStepSequencer(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_FALSE(second.IsAlive());
+}
+} // namespace
+
+namespace
+{
+class AdvancedWindowTest : public SignalGeneratorEditorTest
+{
+protected:
+    YSignalGeneratorEditorAdvanced& Open()
+    {
+        Make();
+        ClickOn(*FindControl(*editor, "Advanced"));
+        YSignalGeneratorEditorAdvanced* advanced = editor->GetAdvancedWindow();
+        EXPECT_NE(advanced, nullptr);
+        log.Take();
+        return *advanced;
+    }
+    // One step of the tracker by the keyboard, as a user would.
+    void Step(YControl& tracker)
+    {
+        tracker.SetFocus();
+        backend->KeyDown(ywin::VK_RIGHT);
+        backend->KeyUp(ywin::VK_RIGHT);
+        SettleAndDispatch();
+    }
+    // A mono WAV file of the samples, written by libsndfile.
+    std::string WriteWav(const std::string& name, const std::vector<float>& samples)
+    {
+        const std::string path = folder.Path(name);
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(file, nullptr);
+        sf_writef_float(file, samples.data(), sf_count_t(samples.size()));
+        sf_close(file);
+        return path;
+    }
+
+    TestFolder folder;
+};
+
+// The "Advanced" button opens the window; a second opening leaves only the new one.
+TEST_F(AdvancedWindowTest, OpeningAgainReplacesTheWindow)
+{
+    YSignalGeneratorEditorAdvanced& first = Open();
+    EXPECT_TRUE(first.IsWindowShown());
+    const YLivenessToken alive = first.GetLivenessToken();
+    editor->OpenAdvancedEditor(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_FALSE(alive.IsAlive());
+    ASSERT_NE(editor->GetAdvancedWindow(), nullptr);
+    EXPECT_TRUE(editor->GetAdvancedWindow()->IsWindowShown());
+}
+
+// "Skew" recomputes the generator and tells the transformations; "Depth" only recomputes;
+// harmonic 5's trackers reach the editor's level and phase events with index 3 at once.
+TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
+{
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    const float before = generator.Waveform[1500];
+    Step(*FindControl(advanced, "Skew"));
+    EXPECT_GT(generator.Skew, 0.0);
+    EXPECT_NE(generator.Waveform[1500], before);
+    const std::string skew = log.Take();
+    EXPECT_NE(skew.find("transformations"), std::string::npos) << skew;
+    EXPECT_NE(skew.find("change"), std::string::npos) << skew;
+
+    generator.CustomSampleEnabled = 1;
+    advanced.GetDepthTracker()->Enable(true);
+    Step(*advanced.GetDepthTracker());
+    EXPECT_GT(generator.CustomSampleDepth, 0.0);
+    EXPECT_EQ(log.Take(), "change");
+
+    Step(*FindControl(advanced, "5"));
+    EXPECT_GT(generator.Harmonic[3], 0.0);
+    EXPECT_EQ(log.Take(), "shapelevel:3!");
+    Step(*FindControl(advanced, "5phase"));
+    EXPECT_GT(generator.HarmonicPhase[3], 0.0);
+    EXPECT_EQ(log.Take(), "shapephase:3!");
+}
+
+// The depth waits for a sample; a loaded WAV becomes the custom table, the first channel
+// sampled at i * length / 8192 and divided by its peak; a file no reader takes is shown in
+// the error box and changes nothing.
+TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
+{
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabled());
+    std::vector<float> samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.5 * std::sin(0.013 * double(i)) + 0.1 * std::cos(0.31 * double(i)));
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    advanced.LoadCustomSampleFrom(YString::FromAnsi(WriteWav("sample.wav", samples).c_str()));
+    SettleAndDispatch();
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_EQ(generator.CustomSampleEnabled, 1);
+    for (int32_t i = 0; i < 8192; i += 37)
+    {
+        const size_t k = size_t(int64_t(i) * int64_t(samples.size()) / 8192);
+        EXPECT_NEAR(generator.CustomSample[i], samples[k] / peak, 1e-5) << i;
+    }
+    EXPECT_EQ(log.Take(), "change");
+
+    std::vector<float> kept(generator.CustomSample, generator.CustomSample + 8192);
+    folder.Write("sample.xyz", "not audio at all");
+    std::string shown;
+    Later(
+        [&]
+        {
+            auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+            if (box == nullptr)
+                return;
+            shown = Ascii(box->GetCaption()) + ": " +
+                    Ascii(box->GetInfoStatic()->GetContent().GetText());
+            backend->KeyDown(ywin::VK_RETURN);
+            backend->KeyUp(ywin::VK_RETURN);
+        });
+    advanced.LoadCustomSampleFrom(YString::FromAnsi(folder.Path("sample.xyz").c_str()));
+    SettleAndDispatch();
+    EXPECT_EQ(shown, "Error: Unknown audio format " + folder.Path("sample.xyz") + ".");
+    EXPECT_EQ(std::vector<float>(generator.CustomSample, generator.CustomSample + 8192), kept);
+    EXPECT_EQ(log.Take(), "");
+
+    // Without a file chooser the "Load" button asks nobody and changes nothing.
+    advanced.LoadCustomSample(YCaptionButtonClickParams{});
+    SettleAndDispatch();
+    EXPECT_EQ(log.Take(), "");
+}
+} // namespace
+
+namespace
+{
+TEST_F(AdvancedWindowTest, TheWindowForPeople)
+{
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.Skew = 0.3;
+    generator.Harmonic[1] = 0.5;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png"), 300);
+}
+} // namespace
+
+namespace
+{
+// The custom shape's window edits the generator's envelope at once; after Cancel the
+// envelope is back and so is the waveform the generator plays, as after OK the edit stays.
+TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
+{
+    generator.EnvelopeDepth = 1.0;
+    generator.Update();
+    Make();
+    YButton* customEdit = nullptr;
+    for (YControl* child : FindControl(*editor, "Trackers")->GetChildren())
+        if (Ascii(child->GetName()) == "edit" && customEdit == nullptr)
+            customEdit = dynamic_cast<YButton*>(child);
+    ASSERT_NE(customEdit, nullptr);
+    std::vector<float> original(generator.Waveform, generator.Waveform + 8192);
+    for (bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        log.Take();
+        std::vector<float> edited;
+        // Runs in the window's modal loop.
+        Later(
+            [&]
+            {
+                auto* shape = dynamic_cast<YEnvelopeEditor*>(system->GetForegroundControl());
+                ASSERT_NE(shape, nullptr);
+                EXPECT_EQ(Ascii(shape->GetName()), "signalenvelopeeditor");
+                for (YEnvelope::Point* point : generator.Envelope.Points)
+                    point->Y = 0.9 - 0.8 * point->X;
+                shape->SendChange();
+                SettleAndDispatch();
+                edited.assign(generator.Waveform, generator.Waveform + 8192);
+                (ok ? shape->GetOkButton() : shape->GetCancelButton())->Click();
+            });
+        // The button's handler, as its click runs it.
+        editor->OnEditCustomShape(YOnClickParams{});
+        SettleAndDispatch();
+        ASSERT_FALSE(edited.empty());
+        EXPECT_NE(edited, original);
+        const std::string events = log.Take();
+        EXPECT_NE(events.find("customshape"), std::string::npos) << events;
+        YSignalGenerator reference;
+        reference.Assign(generator);
+        reference.Lock = &reference.OwnLock;
+        reference.Update();
+        EXPECT_EQ(std::vector<float>(generator.Waveform, generator.Waveform + 8192),
+                  std::vector<float>(reference.Waveform, reference.Waveform + 8192));
+        EXPECT_EQ(std::vector<float>(generator.Waveform, generator.Waveform + 8192),
+                  ok ? edited : original);
+    }
+}
+} // namespace
+
+namespace
+{
+// "Enabled" off on the shape transformation stores 0 and greys its graph while the button
+// stays usable; on again enables the graph; each click reaches the editor's change.
+TEST_F(AdvancedWindowTest, EnabledButtonsSwitchTheTransformations)
+{
+    generator.TransformEnable = 1;
+    generator.AmplitudeTransformEnable = 0;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    ASSERT_NE(advanced.GetTransform(0), nullptr);
+    EXPECT_EQ(advanced.GetTransform(0)->GetGraph().GetEnvelope(), &generator.Transform);
+    EXPECT_TRUE(advanced.GetTransform(0)->GetGraphEditor()->IsEnabled());
+    EXPECT_FALSE(advanced.GetTransform(1)->GetGraphEditor()->IsEnabled());
+    YCaptionButton* enabled = advanced.GetEnabledButton(0);
+    for (bool on : {false, true})
+    {
+        enabled->State() = on;
+        YCaptionButtonClickParams click;
+        click.sender = advanced.GetTransform(0);
+        click.button = enabled;
+        enabled->onClick.Fire(click);
+        SettleAndDispatch();
+        EXPECT_EQ(generator.TransformEnable, on ? 1 : 0);
+        EXPECT_EQ(advanced.GetTransform(0)->GetGraphEditor()->IsEnabled(), on);
+        EXPECT_TRUE(advanced.GetTransform(0)->IsEnabled());
+        EXPECT_TRUE((enabled->flags & YCaptionButton::Enabled) != 0);
+        EXPECT_EQ(log.Take(), "change");
+    }
+    EXPECT_EQ(generator.AmplitudeTransformEnable, 0);
+}
+} // namespace

@@ -1,0 +1,374 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YStatic.h"
+#include "gui/menus/YMenu.h"
+#include "gui/stml/YSTML.h"
+#include "gui/stml/YSTMLObject.h"
+#include "gui/stml/YSTMLParagraph.h"
+#include "gui/stml/YSTMLTable.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "services/YConfiguration.h"
+#include "services/YFile.h"
+#include "services/YXMLItem.h"
+#include "shell/YKorvantaShellEditor.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "tests/plugin/TestAudioPlugin.h"
+#include "tests/services/TestFolder.h"
+
+// The programs the shell started, instead of starting them.
+struct Launches
+{
+    static std::vector<std::vector<std::string>>& All()
+    {
+        static std::vector<std::vector<std::string>> launched;
+        return launched;
+    }
+    static int& Result()
+    {
+        static int result = 0;
+        return result;
+    }
+    static int Record(const std::vector<std::string>& arguments)
+    {
+        All().push_back(arguments);
+        return Result();
+    }
+    // The last argument of every launch.
+    static std::vector<std::string> Addresses()
+    {
+        std::vector<std::string> addresses;
+        for (const auto& launch : All())
+            addresses.push_back(launch.empty() ? "" : launch.back());
+        return addresses;
+    }
+};
+
+// A control of the tree by name, depth first; null for none.
+inline YControl* FindNamed(YControl* root, const std::string& name)
+{
+    if (root == nullptr)
+        return nullptr;
+    if (Ascii(root->GetName()) == name)
+        return root;
+    for (YControl* child : root->GetChildren())
+    {
+        if (YControl* found = FindNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The runs of styled text: texts as they are, a standard icon as "{icon N}".
+inline void CollectShown(const YSTMLItem& item, std::string& out)
+{
+    if (const auto* paragraph = dynamic_cast<const YSTMLParagraph*>(&item))
+    {
+        for (const YSTMLRun* run : paragraph->runs)
+        {
+            const auto* image = dynamic_cast<const YSTMLImage*>(run->object);
+            if (image != nullptr && image->kind == YSTMLImage::StdIcon)
+                out += "{icon " + std::to_string(image->number) + "}";
+            else if (run->object == nullptr)
+                out += Ascii(run->text);
+        }
+        out += " ";
+    }
+    else if (const auto* row = dynamic_cast<const YSTMLTableRow*>(&item))
+    {
+        for (const YSTMLTableCell* cell : row->cells)
+            CollectShown(*cell, out);
+    }
+    else if (const auto* container = dynamic_cast<const YSTMLContainer*>(&item))
+    {
+        for (const YSTMLItem* child : container->items)
+            CollectShown(*child, out);
+    }
+}
+
+inline std::string ShownOf(const YContent& content)
+{
+    if (content.IsNull())
+        return "";
+    const auto* document = dynamic_cast<const YSTML*>(content->document);
+    if (document == nullptr)
+        return Ascii(content->text);
+    std::string out;
+    CollectShown(*document, out);
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The installed style, whose configuration dialog only records that it was shown.
+class RecordingStyle : public YTexturedStyle
+{
+public:
+    bool ShowConfigurationDialog(YControl* parent) override
+    {
+        dialogParents.push_back(parent);
+        return false;
+    }
+    std::vector<YControl*> dialogParents;
+};
+
+// The shell with what processing was last set up with in view.
+class TestShell : public YKorvantaAudioEffectPlugin
+{
+public:
+    using YAudioPlugin::activeChannelMode;
+    using YAudioPlugin::activeSurroundChannels;
+    void InitProcessing() override
+    {
+        ++initCount;
+        YKorvantaAudioEffectPlugin::InitProcessing();
+    }
+    int32_t initCount = 0;
+};
+
+// A message box as the user saw it, and the button the user pressed.
+struct SeenBox
+{
+    std::string caption;
+    std::string text;
+    std::string ownerName;
+};
+
+// The shell around the product's effect with its companion over a test editor window in
+// the installed style, in a test home of its own, with the programs it starts recorded.
+class ShellTest : public DialogTest
+{
+protected:
+    ShellTest()
+    {
+        env.Set("HOME", folder.Path("home"));
+        env.Set("XDG_DATA_HOME", folder.Path("data"));
+        env.Set("XDG_CONFIG_HOME", nullptr);
+        env.Set("XDG_DATA_DIRS", nullptr);
+        env.Set("TMPDIR", nullptr);
+        std::filesystem::create_directories(folder.Path("home"));
+        Launches::All().clear();
+        Launches::Result() = 0;
+        m_previousLauncher = YFile::SetLauncher(&Launches::Record);
+        textured = std::make_unique<RecordingStyle>();
+        styleLoaded = LoadInstalledStyle(*textured);
+        editor = std::make_unique<LiveWindow>(textured.get(), YSize{560, 360}, "Editor");
+        editor->Open(YPoint{200, 150});
+        const YSize size{560, 360};
+        shell = std::make_unique<TestShell>();
+        shell->Initialize("Vellumbra", "Korvanta", &YEqualizerAudioEffectPluginInterface, &size);
+        shell->hostAdapter = &host;
+        shell->SetHostSampleRate(44100);
+        shell->SetChannels(2, 2);
+        companion = std::make_unique<YKorvantaShellEditor>(*shell, *editor);
+        companion->openEditor = [this] { ++rebuilds; };
+        Run();
+    }
+    ~ShellTest() override
+    {
+        StopWatching();
+        companion.reset();
+        shell.reset();
+        editor.reset();
+        Run();
+        YFile::SetLauncher(m_previousLauncher);
+    }
+
+    // The messages and posted calls until none is left but the box watcher.
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > (m_queued ? 1 : 0) &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    // Clicks the menu's item with that tag.
+    void Choose(YMenu& menu, int64_t tag, bool run = true)
+    {
+        for (int32_t i = 0; i < menu.GetCount(); ++i)
+        {
+            if (menu.GetItem(i)->tag != tag || !menu.CanChoose(i))
+                continue;
+            const YRectangle r = menu.GetItemRect(i);
+            const YPoint at = menu.GetPositionInWindow();
+            const YPoint window = menu.GetMenuWindow()->GetPosition();
+            ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
+                           window.y + at.y + (r.top + r.bottom) / 2},
+                    false);
+            if (run)
+                Run();
+            return;
+        }
+        ADD_FAILURE() << "no item tagged " << tag;
+    }
+
+    // The answer that closes the window through the window system.
+    static constexpr int32_t CloseWindow = -1;
+    // The next message boxes that show are answered in turn by clicking their button of
+    // the index (0 the first), and recorded. A thread of the test looks for them every
+    // millisecond through a call posted to the GUI thread, which it wakes.
+    void AnswerBoxes(const std::vector<int32_t>& buttons)
+    {
+        std::vector<std::function<void(YWindow&)>> actions;
+        for (int32_t button : buttons)
+        {
+            actions.push_back(
+                [this, button](YWindow& window)
+                {
+                    auto* message = dynamic_cast<YMessageDialogWindow*>(&window);
+                    if (message != nullptr && button >= 0)
+                        ClickOn(*message->GetButton(button), false);
+                    else
+                        backend->RequestClose(system->GetWindowHandle(&window));
+                });
+        }
+        AnswerWindows(std::move(actions));
+    }
+    // The same with what the user does in each modal window as it shows.
+    void AnswerWindows(std::vector<std::function<void(YWindow&)>> actions)
+    {
+        StopWatching();
+        m_answers = std::move(actions);
+        m_answered = 0;
+        boxes.clear();
+        m_lastBox = nullptr;
+        m_watching = true;
+        m_watcher = std::thread(
+            [this]
+            {
+                for (int i = 0; i < 20000 && m_watching; ++i)
+                {
+                    if (!m_queued.exchange(true))
+                    {
+                        Later([this] { WatchForBox(); });
+                        system->SendForceExecuteEvents();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                m_watching = false;
+            });
+    }
+    void StopWatching()
+    {
+        m_watching = false;
+        if (m_watcher.joinable())
+            m_watcher.join();
+        Run();
+    }
+    // Types the text into the control as the user would: a click into it, then the keys.
+    void TypeInto(YControl& control, const std::string& text)
+    {
+        ClickOn(control, false);
+        for (char c : text)
+            backend->Char(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    // The settings window's control by name.
+    YControl* SettingsControl(const std::string& name)
+    {
+        return FindNamed(companion->GetSettingsWindow(), name);
+    }
+    void SetPluginConfiguration(const char* name, const std::string& value)
+    {
+        YXMLItem tree;
+        YConfiguration::LoadPluginConfiguration(tree);
+        tree.SetAttribute(YString::FromAnsi(name), YString::FromAnsi(value.c_str()));
+        YConfiguration::SavePluginConfiguration(tree);
+    }
+    std::string PluginConfiguration(const char* name)
+    {
+        YXMLItem tree;
+        YConfiguration::LoadPluginConfiguration(tree);
+        return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
+    }
+    std::string GlobalConfiguration(const char* name)
+    {
+        YXMLItem tree;
+        YConfiguration::LoadGlobalConfiguration(tree);
+        return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
+    }
+    void WriteArtefactOf(YWindow& window, const char* name)
+    {
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shot);
+        WriteArtefact(shot, name);
+    }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+    RecordingHostAdapter host;
+    std::unique_ptr<RecordingStyle> textured;
+    bool styleLoaded = false;
+    std::unique_ptr<LiveWindow> editor;
+    std::unique_ptr<TestShell> shell;
+    std::unique_ptr<YKorvantaShellEditor> companion;
+    int32_t rebuilds = 0;
+    std::vector<SeenBox> boxes;
+
+private:
+    // The deepest shown modal window among the windows the window owns.
+    static YWindow* FindBox(YControl* window)
+    {
+        if (window == nullptr)
+            return nullptr;
+        for (YWindow* owned : window->GetOwnedWindows())
+        {
+            if (YWindow* deeper = FindBox(owned))
+                return deeper;
+            if (owned->IsModalDialog() && owned->IsWindowShown())
+                return owned;
+        }
+        return nullptr;
+    }
+    void WatchForBox()
+    {
+        m_queued = false;
+        if (!m_watching || m_answered >= m_answers.size())
+            return;
+        YWindow* box = FindBox(editor.get());
+        if (box == nullptr && companion != nullptr)
+            box = FindBox(companion->GetSettingsWindow());
+        // A box answered already waits for its click to be handled.
+        if (box == nullptr || (box == m_lastBox && m_lastAlive && m_lastAlive->IsAlive()))
+            return;
+        YControl* owner = box->GetOwner();
+        auto* message = dynamic_cast<YMessageDialogWindow*>(box);
+        boxes.push_back({Ascii(box->GetCaption()),
+                         message != nullptr ? ShownOf(message->GetInfoStatic()->GetContent()) : "",
+                         owner != nullptr ? Ascii(owner->GetName()) : ""});
+        m_lastBox = box;
+        m_lastAlive = box->GetLivenessToken();
+        m_answers[m_answered++](*box);
+        if (m_answered >= m_answers.size())
+            m_watching = false;
+    }
+
+    YFile::Launcher m_previousLauncher = nullptr;
+    std::vector<std::function<void(YWindow&)>> m_answers;
+    size_t m_answered = 0;
+    std::atomic<bool> m_watching{false};
+    std::atomic<bool> m_queued{false};
+    std::thread m_watcher;
+    YWindow* m_lastBox = nullptr;
+    std::optional<YLivenessToken> m_lastAlive;
+};

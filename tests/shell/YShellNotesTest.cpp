@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/controls/YEdit.h"
+#include "services/YMemoryStream.h"
+#include "tests/services/LoopbackServer.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace
+{
+const std::string Taken = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+
+std::map<std::string, std::string> FieldsOf(const HTTPRequest& request)
+{
+    std::map<std::string, std::string> fields;
+    for (const auto& [name, value] : DecodeForm(request.body))
+        fields[name] = value;
+    return fields;
+}
+
+std::string BytesOfHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+class Notes : public ShellTest
+{
+protected:
+    void Serve(LoopbackServer& server)
+    {
+        SetPluginConfiguration("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
+        SetPluginConfiguration("NoteTokenMultiplier", "12345");
+    }
+    // The user fills the note window and presses OK (or Cancel).
+    std::function<void(YWindow&)> Fill(const std::string& email, const std::string& note,
+                                       bool ok = true)
+    {
+        return [this, email, note, ok](YWindow& window)
+        {
+            auto* notes = dynamic_cast<YNoteWindow*>(&window);
+            ASSERT_NE(notes, nullptr);
+            seenTexts.push_back(Ascii(notes->GetNoteText()->GetText()));
+            if (!email.empty())
+                TypeInto(*notes->GetFirstEditText(), email);
+            if (!note.empty())
+                TypeInto(*notes->GetNoteText(), note);
+            ClickOn(*FindNamed(&window, ok ? "okbutton" : "cancelbutton"), false);
+        };
+    }
+    std::vector<std::string> seenTexts;
+};
+
+TEST_F(Notes, TheNoteWindowHasItsFieldsAndCancelSendsNothing)
+{
+    LoopbackServer server({{LoopbackServer::Reply, Taken}});
+    Serve(server);
+    std::string caption;
+    bool noteFocused = false;
+    bool okDefault = false;
+    YSize noteSize;
+    std::string info;
+    AnswerWindows({[&](YWindow& window)
+                   {
+                       auto* notes = dynamic_cast<YNoteWindow*>(&window);
+                       ASSERT_NE(notes, nullptr);
+                       caption = Ascii(window.GetCaption());
+                       noteFocused = window.GetFocusedControl() == notes->GetNoteText();
+                       noteSize = notes->GetNoteText()->GetMinimalClientSize();
+                       auto* ok = dynamic_cast<YButton*>(FindNamed(&window, "okbutton"));
+                       okDefault = ok != nullptr && ok->IsDefault();
+                       auto* shown = dynamic_cast<YStatic*>(FindNamed(&window, "info"));
+                       info = shown != nullptr ? ShownOf(shown->GetContent()) : "";
+                       EXPECT_NE(FindNamed(&window, "emailLabel"), nullptr);
+                       EXPECT_EQ(Ascii(window.GetName()), "note");
+                       ClickOn(*FindNamed(&window, "cancelbutton"), false);
+                   }});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
+    StopWatching();
+    EXPECT_EQ(caption, "Enter your note");
+    EXPECT_TRUE(noteFocused);
+    EXPECT_TRUE(okDefault);
+    EXPECT_EQ(noteSize.width, 300);
+    EXPECT_EQ(noteSize.height, 300);
+    EXPECT_EQ(info.rfind("You can use this form to contact Korvanta directly.", 0), 0u) << info;
+    EXPECT_TRUE(server.Requests().empty()) << "Cancel sends nothing";
+}
+
+TEST_F(Notes, OKSendsTheNoteWithItsFieldsAndTellsItWasPosted)
+{
+    LoopbackServer server({{LoopbackServer::Reply, Taken}});
+    Serve(server);
+    AnswerWindows({Fill("me@example.test", "Hello there & 100% more"), [this](YWindow& box)
+                   {
+                       auto* message = dynamic_cast<YMessageDialogWindow*>(&box);
+                       ASSERT_NE(message, nullptr);
+                       ClickOn(*message->GetButton(0), false);
+                   }});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
+    StopWatching();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "Information");
+    EXPECT_EQ(boxes[1].text, "Your note has successfully been posted.");
+    EXPECT_EQ(boxes[1].ownerName, "note");
+    ASSERT_TRUE(server.WaitForFinished(1));
+    const HTTPRequest request = server.Request(0);
+    EXPECT_EQ(request.path, "/submitnoteprog.php");
+    auto fields = FieldsOf(request);
+    EXPECT_EQ(fields["email"], "me@example.test");
+    EXPECT_EQ(fields["text"], "Hello there & 100% more");
+    EXPECT_EQ(fields["subject"], "VELLUMBRA (PROG)");
+    EXPECT_EQ(fields["hash"].size(), 32u);
+    EXPECT_EQ(fields.count("attachementname"), 0u);
+}
+
+TEST_F(Notes, AFailedOrEmptyNoteKeepsTheWindowAndWhatWasTyped)
+{
+    LoopbackServer server(
+        {{LoopbackServer::Reply, Taken + "Bad address"}, {LoopbackServer::Reply, Taken}});
+    Serve(server);
+    AnswerWindows({Fill("", ""), // an empty note
+                   [this](YWindow& box)
+                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); },
+                   Fill("x@example.test", "My note"),
+                   [this](YWindow& box)
+                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); },
+                   Fill("", ""), // sent again as it stands
+                   [this](YWindow& box)
+                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); }});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
+    StopWatching();
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[1].caption, "Error");
+    EXPECT_EQ(boxes[1].text, "You did not specify any note.");
+    EXPECT_EQ(boxes[3].caption, "Error");
+    EXPECT_EQ(boxes[3].text, "Bad address");
+    EXPECT_EQ(boxes[5].text, "Your note has successfully been posted.");
+    EXPECT_EQ(seenTexts, (std::vector<std::string>{"", "", "My note"}))
+        << "the window came back with the note";
+    ASSERT_TRUE(server.WaitForFinished(2));
+    EXPECT_EQ(FieldsOf(server.Request(1))["text"], "My note");
+    EXPECT_EQ(FieldsOf(server.Request(1))["email"], "x@example.test");
+}
+
+TEST_F(Notes, ASubmittedPresetCarriesTheSettingsAndTheAuthor)
+{
+    const struct
+    {
+        const char* name;
+        std::string author;
+        std::string website;
+        std::string text;
+        std::string attributes;
+    } cases[] = {
+        {"nothing filled in", "", "", "TESTING PRESET\n", ""},
+        {"a name and a website", "Ann", "www.example.test",
+         "TESTING PRESET\nName: Ann\nWWW: www.example.test\n", "Name=Ann WWW=www.example.test"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({{LoopbackServer::Reply, Taken}});
+        Serve(server);
+        std::string caption;
+        std::string hint;
+        AnswerWindows({[&](YWindow& window)
+                       {
+                           auto* form = dynamic_cast<YNoteWindowWithAttachement*>(&window);
+                           ASSERT_NE(form, nullptr);
+                           caption = Ascii(window.GetCaption());
+                           hint = Ascii(form->GetWebsiteEdit()->GetHintText()) + "|" +
+                                  Ascii(form->GetEmailEdit()->GetHintText());
+                           if (!c.author.empty())
+                               TypeInto(*form->GetNameEdit(), c.author);
+                           if (!c.website.empty())
+                               TypeInto(*form->GetWebsiteEdit(), c.website);
+                           ClickOn(*FindNamed(&window, "okbutton"), false);
+                       },
+                       [this](YWindow& box) {
+                           ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false);
+                       }});
+        companion->RunMainMenuCommand(YKorvantaShellEditor::SubmitPresetTag);
+        StopWatching();
+        EXPECT_EQ(caption, "Submit preset");
+        EXPECT_EQ(hint, "Not required|");
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text, "Your preset has successfully been submitted.");
+        EXPECT_EQ(boxes[1].ownerName, "SendPreset");
+        ASSERT_TRUE(server.WaitForFinished(1));
+        auto fields = FieldsOf(server.Request(0));
+        EXPECT_EQ(fields["text"], c.text);
+        EXPECT_EQ(fields["subject"], "VELLUMBRA (PRESET)");
+        EXPECT_EQ(fields["attachementname"].rfind("Vellumbrapresets", 0), 0u);
+        EXPECT_EQ(fields["attachementname"].substr(fields["attachementname"].size() - 4), ".xml");
+        const std::string document = BytesOfHex(fields["attachementhex"]);
+        EXPECT_EQ(document.rfind("<?xml", 0), 0u);
+        std::unique_ptr<YXMLItem> root = ParseMarkup(document);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Ascii(root->GetName()), "TESTINGPRESET");
+        ASSERT_EQ(root->GetSubItemCount(), 2);
+        YXMLItem* preset = root->GetSubItem(0);
+        EXPECT_EQ(Ascii(preset->GetName()), "preset");
+        EXPECT_EQ(Ascii(preset->GetAttribute(YString("name"), YString())), "TEST " + c.author);
+        EXPECT_GT(preset->GetSubItemCount(), 0) << "the settings are in it";
+        YXMLItem* author = root->GetSubItem(1);
+        EXPECT_EQ(Ascii(author->GetName()), "AUTHOR");
+        std::string attributes;
+        for (int32_t i = 0; i < author->GetAttributes().Count(); ++i)
+            attributes += (i == 0 ? "" : " ") + Ascii(author->GetAttributes()[i]->name) + "=" +
+                          Ascii(author->GetAttributes()[i]->value);
+        EXPECT_EQ(attributes, c.attributes);
+    }
+}
+
+TEST_F(Notes, AFailedSubmissionKeepsTheAuthorDataForTheNextTry)
+{
+    LoopbackServer server(
+        {{LoopbackServer::Reply, Taken + "Try again later"}, {LoopbackServer::Reply, Taken}});
+    Serve(server);
+    std::vector<std::string> names;
+    auto form = [&](bool type)
+    {
+        return [&, type](YWindow& window)
+        {
+            auto* shown = dynamic_cast<YNoteWindowWithAttachement*>(&window);
+            ASSERT_NE(shown, nullptr);
+            names.push_back(Ascii(shown->GetNameEdit()->GetText()));
+            if (type)
+                TypeInto(*shown->GetNameEdit(), "Ann");
+            ClickOn(*FindNamed(&window, "okbutton"), false);
+        };
+    };
+    auto close = [this](YWindow& box)
+    { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
+    AnswerWindows({form(true), close, form(false), close});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::SubmitPresetTag);
+    StopWatching();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[1].caption, "Error");
+    EXPECT_EQ(boxes[1].text, "Try again later");
+    EXPECT_EQ(boxes[3].text, "Your preset has successfully been submitted.");
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Ann"}));
+    ASSERT_TRUE(server.WaitForFinished(2));
+    EXPECT_EQ(FieldsOf(server.Request(1))["text"], "TESTING PRESET\nName: Ann\n");
+}
+
+TEST_F(Notes, TheNoteWindowPicture)
+{
+    ASSERT_TRUE(styleLoaded);
+    LoopbackServer server({{LoopbackServer::Reply, Taken}});
+    Serve(server);
+    int32_t noteWidth = 0;
+    AnswerWindows({[&](YWindow& window)
+                   {
+                       auto* notes = dynamic_cast<YNoteWindow*>(&window);
+                       ASSERT_NE(notes, nullptr);
+                       window.UpdateDisplay();
+                       Settle();
+                       WriteArtefactOf(window, "shell-note-window.png");
+                       noteWidth = notes->GetNoteText()->GetCurrentSize().width;
+                       ClickOn(*FindNamed(&window, "cancelbutton"), false);
+                   }});
+    companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
+    StopWatching();
+    EXPECT_GE(noteWidth, 300);
+}
+
+} // namespace
