@@ -233,8 +233,10 @@ TEST_F(StyleConfigurationTest, AChosenColourRecoloursTheStylesWindowsAndCancelRe
         }
         void Change(const YOnNotifyParams&)
         {
-            if (changed)
-                changed();
+            // A copy runs: the step may replace itself.
+            const std::function<void()> now = changed;
+            if (now)
+                now();
         }
     } steps;
     button->onButtonClick.AddHandler(&steps, &Steps::Click);
