@@ -167,6 +167,15 @@ public:
     double GetResizeY() const noexcept { return m_resizeY; }
     // Main colour 0 to 3 as the definition gave it.
     YColor GetMainColor(int32_t index) const noexcept;
+    // The style's own variable of main colour 0 to 3 (an index outside is held to them),
+    // which the configuration window edits in place.
+    YColor* GetMainColorVariable(int32_t index) noexcept
+    {
+        return &m_mainColors[index < 0 ? 0 : index > 3 ? 3 : index];
+    }
+    // The configuration window of the main colours and the definition files, modal over
+    // the current owner; true when it changed the style.
+    bool ShowConfigurationDialog(YControl* parent) override;
 
 protected:
     // An icon or bitmap as a content measures it.

@@ -165,6 +165,35 @@ bool YWindows::IsTopLevelWindow(const YWindow* window)
     return false;
 }
 
+YList<YWindow*> YWindows::GetTopLevelWindows()
+{
+    YSynchronizerLocker locker(m_windowsLock);
+    YList<YWindow*> copy;
+    for (YWindow* window : m_topLevelWindows)
+        copy.Add(window);
+    return copy;
+}
+
+void YWindows::RefreshWindowsOfStyle(YStyle* style)
+{
+    if (style == nullptr)
+        style = GetDefaultStyle();
+    if (style == nullptr)
+        return;
+    const YList<YWindow*> windows = GetTopLevelWindows();
+    for (YWindow* window : windows)
+    {
+        // A refresh of one window may close another.
+        if (!IsTopLevelWindow(window))
+            continue;
+        YStyle* own = window->GetOwnStyle();
+        if ((own != nullptr ? own : GetDefaultStyle()) != style)
+            continue;
+        YTreeLocker lock(window, YERWLock::Write);
+        window->UpdateDisplay();
+    }
+}
+
 void YWindows::UpdateForceExecuteTarget()
 {
     // The handle is looked up here, on the GUI thread, so that the force-execute thread never

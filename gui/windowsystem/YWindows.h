@@ -77,6 +77,12 @@ public:
     void AddTopLevelWindow(YWindow* window);
     void RemoveTopLevelWindow(YWindow* window);
     bool IsTopLevelWindow(const YWindow* window);
+    // A copy of the list, for walking it while windows come and go.
+    YList<YWindow*> GetTopLevelWindows();
+    // Lays out and repaints every top-level window whose style (its own, else the default
+    // style) is the given one; null stands for the default style, and without one nothing
+    // is done.
+    void RefreshWindowsOfStyle(YStyle* style);
     // The native window of the first top-level window, which the force-execute message is
     // posted to; false when there is no top-level window. For any thread.
     bool GetForceExecuteTarget(ywin::WindowHandle& handle);
