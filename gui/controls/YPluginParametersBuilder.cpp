@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "dsp/YPluginPresetManager.h"
 #include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
@@ -327,6 +328,12 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
             int32_t columns = GridColumns(record.columns[layout]);
             grid = new YLayoutGrid(group, columns > 0 ? columns : defaultColumns, 0);
             current = group;
+            if (YPluginPresetManager* presets = record.presetManager)
+            {
+                // The preset GUI adds both to the group's caption; no arrows on a group.
+                presets->CreateRandomButton(group);
+                presets->CreatePresetBar(group, false, false);
+            }
             if (int8_t* target = record.groupSwitch.target)
             {
                 const bool on =

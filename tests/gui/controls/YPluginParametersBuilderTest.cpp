@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dsp/YPluginPresetManager.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
@@ -464,6 +465,65 @@ TEST_F(ParameterBuilderTest, AGroupsIconStandsAtItsRight)
             docked =
                 docked || (layout->GetControls().Count() == 1 && layout->GetControls()[0] == shown);
     EXPECT_TRUE(docked);
+}
+
+// Records what the builder asks of a group's preset manager and, as the preset GUI does, adds
+// a caption button for each answer, so that their place beside the enable button shows.
+class RecordingPresets : public YPluginPresetManager
+{
+public:
+    void Refresh() override {}
+    void LoadRandomPreset() override {}
+    YObject* CreateRandomButton(YObject* owner) override { return Add(owner, "Random", "random"); }
+    YObject* CreatePresetBar(YObject* owner, bool withArrows, bool menuMode) override
+    {
+        return Add(owner, "presetbutton",
+                   std::string("bar") + (withArrows ? " arrows" : "") + (menuMode ? " menu" : ""));
+    }
+    std::vector<std::string> calls;
+    std::vector<YObject*> owners;
+
+private:
+    YObject* Add(YObject* owner, const char* name, const std::string& call)
+    {
+        calls.push_back(call);
+        owners.push_back(owner);
+        auto* control = dynamic_cast<YControl*>(owner);
+        if (control == nullptr)
+            return nullptr;
+        auto* button = new YCaptionButton(-1, false);
+        button->name = YString::FromAnsi(name);
+        control->AddCaptionButton(button);
+        return button;
+    }
+};
+
+// A group with a preset manager gets its Random button, then its preset bar without arrows,
+// both on the group's own panel and before its enable button; a group without one gets none.
+TEST_F(ParameterBuilderTest, AGroupsPresetManagerAddsItsRandomButtonAndPresetBar)
+{
+    RecordingPresets presets;
+    int8_t on = 1;
+    host.Add(0, YPluginParameterType::GroupSwitch, "plain");
+    host.Add(1, YPluginParameterType::Float, "a");
+    YPluginParameterRecord& withPresets =
+        host.Add(2, YPluginParameterType::GroupSwitch, "with presets");
+    withPresets.presetManager = &presets;
+    withPresets.ownsPresetManager = 0;
+    withPresets.groupSwitch.target = &on;
+    host.Add(3, YPluginParameterType::Float, "b");
+    Build();
+    YControl* plain = Child(panel, "Group0");
+    YControl* group = Child(panel, "Group2");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(presets.calls, (std::vector<std::string>{"random", "bar"}));
+    EXPECT_EQ(presets.owners, (std::vector<YObject*>{group, group}));
+    EXPECT_EQ(plain->GetCaptionButtons().Count(), 0);
+    std::vector<std::string> names;
+    for (const YCaptionButton* button : group->GetCaptionButtons())
+        names.push_back(Ascii(button->name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Random", "presetbutton", "enable"}));
 }
 
 // A change made in one view of a record shown in both reaches the other view's control; a
