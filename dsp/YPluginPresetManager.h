@@ -12,4 +12,9 @@ public:
     virtual void Refresh() = 0;
     // Gives the manager's object random settings made from its presets.
     virtual void LoadRandomPreset() = 0;
+    // The Random button and the preset bar on the panel of the parameter group that the
+    // manager serves, as the preset GUI builds them; null without it, and for managers that
+    // have no presets of their own. The bar answers its "Presets" button.
+    virtual YObject* CreateRandomButton(YObject*) { return nullptr; }
+    virtual YObject* CreatePresetBar(YObject*, bool, bool) { return nullptr; }
 };

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "dsp/YPresetManagerT.h"
+
 namespace
 {
 std::atomic<YPresetGUIHook*> installed{nullptr};
@@ -15,6 +17,19 @@ YPresetGUIHook* YSetPresetGUIHook(YPresetGUIHook* hook)
 YPresetGUIHook* YGetPresetGUIHook()
 {
     return installed.load();
+}
+
+bool YOpenPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                       YObject* control)
+{
+    YPresetGUIHook* hook = YGetPresetGUIHook();
+    if (hook == nullptr)
+        return true;
+    YObject* window = hook->CreatePresetWindow(manager, kind, control);
+    if (manager.ownsPresetWindow && manager.presetWindow != window)
+        delete manager.presetWindow;
+    manager.presetWindow = window;
+    return window == nullptr || hook->ShowPresetWindow(window, control);
 }
 
 void YUpdatePresetDisplay(YObject* control)

@@ -24,6 +24,9 @@ struct YPresetKindFunctions
     bool (*loadRandomPreset)(YPresetManagerBase& manager, YObject* control);
     int32_t (*generateRandomSettings)(YPresetManagerBase& manager);
     int32_t& (*currentPresetIndex)(YPresetManagerBase& manager);
+    // Stores the object's present settings as a new preset last in the file's root: the
+    // manager's AddPresetFromMenu.
+    bool (*addPreset)(YPresetManagerBase& manager);
 };
 
 // The one way by which the preset managers, which lie below the GUI, reach the preset GUI. The
@@ -59,6 +62,13 @@ public:
 // alive until it is removed.
 YPresetGUIHook* YSetPresetGUIHook(YPresetGUIHook* hook);
 YPresetGUIHook* YGetPresetGUIHook();
+
+// Opens a fresh preset window of the manager over the control: the new window is built (the
+// hook runs a due online exchange first), then the manager's previous one is deleted when the
+// manager owns it, and the new one is stored and shown modeless. A window that cannot be built
+// throws and leaves the previous one as it was. True without the preset GUI.
+bool YOpenPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                       YObject* control);
 
 // Brings the control up to date; nothing for a null control or without the preset GUI.
 void YUpdatePresetDisplay(YObject* control);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "dsp/YPresetGUIHook.h"
 #include "dsp/YXMLArchive.h"
@@ -46,6 +47,20 @@ public:
     // clears the slot when it goes first (its owner window may destroy it).
     YObject* presetWindow = nullptr;
     bool ownsPresetWindow = true;
+    // The caption button the preset GUI built last for the manager: the Random button, then
+    // the preset bar's "Presets" button that follows it. Owned by its control; the preset GUI
+    // clears the slot when that button goes, so the slot never names a deleted button.
+    YObject* presetButton = nullptr;
+    // The kind's operations, which the buttons' click handlers run; the kind's manager sets
+    // them when it builds its buttons.
+    const YPresetKindFunctions* kind = nullptr;
+
+    // Names the manager while it lives, for objects that may outlive it.
+    std::weak_ptr<YPresetManagerBase* const> GetLiveness() const noexcept { return m_liveness; }
+
+private:
+    std::shared_ptr<YPresetManagerBase* const> m_liveness =
+        std::make_shared<YPresetManagerBase* const>(this);
 };
 
 // The path of a kind's presets file: the manager's name followed by "presets.xml" in the user
@@ -223,8 +238,6 @@ public:
     YObject* refreshControl = nullptr;
     // Posted (never sent) after every load that T accepted.
     YEvent<YOnNotifyParams> changeEvent;
-    // The preset bar's "Presets" caption button, owned by the bar's parent.
-    YObject* presetButton = nullptr;
     // The position, in preset order, of the preset last loaded by position or through the
     // preset window; -1 when the window lost track of it. Never held within the file's count:
     // the file may have changed since.
@@ -357,6 +370,7 @@ public:
         YPresetGUIHook* hook = YGetPresetGUIHook();
         if (hook == nullptr || parent == nullptr)
             return nullptr;
+        kind = &KindFunctions();
         presetButton = hook->CreatePresetBar(*this, KindFunctions(), parent, withArrows, menuMode);
         return presetButton;
     }
@@ -365,7 +379,9 @@ public:
         YPresetGUIHook* hook = YGetPresetGUIHook();
         if (hook == nullptr || control == nullptr)
             return nullptr;
-        return hook->CreateRandomButton(*this, KindFunctions(), control);
+        kind = &KindFunctions();
+        presetButton = hook->CreateRandomButton(*this, KindFunctions(), control);
+        return presetButton;
     }
     bool ShowPresetMenu(YObject* control, const YString& editDescription,
                         const YString& closeDescription)
@@ -379,14 +395,7 @@ public:
     // A fresh preset window replaces the one opened before (deleted when owned).
     bool OpenPresetWindow(YObject* control)
     {
-        YPresetGUIHook* hook = YGetPresetGUIHook();
-        if (hook == nullptr)
-            return true;
-        YObject* window = hook->CreatePresetWindow(*this, KindFunctions(), control);
-        if (ownsPresetWindow && presetWindow != window)
-            delete presetWindow;
-        presetWindow = window;
-        return window == nullptr || hook->ShowPresetWindow(window, control);
+        return YOpenPresetWindow(*this, KindFunctions(), control);
     }
 
     // The kind's operations for the preset GUI.
@@ -411,6 +420,7 @@ public:
             [](YPresetManagerBase& manager)
             { return Of(manager).GenerateRandomSettingsUsingPresets(); },
             [](YPresetManagerBase& manager) -> int32_t& { return Of(manager).currentPresetIndex; },
+            [](YPresetManagerBase& manager) { return Of(manager).AddPresetFromMenu(); },
         };
         return functions;
     }

@@ -8,6 +8,8 @@
 #include "foundation/YList.h"
 #include "foundation/YString.h"
 
+class YContentBitmap;
+
 class YObject;
 class YPluginPresetManager;
 
@@ -73,6 +75,8 @@ struct YPluginGroupSwitchValue
 {
     int8_t* target; // the group's on/off byte, owned by the effect
     int8_t defaultValue;
+    // Shown at the group's right side when set; the effect keeps the bitmap.
+    const YContentBitmap* icon;
 };
 // A command record (type Unhandled): the editor shows a button that calls the function with
 // the parameter's index.

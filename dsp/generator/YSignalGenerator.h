@@ -36,6 +36,16 @@ public:
     void Refresh() override {}
     // Random settings mixed from the presets (GenerateRandomSettingsUsingPresets).
     void LoadRandomPreset() override;
+    YObject* CreateRandomButton(YObject* panel) override
+    {
+        return YPresetManagerT<YSignalGenerator>::CreateRandomButton(panel);
+    }
+    YObject* CreatePresetBar(YObject* panel, bool withArrows, bool menuMode) override
+    {
+        return YPresetManagerT<YSignalGenerator>::CreatePresetBar(panel, withArrows, menuMode);
+    }
+    // The signal-type menu's "Presets" entry: a fresh preset window over the owner.
+    bool ShowPresetWindow(YObject* owner) { return OpenPresetWindow(owner); }
 };
 
 // One period of a generated signal, computed by Update from the settings as 8192 float

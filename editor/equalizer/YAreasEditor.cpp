@@ -1,5 +1,6 @@
 #include "editor/equalizer/YAreasEditor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -128,7 +129,7 @@ YFrequencyAreasEditor::Editor(YControl* owner, const YString& name,
     m_list->SetFlag(AreaList::OwnsItems, false);
     m_list->SetFlag(AreaList::ItemMovable, true);
     m_list->SetFlag(AreaList::ItemChecks, true);
-    m_list->items = &areas.items;
+    m_list->items = &m_shown;
     m_list->SetMinimalClientSize(YSize{200, m_list->GetMinimalClientSize().height});
     m_list->SetCaption(Tr("Areas"), YCaptionTypeNormal);
     m_list->OnSelectionChange.AddHandler(this, &Editor::OnSelectionChanged);
@@ -183,6 +184,7 @@ YFrequencyAreasEditor::~Editor()
     ShowItem(nullptr);
     m_row->SetValue(nullptr);
     m_height->SetValue(nullptr);
+    m_list->items = nullptr;
     Areas().DetachEditor();
     m_replaced.CancelPending();
     m_heightValue.reset();
@@ -209,6 +211,22 @@ void YFrequencyAreasEditor::OnSelectionChanged(const YOnNotifyParams&)
 
 void YFrequencyAreasEditor::OnListChanged(const YOnNotifyParams&)
 {
+    {
+        // The move reorders the list's copy: the model takes the order unless a read
+        // replaced its areas meanwhile (then the read's order holds).
+        YFrequencyAreas& areas = Areas();
+        YSynchronizerLocker locked(areas.lock);
+        const int32_t count = m_shown.Count();
+        if (count != areas.items.Count())
+            return;
+        for (Item* item : m_shown)
+        {
+            if (std::find(areas.items.begin(), areas.items.end(), item) == areas.items.end())
+                return;
+        }
+        for (int32_t i = 0; i < count; ++i)
+            areas.items[i] = m_shown[i];
+    }
     PostChange();
 }
 
@@ -217,10 +235,28 @@ void YFrequencyAreasEditor::OnAreaChecked(const YOnItemParams<Item*>&)
     PostChange();
 }
 
+int32_t YFrequencyAreasEditor::CurrentModelIndex() const
+{
+    const int32_t current = m_list->current;
+    if (current < 0 || current >= m_shown.Count())
+        return -1;
+    const ItemList& items = Areas().items;
+    const auto found = std::find(items.begin(), items.end(), m_shown[current]);
+    return found != items.end() ? static_cast<int32_t>(found - items.begin()) : -1;
+}
+
+void YFrequencyAreasEditor::TakeAreas()
+{
+    m_shown.Clear(true);
+    for (Item* item : Areas().items)
+        m_shown.Add(item);
+}
+
 void YFrequencyAreasEditor::Actualise()
 {
     YFrequencyAreas& areas = Areas();
     YSynchronizerLocker locked(areas.lock);
+    TakeAreas();
     m_list->Actualise();
     const int32_t current = m_list->current;
     ShowItem(m_list->IsValidIndex(current) ? m_list->GetItem(current) : nullptr);
@@ -262,6 +298,7 @@ void YFrequencyAreasEditor::OnAdd(const YCaptionButtonClickParams&)
         ShowItem(nullptr);
         areas.items.Add(new Item());
         last = areas.items.Count() - 1;
+        TakeAreas();
     }
     // The list's geometry is brought up to date first, so that the new row scrolls into view.
     m_list->Actualise();
@@ -277,13 +314,14 @@ void YFrequencyAreasEditor::OnDelete(const YCaptionButtonClickParams&)
     {
         YFrequencyAreas& areas = Areas();
         YSynchronizerLocker locked(areas.lock);
-        const int32_t current = m_list->current;
-        // The list may not have seen a change of the areas yet: without an area at its
-        // current row there is nothing to delete.
-        if (current < 0 || current >= areas.items.Count())
+        // The list may not have seen a change of the areas yet: without its current area
+        // among the model's there is nothing to delete.
+        const int32_t index = CurrentModelIndex();
+        if (index < 0)
             return;
         ShowItem(nullptr);
-        areas.items.RemoveAt(current);
+        m_shown.RemoveAt(m_list->current, true);
+        areas.items.RemoveAt(index);
     }
     Actualise();
     PostChange();
@@ -294,10 +332,10 @@ void YFrequencyAreasEditor::OnNameChanged(const YOnNotifyParams&)
     {
         YFrequencyAreas& areas = Areas();
         YSynchronizerLocker locked(areas.lock);
-        const int32_t current = m_list->current;
-        if (current < 0 || current >= areas.items.Count())
+        const int32_t index = CurrentModelIndex();
+        if (index < 0)
             return;
-        areas.items[current]->name = m_name->GetText();
+        areas.items[index]->name = m_name->GetText();
         m_list->Actualise();
     }
     PostChange();

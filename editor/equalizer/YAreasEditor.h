@@ -45,18 +45,22 @@ template <> struct YPresetTraits<YAreasGraphT<YValueFrequencyLog>::Editor>
 //
 // While it is open, a read of the areas (a host's state, on any thread) keeps the replaced
 // items alive: the window is told through a posted call, rebinds its controls to the new
-// items and only then lets the old ones go.
+// items and only then lets the old ones go. The list shows the window's own copy of the
+// model's item pointers, taken under the areas' lock: a read replaces the model's list on
+// its own thread while the list paints and takes input without that lock.
 class YAreasGraphT<YValueFrequencyLog>::Editor : public YWindow
 {
 public:
-    using AreaList = YListBoxT<YFrequencyAreas::ItemList>;
+    using ItemList = YFrequencyAreas::ItemList;
+    using AreaList = YListBoxT<ItemList>;
 
     // The window, owned by the owner's window, its preset kind the name.
     Editor(YControl* owner, const YString& name, YAreasGraphT<YValueFrequencyLog>* graph);
     ~Editor() override;
 
-    // Under the areas' lock: the list brought up to date (its current index held within the
-    // areas) and its current area shown, or none without areas.
+    // Under the areas' lock: the list's copy of the areas taken anew, the list brought up to
+    // date (its current index held within the areas) and its current area shown, or none
+    // without areas.
     void Actualise() override;
     // Binds the property controls to the area (null: to nothing) and enables the properties
     // exactly when there is one.
@@ -102,8 +106,23 @@ private:
     void OnListChanged(const YOnNotifyParams& change);
     void OnAreaChecked(const YOnItemParams<YFrequencyAreas::Item*>& change);
     YFrequencyAreas& Areas() const noexcept { return *m_graph->areas; }
+    // The list's current area while it is still one of the model's (under the areas' lock),
+    // its index in the model's list, else -1.
+    int32_t CurrentModelIndex() const;
+    // Under the areas' lock: the list's copy of the model's item pointers taken anew.
+    void TakeAreas();
+
+    // The areas the list shows; the model owns them.
+    struct ShownItems : YFrequencyAreas::ItemList
+    {
+        ShownItems() = default;
+        ShownItems(const ShownItems&) = delete;
+        ShownItems& operator=(const ShownItems&) = delete;
+        ~ShownItems() { Clear(true); }
+    };
 
     YAreasGraphT<YValueFrequencyLog>* m_graph;
+    ShownItems m_shown;
     AreaList* m_list = nullptr;
     YButton* m_ok = nullptr;
     YPresetManagerT<Editor> m_presets;

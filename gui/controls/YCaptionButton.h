@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "foundation/YAttachmentTable.h"
+#include "foundation/YContent.h"
 #include "foundation/YEvent.h"
 #include "foundation/YObject.h"
 #include "foundation/YString.h"
 
 class YCaptionButton;
 
-// A click of a caption button, with the button.
+// A click of a caption button, with the button; the sender is the control whose caption
+// shows it.
 struct YCaptionButtonClickParams : YEventParams
 {
     YCaptionButton* button = nullptr;
@@ -44,6 +46,9 @@ public:
     // The standard icons (YStdIcon) it shows, normally and while switched.
     int32_t icon;
     int32_t switchedIcon = -1;
+    // What the button shows in place of the icon when set (a text, or a text with an icon),
+    // taken when the style first shows the button.
+    YContent content;
     YString description;
     // The least client size of the button that shows it.
     int32_t minimalWidth = 0;

@@ -276,6 +276,9 @@ void YControl::CaptionButtonAction(YControl* pressed)
     captionButton->State() = switched;
     YCaptionButtonClickParams params;
     params.button = captionButton;
+    // The button stands in the caption panel of the control that owns the caption button.
+    YControl* panel = button->GetParent();
+    params.sender = panel != nullptr ? panel->GetParent() : nullptr;
     captionButton->onClick.Fire(params);
 }
 

@@ -520,6 +520,13 @@ void YPluginParameters::OnControlChanged(const YOnNotifyParams& params)
                 record->text = edit->GetText();
         }
         YPluginHost::SendRequest4(m_host, index);
+        // A record of both views: the other view's control shows the new value too.
+        if (record != nullptr)
+        {
+            auto* other = dynamic_cast<YControl*>(record->GetViewControl(!m_nested));
+            if (other != nullptr && other != sender)
+                other->Actualise();
+        }
     }
     PostParameterChange(sender, index);
     OnParameterChanged(index);
@@ -652,6 +659,16 @@ void YPluginParameters::RefreshParameterControl(int32_t index)
                 button->State() = LoadByte(state);
         }
         Invalidate();
+    }
+}
+
+void YPluginParameters::UpdateVisibleRect()
+{
+    YPanel::UpdateVisibleRect();
+    for (const EnableLink& link : m_enableLinks)
+    {
+        if (link.group != nullptr && link.state != nullptr)
+            link.group->Flags().SetEnablesChildren(LoadByte(link.state));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -71,6 +72,50 @@ void AddSpanning(YLayoutGrid* grid, YControl* control)
     grid->AddControl(control);
     control->SetLayoutSpace((control->GetLayoutSpace() & ~0xFFFF) | 2);
     grid->Skip(1);
+}
+
+// The shown name of the control's record, asked at every draw: the control (the content's
+// value) names its parameter by its tag and the panel holding it finds the record.
+YString DynamicNameText(const YContent&, const YContentData& data)
+{
+    auto* control = dynamic_cast<YControl*>(data.value);
+    int64_t index = 0;
+    if (control == nullptr ||
+        !control->GetAttachments().FindValue(YPluginParameters::ParameterTag, index))
+        return data.text;
+    for (const YControl* up = control->GetParent(); up != nullptr; up = up->GetParent())
+    {
+        if (const auto* panel = dynamic_cast<const YPluginParameters*>(up))
+        {
+            const YPluginParameterRecord* record = panel->GetRecord(static_cast<int32_t>(index));
+            return record != nullptr ? YPluginParameters::GetDynamicName(*record) : data.text;
+        }
+    }
+    return data.text;
+}
+
+// A caption whose text comes from the record's name function each time it is drawn (the
+// control owns the content, so it outlives every draw of it).
+YContent DynamicNameContent(YControl& control, const YPluginParameterRecord& record)
+{
+    YContent content = YContent::FromText(YPluginParameters::GetDynamicName(record), 24);
+    YContentData& data = content.MakePrivate();
+    data.value = &control;
+    data.textFunction = &DynamicNameText;
+    return content;
+}
+
+// The controls that show the record's name themselves (a knob's caption, an on/off
+// control's text) show the name function's at every draw.
+void ShowDynamicName(YControl& control, const YPluginParameterRecord& record)
+{
+    if (auto* knob = dynamic_cast<YKnob*>(&control))
+        knob->SetCaption(DynamicNameContent(control, record));
+    else if (record.GetType() == YPluginParameterType::OnOff)
+    {
+        if (auto* shown = dynamic_cast<YControlContent*>(&control))
+            shown->ReplaceContent(DynamicNameContent(control, record));
+    }
 }
 
 } // namespace
@@ -273,6 +318,12 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
             previousDock = dock;
             if (!framed && linked)
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+            if (const YContentBitmap* bitmap = record.groupSwitch.icon)
+            {
+                auto* icon = new YStatic(group, YString::FromLiteral("icon"),
+                                         YContent::FromBitmapObject(bitmap, 0));
+                (new YLayoutRight(group))->AddControl(icon);
+            }
             int32_t columns = GridColumns(record.columns[layout]);
             grid = new YLayoutGrid(group, columns > 0 ? columns : defaultColumns, 0);
             current = group;
@@ -359,14 +410,14 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
             }
             else
                 AddSpanning(grid, control);
-            control->onChange.AddHandler(&panel, &YPluginParameters::OnControlChanged);
             break;
         }
         }
         if (control == nullptr)
             continue;
-        if (record.GetNameFunction() != nullptr && !control->GetCaption().IsEmpty())
-            control->SetCaptionContent(YContent::FromText(GetDynamicName(record), 24));
+        control->onChange.AddHandler(&panel, &YPluginParameters::OnControlChanged);
+        if (record.GetNameFunction() != nullptr)
+            ShowDynamicName(*control, record);
         control->GetAttachments().AttachValue(ParameterTag, index);
         control->Enable(record.HasFlag(Record::EditorEnabled));
         record.SetViewControl(advanced, control);

@@ -812,6 +812,32 @@ void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
     }
 }
 
+// The labels of a vertical axis stand centred on their values: one near an end of the plot
+// reaches past it, and past the control where the margin is small, and would lose half its
+// text. Labels of values inside the plot are drawn whole, moved back inside the control;
+// those of values outside it (a zoomed window) are not drawn.
+// The grid keeps the whole layout.
+YAxisLabelList VerticalLabelsInside(const YAxisLabelList& layout, const YRectangle& plot,
+                                    const YRectangle& client)
+{
+    YAxisLabelList shown;
+    for (YAxisRendererLabel* label : layout.labels)
+    {
+        if (label->pixel < plot.top - 0.5 || label->pixel > plot.bottom + 0.5)
+            continue;
+        shown.labels.push_back(label);
+        YRectangle& r = label->rectangle;
+        int32_t shift = 0;
+        if (r.bottom > client.bottom)
+            shift = client.bottom - r.bottom;
+        if (r.top + shift < client.top)
+            shift = client.top - r.top;
+        r.top += shift;
+        r.bottom += shift;
+    }
+    return shown;
+}
+
 void DrawLabels(YDrawer& drawer, const YAxisLabelList& layout, const YGraphPaintColors& colours,
                 int32_t alignment)
 {
@@ -889,8 +915,13 @@ void YGraphEditor::PaintLeftAxis(YDrawer& drawer, const YGraphPaintColors& colou
         YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
+        {
+            YClipScope clip(drawer,
+                            YRectangle{client.left, client.top, m_plot.left - 1, client.bottom});
+            DrawLabels(drawer, VerticalLabelsInside(layout, m_plot, client), colours,
+                       YGraphLabels::RightCentre);
+        }
         YClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
-        DrawLabels(drawer, layout, colours, YGraphLabels::RightCentre);
         PaintRendererGrid(layout, subdivisions, colours, yGridPositions, horizontal);
         return;
     }
@@ -913,8 +944,10 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colo
         YAxisLabelList layout;
         renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
                                m_window[3]);
-        YClipScope clip(drawer, YRectangle{m_plot.right, m_plot.top, client.right, m_plot.bottom});
-        DrawLabels(drawer, layout, colours, YGraphLabels::LeftCentre);
+        YClipScope clip(drawer,
+                        YRectangle{m_plot.right + 1, client.top, client.right, client.bottom});
+        DrawLabels(drawer, VerticalLabelsInside(layout, m_plot, client), colours,
+                   YGraphLabels::LeftCentre);
         return;
     }
     if (!HasOption(RightLabels))

@@ -105,7 +105,7 @@ public:
         using Handler = void (YTexturedStyle::*)(const YOnClickParams&);
         void ShowButton(YButton*& slot, bool show, YTexturedStyle& style, const YString& name,
                         int32_t icon, Handler click, Handler rightClick, bool separate,
-                        YSize minimalClientSize);
+                        YSize minimalClientSize, const YContent* content = nullptr);
         int32_t m_gap = 0;
     };
 

@@ -17,6 +17,8 @@ constexpr uint32_t CloseFlag = 1;
 constexpr uint32_t MaximizeFlag = 2;
 constexpr uint32_t MinimizeFlag = 4;
 constexpr uint32_t HelpFlag = 8;
+// Room on either side of a caption button's text.
+constexpr int32_t ContentPadding = 3;
 
 // The control that sent a click.
 YControl* Sender(const YOnClickParams& click)
@@ -89,7 +91,8 @@ void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool sho
                                                         YTexturedStyle& style, const YString& name,
                                                         int32_t icon, Handler click,
                                                         Handler rightClick, bool separate,
-                                                        YSize minimalClientSize)
+                                                        YSize minimalClientSize,
+                                                        const YContent* content)
 {
     if (!show)
     {
@@ -100,7 +103,8 @@ void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool sho
     const int32_t gap = separate ? 8 : 0;
     if (slot == nullptr)
     {
-        slot = new YButton(panel, name, icon);
+        slot = content != nullptr && !content->IsNull() ? new YButton(panel, name, *content)
+                                                        : new YButton(panel, name, icon);
         slot->SetControlType(YControlTypeCaptionButton);
         slot->SetMinimalClientSize(minimalClientSize);
         if (click != nullptr)
@@ -110,12 +114,21 @@ void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool sho
     }
     else
     {
-        slot->SetIcon(icon);
+        if (content == nullptr || content->IsNull())
+            slot->SetIcon(icon);
         slot->SetVisible(true);
     }
     int32_t width;
     int32_t height;
     style.GetDefaultControlSize(slot, width, height);
+    if (content != nullptr && !content->IsNull())
+    {
+        // A text is not cut to the width of an icon button.
+        int32_t contentWidth = 0;
+        int32_t contentHeight = 0;
+        slot->GetMinimalSize(contentWidth, contentHeight);
+        width = std::max(width, contentWidth + 2 * ContentPadding);
+    }
     slot->SetSize(YSize{std::max(width, minimalClientSize.width), panel->GetSize().height});
     placed.push_back(Placed{slot, gap});
     ++shownCount;
@@ -188,7 +201,8 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
                    captionButton->icon, &YTexturedStyle::OnSpecialButton,
                    &YTexturedStyle::OnSpecialButton,
                    (buttonFlags & YCaptionButton::Separate) != 0 && shownCount != 0,
-                   YSize{captionButton->minimalWidth, captionButton->minimalHeight});
+                   YSize{captionButton->minimalWidth, captionButton->minimalHeight},
+                   &captionButton->content);
         YButton* button = tag->button;
         // A button's own table has room: it holds only this tag.
         button->GetAttachments().Attach(ShownButtonTag, captionButton, 1);

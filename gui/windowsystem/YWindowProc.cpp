@@ -174,7 +174,7 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
                 else if (wParam == ywin::SIZE_MAXIMIZED)
                 {
                     m_platform->ShowWindow(handle, ywin::SW_SHOWNORMAL);
-                    MoveOnto(handle, window->GetScreenWorkArea());
+                    MoveOnto(window, handle, window->GetScreenWorkArea());
                 }
                 break;
             case ywin::WM_SETFOCUS:

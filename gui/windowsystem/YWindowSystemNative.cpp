@@ -293,15 +293,19 @@ bool YWindowSystemNative::Maximize(YWindow* window)
     m_platform->GetWindowRect(native->handle, current);
     native->restoreRectangle = ToRectangle(current);
     const YRectangle work = window->GetScreenWorkArea();
-    MoveOnto(native->handle, work);
+    MoveOnto(window, native->handle, work);
     return true;
 }
 
-void YWindowSystemNative::MoveOnto(ywin::WindowHandle handle, const YRectangle& rectangle)
+void YWindowSystemNative::MoveOnto(YWindow* window, ywin::WindowHandle handle,
+                                   const YRectangle& rectangle)
 {
     m_platform->MoveWindow(handle, rectangle.left, rectangle.top,
                            rectangle.right - rectangle.left + 1,
                            rectangle.bottom - rectangle.top + 1, true);
+    // The size comes back through the window's size message; the place has no message of
+    // its own here.
+    window->SetPosition(YPoint{rectangle.left, rectangle.top});
 }
 
 bool YWindowSystemNative::Restore(YWindow* window)
@@ -321,7 +325,7 @@ bool YWindowSystemNative::Restore(YWindow* window)
     native->maximized = false;
     const YRectangle& back = native->restoreRectangle;
     if (!back.IsEmpty())
-        MoveOnto(native->handle, back);
+        MoveOnto(window, native->handle, back);
     return true;
 }
 

@@ -156,7 +156,7 @@ private:
     // its window or took ours out of it leaves the window a top-level popup.
     ywin::WindowHandle CurrentHost(YNativeWindowDescriptor& native);
     // Moves and sizes the native window onto the inclusive rectangle (screen coordinates).
-    void MoveOnto(ywin::WindowHandle handle, const YRectangle& rectangle);
+    void MoveOnto(YWindow* window, ywin::WindowHandle handle, const YRectangle& rectangle);
     intptr_t HandleFocusLoss(YWindow* window, uintptr_t wParam);
     void HandlePaint(YWindow* window, ywin::WindowHandle handle);
     intptr_t HandleDropFiles(YWindow* window, ywin::WindowHandle handle, uintptr_t wParam,

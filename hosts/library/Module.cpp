@@ -1,6 +1,7 @@
 #include "hosts/library/Module.h"
 
 #include "foundation/YException.h"
+#include "presets/YPresetGUI.h"
 #include "services/YFile.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
@@ -21,6 +22,8 @@ void Module::Initialize()
     docFolder = "DocEffects";
     YControlCloseOnFocusLoss.store(true);
     YWindowsModule::Initialize();
+    // The preset managers of every kind reach their bars, menus and windows through it.
+    YInstallPresetGUI();
     YString folder;
     try
     {

@@ -7,7 +7,7 @@ class Module : public YWindowsModule
 {
 public:
     // Documentation texts from "DocEffects", controls that close with their
-    // focus, and the equalizer's, multiparameter and MIDI pages of the
-    // generated documentation.
+    // focus, the preset GUI, and the equalizer's, multiparameter and MIDI
+    // pages of the generated documentation.
     void Initialize() override;
 };

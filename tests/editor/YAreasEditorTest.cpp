@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -254,7 +255,7 @@ TEST_F(AreaSettingsTest, AddTypeAndDeleteWorkOnTheModelsAreas)
     EXPECT_EQ(Ascii(e.GetCaption()), "Area settings");
     EXPECT_EQ(Ascii(e.GetPresets().name), "YEqualizerAreasEditor");
     EXPECT_EQ(presetGUI.bars, 1);
-    EXPECT_EQ(e.GetList()->GetItems(), &areas.items);
+    EXPECT_EQ(e.GetList()->GetCount(), 0);
 
     // Without areas the properties are off and empty, and "Delete" does nothing.
     EXPECT_FALSE(e.GetProperties()->IsEnabledInTree());
@@ -512,6 +513,71 @@ TEST_F(AreaSettingsTest, AStateReadOnTheHostsThreadWhileAnAreaIsShown)
     EXPECT_GT(fresh.fromLog, before);
     Drag(Track(*e.GetHeightTracker(), 0.5), Track(*e.GetHeightTracker(), 0.97));
     EXPECT_EQ(fresh.height, YFrequencyAreas::MaxHeight);
+}
+
+// The host's thread reads state after state (each replacing every area) while the list keeps
+// painting on the GUI thread: the list paints only areas that are alive, and once the window
+// hears of the last read it shows exactly that read's areas.
+TEST_F(AreaSettingsTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
+{
+    AddArea("Old", 100.0, 1000.0);
+    AddArea("Older", 1000.0, 5000.0);
+    YFrequencyAreasEditor& e = Open();
+    constexpr int Reads = 300;
+    std::atomic<int> done{0};
+    std::thread host(
+        [this, &done]
+        {
+            for (int n = 0; n < Reads; ++n)
+            {
+                YXMLItem state("Areas");
+                for (int i = 0; i <= n % 7; ++i)
+                {
+                    YXMLItem* item = state.AddSubItem("Item");
+                    item->SetAttribute(
+                        "Name",
+                        YString::FromAnsi(
+                            ("Read " + std::to_string(n) + "." + std::to_string(i)).c_str()));
+                }
+                areas.Store(state, false);
+                done.store(n + 1);
+            }
+        });
+    int paints = 0;
+    while (done.load() < Reads)
+    {
+        e.GetList()->RepaintNow();
+        ++paints;
+    }
+    host.join();
+    EXPECT_GT(paints, 0);
+    Run();
+    const int32_t last = (Reads - 1) % 7 + 1;
+    ASSERT_EQ(areas.items.Count(), last);
+    EXPECT_EQ(areas.RetiredCount(), 0);
+    ASSERT_EQ(e.GetList()->GetCount(), last);
+    for (int32_t i = 0; i < last; ++i)
+        EXPECT_EQ(e.GetList()->GetItem(i), areas.items[i]) << i;
+    EXPECT_EQ(Shown(), areas.items[0]);
+    EXPECT_EQ(Ascii(e.GetNameEdit()->GetText()), "Read " + std::to_string(Reads - 1) + ".0");
+}
+
+// A drag in the list reorders the model's areas, which the list shows through its own copy.
+TEST_F(AreaSettingsTest, DraggingARowReordersTheModelsAreas)
+{
+    Item& a = AddArea("A", 100.0, 200.0);
+    Item& b = AddArea("B", 200.0, 300.0);
+    Item& c = AddArea("C", 300.0, 400.0);
+    YFrequencyAreasEditor& e = Open();
+    changes.Take();
+    Drag(Row(0), Row(2));
+    ASSERT_EQ(areas.items.Count(), 3);
+    EXPECT_EQ(areas.items[0], &b);
+    EXPECT_EQ(areas.items[1], &c);
+    EXPECT_EQ(areas.items[2], &a);
+    EXPECT_GT(changes.Take(), 0);
+
+    EXPECT_EQ(e.GetList()->GetItem(0), &b);
 }
 
 TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)

@@ -93,10 +93,14 @@ TEST_F(NativeSystem, MaximizeMovesOntoTheWorkAreaAndRestoreReturnsToTheFirstPlac
     EXPECT_TRUE(system->IsMaximized(&window));
     EXPECT_EQ(system->GetWindowRectangle(&window), (YRectangle{0, 0, 1919, 1039}));
     EXPECT_EQ(window.size, (YSize{1920, 1040}));
+    // The window's own place follows the native window's: the maximized place, then the
+    // restored one.
+    EXPECT_EQ(window.position, (YPoint{0, 0}));
     EXPECT_TRUE(system->Restore(&window));
     EXPECT_FALSE(system->IsMaximized(&window));
     EXPECT_EQ(system->GetWindowRectangle(&window), (YRectangle{100, 100, 299, 199}));
     EXPECT_EQ(window.size, (YSize{200, 100}));
+    EXPECT_EQ(window.position, (YPoint{100, 100}));
 
     // The work area is that of the monitor holding the window's centre.
     ywin::Monitor second;
@@ -107,6 +111,7 @@ TEST_F(NativeSystem, MaximizeMovesOntoTheWorkAreaAndRestoreReturnsToTheFirstPlac
     system->SetWindowPosition(&window, YPoint{2500, 500});
     system->Maximize(&window);
     EXPECT_EQ(system->GetWindowRectangle(&window), (YRectangle{1920, 30, 3199, 1023}));
+    EXPECT_EQ(window.position, (YPoint{1920, 30}));
     system->Restore(&window);
 
     // Restore also brings a minimized window back.

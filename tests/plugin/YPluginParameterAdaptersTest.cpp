@@ -105,8 +105,8 @@ TEST(ParameterAdapters, IntegersAndItemsRoundHalvesUpward)
         double v;
         int32_t stored;
     };
-    const Case integers[] = {{0, 10, 0.25, 3}, {0, 10, 0.24, 2}, {-5, 5, 0.45, 0},
-                             {-5, 5, 0.44, -1}, {0, 10, 1.2, 12}};
+    const Case integers[] = {
+        {0, 10, 0.25, 3}, {0, 10, 0.24, 2}, {-5, 5, 0.45, 0}, {-5, 5, 0.44, -1}, {0, 10, 1.2, 12}};
     for (const Case& c : integers)
     {
         Bound<IntAdapter> bound(IntegerRecord(c.minimum, c.maximum));
@@ -115,8 +115,8 @@ TEST(ParameterAdapters, IntegersAndItemsRoundHalvesUpward)
         EXPECT_DOUBLE_EQ(bound.adapter.GetParameter(0),
                          double(c.stored - c.minimum) / (c.maximum - c.minimum));
     }
-    const std::pair<double, int32_t> items[] = {{0, 0},   {0.3333, 0}, {0.34, 1}, {0.5, 1},
-                                                {1, 2},   {1.7, 2},    {-0.2, 0}};
+    const std::pair<double, int32_t> items[] = {{0, 0}, {0.3333, 0}, {0.34, 1}, {0.5, 1},
+                                                {1, 2}, {1.7, 2},    {-0.2, 0}};
     for (const auto& [v, index] : items)
     {
         Bound<EnumAdapter> bound(EnumerationRecord());
@@ -212,7 +212,7 @@ TEST(ParameterAdapters, GroupSwitchesWriteTheGroupsByte)
     int8_t group = 0;
     YPluginParameterRecord record;
     record.type = YPluginParameterType::GroupSwitch;
-    record.groupSwitch = {&group, 0};
+    record.groupSwitch = {&group, 0, nullptr};
     Bound<GroupAdapter> bound(record);
     bound.adapter.SetParameter(0, 1.0, true);
     EXPECT_EQ(group, 1);

@@ -200,7 +200,7 @@ TEST(RandomizeParameter, OnlyRandomizableRecordsChangeUnlessForced)
     int8_t switchByte = 0;
     YPluginParameterRecord groupSwitch;
     groupSwitch.type = YPluginParameterType::GroupSwitch;
-    groupSwitch.groupSwitch = {&switchByte, 0};
+    groupSwitch.groupSwitch = {&switchByte, 0, nullptr};
     for (YPluginParameterRecord record :
          {Float(0, 1, 0.5, 0), Integer(0, 9, 4), OnOff(0), groupSwitch})
     {

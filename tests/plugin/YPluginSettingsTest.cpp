@@ -74,7 +74,7 @@ TEST(SaveParameter, WritesEachTypeUnderItsAttributeName)
 {
     int8_t switchByte = -1;
     YPluginParameterRecord groupSwitch = TypedRecord(YPluginParameterType::GroupSwitch, "band");
-    groupSwitch.groupSwitch = {&switchByte, 0};
+    groupSwitch.groupSwitch = {&switchByte, 0, nullptr};
     YPluginParameterRecord text = TypedRecord(YPluginParameterType::Text, "title");
     text.text = "My <title>";
     struct Case
@@ -181,7 +181,7 @@ TEST(LoadParameter, GroupSwitchesAndTextsGoToTheirPlaces)
 {
     int8_t switchByte = 5;
     YPluginParameterRecord groupSwitch = TypedRecord(YPluginParameterType::GroupSwitch, "band");
-    groupSwitch.groupSwitch = {&switchByte, 1};
+    groupSwitch.groupSwitch = {&switchByte, 1, nullptr};
     YPluginParameterRecord text = TypedRecord(YPluginParameterType::Text, "title");
     text.text = "old";
 
@@ -238,8 +238,8 @@ TEST(EffectSettings, AGroupRunsFromItsFirstRecordToTheNextGroupSwitch)
                       FloatRecord("freq1", 0, 1, 0, 0.25), IntegerRecord("order 1", 0, 9, 0, 4),
                       TypedRecord(YPluginParameterType::GroupSwitch, "band2"),
                       FloatRecord("freq2", 0, 1, 0, 0.75)};
-    effect.records[0].groupSwitch = {&on[0], 0};
-    effect.records[3].groupSwitch = {&on[1], 0};
+    effect.records[0].groupSwitch = {&on[0], 0, nullptr};
+    effect.records[3].groupSwitch = {&on[1], 0, nullptr};
     effect.PublishRecords();
     struct Case
     {

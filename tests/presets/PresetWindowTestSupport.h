@@ -6,12 +6,35 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "dsp/YPresetManagerT.h"
+#include "foundation/YContent.h"
 #include "gui/controls/YEdit.h"
 #include "gui/lists/YListBox.h"
 #include "presets/YPresetWindow.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/services/TestFolder.h"
+
+// A kind whose rows are pictures: the maker shows "value" as a text the list style measures
+// 6 pixels a character wide, and makes no row for a preset whose value is "hidden".
+struct PictureThing
+{
+};
+
+template <> struct YPresetTraits<PictureThing>
+{
+    static bool Load(PictureThing&, YXMLItem&, YObject*) { return true; }
+    static bool Store(PictureThing&, YXMLItem&, int32_t, YObject*, bool) { return true; }
+    static YObject* Sender(PictureThing&, YPresetManagerBase&) { return nullptr; }
+    static bool MakeRow(YXMLItem& preset, void* content, YObject*)
+    {
+        const YString value = preset.GetAttribute("value", YString());
+        if (value == YString("hidden"))
+            return false;
+        *static_cast<YContent*>(content) = YContent::FromText(value, 24);
+        return true;
+    }
+};
 
 // The list's rows as their texts, joined by "|".
 inline std::string Rows(const YListBox& list)

@@ -26,6 +26,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/state/YControlState.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetWindow.h"
 #include "services/YXMLItem.h"
@@ -245,6 +246,7 @@ protected:
     TestFolder folder;
     ScopedEnvironment env;
     ListStyle listStyle;
+    YTexturedStyle textured; // loaded by the tests that need it
     RecordingPresetGUI gui;
     SketchPresets presets;
     YPresetWindow* window = nullptr;
@@ -293,6 +295,54 @@ TEST_F(PresetCommands, LoadAppliesTheCurrentPresetAndTakesItsPlaceInTheWholeFile
         Press(shown.GetLoadButton());
         EXPECT_EQ(presets.manager.currentPresetIndex, 4);
     }
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A double click on a row, and Enter on the current row, load that preset as Load does. The
+// rows carry no check of their own: Enter loads, it ticks nothing.
+TEST_F(PresetCommands, DoubleClickAndEnterOnARowLoadItsPreset)
+{
+    Write(Sample);
+    // Rows a pointer can hit: the installed style measures their text.
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    YPresetWindow& shown = Open();
+    shown.SetStyle(&textured);
+    shown.UpdateDisplay();
+    Run();
+    ChooseFolder("Sub");
+    YListBox& list = *shown.GetList();
+    ASSERT_EQ(list.GetCount(), 2);
+    const YRectangle row = list.GetItemRect(1);
+    const YPoint window = shown.GetPosition();
+    const YPoint inWindow = list.GetPositionInWindow();
+    const YPoint at{window.x + inWindow.x + (row.left + row.right) / 2,
+                    window.y + inWindow.y + (row.top + row.bottom) / 2};
+    backend->Advance(1000);
+    for (int click = 0; click < 2; ++click)
+    {
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+        backend->MouseMove(at);
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        backend->Advance(50);
+    }
+    Run();
+    ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+    EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+    EXPECT_EQ(presets.manager.currentPresetIndex, 3);
+    EXPECT_TRUE(Alive() && shown.IsVisible());
+
+    ChooseRow(0);
+    list.SetFocus();
+    Run();
+    Key(ywin::VK_RETURN);
+    ASSERT_EQ(presets.sketch.loaded.size(), 2u);
+    EXPECT_NE(presets.sketch.loaded[1].find("value=\"b\""), std::string::npos);
+    EXPECT_EQ(presets.manager.currentPresetIndex, 2);
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(list.GetItem(i)->flags & YListItemFlags::CheckMask, 0) << i;
     EXPECT_TRUE(Errors().empty());
 }
 

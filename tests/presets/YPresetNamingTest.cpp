@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "dsp/YPresetManagerT.h"
+#include "dsp/generator/YSignalGenerator.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YColorEditor.h"
 #include "gui/controls/YEdit.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "presets/YPresetNaming.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/plugin/TestEffect.h"
 
 namespace
 {
@@ -24,6 +29,20 @@ struct Answer
     bool ok;
 };
 
+// A control that runs a call when its window goes.
+class Herald : public YControl
+{
+public:
+    Herald(YControl* parent, std::function<void()> gone)
+        : YControl(parent, YString("herald")), m_gone(std::move(gone))
+    {
+    }
+    ~Herald() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
+};
+
 class PresetNaming : public DialogTest
 {
 protected:
@@ -31,19 +50,21 @@ protected:
     // offered are kept.
     bool Ask(YXMLItem& preset, int32_t index, std::vector<Answer> answers)
     {
+        return Ask([&] { return YAskPresetNameInDialog(preset, index, &owner); },
+                   std::move(answers));
+    }
+    bool Ask(const std::function<bool()>& question, std::vector<Answer> answers)
+    {
         offered.clear();
         size_t next = 0;
-        std::optional<YLivenessToken> last;
         std::function<void()> user = [&]
         {
             auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
-            // The dialog answered last may not have gone yet.
-            if (dialog == nullptr || (last && last->IsAlive()))
+            if (dialog == nullptr)
             {
                 Later(user);
                 return;
             }
-            last.emplace(dialog->GetLivenessToken());
             ASSERT_LT(next, answers.size());
             const Answer answer = answers[next++];
             offered.push_back(Ascii(dialog->GetEditor()->GetText()));
@@ -52,9 +73,14 @@ protected:
                 backend->Char(static_cast<char16_t>(*p));
             Settle();
             ClickOn(answer.ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
+            // An empty OK brings the next dialog once this one has gone (its loop must end
+            // first, so nothing is posted while it runs).
+            if (next < answers.size())
+                new Herald(dialog, [&] { Later(user); });
         };
-        Later(user);
-        const bool named = YAskPresetNameInDialog(preset, index, &owner);
+        if (!answers.empty())
+            Later(user);
+        const bool named = question();
         EXPECT_EQ(next, answers.size());
         Run();
         return named;
@@ -80,6 +106,18 @@ TEST_F(PresetNaming, TheDialogOffersTheNextNumberAndTakesTheTextAsTyped)
         {"the tenth", 9, {{"x", true}}, true, {"Preset 10"}, "x"},
         {"blanks are a name", 0, {{"  ", true}}, true, {"Preset 1"}, "  "},
         {"Cancel at once", 0, {{"Lost", false}}, false, {"Preset 1"}, nullptr},
+        {"an empty OK asks again with an empty edit",
+         2,
+         {{"", true}, {"", true}, {"Third", true}},
+         true,
+         {"Preset 3", "", ""},
+         "Third"},
+        {"Cancel on the repeated dialog",
+         0,
+         {{"", true}, {"Lost", false}},
+         false,
+         {"Preset 1", ""},
+         nullptr},
     };
     for (const auto& c : cases)
     {
@@ -93,6 +131,93 @@ TEST_F(PresetNaming, TheDialogOffersTheNextNumberAndTakesTheTextAsTyped)
             EXPECT_EQ(Ascii(preset.GetAttribute("name", YString())), c.name);
         }
     }
+}
+
+// The preset GUI whose name step is the real dialog over the window it is given.
+class DialogPresetGUI : public RecordingPresetGUI
+{
+public:
+    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override
+    {
+        asked.push_back(index);
+        return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+    }
+};
+
+// Every kind's store operation, as the preset window's Add and Replace call it: a new preset
+// is named in the dialog first (Cancel stores nothing), a replaced one keeps its name.
+TEST_F(PresetNaming, EveryKindNamesANewPresetInTheDialogAndNoneWhenReplacing)
+{
+    owner.Open();
+    Run();
+    DialogPresetGUI gui;
+    YSignalGenerator generator;
+    YPresetManagerT<YSignalGenerator> generators;
+    generators.presetObject = &generator;
+    // The owner window owns the editor.
+    auto* colour = new YColorEditor(&owner, YString("colour"));
+    YPresetManagerT<YColorEditor> colours;
+    colours.presetObject = colour;
+    TestEffect effect;
+    YPluginParameterRecord record;
+    record.type = YPluginParameterType::Float;
+    record.key = "gain";
+    record.floating = {0.0, 1.0, 0.5, 0.25, 0, 0, YPluginFloatValue::Linear};
+    effect.records = {record};
+    effect.PublishRecords();
+    YAudioEffectPluginToAudioPluginAdapter adapter;
+    adapter.effect = &effect;
+    YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> adapters;
+    adapters.presetObject = &adapter;
+    const struct
+    {
+        const char* kind;
+        YPresetManagerBase& manager;
+        const YPresetKindFunctions& functions;
+        const char* setting; // an attribute the kind's settings always write
+    } kinds[] = {
+        {"signal generator", generators, YPresetManagerT<YSignalGenerator>::KindFunctions(),
+         nullptr},
+        {"colour", colours, YPresetManagerT<YColorEditor>::KindFunctions(), "value"},
+        {"effect adapter", adapters,
+         YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>::KindFunctions(), nullptr},
+    };
+    for (const auto& k : kinds)
+    {
+        SCOPED_TRACE(k.kind);
+        gui.asked.clear();
+        YXMLItem named("preset");
+        EXPECT_TRUE(Ask([&] { return k.functions.storePreset(k.manager, named, 4, &owner, false); },
+                        {{"", true}, {"Mine", true}}));
+        EXPECT_EQ(offered, (std::vector<std::string>{"Preset 5", ""}));
+        EXPECT_EQ(Ascii(named.GetAttribute("name", YString())), "Mine");
+        EXPECT_GT(named.GetAttributes().Count() + named.GetSubItems().Count(), 1)
+            << "the settings were stored";
+        if (k.setting != nullptr)
+        {
+            EXPECT_TRUE(named.HasAttribute(YString::FromAnsi(k.setting)));
+        }
+
+        YXMLItem cancelled("preset");
+        EXPECT_FALSE(
+            Ask([&] { return k.functions.storePreset(k.manager, cancelled, 0, &owner, false); },
+                {{"Lost", false}}));
+        EXPECT_EQ(cancelled.GetAttributes().Count() + cancelled.GetSubItems().Count(), 0);
+
+        YXMLItem replaced("preset");
+        replaced.SetAttribute("name", "Kept");
+        EXPECT_TRUE(
+            Ask([&] { return k.functions.storePreset(k.manager, replaced, 1, &owner, true); }, {}));
+        EXPECT_EQ(Ascii(replaced.GetAttribute("name", YString())), "Kept");
+        EXPECT_EQ(gui.asked, (std::vector<int32_t>{4, 0}));
+    }
+    // The adapter's own save: asked unless silent.
+    gui.asked.clear();
+    YXMLItem silent("preset");
+    EXPECT_TRUE(Ask([&] { return adapter.SavePreset(silent, 2, &owner, true); }, {}));
+    EXPECT_TRUE(gui.asked.empty());
+    EXPECT_GT(silent.GetAttributes().Count(), 0) << "the settings were stored";
+    adapter.effect = nullptr;
 }
 
 } // namespace

@@ -33,11 +33,6 @@ namespace
 struct NamedThing
 {
 };
-// A kind whose rows are pictures: the maker shows "value" as a text the list style measures
-// 6 pixels a character wide, and lists no preset whose value is "hidden".
-struct PictureThing
-{
-};
 
 } // namespace
 
@@ -46,21 +41,6 @@ template <> struct YPresetTraits<NamedThing>
     static bool Load(NamedThing&, YXMLItem&, YObject*) { return true; }
     static bool Store(NamedThing&, YXMLItem&, int32_t, YObject*, bool) { return true; }
     static YObject* Sender(NamedThing&, YPresetManagerBase&) { return nullptr; }
-};
-
-template <> struct YPresetTraits<PictureThing>
-{
-    static bool Load(PictureThing&, YXMLItem&, YObject*) { return true; }
-    static bool Store(PictureThing&, YXMLItem&, int32_t, YObject*, bool) { return true; }
-    static YObject* Sender(PictureThing&, YPresetManagerBase&) { return nullptr; }
-    static bool MakeRow(YXMLItem& preset, void* content, YObject*)
-    {
-        const YString value = preset.GetAttribute("value", YString());
-        if (value == YString("hidden"))
-            return false;
-        *static_cast<YContent*>(content) = YContent::FromText(value, 24);
-        return true;
-    }
 };
 
 namespace

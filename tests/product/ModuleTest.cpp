@@ -2,6 +2,8 @@
 // creates, with the product's documentation folder, flags and generated documentation pages.
 
 #include "hosts/library/Module.h"
+#include "dsp/YPresetGUIHook.h"
+#include "presets/YPresetGUI.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
 #include "tests/services/ModuleHome.h"
@@ -21,6 +23,8 @@ TEST_F(ModuleTest, TheLibraryCreatesTheRegisteredProductModule)
     EXPECT_TRUE(module->IsInitialized());
     EXPECT_EQ(Text(module->docFolder), "DocEffects");
     EXPECT_TRUE(YControlCloseOnFocusLoss.load());
+    // The preset managers reach the preset GUI from the start.
+    EXPECT_NE(dynamic_cast<YPresetGUI*>(YGetPresetGUIHook()), nullptr);
     ASSERT_GE(YDocumentationIncludeFiles.Count(), 3);
     const char* const pages[] = {"/GENDOC_EQ.txt", "/GENDOC_MULTIPARAM.txt", "/GENDOC_MIDI.txt"};
     for (int i = 0; i < 3; ++i)

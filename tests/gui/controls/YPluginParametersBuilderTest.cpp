@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
 #include <thread>
@@ -15,12 +16,16 @@
 #include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
+#include "gui/images/YBitmap.h"
+#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "plugin/YPluginParameterBlock.h"
+#include "plugin/YPluginQueueState.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
@@ -355,6 +360,19 @@ TEST_F(ParameterBuilderTest, LinkedGroupsShareADockAndCollapseTogether)
     EXPECT_EQ(on, 0);
     EXPECT_FALSE(group0->Flags().EnablesChildren());
     EXPECT_EQ(host.log, (std::vector<std::string>{"4:0", "hook:0", "post:0"}));
+
+    // A switch changed behind the panel, as automation changes it, shows at the next
+    // computation of the visible areas: the group's controls follow it.
+    YControl* a = panel->FindControl(1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsEnabledInTree());
+    on = 1;
+    panel->UpdateVisibleRect();
+    EXPECT_TRUE(group0->Flags().EnablesChildren());
+    EXPECT_TRUE(a->IsEnabledInTree());
+    on = 0;
+    panel->UpdateVisibleRect();
+    EXPECT_FALSE(a->IsEnabledInTree());
 }
 
 TEST_F(ParameterBuilderTest, ACaptionToggleNeedsAFramedGroupBeforeIt)
@@ -420,6 +438,103 @@ TEST_F(ParameterBuilderTest, CommandButtonsCallTheirCommandAndANullCommandNothin
     click.sender = run;
     run->onButtonClick.Fire(click);
     EXPECT_EQ(g_command, 1);
+}
+
+// A group's icon is shown at the group's right side.
+TEST_F(ParameterBuilderTest, AGroupsIconStandsAtItsRight)
+{
+    YBitmap picture(YSize{12, 12}, false);
+    YContentImage icon(&picture);
+    host.Add(0, YPluginParameterType::GroupSwitch, "plain");
+    host.Add(1, YPluginParameterType::Float, "a");
+    host.Add(2, YPluginParameterType::GroupSwitch, "pictured").groupSwitch.icon = &icon;
+    host.Add(3, YPluginParameterType::Float, "b");
+    Build();
+    YControl* plain = Child(panel, "Group0");
+    YControl* pictured = Child(panel, "Group2");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(pictured, nullptr);
+    EXPECT_EQ(Child(plain, "icon"), nullptr);
+    auto* shown = dynamic_cast<YStatic*>(Child(pictured, "icon"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetContent().Get()->image.bitmap, &icon);
+    bool docked = false;
+    for (const YLayout* layout : pictured->GetLayouts())
+        if (dynamic_cast<const YLayoutRight*>(layout) != nullptr)
+            docked =
+                docked || (layout->GetControls().Count() == 1 && layout->GetControls()[0] == shown);
+    EXPECT_TRUE(docked);
+}
+
+// A change made in one view of a record shown in both reaches the other view's control; a
+// command button's change reaches the effect as a value control's does.
+TEST_F(ParameterBuilderTest, AChangeInOneViewShowsInTheOtherAndCommandButtonsReportChanges)
+{
+    using R = YPluginParameterRecord;
+    YPluginParameterRecord& gain = host.Add(0, YPluginParameterType::Float, "gain");
+    gain.flags |= R::MainView | R::AdvancedView;
+    host.Add(1, YPluginParameterType::Unhandled, "run");
+    Build();
+    auto* main = dynamic_cast<YControlContent*>(panel->FindControl(0));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(panel->GetAdvancedPanel(), nullptr);
+    auto* other = dynamic_cast<YControlContent*>(panel->GetAdvancedPanel()->FindControl(0));
+    ASSERT_NE(other, nullptr);
+    const auto shown = [](YControlContent* control)
+    { return Ascii(control->GetContent().Get()->GetText(control->GetContent())); };
+    const std::string before = shown(other);
+    // The user's change in the main view: the value, then the control's change.
+    std::atomic_ref<double>(gain.floating.value).store(0.9);
+    YOnNotifyParams change;
+    change.sender = main;
+    main->onChange.Fire(change);
+    Run();
+    EXPECT_NE(shown(other), before);
+    EXPECT_EQ(shown(other).rfind("0.9", 0), 0u)
+        << shown(other) << ": the advanced view's control shows the new value";
+
+    host.log.clear();
+    YControl* button = Child(panel, "Button1");
+    ASSERT_NE(button, nullptr);
+    change.sender = button;
+    button->onChange.Fire(change);
+    Run();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"4:1", "hook:1", "post:1"}));
+}
+
+YString g_dynamicName = "First";
+YString DynamicName(const YPluginParameterRecord&)
+{
+    return g_dynamicName;
+}
+
+// A record's name function gives the name a knob's caption and an on/off control show each
+// time they are drawn, not the one it gave when the panel was built.
+TEST_F(ParameterBuilderTest, TheNameFunctionNamesTheControlAtEveryDraw)
+{
+    int32_t knobs = 1;
+    YPluginQueueState state;
+    state.editorMode = &knobs;
+    host.block.queueState = &state;
+    host.Add(0, YPluginParameterType::Float, "level").SetNameFunction(&DynamicName);
+    host.Add(1, YPluginParameterType::OnOff, "switch").SetNameFunction(&DynamicName);
+    host.Add(2, YPluginParameterType::Float, "fixed");
+    Build();
+    auto* knob = dynamic_cast<YKnob*>(panel->FindControl(0));
+    auto* box = dynamic_cast<YControlContent*>(panel->FindControl(1));
+    auto* fixed = dynamic_cast<YKnob*>(panel->FindControl(2));
+    ASSERT_NE(knob, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    const auto text = [](const YContent& content)
+    { return Ascii(content.Get()->GetText(content)); };
+    EXPECT_EQ(text(knob->GetKnobCaption()), "First");
+    EXPECT_EQ(text(box->GetContent()), "First");
+    g_dynamicName = "Later";
+    EXPECT_EQ(text(knob->GetKnobCaption()), "Later");
+    EXPECT_EQ(text(box->GetContent()), "Later");
+    EXPECT_EQ(text(fixed->GetKnobCaption()), "fixed");
+    host.block.queueState = nullptr;
 }
 
 TEST_F(ParameterBuilderTest, ClearingForgetsTheGroupsBeforeTheNextLayoutPass)

@@ -95,7 +95,7 @@ void FillRecords(TestHost& host, int8_t* filterOn)
     name(5, YPluginParameterType::Float, "Cutoff", "cutoff");
     r[5].floating = YPluginFloatValue{0, 1, 0.5, 0.5, 0, 0, 0};
     name(37, YPluginParameterType::GroupSwitch, "Filter", "filter");
-    r[37].groupSwitch = YPluginGroupSwitchValue{filterOn, 1};
+    r[37].groupSwitch = YPluginGroupSwitchValue{filterOn, 1, nullptr};
 }
 
 // What the stand-in builder made.

@@ -701,6 +701,59 @@ TEST_F(GraphEditorPaintTest, LeftRendererDrawsWithoutLeftLabelsBottomRendererDoe
     e.leftRenderer = e.bottomRenderer = nullptr;
 }
 
+// Without bottom labels the plot ends a few pixels above the control's edge: a label of a
+// value near the plot's bottom (or top) end is drawn whole, moved up (or down) inside the
+// control, on both axes; a label of a value outside a zoomed window is not drawn.
+TEST_F(GraphEditorPaintTest, VerticalRendererLabelsNearThePlotsEndsAreDrawnWhole)
+{
+    ShowReadableLabels();
+    YAxisRendererList labels;
+    labels.AddLabel(YString("-20 dB"), 0.01);
+    labels.AddLabel(YString("-10 dB"), 0.5);
+    labels.AddLabel(YString("0 dB"), 0.99);
+    YGraphEditor& e = Make(YSize{300, 200}, YGraphEditor::AxisLines | YGraphEditor::LeftLabels |
+                                                YGraphEditor::RightLabels);
+    e.leftRenderer = &labels;
+    e.rightRenderer = &labels;
+    e.Invalidate();
+    Shoot();
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    ASSERT_LT(client.bottom - plot.bottom, 8) << "the case needs a small bottom margin";
+    // The rows of the margin (left of the plot, or right of it) that hold ink.
+    const auto inkRows = [&](int32_t fromX, int32_t toX)
+    {
+        std::vector<int32_t> rows;
+        for (int32_t y = client.top; y <= client.bottom; ++y)
+            for (int32_t x = fromX; x <= toX; ++x)
+                if (!IsBackground(YPoint{x, y}))
+                {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    for (const auto& [fromX, toX] :
+         {std::pair{client.left, plot.left - 2}, std::pair{plot.right + 2, client.right}})
+    {
+        SCOPED_TRACE(fromX);
+        const std::vector<int32_t> rows = inkRows(fromX, toX);
+        ASSERT_FALSE(rows.empty());
+        // The lowest label's text: ink in every row from a little above the plot's bottom
+        // down to its baseline, which lies above the control's edge.
+        EXPECT_LT(rows.back(), client.bottom);
+        EXPECT_GT(rows.back(), plot.bottom - 2);
+        int32_t bottomRows = 0;
+        for (int32_t y : rows)
+            bottomRows += y > plot.bottom - 12 ? 1 : 0;
+        EXPECT_GE(bottomRows, 7) << "the lowest label is whole, not cut at the plot";
+        EXPECT_LT(rows.front(), plot.top + 2);
+        EXPECT_GE(rows.front(), client.top);
+    }
+    e.leftRenderer = e.rightRenderer = nullptr;
+    graphStyle.shown = nullptr;
+}
+
 TEST_F(GraphEditorPaintTest, AGraphsInfoTextSuppressesTheReadout)
 {
     static int32_t readouts = 0;

@@ -91,6 +91,16 @@ inline std::string ShownText(const YMenuItem& item)
     return out;
 }
 
+// The middle of the menu's item on the screen.
+inline YPoint MenuItemCentre(YMenu& menu, int32_t index)
+{
+    const YRectangle r = menu.GetItemRect(index);
+    const YPoint window = menu.GetMenuWindow()->GetPosition();
+    const YPoint at = menu.GetPositionInWindow();
+    return YPoint{window.x + at.x + (r.left + r.right) / 2,
+                  window.y + at.y + (r.top + r.bottom) / 2};
+}
+
 // A menu that counts its deletion.
 class CountedMenu : public YMenu
 {
@@ -132,15 +142,7 @@ protected:
             menu->AddItem(Item(texts[i], 10 + int64_t(i)));
         return menu;
     }
-    // The middle of the item on the screen.
-    static YPoint ItemCentre(YMenu& menu, int32_t index)
-    {
-        const YRectangle r = menu.GetItemRect(index);
-        const YPoint window = menu.GetMenuWindow()->GetPosition();
-        const YPoint at = menu.GetPositionInWindow();
-        return YPoint{window.x + at.x + (r.left + r.right) / 2,
-                      window.y + at.y + (r.top + r.bottom) / 2};
-    }
+    static YPoint ItemCentre(YMenu& menu, int32_t index) { return MenuItemCentre(menu, index); }
     void MoveTo(YPoint screen, bool run = true)
     {
         backend->MouseMove(screen);
