@@ -521,16 +521,25 @@ bool YControl::DeleteContents(int32_t start)
     YTreeLocker lock(this, YERWLock::Write);
     SetClientControl(nullptr);
     DeleteLayoutList();
-    m_nextInTabOrder = m_previousInTabOrder = nullptr;
     bool focusDeleted = false;
+    // Each child goes through its own destruction, which deletes its subtree (a derived
+    // control may do that itself) and closes the tab ring over every control that leaves;
+    // this control keeps its place in the ring.
     auto deleteChild = [&](YControl* child)
     {
-        if (child->DeleteContents(0))
-            focusDeleted = true;
-        if (m_root->m_focusedControl == child)
-            focusDeleted = true;
+        for (const YControl* at = m_root->m_focusedControl; at != nullptr; at = at->m_parent)
+        {
+            if (at == child)
+            {
+                focusDeleted = true;
+                break;
+            }
+        }
         if (child->IsMouseCaptured())
             child->ReleaseMouse();
+        // The style's records of the subtree (caption bars with their button controls)
+        // go before any of its controls.
+        child->ReleaseStyleData();
         delete child;
     };
     if (start > 0)

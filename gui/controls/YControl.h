@@ -779,8 +779,9 @@ public:
     // Movable by dragging and not embedded in a host's window.
     bool IsMovable() const;
     // Deletes the client-control link, the layouts and the children from the index
-    // (children kept on deleting contents stay, unless from 0); true when the window's
-    // focused control was among them.
+    // (children kept on deleting contents stay, unless from 0), each child through its own
+    // destruction after the style released its subtree, so that the tab ring closes over
+    // every control that goes; true when the window's focused control was among them.
     bool DeleteContents(int32_t start);
     // The style and its renderer forget the subtree's controls they prepared.
     void ReleaseStyleData();

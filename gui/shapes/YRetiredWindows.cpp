@@ -60,12 +60,3 @@ void YRetiredWindows::OnCollect(const YOnNotifyParams&)
     if (Collect(false) > 0 && whenKept)
         whenKept();
 }
-
-void YDeleteChildren(YControl& control)
-{
-    // The style's records of the subtree (caption bars with their button controls) go first.
-    control.ReleaseStyleData();
-    control.DeleteLayouts();
-    while (control.GetChildCount() > 0)
-        delete control.GetChild(0);
-}

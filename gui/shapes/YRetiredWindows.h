@@ -48,11 +48,6 @@ private:
     YEvent<YOnNotifyParams> m_collect;
 };
 
-// Deletes the control's layouts, then its children one by one, as the control's own
-// destruction does, for an owner whose children point at its members: each child leaves the
-// tab ring and deletes its own children itself (DeleteContents would empty them first).
-void YDeleteChildren(YControl& control);
-
 // A slot that owns the last window of a kind an editor opened: a new one retires the old.
 template <class Window> class YOwnedWindowSlot
 {

@@ -135,7 +135,7 @@ YSignalGeneratorEditor::~YSignalGeneratorEditor()
     signalTypeMenu.reset();
     // The controls point at the values, the graphs and the icons: they go first, each
     // leaving the window's tab ring as the base's destruction would have it leave.
-    YDeleteChildren(*this);
+    DeleteContents(0);
     DeleteCaptionButtons();
 }
 

@@ -12,6 +12,7 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/files/YFileDialog.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -28,7 +29,15 @@ YString T(const char* text)
     return YTranslate(YString::FromLiteral(text));
 }
 
-std::atomic<YSignalGeneratorEditorAdvanced::ChooseAudioFile> s_chooser{nullptr};
+// The file dialog over the window, for opening one of the readable audio files.
+bool AskForAudioFile(YControl* owner, YString& path)
+{
+    return YFileDialog::Ask(owner, YString::FromLiteral("AudioFileAnalysis"), false,
+                            T("Load custom sample"), T("Audio files"),
+                            YString::FromLiteral("wav;mp3;flac"), YString(), path);
+}
+
+std::atomic<YSignalGeneratorEditorAdvanced::ChooseAudioFile> s_chooser{&AskForAudioFile};
 
 // A framed panel with a normal caption, stacked below the container's others.
 YPanel* AddPanel(YControl* container, const char* name, const char* caption, const char* help)
@@ -188,7 +197,7 @@ void YSignalGeneratorEditorAdvanced::OnEnabledClick(const YCaptionButtonClickPar
 YSignalGeneratorEditorAdvanced::~YSignalGeneratorEditorAdvanced()
 {
     // The trackers point at the values.
-    YDeleteChildren(*this);
+    DeleteContents(0);
 }
 
 YTracker* YSignalGeneratorEditorAdvanced::AddTracker(YControl* panel, const char* name,

@@ -36,8 +36,9 @@ public:
     // generator's custom sample as it was.
     void LoadCustomSampleFrom(const YString& path);
 
-    // Who asks the user for the custom sample's audio file (the file dialog), over the
-    // window: the chosen path, or false when cancelled. Null: nobody can be asked.
+    // Who asks the user for the custom sample's audio file over the window: the chosen path,
+    // or false when cancelled. The file dialog unless replaced; null: nobody can be asked.
+    // Returns the chooser replaced.
     using ChooseAudioFile = bool (*)(YControl* owner, YString& path);
     static ChooseAudioFile SetAudioFileChooser(ChooseAudioFile chooser) noexcept;
 

@@ -398,4 +398,53 @@ TEST_F(Routing, ADialogThatClosesOnDeactivationStaysWhileItsOwnDialogShows)
     }
 }
 
+// A panel emptied while its window lives: what is left still forms the window's tab ring, Tab
+// goes round it, and the window's destruction meets no control that went with the panel.
+TEST_F(LiveTest, TabGoesRoundWhatIsLeftOnceANestedPanelWasEmptied)
+{
+    auto* window = new LiveWindow(&style, YSize{300, 200});
+    auto* first = new ProbeControl(window, "first", YPoint{10, 10}, YSize{40, 20});
+    auto* panel = new ProbeControl(window, "panel", YPoint{60, 10}, YSize{200, 120});
+    auto* inner = new ProbeControl(panel, "inner", YPoint{0, 0}, YSize{100, 60});
+    new ProbeControl(inner, "deep1", YPoint{0, 0}, YSize{40, 20});
+    new ProbeControl(inner, "deep2", YPoint{50, 0}, YSize{40, 20});
+    new ProbeControl(panel, "sibling", YPoint{0, 70}, YSize{40, 20});
+    auto* last = new ProbeControl(window, "last", YPoint{10, 150}, YSize{40, 20});
+    window->Open(YPoint{100, 100});
+    window->UpdateTabOrder();
+    Settle();
+    first->SetFocus();
+
+    EXPECT_FALSE(panel->DeleteContents(0));
+    EXPECT_EQ(panel->GetChildCount(), 0);
+    // The ring, both ways, holds exactly the controls left.
+    std::vector<std::string> ring;
+    const YControl* at = window;
+    do
+    {
+        ring.push_back(Ascii(at->GetName()));
+        ASSERT_EQ(at->GetNextInTabOrder()->GetPreviousInTabOrder(), at) << ring.back();
+        at = at->GetNextInTabOrder();
+    } while (at != window && ring.size() < 10);
+    EXPECT_EQ(ring, (std::vector<std::string>{"Window", "first", "panel", "last"}));
+
+    const struct
+    {
+        bool shift;
+        const YControl* focused;
+    } presses[] = {
+        {false, panel}, {false, last}, {false, first}, {true, last}, {true, panel}, {true, first},
+    };
+    for (const auto& press : presses)
+    {
+        backend->SetKeyState(ywin::VK_SHIFT, press.shift);
+        backend->KeyDown(ywin::VK_TAB);
+        backend->KeyUp(ywin::VK_TAB);
+        Settle();
+        EXPECT_EQ(window->GetFocusedControl(), press.focused) << press.shift;
+    }
+    backend->SetKeyState(ywin::VK_SHIFT, false);
+    delete window;
+}
+
 } // namespace

@@ -244,6 +244,24 @@ TEST_F(EnvelopeEditorTest, WithoutAnEnvelopeTheControlIsDisabledAndHasNoAxes)
     envelope.MinX = 0.25;
 }
 
+// The control deletes its graph editor itself: emptying the panel that holds it deletes each
+// of them once.
+TEST_F(EnvelopeEditorTest, EmptyingThePanelThatHoldsTheControlDeletesEachControlOnce)
+{
+    YEnvelope envelope;
+    auto* panel = new YControl(&window, YString::FromLiteral("Panel"));
+    new YEnvelopeEditorControl(panel, YString::FromLiteral("Envelope"), &envelope);
+    window.UpdateTabOrder();
+    window.UpdateDisplay();
+    Run();
+    EXPECT_FALSE(panel->DeleteContents(0));
+    EXPECT_EQ(panel->GetChildCount(), 0);
+    EXPECT_EQ(window.GetNextInTabOrder(), panel);
+    EXPECT_EQ(panel->GetNextInTabOrder(), &window);
+    Run();
+    delete panel;
+}
+
 TEST_F(EnvelopeEditorTest, EditsOfTheGraphReachTheControlsListeners)
 {
     YEnvelope envelope;

@@ -898,8 +898,10 @@ TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
     EXPECT_EQ(log.Take(), "");
 
     // Without a file chooser the "Load" button asks nobody and changes nothing.
+    const auto chooser = YSignalGeneratorEditorAdvanced::SetAudioFileChooser(nullptr);
     advanced.LoadCustomSample(YCaptionButtonClickParams{});
     SettleAndDispatch();
+    YSignalGeneratorEditorAdvanced::SetAudioFileChooser(chooser);
     EXPECT_EQ(log.Take(), "");
 }
 } // namespace
