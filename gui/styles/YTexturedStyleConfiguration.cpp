@@ -74,6 +74,10 @@ YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* parent, YText
                    "fully updated after you restart the application."),
         0);
     warning->SetLayoutRatio(YPoint{100, 0});
+    // The warning wraps to the width the list and the colour rows need, its height following.
+    warning->SetPlasticRatio(2.0f);
+    warning->Flags().SetPlastic(true);
+    warning->Flags().SetPlasticAdaptSize(true);
     column->AddControl(warning);
 
     m_styleList = new YStringListBox(this, YString::FromLiteral("styles"));
