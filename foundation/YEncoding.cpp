@@ -1,5 +1,6 @@
 #include "foundation/YEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -87,13 +88,17 @@ public:
     {
         if (m_count > 0)
         {
-            m_line.Append(YString::FromWide(m_chunk, m_count));
+            // Written into the line's own block: no string per chunk.
+            const int32_t length = m_line.Length();
+            m_line.Reserve(length + m_count + 1);
+            std::copy_n(m_chunk, m_count, m_line.GetBuffer() + length);
+            m_line.SetLength(length + m_count);
             m_count = 0;
         }
     }
 
 private:
-    static constexpr int32_t ChunkSize = 64;
+    static constexpr int32_t ChunkSize = 256;
     YString& m_line;
     char16_t m_chunk[ChunkSize];
     int32_t m_count = 0;
@@ -118,7 +123,9 @@ bool AddLineChar(char16_t c, LineCollector& out)
 template <typename Step, typename Finish>
 bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step, Finish finish)
 {
-    line.Clear();
+    // The line's block is kept for the next line (a shared one is left to its other owners).
+    line.Reserve(1);
+    line.SetLength(0);
     LineCollector out(line);
     bool lineEnded = false;
     uint8_t byte;
