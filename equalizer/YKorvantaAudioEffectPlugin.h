@@ -73,7 +73,7 @@ public:
 
     // Reads the user's style settings and lets the window system be set up with them; false
     // (after a warning) when that set-up failed.
-    bool InitializeYWindows();
+    bool InitializeYWindows() override;
     // "Style.cfg" in the module's own data folder.
     static YString GetStyleSettingsPath();
     // The style settings from the file into the item, or on any read failure exactly the
@@ -85,7 +85,7 @@ public:
 
     // Applies the upsampling setting and the high-quality flag to the equalizer, the
     // upsamplers' minimum-phase filters and the plug-in's factor, then sets processing up.
-    void UpdateUpsamplingFactor();
+    void UpdateUpsamplingFactor() override;
     // Shows the requested channel mode's short name on the channel-mode menu item.
     void UpdateChannelModeCaption();
     // The menu's chosen channel mode (none for -1) becomes the requested one.

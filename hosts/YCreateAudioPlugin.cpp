@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "editor/plugin/YEditorHook.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YSize.h"
 
 YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)
 {
+    // The plug-in's editor is built by the GUI through the editor hook.
+    YInstallEditorHook();
     auto plugin = std::make_unique<YKorvantaAudioEffectPlugin>();
     const YSize editorSize{560, 560};
     YRunGuarded("YCreateAudioPlugin",

@@ -1,5 +1,7 @@
 #include "hosts/YVst3Adapter.h"
 
+#include "hosts/YVst3Editor.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -26,7 +28,8 @@ int32_t SpeakerCount(SpeakerArrangement arrangement)
 }
 
 // The neutral answer of a method whose body failed.
-template <typename Result, typename Body> Result Guarded(const char* where, Result neutral, Body&& body)
+template <typename Result, typename Body>
+Result Guarded(const char* where, Result neutral, Body&& body)
 {
     Result result = neutral;
     if (!YRunGuarded(where, [&] { result = body(); }))
@@ -153,8 +156,8 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
                         AddBus(m_eventInputs, kEvent, kInput, YString::FromLiteral("Midi In"), 0,
                                kMain, kDefaultActive);
                     if (m_plugin->midiOutput)
-                        AddBus(m_eventOutputs, kEvent, kOutput, YString::FromLiteral("Midi Out"),
-                               0, kMain, kDefaultActive);
+                        AddBus(m_eventOutputs, kEvent, kOutput, YString::FromLiteral("Midi Out"), 0,
+                               kMain, kDefaultActive);
                     RegisterParameters();
                     m_plugin->SetHostSampleRate(44100.0);
                     m_plugin->InitProcessing();
@@ -164,6 +167,9 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
 
 tresult YAudioPluginVST3Adapter::terminate()
 {
+    // An attached view lets go of the editor before the session ends.
+    if (view != nullptr && view->IsAttached())
+        view->removed();
     YRunGuarded("YAudioPluginVST3Adapter::terminate",
                 [&]
                 {
@@ -205,10 +211,9 @@ std::vector<YAudioPluginVST3Adapter::Bus>& YAudioPluginVST3Adapter::Buses(MediaT
     return direction == kInput ? m_eventInputs : m_eventOutputs;
 }
 
-void YAudioPluginVST3Adapter::AddBus(std::vector<Bus>& list, MediaType type,
-                                     BusDirection direction, const YString& name,
-                                     SpeakerArrangement arrangement, BusType busType,
-                                     uint32 flags)
+void YAudioPluginVST3Adapter::AddBus(std::vector<Bus>& list, MediaType type, BusDirection direction,
+                                     const YString& name, SpeakerArrangement arrangement,
+                                     BusType busType, uint32 flags)
 {
     Bus bus{};
     bus.info.mediaType = type;
@@ -229,16 +234,15 @@ void YAudioPluginVST3Adapter::BuildAudioBuses()
     const int32 inputs = m_plugin->GetNumInputBuses();
     const int32 outputs = m_plugin->GetNumOutputBuses();
     if (inputs == 1 || inputs == 2)
-        AddBus(m_audioInputs, kAudio, kInput, YString::FromLiteral("Stereo In"),
-               m_inputArrangement, kMain, kDefaultActive);
+        AddBus(m_audioInputs, kAudio, kInput, YString::FromLiteral("Stereo In"), m_inputArrangement,
+               kMain, kDefaultActive);
     if (inputs == 2)
-        AddBus(m_audioInputs, kAudio, kInput, YString::FromLiteral("Sidechain"),
-               m_inputArrangement, kAux, 0);
+        AddBus(m_audioInputs, kAudio, kInput, YString::FromLiteral("Sidechain"), m_inputArrangement,
+               kAux, 0);
     if (outputs == 1)
         AddBus(m_audioOutputs, kAudio, kOutput, YString::FromLiteral("Stereo Out"),
                m_outputArrangement, kMain, kDefaultActive);
-    for (int32 bus = 1; outputs >= 2 && bus <= std::min(outputs, YAudioPlugin::MaximumBuses);
-         ++bus)
+    for (int32 bus = 1; outputs >= 2 && bus <= std::min(outputs, YAudioPlugin::MaximumBuses); ++bus)
         AddBus(m_audioOutputs, kAudio, kOutput,
                YString::ConcatLiteral("Stereo Out ", YString::FromInteger(bus)),
                m_outputArrangement, kMain, kDefaultActive);
@@ -261,8 +265,8 @@ int32 YAudioPluginVST3Adapter::getBusCount(MediaType type, BusDirection directio
     return static_cast<int32>(Buses(type, direction).size());
 }
 
-tresult YAudioPluginVST3Adapter::getBusInfo(MediaType type, BusDirection direction,
-                                            int32 index, BusInfo& bus)
+tresult YAudioPluginVST3Adapter::getBusInfo(MediaType type, BusDirection direction, int32 index,
+                                            BusInfo& bus)
 {
     if (index < 0 || index >= getBusCount(type, direction))
         return kResultFalse;
@@ -275,8 +279,8 @@ tresult YAudioPluginVST3Adapter::getRoutingInfo(RoutingInfo&, RoutingInfo&)
     return kNotImplemented;
 }
 
-tresult YAudioPluginVST3Adapter::activateBus(MediaType type, BusDirection direction,
-                                             int32 index, TBool state)
+tresult YAudioPluginVST3Adapter::activateBus(MediaType type, BusDirection direction, int32 index,
+                                             TBool state)
 {
     if (index < 0 || index >= getBusCount(type, direction))
         return kInvalidArgument;
@@ -533,8 +537,8 @@ void YAudioPluginVST3Adapter::RegisterParameters()
     m_parameters.clear();
     m_parameterValues.clear();
     // The controllers' and the bypass identifiers lie above the plug-in's.
-    m_pluginParameters = std::clamp(m_plugin->GetNumParameters(), 0,
-                                    static_cast<int32>(ControllerBase));
+    m_pluginParameters =
+        std::clamp(m_plugin->GetNumParameters(), 0, static_cast<int32>(ControllerBase));
     for (int32 i = 0; i < m_pluginParameters; ++i)
         AddParameter(static_cast<ParamID>(i), m_plugin->GetParameterID(i),
                      m_plugin->GetParameterType(i) == 4 ? 1 : 0,
@@ -542,8 +546,7 @@ void YAudioPluginVST3Adapter::RegisterParameters()
     AddParameter(BypassId, YString::FromLiteral("Bypass"), 1, 0.0, kCanAutomate | kIsBypass);
     for (int32 c = 0; c < ControllerCount; ++c)
         AddParameter(ControllerBase + static_cast<ParamID>(c),
-                     YString::ConcatLiteral("Controller ", YString::FromInteger(c + 1)), 0, 0.0,
-                     0);
+                     YString::ConcatLiteral("Controller ", YString::FromInteger(c + 1)), 0, 0.0, 0);
     m_pendingValues.assign(m_parameters.size(), 0.0);
     m_pending.assign(m_parameters.size(), 0);
     m_anyPending = false;
@@ -610,25 +613,23 @@ tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, char16* strin
     const int32 slot = ParameterSlot(id);
     if (slot < 0)
         return kResultFalse;
-    return Guarded("YAudioPluginVST3Adapter::getParamValueByString", kResultFalse,
-                   [&]
-                   {
-                       YString text = YString::FromWide(string);
-                       text.Trim();
-                       if (id == BypassId)
-                           valueNormalized =
-                               text == YString::FromLiteral("On") ||
-                                       YStringConversion::ToDouble(text) > 0.5
-                                   ? 1.0
-                                   : 0.0;
-                       else if (id >= ControllerBase)
-                           valueNormalized =
-                               std::clamp(YStringConversion::ToDouble(text) / 100.0, 0.0, 1.0);
-                       else
-                           valueNormalized =
-                               m_plugin->ParseParameterValueName(static_cast<int32_t>(id), text);
-                       return kResultOk;
-                   });
+    return Guarded(
+        "YAudioPluginVST3Adapter::getParamValueByString", kResultFalse,
+        [&]
+        {
+            YString text = YString::FromWide(string);
+            text.Trim();
+            if (id == BypassId)
+                valueNormalized =
+                    text == YString::FromLiteral("On") || YStringConversion::ToDouble(text) > 0.5
+                        ? 1.0
+                        : 0.0;
+            else if (id >= ControllerBase)
+                valueNormalized = std::clamp(YStringConversion::ToDouble(text) / 100.0, 0.0, 1.0);
+            else
+                valueNormalized = m_plugin->ParseParameterValueName(static_cast<int32_t>(id), text);
+            return kResultOk;
+        });
 }
 
 ParamValue YAudioPluginVST3Adapter::normalizedParamToPlain(ParamID, ParamValue valueNormalized)
@@ -647,7 +648,7 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
                    [&]
                    {
                        if (id == BypassId)
-                           return m_plugin->bypass ? 1.0 : 0.0;
+                           return m_plugin->GetBypass() ? 1.0 : 0.0;
                        if (id >= ControllerBase || id >= static_cast<ParamID>(m_pluginParameters))
                            return 0.0;
                        return m_plugin->GetParameter(static_cast<int32_t>(id));
@@ -671,9 +672,14 @@ tresult YAudioPluginVST3Adapter::setComponentHandler(IComponentHandler* handler)
     return kResultOk;
 }
 
-IPlugView* YAudioPluginVST3Adapter::createView(FIDString)
+IPlugView* YAudioPluginVST3Adapter::createView(FIDString name)
 {
-    return nullptr; // no editor window on this road yet
+    if (name == nullptr || std::strcmp(name, "editor") != 0)
+        return nullptr;
+    YEditor* created = nullptr;
+    YRunGuarded("YAudioPluginVST3Adapter::createView", [&] { created = new YEditor(*this); });
+    view = created;
+    return created;
 }
 
 tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(int32, int16,
@@ -747,7 +753,11 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* m
                     {
                         event.type = kNoteOnEvent;
                         event.noteOn = {static_cast<int16>(message[0] & 15),
-                                        static_cast<int16>(message[1]), 0.0f, velocity, 0, -1};
+                                        static_cast<int16>(message[1]),
+                                        0.0f,
+                                        velocity,
+                                        0,
+                                        -1};
                     }
                     else
                     {
@@ -780,7 +790,10 @@ void YAudioPluginVST3Adapter::FlushLatencyReport()
                 [&] { handler->restartComponent(kLatencyChanged); });
 }
 
-void YAudioPluginVST3Adapter::ChangeEditorSize(const YSize&)
+bool YAudioPluginVST3Adapter::ChangeEditorSize(const YSize& size)
 {
-    // No editor view on this road yet.
+    if (view == nullptr || m_plugin == nullptr || m_plugin->editorWindow == nullptr ||
+        !m_plugin->editorOpen)
+        return false;
+    return view->RequestSize(size.width, size.height);
 }

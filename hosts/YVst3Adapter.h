@@ -137,13 +137,19 @@ public:
     void SendBypassAutomation(bool bypass) override;
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
-    void ChangeEditorSize(const YSize& size) override;
+    bool ChangeEditorSize(const YSize& size) override;
 
     // Copies the text into a host's buffer of size units: at most size - 1
     // units and the terminator, never ending inside a surrogate pair.
     static void CopyText(Vst3::char16* buffer, int32_t size, const YString& text);
 
     YAudioPlugin* GetPlugin() const noexcept { return m_plugin; }
+
+    // The editor view (hosts/YVst3Editor.h). The view holds a reference on the adapter; the
+    // adapter remembers the view last made and, while that view is attached, its frame.
+    class YEditor;
+    YEditor* view = nullptr;
+    Vst3::IPlugFrame* plugFrame = nullptr;
 
 private:
     struct Bus

@@ -147,7 +147,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(ParamID id, double value)
     // The position is the previous block's: the transport comes after the changes.
     const double time = m_plugin->position;
     if (id == BypassId)
-        m_plugin->bypass = value > 0.5;
+        m_plugin->SetBypass(value > 0.5);
     else if (id == PitchBendId)
         m_plugin->ProcessPitchBend(0, time, 0, value * 2.0 - 1.0);
     else if (id == AftertouchId)

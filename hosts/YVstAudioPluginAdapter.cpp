@@ -67,6 +67,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host,
     YRunGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter",
                 [&]
                 {
+                    m_effect.flags |= effFlagsHasEditor;
                     m_plugin->hostTypeName = "VST";
                     m_plugin->hostAdapter = this;
                     m_plugin->maximumBlockLength = GetBlockSize();
@@ -85,11 +86,11 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host,
 
 YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 {
-    // No editor exists yet; when one does, it is closed and deleted here, before the plug-in
-    // it shows.
+    // The editor is closed before the plug-in it shows goes (which deletes the window).
     YRunGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter",
                 [&]
                 {
+                    m_editor.close();
                     m_plugin->hostAdapter = nullptr;
                     m_plugin.reset();
                 });
@@ -439,5 +440,12 @@ VstIntPtr YAudioPluginVSTAdapter::CanDo(const char* text)
     if (std::strcmp(text, "bypass") == 0)
         return -1;
     return 0;
+}
+bool YAudioPluginVSTAdapter::ChangeEditorSize(const YSize& size)
+{
+    // A host that refuses is not worked around: the host's frames are its own.
+    if (m_plugin->editorWindow == nullptr || !m_plugin->editorOpen)
+        return false;
+    return SizeWindow(size.width, size.height);
 }
 } // namespace Vst2

@@ -38,13 +38,39 @@ public:
 
     YAudioPlugin& GetPlugin() noexcept { return *m_plugin; }
 
+    // The host's editor object: it shows the plug-in's editor window inside the host's
+    // window. The window is made once and kept: closing hides it and takes it out of the
+    // host's window.
+    class YEditor
+    {
+    public:
+        explicit YEditor(YAudioPluginVSTAdapter& adapter) noexcept : m_adapter(adapter) {}
+        // Points the host at this editor's own rectangle of the window's size (sides below 5
+        // pixels as 0, at most 32767); false when no editor can be made.
+        bool getRect(ERect** rect);
+        // The host's window is its X window id; false, with nothing shown, for none.
+        bool open(void* window);
+        void close();
+        // The plug-in's update, then what waits for the GUI thread.
+        void idle();
+        bool onKeyDown(const VstKeyCode& key);
+        bool onKeyUp(const VstKeyCode& key);
+
+        // The host's window of the last open.
+        void* systemWindow = nullptr;
+
+    private:
+        YAudioPluginVSTAdapter& m_adapter;
+        ERect m_rect{};
+    };
+    YEditor& GetEditor() noexcept { return m_editor; }
+
     // The plug-in's side.
     void SendAutomation(int32_t index, double value) override;
     void SendBypassAutomation(bool) override {}
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
-    // There is no editor window yet: nothing to resize.
-    void ChangeEditorSize(const YSize&) override {}
+    bool ChangeEditorSize(const YSize& size) override;
 
 protected:
     void Resume() override;
@@ -68,6 +94,14 @@ protected:
     YString GetVendorString() override;
     YString GetProductString() override;
     VstIntPtr CanDo(const char* text) override;
+    bool EditGetRect(ERect** rect) override { return m_editor.getRect(rect); }
+    bool EditOpen(void* window) override { return m_editor.open(window); }
+    void EditClose() override { m_editor.close(); }
+    void EditIdle() override { m_editor.idle(); }
+    bool EditKey(const VstKeyCode& key, bool down) override
+    {
+        return down ? m_editor.onKeyDown(key) : m_editor.onKeyUp(key);
+    }
 
 private:
     // Channel counts, unique ID and flags from the host's version.
@@ -95,5 +129,6 @@ private:
     YVstEventBlock m_queuedEvents;
     // The host hears of latency changes only once it holds the record.
     bool m_constructed = false;
+    YEditor m_editor{*this};
 };
 } // namespace Vst2

@@ -119,10 +119,28 @@ VstIntPtr YVstEffectBase::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
             Suspend();
         return 0;
     case effEditGetRect:
-        // No editor: no rectangle.
-        if (ptr != nullptr)
-            *static_cast<ERect**>(ptr) = nullptr;
+        if (ptr == nullptr)
+            return 0;
+        return EditGetRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+    case effEditOpen:
+        // The Display* some hosts pass in value is not used: the editor has its own
+        // connection.
+        return EditOpen(ptr) ? 1 : 0;
+    case effEditClose:
+        EditClose();
         return 0;
+    case effEditIdle:
+        EditIdle();
+        return 0;
+    case effEditKeyDown:
+    case effEditKeyUp:
+    {
+        VstKeyCode key{};
+        key.character = index;
+        key.virt = static_cast<uint8_t>(value);
+        key.modifier = static_cast<uint8_t>(opt);
+        return EditKey(key, opcode == effEditKeyDown) ? 1 : 0;
+    }
     case effGetChunk:
         if (ptr == nullptr || (m_effect.flags & effFlagsProgramChunks) == 0)
             return 0;

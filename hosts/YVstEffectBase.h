@@ -95,6 +95,18 @@ protected:
     virtual VstInt32 GetVendorVersion() { return 1; }
     // 1 yes, -1 no, 0 unknown; text is never null.
     virtual VstIntPtr CanDo(const char*) { return 0; }
+    // The editor: its rectangle (the host's pointer is set, null without one), opening in the
+    // host's window (the X window id), closing, the host's idle call and its keys (true when
+    // the editor used the key).
+    virtual bool EditGetRect(ERect** rect)
+    {
+        *rect = nullptr;
+        return false;
+    }
+    virtual bool EditOpen(void*) { return false; }
+    virtual void EditClose() {}
+    virtual void EditIdle() {}
+    virtual bool EditKey(const VstKeyCode&, bool) { return false; }
 
     // Calls to the host; each answers 0 without a host callback.
     VstIntPtr CallHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,

@@ -88,6 +88,14 @@ constexpr Uid IParameterChanges_iid = MakeUid(0xA4779663, 0x0BB64A56, 0xB44384A8
 constexpr Uid IParamValueQueue_iid = MakeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 constexpr Uid IEventList_iid = MakeUid(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 constexpr Uid IUnitInfo_iid = MakeUid(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
+constexpr Uid IPlugView_iid = MakeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
+constexpr Uid IPlugFrame_iid = MakeUid(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
+constexpr Uid IRunLoop_iid = MakeUid(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
+constexpr Uid IEventHandler_iid = MakeUid(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
+constexpr Uid ITimerHandler_iid = MakeUid(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+
+// The platform type of a view's parent on Linux: an X11 window id.
+constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 
 // Media, directions, bus types and flags.
 constexpr MediaType kAudio = 0;
@@ -323,6 +331,7 @@ struct Event
 // Interfaces only passed along here.
 class IMessage;
 class IPlugView;
+class IPlugFrame;
 
 // The interfaces have no virtual destructor in the binary interface: objects
 // delete themselves on their last release.
@@ -516,8 +525,7 @@ class IMidiMapping : public FUnknown
 {
 public:
     virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel,
-                                                CtrlNumber midiControllerNumber,
-                                                ParamID& id) = 0;
+                                                CtrlNumber midiControllerNumber, ParamID& id) = 0;
 
 protected:
     ~IMidiMapping() = default;
@@ -549,14 +557,92 @@ static_assert(offsetof(PClassInfo2, classFlags) == 116 &&
               offsetof(PClassInfo2, version) == 312 && offsetof(PClassInfo2, sdkVersion) == 376);
 static_assert(sizeof(PClassInfoW) == 696);
 static_assert(offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFlags) == 180 &&
-              offsetof(PClassInfoW, subCategories) == 184 &&
-              offsetof(PClassInfoW, vendor) == 312 && offsetof(PClassInfoW, version) == 440 &&
-              offsetof(PClassInfoW, sdkVersion) == 568);
+              offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312 &&
+              offsetof(PClassInfoW, version) == 440 && offsetof(PClassInfoW, sdkVersion) == 568);
 static_assert(sizeof(ParameterInfo) == 792);
 static_assert(offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260 &&
               offsetof(ParameterInfo, units) == 516 && offsetof(ParameterInfo, stepCount) == 772 &&
               offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&
               offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788);
+// A view's rectangle in the parent's pixels.
+struct ViewRect
+{
+    int32 left;
+    int32 top;
+    int32 right;
+    int32 bottom;
+};
+
+// A plug-in's editor view, shown in a window of the host.
+class IPlugView : public FUnknown
+{
+public:
+    virtual tresult isPlatformTypeSupported(FIDString type) = 0;
+    virtual tresult attached(void* parent, FIDString type) = 0;
+    virtual tresult removed() = 0;
+    virtual tresult onWheel(float distance) = 0;
+    virtual tresult onKeyDown(char16 key, int16 keyCode, int16 modifiers) = 0;
+    virtual tresult onKeyUp(char16 key, int16 keyCode, int16 modifiers) = 0;
+    virtual tresult getSize(ViewRect* size) = 0;
+    virtual tresult onSize(ViewRect* newSize) = 0;
+    virtual tresult onFocus(TBool state) = 0;
+    virtual tresult setFrame(IPlugFrame* frame) = 0;
+    virtual tresult canResize() = 0;
+    virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+
+protected:
+    ~IPlugView() = default;
+};
+
+// The host's side of a view: resizing on the view's request.
+class IPlugFrame : public FUnknown
+{
+public:
+    virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
+
+protected:
+    ~IPlugFrame() = default;
+};
+
+namespace Linux
+{
+using FileDescriptor = int;
+using TimerInterval = uint64;
+
+// Called by the host's run loop when a registered descriptor is readable.
+class IEventHandler : public FUnknown
+{
+public:
+    virtual void onFDIsSet(FileDescriptor fd) = 0;
+
+protected:
+    ~IEventHandler() = default;
+};
+
+// Called by the host's run loop at a registered interval (ms).
+class ITimerHandler : public FUnknown
+{
+public:
+    virtual void onTimer() = 0;
+
+protected:
+    ~ITimerHandler() = default;
+};
+
+// The host's GUI-thread run loop, reached through the view's frame.
+class IRunLoop : public FUnknown
+{
+public:
+    virtual tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) = 0;
+    virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
+    virtual tresult registerTimer(ITimerHandler* handler, TimerInterval milliseconds) = 0;
+    virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
+
+protected:
+    ~IRunLoop() = default;
+};
+} // namespace Linux
+
 static_assert(sizeof(BusInfo) == 276);
 static_assert(offsetof(BusInfo, name) == 12 && offsetof(BusInfo, busType) == 268 &&
               offsetof(BusInfo, flags) == 272);
@@ -589,4 +675,7 @@ static_assert(offsetof(Event, ppqPosition) == 8 && offsetof(Event, flags) == 16 
 static_assert(offsetof(NoteOnEvent, velocity) == 8 && offsetof(NoteOnEvent, noteId) == 16);
 static_assert(offsetof(NoteOffEvent, velocity) == 4 && offsetof(NoteOffEvent, tuning) == 12);
 static_assert(offsetof(DataEvent, bytes) == 8);
+static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, right) == 8);
+// The vtable pointer alone: the tables' slots are the declaration order above.
+static_assert(sizeof(IPlugView) == 8 && sizeof(IPlugFrame) == 8 && sizeof(Linux::IRunLoop) == 8);
 } // namespace Vst3

@@ -60,6 +60,8 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
 {
+    // The editor shows the effect and its adapters: it goes before them.
+    DestroyEditor();
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter",
                 [&]
                 {
@@ -284,7 +286,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<in
 
 void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)
 {
-    editorOpen = open;
+    YAudioPlugin::SetEditorOpen(open);
     queueState.editorOpen = open ? 1 : 0;
     if (!open)
         CloseEditorWindows();
@@ -346,12 +348,20 @@ void YAudioEffectPluginToAudioPluginAdapter::DeleteQueuedWindows()
 
 void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
 {
+    editorRoot = editorWindow;
+    if (YPluginEditorHook* hook = YGetInstalledPluginEditorHook())
+        hook->CreateEditorContents(*this);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
 {
+    // The panel lets go of its controls before the pointers into the tree are forgotten.
+    if (YPluginEditorHook* hook = YGetInstalledPluginEditorHook())
+        hook->DestroyEditorContents(*this);
     parameterPanel = nullptr;
     editorRoot = nullptr;
+    bypassButton = nullptr;
+    userControlsContainer = nullptr;
     for (YObject*& control : multiParameterControls)
         control = nullptr;
     multiParameterControlFlag = 0;
@@ -364,6 +374,34 @@ void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
     activePresetSelector = nullptr;
     for (YObject*& item : activePresetsItems)
         item = nullptr;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked",
+                [&]
+                {
+                    if (hostAdapter != nullptr)
+                        hostAdapter->SendBypassAutomation(GetBypass());
+                });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnPanicClicked()
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::OnPanicClicked",
+                [&]
+                {
+                    // The set-up takes the three locks in their order itself, and runs its
+                    // last steps without them.
+                    InitProcessing();
+                    {
+                        YPluginInstanceLocker held(locks);
+                        interpolationReset = true;
+                    }
+                    // Reported even when unchanged: the host lines the track up again.
+                    if (hostAdapter != nullptr)
+                        hostAdapter->ReportLatency(GetLatency());
+                });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InvalidateEditor()

@@ -166,7 +166,12 @@ public:
     void PrepareForProcessing(float** inputs, int32_t count);
     // Stores the flag; closing deletes the multiparameter and controller editor windows (on
     // the GUI thread: from another thread their deletion is posted there).
-    void SetEditorOpen(bool open);
+    void SetEditorOpen(bool open) override;
+    // The editor's click handlers: the host hears the new bypass (which the button has
+    // flipped); Panic sets processing up again under the three locks, re-reporting the
+    // latency, and the next block starts from the current values.
+    void OnBypassClicked();
+    void OnPanicClicked();
     // Reads the preset manager's file into presetFile and presetList; a missing file, or one
     // that cannot be read, leaves them as they are.
     void LoadPresetFile(const YString& path);
@@ -251,10 +256,7 @@ public:
     void DestroyEditorContents() override;
     void SendAutomation(int32_t index, double value) override;
 
-    // The editor window of the plug-in (not owned), null while no editor is open; the
-    // editor-open and editor-shown flags.
-    YObject* editorWindow = nullptr;
-    bool editorOpen = false;
+    // Shown beside the plug-in object's editor window and editor-open flag.
     bool editorShown = false;
 
     // 1. The MIDI controller editor window and the editor code's reference to it.
@@ -270,6 +272,10 @@ public:
     YEvent<YOnNotifyParams> setUpEvent;
     // 5. The effect's parameter panel in the editor; the effect adapters' editor slot.
     YObject* parameterPanel = nullptr;
+    // The editor's caption buttons and its container of user controls.
+    YObject* bypassButton = nullptr;
+    YObject* panicButton = nullptr;
+    YObject* userControlsContainer = nullptr;
     // 6. The automation adapters of the effect's records by parameter index.
     YParameterAdapterTable parameterTable;
     int32_t parameterTableCount = 0;

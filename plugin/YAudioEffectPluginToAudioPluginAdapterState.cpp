@@ -150,7 +150,10 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
                 StoreNonZero(trigger, "Channel", presetSwitchTrigger.channel);
             }
 
-            StoreNonZero(archive, "Bypass", bypass);
+            bool bypassed = GetBypass();
+            StoreNonZero(archive, "Bypass", bypassed);
+            if (reading)
+                SetBypass(bypassed);
             if (reading)
                 maxLFOBlockSize = archive.ReadInt32("MaxLFOBlockSize", DefaultLFOBlockSize);
             else

@@ -83,10 +83,6 @@ void YAudioPlugin::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
         hostAdapter->GenerateMIDIEvent(offset, message);
 }
 
-void YAudioPlugin::Store(YPluginStoreContext&)
-{
-}
-
 // Channels and buses.
 
 int32_t YAudioPlugin::HostChannels() const noexcept
@@ -434,16 +430,6 @@ void YAudioPlugin::Store(bool store, YXMLItem& tree)
 {
     YPluginStoreContext context{store ? 1u : 0u, &tree};
     Store(context);
-}
-
-bool YAudioPlugin::GetEditorWindowSize(int32_t&, int32_t&) const
-{
-    return false;
-}
-
-bool YAudioPlugin::GetWorkAreaWidth(int32_t&) const
-{
-    return false;
 }
 
 int32_t YAudioPlugin::GetEditorMode()

@@ -38,6 +38,8 @@ class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>,
 public:
     class AutomationAdapter;
     class AutomationUpdateRequestThread;
+    // The root control of the editor window (editor/plugin/YAudioPluginEditor.h).
+    class YEditor;
 
     // Arrays of channel buffers hold channel c of bus b at index b * BusStride + c.
     static constexpr int32_t BusStride = 8;
@@ -266,6 +268,47 @@ public:
     virtual void CreateEditorContents() {}
     virtual void DestroyEditorContents() {}
 
+    // The editor. The host adapters call these on the GUI thread; each takes the editor lock
+    // and reaches the window through the installed editor hook (none: no editor). None lets
+    // an exception out.
+    // Sets the window system up on first use; false when none can be made.
+    virtual bool InitializeYWindows();
+    // Creates the editor window and its contents and starts the update request thread once;
+    // false when a window exists already or none can be made.
+    virtual bool CreateEditor();
+    // Stores whether the host shows the editor.
+    virtual void SetEditorOpen(bool open);
+    // CreateEditor when there is no window yet; else rebuilds its contents in place, with the
+    // same window, and sizes it again. False when it failed.
+    bool OpenEditor();
+    // Prepares the window for display: the default size, raised to a stored size; the editor
+    // counts as prepared from then on.
+    void ApplyEditorDefaultSize();
+    // Empties and deletes the editor window.
+    void DestroyEditor();
+    // Asks the host to show the editor at the size; when it agrees the editor window takes it.
+    // False, with nothing changed, when the host refuses.
+    virtual bool ChangeEditorSize(const YSize& size);
+    // Handlers other windows connect to the plug-in: the automatic gain or the surround
+    // channels changed (processing is set up again), the tablet mode changed (stored).
+    void OnAGCChange();
+    void OnSurroundChannelsChange();
+    void OnTabletModeChange();
+    // The upsampling factor changed: the processing follows, and the editor is repainted
+    // once it is prepared.
+    void OnUpsamplingChange();
+    virtual void UpdateUpsamplingFactor() {}
+    // The bypass flag, read by every block and written by the editor and the host from other
+    // threads: relaxed atomic access.
+    bool GetBypass() const noexcept
+    {
+        return std::atomic_ref<bool>(const_cast<bool&>(bypass)).load(std::memory_order_relaxed);
+    }
+    void SetBypass(bool on) noexcept
+    {
+        std::atomic_ref<bool>(bypass).store(on, std::memory_order_relaxed);
+    }
+
     // What the configuration files ask of the plug-in. Without an editor window there is no
     // editor size, without a window system no work area (unlimited).
     YString GetNameWithoutSpaces() const override;
@@ -302,7 +345,13 @@ public:
     int32_t maximumBlockLength = 0;
     YAudioPluginAdapter* hostAdapter = nullptr; // not owned
     bool playing = false;
+    // Through GetBypass and SetBypass only.
     bool bypass = false;
+    // The editor window (a YEditor, owned), null while there is none; set once it has been
+    // sized for display; the host shows it.
+    YObject* editorWindow = nullptr;
+    bool editorPrepared = false;
+    bool editorOpen = false;
     YSize defaultEditorSize;
     int32_t requestedChannelMode = LeftRight;
     bool requestedSurroundChannels[SurroundChannels] = {true, true, true, true,

@@ -18,5 +18,6 @@ public:
     virtual void GenerateMIDIEvent(int32_t offset, const uint8_t* message) = 0;
     // The latency changed; in host samples.
     virtual void ReportLatency(int32_t latency) = 0;
-    virtual void ChangeEditorSize(const YSize& size) = 0;
+    // The plug-in asks for its editor at the size; true when the host applied it.
+    virtual bool ChangeEditorSize(const YSize& size) = 0;
 };

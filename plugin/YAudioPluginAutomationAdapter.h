@@ -23,6 +23,9 @@ public:
     YString GetParameterGroupPath(int32_t index) override;
 
     virtual void ConnectToModel() {}
+    // Connects the change events of the editor's controls of this adapter to it, once the
+    // editor has been built; nothing for plain parameters.
+    virtual void ConnectEditorEvents() {}
     // Brings the editor's controls of this adapter up to date; on the GUI thread.
     virtual void UpdateEditor() {}
     virtual bool IsRandomizable() { return true; }

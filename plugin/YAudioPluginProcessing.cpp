@@ -220,9 +220,10 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
 
     // The bypass delays hear every block, so that switching bypass on plays what came just
     // before and not what was held from an earlier bypass.
-    if (haveInputs || bypass)
-        ProcessBypass(inputs, outputs, count, !bypass, haveInputs ? inputBuses : 0);
-    if (bypass)
+    const bool bypassed = GetBypass();
+    if (haveInputs || bypassed)
+        ProcessBypass(inputs, outputs, count, !bypassed, haveInputs ? inputBuses : 0);
+    if (bypassed)
     {
         wasBypassed = true;
         return;

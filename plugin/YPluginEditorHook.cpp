@@ -23,6 +23,11 @@ YPluginEditorHook* YGetPluginEditorHook()
     return g_hook.load();
 }
 
+YPluginEditorHook* YGetInstalledPluginEditorHook()
+{
+    return g_hook.load();
+}
+
 void YInvalidateDisplay(YObject* display)
 {
     YPluginEditorHook* hook = YGetPluginEditorHook();

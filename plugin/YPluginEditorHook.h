@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "foundation/YSize.h"
+
+class YAudioPlugin;
 class YObject;
 class YString;
 
@@ -31,6 +34,54 @@ public:
     {
         (void)plugin, (void)parent, (void)controller, (void)learn;
     }
+
+    // The editor of a plug-in object. The window is the plug-in's editor window, opaque to
+    // the plug-in layer; these are called on the GUI thread under the plug-in's editor lock,
+    // and are reached through YGetInstalledPluginEditorHook, since the first of them makes
+    // the window system.
+
+    // Creates the module's window system with the installed style unless one exists; false
+    // when none could be made.
+    virtual bool InitializeWindows() { return false; }
+    // A new editor window of the plug-in, a top-level window without owner or caption; null
+    // when none can be made.
+    virtual YObject* CreateEditorWindow(YAudioPlugin& plugin)
+    {
+        (void)plugin;
+        return nullptr;
+    }
+    // Fills the editor window of the plug-in with the plug-in's editor, and empties it.
+    virtual void CreateEditorContents(YAudioPlugin& plugin) { (void)plugin; }
+    virtual void DestroyEditorContents(YAudioPlugin& plugin) { (void)plugin; }
+    // Removes the contents of the window (controls, layouts, tab order) before a rebuild,
+    // and afterwards lets the rebuilt contents give the window its sizes again.
+    virtual void ClearEditorWindow(YObject* window) { (void)window; }
+    virtual void FinishEditorRebuild(YObject* window) { (void)window; }
+    // Prepares the window for display: its default size, and the stored size when the
+    // stored one has a width (raised to the window's minimal size, then fixed).
+    virtual void ApplyEditorSize(YObject* window, YSize defaultSize, YSize storedSize)
+    {
+        (void)window, (void)defaultSize, (void)storedSize;
+    }
+    // Resizes the editor window to a size the host agreed to.
+    virtual void ResizeEditorWindow(YObject* window, YSize size) { (void)window, (void)size; }
+    // Brings the whole editor window up to date on screen; from another thread the update
+    // is posted to the GUI thread.
+    virtual void UpdateEditorDisplay(YObject* window) { (void)window; }
+    // The editor window's size; false without one.
+    virtual bool GetEditorSize(YObject* window, YSize& size)
+    {
+        (void)window, (void)size;
+        return false;
+    }
+    // The width of the window system's work area; false without a window system.
+    virtual bool GetWorkAreaWidth(int32_t& width)
+    {
+        (void)width;
+        return false;
+    }
+    // Deletes the editor window (on the GUI thread).
+    virtual void DeleteEditorWindow(YObject* window) { (void)window; }
 };
 
 // Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
@@ -39,6 +90,8 @@ YPluginEditorHook* YSetPluginEditorHook(YPluginEditorHook* hook);
 
 // The installed hook while a window system exists, else null.
 YPluginEditorHook* YGetPluginEditorHook();
+// The installed hook, whether or not a window system exists; null when none is installed.
+YPluginEditorHook* YGetInstalledPluginEditorHook();
 
 // Marks a display control for repainting; nothing for a null display or without a window
 // system.

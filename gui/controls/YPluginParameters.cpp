@@ -662,6 +662,16 @@ void YPluginParameters::RefreshParameterControl(int32_t index)
     }
 }
 
+void YPluginParameters::UpdateVisibleRect()
+{
+    YPanel::UpdateVisibleRect();
+    for (const EnableLink& link : m_enableLinks)
+    {
+        if (link.group != nullptr && link.state != nullptr)
+            link.group->Flags().SetEnablesChildren(LoadByte(link.state));
+    }
+}
+
 void YPluginParameters::UpdateEnabledStates()
 {
     for (YPluginParameters* panel = this; panel != nullptr; panel = panel->m_advancedPanel)

@@ -151,6 +151,9 @@ public:
     void RefreshParameterControl(int32_t index);
     // Every control's enabled state from its parameter.
     void UpdateEnabledStates();
+    // The groups' children-enabled flags follow their enable switches, which automation may
+    // change behind the panel, each time the visible areas are computed.
+    void UpdateVisibleRect() override;
     // After a parameter changed here or in the effect; nothing here.
     virtual void OnParameterChanged(int32_t index);
 

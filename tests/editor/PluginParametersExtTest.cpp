@@ -38,11 +38,7 @@ class AdapterPanelTest : public LiveTest
 protected:
     AdapterPanelTest() : window(&style, YSize{420, 200})
     {
-        env.Set("HOME", folder.Path("home"));
-        env.Set("XDG_DATA_HOME", nullptr);
-        env.Set("XDG_CONFIG_HOME", nullptr);
-        env.Set("XDG_DATA_DIRS", nullptr);
-        std::filesystem::create_directories(folder.Path("home"));
+        UseFolderAsHome(env, folder);
         YGetModuleInstance();
         YConfiguration::GetGlobalConfigurationPath();
         adapter = std::make_unique<YAudioEffectPluginToAudioPluginAdapter>();

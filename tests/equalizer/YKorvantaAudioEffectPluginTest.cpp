@@ -291,7 +291,7 @@ public:
     void SendBypassAutomation(bool) override {}
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
     void ReportLatency(int32_t) override {}
-    void ChangeEditorSize(const YSize&) override {}
+    bool ChangeEditorSize(const YSize&) override { return false; }
 
     std::vector<std::pair<int32_t, double>> Take()
     {

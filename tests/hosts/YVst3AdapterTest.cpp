@@ -457,7 +457,9 @@ TEST_F(Vst3Adapter, SetupRoundsTheRateAndTheTailAndLatencyReachTheHost)
     EXPECT_EQ(instance.component->setIoMode(0), kNotImplemented);
     RoutingInfo in{}, out{};
     EXPECT_EQ(instance.component->getRoutingInfo(in, out), kNotImplemented);
-    EXPECT_EQ(instance.controller->createView("editor"), nullptr);
+    IPlugView* view = instance.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    view->release();
     instance.component->terminate();
 }
 

@@ -94,13 +94,13 @@ TEST(VstAdapterRecord, ShowsThePluginToTheHostWithoutCallingItBack)
         EXPECT_EQ(e.ioRatio, 1.0f);
         EXPECT_EQ(e.version, 1);
         EXPECT_EQ(e.object, static_cast<void*>(static_cast<YVstEffectBase*>(rig.adapter)));
-        EXPECT_EQ(e.flags & effFlagsHasEditor, 0) << "no editor yet";
+        EXPECT_NE(e.flags & effFlagsHasEditor, 0) << "the host offers to open the editor";
         EXPECT_EQ(Text(rig.plugin->hostTypeName), "VST");
         EXPECT_EQ(rig.plugin->hostAdapter, static_cast<YAudioPluginAdapter*>(rig.adapter));
         if (withHost)
         {
             EXPECT_EQ(e.uniqueID, 0x5941656A); // 'YAej'
-            EXPECT_EQ(e.flags, effFlagsCanReplacing | effFlagsProgramChunks);
+            EXPECT_EQ(e.flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsHasEditor);
             EXPECT_EQ(e.numInputs, 2);
             EXPECT_EQ(e.numOutputs, 2);
             // Before the host holds the record it hears nothing but the version question.
@@ -110,7 +110,7 @@ TEST(VstAdapterRecord, ShowsThePluginToTheHostWithoutCallingItBack)
         else
         {
             EXPECT_EQ(e.uniqueID, 0x4E6F4566); // 'NoEf'
-            EXPECT_EQ(e.flags, effFlagsCanReplacing);
+            EXPECT_EQ(e.flags, effFlagsCanReplacing | effFlagsHasEditor);
             EXPECT_EQ(e.numInputs, 1);
             EXPECT_EQ(e.numOutputs, 2);
             EXPECT_EQ(rig.host.callCount.load(), 0);

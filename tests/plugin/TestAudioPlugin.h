@@ -27,13 +27,18 @@ public:
         midi.push_back({offset, message[0], message[1], message[2]});
     }
     void ReportLatency(int32_t latency) override { latencies.push_back(latency); }
-    void ChangeEditorSize(const YSize& size) override { sizes.push_back(size); }
+    bool ChangeEditorSize(const YSize& size) override
+    {
+        sizes.push_back(size);
+        return acceptSizes;
+    }
 
     std::vector<std::pair<int32_t, double>> automation;
     std::vector<bool> bypass;
     std::vector<std::vector<int32_t>> midi;
     std::vector<int32_t> latencies;
     std::vector<YSize> sizes;
+    bool acceptSizes = true;
 };
 
 // An adapter over its own values that logs every call reaching it. Its texts name the

@@ -124,6 +124,17 @@ private:
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+// Points HOME at the folder's "home" (made when missing) and removes the XDG folder
+// variables, until env is destroyed.
+inline void UseFolderAsHome(ScopedEnvironment& env, TestFolder& folder)
+{
+    env.Set("HOME", folder.Path("home"));
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_DATA_DIRS", nullptr);
+    std::filesystem::create_directories(folder.Path("home"));
+}
+
 // A temporary folder that stands in for the user's home: HOME and the XDG
 // variables point into it, so nothing touches the real home.
 class TestHome : public testing::Test

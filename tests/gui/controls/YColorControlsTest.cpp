@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YMemoryBlock.h"
 #include "gui/controls/YBitmapContentObject.h"
@@ -20,6 +19,7 @@
 #include "services/YClipboard.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
@@ -43,63 +43,6 @@ public:
         return id == 1 ? stateColour : FlatStyle::GetColor(id, control, state);
     }
     YColor stateColour = YColor::FromRGBA(10, 20, 30, 255);
-};
-
-// The preset GUI's two parts as caption buttons of the names it gives them.
-class CaptionPresetGUI : public YPresetGUIHook
-{
-public:
-    CaptionPresetGUI() : m_previous(YSetPresetGUIHook(this)) {}
-    ~CaptionPresetGUI() override { YSetPresetGUIHook(m_previous); }
-    CaptionPresetGUI(const CaptionPresetGUI&) = delete;
-    CaptionPresetGUI& operator=(const CaptionPresetGUI&) = delete;
-
-    YObject* CreatePresetBar(YPresetManagerBase&, const YPresetKindFunctions&, YObject* parent,
-                             bool withArrows, bool) override
-    {
-        auto* control = dynamic_cast<YControl*>(parent);
-        YCaptionButton* first = Add(*control, "presetbutton");
-        if (withArrows)
-        {
-            Add(*control, "presetprevious");
-            Add(*control, "presetnext");
-        }
-        return first;
-    }
-    YObject* CreateRandomButton(YPresetManagerBase&, const YPresetKindFunctions& kind,
-                                YObject* control) override
-    {
-        rowMaker = kind.makeRow;
-        return Add(*dynamic_cast<YControl*>(control), "Random");
-    }
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
-                        const YString&) override
-    {
-        return false;
-    }
-    YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
-    {
-        return nullptr;
-    }
-    bool ShowPresetWindow(YObject*, YObject*) override { return true; }
-    void UpdateDisplay(YObject*) override {}
-    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject*) override
-    {
-        preset.SetAttribute("name", YString::FromInteger(index));
-        return true;
-    }
-
-    bool (*rowMaker)(YPresetManagerBase&, YXMLItem&, void*, YObject*) = nullptr;
-
-private:
-    static YCaptionButton* Add(YControl& control, const char* name)
-    {
-        auto* button = new YCaptionButton(38);
-        button->name = YString::FromLiteral(name);
-        control.AddCaptionButton(button);
-        return button;
-    }
-    YPresetGUIHook* m_previous;
 };
 
 // Runs the test's next step when the button tells its click or its change (each step once).

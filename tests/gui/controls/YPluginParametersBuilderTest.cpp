@@ -360,6 +360,19 @@ TEST_F(ParameterBuilderTest, LinkedGroupsShareADockAndCollapseTogether)
     EXPECT_EQ(on, 0);
     EXPECT_FALSE(group0->Flags().EnablesChildren());
     EXPECT_EQ(host.log, (std::vector<std::string>{"4:0", "hook:0", "post:0"}));
+
+    // A switch changed behind the panel, as automation changes it, shows at the next
+    // computation of the visible areas: the group's controls follow it.
+    YControl* a = panel->FindControl(1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsEnabledInTree());
+    on = 1;
+    panel->UpdateVisibleRect();
+    EXPECT_TRUE(group0->Flags().EnablesChildren());
+    EXPECT_TRUE(a->IsEnabledInTree());
+    on = 0;
+    panel->UpdateVisibleRect();
+    EXPECT_FALSE(a->IsEnabledInTree());
 }
 
 TEST_F(ParameterBuilderTest, ACaptionToggleNeedsAFramedGroupBeforeIt)

@@ -1,0 +1,351 @@
+#include "editor/plugin/YEditorHook.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YAudioPluginEditor.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "foundation/YContent.h"
+#include "foundation/YDebugLog.h"
+#include "foundation/YEventTarget.h"
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YMemoryBlock.h"
+#include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YPanel.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "gui/windowsystem/YWindows.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "services/YModule.h"
+#include "services/YWindowsModule.h"
+
+const char* const YPanicDescription =
+    "<name>! button</name> resets the plugin state. You can use it to force to plugin to rereport "
+    "latency to the host and to avoid any audio problems.<p>For example, some plugins having a "
+    "look-ahead feature report the size of the look-ahead delay as latency, but this is "
+    "unconvenient to be done everytime the look-ahead changes as it usually causes the playback "
+    "to stop. So after you tweak the latency to a correct value, just click this button to make "
+    "the track in time with other minimizing phasing artifacts caused by the look-ahead delay "
+    "mixing with undelayed audio signal in your host.<p>Another example, if some malfunctioning "
+    "plugin generates extremely high values for the input of this plugin, a potential filter in "
+    "it may start generating very high values as well and as a result the playback will stop. "
+    "You can just click this button to reset the plugin and the playback will start again.";
+
+namespace
+{
+
+// The caption buttons' content options: a short single-line text.
+constexpr uint8_t CaptionTextFlags = 24;
+// Where the handlers of the adapter's caption buttons live: in the Bypass button, so that they
+// go with the buttons.
+constexpr uint32_t HandlersTag = YAttachmentTag("YABH");
+
+YAudioPlugin::YEditor* AsEditor(YObject* window)
+{
+    return dynamic_cast<YAudioPlugin::YEditor*>(window);
+}
+
+// Relays the caption buttons' clicks to the adapter. The Bypass button keeps its own state:
+// the flag it shows is read by every block, so it is only touched atomically, here and when
+// the editor's timer brings the button in line with the flag.
+class AdapterCaptionHandlers : public YEventTarget
+{
+public:
+    AdapterCaptionHandlers(YAudioEffectPluginToAudioPluginAdapter& adapter, YCaptionButton& bypass)
+        : m_adapter(adapter), m_bypass(bypass)
+    {
+    }
+
+    void OnBypass(const YCaptionButtonClickParams& params)
+    {
+        m_adapter.SetBypass(params.button->State());
+        m_adapter.OnBypassClicked();
+    }
+    void OnPanic(const YCaptionButtonClickParams&) { m_adapter.OnPanicClicked(); }
+    // The button follows a bypass the host or a loaded state set.
+    void Follow(YControl& root)
+    {
+        const bool on = m_adapter.GetBypass();
+        if (m_bypass.ownState == on)
+            return;
+        m_bypass.ownState = on;
+        root.UpdateDisplay();
+    }
+
+private:
+    YAudioEffectPluginToAudioPluginAdapter& m_adapter;
+    YCaptionButton& m_bypass;
+};
+
+void LogCreateEditorFailure(const char* description)
+{
+    YDebugLogSystemException(
+        description, YString::FromLiteral("YAudioEffectPluginToAudioPluginAdapter::CreateEditor"));
+}
+
+} // namespace
+
+void YEditorHook::InvalidateDisplay(YObject* display)
+{
+    // Other threads leave the repaint to the editor's timer, which runs the plug-in's update.
+    if (!YIsGUIThread())
+        return;
+    if (auto* control = dynamic_cast<YControl*>(display))
+        control->Invalidate();
+}
+
+void YEditorHook::ShowError(YObject* parent, const YString& text)
+{
+    YMessageDialogWindow::ShowError(YContent::FromText(text, 0), dynamic_cast<YControl*>(parent),
+                                    YString());
+}
+
+bool YEditorHook::InitializeWindows()
+{
+    if (YWindows::GetGlobal() != nullptr)
+        return true;
+    YRegisterTexturedDefaultStyle();
+    YWindows::CreateGlobal(dynamic_cast<YWindowsModule*>(YModuleInstance.load()), nullptr, nullptr);
+    return YWindows::GetGlobal() != nullptr;
+}
+
+YObject* YEditorHook::CreateEditorWindow(YAudioPlugin& plugin)
+{
+    auto* editor = new YAudioPlugin::YEditor(nullptr, plugin.name, &plugin);
+    try
+    {
+        // The host's window has its own frame buttons.
+        editor->SetCaptionButtonFlags(8);
+        editor->CreateWindow(nullptr, YString(), 0, YPoint{}, YSize{1, 1});
+    }
+    catch (...)
+    {
+        delete editor;
+        throw;
+    }
+    return editor;
+}
+
+void YEditorHook::CreateEditorContents(YAudioPlugin& plugin)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
+        YCreateAdapterEditor(*adapter);
+}
+
+void YEditorHook::DestroyEditorContents(YAudioPlugin& plugin)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
+        YDestroyAdapterEditor(*adapter);
+}
+
+void YEditorHook::ClearEditorWindow(YObject* window)
+{
+    YAudioPlugin::YEditor* editor = AsEditor(window);
+    if (editor == nullptr)
+        return;
+    YTreeLocker lock(editor, YERWLock::Write);
+    editor->onTimerUpdate = nullptr;
+    editor->DeleteContents(0);
+    editor->DeleteCaptionButtons();
+    // The rebuilt contents are laid out and measured anew.
+    editor->Flags().SetSizeSettled(false);
+    editor->Flags().SetMinimalSizesComputed(false);
+    editor->UpdateTabOrder();
+}
+
+void YEditorHook::FinishEditorRebuild(YObject* window)
+{
+    YAudioPlugin::YEditor* editor = AsEditor(window);
+    if (editor == nullptr)
+        return;
+    YTreeLocker lock(editor, YERWLock::Write);
+    editor->SetStoredMinimalSize(YSize{});
+    // Stored only: the host hears the size the contents give, not this one.
+    editor->StoreSize(YSize{});
+    editor->UpdateMinimalSizes();
+}
+
+void YEditorHook::ApplyEditorSize(YObject* window, YSize defaultSize, YSize storedSize)
+{
+    YAudioPlugin::YEditor* editor = AsEditor(window);
+    if (editor == nullptr)
+        return;
+    YTreeLocker lock(editor, YERWLock::Write);
+    YControlFlags& flags = editor->Flags();
+    // The host sizes its window: the user drags no edge of ours, and the state file keeps no
+    // size of ours.
+    flags.SetResizableX(false);
+    flags.SetResizableY(false);
+    flags.SetSaveWindowSize(false);
+    // The window grows to what its contents need, and no further by itself.
+    if (!flags.GrowToMinimalSize() || flags.SizeIsMinimal())
+    {
+        flags.SetGrowToMinimalSize(true);
+        flags.SetSizeIsMinimal(false);
+        editor->UpdateDisplay();
+    }
+    editor->defaultSize = defaultSize;
+    if (storedSize.width > 0)
+    {
+        editor->UpdateMinimalSizes();
+        const YSize minimal = editor->GetStoredMinimalSize();
+        // The window keeps the size it is given from now on.
+        flags.SetKeepWindowSize(true);
+        editor->SetSize(YSize{std::max(storedSize.width, minimal.width),
+                              std::max(storedSize.height, minimal.height)});
+    }
+    editor->UpdateTabOrder();
+    editor->UpdateDisplay();
+}
+
+void YEditorHook::ResizeEditorWindow(YObject* window, YSize size)
+{
+    if (YAudioPlugin::YEditor* editor = AsEditor(window))
+        editor->ApplyHostSize(size);
+}
+
+void YEditorHook::UpdateEditorDisplay(YObject* window)
+{
+    if (YAudioPlugin::YEditor* editor = AsEditor(window))
+        editor->RequestUpdateDisplay();
+}
+
+bool YEditorHook::GetEditorSize(YObject* window, YSize& size)
+{
+    YAudioPlugin::YEditor* editor = AsEditor(window);
+    if (editor == nullptr)
+        return false;
+    size = editor->GetCurrentSize();
+    return true;
+}
+
+bool YEditorHook::GetWorkAreaWidth(int32_t& width)
+{
+    YWindows* manager = YWindows::GetGlobal();
+    YWindowSystem* system = manager != nullptr ? manager->GetWindowSystem() : nullptr;
+    if (system == nullptr)
+        return false;
+    width = system->GetWorkArea(nullptr).Width();
+    return true;
+}
+
+void YEditorHook::DeleteEditorWindow(YObject* window)
+{
+    delete AsEditor(window);
+}
+
+void YInstallEditorHook()
+{
+    static YEditorHook hook;
+    if (YGetInstalledPluginEditorHook() != &hook)
+        YSetPluginEditorHook(&hook);
+    // The shell reads its style settings first; the window system is the one made here, in
+    // the installed style.
+    YKorvantaAudioEffectPlugin::windowSystemSetUp = [](const YXMLItem&)
+    {
+        if (!hook.InitializeWindows())
+            throw YException(YString::FromLiteral("The window system could not be set up."));
+    };
+}
+
+YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    auto* root = AsEditor(adapter.editorWindow);
+    if (root == nullptr)
+        throw YException("The editor has no window.");
+    root->SetCaption(adapter.name, YCaptionTypeNormal);
+
+    adapter.presetManager.presetObject = &adapter;
+    adapter.presetManager.refreshControl = root;
+    YString documentation;
+    if (YModule* module = YModuleInstance.load())
+        documentation = module->LoadDocumentation(YString::FromLiteral("FPresets"));
+    YObject* presets = adapter.presetManager.CreatePresetBar(root, true, false);
+    if (auto* button = dynamic_cast<YCaptionButton*>(presets); button != nullptr)
+    {
+        if (!documentation.IsEmpty())
+            button->description = documentation;
+    }
+
+    // The active presets have no view of their own yet: the editor body is the root.
+    YControl* body = root;
+
+    auto* bypass = new YCaptionButton(-1, true);
+    bypass->name = YString::FromLiteral("Bypass");
+    bypass->content =
+        YContent::FromText(YTranslate(YString::FromLiteral("Bypass")), CaptionTextFlags);
+    bypass->ownState = adapter.GetBypass();
+    auto* handlers = new AdapterCaptionHandlers(adapter, *bypass);
+    if (!bypass->attachments.Attach(HandlersTag, handlers, YAttachmentSlot::Owned))
+    {
+        delete handlers;
+        delete bypass;
+        throw YException("The Bypass button has no room for its handlers.");
+    }
+    bypass->onClick.AddHandler(handlers, &AdapterCaptionHandlers::OnBypass);
+    adapter.bypassButton = bypass;
+    root->AddCaptionButton(bypass);
+    root->onTimerUpdate = [handlers, root] { handlers->Follow(*root); };
+
+    auto* panic = new YCaptionButton(-1, false);
+    panic->name = YString::FromLiteral("Panic");
+    panic->content = YContent::FromLiteral("!", CaptionTextFlags);
+    panic->description = YTranslate(YString::FromLiteral(YPanicDescription));
+    panic->onClick.AddHandler(handlers, &AdapterCaptionHandlers::OnPanic);
+    adapter.panicButton = panic;
+    root->AddCaptionButton(panic);
+    return body;
+}
+
+void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    try
+    {
+        YControl* body = YCreateAdapterCaptionBar(adapter);
+        YTreeLocker lock(body, YERWLock::Write);
+        auto* user = new YContainer(body, YString::FromLiteral("UserControls"), false);
+        adapter.userControlsContainer = user;
+        (new YLayoutTop(body))->AddControl(user);
+        auto* parameters =
+            new YContainer(body, YString::FromLiteral("PluginParametersContainer"), false);
+        body->SetClientControl(parameters);
+        PluginParametersExt* panel = YCreateAdapterParameterPanel(adapter, parameters);
+        parameters->SetClientControl(panel);
+        // The editors panel of the multiparameters fills it once it is built.
+        auto* multi = new YContainer(parameters, YString::FromLiteral("MultiParameters"), false);
+        (new YLayoutBottom(parameters))->AddControl(multi);
+        for (YAudioPlugin::AutomationAdapter* automation : adapter.GetAutomationAdapters())
+            automation->ConnectEditorEvents();
+    }
+    catch (const YException& exception)
+    {
+        const YSharedMemoryBlock text = exception.GetMessage().ToUTF8Buffer(true);
+        LogCreateEditorFailure(static_cast<const char*>(text.GetData()));
+    }
+    catch (const std::exception& exception)
+    {
+        LogCreateEditorFailure(exception.what());
+    }
+    catch (...)
+    {
+        LogCreateEditorFailure(nullptr);
+    }
+}
+
+void YDestroyAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    if (YAudioPlugin::YEditor* root = AsEditor(adapter.editorWindow))
+        root->onTimerUpdate = nullptr;
+    if (auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel))
+        panel->Rebuild(nullptr, false);
+    adapter.bypassButton = nullptr;
+    adapter.panicButton = nullptr;
+    adapter.userControlsContainer = nullptr;
+}

@@ -1,0 +1,374 @@
+// The plug-in object's editor window over the product's effect adapter: created, rebuilt,
+// sized and updated as the host adapters drive it, and the adapter's frame inside it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YEditorHook.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YAudioPluginAutomationAdapter.h"
+#include "services/YConfiguration.h"
+#include "services/YModule.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/controls/CaptionPresetGUI.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "tests/plugin/TestAudioPlugin.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+
+// The effect adapter, counting its updates.
+class CountingAdapter : public YAudioEffectPluginToAudioPluginAdapter
+{
+public:
+    void ProcessUpdate() override
+    {
+        ++updates;
+        YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate();
+    }
+    int32_t updates = 0;
+};
+
+// A host parameter whose editor connection fails.
+class FailingEditorAdapter : public RecordingAdapter
+{
+public:
+    using RecordingAdapter::RecordingAdapter;
+    void ConnectEditorEvents() override { throw std::runtime_error("no editor for this one"); }
+};
+
+std::vector<std::string> ChildNames(const YControl* control)
+{
+    std::vector<std::string> names;
+    for (const YControl* child : control->GetChildren())
+        names.push_back(Ascii(child->GetName()));
+    return names;
+}
+
+std::vector<std::string> CaptionNames(const YControl* control)
+{
+    std::vector<std::string> names;
+    for (const YCaptionButton* button : control->GetCaptionButtons())
+        names.push_back(Ascii(button->name));
+    return names;
+}
+
+// The button the style shows for a caption button, or null.
+YButton* ShownButton(YControl* root, YCaptionButton* captionButton)
+{
+    for (YControl* child : root->GetChildren())
+    {
+        auto* button = dynamic_cast<YButton*>(child);
+        if (button != nullptr &&
+            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
+            return button;
+        if (YButton* found = ShownButton(child, captionButton))
+            return found;
+    }
+    return nullptr;
+}
+
+YControl* Named(YControl* parent, const char* name)
+{
+    for (YControl* child : parent->GetChildren())
+    {
+        if (Ascii(child->GetName()) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+class EditorHostingTest : public LiveTest
+{
+protected:
+    EditorHostingTest() : m_previousHook(YSetPluginEditorHook(nullptr))
+    {
+        UseFolderAsHome(env, folder);
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        YInstallEditorHook();
+        styled = LoadInstalledStyle(textured);
+        adapter = std::make_unique<CountingAdapter>();
+        adapter->Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
+        adapter->hostAdapter = &host;
+    }
+    ~EditorHostingTest() override
+    {
+        adapter.reset();
+        YSetPluginEditorHook(m_previousHook);
+    }
+    YAudioPlugin::YEditor* Editor()
+    {
+        return dynamic_cast<YAudioPlugin::YEditor*>(adapter->editorWindow);
+    }
+    // Creates the editor in the installed style and prepares it as a host adapter does.
+    void Open()
+    {
+        ASSERT_TRUE(adapter->CreateEditor());
+        if (styled)
+            Editor()->SetStyle(&textured);
+        adapter->ApplyEditorDefaultSize();
+        // As a host's first question for the size does.
+        if (Editor()->GetCurrentSize().width < 4)
+            Editor()->RefreshWindow();
+        SettleAndDispatch();
+    }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+    YTexturedStyle textured;
+    bool styled = false;
+    RecordingHostAdapter host;
+    std::unique_ptr<CountingAdapter> adapter;
+
+private:
+    YPluginEditorHook* m_previousHook;
+};
+
+TEST_F(EditorHostingTest, CreateOnceThenOpenRebuildsTheSameWindowWithTheSameTree)
+{
+    CaptionPresetGUI presets;
+    Open();
+    YAudioPlugin::YEditor* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Flags().PluginEditorRoot());
+    EXPECT_FALSE(adapter->CreateEditor()) << "a second editor is never made";
+    EXPECT_EQ(adapter->editorWindow, editor);
+
+    // The frame, from the caption to the panel.
+    EXPECT_EQ(Ascii(editor->GetCaption()), "Vellumbra");
+    const std::vector<std::string> caption{"presetbutton", "presetprevious", "presetnext", "Bypass",
+                                           "Panic"};
+    EXPECT_EQ(CaptionNames(editor), caption);
+    YControl* user = Named(editor, "UserControls");
+    YControl* container = Named(editor, "PluginParametersContainer");
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(editor->GetClientControl(), container);
+    ASSERT_EQ(editor->GetLayouts().Count(), 1);
+    EXPECT_EQ(user->GetPlacingLayout(), editor->GetLayouts()[0]);
+    EXPECT_EQ(ChildNames(container),
+              (std::vector<std::string>{"MainPluginParameters", "MultiParameters"}));
+    EXPECT_EQ(container->GetClientControl(), adapter->parameterPanel);
+    EXPECT_NE(dynamic_cast<PluginParametersExt*>(adapter->parameterPanel), nullptr);
+    EXPECT_EQ(Named(container, "MultiParameters")->GetPlacingLayout(), container->GetLayouts()[0]);
+    EXPECT_EQ(adapter->editorRoot, editor);
+    EXPECT_EQ(adapter->userControlsContainer, user);
+    auto* panic = static_cast<YCaptionButton*>(adapter->panicButton);
+    EXPECT_EQ(Ascii(panic->description), YPanicDescription);
+    EXPECT_EQ(panic->flags & YCaptionButton::Switchable, 0u) << "Panic is a push button";
+    EXPECT_NE(static_cast<YCaptionButton*>(adapter->bypassButton)->flags &
+                  YCaptionButton::Switchable,
+              0u);
+
+    const std::vector<std::string> tree = ChildNames(editor);
+    ASSERT_TRUE(adapter->OpenEditor());
+    SettleAndDispatch();
+    EXPECT_EQ(adapter->editorWindow, editor) << "rebuilt in place";
+    EXPECT_EQ(ChildNames(editor), tree);
+    EXPECT_EQ(CaptionNames(editor), caption) << "no button twice";
+    EXPECT_NE(adapter->parameterPanel, nullptr);
+
+    adapter->SetEditorOpen(true);
+    adapter->DestroyEditor();
+    EXPECT_FALSE(adapter->editorOpen) << "the editor is closed before its window goes";
+    EXPECT_EQ(adapter->editorWindow, nullptr);
+    EXPECT_EQ(adapter->parameterPanel, nullptr);
+    EXPECT_EQ(adapter->bypassButton, nullptr);
+    EXPECT_EQ(adapter->panicButton, nullptr);
+    ASSERT_TRUE(adapter->OpenEditor()) << "with no window, opening creates one";
+    if (styled)
+        Editor()->SetStyle(&textured);
+    Editor()->RefreshWindow();
+    SettleAndDispatch();
+    EXPECT_EQ(ChildNames(Editor()), tree);
+}
+
+TEST_F(EditorHostingTest, StoredDefaultSizesGiveTheWindowsSizeAndFixIt)
+{
+    Open();
+    const YSize minimal = Editor()->GetCurrentSize();
+    ASSERT_GT(minimal.width, 10);
+    EXPECT_FALSE(Editor()->Flags().KeepWindowSize());
+    EXPECT_EQ(Editor()->GetStoredMinimalSize(), minimal) << "nothing stored: the least size";
+    adapter->DestroyEditor();
+
+    const struct
+    {
+        const char* name;
+        YSize stored;
+        bool fixed;
+        YSize expected; // 0 for the minimal size
+    } cases[] = {
+        {"nothing stored", YSize{0, 0}, false, YSize{}},
+        {"below the minimal size", YSize{20, 20}, true, YSize{}},
+        {"one side below", YSize{minimal.width + 100, 20}, true,
+         YSize{minimal.width + 100, minimal.height}},
+        {"above it", YSize{minimal.width + 120, minimal.height + 80}, true,
+         YSize{minimal.width + 120, minimal.height + 80}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YConfiguration configuration(*adapter);
+        if (c.stored.width > 0)
+            configuration.SetDefaultSize(YEditorSize{c.stored.width, c.stored.height});
+        else
+            configuration.ResetDefaultSize();
+        host.sizes.clear();
+        Open();
+        EXPECT_EQ(Editor()->Flags().KeepWindowSize(), c.fixed);
+        EXPECT_EQ(Editor()->GetCurrentSize(), c.expected.width > 0 ? c.expected : minimal);
+        EXPECT_TRUE(adapter->editorPrepared);
+        adapter->DestroyEditor();
+        EXPECT_FALSE(adapter->editorPrepared);
+    }
+}
+
+TEST_F(EditorHostingTest, TheTimerUpdatesThePluginOnlyWhileTheHostShowsTheEditor)
+{
+    Open();
+    Editor()->ShowWindow();
+    SettleAndDispatch();
+    ASSERT_TRUE(Editor()->Flags().TimerRunning());
+    for (const bool open : {false, true, false})
+    {
+        SCOPED_TRACE(open);
+        adapter->SetEditorOpen(open);
+        adapter->updates = 0;
+        for (int32_t t = 0; t < 50; ++t)
+        {
+            backend->Advance(10);
+            Settle();
+        }
+        EXPECT_EQ(adapter->updates, open ? 10 : 0);
+    }
+}
+
+TEST_F(EditorHostingTest, OnlySizesTheEditorChoseGoToTheHost)
+{
+    Open();
+    const YSize before = Editor()->GetCurrentSize();
+    host.sizes.clear();
+    host.acceptSizes = false;
+    EXPECT_FALSE(adapter->ChangeEditorSize(YSize{before.width + 40, before.height + 30}));
+    EXPECT_EQ(Editor()->GetCurrentSize(), before) << "a refused size changes nothing";
+    ASSERT_EQ(host.sizes.size(), 1u);
+
+    host.sizes.clear();
+    host.acceptSizes = true;
+    const YSize wanted{before.width + 40, before.height + 30};
+    EXPECT_TRUE(adapter->ChangeEditorSize(wanted));
+    EXPECT_EQ(Editor()->GetCurrentSize(), wanted);
+    EXPECT_EQ(host.sizes, std::vector<YSize>{wanted}) << "the resize is not asked for again";
+
+    // The host's own resize is applied and never asked back.
+    host.sizes.clear();
+    Editor()->ApplyHostSize(YSize{before.width + 10, before.height + 10});
+    EXPECT_EQ(Editor()->GetCurrentSize(), (YSize{before.width + 10, before.height + 10}));
+    EXPECT_TRUE(host.sizes.empty());
+
+    // A size the editor chooses itself is asked for once.
+    Editor()->SetSize(YSize{before.width + 20, before.height + 20});
+    EXPECT_EQ(host.sizes, std::vector<YSize>{(YSize{before.width + 20, before.height + 20})});
+}
+
+TEST_F(EditorHostingTest, ALoadOnAnotherThreadPostsTheEditorUpdateToTheGuiThread)
+{
+    Open();
+    YXMLItem state;
+    adapter->Store(true, state);
+    SettleAndDispatch();
+    std::thread([&] { adapter->Store(false, state); }).join();
+    EXPECT_GT(YEventProcessor::GetGlobal().GetPendingCount(), 0) << "the update waits";
+    SettleAndDispatch();
+    EXPECT_EQ(YEventProcessor::GetGlobal().GetPendingCount(), 0);
+}
+
+TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    Editor()->ShowWindow();
+    SettleAndDispatch();
+    YButton* shown = ShownButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
+    ASSERT_NE(shown, nullptr) << "the style shows the Bypass button";
+    EXPECT_GT(shown->GetCurrentSize().width, 12) << "wide enough for its text";
+    const YPoint at = shown->GetPositionInWindow();
+    const YPoint origin = Editor()->GetPosition();
+    const YPoint click{origin.x + at.x + shown->GetCurrentSize().width / 2,
+                       origin.y + at.y + shown->GetCurrentSize().height / 2};
+    ASSERT_FALSE(adapter->GetBypass());
+    backend->MouseMove(click);
+    backend->ButtonDown(ywin::Button::Left);
+    SettleAndDispatch();
+    backend->ButtonUp(ywin::Button::Left);
+    SettleAndDispatch();
+    EXPECT_TRUE(adapter->GetBypass());
+    EXPECT_EQ(host.bypass, std::vector<bool>{true});
+    YXMLItem saved;
+    adapter->Store(true, saved);
+    CountingAdapter other;
+    other.Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
+    other.Store(false, saved);
+    EXPECT_TRUE(other.GetBypass()) << "the saved state holds it";
+
+    // A bypass the host sets shows on the button at the next update.
+    adapter->SetEditorOpen(true);
+    adapter->SetBypass(false);
+    backend->Advance(60);
+    SettleAndDispatch();
+    EXPECT_FALSE(static_cast<YCaptionButton*>(adapter->bypassButton)->ownState);
+}
+
+TEST_F(EditorHostingTest, PanicSetsProcessingUpAgainAndReportsTheLatency)
+{
+    Open();
+    adapter->SetHostSampleRate(48000);
+    adapter->InitProcessing();
+    host.latencies.clear();
+    adapter->interpolationReset = false;
+    auto* panic = static_cast<YCaptionButton*>(adapter->panicButton);
+    YCaptionButtonClickParams params;
+    params.button = panic;
+    panic->onClick.Fire(params);
+    EXPECT_EQ(host.latencies, std::vector<int32_t>{adapter->GetLatency()});
+    EXPECT_TRUE(adapter->interpolationReset) << "the next block starts from the values";
+}
+
+TEST_F(EditorHostingTest, AFailureWhileBuildingKeepsTheFrameAndLogsOnce)
+{
+    FailingEditorAdapter failing(adapter.get(), 1);
+    failing.owned = false;
+    adapter->AddAutomationAdapter(&failing);
+    Open();
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("SYSTEM EXCEPTION!"), std::string::npos);
+    EXPECT_NE(log[0].find("YAudioEffectPluginToAudioPluginAdapter::CreateEditor"),
+              std::string::npos);
+    EXPECT_EQ(CaptionNames(Editor()), (std::vector<std::string>{"Bypass", "Panic"}))
+        << "without the preset GUI there is no preset bar";
+    EXPECT_NE(Named(Editor(), "PluginParametersContainer"), nullptr);
+    adapter->DestroyEditor();
+    adapter->ClearAutomationAdapters();
+}
+
+} // namespace

@@ -1,0 +1,482 @@
+// The product's editor as VST 2.4 and VST 3 hosts drive it, over the headless window system:
+// rectangles, opening inside a host's window and closing, keys, sizes, and the VST 3 view's
+// references, frame and run loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YEditorHook.h"
+#include "hosts/YCreateAudioPlugin.h"
+#include "hosts/YHostEditor.h"
+#include "hosts/YVst3Adapter.h"
+#include "hosts/YVst3Editor.h"
+#include "hosts/YVstAudioPluginAdapter.h"
+#include "hosts/YVstKeys.h"
+#include "platform/YVst3.h"
+#include "services/YConfiguration.h"
+#include "services/YModule.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/hosts/TestVstHost.h"
+#include "tests/hosts/Vst3TestHost.h"
+#include "tests/services/TestFolder.h"
+
+using namespace Vst2;
+
+namespace
+{
+
+constexpr uint64_t HostWindowId = 0x4A0001;
+constexpr uint64_t OtherHostWindowId = 0x4A0002;
+
+// The product's plug-in, with a home of its own, over a headless window system.
+class HostEditorTest : public LiveTest
+{
+protected:
+    HostEditorTest() : m_previousHook(YSetPluginEditorHook(nullptr))
+    {
+        UseFolderAsHome(env, folder);
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        backend->AddForeignWindow(HostWindowId, ywin::Rect{50, 50, 900, 900},
+                                  YString::FromLiteral("host"));
+        backend->AddForeignWindow(OtherHostWindowId, ywin::Rect{60, 60, 900, 900},
+                                  YString::FromLiteral("other host"));
+    }
+    ~HostEditorTest() override { YSetPluginEditorHook(m_previousHook); }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+
+private:
+    YPluginEditorHook* m_previousHook;
+};
+
+// One VST 2.4 adapter over the product, driven through its record.
+struct Vst2Rig
+{
+    Vst2Rig()
+    {
+        adapter = new YAudioPluginVSTAdapter(&TestVstHost::Callback,
+                                             std::unique_ptr<YAudioPlugin>(YCreateAudioPlugin()));
+        effect = adapter->GetAEffect();
+    }
+    ~Vst2Rig()
+    {
+        if (effect != nullptr)
+            Dispatch(effClose);
+    }
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                       void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+    YAudioPlugin& Plugin() { return adapter->GetPlugin(); }
+    YAudioPlugin::YEditor* Window() { return YHostEditorWindow(Plugin()); }
+
+    TestVstHost host;
+    YAudioPluginVSTAdapter* adapter = nullptr;
+    AEffect* effect = nullptr;
+};
+
+void* AsParent(uint64_t id)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+TEST_F(HostEditorTest, Vst2RectanglesAreTheWindowsSizeInARecordOfEachEditor)
+{
+    Vst2Rig first;
+    Vst2Rig second;
+    EXPECT_NE(first.effect->flags & effFlagsHasEditor, 0);
+    ERect* a = nullptr;
+    ERect* again = nullptr;
+    ERect* b = nullptr;
+    ASSERT_EQ(first.Dispatch(effEditGetRect, 0, 0, &a), 1) << "before any open";
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(first.Window(), nullptr) << "asking for the size made the editor";
+    EXPECT_TRUE(first.Plugin().editorPrepared);
+    const YSize size = first.Window()->GetCurrentSize();
+    EXPECT_GE(size.width, 560) << "the factory's size is the least";
+    EXPECT_EQ(a->top, 0);
+    EXPECT_EQ(a->left, 0);
+    EXPECT_EQ(a->right, size.width);
+    EXPECT_EQ(a->bottom, size.height);
+    ASSERT_EQ(first.Dispatch(effEditGetRect, 0, 0, &again), 1);
+    EXPECT_EQ(again, a);
+    ASSERT_EQ(second.Dispatch(effEditGetRect, 0, 0, &b), 1);
+    EXPECT_NE(b, a) << "each editor has its own record";
+
+    const struct
+    {
+        YSize shown;
+        int16_t right;
+        int16_t bottom;
+    } cases[] = {
+        {YSize{4, 300}, 0, 300},
+        {YSize{300, 4}, 300, 0},
+        {YSize{5, 5}, 5, 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown.width);
+        first.Window()->ApplyHostSize(c.shown);
+        ASSERT_EQ(first.Dispatch(effEditGetRect, 0, 0, &a), 1);
+        EXPECT_EQ(a->right, c.right);
+        EXPECT_EQ(a->bottom, c.bottom);
+    }
+    EXPECT_EQ(second.Dispatch(effEditGetRect, 0, 0, nullptr), 0);
+    // Sides beyond the record's 16 bits are held to its largest value, never wrapped.
+    EXPECT_EQ(YHostEditorSide(40000, 32767), 32767);
+    EXPECT_EQ(YHostEditorSide(32767, 32767), 32767);
+    EXPECT_EQ(YHostEditorSide(4, 32767), 0);
+}
+
+TEST_F(HostEditorTest, Vst2OpenCloseOpenShowsTheSameWindowInTheNewHostWindow)
+{
+    Vst2Rig rig;
+    EXPECT_EQ(rig.Dispatch(effEditOpen, 0, 0, nullptr), 0) << "no host window: nothing shown";
+    EXPECT_FALSE(rig.Plugin().editorOpen);
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    YAudioPlugin::YEditor* window = rig.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(rig.Plugin().editorOpen);
+    EXPECT_TRUE(window->Flags().NativeParent());
+    EXPECT_TRUE(window->IsWindowShown());
+    EXPECT_EQ(rig.adapter->GetEditor().systemWindow, AsParent(HostWindowId));
+
+    const int32_t before = static_cast<int32_t>(rig.host.Calls(audioMasterSizeWindow).size());
+    EXPECT_TRUE(rig.Plugin().ChangeEditorSize(YSize{700, 650}));
+    const std::vector<TestVstHost::Call> asked = rig.host.Calls(audioMasterSizeWindow);
+    ASSERT_EQ(static_cast<int32_t>(asked.size()), before + 1);
+    EXPECT_EQ(asked.back().index, 700);
+    EXPECT_EQ(asked.back().value, 650);
+
+    rig.Dispatch(effEditClose);
+    EXPECT_FALSE(rig.Plugin().editorOpen);
+    EXPECT_FALSE(window->Flags().NativeParent());
+    EXPECT_FALSE(window->IsWindowShown());
+    EXPECT_EQ(rig.Window(), window) << "closing keeps the window";
+    EXPECT_FALSE(rig.Plugin().ChangeEditorSize(YSize{700, 650})) << "closed: nothing is asked";
+    EXPECT_EQ(rig.host.Calls(audioMasterSizeWindow).size(), asked.size());
+
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(OtherHostWindowId)), 1);
+    EXPECT_EQ(rig.Window(), window);
+    EXPECT_TRUE(window->Flags().NativeParent());
+    EXPECT_TRUE(rig.Plugin().editorOpen);
+    rig.Dispatch(effEditIdle);
+    // Closing the effect with the editor open closes the editor first.
+    rig.Dispatch(effClose);
+    rig.effect = nullptr;
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
+}
+
+// What a key sends the window, as text: "c65" a character, "d65" a key down, "u65" a key up.
+std::string Sent(int32_t key, int32_t keyCode, bool down, uint8_t modifiers, bool& handled)
+{
+    std::string sent;
+    handled = YSendVSTKey(key, keyCode, down, modifiers, YPoint{3, 4},
+                          [&](const YControlEvent& event)
+                          {
+                              EXPECT_EQ(event.x, 3);
+                              EXPECT_EQ(event.modifiers, modifiers);
+                              const char kind = event.code == YControlEvent::Character  ? 'c'
+                                                : event.code == YControlEvent::KeyPress ? 'd'
+                                                                                        : 'u';
+                              sent += (sent.empty() ? "" : " ") + std::string(1, kind) +
+                                      std::to_string(event.key);
+                              return 1;
+                          });
+    return sent;
+}
+
+TEST(HostEditorKeys, KeysBecomeCharactersAndKeyEventsAsTheWindowExpects)
+{
+    constexpr uint8_t Shift = 64;
+    const struct
+    {
+        const char* name;
+        int32_t key;
+        int32_t keyCode;
+        bool down;
+        uint8_t modifiers;
+        const char* sent;
+    } cases[] = {
+        {"a with Shift", 'a', 0, true, Shift, "c65 d65"},
+        {"1 with Shift", '1', 0, true, Shift, "c33"},
+        {"left", 0, 11, true, 0, "d37"},
+        {"clear", 0, 3, true, 0, ""},
+        {"space", 0, 7, true, 0, "c32"},
+        {"release of a", 'a', 0, false, 0, "u65"},
+        {"l with stroke", 0x142, 0, true, 0, "c322"},
+        {"page down", 0, 16, false, 0, "u34"},
+        {"9 with Shift", '9', 0, true, Shift, "c40"},
+    };
+    for (const auto& c : cases)
+    {
+        bool handled = false;
+        EXPECT_EQ(Sent(c.key, c.keyCode, c.down, c.modifiers, handled), c.sent) << c.name;
+        EXPECT_EQ(handled, std::string(c.sent) != "") << c.name;
+    }
+    EXPECT_FALSE(ProcessVSTKeyDown('a', 0, nullptr, true));
+}
+
+// --- VST 3
+
+template <typename Interface> Interface* Query(Vst3::FUnknown* object, const Vst3::Uid& iid)
+{
+    void* found = nullptr;
+    if (object->queryInterface(iid.bytes, &found) != Vst3::kResultOk)
+        return nullptr;
+    return static_cast<Interface*>(found);
+}
+
+// A host frame with a run loop that records what is registered with it.
+class RecordingFrame : public Vst3::IPlugFrame, public Vst3::Linux::IRunLoop
+{
+public:
+    Vst3::tresult queryInterface(const Vst3::TUID iid, void** object) override
+    {
+        *object = nullptr;
+        if (Vst3::IRunLoop_iid.Matches(iid) && offersRunLoop)
+            *object = static_cast<Vst3::Linux::IRunLoop*>(this);
+        else if (Vst3::IPlugFrame_iid.Matches(iid))
+            *object = static_cast<Vst3::IPlugFrame*>(this);
+        if (*object == nullptr)
+            return Vst3::kNoInterface;
+        ++references;
+        return Vst3::kResultOk;
+    }
+    Vst3::uint32 addRef() override { return ++references; }
+    Vst3::uint32 release() override { return --references; }
+    Vst3::tresult resizeView(Vst3::IPlugView* view, Vst3::ViewRect* size) override
+    {
+        resized.push_back(YSize{size->right - size->left, size->bottom - size->top});
+        if (accept)
+            view->onSize(size);
+        return accept ? Vst3::kResultTrue : Vst3::kResultFalse;
+    }
+    Vst3::tresult registerEventHandler(Vst3::Linux::IEventHandler* handler,
+                                       Vst3::Linux::FileDescriptor fd) override
+    {
+        eventHandler = handler;
+        descriptors.push_back(fd);
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult unregisterEventHandler(Vst3::Linux::IEventHandler*) override
+    {
+        ++eventUnregistrations;
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult registerTimer(Vst3::Linux::ITimerHandler* handler,
+                                Vst3::Linux::TimerInterval ms) override
+    {
+        timer = handler;
+        intervals.push_back(ms);
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult unregisterTimer(Vst3::Linux::ITimerHandler*) override
+    {
+        ++timerUnregistrations;
+        return Vst3::kResultOk;
+    }
+
+    int32_t references = 1;
+    bool offersRunLoop = true;
+    bool accept = true;
+    std::vector<YSize> resized;
+    std::vector<int> descriptors;
+    std::vector<Vst3::Linux::TimerInterval> intervals;
+    Vst3::Linux::IEventHandler* eventHandler = nullptr;
+    Vst3::Linux::ITimerHandler* timer = nullptr;
+    int32_t eventUnregistrations = 0;
+    int32_t timerUnregistrations = 0;
+};
+
+// One VST 3 instance of the product: its controller and component, each with a reference.
+struct Vst3Rig
+{
+    Vst3Rig()
+    {
+        processor = VST3PluginMain(nullptr);
+        controller = Query<Vst3::IEditController>(processor, Vst3::IEditController_iid);
+        component = Query<Vst3::IComponent>(processor, Vst3::IComponent_iid);
+        processor->release();
+        adapter = static_cast<YAudioPluginVST3Adapter*>(controller);
+        component->initialize(&context);
+    }
+    ~Vst3Rig() { Release(); }
+    void Release()
+    {
+        if (controller == nullptr)
+            return;
+        component->terminate();
+        controller->release();
+        component->release();
+        controller = nullptr;
+    }
+    Vst3::IPlugView* View() { return controller->createView("editor"); }
+
+    Vst3::IAudioProcessor* processor = nullptr;
+    Vst3::IEditController* controller = nullptr;
+    Vst3::IComponent* component = nullptr;
+    YAudioPluginVST3Adapter* adapter = nullptr;
+    Vst3Test::Context context;
+};
+
+TEST_F(HostEditorTest, Vst3ViewsAreMadeForTheEditorNameAndAnswerAsTheHostExpects)
+{
+    Vst3Rig rig;
+    EXPECT_EQ(rig.controller->createView("Editor"), nullptr);
+    EXPECT_EQ(rig.controller->createView(nullptr), nullptr);
+    EXPECT_EQ(rig.controller->createView("editorx"), nullptr);
+    Vst3::IPlugView* first = rig.View();
+    Vst3::IPlugView* view = rig.View();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(first, view);
+    EXPECT_EQ(static_cast<Vst3::IPlugView*>(rig.adapter->view), view) << "the second is kept";
+    first->release();
+    EXPECT_EQ(static_cast<Vst3::IPlugView*>(rig.adapter->view), view);
+    EXPECT_EQ(Query<Vst3::IPlugView>(view, Vst3::IPlugView_iid), view);
+    view->release();
+    EXPECT_EQ(Query<Vst3::IPlugView>(view, Vst3::IPlugFrame_iid), nullptr);
+
+    const struct
+    {
+        const char* type;
+        Vst3::tresult answer;
+    } types[] = {{"X11EmbedWindowID", Vst3::kResultTrue},
+                 {"HWND", Vst3::kResultFalse},
+                 {"NSView", Vst3::kResultFalse},
+                 {nullptr, Vst3::kResultFalse}};
+    for (const auto& t : types)
+        EXPECT_EQ(view->isPlatformTypeSupported(t.type), t.answer) << (t.type ? t.type : "null");
+
+    Vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), Vst3::kResultOk) << "before attached";
+    YAudioPlugin::YEditor* window = YHostEditorWindow(*rig.adapter->GetPlugin());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(size.left, 0);
+    EXPECT_EQ(size.right, window->GetCurrentSize().width);
+    EXPECT_EQ(size.bottom, window->GetCurrentSize().height);
+    const YSize minimal = window->GetStoredMinimalSize();
+    EXPECT_EQ(view->canResize(), Vst3::kResultTrue);
+
+    const struct
+    {
+        const char* name;
+        Vst3::ViewRect asked;
+        Vst3::ViewRect answered;
+    } constraints[] = {
+        {"smaller", {10, 20, 30, 40}, {10, 20, 10 + minimal.width, 20 + minimal.height}},
+        {"larger",
+         {0, 0, minimal.width + 50, minimal.height + 60},
+         {0, 0, minimal.width + 50, minimal.height + 60}},
+        {"turned round", {100, 100, 20, 20}, {100, 100, 100 + minimal.width, 100 + minimal.height}},
+    };
+    for (const auto& c : constraints)
+    {
+        Vst3::ViewRect rect = c.asked;
+        EXPECT_EQ(view->checkSizeConstraint(&rect), Vst3::kResultOk) << c.name;
+        EXPECT_EQ(rect.right, c.answered.right) << c.name;
+        EXPECT_EQ(rect.bottom, c.answered.bottom) << c.name;
+    }
+    Vst3::ViewRect turned{100, 100, 20, 20};
+    EXPECT_EQ(view->onSize(&turned), Vst3::kResultFalse);
+    EXPECT_EQ(window->GetCurrentSize(), minimal) << "a turned-round size is the least one";
+    EXPECT_EQ(view->onWheel(1.0f), Vst3::kResultFalse);
+    EXPECT_EQ(view->onFocus(1), Vst3::kResultFalse);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "HWND"), Vst3::kResultFalse)
+        << "another platform's parent is not taken for an X window";
+    EXPECT_FALSE(rig.adapter->GetPlugin()->editorOpen);
+    view->release();
+}
+
+TEST_F(HostEditorTest, Vst3RunLoopPumpsOnceWhileAnyViewIsAttachedAndTheFrameGoesWithIt)
+{
+    Vst3Rig rig;
+    RecordingFrame frame;
+    Vst3::IPlugView* first = rig.View();
+    Vst3::IPlugView* second = rig.View();
+    for (Vst3::IPlugView* view : {first, second})
+        EXPECT_EQ(view->setFrame(&frame), Vst3::kResultFalse);
+    // The adapter asks through the view it made last.
+    ASSERT_EQ(second->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    EXPECT_TRUE(rig.adapter->GetPlugin()->editorOpen);
+    EXPECT_EQ(frame.intervals, std::vector<Vst3::Linux::TimerInterval>{16});
+    EXPECT_EQ(frame.descriptors, system->GetHostPumpDescriptors());
+    EXPECT_FALSE(frame.descriptors.empty());
+    ASSERT_NE(frame.timer, nullptr);
+    frame.timer->onTimer();
+    frame.eventHandler->onFDIsSet(frame.descriptors[0]);
+
+    // The editor asks for a size through the frame; the host's answer is not asked back.
+    YAudioPlugin& plugin = *rig.adapter->GetPlugin();
+    const YSize wanted{YHostEditorWindow(plugin)->GetCurrentSize().width + 30,
+                       YHostEditorWindow(plugin)->GetCurrentSize().height + 20};
+    EXPECT_TRUE(plugin.ChangeEditorSize(wanted));
+    EXPECT_EQ(frame.resized, std::vector<YSize>{wanted});
+    EXPECT_EQ(YHostEditorWindow(plugin)->GetCurrentSize(), wanted);
+    frame.accept = false;
+    EXPECT_FALSE(plugin.ChangeEditorSize(YSize{wanted.width + 5, wanted.height}));
+    EXPECT_EQ(YHostEditorWindow(plugin)->GetCurrentSize(), wanted);
+
+    // The other view does not register again; the loop is left at the last removal.
+    ASSERT_EQ(first->attached(reinterpret_cast<void*>(OtherHostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    EXPECT_EQ(frame.intervals.size(), 1u);
+    EXPECT_EQ(first->removed(), Vst3::kResultFalse);
+    EXPECT_EQ(frame.timerUnregistrations, 0);
+    EXPECT_EQ(second->removed(), Vst3::kResultFalse);
+    EXPECT_EQ(frame.timerUnregistrations, 1);
+    EXPECT_EQ(frame.eventUnregistrations, 1);
+    EXPECT_FALSE(plugin.editorOpen);
+    EXPECT_FALSE(plugin.ChangeEditorSize(wanted)) << "no frame once removed";
+    frame.timer->onTimer(); // a late call does nothing
+
+    // Attached again (with the frame given anew), then released while attached.
+    frame.accept = true;
+    second->setFrame(&frame);
+    ASSERT_EQ(second->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    EXPECT_EQ(frame.intervals.size(), 2u);
+    second->setFrame(nullptr);
+    EXPECT_EQ(frame.timerUnregistrations, 2) << "a frame that goes takes its run loop";
+    EXPECT_FALSE(plugin.ChangeEditorSize(wanted)) << "no frame: nothing is asked";
+    EXPECT_EQ(frame.resized.size(), 2u);
+    first->release();
+    second->release();
+    EXPECT_EQ(frame.references, 1) << "every reference taken was given back";
+}
+
+TEST_F(HostEditorTest, Vst3ViewOutlivesTheHostsReferencesAndTerminateRemovesItFirst)
+{
+    const int32_t adaptersBefore = YLiveAdapterCount();
+    Vst3Rig rig;
+    RecordingFrame frame;
+    Vst3::IPlugView* view = rig.View();
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    YAudioPlugin* plugin = rig.adapter->GetPlugin();
+    rig.component->terminate();
+    EXPECT_FALSE(plugin->editorOpen) << "terminate took the editor out of the host's window";
+    EXPECT_EQ(frame.timerUnregistrations, 1);
+    rig.Release();
+    EXPECT_EQ(YLiveAdapterCount(), adaptersBefore + 1) << "the view keeps the adapter";
+    Vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), Vst3::kResultOk);
+    view->release();
+    EXPECT_EQ(YLiveAdapterCount(), adaptersBefore);
+}
+
+} // namespace
