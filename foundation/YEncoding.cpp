@@ -1,5 +1,6 @@
 #include "foundation/YEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -87,13 +88,17 @@ public:
     {
         if (m_count > 0)
         {
-            m_line.Append(YString::FromWide(m_chunk, m_count));
+            // Written into the line's own block: no string per chunk.
+            const int32_t length = m_line.Length();
+            m_line.Reserve(length + m_count + 1);
+            std::copy_n(m_chunk, m_count, m_line.GetBuffer() + length);
+            m_line.SetLength(length + m_count);
             m_count = 0;
         }
     }
 
 private:
-    static constexpr int32_t ChunkSize = 64;
+    static constexpr int32_t ChunkSize = 256;
     YString& m_line;
     char16_t m_chunk[ChunkSize];
     int32_t m_count = 0;
@@ -115,15 +120,34 @@ bool AddLineChar(char16_t c, LineCollector& out)
 // collected, after finish(out) has added what a codec still holds. Failures of
 // the source pass on: a damaged or unreadable file must not read as a shorter
 // one.
-template <typename Step, typename Finish>
-bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step, Finish finish)
+// A run taker that takes nothing: every byte goes through the step.
+struct NoRuns
 {
-    line.Clear();
+    void operator()(YStreamReadBuffer&, LineCollector&) const noexcept {}
+};
+
+template <typename Step, typename Finish, typename Runs = NoRuns>
+bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step, Finish finish,
+                  Runs runs = {})
+{
+    // The line's block is kept for the next line (a shared one is left to its other owners).
+    line.Reserve(1);
+    line.SetLength(0);
     LineCollector out(line);
     bool lineEnded = false;
     uint8_t byte;
-    while (!lineEnded && reader.Next(byte))
-        lineEnded = step(byte, out);
+    // runs(reader, out) may first take buffered bytes the step would add one by one.
+    for (;;)
+    {
+        runs(reader, out);
+        if (!reader.Next(byte))
+            break;
+        if (step(byte, out))
+        {
+            lineEnded = true;
+            break;
+        }
+    }
     if (!lineEnded)
         finish(out);
     out.Flush();
@@ -167,6 +191,9 @@ public:
         }
         Start(byte, emit);
     }
+
+    // No sequence begun: a byte below 0x80 stands for itself.
+    bool Idle() const noexcept { return m_expected == 0; }
 
     // At the end of the data an unfinished sequence is U+FFFD.
     template <typename Emit> void Finish(Emit emit)
@@ -598,7 +625,23 @@ bool UTF8Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
             decoder.Feed(byte, [&](uint32_t value) { add(value, out); });
             return lineEnd;
         },
-        [&](LineCollector& out) { decoder.Finish([&](uint32_t value) { add(value, out); }); });
+        [&](LineCollector& out) { decoder.Finish([&](uint32_t value) { add(value, out); }); },
+        [&decoder](YStreamReadBuffer& buffered, LineCollector& out)
+        {
+            // Plain ASCII between sequences and line ends, taken straight from the buffer.
+            if (!decoder.Idle())
+                return;
+            const auto* bytes = static_cast<const uint8_t*>(buffered.buffer.data);
+            int32_t at = buffered.position;
+            for (; at < buffered.filled; ++at)
+            {
+                const uint8_t byte = bytes[at];
+                if (byte >= 0x80 || byte == 0 || byte == 10 || byte == 13)
+                    break;
+                out.Add(byte);
+            }
+            buffered.position = at;
+        });
 }
 
 void UTF8Codec::Write(YStreamWriteBuffer& writer, const YString& text) const

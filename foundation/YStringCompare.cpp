@@ -20,7 +20,9 @@ char16_t Unit(char16_t c)
 
 template <bool IgnoreCase> int32_t Fold(char16_t c)
 {
-    c = YAccentTable::BaseOf(c);
+    // Below the accent table's first letter no look-up is needed (the common case of names).
+    if (c >= 0xC0)
+        c = YAccentTable::BaseOf(c);
     if (IgnoreCase && c >= u'A' && c <= u'Z')
         c = static_cast<char16_t>(c + (u'a' - u'A'));
     return c;

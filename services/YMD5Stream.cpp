@@ -1,5 +1,8 @@
 #include "services/YMD5Stream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 // Per-round shift amounts and the sine-derived constants of RFC 1321.
@@ -36,6 +39,48 @@ void YMD5Stream::Reset()
         m_state[i] = Start[i] + m_variant * VariantFactors[i];
 }
 
+namespace
+{
+// One round of sixteen steps; the round fixed at compile time, so that the mixing function and
+// the word order need no branch per step.
+template <int Round>
+void MixRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t* x)
+{
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j)
+    {
+        const int i = Round * 16 + j;
+        uint32_t f;
+        int k;
+        if constexpr (Round == 0)
+        {
+            f = (b & c) | (~b & d);
+            k = j;
+        }
+        else if constexpr (Round == 1)
+        {
+            f = (b & d) | (c & ~d);
+            k = (5 * i + 1) % 16;
+        }
+        else if constexpr (Round == 2)
+        {
+            f = b ^ c ^ d;
+            k = (3 * i + 5) % 16;
+        }
+        else
+        {
+            f = c ^ (b | ~d);
+            k = (7 * i) % 16;
+        }
+        const uint32_t rotated = RotateLeft(a + f + Sines[i] + x[k], Shifts[i]);
+        a = d;
+        d = c;
+        c = b;
+        b += rotated;
+    }
+}
+} // namespace
+
 void YMD5Stream::Transform(const uint8_t* block)
 {
     uint32_t x[16];
@@ -46,36 +91,10 @@ void YMD5Stream::Transform(const uint8_t* block)
     uint32_t b = m_state[1];
     uint32_t c = m_state[2];
     uint32_t d = m_state[3];
-    for (int i = 0; i < 64; ++i)
-    {
-        uint32_t f;
-        int k;
-        if (i < 16)
-        {
-            f = (b & c) | (~b & d);
-            k = i;
-        }
-        else if (i < 32)
-        {
-            f = (b & d) | (c & ~d);
-            k = (5 * i + 1) % 16;
-        }
-        else if (i < 48)
-        {
-            f = b ^ c ^ d;
-            k = (3 * i + 5) % 16;
-        }
-        else
-        {
-            f = c ^ (b | ~d);
-            k = (7 * i) % 16;
-        }
-        uint32_t rotated = RotateLeft(a + f + Sines[i] + x[k], Shifts[i]);
-        a = d;
-        d = c;
-        c = b;
-        b += rotated;
-    }
+    MixRound<0>(a, b, c, d, x);
+    MixRound<1>(a, b, c, d, x);
+    MixRound<2>(a, b, c, d, x);
+    MixRound<3>(a, b, c, d, x);
     m_state[0] += a;
     m_state[1] += b;
     m_state[2] += c;
@@ -89,15 +108,22 @@ void YMD5Stream::Write(const void* data, int32_t count)
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     uint32_t index = static_cast<uint32_t>(m_bitCount / 8 % 64);
     m_bitCount += uint64_t(count) * 8;
-    for (int32_t i = 0; i < count; ++i)
+    // Whole blocks are mixed where they lie; only a partial block goes through the buffer.
+    if (index > 0)
     {
-        m_buffer[index++] = bytes[i];
-        if (index == 64)
-        {
-            Transform(m_buffer);
-            index = 0;
-        }
+        const int32_t fill = std::min<int32_t>(count, static_cast<int32_t>(64 - index));
+        std::memcpy(m_buffer + index, bytes, static_cast<size_t>(fill));
+        bytes += fill;
+        count -= fill;
+        index += static_cast<uint32_t>(fill);
+        if (index < 64)
+            return;
+        Transform(m_buffer);
     }
+    for (; count >= 64; bytes += 64, count -= 64)
+        Transform(bytes);
+    if (count > 0)
+        std::memcpy(m_buffer, bytes, static_cast<size_t>(count));
 }
 
 void YMD5Stream::Finish()

@@ -178,6 +178,28 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
                     ThrowNoEndingDelimiter();
                 break;
             }
+            if (c > 32 && c != delimiter)
+            {
+                // A run of plain characters within the line is appended at once.
+                if (pendingSpace)
+                {
+                    buffer.Append(u' ');
+                    pendingSpace = false;
+                }
+                buffer.Flush();
+                const int32_t length = line.Length();
+                int32_t at = position + 1;
+                while (at < length && line.CharAt(at) > 32 && line.CharAt(at) != delimiter)
+                    ++at;
+                const int32_t kept = result.Length();
+                result.Reserve(kept + at - position + 1);
+                char16_t* out = result.GetBuffer() + kept;
+                for (int32_t i = position; i < at; ++i)
+                    *out++ = line.CharAt(i);
+                result.SetLength(kept + at - position);
+                position = at;
+                continue;
+            }
             ++position;
             if (c == delimiter)
             {
@@ -185,17 +207,8 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
                     buffer.Append(u' ');
                 break;
             }
-            if (c <= 32)
-            {
-                pendingSpace = true;
-                continue;
-            }
-            if (pendingSpace)
-            {
-                buffer.Append(u' ');
-                pendingSpace = false;
-            }
-            buffer.Append(c);
+            // A space or a line end.
+            pendingSpace = true;
         }
         buffer.Flush();
     }

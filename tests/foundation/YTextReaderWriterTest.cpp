@@ -83,6 +83,32 @@ TEST(YTextReader, LinesOfEverySingleByteAndUtf8Codec)
     }
 }
 
+// A reader fills the caller's one line again and again: a shorter line after a longer one
+// keeps nothing of it, and a copy taken of a line stays as it was.
+TEST(YTextReader, OneLineReusedAcrossReads)
+{
+    const std::u16string longLine =
+        std::u16string(700, u'x') + u"\u00E9\u4E2D" + std::u16string(300, u'y') + u"\U0001F600";
+    const std::vector<std::u16string> expected = {longLine, u"ab", u"", longLine.substr(0, 300),
+                                                  u"z"};
+    std::string bytes;
+    for (const std::u16string& text : expected)
+        bytes += Written("utf-8", Heap(text)) + "\n";
+    ByteStream stream(bytes);
+    YTextReader reader(stream, YString::FromAnsi("utf-8"), 64);
+    YString line;
+    std::vector<YString> copies;
+    for (const std::u16string& text : expected)
+    {
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(Chars(line), text);
+        copies.push_back(line);
+    }
+    EXPECT_FALSE(reader.ReadLine(line));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Chars(copies[i]), expected[i]) << i;
+}
+
 TEST(YTextReader, Utf8SequencesAcrossRefills)
 {
     struct Case

@@ -169,8 +169,19 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
         {u"<a>&amp;lt;</a>", u"&lt;", 0},
         {u"<a><!-- note --><b>in b</b></a>", u"", 1},
         {u"<a>\u00E9\u4E2D</a>", u"\u00E9\u4E2D", 0},
+        {u"<a>\n  ab\n  cd  ef\n</a>", u"ab cd ef", 0},
+        {u"<a>ab\ncd</a>", u"ab cd", 0},
     };
     ExpectTexts(cases);
+
+    // Runs longer than any staging, over lines; a quoted value keeps its spaces and lines.
+    const std::u16string run(1000, u'f');
+    const std::u16string value = u"  " + run + u"\n" + run + u" ";
+    YXMLItem item;
+    ParseInto(item,
+              Heap(u"<a v=\"" + value + u"\"> \n\t" + run + run + u"\n\t" + run + u"\n\t</a>"));
+    EXPECT_EQ(Chars(item.GetText()), run + run + u" " + run);
+    EXPECT_EQ(Attributes(item), (decltype(Attributes(item)){{u"v", value}}));
 }
 
 TEST(YXMLParser, AttributeValueForms)
