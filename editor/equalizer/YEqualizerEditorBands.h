@@ -33,4 +33,6 @@ struct YEqualizerEditorBands
 
     // The one open band window, or null; closing it only forgets it here.
     YEqualizerBandWindow* bandWindow = nullptr;
+    // The open band window's value controls, repainted with every band refresh.
+    YList<YControl*> windowControls;
 };
