@@ -177,6 +177,24 @@ void ProductEditor::Repaint(YControl& control)
     control.UpdateWindow();
 }
 
+bool ProductEditor::Click(const char* name)
+{
+    const YString wanted = YString::FromLiteral(name);
+    YControl* control = m_headless != nullptr ? LargestOf(nullptr, &wanted) : nullptr;
+    if (control == nullptr)
+        return false;
+    const YRectangle window = m_system->GetWindowRectangle(m_window);
+    const YPoint at = control->GetPositionInWindow();
+    const YSize size = control->GetCurrentSize();
+    m_headless->MouseMove(
+        YPoint{window.left + at.x + size.width / 2, window.top + at.y + size.height / 2});
+    m_headless->ButtonDown(ywin::Button::Left);
+    Idle();
+    m_headless->ButtonUp(ywin::Button::Left);
+    Idle();
+    return true;
+}
+
 int32_t ProductEditor::ShownColours()
 {
     if (m_headless == nullptr)
@@ -192,7 +210,7 @@ int32_t ProductEditor::ShownColours()
     return static_cast<int32_t>(colours.size());
 }
 
-YControl* ProductEditor::LargestOf(bool (*matches)(YControl*))
+YControl* ProductEditor::LargestOf(bool (*matches)(YControl*), const YString* name)
 {
     YControl* best = nullptr;
     int64_t bestArea = 0;
@@ -203,7 +221,8 @@ YControl* ProductEditor::LargestOf(bool (*matches)(YControl*))
         open.pop_back();
         const YSize size = control->GetCurrentSize();
         const int64_t area = int64_t(size.width) * size.height;
-        if (matches(control) && area > bestArea)
+        const bool wanted = matches != nullptr ? matches(control) : control->GetName() == *name;
+        if (wanted && area > bestArea)
         {
             best = control;
             bestArea = area;

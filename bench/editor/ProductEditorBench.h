@@ -78,6 +78,9 @@ public:
     // One frame: the control invalidated, then painted into the back buffer and presented
     // as the window system's repaint does.
     void Repaint(YControl& control);
+    // Clicks the middle of the first control of that name on the headless display, as a
+    // user would; false when there is none (or on the X display).
+    bool Click(const char* name);
     // The number of colours the headless display last got of the editor (up to 1000); 0 on
     // the X display. Tells a frame that painted from one that did nothing.
     int32_t ShownColours();
@@ -85,7 +88,8 @@ public:
     template <typename T> T* Largest();
 
 private:
-    YControl* LargestOf(bool (*matches)(YControl*));
+    // The largest control that matches, or (without a test) of that name.
+    YControl* LargestOf(bool (*matches)(YControl*), const YString* name = nullptr);
 
     std::unique_ptr<TemporaryHome> m_home;
     _XDisplay* m_host = nullptr;

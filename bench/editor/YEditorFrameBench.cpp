@@ -1,5 +1,5 @@
 // The product's editor at 560 x 560 on the headless backend while an audio thread feeds the
-// effect noise at 48 kHz: a full frame (the whole window invalidated, painted into its back
+// effect noise at 48 kHz, its analyzer switched on with its button: a full frame (the whole window invalidated, painted into its back
 // buffer and presented) and the usual frame (only the graph editor dirty), each beside pixman
 // compositing one opaque 560 x 560 image in the same run, the floor of writing every pixel
 // once ("ratio", "best_ratio"). Goal: a full frame within 16 ms ("frame_ms" is the median).
@@ -16,6 +16,13 @@ using editorbench::NoiseFeeder;
 using editorbench::PixmanFloor;
 using editorbench::ProductEditor;
 
+// Switches the analyzer on (it starts off) with its button and lets it take in the noise.
+void ShowAnalyzer(ProductEditor& editor)
+{
+    editor.Click("Analyzer");
+    editor.Settle();
+}
+
 void Frame(benchmark::State& state, YControl& dirty, ProductEditor& editor,
            const NoiseFeeder& noise)
 {
@@ -28,6 +35,7 @@ void Frame(benchmark::State& state, YControl& dirty, ProductEditor& editor,
     state.counters["dirty_width"] = size.width;
     state.counters["dirty_height"] = size.height;
     state.counters["blocks_fed"] = static_cast<double>(noise.Blocks());
+    state.counters["colours"] = editor.ShownColours();
 }
 
 void FullFrame560(benchmark::State& state)
@@ -39,7 +47,7 @@ void FullFrame560(benchmark::State& state)
         return;
     }
     NoiseFeeder noise(editor);
-    editor.Settle();
+    ShowAnalyzer(editor);
     Frame(state, editor.Window(), editor, noise);
 }
 
@@ -58,7 +66,7 @@ void UsualFrame560(benchmark::State& state)
         return;
     }
     NoiseFeeder noise(editor);
-    editor.Settle();
+    ShowAnalyzer(editor);
     Frame(state, *graph, editor, noise);
 }
 } // namespace
