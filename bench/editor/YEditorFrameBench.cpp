@@ -1,9 +1,10 @@
 // The product's editor at 560 x 560 on the headless backend while an audio thread feeds the
-// effect noise at 48 kHz, its analyzer switched on with its button: a full frame (the whole window invalidated, painted into its back
-// buffer and presented) and the usual frame (only the graph editor dirty), each beside pixman
-// compositing one opaque 560 x 560 image in the same run, the floor of writing every pixel
-// once ("ratio", "best_ratio"). Goal: a full frame within 16 ms ("frame_ms" is the median).
-// The usual frame is skipped while the editor shows no graph editor.
+// effect noise at 48 kHz, its analyzer switched on with its button: a full frame (the whole
+// window invalidated, painted into its back buffer and presented) and the usual frame (only
+// the graph editor dirty), each beside pixman compositing one opaque 560 x 560 image in the
+// same run, the floor of writing every pixel once ("ratio", "best_ratio"). Goal: a full frame
+// within 16 ms ("frame_ms" is the median). The usual frame is skipped while the editor shows
+// no graph editor.
 #include <benchmark/benchmark.h>
 
 #include "bench/editor/ProductEditorBench.h"
