@@ -121,20 +121,31 @@ TEST_F(EditorEndToEnd, Vst2DraggingABandsPointUpAutomatesThatBandsGainAlone)
     const double before = plugin.effect->getParameter(plugin.effect, gain);
     recorder.Forget();
     Drag(point->x, point->y, -Rise, idle);
-
-    std::vector<double> sent;
+    // The band's changes reach the host from posted calls: the host keeps idling until the
+    // last value it heard is the value it reads.
+    const auto sentToHost = [&]
+    {
+        std::vector<double> sent;
+        for (const TestVstHost::Call& call : recorder.Calls(Vst2::audioMasterAutomate))
+        {
+            if (call.index == gain)
+                sent.push_back(call.opt);
+        }
+        return sent;
+    };
+    EXPECT_TRUE(Until(
+        idle,
+        [&]
+        {
+            const std::vector<double> sent = sentToHost();
+            return !sent.empty() &&
+                   float(sent.back()) == plugin.effect->getParameter(plugin.effect, gain);
+        },
+        2000))
+        << "the host reads back the last value it was sent";
     for (const TestVstHost::Call& call : recorder.Calls(Vst2::audioMasterAutomate))
-    {
         EXPECT_FALSE(OfAnotherBand(names[call.index])) << names[call.index];
-        if (call.index == gain)
-            sent.push_back(call.opt);
-    }
-    ExpectRising(sent, before);
-    if (!sent.empty())
-    {
-        EXPECT_FLOAT_EQ(plugin.effect->getParameter(plugin.effect, gain), float(sent.back()))
-            << "the host reads back the last value it was sent";
-    }
+    ExpectRising(sentToHost(), before);
     EXPECT_GT(noise->Blocks(), 0);
     Save("editor-vst2.png");
 
@@ -179,29 +190,41 @@ TEST_F(EditorEndToEnd, Vst3DraggingABandsPointUpEditsThatBandsGainAlone)
             plugin.handler.edits.clear();
         }
         Drag(point->x, point->y, -Rise, turn);
-
-        std::vector<double> sent;
-        for (const auto& [id, value] : plugin.handler.edits)
+        const std::string id = std::to_string(*gain);
+        // As with VST 2.4, the host's loop turns until the last edit is the value it reads
+        // and the edit has ended.
+        std::vector<std::pair<Vst3::ParamID, double>> edits;
+        std::vector<std::string> calls;
+        const auto settled = [&]
         {
-            EXPECT_FALSE(OfAnotherBand(names[id])) << names[id];
-            if (id == *gain)
+            {
+                std::lock_guard<std::mutex> guard(plugin.handler.lock);
+                edits = plugin.handler.edits;
+                calls = plugin.handler.calls;
+            }
+            const auto last = std::find_if(edits.rbegin(), edits.rend(),
+                                           [&](const auto& edit) { return edit.first == *gain; });
+            return last != edits.rend() &&
+                   last->second == plugin.controller->getParamNormalized(*gain) && !calls.empty() &&
+                   calls.back() == "end " + id;
+        };
+        EXPECT_TRUE(Until(turn, settled, 2000))
+            << "the host reads back the last value it was sent, after the edit's end";
+        std::vector<double> sent;
+        for (const auto& [edited, value] : edits)
+        {
+            EXPECT_FALSE(OfAnotherBand(names[edited])) << names[edited];
+            if (edited == *gain)
                 sent.push_back(value);
         }
         ExpectRising(sent, before);
         // Every edit of the gain lies between its begin and its end.
-        const std::vector<std::string> calls = plugin.handler.Calls();
-        const std::string id = std::to_string(*gain);
         const auto begin = std::find(calls.begin(), calls.end(), "begin " + id);
         const auto firstPerform = std::find(calls.begin(), calls.end(), "perform " + id);
         const auto end = std::find(calls.rbegin(), calls.rend(), "end " + id);
         const auto lastPerform = std::find(calls.rbegin(), calls.rend(), "perform " + id);
         EXPECT_LT(begin, firstPerform) << "beginEdit comes first";
         EXPECT_LT(end, lastPerform) << "endEdit comes last";
-        if (!sent.empty())
-        {
-            EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(*gain), sent.back())
-                << "the host reads back the last value it was sent";
-        }
     }
     EXPECT_GT(noise->Blocks(), 0);
     Save("editor-vst3.png");

@@ -462,18 +462,6 @@ bool Vst3Bundle::Unload()
     return unloaded;
 }
 
-std::optional<Vst3::ParamID> Vst3Bundle::ParameterTitled(const std::u16string& title)
-{
-    for (Vst3::int32 i = 0; i < controller->getParameterCount(); ++i)
-    {
-        Vst3::ParameterInfo info{};
-        controller->getParameterInfo(i, info);
-        if (title == info.title)
-            return info.id;
-    }
-    return std::nullopt;
-}
-
 void Vst3Bundle::Resume()
 {
     Vst3::SpeakerArrangement stereo = Vst3::kStereo;

@@ -148,8 +148,6 @@ public:
     bool Loaded() const noexcept { return component != nullptr && controller != nullptr; }
     // Releases everything and unloads; whether ModuleExit and dlclose succeeded.
     bool Unload();
-    // The parameter of that title, or nothing.
-    std::optional<Vst3::ParamID> ParameterTitled(const std::u16string& title);
     // Sets the processor up for 48 kHz stereo blocks of the feeder's size and starts it.
     void Resume();
     void Process(float** inputs, float** outputs, int32_t frames);
