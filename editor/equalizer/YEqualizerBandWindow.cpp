@@ -446,7 +446,8 @@ void YEqualizerBandWindow::BuildHarmonicsPanel(int32_t kind)
     for (int32_t h = 0; h < YEqualizerBase::HarmonicCount; ++h)
     {
         auto* box = new YCheckBox(boxes, YString::FromInteger(h));
-        box->SetLayoutRatio(YPoint{0, 0});
+        // The boxes share the row: kept at their size, the style's default size of a captioned
+        // box, the 16 of them would make the window wider than a screen.
         bool* flag = &band.harmonicEnables[h];
         box->SetCheckedAccess([flag] { return YLoadBandField(*flag); },
                               [flag](bool on) { YStoreBandField(*flag, on); });
