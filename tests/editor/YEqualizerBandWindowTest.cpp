@@ -23,6 +23,8 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/images/YContentImage.h"
+#include "gui/layouts/YLayoutGrid.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
@@ -617,3 +619,78 @@ TEST_F(BandWindowTest, InvertGainNegatesTheGainWithoutAutomation)
 }
 
 } // namespace
+
+TEST_F(BandWindowTest, ValueControlsSendTheirParameterAndShowWhatTheHostChanged)
+{
+    YEqualizerBandWindow& window = Open(2);
+    // A click near the right end of the gain's track: band 3's gain alone reaches the host.
+    auto* gain = dynamic_cast<YTracker*>(window.GetGainControl());
+    ASSERT_NE(gain, nullptr);
+    YRectangle valueButton;
+    textured.GetTrackerValueButtonRectangle(valueButton, gain);
+    const YSize size = gain->GetCurrentSize();
+    const int32_t end = valueButton.IsEmpty() ? size.width - 1 : valueButton.left - 1;
+    Click(Screen(*gain, YPoint{end * 9 / 10, size.height / 2}));
+    EXPECT_GT(band(2).y, 12.0);
+    EXPECT_EQ(Sent(), std::vector<int32_t>{2 * 7 + 2});
+
+    // The host sets the type and the gain; the band controls' refresh shows both, with the
+    // band list's type button.
+    YButton listButton(&curve, "type2", YContent());
+    bands.typeButton[2] = &listButton;
+    automation.SetParameter(2 * 7 + 2, (-6.0 + 24.0) / 48.0, true);
+    YRefreshBandControls(bands);
+    Run();
+    // What the tracker shows, not only its value.
+    EXPECT_EQ(Ascii(gain->GetContent().GetText()), "-6.00 dB");
+    automation.SetParameter(2 * 7 + 4, 5.0 / 8.0, true);
+    YRefreshBandControls(bands);
+    YUpdateBandTypeControls(bands, 2);
+    Run();
+    EXPECT_NE(window.GetTypeButton(5)->GetControlType(), YControlTypeButton);
+    EXPECT_EQ(window.GetTypeButton(0)->GetControlType(), YControlTypeButton);
+    EXPECT_FALSE(window.GetQControl()->IsEnabled());
+    EXPECT_TRUE(window.GetOrderControl()->IsEnabled());
+    const YContent shown = listButton.GetContent();
+    ASSERT_NE(shown.Get(), nullptr);
+    EXPECT_EQ(YContentImage::PictureOf(shown->image.bitmap), YEqualizerBandTypeImage(5));
+    bands.typeButton[2] = nullptr;
+}
+
+TEST_F(BandWindowTest, TheEditorModeChoosesTheValueControlsAndTheirGrid)
+{
+    const struct
+    {
+        int32_t mode;
+        int32_t columns;
+        const char* control;
+    } cases[] = {
+        {0, 2, "tracker"},
+        {1, 6, "knob"},
+        {2, 6, "value button"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        int32_t mode = c.mode;
+        model().editorMode = &mode;
+        YEqualizerBandWindow& window = Open(0);
+        model().editorMode = nullptr;
+        YControl* frequency = Named(window, "freq");
+        ASSERT_NE(frequency, nullptr);
+        const char* kind = dynamic_cast<YKnob*>(frequency) != nullptr          ? "knob"
+                           : dynamic_cast<YValueButton*>(frequency) != nullptr ? "value button"
+                           : dynamic_cast<YTracker*>(frequency) != nullptr     ? "tracker"
+                                                                               : "other";
+        EXPECT_STREQ(kind, c.control);
+        YControl* general = Named(window, "settings");
+        ASSERT_NE(general, nullptr);
+        auto* grid = dynamic_cast<YLayoutGrid*>(general->GetLayouts()[0]);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetColumnCount(), c.columns);
+        // The order sits in a grid of two columns, whatever the mode.
+        auto* orderGrid = dynamic_cast<YLayoutGrid*>(window.GetOrderControl()->GetPlacingLayout());
+        ASSERT_NE(orderGrid, nullptr);
+        EXPECT_EQ(orderGrid->GetColumnCount(), 2);
+    }
+}
