@@ -306,7 +306,13 @@ void MultiParameterEditor::BuildGlobalPanel()
     auto* global = new YContainer(this, L("global"), false);
     (new YLayoutTop(this))->AddControl(global);
     auto* grid = new YLayoutGrid(global, 4, 0);
-    (void)grid;
+    // The grid places a control on adding it: a wider cell is set afterwards and the
+    // insertion point passes over the cells it covers.
+    const auto span = [grid](YControl* control, int32_t columns)
+    {
+        control->SetLayoutSpace(columns);
+        grid->Skip(columns - 1);
+    };
     YAudioEffectPluginMultiParameter& m = *m_multiParameter;
 
     m_name = new YEdit(global, L("Name"), m.Name);
@@ -332,19 +338,19 @@ void MultiParameterEditor::BuildGlobalPanel()
         new YTracker(global, L("SwitchTime"), new YValueScaleSqr(m_switchTimeValue, false), true);
     m_switchTime->SetHelp(T(SwitchTimeHelp));
     global->AddLabel(Label("Switch time"), m_switchTime);
-    m_switchTime->SetLayoutSpace(3);
+    span(m_switchTime, 3);
 
     m_setDefault =
         new YButton(global, L("SetDefault"),
                     YContent::FromText(T("Set current value as defaut"), YValue::DisplayTextFlags));
     m_setDefault->SetHelp(T(SetDefaultHelp));
-    global->GetLayouts()[global->GetLayouts().Count() - 1]->AddControl(m_setDefault);
-    m_setDefault->SetLayoutSpace(2);
+    grid->AddControl(m_setDefault);
+    span(m_setDefault, 2);
     m_info = new YButton(global, L("Info"),
                          YContent::FromText(T("Edit information about the multiparameter"),
                                             YValue::DisplayTextFlags));
-    global->GetLayouts()[global->GetLayouts().Count() - 1]->AddControl(m_info);
-    m_info->SetLayoutSpace(2);
+    grid->AddControl(m_info);
+    span(m_info, 2);
     m_info->onButtonClick.AddHandler(this, &MultiParameterEditor::OnInfo);
 
     new YLayoutOccupyBorder(global, 0, 4, 0, 0);
