@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "dsp/YProcessRandomStates.h"
+#include "editor/plugin/YParameterSelector.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -92,19 +93,13 @@ private:
     decltype(YPluginParameterRecord{}.onOff.value) m_saved;
 };
 
-// Until the parameter selector window is there, nothing can be chosen.
-int32_t NoParameterSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t)
-{
-    return -1;
-}
-
 void ShowInformation(YControl* owner, const YString& text)
 {
     YMessageDialogWindow::ShowMessage(YContent::FromText(text, YValue::DisplayTextFlags), owner,
                                       T("Information"));
 }
 
-std::atomic<MultiParameterEditor::ParameterSelector> s_selector{&NoParameterSelector};
+std::atomic<MultiParameterEditor::ParameterSelector> s_selector{&YSelectParameter};
 std::atomic<MultiParameterEditor::MessageShower> s_message{&ShowInformation};
 
 // The help texts of the window's controls.
@@ -241,7 +236,7 @@ YString Decimal(int32_t n)
 MultiParameterEditor::ParameterSelector
 MultiParameterEditor::SetParameterSelector(ParameterSelector selector) noexcept
 {
-    return s_selector.exchange(selector != nullptr ? selector : &NoParameterSelector);
+    return s_selector.exchange(selector != nullptr ? selector : &YSelectParameter);
 }
 
 MultiParameterEditor::MessageShower

@@ -109,7 +109,8 @@ public:
     static YString ConvertBankValueText(YValue& value, const YString& text);
 
     // The parameter selector of the add and select commands: the chosen parameter, or a
-    // negative number when cancelled. Replaceable for tests; returns the one replaced.
+    // negative number when cancelled: the parameter selector window unless replaced (tests);
+    // null restores it. Returns the one replaced.
     using ParameterSelector = int32_t (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
                                           YControl* owner, int32_t preselected);
     static ParameterSelector SetParameterSelector(ParameterSelector selector) noexcept;
