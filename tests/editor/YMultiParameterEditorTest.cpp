@@ -26,6 +26,7 @@
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuItem.h"
@@ -33,6 +34,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YMultiParameterEditorHook.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginLocks.h"
 #include "services/YClipboard.h"
@@ -1068,6 +1070,140 @@ TEST_F(MultiParameterEditorTest, CopyAndPasteBetweenInstances)
     }
     pasted.reset();
     SettleAndDispatch();
+}
+
+// The page follows the mode, the bank columns the number of banks, and the switch time is
+// used only in Switch and Trigger modes.
+TEST_F(MultiParameterEditorTest, LayoutFollowsModeAndBankCount)
+{
+    Adapter();
+    SetTargets({0});
+    MultiParameterEditor& window = Open();
+    const struct
+    {
+        YMultiParameterMode mode;
+        int32_t banks;
+        bool switchTime, bankPage;
+    } cases[] = {
+        {YMultiParameterModeNormal, 4, false, false}, {YMultiParameterModeSwitch, 4, true, false},
+        {YMultiParameterModeTrigger, 4, true, false}, {YMultiParameterModeBanks, 3, false, true},
+        {YMultiParameterModeBanks, 32, false, true},  {YMultiParameterModeBanks, 2, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        Multi().Mode = c.mode;
+        Multi().BankCount = c.banks;
+        window.UpdateLayout();
+        SettleAndDispatch();
+        const std::string at = std::to_string(c.mode) + " " + std::to_string(c.banks);
+        EXPECT_EQ(window.GetSwitchTimeTracker()->IsEnabled(), c.switchTime) << at;
+        EXPECT_EQ(window.GetBankPage()->IsVisible(), c.bankPage) << at;
+        EXPECT_EQ(window.GetNormalPage()->IsVisible(), !c.bankPage) << at;
+        if (!c.bankPage)
+            continue;
+        for (int32_t b = 0; b < MultiParameterEditor::BankColumnCount; ++b)
+            EXPECT_EQ(window.GetBankColumn(b)->IsVisible(), b < c.banks) << at << " column " << b;
+    }
+
+    // The number of banks by its tracker, as a user moves it: one step up.
+    Multi().BankCount = 3;
+    window.UpdateLayout();
+    window.GetBankCountTracker()->Step(1, false);
+    SettleAndDispatch();
+    EXPECT_EQ(Multi().BankCount, 4);
+    EXPECT_TRUE(window.GetBankColumn(3)->IsVisible());
+    EXPECT_FALSE(window.GetBankColumn(4)->IsVisible());
+}
+
+// The shape editor shows the selected target's shape in place and is usable only while the
+// shape is on; an edit compiles the curve the target follows.
+TEST_F(MultiParameterEditorTest, ShapeEditorEditsTheSelectedTargetsShape)
+{
+    Adapter();
+    SetTargets({0, 1});
+    Multi().targets[1]->ShapeEnabled = true;
+    MultiParameterEditor& window = Open();
+    EXPECT_FALSE(window.GetShapeEditor()->IsEnabled());
+    EXPECT_EQ(window.GetShapeEditor()->GetGraph().GetEnvelope(), &Multi().targets[0]->Shape);
+    window.GetTargetList()->SetCurrentIndex(1, true);
+    SettleAndDispatch();
+    EXPECT_TRUE(window.GetShapeEditor()->IsEnabled());
+    EXPECT_EQ(window.GetShapeEditor()->GetGraph().GetEnvelope(), &Multi().targets[1]->Shape);
+
+    // Its caption button switches the shape of the target and the editor with it.
+    window.GetShapeEnabledButton()->State() = false;
+    window.OnShapeEnabledClick(YCaptionButtonClickParams{});
+    EXPECT_FALSE(Multi().targets[1]->ShapeEnabled);
+    EXPECT_FALSE(window.GetShapeEditor()->IsEnabled());
+
+    // A flat shape at 0.25 maps every position through it.
+    Target& target = *Multi().targets[1];
+    for (YEnvelope::Point* point : target.Shape.Points)
+        point->Y = 0.25;
+    window.OnShapeChanged(YOnNotifyParams{});
+    target.ShapeEnabled = true;
+    target.RangeMode = YRangeModeInterval;
+    target.valueRecord.floating.value = 0;
+    target.maxValueRecord.floating.value = 1;
+    EXPECT_NEAR(target.MapPosition(0.9, target), 0.25, 1e-9);
+}
+
+// The information dialog edits the multiparameter's Info; a second click replaces it.
+TEST_F(MultiParameterEditorTest, InformationDialogSetsTheInfoText)
+{
+    Adapter();
+    SetTargets({0});
+    Multi().Info = YString::FromLiteral("before");
+    MultiParameterEditor& window = Open();
+    ClickOn(*window.GetInfoButton());
+    YEditTextDialog* dialog = window.GetInformationDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Ascii(dialog->GetEditor()->GetText()), "before");
+    const YLivenessToken first = dialog->GetLivenessToken();
+    window.OnInfo(YOnClickParams{});
+    EXPECT_FALSE(first.IsAlive());
+    dialog = window.GetInformationDialog();
+    dialog->GetEditor()->SetText(YString::FromLiteral("A sweep over the filters"));
+    dialog->GetOkButton()->Click();
+    SettleAndDispatch();
+    EXPECT_EQ(Ascii(Multi().Info), "A sweep over the filters");
+}
+
+// The shell connects the window's commands through the plug-in layer's hook: once the window
+// is built, and for each bank menu before it shows.
+TEST_F(MultiParameterEditorTest, TheHookMeetsTheWindowAndItsBankMenus)
+{
+    struct Hook : YMultiParameterEditorHook
+    {
+        void ConnectEditor(YObject* editor) override
+        {
+            auto* window = dynamic_cast<MultiParameterEditor*>(editor);
+            seen.push_back(window != nullptr && window->GetNameEdit() != nullptr ? "editor"
+                                                                                 : "other");
+        }
+        void ConnectBankMenu(YObject* editor, YObject* menu) override
+        {
+            auto* window = dynamic_cast<MultiParameterEditor*>(editor);
+            auto* bankMenu = dynamic_cast<YMenu*>(menu);
+            seen.push_back(window != nullptr && bankMenu != nullptr &&
+                                   !bankMenu->GetMenuWindow()->IsWindowShown()
+                               ? "menu " + std::to_string(window->GetProcessedBank())
+                               : "other");
+        }
+        std::vector<std::string> seen;
+    } hook;
+    Adapter();
+    SetTargets({0});
+    Multi().Mode = YMultiParameterModeBanks;
+    YMultiParameterEditorHook* previous = YSetMultiParameterEditorHook(&hook);
+    MultiParameterEditor& window = Open();
+    window.ShowBankMenu(1);
+    YSetMultiParameterEditorHook(previous);
+    EXPECT_EQ(hook.seen, (std::vector<std::string>{"editor", "menu 1"}));
+    // Without a hook the command controls keep their bound values and do nothing else.
+    ClickOn(*window.GetBankButton(1, 0));
+    ClickOn(*window.GetReverseButton());
+    EXPECT_DOUBLE_EQ(Multi().valueRecord.floating.value, 0.5);
 }
 
 // Pictures of the window for people, in the installed style.
