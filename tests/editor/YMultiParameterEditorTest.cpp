@@ -932,36 +932,36 @@ TEST_F(MultiParameterEditorTest, TypedValuesUseTheParametersTexts)
     EXPECT_NEAR(Multi().targets[0]->bankValues[2], 0.25f, 1e-6);
 }
 
-// The window's contents go before the value objects they show: a save of the window's state
-// as it hides, which reads every control's value, meets live values.
-TEST_F(MultiParameterEditorTest, DestroyingAShownWindowReadsLiveValues)
+// The window's contents go before the value objects they show: a control that reads its value
+// while it is destroyed (as a state save does) meets a live value.
+TEST_F(MultiParameterEditorTest, ControlsGoBeforeTheValuesTheyShow)
 {
+    struct ReadsWhenDestroyed : YControl
+    {
+        ReadsWhenDestroyed(YControl* parent, std::vector<YValue*> values, std::string& out)
+            : YControl(parent, YString::FromLiteral("Reader")), values(std::move(values)), out(out)
+        {
+        }
+        ~ReadsWhenDestroyed() override
+        {
+            for (YValue* value : values)
+                out += Ascii(value->GetDisplayText()) + ";";
+        }
+        std::vector<YValue*> values;
+        std::string& out;
+    };
     Adapter();
     SetTargets({0, 1});
-    Multi().Mode = YMultiParameterModeBanks;
-    static int32_t saves = 0;
-    saves = 0;
-    YControl::StateFileHooks hooks;
-    hooks.save = [](YControl* window)
-    {
-        ++saves;
-        std::function<void(YControl*)> read = [&](YControl* control)
-        {
-            if (auto* value = dynamic_cast<YControlValue*>(control); value && value->GetValue())
-                (void)value->GetValue()->GetDisplayText();
-            for (YControl* child : control->GetChildren())
-                read(child);
-        };
-        read(window);
-    };
-    YControl::SetStateFileHooks(hooks);
-    Open();
-    editor->Flags().SetEnableSaveState(true);
-    editor->Flags().SetAutoSaveState(true);
+    Multi().targets[0]->rangeRecord.floating.value = 0.25;
+    MultiParameterEditor& window = Open();
+    std::string read;
+    std::vector<YValue*> values;
+    for (int32_t k = 0; k < 3; ++k)
+        values.push_back(window.GetValueControl(k)->GetValue());
+    values.push_back(window.GetRangeModeSwitcher()->GetValue());
+    new ReadsWhenDestroyed(window.GetNormalPage(), values, read);
     editor.reset();
-    YControl::SetStateFileHooks(YControl::StateFileHooks{});
-    SettleAndDispatch();
-    SUCCEED() << saves << " state saves";
+    EXPECT_NE(read.find("25.0%;Up and down;"), std::string::npos) << read;
 }
 
 // A window deleted while one of its handlers waits for the user: the handler comes back to a
