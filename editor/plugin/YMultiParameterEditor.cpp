@@ -600,7 +600,14 @@ void MultiParameterEditor::Update()
 {
     GlobalLock lock;
     RebuildBankValues();
-    m_scroller->Actualise();
+    // The scroller's actualisation, its content's sizes computed with the window held as
+    // its refresh holds it: live, every button that grows would lay its column and the
+    // scroller's whole content out again.
+    const bool live = Flags().WindowLive();
+    Flags().SetWindowLive(false);
+    m_scroller->content->UpdateMinimalSizes();
+    Flags().SetWindowLive(live);
+    m_scroller->UpdateDisplay();
     const int32_t count = m_multiParameter->targets.Count();
     m_selected = count > 0 ? std::clamp(m_selected, 0, count - 1) : 0;
     if (count > 0)

@@ -729,6 +729,22 @@ TEST_F(MultiParameterEditorTest, AddingInsertsAfterTheSelectedTargetAndSelectsIt
     EXPECT_TRUE(added.Interpolate);
     for (float v : added.bankValues)
         EXPECT_EQ(v, 0.5f);
+    // The rebuilt value buttons of the shown window are laid out one below the other.
+    Multi().Mode = YMultiParameterModeBanks;
+    window.UpdateLayout();
+    SettleAndDispatch();
+    YControl* values = window.GetBankValueColumn(0);
+    ASSERT_EQ(values->GetChildCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const YControl* button = values->GetChild(i);
+        EXPECT_GT(button->GetCurrentSize().width, 4) << i;
+        EXPECT_GT(button->GetCurrentSize().height, 4) << i;
+        if (i == 0)
+            continue;
+        const YControl* above = values->GetChild(i - 1);
+        EXPECT_GE(button->GetOrigin().y, above->GetOrigin().y + above->GetCurrentSize().height);
+    }
 
     // Choosing another parameter for the selected target.
     s_choose = [this](int32_t) { return parameters[2]; };
