@@ -38,6 +38,7 @@
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginLocks.h"
 #include "services/YClipboard.h"
+#include "services/YModule.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -411,7 +412,12 @@ const struct
 TEST_F(MultiParameterEditorTest, WindowControlsAndHelpTexts)
 {
     Adapter().editorMode = 0;
+    folder.Write("home/.local/share/Korvanta/Data/Doc/FMultiParameter.txt",
+                 "<name>Multiparameter editor</name> shapes a multiparameter.");
+    YGetModuleInstance();
     MultiParameterEditor& window = Open(2);
+    EXPECT_EQ(Ascii(window.GetHelp()),
+              "<name>Multiparameter editor</name> shapes a multiparameter.");
     EXPECT_EQ(Ascii(window.GetName()), "MultiParameterEditor3");
     EXPECT_EQ(Ascii(window.GetCaption()), "Multiparameter 3");
     EXPECT_EQ(window.GetMinimalClientSize().width, 700);
