@@ -992,8 +992,9 @@ void MultiParameterEditor::SortBanks(bool decreasing)
             const double v = selected->bankValues[b];
             keys.emplace_back(decreasing ? -0.0 - v : v, b);
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first - 1e-20; });
+        // Banks of equal keys may come out in any order.
+        std::sort(keys.begin(), keys.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int32_t b = 0; b < banks; ++b)
         {
             const std::vector<float>& record = records[static_cast<size_t>(keys[b].second)];
