@@ -1082,6 +1082,9 @@ void MultiParameterEditor::RandomBank(int32_t bank)
     m.valueRecord.floating.interpolationValue = position;
     m.ApplyToParameters(false);
     GlobalLock lock;
+    // Reading the multiparameter made its targets anew: the controls bound to the old ones
+    // are bound again.
+    Update();
     m_plugin->UpdateMultiParameterControls();
 }
 

@@ -873,6 +873,15 @@ TEST_F(MultiParameterEditorTest, RandomBankKeepsTheSettingsAndTheRestOfTheMultiP
     // The settings came back, then the multiparameter set its targets to bank 3.
     EXPECT_NEAR(adapter->GetParameter(parameters[2]), 0.125, 1e-9);
     EXPECT_NEAR(adapter->GetParameter(parameters[0]), 0.9, 1e-6);
+    // The window shows the targets the multiparameter holds now, the new bank among them.
+    auto* shown = dynamic_cast<YValueButton*>(window.GetBankValueColumn(3)->GetChild(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->GetValue()->Get01(), 0.8, 1e-6);
+    window.GetValueControl(0)->SetFraction(0.375, false);
+    EXPECT_DOUBLE_EQ(Multi().targets[0]->valueRecord.floating.value, 0.375);
+    window.RepaintNow();
+    SettleAndDispatch();
+    Multi().targets[0]->valueRecord.floating.value = 0.5;
 
     // Apart from bank 3 and the position, the multiparameter is as it was.
     Multi().targets[0]->bankValues[3] = 0.13f;
