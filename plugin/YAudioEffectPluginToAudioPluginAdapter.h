@@ -375,6 +375,10 @@ private:
     // A rising crossing of the threshold steps the preset; the committed value follows.
     void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
     void OnMultiParameterHostValue(const YOnNotifyParams& params);
+    // The host edited a target record or the switch time of a multiparameter: the open
+    // editor windows show it.
+    void ShowHostEditsInEditors(YPluginParameterRecord& record);
+    void OnMultiParameterTargetEdited(const YOnNotifyParams& params);
     // The host moved a multiparameter's position: its controls in the editor follow.
     void OnMultiParameterValueChanged(const YOnNotifyParams& params);
     // Steps the preset on a crossing of a third of the controller's range.

@@ -56,6 +56,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
             CreateCustomParameterAdapter(*record, caption, FirstTargetSortKey);
             YGetCustomAdapter(*record)->SetUserValue(ParameterBaseCustom::PlainUserValue,
                                                      static_cast<uint64_t>(i));
+            ShowHostEditsInEditors(*record);
         }
         for (int32_t k = 0; k < YMultiParameter::EditedTargets - 1; ++k)
         {
@@ -65,9 +66,23 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
             {
                 record->flags &= ~YPluginParameterRecord::Randomizable;
                 CreateCustomParameterAdapter(*record, caption, EditRecordSortKey);
+                ShowHostEditsInEditors(*record);
             }
         }
     }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ShowHostEditsInEditors(YPluginParameterRecord& record)
+{
+    // The change event is posted to the GUI thread, once the editor updates run.
+    if (ParameterBaseCustom* host = YGetCustomAdapter(record))
+        host->changeEvent.AddHandler(
+            this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterTargetEdited);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterTargetEdited(const YOnNotifyParams&)
+{
+    ActualiseMultiParameterEditors();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue(

@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
@@ -13,6 +16,8 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/menus/YMultiParameterLearnMenu.h"
+#include "plugin/YMultiParameterEditorHook.h"
+#include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
 #include "tests/editor/AdapterWindowTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -351,6 +356,69 @@ TEST_F(MultiParameterStripsTest, ThePencilOfStripTwoOpensTheLearnMenuOfMultipara
     ClickOn(*Pencil(2));
     EXPECT_FALSE(Multi(2).recording);
     EXPECT_EQ(Caption(2), "Multiparameter 3");
+}
+
+} // namespace
+
+namespace
+{
+
+// The host's moves reach the strips and the open editor windows, also from its own threads.
+TEST_F(MultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
+{
+    const int32_t position = YGetCustomAdapter(Multi(1).valueRecord)->firstIndex;
+    adapter->SetParameter(position, 0.3, false);
+    Run();
+    EXPECT_EQ(Ascii(Slider(1)->GetContent().GetText()), "30.0%");
+    std::thread([&] { adapter->SetParameter(position, 0.7, false); }).join();
+    EXPECT_EQ(Ascii(Slider(1)->GetContent().GetText()), "30.0%") << "left to the GUI thread";
+    Run();
+    EXPECT_EQ(Ascii(Slider(1)->GetContent().GetText()), "70.0%");
+
+    // A host edit of the first target's value shows in the open editor of its multiparameter.
+    YAudioEffectPluginMultiParameterParameter& target = *Multi(0).targets[0];
+    target.parameterIndex = ParameterOf("Gain");
+    target.parameterName = adapter->GetParameterID(target.parameterIndex);
+    target.Enabled = true;
+    ClickCaption(0);
+    auto* editor = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[0]);
+    ASSERT_NE(editor, nullptr);
+    const std::string before = Ascii(editor->GetValueControl(0)->GetContent().GetText());
+    std::thread(
+        [&]
+        { adapter->SetParameter(YGetCustomAdapter(target.valueRecord)->firstIndex, 0.9, false); })
+        .join();
+    adapter->RunPendingEditorUpdates();
+    Run();
+    EXPECT_NE(Ascii(editor->GetValueControl(0)->GetContent().GetText()), before);
+}
+
+// The shell's hook gets every strip's switch button as it is made.
+class SwitchHook : public YMultiParameterEditorHook
+{
+public:
+    void ConnectSwitchButton(YAudioEffectPluginToAudioPluginAdapter& adapter, YObject* button,
+                             int32_t index) override
+    {
+        seen.emplace_back(&adapter, button, index);
+    }
+    std::vector<std::tuple<YAudioEffectPluginToAudioPluginAdapter*, YObject*, int32_t>> seen;
+};
+
+TEST_F(MultiParameterStripsTest, TheSwitchButtonsReachTheShellsHook)
+{
+    SwitchHook hook;
+    YMultiParameterEditorHook* previous = YSetMultiParameterEditorHook(&hook);
+    adapter->DestroyEditor();
+    EXPECT_TRUE(adapter->CreateEditor());
+    YSetMultiParameterEditorHook(previous);
+    ASSERT_EQ(hook.seen.size(), 4u);
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(std::get<0>(hook.seen[k]), adapter.get());
+        EXPECT_EQ(std::get<1>(hook.seen[k]), Switch(k));
+        EXPECT_EQ(std::get<2>(hook.seen[k]), k);
+    }
 }
 
 } // namespace
