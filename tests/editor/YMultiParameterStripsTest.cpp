@@ -14,6 +14,7 @@
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "editor/plugin/YMultiParameterStrips.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/menus/YMultiParameterLearnMenu.h"
 #include "plugin/YMultiParameterEditorHook.h"
@@ -391,6 +392,33 @@ TEST_F(MultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
     adapter->RunPendingEditorUpdates();
     Run();
     EXPECT_NE(Ascii(editor->GetValueControl(0)->GetContent().GetText()), before);
+}
+
+TEST_F(MultiParameterStripsTest, TheOpenEditorsBankIndicatorsFollowTheSliderAndTheHost)
+{
+    YAudioEffectPluginMultiParameter& m = Multi(0);
+    m.Mode = YMultiParameterModeBanks;
+    m.BankCount = 4;
+    adapter->UpdateMultiParameterControls();
+    ClickCaption(0);
+    auto* editor = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[0]);
+    ASSERT_NE(editor, nullptr);
+    MoveAway(*editor);
+    Editor()->ActivateWindow();
+    Run();
+
+    adapter->SetParameter(YGetCustomAdapter(m.valueRecord)->firstIndex, 1.0, false);
+    Run();
+    EXPECT_EQ(editor->GetBankIndicator(3)->alpha, 255);
+    EXPECT_EQ(editor->GetBankIndicator(0)->alpha, 0);
+
+    // A press at the slider's left end puts the position there.
+    const YPoint at = Slider(0)->GetPositionInWindow();
+    const YPoint window = Editor()->GetPosition();
+    ClickAt(YPoint{window.x + at.x + 1, window.y + at.y + Slider(0)->GetCurrentSize().height / 2});
+    EXPECT_LT(m.valueRecord.floating.value, 0.05);
+    EXPECT_GT(editor->GetBankIndicator(0)->alpha, 200);
+    EXPECT_EQ(editor->GetBankIndicator(3)->alpha, 0);
 }
 
 // The shell's hook gets every strip's switch button as it is made.
