@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "dsp/YProcessRandomStates.h"
 #include "editor/plugin/YParameterSelector.h"
