@@ -1048,6 +1048,16 @@ TEST_F(MultiParameterEditorTest, CopyAndPasteBetweenInstances)
     Multi().targets[2]->RangeMode = YRangeModeInterval;
     MultiParameterEditor& source = Open();
     source.Copy();
+    // A UTF-8 document of the multiparameter under the registered format.
+    {
+        YSharedMemoryBlock data;
+        YClipboard::GetData(
+            YClipboard::RegisterFormat(YString::FromLiteral("KorvantaMultiParameter")), data);
+        const std::string text(static_cast<const char*>(data.GetData()), size_t(data.GetSize()));
+        EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << text;
+        EXPECT_NE(text.find("<MultiParameter "), std::string::npos);
+        EXPECT_NE(text.find("Name=\"Sweep\""), std::string::npos);
+    }
     editor.reset();
     YXMLItem copied("MultiParameter");
     Multi().Store(copied, false);
