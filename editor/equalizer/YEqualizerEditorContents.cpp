@@ -322,6 +322,8 @@ void YEqualizerEditorContents::AddGraphsToEditor()
     LoadTypeImages();
     YEqualizerGraphs& graphs = *m_graphs;
     GraphEditor* editor = m_editor;
+    // The bands are the project's: the window's state neither keeps nor restores them.
+    graphs.bands.keepsState = false;
     editor->AddGraph(&graphs.bands, true);
     editor->AddGraph(&graphs.autoListen, true);
     editor->AddGraph(&graphs.curve, true);
@@ -343,6 +345,8 @@ void YEqualizerEditorContents::AddGraphsToEditor()
     editor->yRange[1] = YEqualizerBase::MaxGain;
     editor->SetYValueToText(&GainText);
     editor->leftRenderer = &graphs.gainAxis;
+    // The gain axis labels the left side; the analyzer's dB axis keeps the right one.
+    editor->SetOption(YGraphEditor::LeftLabels, true);
     editor->SetHelp(Tr(s_graphHelp).Append(Tr(s_graphNote)));
 }
 
