@@ -14,6 +14,7 @@
 #include "foundation/YFormat.h"
 #include "foundation/YSynchronizer.h"
 #include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlContent.h"
@@ -36,7 +37,6 @@ const char* const s_typeImageNames[TypeCount] = {"peak",     "lowshelf", "highsh
                                                  "lowpass",  "highpass", "lowpass",
                                                  "highpass", "bandpass", "notch"};
 constexpr uint8_t TextFlags = 24;
-constexpr int32_t CaptionTypeSmall = 1;
 
 // The pictures live until the process ends: contents that show them come and go.
 struct Pictures
@@ -282,7 +282,7 @@ void YEqualizerEditorContents::Build(YControl* parent)
     }
 
     m_bandsPanel = new YPanel(parent, YString::FromLiteral("editors"), true);
-    m_bandsPanel->SetCaption(Tr("Bands"), CaptionTypeSmall);
+    m_bandsPanel->SetCaption(Tr("Bands"), YCaptionTypeSmall);
     // The window's state keeps whether the panel is collapsed, never its controls' values.
     m_bandsPanel->Flags().SetCollapsable(true);
     m_bandsPanel->Flags().SetSaveSubControlState(false);
@@ -424,10 +424,10 @@ void YEqualizerEditorContents::RefreshOnGuiThread()
         InvalidateAll(bands.controls[b]);
         if (bands.panelControl[b] != nullptr)
             bands.panelControl[b]->Actualise();
-        InvalidateCurve();
-        for (int32_t t = 0; t < YEqualizerBase::BandCount; ++t)
-            UpdateBandTypeControls(t);
     }
+    InvalidateCurve();
+    for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
+        UpdateBandTypeControls(b);
     if (m_autoListenButton != nullptr)
         m_autoListenButton->Invalidate();
     if (bands.bandWindow != nullptr)

@@ -25,6 +25,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/state/YControlState.h"
@@ -564,8 +565,9 @@ TEST_F(EqualizerContentsTest, ClosingTheEditorWhileBlocksAreFed)
         {
             std::vector<float> left(256), right(256), outLeft(256), outRight(256);
             uint32_t seed = 1;
-            float* inputs[2] = {left.data(), right.data()};
-            float* outputs[2] = {outLeft.data(), outRight.data()};
+            // Channel slot arrays: 8 slots per bus, 16 buses.
+            float* inputs[128] = {left.data(), right.data()};
+            float* outputs[128] = {outLeft.data(), outRight.data()};
             while (!stop.load())
             {
                 for (int32_t i = 0; i < 256; ++i)
@@ -653,6 +655,44 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     EXPECT_EQ(Model().bands[4]->y, projectGain);
     EXPECT_FALSE(Model().autoListen.enabled);
     EXPECT_FALSE(Contents()->GetBandsPanel()->IsCollapsed());
+}
+
+TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEveryRefresh)
+{
+    Open();
+    YEqualizerEditorContents* contents = Contents();
+    auto* button = new YButton(contents->GetBandsPanel(), "type3", YContent::FromLiteral("", 24));
+    contents->bands.typeButton[2] = button;
+    // The built-in pictures of the filter types 0 to 8.
+    const char* const names[9] = {"peak",    "lowshelf", "highshelf", "lowpass", "highpass",
+                                  "lowpass", "highpass", "bandpass",  "notch"};
+    for (int32_t type = 0; type < 9; ++type)
+    {
+        SCOPED_TRACE(type);
+        {
+            YSynchronizerLocker locked(Model().modelLock);
+            Model().bands[2]->type = type;
+        }
+        // The host's automation brings the editor up to date through the editor hook.
+        Effect().bandAutomation.UpdateEditor();
+        const YContent shown = button->GetContent();
+        ASSERT_FALSE(shown.IsNull());
+        YBitmap* picture = YEqualizerEditorContents::GetTypeImage(type);
+        EXPECT_EQ(YContentImage::PictureOf(shown->image.bitmap), picture);
+        YBitmap expected;
+        expected.LoadTGAFromResource(*YModuleInstance.load()->resources.Find(YString::ConcatLiteral(
+                                         "Eq", YString::FromAnsi(names[type]))),
+                                     false);
+        ASSERT_EQ(picture->GetWidth(), expected.GetWidth());
+        ASSERT_EQ(picture->GetHeight(), expected.GetHeight());
+        EXPECT_TRUE(std::equal(expected.GetPixels(),
+                               expected.GetPixels() + expected.GetWidth() * expected.GetHeight(),
+                               picture->GetPixels(),
+                               [](const YColor& a, const YColor& b) {
+                                   return a.red == b.red && a.green == b.green && a.blue == b.blue;
+                               }));
+    }
+    contents->bands.typeButton[2] = nullptr;
 }
 
 } // namespace
