@@ -1,8 +1,6 @@
 #include "editor/equalizer/YEqualizerBandList.h"
 
-#include <algorithm>
-#include <atomic>
-
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "foundation/YAttachmentTable.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
@@ -26,7 +24,6 @@ namespace
 using Band = YEqualizerBase::BandPoint;
 using Number = YValueNumber<double, double, 0, 0>;
 
-constexpr int32_t TypeCount = 9;
 constexpr uint32_t ListTag = YAttachmentTag("EqBL");
 // The band parameters the row's controls edit (the automation's order).
 constexpr int32_t EnableParameter = 0;
@@ -96,33 +93,6 @@ Picture* PointPictures()
     }();
     (void)loaded;
     return pictures;
-}
-
-// The filter-type pictures "eq" + the type's image name, types 0 to 8; loaded once per
-// process, a failure leaving only that picture empty.
-Picture* TypePictures()
-{
-    static Picture pictures[TypeCount];
-    static const bool loaded = []
-    {
-        static const char* const names[TypeCount] = {"peak",     "lowshelf", "highshelf",
-                                                     "lowpass",  "highpass", "lowpass",
-                                                     "highpass", "bandpass", "notch"};
-        for (int32_t i = 0; i < TypeCount; ++i)
-            LoadPicture(pictures[i],
-                        YString::Concat(YString::FromLiteral("eq"), YString::FromLiteral(names[i])),
-                        "Load band image");
-        return true;
-    }();
-    (void)loaded;
-    return pictures;
-}
-
-// The band's type as a control reads it while automation may write it.
-int32_t TypeOf(Band& band)
-{
-    const int32_t type = std::atomic_ref<int32_t>(band.type).load(std::memory_order_relaxed);
-    return std::clamp(type, 0, TypeCount - 1);
 }
 
 void TagControl(YControl* control, int32_t band, int32_t parameter)
@@ -209,10 +179,8 @@ void YEqualizerBandList::AddRow(int32_t b)
     enable->SetDrawBackground(false);
     enable->SetSwitchable(true);
     bool* enabled = &band.enabled;
-    enable->SetSwitchedAccess(
-        [enabled] { return std::atomic_ref<bool>(*enabled).load(std::memory_order_relaxed); },
-        [enabled](bool on)
-        { std::atomic_ref<bool>(*enabled).store(on, std::memory_order_relaxed); });
+    enable->SetSwitchedAccess([enabled] { return YLoadBandField(*enabled); },
+                              [enabled](bool on) { YStoreBandField(*enabled, on); });
     enable->SetLayoutRatio(YPoint{0, enable->GetLayoutRatio().y});
     place(enable, EnableParameter);
     enable->onChange.AddHandler(this, &YEqualizerBandList::OnEnableChanged);
@@ -265,27 +233,13 @@ int32_t YEqualizerBandList::BandOfSender(YObject* sender)
 void YEqualizerBandList::UpdateAllBandTypeControls()
 {
     for (int32_t b = 0; b < YEqualizerEditorBands::BandCount; ++b)
-    {
-        auto* button = dynamic_cast<YButton*>(m_bands.typeButton[b]);
-        if (button == nullptr || m_bands.model == nullptr || b >= m_bands.model->bands.Count())
-            continue;
-        const YContentImage* image = &TypePictures()[TypeOf(*m_bands.model->bands[b])].image;
-        const YContent shown = button->GetContent();
-        if (!shown.IsNull() && shown->image.bitmap == image)
-            continue;
-        button->SetContent(YContent::FromBitmapObject(image, 0));
-    }
+        YUpdateBandTypeControls(m_bands, b);
 }
 
 void YEqualizerBandList::OnControlChanged(const YOnNotifyParams& change)
 {
-    const int32_t band = BandOfSender(change.sender);
-    if (band < 0 || m_bands.automation == nullptr)
-        return;
-    int64_t parameter = -1;
-    if (!static_cast<YControl*>(change.sender)->GetAttachments().FindValue(ParameterKey, parameter))
-        parameter = -1;
-    m_bands.automation->OnBandChanged(band, static_cast<int32_t>(parameter));
+    if (BandOfSender(change.sender) >= 0)
+        YOnBandValueChanged(m_bands, static_cast<YControl*>(change.sender));
 }
 
 void YEqualizerBandList::OnEnableChanged(const YOnNotifyParams&)
@@ -295,8 +249,8 @@ void YEqualizerBandList::OnEnableChanged(const YOnNotifyParams&)
 
 void YEqualizerBandList::OpenBandWindowForSender(const YOnClickParams& click)
 {
+    // An index outside the bands opens nothing.
     const int32_t band = BandOfSender(click.sender);
-    if (band < 0)
-        return;
-    (void)band; // The band window opens here once it is built.
+    if (band >= 0)
+        YOpenBandWindow(m_bands, band, false);
 }

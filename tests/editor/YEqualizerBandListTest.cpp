@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/equalizer/YEqualizerBandList.h"
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPanel.h"
@@ -322,6 +323,52 @@ TEST_F(BandListTest, OnlyARowsControlsNameABand)
     list->OpenBandWindowForSender(click);
     EXPECT_EQ(bands.bandWindow, nullptr);
     EXPECT_TRUE(host.sent.empty());
+    // A band's key among others still names it.
+    click.sender = &crowded;
+    list->OpenBandWindowForSender(click);
+    ASSERT_NE(bands.bandWindow, nullptr);
+    EXPECT_EQ(bands.bandWindow->GetBandIndex(), 6);
+}
+
+TEST_F(BandListTest, ARightClickOnTheOnOffButtonOrAClickOnTheTypeOpensTheBandsWindow)
+{
+    Open();
+    struct Case
+    {
+        const char* control;
+        ywin::Button button;
+        const char* caption; // null: no window
+    } cases[] = {
+        {"enable7", ywin::Button::Right, "Band 7 settings"},
+        {"type2", ywin::Button::Left, "Band 2 settings"},
+        {"type7", ywin::Button::Left, "Band 7 settings"},
+        {"type4", ywin::Button::Right, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.control);
+        YDeleteBandWindow(bands);
+        Run();
+        ASSERT_EQ(bands.bandWindow, nullptr);
+        const Band was = band(6);
+        ClickAt(Centre(*Named(c.control)), c.button);
+        EXPECT_TRUE(host.sent.empty()) << "opening changes no band";
+        EXPECT_EQ(band(6).enabled, was.enabled);
+        if (c.caption == nullptr)
+        {
+            EXPECT_EQ(bands.bandWindow, nullptr);
+            continue;
+        }
+        ASSERT_NE(bands.bandWindow, nullptr);
+        EXPECT_EQ(Ascii(bands.bandWindow->GetCaption()), c.caption);
+        // A window of its own, not one the list's window owns.
+        EXPECT_TRUE(bands.bandWindow->IsWindowShown());
+        EXPECT_EQ(bands.bandWindow->GetOwner(), nullptr);
+    }
+    // Opening another band's window from the list replaces the open one.
+    ClickAt(Centre(*Named("type3")));
+    ASSERT_NE(bands.bandWindow, nullptr);
+    EXPECT_EQ(Ascii(bands.bandWindow->GetCaption()), "Band 3 settings");
 }
 
 } // namespace
