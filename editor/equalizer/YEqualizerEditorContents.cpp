@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "editor/equalizer/YAreasEditor.h"
+#include "editor/equalizer/YEqualizerBandList.h"
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
@@ -20,7 +22,6 @@
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YPanel.h"
 #include "gui/images/YBitmap.h"
-#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginEditorHook.h"
@@ -31,19 +32,12 @@
 namespace
 {
 
-constexpr int32_t TypeCount = 9;
-// The pictures of the filter types 0 to 8 ("eq" + name).
-const char* const s_typeImageNames[TypeCount] = {"peak",     "lowshelf", "highshelf",
-                                                 "lowpass",  "highpass", "lowpass",
-                                                 "highpass", "bandpass", "notch"};
 constexpr uint8_t TextFlags = 24;
 
-// The pictures live until the process ends: contents that show them come and go.
+// The band points' pictures live until the process ends: contents that show them come and go.
 struct Pictures
 {
     YBitmap points[YEqualizerBase::BandCount];
-    YBitmap types[TypeCount];
-    std::unique_ptr<YContentImage> typeImages[TypeCount];
     std::atomic<int32_t> pointLoads{0};
 };
 
@@ -95,31 +89,6 @@ void LoadPointImages()
             for (int32_t i = 0; i < YEqualizerBase::BandCount; ++i)
                 YPullPointIcons[i] = &pictures.points[i];
         });
-}
-
-// The filter types' pictures, each on its own: one that fails stays empty.
-void LoadTypeImages()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Pictures& pictures = GetPictures();
-                       for (int32_t t = 0; t < TypeCount; ++t)
-                       {
-                           try
-                           {
-                               pictures.types[t].LoadTGAFromResource(*FindResource(
-                                   YString("eq").Append(YString::FromAnsi(s_typeImageNames[t]))));
-                           }
-                           catch (const std::exception& failure)
-                           {
-                               LogFailure("Load band image", &failure);
-                           }
-                           pictures.typeImages[t] =
-                               std::make_unique<YContentImage>(&pictures.types[t]);
-                       }
-                   });
 }
 
 void InvalidateAll(const YList<YControl*>& controls)
@@ -184,14 +153,6 @@ YBitmap* YEqualizerEditorContents::GetPointImage(int32_t band)
     return &GetPictures().points[band];
 }
 
-YBitmap* YEqualizerEditorContents::GetTypeImage(int32_t type)
-{
-    if (type < 0 || type >= TypeCount)
-        return nullptr;
-    LoadTypeImages();
-    return &GetPictures().types[type];
-}
-
 int32_t YEqualizerEditorContents::PointImageLoads()
 {
     return GetPictures().pointLoads.load();
@@ -207,11 +168,14 @@ YEqualizerEditorContents::YEqualizerEditorContents(YEqualizerAudioEffectPlugin& 
     m_graphs->bandControls = this;
     m_graphs->ConnectBands(effect.bandAutomation);
     m_refreshEvent.AddHandler(this, &YEqualizerEditorContents::OnRefreshPosted);
+    m_graphs->bands.rightClickEvent.AddHandler(this, &YEqualizerEditorContents::OnBandRightClick);
 }
 
 YEqualizerEditorContents::~YEqualizerEditorContents()
 {
     m_refreshEvent.CancelPending();
+    // The band window works on the lists and goes before them.
+    YDeleteBandWindow(bands);
     m_graphs->bandControls = nullptr;
     // The analyzer's display goes before the graphs a running areas command may keep.
     m_display.reset();
@@ -288,6 +252,7 @@ void YEqualizerEditorContents::Build(YControl* parent)
     m_bandsPanel->Flags().SetSaveSubControlState(false);
     m_bandsPanel->SetCollapsed(true);
     (new YLayoutBottom(parent))->AddControl(m_bandsPanel);
+    YEqualizerBandList::CreateBandList(m_bandsPanel, bands);
 
     const auto captionButton =
         [&](const char* name, const char* help,
@@ -319,7 +284,6 @@ void YEqualizerEditorContents::Build(YControl* parent)
 void YEqualizerEditorContents::AddGraphsToEditor()
 {
     LoadPointImages();
-    LoadTypeImages();
     YEqualizerGraphs& graphs = *m_graphs;
     GraphEditor* editor = m_editor;
     // The bands are the project's: the window's state neither keeps nor restores them.
@@ -357,20 +321,7 @@ void YEqualizerEditorContents::InvalidateCurve()
 
 void YEqualizerEditorContents::UpdateBandTypeControls(int32_t band)
 {
-    if (band < 0 || band >= YEqualizerBase::BandCount)
-        return;
-    auto* button = dynamic_cast<YControlContent*>(bands.typeButton[band]);
-    YEqualizerBase& model = m_effect.equalizer;
-    if (button == nullptr || band >= model.bands.Count())
-        return;
-    const int32_t type =
-        std::atomic_ref<int32_t>(model.bands[band]->type).load(std::memory_order_relaxed);
-    if (type < 0 || type >= TypeCount)
-        return;
-    LoadTypeImages();
-    YContent content = YContent::Create();
-    content.MakePrivate().SetBitmap(GetPictures().typeImages[type].get());
-    button->SetContent(content);
+    YUpdateBandTypeControls(bands, band);
 }
 
 void YEqualizerEditorContents::RefreshBand(int32_t band)
@@ -385,7 +336,7 @@ void YEqualizerEditorContents::RefreshBand(int32_t band)
     InvalidateAll(bands.gainControls[band]);
     UpdateBandTypeControls(band);
     if (bands.bandWindow != nullptr)
-        InvalidateAll(bands.windowControls);
+        bands.bandWindow->RefreshValueControls();
 }
 
 void YEqualizerEditorContents::RefreshBandControls()
@@ -419,19 +370,11 @@ void YEqualizerEditorContents::RefreshOnGuiThread()
 {
     if (m_effect.equalizer.curveControl == nullptr)
         return;
-    for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
-    {
-        InvalidateAll(bands.controls[b]);
-        if (bands.panelControl[b] != nullptr)
-            bands.panelControl[b]->Actualise();
-    }
+    // The one refresh of every band control, which the band list and window use too.
+    YRefreshBandControls(bands);
     InvalidateCurve();
-    for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
-        UpdateBandTypeControls(b);
     if (m_autoListenButton != nullptr)
         m_autoListenButton->Invalidate();
-    if (bands.bandWindow != nullptr)
-        InvalidateAll(bands.windowControls);
 }
 
 void YEqualizerEditorContents::ResetBands()
@@ -464,17 +407,9 @@ void YEqualizerEditorContents::InvertGains()
     m_effect.UpdateProcessing();
 }
 
-void YEqualizerEditorContents::OnBandValueChanged(int32_t band, int32_t parameter)
+void YEqualizerEditorContents::OnBandRightClick(const YOnItemParams<int>& click)
 {
-    m_effect.bandAutomation.OnBandChanged(band, parameter);
-    RefreshBandControls();
-}
-
-void YEqualizerEditorContents::OnBandOptionChanged()
-{
-    m_effect.equalizer.UpdateFilters();
-    InvalidateCurve();
-    RefreshBandControls();
+    YOpenBandWindow(bands, click.item, true);
 }
 
 void YEqualizerEditorContents::OnAreasClick(const YOnClickParams& click)

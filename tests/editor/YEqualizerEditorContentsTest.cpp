@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/equalizer/YAreasEditor.h"
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "editor/plugin/YAudioPluginEditor.h"
@@ -194,23 +195,31 @@ TEST_F(EqualizerContentsTest, TheContentsFillThePageAsTheExpectedTree)
     ASSERT_NE(contents, nullptr) << "request 5 reached the contents through the editor hook";
     YEqualizerEditorContents::GraphEditor* graph = contents->GetGraphEditor();
     YControl* page = graph->GetParent();
-    const std::string expected = "Graph\n"
-                                 "  ZoomerX\n"
-                                 "  ZoomerY\n"
-                                 "  Areas\n"
-                                 "  AutoListen\n"
-                                 "  Analyzer\n"
-                                 "  Fill\n"
-                                 "  Sonogram\n"
-                                 "  Settings\n"
-                                 "  Pre\n"
-                                 "  Pause\n"
-                                 "  Normalize\n"
-                                 "  Reset\n"
-                                 "  Copy\n"
-                                 "  Paste\n"
-                                 "editors (collapsed) [Reset] [Invert]\n"
-                                 "  CaptionPanel\n";
+    std::string expected = "Graph\n"
+                           "  ZoomerX\n"
+                           "  ZoomerY\n"
+                           "  Areas\n"
+                           "  AutoListen\n"
+                           "  Analyzer\n"
+                           "  Fill\n"
+                           "  Sonogram\n"
+                           "  Settings\n"
+                           "  Pre\n"
+                           "  Pause\n"
+                           "  Normalize\n"
+                           "  Reset\n"
+                           "  Copy\n"
+                           "  Paste\n"
+                           "editors (collapsed) [Reset] [Invert]\n"
+                           "  headerfreq\n"
+                           "  headerq\n"
+                           "  headergain\n"
+                           "  headerharmonics\n";
+    // The band list's rows, one per band.
+    for (const char* row : {"1", "2", "3", "4", "5", "6", "7", "8"})
+        for (const char* column : {"enable", "type", "freq", "q", "gain", "harmonics"})
+            expected += std::string("  ") + column + row + "\n";
+    expected += "  CaptionPanel\n";
     std::string shown;
     for (const YControl* child : page->GetChildren())
     {
@@ -613,13 +622,16 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     const double projectGain = Model().bands[4]->y;
 
     Open();
-    Contents()->GetBandsPanel()->SetCollapsed(false);
-    Editor()->UpdateDisplay();
-    SettleAndDispatch();
     DragBy(BandOnScreen(4), -40);
     EXPECT_GT(Model().bands[4]->y, projectGain + 1.0) << "the drag moved band 5";
     ClickOn(Contents()->GetAutoListenButton());
     ASSERT_TRUE(Model().autoListen.enabled);
+    Contents()->GetBandsPanel()->SetCollapsed(false);
+    // The host gives the window room for the open panel.
+    const YSize size = Editor()->GetCurrentSize();
+    Editor()->Resize(size.width, size.height + 300);
+    Editor()->UpdateDisplay();
+    SettleAndDispatch();
     YBitmap shown;
     Shoot(shown);
     WriteArtefact(shown, "equalizer-editor.png");
@@ -661,8 +673,10 @@ TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEvery
 {
     Open();
     YEqualizerEditorContents* contents = Contents();
-    auto* button = new YButton(contents->GetBandsPanel(), "type3", YContent::FromLiteral("", 24));
-    contents->bands.typeButton[2] = button;
+    // The band list's type button of band 3.
+    auto* button = dynamic_cast<YButton*>(contents->bands.typeButton[2]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Ascii(button->GetName()), "type3");
     // The built-in pictures of the filter types 0 to 8.
     const char* const names[9] = {"peak",    "lowshelf", "highshelf", "lowpass", "highpass",
                                   "lowpass", "highpass", "bandpass",  "notch"};
@@ -677,7 +691,8 @@ TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEvery
         Effect().bandAutomation.UpdateEditor();
         const YContent shown = button->GetContent();
         ASSERT_FALSE(shown.IsNull());
-        YBitmap* picture = YEqualizerEditorContents::GetTypeImage(type);
+        YBitmap* picture = YEqualizerBandTypeImage(type);
+        ASSERT_NE(picture, nullptr);
         EXPECT_EQ(YContentImage::PictureOf(shown->image.bitmap), picture);
         YBitmap expected;
         expected.LoadTGAFromResource(*YModuleInstance.load()->resources.Find(YString::ConcatLiteral(
@@ -692,7 +707,33 @@ TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEvery
                                    return a.red == b.red && a.green == b.green && a.blue == b.blue;
                                }));
     }
-    contents->bands.typeButton[2] = nullptr;
+}
+
+TEST_F(EqualizerContentsTest, ARightClickOnABandPointOpensThatBandsWindow)
+{
+    Open();
+    for (const int32_t band : {4, 1})
+    {
+        SCOPED_TRACE(band);
+        const YPoint at = BandOnScreen(band);
+        backend->Advance(1000);
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Right);
+        SettleAndDispatch();
+        backend->ButtonUp(ywin::Button::Right);
+        SettleAndDispatch();
+        YEqualizerBandWindow* window = Contents()->bands.bandWindow;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetBandIndex(), band);
+        EXPECT_EQ(Ascii(window->GetCaption()), "Band " + std::to_string(band + 1) + " settings");
+        EXPECT_EQ(Contents()->bands.ownedBandWindow.get(), window) << "one window at a time";
+        // Closed, it lies no longer over the next band's point.
+        window->Close(1);
+        SettleAndDispatch();
+        EXPECT_EQ(Contents()->bands.bandWindow, nullptr);
+    }
+    // The window goes with the editor.
+    adapter->DestroyEditor();
 }
 
 } // namespace
