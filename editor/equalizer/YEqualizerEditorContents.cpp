@@ -433,8 +433,9 @@ void YEqualizerEditorContents::ShowAreasMenu(YControl* sender)
     auto areasEditor = std::make_unique<YFrequencyAreasEditor>(
         sender, YString::FromLiteral("YEqualizerAreasEditor"), &graphs->areas);
     areasEditor->onChange.AddHandler(this, &YEqualizerEditorContents::OnAreasChanged);
+    // The menu pops up at the button; a chosen preset goes into the areas editor.
     const bool edit = areasEditor->GetPresets().ShowPresetMenu(
-        areasEditor.get(), Tr("Shows a preset editor providing additional features."),
+        sender, Tr("Shows a preset editor providing additional features."),
         Tr("Closes this menu."));
     if (edit && alive.IsAlive())
         areasEditor->ShowModal(sender);
