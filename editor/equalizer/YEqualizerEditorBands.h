@@ -35,8 +35,6 @@ struct YEqualizerEditorBands
 
     // The one open band window, or null; closing it only forgets it here.
     YEqualizerBandWindow* bandWindow = nullptr;
-    // The open band window's value controls, repainted with every band refresh.
-    YList<YControl*> windowControls;
 
     // The band window last opened, shown or closed; it goes when the next one opens and with
     // this state (declared last, so that it goes first).

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "editor/equalizer/YAreasEditor.h"
+#include "editor/equalizer/YEqualizerBandList.h"
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
@@ -14,12 +16,12 @@
 #include "foundation/YFormat.h"
 #include "foundation/YSynchronizer.h"
 #include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YPanel.h"
 #include "gui/images/YBitmap.h"
-#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginEditorHook.h"
@@ -30,20 +32,12 @@
 namespace
 {
 
-constexpr int32_t TypeCount = 9;
-// The pictures of the filter types 0 to 8 ("eq" + name).
-const char* const s_typeImageNames[TypeCount] = {"peak",     "lowshelf", "highshelf",
-                                                 "lowpass",  "highpass", "lowpass",
-                                                 "highpass", "bandpass", "notch"};
 constexpr uint8_t TextFlags = 24;
-constexpr int32_t CaptionTypeSmall = 1;
 
-// The pictures live until the process ends: contents that show them come and go.
+// The band points' pictures live until the process ends: contents that show them come and go.
 struct Pictures
 {
     YBitmap points[YEqualizerBase::BandCount];
-    YBitmap types[TypeCount];
-    std::unique_ptr<YContentImage> typeImages[TypeCount];
     std::atomic<int32_t> pointLoads{0};
 };
 
@@ -95,40 +89,6 @@ void LoadPointImages()
             for (int32_t i = 0; i < YEqualizerBase::BandCount; ++i)
                 YPullPointIcons[i] = &pictures.points[i];
         });
-}
-
-// The filter types' pictures, each on its own: one that fails stays empty.
-void LoadTypeImages()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Pictures& pictures = GetPictures();
-                       for (int32_t t = 0; t < TypeCount; ++t)
-                       {
-                           try
-                           {
-                               pictures.types[t].LoadTGAFromResource(*FindResource(
-                                   YString("eq").Append(YString::FromAnsi(s_typeImageNames[t]))));
-                           }
-                           catch (const std::exception& failure)
-                           {
-                               LogFailure("Load band image", &failure);
-                           }
-                           pictures.typeImages[t] =
-                               std::make_unique<YContentImage>(&pictures.types[t]);
-                       }
-                   });
-}
-
-void InvalidateAll(const YList<YControl*>& controls)
-{
-    for (YControl* control : controls)
-    {
-        if (control != nullptr)
-            control->Invalidate();
-    }
 }
 
 void GainText(YString& text, YGraphEditor&, double value)
@@ -184,14 +144,6 @@ YBitmap* YEqualizerEditorContents::GetPointImage(int32_t band)
     return &GetPictures().points[band];
 }
 
-YBitmap* YEqualizerEditorContents::GetTypeImage(int32_t type)
-{
-    if (type < 0 || type >= TypeCount)
-        return nullptr;
-    LoadTypeImages();
-    return &GetPictures().types[type];
-}
-
 int32_t YEqualizerEditorContents::PointImageLoads()
 {
     return GetPictures().pointLoads.load();
@@ -207,11 +159,14 @@ YEqualizerEditorContents::YEqualizerEditorContents(YEqualizerAudioEffectPlugin& 
     m_graphs->bandControls = this;
     m_graphs->ConnectBands(effect.bandAutomation);
     m_refreshEvent.AddHandler(this, &YEqualizerEditorContents::OnRefreshPosted);
+    m_graphs->bands.rightClickEvent.AddHandler(this, &YEqualizerEditorContents::OnBandRightClick);
 }
 
 YEqualizerEditorContents::~YEqualizerEditorContents()
 {
     m_refreshEvent.CancelPending();
+    // The band window works on the lists and goes before them.
+    YDeleteBandWindow(bands);
     m_graphs->bandControls = nullptr;
     // The analyzer's display goes before the graphs a running areas command may keep.
     m_display.reset();
@@ -282,12 +237,13 @@ void YEqualizerEditorContents::Build(YControl* parent)
     }
 
     m_bandsPanel = new YPanel(parent, YString::FromLiteral("editors"), true);
-    m_bandsPanel->SetCaption(Tr("Bands"), CaptionTypeSmall);
+    m_bandsPanel->SetCaption(Tr("Bands"), YCaptionTypeSmall);
     // The window's state keeps whether the panel is collapsed, never its controls' values.
     m_bandsPanel->Flags().SetCollapsable(true);
     m_bandsPanel->Flags().SetSaveSubControlState(false);
     m_bandsPanel->SetCollapsed(true);
     (new YLayoutBottom(parent))->AddControl(m_bandsPanel);
+    YEqualizerBandList::CreateBandList(m_bandsPanel, bands);
 
     const auto captionButton =
         [&](const char* name, const char* help,
@@ -319,9 +275,10 @@ void YEqualizerEditorContents::Build(YControl* parent)
 void YEqualizerEditorContents::AddGraphsToEditor()
 {
     LoadPointImages();
-    LoadTypeImages();
     YEqualizerGraphs& graphs = *m_graphs;
     GraphEditor* editor = m_editor;
+    // The bands are the project's: the window's state neither keeps nor restores them.
+    graphs.bands.keepsState = false;
     editor->AddGraph(&graphs.bands, true);
     editor->AddGraph(&graphs.autoListen, true);
     editor->AddGraph(&graphs.curve, true);
@@ -343,6 +300,8 @@ void YEqualizerEditorContents::AddGraphsToEditor()
     editor->yRange[1] = YEqualizerBase::MaxGain;
     editor->SetYValueToText(&GainText);
     editor->leftRenderer = &graphs.gainAxis;
+    // The gain axis labels the left side; the analyzer's dB axis keeps the right one.
+    editor->SetOption(YGraphEditor::LeftLabels, true);
     editor->SetHelp(Tr(s_graphHelp).Append(Tr(s_graphNote)));
 }
 
@@ -353,35 +312,22 @@ void YEqualizerEditorContents::InvalidateCurve()
 
 void YEqualizerEditorContents::UpdateBandTypeControls(int32_t band)
 {
-    if (band < 0 || band >= YEqualizerBase::BandCount)
-        return;
-    auto* button = dynamic_cast<YControlContent*>(bands.typeButton[band]);
-    YEqualizerBase& model = m_effect.equalizer;
-    if (button == nullptr || band >= model.bands.Count())
-        return;
-    const int32_t type =
-        std::atomic_ref<int32_t>(model.bands[band]->type).load(std::memory_order_relaxed);
-    if (type < 0 || type >= TypeCount)
-        return;
-    LoadTypeImages();
-    YContent content = YContent::Create();
-    content.MakePrivate().SetBitmap(GetPictures().typeImages[type].get());
-    button->SetContent(content);
+    YUpdateBandTypeControls(bands, band);
 }
 
 void YEqualizerEditorContents::RefreshBand(int32_t band)
 {
     if (band < 0 || band >= YEqualizerBase::BandCount)
         return;
-    InvalidateAll(bands.controls[band]);
+    bands.controls[band].InvalidateAll();
     if (bands.panelControl[band] != nullptr)
         bands.panelControl[band]->Actualise();
     if (bands.qControl[band] != nullptr)
         bands.qControl[band]->Actualise();
-    InvalidateAll(bands.gainControls[band]);
+    bands.gainControls[band].InvalidateAll();
     UpdateBandTypeControls(band);
-    if (bands.bandWindow != nullptr)
-        InvalidateAll(bands.windowControls);
+    if (bands.bandWindow != nullptr && bands.bandWindow->GetBandIndex() == band)
+        bands.bandWindow->RefreshValueControls();
 }
 
 void YEqualizerEditorContents::RefreshBandControls()
@@ -415,19 +361,11 @@ void YEqualizerEditorContents::RefreshOnGuiThread()
 {
     if (m_effect.equalizer.curveControl == nullptr)
         return;
-    for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
-    {
-        InvalidateAll(bands.controls[b]);
-        if (bands.panelControl[b] != nullptr)
-            bands.panelControl[b]->Actualise();
-        InvalidateCurve();
-        for (int32_t t = 0; t < YEqualizerBase::BandCount; ++t)
-            UpdateBandTypeControls(t);
-    }
+    // The one refresh of every band control, which the band list and window use too.
+    YRefreshBandControls(bands);
+    InvalidateCurve();
     if (m_autoListenButton != nullptr)
         m_autoListenButton->Invalidate();
-    if (bands.bandWindow != nullptr)
-        InvalidateAll(bands.windowControls);
 }
 
 void YEqualizerEditorContents::ResetBands()
@@ -460,17 +398,9 @@ void YEqualizerEditorContents::InvertGains()
     m_effect.UpdateProcessing();
 }
 
-void YEqualizerEditorContents::OnBandValueChanged(int32_t band, int32_t parameter)
+void YEqualizerEditorContents::OnBandRightClick(const YOnItemParams<int>& click)
 {
-    m_effect.bandAutomation.OnBandChanged(band, parameter);
-    RefreshBandControls();
-}
-
-void YEqualizerEditorContents::OnBandOptionChanged()
-{
-    m_effect.equalizer.UpdateFilters();
-    InvalidateCurve();
-    RefreshBandControls();
+    YOpenBandWindow(bands, click.item, true);
 }
 
 void YEqualizerEditorContents::OnAreasClick(const YOnClickParams& click)
@@ -494,8 +424,9 @@ void YEqualizerEditorContents::ShowAreasMenu(YControl* sender)
     auto areasEditor = std::make_unique<YFrequencyAreasEditor>(
         sender, YString::FromLiteral("YEqualizerAreasEditor"), &graphs->areas);
     areasEditor->onChange.AddHandler(this, &YEqualizerEditorContents::OnAreasChanged);
+    // The menu pops up at the button; a chosen preset goes into the areas editor.
     const bool edit = areasEditor->GetPresets().ShowPresetMenu(
-        areasEditor.get(), Tr("Shows a preset editor providing additional features."),
+        sender, Tr("Shows a preset editor providing additional features."),
         Tr("Closes this menu."));
     if (edit && alive.IsAlive())
         areasEditor->ShowModal(sender);

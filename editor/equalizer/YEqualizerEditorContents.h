@@ -45,7 +45,7 @@ public:
     // Brings every band control, the curve, the type buttons and the open band window up
     // to date. Off the GUI thread it posts itself to the GUI thread.
     void RefreshBandControls();
-    // Band b's controls, then the open band window's.
+    // Band b's controls, then the open band window's when it shows band b.
     void RefreshBand(int32_t band) override;
     // The band's type button shows the image of the band's type.
     void UpdateBandTypeControls(int32_t band);
@@ -57,10 +57,6 @@ public:
     // made here is deleted.
     void ShowAreasMenu(YControl* sender);
     void OnAreasChanged(const YOnNotifyParams& params);
-    // A band control changed a value (the parameter, -1 for any); an option of no host
-    // parameter changed.
-    void OnBandValueChanged(int32_t band, int32_t parameter);
-    void OnBandOptionChanged();
 
     YEqualizerAudioEffectPlugin& GetEffect() const noexcept { return m_effect; }
     GraphEditor* GetGraphEditor() const noexcept { return m_editor; }
@@ -73,10 +69,9 @@ public:
     // The band lists the band list and the band window fill.
     YEqualizerEditorBands bands;
 
-    // The process-wide pictures: the band points' (tinted to each band's colour) and the
-    // filter types' (types 0 to 8). Loaded on first use; what fails to load stays empty.
+    // The band points' process-wide pictures, tinted to each band's colour; loaded on first
+    // use, what fails to load stays empty.
     static YBitmap* GetPointImage(int32_t band);
-    static YBitmap* GetTypeImage(int32_t type);
     // How often the point images were loaded in this process.
     static int32_t PointImageLoads();
     // Band b's colour: hue 0, 31, ... 223, saturation 100, value 120 (even) or 60 (odd).
@@ -87,6 +82,8 @@ private:
     void Build(YControl* parent);
     void AddGraphsToEditor();
     void OnAreasClick(const YOnClickParams& click);
+    // A right click on a band point opens that band's window over the curve.
+    void OnBandRightClick(const YOnItemParams<int>& click);
     void OnResetClick(const YCaptionButtonClickParams&) { ResetBands(); }
     void OnInvertClick(const YCaptionButtonClickParams&) { InvertGains(); }
     void OnRefreshPosted(const YOnNotifyParams& params);

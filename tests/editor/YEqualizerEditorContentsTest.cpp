@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "editor/equalizer/YAreasEditor.h"
+#include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "editor/plugin/YAudioPluginEditor.h"
@@ -21,9 +25,14 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
+#include "gui/graphs/YGraphPixel.h"
+#include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
@@ -32,6 +41,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/plugin/TestAudioPlugin.h"
 #include "tests/services/TestFolder.h"
@@ -83,6 +93,71 @@ protected:
         SettleAndDispatch();
     }
 
+    // A left click in the middle of a control of the editor window, as a user makes it.
+    void ClickOn(YControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const YPoint at = control->GetPositionInWindow();
+        const YPoint origin = Editor()->GetPosition();
+        const YSize size = control->GetCurrentSize();
+        backend->Advance(1000);
+        backend->MouseMove(
+            YPoint{origin.x + at.x + size.width / 2, origin.y + at.y + size.height / 2});
+        backend->ButtonDown(ywin::Button::Left);
+        SettleAndDispatch();
+        backend->ButtonUp(ywin::Button::Left);
+        SettleAndDispatch();
+    }
+    // The button the style shows for one of the Bands panel's caption buttons.
+    YButton* CaptionButton(const char* name)
+    {
+        YPanel* panel = Contents()->GetBandsPanel();
+        for (YCaptionButton* button : panel->GetCaptionButtons())
+        {
+            if (Ascii(button->name) == name)
+                return ShownButton(panel, button);
+        }
+        return nullptr;
+    }
+    // The screen point of a band's place in the graph editor.
+    YPoint BandOnScreen(int32_t band)
+    {
+        YEqualizerEditorContents* contents = Contents();
+        const YEqualizerBandGraph& graph = contents->GetGraphs().bands;
+        const YEqualizerBase::BandPoint& point = *Model().bands[band];
+        const YPoint origin = contents->GetGraphEditor()->GetOrigin();
+        const YPoint window = Editor()->GetPosition();
+        return YPoint{window.x + origin.x + YGraphPixel::Clamp(graph.mapping.ToPixelX(point.x)),
+                      window.y + origin.y + YGraphPixel::Clamp(graph.mapping.ToPixelY(point.y))};
+    }
+    void DragBy(YPoint from, int32_t dy)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(from);
+        backend->ButtonDown(ywin::Button::Left);
+        SettleAndDispatch();
+        for (int32_t step = 1; step <= 4; ++step)
+        {
+            backend->MouseMove(YPoint{from.x, from.y + dy * step / 4});
+            SettleAndDispatch();
+        }
+        backend->ButtonUp(ywin::Button::Left);
+        SettleAndDispatch();
+    }
+    void Shoot(YBitmap& shown)
+    {
+        ImageToBitmap(backend->Screenshot(
+                          YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(Editor())),
+                      shown);
+    }
+    // The curve's level in dB at a log10 frequency, from the filters as they stand.
+    double CurveAt(double x)
+    {
+        YEqualizerCurveGraph& curve = Contents()->GetGraphs().curve;
+        EXPECT_TRUE(curve.TakeCopy());
+        return curve.GetValue(x);
+    }
+
     TestFolder folder;
     ScopedEnvironment env;
     YTexturedStyle textured;
@@ -120,23 +195,31 @@ TEST_F(EqualizerContentsTest, TheContentsFillThePageAsTheExpectedTree)
     ASSERT_NE(contents, nullptr) << "request 5 reached the contents through the editor hook";
     YEqualizerEditorContents::GraphEditor* graph = contents->GetGraphEditor();
     YControl* page = graph->GetParent();
-    const std::string expected = "Graph\n"
-                                 "  ZoomerX\n"
-                                 "  ZoomerY\n"
-                                 "  Areas\n"
-                                 "  AutoListen\n"
-                                 "  Analyzer\n"
-                                 "  Fill\n"
-                                 "  Sonogram\n"
-                                 "  Settings\n"
-                                 "  Pre\n"
-                                 "  Pause\n"
-                                 "  Normalize\n"
-                                 "  Reset\n"
-                                 "  Copy\n"
-                                 "  Paste\n"
-                                 "editors (collapsed) [Reset] [Invert]\n"
-                                 "  CaptionPanel\n";
+    std::string expected = "Graph\n"
+                           "  ZoomerX\n"
+                           "  ZoomerY\n"
+                           "  Areas\n"
+                           "  AutoListen\n"
+                           "  Analyzer\n"
+                           "  Fill\n"
+                           "  Sonogram\n"
+                           "  Settings\n"
+                           "  Pre\n"
+                           "  Pause\n"
+                           "  Normalize\n"
+                           "  Reset\n"
+                           "  Copy\n"
+                           "  Paste\n"
+                           "editors (collapsed) [Reset] [Invert]\n"
+                           "  headerfreq\n"
+                           "  headerq\n"
+                           "  headergain\n"
+                           "  headerharmonics\n";
+    // The band list's rows, one per band.
+    for (const char* row : {"1", "2", "3", "4", "5", "6", "7", "8"})
+        for (const char* column : {"enable", "type", "freq", "q", "gain", "harmonics"})
+            expected += std::string("  ") + column + row + "\n";
+    expected += "  CaptionPanel\n";
     std::string shown;
     for (const YControl* child : page->GetChildren())
     {
@@ -261,6 +344,396 @@ TEST_F(EqualizerContentsTest, PointImagesAreLoadedOnceAndTintedToTheBandColours)
         }
         EXPECT_GT(coloured, 20);
     }
+}
+
+using Band = YEqualizerBase::BandPoint;
+
+TEST_F(EqualizerContentsTest, InvertTwiceRestoresEveryGainAndResetGivesTheDefaultBands)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const double gains[8] = {0.0, -0.0, 3.5, -7.25, 24.0, -24.0, 1e-300, 0.125};
+    {
+        YSynchronizerLocker locked(Model().modelLock);
+        for (int32_t b = 0; b < 8; ++b)
+        {
+            Model().bands[b]->y = gains[b];
+            Model().bands[b]->enabled = b == 3;
+            Model().bands[b]->type = b == 6 ? FilterType::Notch : FilterType::Peak;
+        }
+    }
+    Model().UpdateFilters();
+    const double x3 = Model().bands[3]->x;
+    EXPECT_NEAR(CurveAt(x3), -7.25, 0.1);
+
+    YButton* invert = CaptionButton("Invert");
+    ASSERT_NE(invert, nullptr) << "the style shows the panel's caption buttons";
+    ClickOn(invert);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(Model().bands[b]->y, -gains[b]);
+        EXPECT_NE(std::signbit(Model().bands[b]->y), std::signbit(gains[b])) << "a zero too";
+    }
+    EXPECT_NEAR(CurveAt(x3), 7.25, 0.1) << "the curve follows";
+    ClickOn(invert);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(Model().bands[b]->y, gains[b]);
+        EXPECT_EQ(std::signbit(Model().bands[b]->y), std::signbit(gains[b]));
+    }
+
+    ClickOn(CaptionButton("Reset"));
+    const YEqualizerBase fresh;
+    ASSERT_EQ(Model().bands.Count(), 8);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        SCOPED_TRACE(b);
+        const Band& got = *Model().bands[b];
+        const Band& want = *fresh.bands[b];
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.enabled, want.enabled);
+        EXPECT_EQ(got.q, want.q);
+        EXPECT_EQ(got.type, want.type);
+        EXPECT_EQ(got.order, want.order);
+        EXPECT_EQ(got.harmonicsDepth, want.harmonicsDepth);
+    }
+    EXPECT_TRUE(Model().bands[4]->enabled);
+    for (const double x : {1.5, x3, 3.0, 4.2})
+        EXPECT_NEAR(CurveAt(x), 0.0, 0.01) << "the curve shows the flat defaults at " << x;
+}
+
+TEST_F(EqualizerContentsTest, AutoListenShowsSwitchedExactlyWhileTheFlagIsSet)
+{
+    Open();
+    YButton* button = Contents()->GetAutoListenButton();
+    const auto load = [&](bool on)
+    {
+        YXMLItem node("settings");
+        Effect().SaveSettings(&node);
+        if (on)
+            node.SetAttribute("AutoListenEnabled", "1");
+        else
+            node.RemoveAttribute("AutoListenEnabled");
+        Effect().LoadSettings(&node);
+        SettleAndDispatch();
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        bool expected;
+    } steps[] = {
+        {"fresh", [] {}, false},
+        {"clicked", [&] { ClickOn(button); }, true},
+        {"clicked again", [&] { ClickOn(button); }, false},
+        {"loaded on", [&] { load(true); }, true},
+        {"loaded off", [&] { load(false); }, false},
+        {"loaded on from another thread",
+         [&]
+         {
+             std::thread(
+                 [&]
+                 {
+                     YXMLItem node("settings");
+                     Effect().SaveSettings(&node);
+                     node.SetAttribute("AutoListenEnabled", "1");
+                     Effect().LoadSettings(&node);
+                 })
+                 .join();
+             SettleAndDispatch();
+         },
+         true},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(Model().autoListen.enabled, s.expected);
+        EXPECT_EQ(button->IsSwitched(), s.expected);
+        EXPECT_EQ(button->IsDrawnPressed(), s.expected);
+    }
+}
+
+TEST_F(EqualizerContentsTest, TheBandGraphsHelpAndTooltipTexts)
+{
+    Open();
+    YEqualizerBandGraph& graph = Contents()->GetGraphs().bands;
+    YXMLItem help("help");
+    graph.GetHelpInfo(help);
+    ASSERT_GT(help.GetSubItemCount(), 1);
+    const YXMLItem* last = help.GetSubItems()[help.GetSubItemCount() - 1];
+    EXPECT_EQ(Ascii(last->GetName()), "controlitem");
+    EXPECT_EQ(Ascii(last->GetText()),
+              "<control>Right mouse button</control> can be used to change filter type of a band.");
+
+    // Q = 10 - 9.95 s^0.25, two decimals.
+    Band& band = *Model().bands[2];
+    band.q = 0.76;
+    char q[16];
+    std::snprintf(q, sizeof q, "%.2f", 10.0 - 9.95 * std::pow(0.76, 0.25));
+    EXPECT_STREQ(q, "0.71");
+    EXPECT_EQ(Ascii(band.GetQText()), std::string("Q\n") + q);
+    band.dynamicGain = 1.5;
+    EXPECT_EQ(Ascii(band.GetDynamicGainText()), "Dynamic gain\n+1.50 dB");
+}
+
+// The preset GUI's menu as the test says: whether the editor entry was chosen, and what
+// happens meanwhile.
+class ScriptedPresetMenu : public CaptionPresetGUI
+{
+public:
+    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                        const YString& edit, const YString& close) override
+    {
+        editHelp = Ascii(edit);
+        closeHelp = Ascii(close);
+        ++menus;
+        if (meanwhile)
+            meanwhile();
+        return answer;
+    }
+    std::function<void()> meanwhile;
+    bool answer = true;
+    int32_t menus = 0;
+    std::string editHelp, closeHelp;
+};
+
+TEST_F(EqualizerContentsTest, TheAreasCommandSurvivesTheHostClosingTheEditorMeanwhile)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    const struct
+    {
+        const char* name;
+        bool closeEditor; // else the user confirms the areas editor
+    } cases[] = {{"confirmed", false}, {"host closes the editor", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedPresetMenu menu;
+        Open();
+        YButton* areas = Contents()->GetAreasButton();
+        bool ran = false;
+        YControl* window = Editor();
+        const auto areasEditor = [window]() -> YWindow*
+        {
+            for (YWindow* owned : window->GetOwnedWindows())
+                if (Ascii(owned->GetName()) == "YEqualizerAreasEditor")
+                    return owned;
+            return nullptr;
+        };
+        menu.meanwhile = [&]
+        {
+            // Runs inside the areas editor's modal loop.
+            Later(
+                [&]
+                {
+                    ran = true;
+                    YWindow* shown = areasEditor();
+                    ASSERT_NE(shown, nullptr);
+                    EXPECT_TRUE(shown->IsModal());
+                    if (c.closeEditor)
+                        adapter->DestroyEditor();
+                    else
+                        shown->Close(1);
+                });
+        };
+        ClickOn(areas);
+        SettleAndDispatch();
+        EXPECT_EQ(menu.menus, 1);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(menu.editHelp, "Shows a preset editor providing additional features.");
+        EXPECT_EQ(menu.closeHelp, "Closes this menu.");
+        if (c.closeEditor)
+        {
+            EXPECT_EQ(adapter->editorWindow, nullptr);
+            EXPECT_EQ(Model().curveControl, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(areasEditor(), nullptr) << "the command's editor went";
+            adapter->DestroyEditor();
+        }
+    }
+}
+
+TEST_F(EqualizerContentsTest, ClosingTheEditorWhileBlocksAreFed)
+{
+    Effect().analyzer.GetSettings().enabled = true;
+    adapter->SetChannels(2, 2);
+    adapter->SetHostSampleRate(48000);
+    adapter->InitProcessing();
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(256), right(256), outLeft(256), outRight(256);
+            uint32_t seed = 1;
+            // Channel slot arrays: 8 slots per bus, 16 buses.
+            float* inputs[128] = {left.data(), right.data()};
+            float* outputs[128] = {outLeft.data(), outRight.data()};
+            while (!stop.load())
+            {
+                for (int32_t i = 0; i < 256; ++i)
+                {
+                    seed = seed * 214013u + 2531011u;
+                    left[i] = right[i] =
+                        static_cast<float>((seed >> 16) & 0x7FFF) / 16384.0f - 1.0f;
+                }
+                adapter->ProcessAudio(inputs, outputs, 256, true);
+                blocks.fetch_add(1);
+            }
+        });
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        Open();
+        adapter->SetEditorOpen(true);
+        const int32_t before = blocks.load();
+        for (int32_t t = 0; t < 20 && blocks.load() < before + 8; ++t)
+        {
+            backend->Advance(20);
+            SettleAndDispatch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(Effect().analyzer.GetDisplay() != nullptr);
+        adapter->SetEditorOpen(false);
+        adapter->DestroyEditor();
+        EXPECT_EQ(Effect().analyzer.GetDisplay(), nullptr);
+        EXPECT_EQ(Effect().analyzerEditor, nullptr);
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_GT(blocks.load(), 0);
+}
+
+TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    YInstallStateFiles();
+    YXMLItem project("settings");
+    Effect().SaveSettings(&project);
+    const double projectGain = Model().bands[4]->y;
+
+    Open();
+    DragBy(BandOnScreen(4), -40);
+    EXPECT_GT(Model().bands[4]->y, projectGain + 1.0) << "the drag moved band 5";
+    ClickOn(Contents()->GetAutoListenButton());
+    ASSERT_TRUE(Model().autoListen.enabled);
+    Contents()->GetBandsPanel()->SetCollapsed(false);
+    // The host gives the window room for the open panel.
+    const YSize size = Editor()->GetCurrentSize();
+    Editor()->Resize(size.width, size.height + 300);
+    Editor()->UpdateDisplay();
+    SettleAndDispatch();
+    YBitmap shown;
+    Shoot(shown);
+    WriteArtefact(shown, "equalizer-editor.png");
+
+    ASSERT_FALSE(Editor()->SaveStateFile()) << "written";
+    const std::string path = Ascii(Editor()->GetStateFilePath());
+    adapter->DestroyEditor();
+    std::string file;
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            file.append(buffer, n);
+        std::fclose(f);
+    }
+    // What the contents keep: the graph's view and the panel's collapsed state.
+    const size_t from = file.find("<Graph");
+    const size_t to = file.find("</fillcontainer>");
+    ASSERT_NE(from, std::string::npos) << file;
+    ASSERT_NE(to, std::string::npos) << file;
+    const std::string contents = file.substr(from, to - from);
+    EXPECT_NE(contents.find("<ZoomerX"), std::string::npos) << contents;
+    EXPECT_NE(contents.find("<editors collapsed=\"0\"/>"), std::string::npos) << contents;
+    for (const char* absent : {"<point", "graph", "switched", "Areas", "AutoListen"})
+        EXPECT_EQ(contents.find(absent), std::string::npos) << absent << " in\n" << contents;
+
+    // The host restores its project; the reopened editor shows its bands and the panel as
+    // the window's state left it.
+    Effect().LoadSettings(&project);
+    Open();
+    EXPECT_EQ(Model().bands[4]->y, projectGain);
+    EXPECT_FALSE(Model().autoListen.enabled);
+    EXPECT_FALSE(Contents()->GetBandsPanel()->IsCollapsed());
+}
+
+TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEveryRefresh)
+{
+    Open();
+    YEqualizerEditorContents* contents = Contents();
+    // The band list's type button of band 3.
+    auto* button = dynamic_cast<YButton*>(contents->bands.typeButton[2]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Ascii(button->GetName()), "type3");
+    // The built-in pictures of the filter types 0 to 8.
+    const char* const names[9] = {"peak",    "lowshelf", "highshelf", "lowpass", "highpass",
+                                  "lowpass", "highpass", "bandpass",  "notch"};
+    for (int32_t type = 0; type < 9; ++type)
+    {
+        SCOPED_TRACE(type);
+        {
+            YSynchronizerLocker locked(Model().modelLock);
+            Model().bands[2]->type = type;
+        }
+        // The host's automation brings the editor up to date through the editor hook.
+        Effect().bandAutomation.UpdateEditor();
+        const YContent shown = button->GetContent();
+        ASSERT_FALSE(shown.IsNull());
+        YBitmap* picture = YEqualizerBandTypeImage(type);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(YContentImage::PictureOf(shown->image.bitmap), picture);
+        YBitmap expected;
+        expected.LoadTGAFromResource(*YModuleInstance.load()->resources.Find(YString::ConcatLiteral(
+                                         "Eq", YString::FromAnsi(names[type]))),
+                                     false);
+        ASSERT_EQ(picture->GetWidth(), expected.GetWidth());
+        ASSERT_EQ(picture->GetHeight(), expected.GetHeight());
+        EXPECT_TRUE(std::equal(expected.GetPixels(),
+                               expected.GetPixels() + expected.GetWidth() * expected.GetHeight(),
+                               picture->GetPixels(),
+                               [](const YColor& a, const YColor& b) {
+                                   return a.red == b.red && a.green == b.green && a.blue == b.blue;
+                               }));
+    }
+}
+
+TEST_F(EqualizerContentsTest, ARightClickOnABandPointOpensThatBandsWindow)
+{
+    Open();
+    for (const int32_t band : {4, 1})
+    {
+        SCOPED_TRACE(band);
+        const YPoint at = BandOnScreen(band);
+        backend->Advance(1000);
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Right);
+        SettleAndDispatch();
+        backend->ButtonUp(ywin::Button::Right);
+        SettleAndDispatch();
+        YEqualizerBandWindow* window = Contents()->bands.bandWindow;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetBandIndex(), band);
+        EXPECT_EQ(Ascii(window->GetCaption()), "Band " + std::to_string(band + 1) + " settings");
+        EXPECT_EQ(Contents()->bands.ownedBandWindow.get(), window) << "one window at a time";
+        // Closed, it lies no longer over the next band's point.
+        window->Close(1);
+        SettleAndDispatch();
+        EXPECT_EQ(Contents()->bands.bandWindow, nullptr);
+    }
+    // The window goes with the editor.
+    adapter->DestroyEditor();
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "platform/YVst3.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/x11/X11HostHarness.h"
@@ -79,21 +80,6 @@ template <typename T> T* Within(YControl* control)
     for (YControl* child : control->GetChildren())
     {
         if (T* found = Within<T>(child))
-            return found;
-    }
-    return nullptr;
-}
-
-// The button the style shows for a caption button, or null.
-YButton* ShownButton(YControl* parent, const YObject* captionButton)
-{
-    for (YControl* child : parent->GetChildren())
-    {
-        auto* button = dynamic_cast<YButton*>(child);
-        if (button != nullptr &&
-            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
-            return button;
-        if (YButton* found = ShownButton(child, captionButton))
             return found;
     }
     return nullptr;
