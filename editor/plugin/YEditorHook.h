@@ -12,6 +12,9 @@ class YEditorHook : public YPluginEditorHook
 public:
     void InvalidateDisplay(YObject* display) override;
     void ShowError(YObject* parent, const YString& text) override;
+    void OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,
+                              bool learn) override;
+    void RepaintControllerEditor(YObject* window) override;
     bool InitializeWindows() override;
     YObject* CreateEditorWindow(YAudioPlugin& plugin) override;
     void CreateEditorContents(YAudioPlugin& plugin) override;

@@ -1,0 +1,390 @@
+// The "MIDI settings" window over the product's effect adapter on the headless backend: MIDI
+// arrives through the adapter's MIDI entry, so learning runs on the posted events as in use.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/plugin/YControllerEditor.h"
+#include "editor/plugin/YEditorHook.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YPanel.h"
+#include "gui/controls/YValueControls.h"
+#include "gui/images/YBitmap.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindowSystem.h"
+#include "gui/windowsystem/YWindowSystemNative.h"
+#include "gui/windowsystem/YWindows.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YConfiguration.h"
+#include "services/YFile.h"
+#include "services/YModule.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/CaptionPresetGUI.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
+#include "tests/services/TestFolder.h"
+
+namespace
+{
+
+using Window = YAudioEffectPluginToAudioPluginAdapter::ControllerEditor;
+
+// The preset GUI's name question answered by the test: false cancels.
+class NamingPresetGUI : public CaptionPresetGUI
+{
+public:
+    bool AskNewPresetName(YXMLItem& preset, int32_t, YObject*) override
+    {
+        ++asked;
+        if (!answer)
+            return false;
+        preset.SetAttribute("name", YString("Mine"));
+        return true;
+    }
+    bool answer = true;
+    int32_t asked = 0;
+};
+
+class ControllerEditorTest : public LiveTest
+{
+protected:
+    ControllerEditorTest() : m_previousHook(YSetPluginEditorHook(nullptr))
+    {
+        UseFolderAsHome(env, folder);
+        YGetModuleInstance();
+        YConfiguration::GetGlobalConfigurationPath();
+        YInstallEditorHook();
+        styled = LoadInstalledStyle(textured);
+        adapter.Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
+    }
+    ~ControllerEditorTest() override
+    {
+        Window::parameterChooser = m_previousChooser;
+        adapter.SetEditorOpen(false);
+        SettleAndDispatch();
+        YSetPluginEditorHook(m_previousHook);
+    }
+    Window& Open(int32_t controller = -1, bool learn = false)
+    {
+        YOpenControllerEditor(&adapter, nullptr, controller, learn);
+        auto* window = dynamic_cast<Window*>(adapter.controllerEditor.window);
+        EXPECT_NE(window, nullptr);
+        if (styled)
+            window->SetStyle(&textured);
+        window->UpdateDisplay();
+        SettleAndDispatch();
+        return *window;
+    }
+    // A MIDI message through the adapter's MIDI entry, then the posted events.
+    void Send(uint8_t status, uint8_t d1, uint8_t d2)
+    {
+        const uint8_t message[3] = {status, d1, d2};
+        adapter.ProcessMIDIEvent(0, message);
+        SettleAndDispatch();
+    }
+    // The host index of the parameter whose identifier ends with the text.
+    int32_t HostParameter(const std::string& suffix)
+    {
+        for (int32_t i = 0; i < adapter.GetNumParameters(); ++i)
+        {
+            const std::string id = Ascii(adapter.GetParameterID(i));
+            if (id.size() >= suffix.size() &&
+                id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    TestFolder folder;
+    ScopedEnvironment env;
+    YTexturedStyle textured;
+    bool styled = false;
+    YAudioEffectPluginToAudioPluginAdapter adapter;
+
+private:
+    YPluginEditorHook* m_previousHook;
+    Window::ParameterChooser m_previousChooser = Window::parameterChooser;
+};
+
+TEST(ControllerSources, NumbersWithTheirNamesThenThePseudoControllers)
+{
+    const YStringList sources = Window::MakeControllerSources();
+    ASSERT_EQ(sources.Count(), Window::SourceCount);
+    const struct
+    {
+        int32_t index;
+        const char* text;
+    } cases[] = {{0, "0 - Bank select"}, {3, "3"},
+                 {7, "7 - Main volume"}, {9, "9"},
+                 {127, "127 - Poly on"}, {128, "Aftertouch"},
+                 {129, "Pitch-bend"},    {130, "Velocity (on & off)"},
+                 {131, "Velocity (on)"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Ascii(sources[c.index]), c.text) << c.index;
+}
+
+TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLearning)
+{
+    CaptionPresetGUI presets;
+    adapter.controllers[4].parameterName = YString();
+    adapter.controllers[4].parameterIndex = 2;
+    Window& window = Open(4, true);
+    EXPECT_EQ(Ascii(window.GetName()), "MIDISettings");
+    EXPECT_EQ(Ascii(window.GetCaption()), "MIDI settings");
+    EXPECT_TRUE(window.IsTopLevel());
+    EXPECT_EQ(Ascii(window.presets.name), "VellumbraControllers");
+    EXPECT_EQ(adapter.controllerEditorReference, &window);
+    EXPECT_EQ(window.controllerList->current, 4);
+    EXPECT_TRUE(window.controllerLearn[4]);
+    EXPECT_EQ(window.controllerLearnButton->boundState, &window.controllerLearn[4]);
+    EXPECT_EQ(Ascii(adapter.controllers[4].parameterName), Ascii(adapter.GetParameterID(2)))
+        << "an empty name is taken from its index";
+    EXPECT_EQ(Ascii(window.controllerParameterButton->GetContent().GetText()),
+              Ascii(adapter.GetParameterID(2)));
+    EXPECT_EQ(window.controllerList->GetCount(), 32);
+    EXPECT_EQ(window.noteList->GetCount(), 32);
+    for (YPanel* panel : {window.controllersPanel, window.notesPanel, window.presetSwitchPanel})
+        ASSERT_NE(panel, nullptr);
+
+    YBitmap shown;
+    window.RepaintNow();
+    SettleAndDispatch();
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&window)),
+        shown);
+    WriteArtefact(shown, "midi-settings.png");
+}
+
+TEST_F(ControllerEditorTest, NamesAreTakenOnlyFromTheIndexOfAParameter)
+{
+    const int32_t count = adapter.GetNumParameters();
+    const struct
+    {
+        int32_t index;
+        bool named;
+    } cases[] = {{-1, false}, {count, false}, {count + 5, false}, {0, true}, {count - 1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        adapter.controllers[1].parameterName = YString();
+        adapter.controllers[1].parameterIndex = c.index;
+        Open();
+        EXPECT_EQ(Ascii(adapter.controllers[1].parameterName),
+                  c.named ? Ascii(adapter.GetParameterID(c.index)) : "");
+    }
+}
+
+TEST_F(ControllerEditorTest, EveryLearningControllerTakesTheMessageAndTheFlagsStay)
+{
+    Window& window = Open(2, true);
+    window.controllerLearn[5] = true;
+    adapter.controllers[7].Channel = 1;
+    adapter.controllers[7].Controller = 10;
+    Send(0xB3, 74, 64); // channel 4
+    for (int32_t i : {2, 5})
+    {
+        EXPECT_EQ(adapter.controllers[i].Channel, 4) << i;
+        EXPECT_EQ(adapter.controllers[i].Controller, 74) << i;
+        EXPECT_TRUE(window.controllerLearn[i]) << "the flag stays set";
+    }
+    EXPECT_EQ(adapter.controllers[7].Channel, 1);
+    EXPECT_EQ(adapter.controllers[7].Controller, 10);
+    EXPECT_EQ(window.controllerSource->GetValue()->GetDisplayText(), YString("74 - Brightness"))
+        << "the selected controller's controls show what it learned";
+    EXPECT_NE(adapter.presetSwitchTrigger.controller, 74);
+
+    // The preset switch alone.
+    window.controllerLearn[2] = window.controllerLearn[5] = false;
+    window.presetSwitchLearn = true;
+    Send(0xB0, 7, 10);
+    EXPECT_EQ(adapter.presetSwitchTrigger.channel, 1);
+    EXPECT_EQ(adapter.presetSwitchTrigger.controller, 7);
+    EXPECT_EQ(adapter.controllers[2].Controller, 74);
+
+    // Pitch bend learns its pseudo number.
+    window.presetSwitchLearn = false;
+    window.controllerLearn[0] = true;
+    Send(0xE2, 0, 64);
+    EXPECT_EQ(adapter.controllers[0].Channel, 3);
+    EXPECT_EQ(adapter.controllers[0].Controller, YAudioEffectPluginController::PitchBend);
+}
+
+TEST_F(ControllerEditorTest, LearningNoteControllersTakeTheNote)
+{
+    Window& window = Open();
+    window.noteLearn[1] = window.noteLearn[3] = true;
+    Send(0x91, 60, 100);
+    for (int32_t i : {1, 3})
+    {
+        EXPECT_EQ(adapter.noteControllers[i].Channel, 2) << i;
+        EXPECT_EQ(adapter.noteControllers[i].Note, 60) << i;
+    }
+    EXPECT_EQ(adapter.noteControllers[0].Note, 48);
+}
+
+TEST_F(ControllerEditorTest, EnableTogglesSetWhetherThePanelsContentsAreEnabled)
+{
+    adapter.controllersEnabled = true;
+    adapter.noteControllersEnabled = true;
+    Window& window = Open();
+    adapter.controllers[0].Channel = 5;
+    EXPECT_TRUE(window.controllerList->IsEnabledInTree());
+    adapter.controllersEnabled = false;
+    YCaptionButtonClickParams click;
+    window.OnEnableToggled(click);
+    EXPECT_FALSE(window.controllerList->IsEnabledInTree());
+    EXPECT_FALSE(window.controllerValue->IsEnabledInTree());
+    EXPECT_TRUE(window.controllersPanel->IsEnabledInTree()) << "its toggle stays usable";
+    EXPECT_TRUE(window.noteList->IsEnabledInTree());
+    EXPECT_FALSE(window.presetSwitchPanel->GetChild(0)->IsEnabledInTree());
+    EXPECT_EQ(adapter.controllers[0].Channel, 5) << "the values stay";
+}
+
+TEST_F(ControllerEditorTest, SelectingAnotherRowRebindsEveryControlToItsRecord)
+{
+    Window& window = Open();
+    window.controllerList->SetCurrentIndex(3, true);
+    window.noteList->SetCurrentIndex(6, true);
+    SettleAndDispatch();
+    window.controllerValue->GetValue()->Set01(0.7);
+    window.controllerMaxValue->GetValue()->Set01(0.9);
+    window.controllerDepth->GetValue()->Set01(0.25);
+    window.controllerRangeMode->GetValue()->SetStep(1);
+    window.controllerChannel->GetValue()->SetStep(9);
+    window.controllerSource->GetValue()->SetStep(130);
+    window.noteMinValue->GetValue()->Set01(0.2);
+    window.noteMode->GetValue()->SetStep(4);
+    window.noteNote->GetValue()->SetStep(61);
+    const auto& c = adapter.controllers[3];
+    EXPECT_DOUBLE_EQ(c.valueRecord.floating.value, 0.7);
+    EXPECT_DOUBLE_EQ(c.maxValueRecord.floating.value, 0.9);
+    EXPECT_DOUBLE_EQ(c.rangeRecord.floating.value, 0.25);
+    EXPECT_EQ(c.RangeMode, YRangeModeFullRange);
+    EXPECT_EQ(c.Channel, 9);
+    EXPECT_EQ(c.Controller, YAudioEffectPluginController::NoteVelocity);
+    const auto& n = adapter.noteControllers[6];
+    EXPECT_DOUBLE_EQ(n.valueRecord.floating.value, 0.2);
+    EXPECT_EQ(n.Mode, YNoteControllerModeSwitch);
+    EXPECT_EQ(n.Note, 61);
+    EXPECT_DOUBLE_EQ(adapter.controllers[0].valueRecord.floating.value, 0.0) << "only that record";
+    EXPECT_EQ(adapter.noteControllers[0].Note, 48);
+    EXPECT_EQ(window.controllerLearnButton->boundState, &window.controllerLearn[3]);
+    // The value texts are the target parameter's.
+    adapter.controllers[3].parameterIndex = 2;
+    EXPECT_EQ(Ascii(window.controllerValue->GetValue()->GetDisplayText()),
+              Ascii(adapter.GetParameterValueNameFrom01(2, 0.7)));
+    EXPECT_NE(Ascii(window.controllerValue->GetValue()->GetDisplayText()), "0.700000");
+    EXPECT_EQ(window.noteLearnButton->boundState, &window.noteLearn[6]);
+}
+
+TEST_F(ControllerEditorTest, AListWithoutACurrentRowShowsItsFirstRow)
+{
+    adapter.controllers[0].parameterName = YString("First");
+    Window& window = Open();
+    window.controllerList->current = -1;
+    window.noteList->current = 40;
+    window.Actualise();
+    EXPECT_EQ(window.controllerList->current, 0);
+    EXPECT_EQ(window.noteList->current, 0);
+    EXPECT_EQ(Ascii(window.controllerParameterButton->GetContent().GetText()), "First");
+}
+
+TEST_F(ControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
+{
+    NamingPresetGUI gui;
+    Window& window = Open();
+    adapter.controllers[0].Controller = 33;
+    adapter.controllers[0].SetEnabled(true);
+
+    gui.answer = false;
+    EXPECT_FALSE(window.presets.AddPresetFromMenu());
+    EXPECT_FALSE(YFile::Exists(YGetPresetFilePath(window.presets))) << "a cancel stores nothing";
+
+    gui.answer = true;
+    ASSERT_TRUE(window.presets.AddPresetFromMenu());
+    adapter.controllers[0].Controller = 12;
+    adapter.controllers[0].SetEnabled(false);
+    ASSERT_TRUE(window.presets.LoadPresetByIndex(&window, 0));
+    SettleAndDispatch();
+    EXPECT_EQ(adapter.controllers[0].Controller, 33);
+    EXPECT_TRUE(adapter.controllers[0].IsEnabled());
+    EXPECT_EQ(window.controllerSource->GetValue()->GetDisplayText(), YString("33"));
+    YXMLItem tree;
+    YList<YXMLItem*> stored;
+    ASSERT_TRUE(YReadPresetList(YGetPresetFilePath(window.presets), tree, stored));
+    ASSERT_EQ(stored.Count(), 1);
+    YString name;
+    EXPECT_TRUE(window.GetPresetName(*stored[0], name));
+    EXPECT_EQ(Ascii(name), "Mine");
+}
+
+TEST_F(ControllerEditorTest, OpeningAgainReplacesTheWindowAndClosingForgetsIt)
+{
+    Window& first = Open();
+    const YLivenessToken firstAlive = first.GetLivenessToken();
+    Window& second = Open(1, false);
+    EXPECT_FALSE(firstAlive.IsAlive());
+    EXPECT_EQ(adapter.controllerEditorReference, &second);
+    second.CloseWindow();
+    SettleAndDispatch();
+    EXPECT_EQ(adapter.controllerEditorReference, nullptr);
+}
+
+// A chooser whose loop sees the window replaced, as a second opening from the plug-in would.
+int32_t ReplacingChooser(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl*, int32_t)
+{
+    adapter.OpenControllerEditor(nullptr, -1, false);
+    return 3;
+}
+
+TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
+{
+    Window& window = Open();
+    adapter.controllers[0].parameterIndex = 1;
+    Window::parameterChooser = &ReplacingChooser;
+    YOnClickParams click;
+    window.OnChooseControllerParameter(click);
+    EXPECT_NE(adapter.controllerEditor.window, &window);
+    EXPECT_EQ(adapter.controllers[0].parameterIndex, 1);
+
+    Window::parameterChooser = [](YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t)
+    { return 2; };
+    auto& next = *dynamic_cast<Window*>(adapter.controllerEditor.window);
+    next.OnChooseNoteParameter(click);
+    EXPECT_EQ(adapter.noteControllers[0].parameterIndex, 2);
+    EXPECT_EQ(Ascii(adapter.noteControllers[0].parameterName), Ascii(adapter.GetParameterID(2)));
+    EXPECT_EQ(Ascii(next.noteParameterButton->GetContent().GetText()),
+              Ascii(adapter.GetParameterID(2)));
+}
+
+TEST_F(ControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForARepaint)
+{
+    Window& window = Open();
+    const int32_t index = HostParameter("Controller 1 Value");
+    ASSERT_GE(index, 0);
+    std::thread host([&] { adapter.SetParameter(index, 0.625, false); });
+    host.join();
+    EXPECT_DOUBLE_EQ(adapter.controllers[0].valueRecord.floating.value, 0.625);
+    // The host thread only queued the window's repaint for the GUI thread.
+    const std::vector<ywin::Message> queued = TakeQueued(YWindowSystemNative::RepaintMessage);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].lParam, reinterpret_cast<intptr_t>(static_cast<YControl*>(&window)));
+    Platform().PostMessage(queued[0].window, queued[0].message, queued[0].wParam, queued[0].lParam);
+    SettleAndDispatch();
+    EXPECT_DOUBLE_EQ(window.controllerValue->GetValue()->Get01(), 0.625);
+    // On the GUI thread the same change repaints at once.
+    adapter.SetParameter(index, 0.25, false);
+    SettleAndDispatch();
+    EXPECT_DOUBLE_EQ(window.controllerValue->GetValue()->Get01(), 0.25);
+}
+
+} // namespace
