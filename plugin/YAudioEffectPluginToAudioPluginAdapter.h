@@ -206,6 +206,10 @@ public:
     // (-1 for none), learning when learn is set; it replaces the window open before. Built in
     // the editor layer, which the editor hook reaches; a failure is logged.
     void OpenControllerEditor(YObject* parent, int32_t controller, bool learn);
+    // Builds the side panel's meters into the panel (a control of the editor): the "In",
+    // "Side" and "Out" peak meters and the "R" gain-reduction meter, kept in meters, and the
+    // two dB axes. Built in the editor layer.
+    void CreateSidePanel(YObject* panel);
     // The window closed: it is forgotten.
     void OnControllerEditorClosed(const YOnNotifyParams& params);
     // A controller's host parameter changed: the open window's lists and value controls are

@@ -327,8 +327,8 @@ void YAudioEffectPluginToAudioPluginAdapter::AssignDefaultMultiParameterControll
         record.parameterName = YString::FromAnsi("MultiParameter ");
         record.parameterName.Append(YString::FromInteger(multiParameter));
         record.parameterIndex = FindParameterByID(record.parameterName);
-        for (auto [field, value] : {std::pair{&record.valueRecord, 0.0},
-                                    std::pair{&record.maxValueRecord, 1.0}})
+        for (auto [field, value] :
+             {std::pair{&record.valueRecord, 0.0}, std::pair{&record.maxValueRecord, 1.0}})
         {
             field->floating.value = value;
             field->floating.interpolationValue = value;

@@ -491,8 +491,16 @@ void Editor::ApplyEnabledFlags()
         {notesPanel, adapter.noteControllersEnabled},
         {presetSwitchPanel, adapter.presetSwitchTrigger.enabled},
     };
+    // The panel's contents, not what the style lays over its caption (the caption buttons'
+    // panel): the "Enable" toggle must stay usable to switch the panel on again.
     for (const auto& [panel, enabled] : panels)
-        panel->Flags().SetEnablesChildren(enabled);
+    {
+        for (YControl* child : panel->GetChildren())
+        {
+            if (!child->Flags().Overlay())
+                child->Enable(enabled);
+        }
+    }
 }
 
 void Editor::OnEnableToggled(const YCaptionButtonClickParams&)

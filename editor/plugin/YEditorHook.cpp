@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "editor/plugin/PluginParametersExt.h"
-#include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YControllerEditor.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"

@@ -69,21 +69,6 @@ std::vector<std::string> CaptionNames(const YControl* control)
     return names;
 }
 
-// The button the style shows for a caption button, or null.
-YButton* ShownButton(YControl* root, YCaptionButton* captionButton)
-{
-    for (YControl* child : root->GetChildren())
-    {
-        auto* button = dynamic_cast<YButton*>(child);
-        if (button != nullptr &&
-            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
-            return button;
-        if (YButton* found = ShownButton(child, captionButton))
-            return found;
-    }
-    return nullptr;
-}
-
 YControl* Named(YControl* parent, const char* name)
 {
     for (YControl* child : parent->GetChildren())
@@ -308,7 +293,8 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     Open();
     Editor()->ShowWindow();
     SettleAndDispatch();
-    YButton* shown = ShownButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
+    YButton* shown =
+        FindShownCaptionButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
     ASSERT_NE(shown, nullptr) << "the style shows the Bypass button";
     EXPECT_GT(shown->GetCurrentSize().width, 12) << "wide enough for its text";
     const YPoint at = shown->GetPositionInWindow();

@@ -24,6 +24,8 @@
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
+#include "services/YHexaStream.h"
+#include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
@@ -89,6 +91,26 @@ protected:
     {
         const uint8_t message[3] = {status, d1, d2};
         adapter.ProcessMIDIEvent(0, message);
+        SettleAndDispatch();
+    }
+    // The screen point at the fraction of the control's width, at its middle height.
+    static YPoint ScreenPoint(YControl& control, double across = 0.5)
+    {
+        const YPoint at = control.GetPositionInWindow();
+        const YPoint origin = control.GetWindow()->GetPosition();
+        const YSize size = control.GetCurrentSize();
+        return YPoint{origin.x + at.x + static_cast<int32_t>(size.width * across),
+                      origin.y + at.y + size.height / 2};
+    }
+    // A left press at one point, moved to another and released, as a user's hand does.
+    void Drag(YPoint from, YPoint to)
+    {
+        backend->MouseMove(from);
+        backend->ButtonDown(ywin::Button::Left);
+        SettleAndDispatch();
+        backend->MouseMove(to);
+        SettleAndDispatch();
+        backend->ButtonUp(ywin::Button::Left);
         SettleAndDispatch();
     }
     // The host index of the parameter whose identifier ends with the text.
@@ -164,6 +186,84 @@ TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLear
     WriteArtefact(shown, "midi-settings.png");
 }
 
+// "Attach MIDI controller" of a multiparameter opens the window learning on the controller it
+// gave the parameter, so that the next controller message assigns it.
+TEST_F(ControllerEditorTest, AttachingAControllerOpensTheWindowLearningOnIt)
+{
+    adapter.controllersEnabled = true;
+    adapter.controllers[0].SetEnabled(true);
+    adapter.AttachControllerToParameter(adapter.GetParameterID(3));
+    SettleAndDispatch();
+    auto* window = dynamic_cast<Window*>(adapter.controllerEditor.window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->controllerList->current, 1);
+    EXPECT_TRUE(window->controllerLearn[1]);
+    Send(0xB1, 21, 100);
+    EXPECT_EQ(adapter.controllers[1].Channel, 2);
+    EXPECT_EQ(adapter.controllers[1].Controller, 21);
+    EXPECT_EQ(adapter.controllers[0].Controller, 1) << "not learning";
+}
+
+// An active preset whose multiparameters 2 and 4 are named prepares the controllers not in
+// use for them, each over its multiparameter's full range, and switches none on.
+TEST_F(ControllerEditorTest, ALoadedActivePresetPreparesFreeControllersForItsMultiParameters)
+{
+    for (const bool secondInUse : {false, true})
+    {
+        SCOPED_TRACE(secondInUse);
+        for (auto& record : adapter.controllers)
+        {
+            record.SetEnabled(false);
+            record.parameterName = YString();
+            record.Controller = 7;
+        }
+        if (secondInUse)
+        {
+            adapter.controllers[1].SetEnabled(true);
+            adapter.controllers[1].parameterName = adapter.GetParameterID(0);
+            adapter.controllers[1].Controller = 50;
+        }
+        YXMLItem settings("settings");
+        YPluginStoreContext saving{1, &settings};
+        adapter.StoreSettings(saving);
+        // Multiparameters without targets are not written: the preset names them itself.
+        YXMLItem* multi = settings.GetOrAddSubItem("MultiParameters");
+        multi->AddSubItem("MultiParameter1")->SetAttribute("Name", "Tone");
+        multi->AddSubItem("MultiParameter3")->SetAttribute("Name", "Space");
+        for (auto& multiParameter : adapter.multiParameters)
+            multiParameter.Name = YString();
+        YMemoryStream memory;
+        YHexaStream hex(&memory);
+        settings.WriteCompressed(hex, "utf-8");
+        std::string data(static_cast<size_t>(memory.GetSize()), '\0');
+        memory.Seek(0, YSeekFromStart);
+        memory.Read(data.data(), static_cast<int32_t>(data.size()));
+        adapter.activePresets.SetCount(0);
+        adapter.activePresets.Add(YActivePreset{YString("A"), YString::FromAnsi(data.c_str())});
+        adapter.currentActivePreset = 0;
+        adapter.LoadActivePreset();
+
+        const auto& first = adapter.controllers[0];
+        EXPECT_EQ(Ascii(first.parameterName), "MultiParameter 1");
+        EXPECT_EQ(first.Controller, 7) << "keeps its number";
+        EXPECT_EQ(first.RangeMode, YRangeModeInterval);
+        EXPECT_EQ(first.parameterIndex, adapter.FindParameterByID(YString("MultiParameter 1")));
+        const auto& second = adapter.controllers[1];
+        EXPECT_EQ(Ascii(second.parameterName),
+                  secondInUse ? Ascii(adapter.GetParameterID(0)) : "MultiParameter 2");
+        EXPECT_EQ(second.Controller, secondInUse ? 50 : 21);
+        const auto& third = adapter.controllers[2];
+        EXPECT_EQ(Ascii(third.parameterName), "MultiParameter 4") << "k moves on either way";
+        EXPECT_EQ(third.Controller, 22);
+        EXPECT_DOUBLE_EQ(third.valueRecord.floating.value, 0.0);
+        EXPECT_DOUBLE_EQ(third.maxValueRecord.floating.value, 1.0);
+        EXPECT_EQ(Ascii(adapter.controllers[3].parameterName), "");
+        for (int32_t i : {0, 2})
+            EXPECT_FALSE(adapter.controllers[i].IsEnabled()) << i;
+        EXPECT_EQ(second.IsEnabled(), secondInUse);
+    }
+}
+
 TEST_F(ControllerEditorTest, NamesAreTakenOnlyFromTheIndexOfAParameter)
 {
     const int32_t count = adapter.GetNumParameters();
@@ -233,20 +333,57 @@ TEST_F(ControllerEditorTest, LearningNoteControllersTakeTheNote)
 
 TEST_F(ControllerEditorTest, EnableTogglesSetWhetherThePanelsContentsAreEnabled)
 {
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
     adapter.controllersEnabled = true;
     adapter.noteControllersEnabled = true;
     Window& window = Open();
     adapter.controllers[0].Channel = 5;
     EXPECT_TRUE(window.controllerList->IsEnabledInTree());
-    adapter.controllersEnabled = false;
-    YCaptionButtonClickParams click;
-    window.OnEnableToggled(click);
+    YCaptionButton* enable = nullptr;
+    for (YCaptionButton* button : window.controllersPanel->GetCaptionButtons())
+        if (Ascii(button->name) == "Enable")
+            enable = button;
+    ASSERT_NE(enable, nullptr);
+    YButton* shown = FindShownCaptionButton(&window, enable);
+    ASSERT_NE(shown, nullptr) << "the style shows the Enable toggle";
+    const YPoint at = ScreenPoint(*shown);
+    Drag(at, at);
+    EXPECT_FALSE(adapter.controllersEnabled);
     EXPECT_FALSE(window.controllerList->IsEnabledInTree());
     EXPECT_FALSE(window.controllerValue->IsEnabledInTree());
-    EXPECT_TRUE(window.controllersPanel->IsEnabledInTree()) << "its toggle stays usable";
+    EXPECT_TRUE(window.controllersPanel->IsEnabledInTree());
     EXPECT_TRUE(window.noteList->IsEnabledInTree());
     EXPECT_FALSE(window.presetSwitchPanel->GetChild(0)->IsEnabledInTree());
     EXPECT_EQ(adapter.controllers[0].Channel, 5) << "the values stay";
+    // Later than a double click.
+    backend->Advance(1000);
+    EXPECT_TRUE(shown->IsEnabledInTree()) << "the toggle stays usable";
+    Drag(at, at);
+    EXPECT_TRUE(adapter.controllersEnabled);
+    EXPECT_TRUE(window.controllerValue->IsEnabledInTree());
+}
+
+TEST_F(ControllerEditorTest, DraggingAValueMovesTheSelectedRecordOnly)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Window& window = Open(5, false);
+    ASSERT_TRUE(window.controllerValue->IsEnabledInTree() || !adapter.controllersEnabled);
+    adapter.controllersEnabled = true;
+    window.OnEnableToggled(YCaptionButtonClickParams());
+    SettleAndDispatch();
+    Drag(ScreenPoint(*window.controllerValue, 0.1), ScreenPoint(*window.controllerValue, 0.6));
+    const double moved = adapter.controllers[5].valueRecord.floating.value;
+    EXPECT_GT(moved, 0.3);
+    EXPECT_LT(moved, 0.8);
+    for (int32_t i = 0; i < YAudioEffectPluginToAudioPluginAdapter::ControllerCount; ++i)
+    {
+        if (i != 5)
+        {
+            EXPECT_DOUBLE_EQ(adapter.controllers[i].valueRecord.floating.value, 0.0) << i;
+        }
+    }
 }
 
 TEST_F(ControllerEditorTest, SelectingAnotherRowRebindsEveryControlToItsRecord)
