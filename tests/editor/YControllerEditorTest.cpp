@@ -22,6 +22,7 @@
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "presets/YPresetGUI.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YHexaStream.h"
@@ -32,6 +33,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/services/TestFolder.h"
 
@@ -56,7 +58,7 @@ public:
     int32_t asked = 0;
 };
 
-class ControllerEditorTest : public LiveTest
+class ControllerEditorTest : public DialogTest
 {
 protected:
     ControllerEditorTest() : m_previousHook(YSetPluginEditorHook(nullptr))
@@ -462,6 +464,40 @@ TEST_F(ControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
     YString name;
     EXPECT_TRUE(window.GetPresetName(*stored[0], name));
     EXPECT_EQ(Ascii(name), "Mine");
+}
+
+// The preset bar's "add" names the new set-up in the dialog until the name is not empty; a
+// cancelled name stores nothing.
+TEST_F(ControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
+{
+    // The real preset GUI for this test only.
+    struct RealPresetGUI
+    {
+        RealPresetGUI() : previous(YSetPresetGUIHook(nullptr)) { YInstallPresetGUI(); }
+        ~RealPresetGUI() { YSetPresetGUIHook(previous); }
+        YPresetGUIHook* previous;
+    } gui;
+    Window& window = Open();
+    adapter.controllers[2].Controller = 64;
+    adapter.controllers[2].SetEnabled(true);
+    const YString path = YGetPresetFilePath(window.presets);
+
+    EXPECT_FALSE(AnswerTextDialogs([&] { return window.presets.AddPresetFromMenu(); },
+                                   {{"", true}, {"Lost", false}}));
+    EXPECT_FALSE(YFile::Exists(path)) << "a cancel stores nothing";
+
+    EXPECT_TRUE(AnswerTextDialogs([&] { return window.presets.AddPresetFromMenu(); },
+                                  {{"", true}, {"", true}, {"Live", true}}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Preset 1", "", ""}));
+    YXMLItem tree;
+    YList<YXMLItem*> stored;
+    ASSERT_TRUE(YReadPresetList(path, tree, stored));
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(Ascii(stored[0]->GetAttribute("name", YString())), "Live");
+    YXMLItem content;
+    YGetPresetContent(*stored[0], content);
+    ASSERT_NE(content.FindSubItem(YString("Controllers")), nullptr);
+    EXPECT_NE(content.FindSubItem(YString("NoteControllers")), nullptr);
 }
 
 TEST_F(ControllerEditorTest, OpeningAgainReplacesTheWindowAndClosingForgetsIt)
