@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "editor/plugin/YParameterSelector.h"
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
@@ -211,15 +212,9 @@ Control* AddLabeled(YControl* panel, const char* name, const char* label, const 
     return control;
 }
 
-int32_t NoChooser(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t)
-{
-    return -1;
-}
-
 } // namespace
 
-// Until the editor's parameter selector is in, no parameter can be chosen.
-Editor::ParameterChooser Editor::parameterChooser = &NoChooser;
+Editor::ParameterChooser Editor::parameterChooser = &YSelectParameter;
 
 YStringList Editor::MakeControllerSources()
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/files/YStringListBoxWithTree.h"
 #include "gui/images/YBitmap.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
@@ -537,6 +539,67 @@ TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
     EXPECT_EQ(Ascii(adapter.noteControllers[0].parameterName), Ascii(adapter.GetParameterID(2)));
     EXPECT_EQ(Ascii(next.noteParameterButton->GetContent().GetText()),
               Ascii(adapter.GetParameterID(2)));
+}
+
+// The "Parameter" button runs the parameter selector over the window, the current target
+// preselected. A window replaced while the selector runs takes no answer.
+TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    for (const bool replaced : {false, true})
+    {
+        SCOPED_TRACE(replaced);
+        adapter.controllersEnabled = true;
+        adapter.controllers[0].parameterIndex = 3;
+        adapter.controllers[0].parameterName = adapter.GetParameterID(3);
+        Window& window = Open();
+        const YLivenessToken alive = window.GetLivenessToken();
+        const YPoint at = ScreenPoint(*window.controllerParameterButton);
+        backend->Advance(1000);
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Left);
+        SettleAndDispatch();
+        bool shown = false;
+        int32_t waits = 0;
+        std::function<void()> user = [&]
+        {
+            auto* selector =
+                dynamic_cast<YStringListBoxWithTreeWindow*>(system->GetForegroundControl());
+            if (selector == nullptr && ++waits < 100)
+            {
+                Later(user);
+                return;
+            }
+            ASSERT_NE(selector, nullptr) << "the selector runs in front";
+            shown = true;
+            Run();
+            if (replaced)
+            {
+                // Another target meanwhile, which the old window's answer must not undo.
+                adapter.controllers[0].parameterIndex = 5;
+                adapter.controllers[0].parameterName = adapter.GetParameterID(5);
+                adapter.OpenControllerEditor(nullptr, -1, false);
+                Run();
+            }
+            if (selector->IsModalDialog())
+                ClickOn(*selector->GetOkButton());
+        };
+        Later(user);
+        // The click runs the selector's loop, where the user answers.
+        backend->ButtonUp(ywin::Button::Left);
+        SettleAndDispatch();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(alive.IsAlive(), !replaced);
+        const int32_t expected = replaced ? 5 : 3; // OK on the preselection
+        EXPECT_EQ(adapter.controllers[0].parameterIndex, expected);
+        EXPECT_EQ(Ascii(adapter.controllers[0].parameterName),
+                  Ascii(adapter.GetParameterID(expected)));
+        auto* open = dynamic_cast<Window*>(adapter.controllerEditor.window);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(Ascii(open->controllerParameterButton->GetContent().GetText()),
+                  Ascii(adapter.GetParameterID(expected)));
+    }
 }
 
 TEST_F(ControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForARepaint)
