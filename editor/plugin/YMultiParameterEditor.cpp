@@ -5,8 +5,11 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "dsp/YProcessRandomStates.h"
+#include "editor/plugin/YParameterSelector.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -92,19 +95,13 @@ private:
     decltype(YPluginParameterRecord{}.onOff.value) m_saved;
 };
 
-// Until the parameter selector window is there, nothing can be chosen.
-int32_t NoParameterSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t)
-{
-    return -1;
-}
-
 void ShowInformation(YControl* owner, const YString& text)
 {
     YMessageDialogWindow::ShowMessage(YContent::FromText(text, YValue::DisplayTextFlags), owner,
                                       T("Information"));
 }
 
-std::atomic<MultiParameterEditor::ParameterSelector> s_selector{&NoParameterSelector};
+std::atomic<MultiParameterEditor::ParameterSelector> s_selector{&YSelectParameter};
 std::atomic<MultiParameterEditor::MessageShower> s_message{&ShowInformation};
 
 // The help texts of the window's controls.
@@ -241,7 +238,7 @@ YString Decimal(int32_t n)
 MultiParameterEditor::ParameterSelector
 MultiParameterEditor::SetParameterSelector(ParameterSelector selector) noexcept
 {
-    return s_selector.exchange(selector != nullptr ? selector : &NoParameterSelector);
+    return s_selector.exchange(selector != nullptr ? selector : &YSelectParameter);
 }
 
 MultiParameterEditor::MessageShower
@@ -306,7 +303,13 @@ void MultiParameterEditor::BuildGlobalPanel()
     auto* global = new YContainer(this, L("global"), false);
     (new YLayoutTop(this))->AddControl(global);
     auto* grid = new YLayoutGrid(global, 4, 0);
-    (void)grid;
+    // The grid places a control on adding it: a wider cell is set afterwards and the
+    // insertion point passes over the cells it covers.
+    const auto span = [grid](YControl* control, int32_t columns)
+    {
+        control->SetLayoutSpace(columns);
+        grid->Skip(columns - 1);
+    };
     YAudioEffectPluginMultiParameter& m = *m_multiParameter;
 
     m_name = new YEdit(global, L("Name"), m.Name);
@@ -332,19 +335,19 @@ void MultiParameterEditor::BuildGlobalPanel()
         new YTracker(global, L("SwitchTime"), new YValueScaleSqr(m_switchTimeValue, false), true);
     m_switchTime->SetHelp(T(SwitchTimeHelp));
     global->AddLabel(Label("Switch time"), m_switchTime);
-    m_switchTime->SetLayoutSpace(3);
+    span(m_switchTime, 3);
 
     m_setDefault =
         new YButton(global, L("SetDefault"),
                     YContent::FromText(T("Set current value as defaut"), YValue::DisplayTextFlags));
     m_setDefault->SetHelp(T(SetDefaultHelp));
-    global->GetLayouts()[global->GetLayouts().Count() - 1]->AddControl(m_setDefault);
-    m_setDefault->SetLayoutSpace(2);
+    grid->AddControl(m_setDefault);
+    span(m_setDefault, 2);
     m_info = new YButton(global, L("Info"),
                          YContent::FromText(T("Edit information about the multiparameter"),
                                             YValue::DisplayTextFlags));
-    global->GetLayouts()[global->GetLayouts().Count() - 1]->AddControl(m_info);
-    m_info->SetLayoutSpace(2);
+    grid->AddControl(m_info);
+    span(m_info, 2);
     m_info->onButtonClick.AddHandler(this, &MultiParameterEditor::OnInfo);
 
     new YLayoutOccupyBorder(global, 0, 4, 0, 0);
@@ -598,8 +601,16 @@ YAudioEffectPluginMultiParameterParameter* MultiParameterEditor::SelectedTarget(
 void MultiParameterEditor::Update()
 {
     GlobalLock lock;
+    m_shownLoads = m_multiParameter->loads.load(std::memory_order_acquire);
     RebuildBankValues();
-    m_scroller->Actualise();
+    // The scroller's actualisation, its content's sizes computed with the window held as
+    // its refresh holds it: live, every button that grows would lay its column and the
+    // scroller's whole content out again.
+    const bool live = Flags().WindowLive();
+    Flags().SetWindowLive(false);
+    m_scroller->content->UpdateMinimalSizes();
+    Flags().SetWindowLive(live);
+    m_scroller->UpdateDisplay();
     const int32_t count = m_multiParameter->targets.Count();
     m_selected = count > 0 ? std::clamp(m_selected, 0, count - 1) : 0;
     if (count > 0)
@@ -766,6 +777,14 @@ void MultiParameterEditor::UpdateBankIndicators()
 
 void MultiParameterEditor::Actualise()
 {
+    // After a load the rows, the bindings and the page are made again (surplus targets are
+    // gone, names and modes may differ).
+    if (m_multiParameter->loads.load(std::memory_order_acquire) != m_shownLoads ||
+        m_multiParameter->targets.Count() != m_list->GetCount())
+    {
+        Update();
+        return;
+    }
     m_multiParameter->SyncEditRecords();
     for (YControlValue* control : m_valueControls)
         control->Actualise();
@@ -984,8 +1003,9 @@ void MultiParameterEditor::SortBanks(bool decreasing)
             const double v = selected->bankValues[b];
             keys.emplace_back(decreasing ? -0.0 - v : v, b);
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first - 1e-20; });
+        // Banks of equal keys may come out in any order.
+        std::sort(keys.begin(), keys.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int32_t b = 0; b < banks; ++b)
         {
             const std::vector<float>& record = records[static_cast<size_t>(keys[b].second)];
@@ -1073,6 +1093,9 @@ void MultiParameterEditor::RandomBank(int32_t bank)
     m.valueRecord.floating.interpolationValue = position;
     m.ApplyToParameters(false);
     GlobalLock lock;
+    // Reading the multiparameter made its targets anew: the controls bound to the old ones
+    // are bound again.
+    Update();
     m_plugin->UpdateMultiParameterControls();
 }
 

@@ -109,7 +109,8 @@ public:
     static YString ConvertBankValueText(YValue& value, const YString& text);
 
     // The parameter selector of the add and select commands: the chosen parameter, or a
-    // negative number when cancelled. Replaceable for tests; returns the one replaced.
+    // negative number when cancelled: the parameter selector window unless replaced (tests);
+    // null restores it. Returns the one replaced.
     using ParameterSelector = int32_t (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
                                           YControl* owner, int32_t preselected);
     static ParameterSelector SetParameterSelector(ParameterSelector selector) noexcept;
@@ -210,6 +211,8 @@ private:
     YButton* m_parameterButton = nullptr;
     YControl* m_parameters = nullptr;
     int32_t m_selected = 0;
+    // The multiparameter's load count that Update showed.
+    uint32_t m_shownLoads = 0;
 
     YControl* m_normalPage = nullptr;
     YControl* m_bankPage = nullptr;
