@@ -219,9 +219,11 @@ template <typename T> class YPresetManagerT : public YPresetManagerBase
 {
 public:
     YPresetManagerT() = default;
-    // Deletes the preset window it owns.
+    // Deletes the preset object and the preset window it owns, before its event and texts go.
     ~YPresetManagerT() override
     {
+        if (ownsPresetObject)
+            delete presetObject;
         if (ownsPresetWindow)
             delete presetWindow;
     }
@@ -232,8 +234,9 @@ public:
     using PresetWindow = YPresetWindow;
     using PresetTree = YPresetFolderNode;
 
-    // The object whose settings a preset holds.
+    // The object whose settings a preset holds; deleted with the manager when it owns it.
     T* presetObject = nullptr;
+    bool ownsPresetObject = false;
     // Brought up to date after each load; may be null.
     YObject* refreshControl = nullptr;
     // Posted (never sent) after every load that T accepted.

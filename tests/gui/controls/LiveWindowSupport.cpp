@@ -1,6 +1,8 @@
 #include "tests/gui/controls/LiveWindowSupport.h"
 
 #include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 
 #include "tests/foundation/TestStrings.h"
 
@@ -241,4 +243,18 @@ int32_t LiveTest::ShownCursor()
 void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
 {
     ImageToBitmap(backend->Screenshot(window.Handle()), shown);
+}
+
+YButton* FindShownCaptionButton(YControl* root, YCaptionButton* captionButton)
+{
+    for (YControl* child : root->GetChildren())
+    {
+        auto* button = dynamic_cast<YButton*>(child);
+        if (button != nullptr &&
+            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
+            return button;
+        if (YButton* found = FindShownCaptionButton(child, captionButton))
+            return found;
+    }
+    return nullptr;
 }

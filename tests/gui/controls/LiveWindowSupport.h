@@ -151,3 +151,8 @@ protected:
 
     FlatStyle style;
 };
+
+class YButton;
+class YCaptionButton;
+// The button the style shows for a caption button somewhere in the tree, or null.
+YButton* FindShownCaptionButton(YControl* root, YCaptionButton* captionButton);
