@@ -163,6 +163,8 @@ void YEqualizerBandList::AddRow(int32_t b)
     auto place = [&](YControl* control, int32_t parameter)
     {
         TagControl(control, b, parameter);
+        // The host's project holds the bands: a window state must not bring back older ones.
+        control->Flags().SetEnableSaveState(false);
         control->onChange.AddHandler(this, &YEqualizerBandList::OnControlChanged);
         grid->AddControl(control);
         row.Add(control);

@@ -292,6 +292,30 @@ TEST_F(BandListTest, DraggingASliderSendsOnlyThatBandsParameter)
     EXPECT_GT(band(2).harmonicsDepth, 0.0);
 }
 
+TEST_F(BandListTest, AWindowStateNeitherKeepsNorBringsBackTheBands)
+{
+    Open();
+    band(2).y = 5.0;
+    YXMLItem state;
+    panel->StoreState(state);
+    EXPECT_EQ(state.GetSubItemCount(), 0) << "no row control keeps a state";
+
+    // A state an earlier run wrote of its controls, with other band values, changes no
+    // band.
+    YXMLItem earlier;
+    band(2).y = -12.0;
+    band(0).enabled = true;
+    for (const char* name : {"gain3", "enable1"})
+        ASSERT_TRUE(Named(name)->StoreState(*earlier.GetOrAddSubItem(YString::FromAnsi(name))));
+    band(2).y = 5.0;
+    band(0).enabled = false;
+    panel->RestoreState(earlier);
+    Run();
+    EXPECT_EQ(band(2).y, 5.0);
+    EXPECT_FALSE(band(0).enabled);
+    EXPECT_TRUE(host.sent.empty());
+}
+
 TEST_F(BandListTest, OnlyARowsControlsNameABand)
 {
     Open();
