@@ -181,8 +181,8 @@ void YEqualizerBandList::AddRow(int32_t b)
     enable->SetDrawBackground(false);
     enable->SetSwitchable(true);
     bool* enabled = &band.enabled;
-    enable->SetSwitchedAccess([enabled] { return YLoadBandField(*enabled); },
-                              [enabled](bool on) { YStoreBandField(*enabled, on); });
+    enable->SetSwitchedAccess([enabled] { return YEqualizerBase::LoadBandField(*enabled); },
+                              [enabled](bool on) { YEqualizerBase::StoreBandField(*enabled, on); });
     enable->SetLayoutRatio(YPoint{0, enable->GetLayoutRatio().y});
     place(enable, EnableParameter);
     enable->onChange.AddHandler(this, &YEqualizerBandList::OnEnableChanged);
