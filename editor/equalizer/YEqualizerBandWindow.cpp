@@ -214,7 +214,10 @@ void YOnBandValueChanged(YEqualizerEditorBands& bands, const YControl* sender)
     if (bands.automation != nullptr)
         bands.automation->OnBandChanged(BandOf(sender), ParameterOf(sender));
     else if (bands.model != nullptr)
+    {
         bands.model->UpdateFilters();
+        YInvalidateDisplay(bands.model->curveControl);
+    }
     YRefreshBandControls(bands);
 }
 

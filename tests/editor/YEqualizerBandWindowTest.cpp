@@ -565,6 +565,10 @@ TEST_F(BandFileTest, SaveAndLoadRoundTripThroughAPlainFile)
     b.y = -2.0;
     files.Load();
     EXPECT_EQ(b.y, -2.0);
+
+    // A file that cannot be written is named in the error box.
+    chosen = folder.Path("missing/folder/band.yeqb");
+    EXPECT_EQ(ErrorOf([&] { files.Save(); }), "Error saving file \"" + chosen + "\".");
 }
 
 TEST_F(BandFileTest, AFileThatCannotBeReadShowsTheErrorAndLeavesTheBand)
