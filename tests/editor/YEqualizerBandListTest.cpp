@@ -11,6 +11,7 @@
 
 #include "editor/equalizer/YEqualizerBandList.h"
 #include "editor/equalizer/YEqualizerBandWindow.h"
+#include "editor/equalizer/YEqualizerEditorContents.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPanel.h"
@@ -180,6 +181,9 @@ TEST_F(BandListTest, AFreshListShowsTheDefaultBandsInItsGrid)
         EXPECT_EQ(enable->IsSwitched(), b == 4);
         EXPECT_EQ(enable->GetContent()->imageAlpha, b == 4 ? 255 : 60);
         EXPECT_EQ(enable->GetControlType(), YControlTypeNoBackground);
+        // The point in the band's colour, the one the curve's band points show.
+        EXPECT_EQ(PictureOf(*enable), YEqualizerEditorContents::GetPointImage(b));
+        EXPECT_FALSE(YEqualizerEditorContents::GetPointImage(b)->IsEmpty());
         // Every control of the row carries the band, the editing ones their parameter.
         const std::vector<std::pair<std::string, int32_t>> row = {
             {"enable", 0}, {"type", 4}, {"freq", 1}, {"q", 3}, {"gain", 2}, {"harmonics", 5}};
