@@ -63,6 +63,8 @@ class BandWindowTest : public LiveTest
 protected:
     BandWindowTest() : curve(&style, YSize{300, 200}, "Curve")
     {
+        // No window state of another run places or sizes the window.
+        env.Set("XDG_DATA_HOME", data.Path("data").c_str());
         effect.Prepare(1);
         automation.owned = false;
         automation.plugin = &host;
@@ -181,6 +183,8 @@ protected:
         YClipboard::SetData(YClipboard::RegisterFormat("EqBand"), block);
     }
 
+    TestFolder data;
+    ScopedEnvironment env;
     yeqtest::EqualizerEffect effect;
     RecordingHost host;
     YEqualizerBandAutomation automation{effect.equalizer};
