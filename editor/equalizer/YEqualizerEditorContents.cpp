@@ -91,15 +91,6 @@ void LoadPointImages()
         });
 }
 
-void InvalidateAll(const YList<YControl*>& controls)
-{
-    for (YControl* control : controls)
-    {
-        if (control != nullptr)
-            control->Invalidate();
-    }
-}
-
 void GainText(YString& text, YGraphEditor&, double value)
 {
     text = YFormat("{+0.2} dB").ArgDouble(value).ToString();
@@ -328,14 +319,14 @@ void YEqualizerEditorContents::RefreshBand(int32_t band)
 {
     if (band < 0 || band >= YEqualizerBase::BandCount)
         return;
-    InvalidateAll(bands.controls[band]);
+    bands.controls[band].InvalidateAll();
     if (bands.panelControl[band] != nullptr)
         bands.panelControl[band]->Actualise();
     if (bands.qControl[band] != nullptr)
         bands.qControl[band]->Actualise();
-    InvalidateAll(bands.gainControls[band]);
+    bands.gainControls[band].InvalidateAll();
     UpdateBandTypeControls(band);
-    if (bands.bandWindow != nullptr)
+    if (bands.bandWindow != nullptr && bands.bandWindow->GetBandIndex() == band)
         bands.bandWindow->RefreshValueControls();
 }
 

@@ -45,7 +45,7 @@ public:
     // Brings every band control, the curve, the type buttons and the open band window up
     // to date. Off the GUI thread it posts itself to the GUI thread.
     void RefreshBandControls();
-    // Band b's controls, then the open band window's.
+    // Band b's controls, then the open band window's when it shows band b.
     void RefreshBand(int32_t band) override;
     // The band's type button shows the image of the band's type.
     void UpdateBandTypeControls(int32_t band);
