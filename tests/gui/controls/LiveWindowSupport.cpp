@@ -245,16 +245,3 @@ void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
     ImageToBitmap(backend->Screenshot(window.Handle()), shown);
 }
 
-YButton* FindShownCaptionButton(YControl* root, YCaptionButton* captionButton)
-{
-    for (YControl* child : root->GetChildren())
-    {
-        auto* button = dynamic_cast<YButton*>(child);
-        if (button != nullptr &&
-            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
-            return button;
-        if (YButton* found = FindShownCaptionButton(child, captionButton))
-            return found;
-    }
-    return nullptr;
-}
