@@ -9,6 +9,7 @@
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YEventsPending.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -57,11 +58,6 @@ public:
             m_done = true;
             return;
         }
-        // The first wait begins once the loop runs.
-        YOnNotifyParams params;
-        params.processor = &YEventProcessor::GetGlobal();
-        params.sender = this;
-        m_beginEvent.Post(params.processor, params);
         ShowModal(owner);
         if (m_failure)
             std::rethrow_exception(m_failure);
@@ -69,17 +65,29 @@ public:
             throw YException(Tr("Processing has been cancelled."));
     }
 
+    // The steps' timer replaces the statistics' (each tick updates them too); the first
+    // wait begins once the window shows.
     void UpdateVisibleRect() override
     {
         YProgressWindow::UpdateVisibleRect();
-        if (!m_done && !Flags().TimerRunning())
-            StartTimer(YShellEditorFrame::StepInterval);
+        if (m_done)
+            return;
+        StartTimer(YShellEditorFrame::StepInterval);
+        if (m_begun)
+            return;
+        m_begun = true;
+        YOnNotifyParams params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = this;
+        if (m_beginEvent.Post(params.processor, params))
+            YSetEventsPending();
     }
     void OnTimer() override
     {
         // A step's progress update pumps messages: a tick due meanwhile waits for the next.
         if (m_done || m_inStep)
             return;
+        YProgressWindow::OnTimer();
         m_inStep = true;
         bool more = false;
         try
@@ -122,6 +130,7 @@ private:
     YEvent<YOnNotifyParams> m_beginEvent;
     int32_t m_tick = 0;
     bool m_inStep = false;
+    bool m_begun = false;
     bool m_done = false;
 };
 

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/dialogs/YProgressWindow.h"
+#include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginEditorHook.h"
 #include "services/YModule.h"
 #include "shell/YShellEditorFrame.h"
@@ -123,37 +127,53 @@ protected:
         WriteArtefact(shot, name);
     }
 
-    // Audio through the plug-in as a host plays it: seconds of a noise (halved by the
-    // halving effect), or of silence.
+    // Audio through the plug-in as a host plays it, in blocks of 0.1 s: seconds of a noise
+    // (halved by the halving effect), or of silence.
     void Feed(double seconds, bool silent = false)
     {
-        const int32_t frames = static_cast<int32_t>(std::lround(seconds * 44100));
-        std::vector<float> left(frames), right(frames), outLeft(frames), outRight(frames);
-        for (int32_t i = 0; i < frames; ++i)
+        constexpr int32_t Block = 4410;
+        std::vector<float> left(Block), right(Block), outLeft(Block), outRight(Block);
+        for (int64_t done = 0; done < std::llround(seconds * 44100); done += Block)
         {
-            m_noise = m_noise * 1664525u + 1013904223u;
-            const float v = silent ? 0.0f : (static_cast<float>(m_noise >> 8) / 16777216.0f - 0.5f);
-            left[i] = v;
-            right[i] = -v;
+            for (int32_t i = 0; i < Block; ++i)
+            {
+                m_noise = m_noise * 1664525u + 1013904223u;
+                const float v =
+                    silent ? 0.0f : (static_cast<float>(m_noise >> 8) / 16777216.0f - 0.5f);
+                left[i] = v;
+                right[i] = -v;
+            }
+            float* inputs[2] = {left.data(), right.data()};
+            float* outputs[2] = {outLeft.data(), outRight.data()};
+            shell->ProcessAudio(inputs, outputs, Block, true);
         }
-        float* inputs[2] = {left.data(), right.data()};
-        float* outputs[2] = {outLeft.data(), outRight.data()};
-        shell->ProcessAudio(inputs, outputs, frames, true);
     }
-    // At each wait of a measurement: 0.1 s of audio, the clock moved by the wait, and the
-    // test's own call.
-    void FeedAtEachStep(std::function<void(int32_t)> also = nullptr, bool silent = false)
+    // At each wait of a measurement: 0.1 s of audio, the test's own call, and the clock
+    // moved by the wait unless the call holds it (answers false; the test moves it later).
+    void FeedAtEachStep(std::function<bool(int32_t)> also = nullptr, bool silent = false)
     {
         waits = 0;
         YShellEditorFrame::measurementStepHook = [this, also, silent](int32_t step)
         {
             ++waits;
             Feed(0.1, silent);
-            if (also)
-                also(step);
-            backend->Advance(YShellEditorFrame::StepInterval);
+            if (!also || also(step))
+                backend->Advance(YShellEditorFrame::StepInterval);
         };
     }
+    // The output-gain parameter's value in dB (the effect's first record).
+    double GainDecibels() const { return shell->effect->parameters.records[0].floating.value; }
+    // A progress window among the editor's windows.
+    bool HasProgressWindow() const
+    {
+        for (YWindow* owned : Editor()->GetOwnedWindows())
+        {
+            if (dynamic_cast<YProgressWindow*>(owned) != nullptr)
+                return true;
+        }
+        return false;
+    }
+    static int32_t ForcedCursor() { return YWindows::GetGlobal()->GetForcedCursor(); }
 
     // Runs the poll on the GUI thread about every millisecond, also inside modal loops,
     // until it answers true.
@@ -183,19 +203,39 @@ protected:
                 m_watching = false;
             });
     }
-    // Answers the next message box over the editor with its button of the index, and
-    // remembers its text.
-    void AnswerNextBox(int32_t button)
+    // Clicks the box's button with the modal value (or the first one for 0) once the box is
+    // laid out; false before.
+    bool ClickBoxButton(YMessageDialogWindow& box, int32_t modalValue)
+    {
+        for (int32_t i = 0; i < box.GetButtonCount(); ++i)
+        {
+            YButton* button = box.GetButton(i);
+            if (modalValue != 0 && button->GetModalValue() != modalValue)
+                continue;
+            if (button->GetCurrentSize().width < 2 || !box.Flags().VisibleRectsValid())
+                return false;
+            ClickOn(*button, false);
+            return true;
+        }
+        return false;
+    }
+    // The message box shown over the editor now, or null.
+    YMessageDialogWindow* ShownBox() const
+    {
+        return dynamic_cast<YMessageDialogWindow*>(FindShownModal(Editor()));
+    }
+    // Answers the next message box over the editor with its first button, and remembers
+    // its text.
+    void AnswerNextBox()
     {
         boxTexts.clear();
         WatchUntil(
-            [this, button]
+            [this]
             {
-                auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(Editor()));
-                if (box == nullptr)
+                YMessageDialogWindow* box = ShownBox();
+                if (box == nullptr || !ClickBoxButton(*box, 0))
                     return false;
                 boxTexts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
-                ClickOn(*box->GetButton(button), false);
                 return true;
             });
     }

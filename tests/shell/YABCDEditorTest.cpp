@@ -259,21 +259,18 @@ TEST_F(ABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
     shell->SelectSlot(2);
     ASSERT_EQ(shell->currentSlot, 2);
     bool yesClicked = false;
+    bool yesDefault = false;
     WatchUntil(
         [&]
         {
-            auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(Editor()));
+            YMessageDialogWindow* box = ShownBox();
             if (box == nullptr)
                 return false;
-            for (int32_t i = 0; i < box->GetButtonCount(); ++i)
-            {
-                if (box->GetButton(i)->GetModalValue() == YMessageDialogWindow::ResultYes)
-                {
-                    EXPECT_TRUE(box->GetButton(i)->IsDefault());
-                    ClickOn(*box->GetButton(i), false);
-                    yesClicked = true;
-                }
-            }
+            yesDefault = box->GetButton(0)->GetModalValue() == YMessageDialogWindow::ResultYes &&
+                         box->GetButton(0)->IsDefault();
+            if (!ClickBoxButton(*box, YMessageDialogWindow::ResultYes))
+                return false;
+            yesClicked = true;
             return true;
         });
     Morph(
@@ -289,6 +286,7 @@ TEST_F(ABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
         });
     StopWatching();
     EXPECT_TRUE(yesClicked);
+    EXPECT_TRUE(yesDefault) << "Yes is the default answer";
     EXPECT_NE(scripted->question.find("Preset C is currently selected"), std::string::npos);
     EXPECT_EQ(shell->currentSlot, 4);
     EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 4);
