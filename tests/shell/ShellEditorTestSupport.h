@@ -127,6 +127,21 @@ protected:
         WriteArtefact(shot, name);
     }
 
+    // The editor's pixels as last presented, red, green and blue.
+    std::vector<uint32_t> EditorPixels() const
+    {
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(Editor())), shot);
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < shot.GetHeight(); ++y)
+            for (int32_t x = 0; x < shot.GetWidth(); ++x)
+            {
+                const YColor c = shot.GetColor(x, y);
+                pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+            }
+        return pixels;
+    }
+
     // Audio through the plug-in as a host plays it, in blocks of 0.1 s: seconds of a noise
     // (halved by the halving effect), or of silence.
     void Feed(double seconds, bool silent = false)
@@ -239,6 +254,60 @@ protected:
                 return true;
             });
     }
+    // A user's cancel of a running measurement at that wait: Cancel clicked, the
+    // confirmation answered Yes, then the measurement's message box answered; the clock
+    // waits for the answer. For FeedAtEachStep's call.
+    bool CancelAt(int32_t step, int32_t wait)
+    {
+        if (step != wait)
+            return true;
+        for (YWindow* owned : Editor()->GetOwnedWindows())
+        {
+            if (auto* progress = dynamic_cast<YProgressWindow*>(owned))
+            {
+                cancelOffered = progress->GetCancelButton() != nullptr &&
+                                progress->GetCancelButton()->Flags().Visible();
+                if (!cancelOffered)
+                    return true;
+                // A click that moves no clock.
+                backend->MouseMove(ScreenCentre(*progress->GetCancelButton()));
+                backend->ButtonDown(ywin::Button::Left);
+                backend->ButtonUp(ywin::Button::Left);
+            }
+        }
+        AnswerCancel();
+        return false;
+    }
+    void AnswerCancel()
+    {
+        boxTexts.clear();
+        auto stage = std::make_shared<int32_t>(0);
+        WatchUntil(
+            [this, stage]
+            {
+                YMessageDialogWindow* box = ShownBox();
+                // The confirmation's Yes through the button itself: an injected click does
+                // not reach a box that opens inside the progress window's loop here.
+                if (*stage == 0 && box != nullptr)
+                {
+                    for (int32_t i = 0; i < box->GetButtonCount(); ++i)
+                        if (box->GetButton(i)->GetModalValue() == YMessageDialogWindow::ResultYes)
+                            box->GetButton(i)->Click();
+                    *stage = 1;
+                }
+                else if (*stage == 1 && box == nullptr)
+                {
+                    backend->Advance(YShellEditorFrame::StepInterval);
+                    *stage = 2;
+                }
+                else if (*stage == 2 && box != nullptr && ClickBoxButton(*box, 0))
+                {
+                    boxTexts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+                    return true;
+                }
+                return false;
+            });
+    }
     void StopWatching()
     {
         m_watching = false;
@@ -255,6 +324,7 @@ protected:
     std::unique_ptr<TestShell> shell;
     int32_t waits = 0;
     std::vector<std::string> boxTexts;
+    bool cancelOffered = false;
 
 private:
     YPluginEditorHook* m_previousHook;

@@ -170,17 +170,7 @@ TEST_F(ShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
             Editor()->RefreshWindow();
             Editor()->UpdateDisplay();
             Run();
-            const ywin::Image image = backend->Screenshot(system->GetWindowHandle(Editor()));
-            YBitmap bitmap;
-            ImageToBitmap(image, bitmap);
-            std::vector<uint32_t> pixels;
-            for (int32_t y = 0; y < bitmap.GetHeight(); ++y)
-                for (int32_t x = 0; x < bitmap.GetWidth(); ++x)
-                {
-                    const YColor c = bitmap.GetColor(x, y);
-                    pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
-                }
-            return pixels;
+            return EditorPixels();
         };
         const std::vector<uint32_t> installed = shot();
         Editor()->SetStyle(style.get());

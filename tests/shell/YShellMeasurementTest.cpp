@@ -102,25 +102,13 @@ TEST_F(OutputGainTest, TheGuiRunsDuringTheWaitsAndCancelAppliesNothing)
     bool postedRanInTime = false;
     std::vector<uint32_t> before;
     bool repainted = false;
-    YControl* cancel = nullptr;
-    auto pixels = [&]
-    {
-        YBitmap shot;
-        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(Editor())), shot);
-        std::vector<uint32_t> all;
-        for (int32_t y = 0; y < shot.GetHeight(); ++y)
-            for (int32_t x = 0; x < shot.GetWidth(); ++x)
-                all.push_back(shot.GetColor(x, y).red << 16 | shot.GetColor(x, y).green << 8 |
-                              shot.GetColor(x, y).blue);
-        return all;
-    };
     FeedAtEachStep(
         [&](int32_t step)
         {
             if (step == 5)
             {
                 Later([&] { posted = true; });
-                before = pixels();
+                before = EditorPixels();
                 // Something the editor shows changes: it must be painted during the wait.
                 shell->requestedSlot = 5;
                 Frame()->RefreshSlotSelector();
@@ -128,56 +116,15 @@ TEST_F(OutputGainTest, TheGuiRunsDuringTheWaitsAndCancelAppliesNothing)
             if (step == 7)
             {
                 postedRanInTime = posted;
-                repainted = pixels() != before;
+                repainted = EditorPixels() != before;
             }
-            if (step == 10)
-            {
-                for (YWindow* owned : Editor()->GetOwnedWindows())
-                    if (auto* progress = dynamic_cast<YProgressWindow*>(owned))
-                        cancel = reinterpret_cast<YControl*>(progress->GetCancelButton());
-                // A click that moves no clock: the steps wait for the answer.
-                if (cancel != nullptr)
-                {
-                    backend->MouseMove(ScreenCentre(*cancel));
-                    backend->ButtonDown(ywin::Button::Left);
-                    backend->ButtonUp(ywin::Button::Left);
-                }
-                return false; // the clock waits for the answer
-            }
-            return true;
-        });
-    // The question, then the clock goes on, then the cancel's message.
-    int32_t stage = 0;
-    WatchUntil(
-        [&]
-        {
-            YMessageDialogWindow* box = ShownBox();
-            // The confirmation's Yes through the button itself: an injected click does not
-            // reach a box that opens inside the progress window's loop here.
-            if (stage == 0 && box != nullptr)
-            {
-                for (int32_t i = 0; i < box->GetButtonCount(); ++i)
-                    if (box->GetButton(i)->GetModalValue() == YMessageDialogWindow::ResultYes)
-                        box->GetButton(i)->Click();
-                stage = 1;
-            }
-            else if (stage == 1 && box == nullptr)
-            {
-                backend->Advance(YShellEditorFrame::StepInterval);
-                stage = 2;
-            }
-            else if (stage == 2 && box != nullptr && ClickBoxButton(*box, 0))
-            {
-                boxTexts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
-                return true;
-            }
-            return false;
+            return CancelAt(step, 10);
         });
     ClickOn(SetButton());
     StopWatching();
     EXPECT_TRUE(postedRanInTime) << "posted calls run during the waits";
     EXPECT_TRUE(repainted) << "the editor paints during the waits";
-    ASSERT_NE(cancel, nullptr) << "the progress window offers Cancel";
+    EXPECT_TRUE(cancelOffered) << "the progress window offers Cancel";
     EXPECT_EQ(waits, 10);
     EXPECT_EQ(boxTexts, std::vector<std::string>{"Processing has been cancelled."});
     EXPECT_EQ(GainDecibels(), 0.0) << "a cancel applies nothing";
