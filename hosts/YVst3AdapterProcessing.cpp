@@ -157,7 +157,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(ParamID id, double value)
                                         value);
     else
         // The plug-in's own change coming back from the host is equal, so it is ignored.
-        m_plugin->SetParameterIfChanged(static_cast<int32_t>(id), value, false);
+        m_plugin->SetParameterFromHost(static_cast<int32_t>(id), value, true);
 }
 
 void YAudioPluginVST3Adapter::CopyTransport(const ProcessContext& context)

@@ -300,7 +300,7 @@ void YAudioPluginVSTAdapter::SetParameter(VstInt32 index, float value)
     // Hosts call this from their audio thread too, between blocks: nothing it reaches waits
     // for a lock; a change that meets a busy one is applied with the next block.
     YAudioThreadScope audioThread;
-    m_plugin->SetParameter(index, value, false);
+    m_plugin->SetParameterFromHost(index, value);
 }
 
 float YAudioPluginVSTAdapter::GetParameter(VstInt32 index)

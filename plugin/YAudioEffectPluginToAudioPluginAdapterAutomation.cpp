@@ -214,6 +214,9 @@ YAudioEffectPluginToAudioPluginAdapter::CreateCustomParameterAdapter(YPluginPara
 
 void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int32_t index, double value)
 {
+    // The host's own change coming back is neither automation nor a move to learn.
+    if (IsHostsOwnValue(index, value))
+        return;
     YAudioPlugin::SendAutomation(index, value);
     for (YMultiParameter& multiParameter : multiParameters)
         multiParameter.LearnParameter(index, value);

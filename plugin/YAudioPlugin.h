@@ -130,8 +130,16 @@ public:
     // it follows, as many times as the text had ")" at first.
     static YString MoveQualifiersBeforeWords(const YString& text);
     // Hands a change to the host adapter (nothing without one, nor for an index the host
-    // does not know).
+    // does not know, nor the value the host itself last set: a plug-in's report of a change
+    // the host made must not come back to it as automation, which a host recording in touch
+    // mode would take for the user's).
     virtual void SendAutomation(int32_t index, double value);
+    // A host entry's change: remembered as the host's own value, then set. With onlyIfChanged
+    // a value within 1e-7 of the current one is not set again.
+    void SetParameterFromHost(int32_t index, double value, bool onlyIfChanged = false);
+    // Whether value is, within 1e-7, the one the host last set for index and has not since
+    // been told otherwise.
+    bool IsHostsOwnValue(int32_t index, double value) const noexcept;
     // A look-up by identifier ignores an index answered false.
     virtual bool IsParameterAvailable(int32_t index);
     // Sends every exposed parameter's value to the host adapter, in index order.
@@ -471,6 +479,10 @@ private:
 
     int32_t m_parameterCount = 0;
     int32_t m_exposedParameterCount = 0;
+    // Per exposed parameter the value the host last set, NaN once another was sent to it.
+    // Written by the host's threads and the GUI thread, so each is an atomic on its own.
+    std::unique_ptr<std::atomic<double>[]> m_hostValues;
+    int32_t m_hostValueCount = 0;
     YList<AutomationAdapter*> m_adapters;
     // Guards walking the adapters for editor updates against removing them.
     YLock m_editorUpdateLock;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YThread.h"
@@ -140,8 +141,7 @@ YString YAudioPlugin::GetParameterValueName(int32_t index)
 YString YAudioPlugin::GetParameterValueNameFrom01(int32_t index, double value)
 {
     return ForwardParameter("YAudioPlugin::GetParameterValueNameFrom01", index, YString(),
-                            [&](AutomationAdapter& adapter, int32_t local)
-                            {
+                            [&](AutomationAdapter& adapter, int32_t local) {
                                 return adapter.GetParameterValueNameFrom01(
                                     local, LimitedOrCurrent(adapter, local, value));
                             });
@@ -179,11 +179,38 @@ double YAudioPlugin::GetParameterDefaultValue(int32_t index)
                             { return adapter.GetParameterDefaultValue(local); });
 }
 
+void YAudioPlugin::SetParameterFromHost(int32_t index, double value, bool onlyIfChanged)
+{
+    if (std::isnan(value))
+        return;
+    // Remembered first: the change's report may reach the editor before the set returns.
+    if (index >= 0 && index < m_hostValueCount)
+        m_hostValues[index].store(std::clamp(value, 0.0, 1.0), std::memory_order_relaxed);
+    if (onlyIfChanged)
+        SetParameterIfChanged(index, value, false);
+    else
+        SetParameter(index, value, false);
+}
+
+bool YAudioPlugin::IsHostsOwnValue(int32_t index, double value) const noexcept
+{
+    if (index < 0 || index >= m_hostValueCount)
+        return false;
+    // A NaN mark compares false.
+    return std::fabs(m_hostValues[index].load(std::memory_order_relaxed) - value) <= 1e-7;
+}
+
 void YAudioPlugin::SendAutomation(int32_t index, double value)
 {
     // The host knows only the exposed parameters.
-    if (hostAdapter != nullptr && index >= 0 && index < m_exposedParameterCount)
-        hostAdapter->SendAutomation(index, value);
+    if (hostAdapter == nullptr || index < 0 || index >= m_exposedParameterCount ||
+        IsHostsOwnValue(index, value))
+        return;
+    // The host now holds another value: its own comes back only from its next set.
+    if (index < m_hostValueCount)
+        m_hostValues[index].store(std::numeric_limits<double>::quiet_NaN(),
+                                  std::memory_order_relaxed);
+    hostAdapter->SendAutomation(index, value);
 }
 
 bool YAudioPlugin::IsParameterAvailable(int32_t)
@@ -228,6 +255,11 @@ void YAudioPlugin::RebuildParameterIndex()
     }
     m_parameterCount = total;
     m_exposedParameterCount = exposed;
+    m_hostValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(exposed));
+    for (int32_t index = 0; index < exposed; ++index)
+        m_hostValues[index].store(std::numeric_limits<double>::quiet_NaN(),
+                                  std::memory_order_relaxed);
+    m_hostValueCount = exposed;
     // New numbers: the look-up maps are made again on their next use.
     parameterIdentifierMapBuilt = false;
     parameterNameMapBuilt = false;

@@ -384,12 +384,12 @@ YObject* YPresetTraits<YColorEditor>::Sender(YColorEditor& editor, YPresetManage
     return &editor;
 }
 
-bool YPresetTraits<YColorEditor>::MakeRow(YXMLItem& preset, void* content, YObject* control)
+bool YPresetTraits<YColorEditor>::MakeRow(YColorEditor& editor, YXMLItem& preset, void* content,
+                                          YObject*)
 {
-    auto* editor = dynamic_cast<YColorEditor*>(control);
-    if (editor == nullptr || content == nullptr)
+    if (content == nullptr)
         return false;
-    return editor->MakePresetItemContent(preset, *static_cast<YContent*>(content));
+    return editor.MakePresetItemContent(preset, *static_cast<YContent*>(content));
 }
 
 // --- The colour select button ---

@@ -25,8 +25,9 @@ template <> struct YPresetTraits<YColorEditor>
     static bool Store(YColorEditor& editor, YXMLItem& preset, int32_t index, YObject* parent,
                       bool replacing);
     static YObject* Sender(YColorEditor& editor, YPresetManagerBase& manager);
-    // The content is a YContent.
-    static bool MakeRow(YXMLItem& preset, void* content, YObject* control);
+    // The content is a YContent. The row is the manager's editor's, whoever lists it (the
+    // preset window passes itself as the control).
+    static bool MakeRow(YColorEditor& editor, YXMLItem& preset, void* content, YObject* control);
 };
 
 // The panel in which the user picks one colour: trackers for red, green, blue and alpha

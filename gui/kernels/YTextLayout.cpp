@@ -102,6 +102,15 @@ void YTextLayout::NextLine()
                 ascent = storedAscent;
                 height = storedHeight;
             }
+            else if (n == 0 && c > Blank && source->position > 1)
+            {
+                // A character wider than the whole line, after the text's first line: it
+                // takes the line alone (drawn past the edge), so the text after it is still
+                // laid out. Only a rectangle too narrow for the text's very first character
+                // gives no line at all.
+                drawCount = consumed = 1;
+                width = Advance(c);
+            }
             else
             {
                 drawCount = consumed = n;

@@ -153,11 +153,12 @@ TEST_F(AdapterPanelTest, AHostSideChangeReachesTheControl)
     const auto shown = [&]
     { return Ascii(control->GetContent().Get()->GetText(control->GetContent())); };
     const std::string shownBefore = shown();
+    hostAdapter.automation.clear();
     YAudioPlugin::AutomationAdapter* automation =
         adapter->parameterTable.Find(YEqualizerAudioEffectPlugin::Gain);
     ASSERT_NE(automation, nullptr);
     // The host sets the gain from its own thread, as automation does.
-    std::thread host([&] { adapter->SetParameter(automation->firstIndex, 1.0, false); });
+    std::thread host([&] { adapter->SetParameterFromHost(automation->firstIndex, 1.0); });
     host.join();
     // The plug-in's update thread hands the change to the effect's report.
     adapter->RunPendingEditorUpdates();
@@ -166,6 +167,9 @@ TEST_F(AdapterPanelTest, AHostSideChangeReachesTheControl)
     EXPECT_DOUBLE_EQ(Gain().LoadFloatValue(), 24.0);
     EXPECT_NE(shown(), shownBefore) << "the control shows the new gain";
     EXPECT_NE(shown().find("24"), std::string::npos) << shown();
+    // The host made the change: hearing it back as automation would make a host recording
+    // in touch mode take it for the user's.
+    EXPECT_TRUE(hostAdapter.automation.empty()) << hostAdapter.automation.size();
 }
 
 TEST_F(AdapterPanelTest, WithoutAPanelTheEffectsReportsReachNothing)

@@ -70,6 +70,9 @@ TEST(YTextLayout, LinesBreakPlaceAndAlignByTheRules)
          0,
          {3, 10, 30, {{10, 20}, {15, 20}, {10, 30}, {15, 30}, {10, 40}, {15, 40}}}},
         {"too narrow for the first character", "a", Box(4), 0, {0, 0, 0, {}}},
+        // The blanks take the first line; "a" is wider than the line yet takes the second
+        // alone, and "b" after the next blank is not lost.
+        {"too narrow for a later character", "  a b", Box(4), 0, {4, 5, 40, {{10, 30}, {10, 50}}}},
         {"character and line break", "a\n", Box(40), 0, {1, 5, 10, {{10, 20}}}},
         {"lone line break", "\n", Box(40), 0, {1, 0, 10, {}}},
         {"empty line between", "a\n\nb", Box(40), 0, {3, 5, 30, {{10, 20}, {10, 40}}}},

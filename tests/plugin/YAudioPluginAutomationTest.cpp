@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dsp/YProcessRandomStates.h"
@@ -42,6 +43,32 @@ TEST_F(AutomationSending, SendsHostIndicesWithCurrentOrGivenValues)
     second->SendAllAutomation();
     first->SendAutomationValue(0, 0.5);
     EXPECT_EQ(host.automation, (Sent{{3, 0.2}, {4, 0.75}, {2, 0.1}, {3, 0.2}, {4, 0.3}, {0, 0.5}}));
+}
+
+TEST_F(AutomationSending, TheHostsOwnValueIsNotSentBackUntilItHoldsAnother)
+{
+    // The host sets parameter 3 (second's 1); the plug-in's report of it sends nothing back,
+    // a user's move away and back again is sent, and the host's next set is its own again.
+    plugin.SetParameterFromHost(3, 0.25);
+    EXPECT_DOUBLE_EQ(second->values[1], 0.25);
+    second->SendAutomation(1);
+    plugin.SendAutomation(3, 0.25 + 5e-8);
+    EXPECT_TRUE(host.automation.empty());
+    plugin.SendAutomation(3, 0.6);
+    plugin.SendAutomation(3, 0.25);
+    plugin.SendAutomation(4, 0.0); // a parameter the host never set
+    EXPECT_EQ(host.automation, (Sent{{3, 0.6}, {3, 0.25}, {4, 0.0}}));
+    host.automation.clear();
+    plugin.SetParameterFromHost(3, 7.0); // held to 1
+    second->SendAutomation(1);
+    plugin.SetParameterFromHost(3, std::numeric_limits<double>::quiet_NaN());
+    plugin.SendAutomation(3, 1.0);
+    EXPECT_TRUE(host.automation.empty());
+    // With onlyIfChanged an equal value is not set again but is still the host's.
+    second->values[1] = 0.5;
+    plugin.SetParameterFromHost(3, 0.5, true);
+    second->SendAutomation(1);
+    EXPECT_TRUE(host.automation.empty());
 }
 
 TEST_F(AutomationSending, AChangeIsSentOffByATenBillionthFirst)

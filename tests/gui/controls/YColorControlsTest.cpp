@@ -19,8 +19,8 @@
 #include "services/YClipboard.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
-#include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
 namespace
@@ -315,8 +315,10 @@ TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
     EXPECT_GE(halfGreen.green, 253);
     EXPECT_NEAR(halfGreen.red, 127, 2);
     EXPECT_NEAR(halfGreen.blue, 127, 2);
+    // The preset window lists the rows passing itself, not the editor.
+    YControl presetWindow(nullptr, YString("presetWindow"));
     YXMLItem black("preset");
-    ASSERT_TRUE(presetGUI.rowMaker(editor.GetPresets(), black, &row, &editor));
+    ASSERT_TRUE(presetGUI.rowMaker(editor.GetPresets(), black, &row, &presetWindow));
     EXPECT_EQ(Hex(drawn(row)), "000000FF");
     EXPECT_TRUE(editor.LoadPreset(preset));
     EXPECT_EQ(Hex(editor.GetColor()), "00FF0080");
