@@ -26,6 +26,7 @@
 #include "services/YXMLItem.h"
 #include "shell/YABCDEditor.h"
 #include "shell/YKorvantaShellEditor.h"
+#include "shell/YMultiParameterCommands.h"
 
 namespace
 {
@@ -147,6 +148,7 @@ void YInstallShellEditor()
     static ShellEditor editor;
     YInstallEditorHook();
     YKorvantaAudioEffectPlugin::shellEditor = &editor;
+    YMultiParameterCommands::Install();
 }
 
 // --- The frame

@@ -2,9 +2,11 @@
 // "Set" and the batch over the stored presets. Their waits run inside the progress window's
 // modal loop, so the host's GUI keeps running and Cancel works.
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
+#include "editor/plugin/YMultiParameterEditor.h"
 #include "foundation/YContent.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
@@ -16,8 +18,10 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YPluginLocks.h"
 #include "services/YFile.h"
 #include "services/YStdFileStream.h"
+#include "shell/YMultiParameterCommands.h"
 #include "shell/YShellEditorFrame.h"
 
 namespace
@@ -254,4 +258,64 @@ void YShellEditorFrame::ProcessPresets()
         YMessageDialogWindow::ShowError(YContent::FromText(exception.GetMessage(), 24), &m_editor,
                                         YString());
     }
+}
+
+void YMultiParameterCommands::AutoGain(MultiParameterEditor& editor)
+{
+    YAudioEffectPluginToAudioPluginAdapter& plugin = editor.GetPlugin();
+    YAudioEffectPluginMultiParameter& m = editor.GetMultiParameter();
+    constexpr int32_t Steps = YShellEditorFrame::MeasurementSteps;
+    // The measurement runs for the command's time only, however it ends.
+    struct Restore
+    {
+        YAudioEffectPluginToAudioPluginAdapter& plugin;
+        bool automaticGain;
+        ~Restore()
+        {
+            plugin.automaticGain = automaticGain;
+            plugin.InitProcessing();
+        }
+    } restore{plugin, plugin.automaticGain};
+    plugin.automaticGain = true;
+    plugin.InitProcessing();
+    WaitCursor cursor;
+    const int32_t banks = std::clamp(m.BankCount, 2, MultiParameterEditor::BankColumnCount);
+    auto goTo = [&](int32_t bank)
+    {
+        const double position = static_cast<double>(bank) / (banks - 1);
+        m.valueRecord.floating.value = position;
+        m.valueRecord.floating.interpolationValue = position;
+        m.ApplyToParameters(true);
+    };
+    StepWindow window(
+        Tr("Computing optimal output gain using AGC"), &editor, Steps * banks,
+        [&](StepWindow& progress, int32_t tick)
+        {
+            if (tick == 0)
+            {
+                goTo(0);
+                return true;
+            }
+            progress.AddProgress(1);
+            if (tick % Steps != 0)
+                return true;
+            const int32_t bank = tick / Steps - 1;
+            plugin.ApplyOutputGain(plugin.measuredGain.load(std::memory_order_relaxed));
+            {
+                YHeldPluginLock held(YGlobalPluginLock());
+                for (YAudioEffectPluginMultiParameterParameter* target : m.targets)
+                    target->bankValues[bank] =
+                        static_cast<float>(plugin.GetParameter(target->parameterIndex));
+            }
+            if (bank + 1 >= banks)
+                return false;
+            goTo(bank + 1);
+            return true;
+        });
+    window.Run(&editor);
+    {
+        YHeldPluginLock held(YGlobalPluginLock());
+        plugin.UpdateMultiParameterControls();
+    }
+    editor.Update();
 }
