@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
@@ -77,6 +78,14 @@ public:
                 load->onButtonClick.AddHandler(this, &Commands::OnBankLoad);
         }
     }
+    void ConnectSwitchButton(YAudioEffectPluginToAudioPluginAdapter&, YObject* object,
+                             int32_t index) override
+    {
+        auto* button = dynamic_cast<YButton*>(object);
+        if (button == nullptr || !button->GetAttachments().AttachValue(SwitchIndexTag, index))
+            return;
+        button->onButtonClick.AddHandler(this, &Commands::OnSwitch);
+    }
     void ConnectBankMenu(YObject*, YObject* object) override
     {
         if (auto* menu = dynamic_cast<YMenu*>(object))
@@ -84,6 +93,22 @@ public:
     }
 
 private:
+    // The multiparameter a switch button stands for.
+    static constexpr uint32_t SwitchIndexTag = YAttachmentTag("YMPS");
+
+    void OnSwitch(const YOnClickParams& params)
+    {
+        auto* button = dynamic_cast<YControl*>(params.sender);
+        int64_t index = -1;
+        if (button == nullptr || !button->GetAttachments().FindValue(SwitchIndexTag, index))
+            return;
+        auto* editor = dynamic_cast<YAudioPlugin::YEditor*>(button->GetRoot());
+        auto* adapter = editor != nullptr
+                            ? dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(editor->plugin)
+                            : nullptr;
+        if (adapter != nullptr)
+            YMultiParameterCommands::Switch(*adapter, static_cast<int32_t>(index));
+    }
     void OnNameChange(const YOnNotifyParams& params)
     {
         if (MultiParameterEditor* editor = EditorOf(params.sender))

@@ -9,8 +9,10 @@
 
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "gui/controls/YEdit.h"
+#include "gui/layouts/YLayout.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuItem.h"
+#include "plugin/YMultiParameterEditorHook.h"
 #include "shell/YMultiParameterCommands.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
@@ -226,6 +228,31 @@ TEST_F(MultiParameterCommandsTest, AutoGainMeasuresEveryBankAndStoresItsCorrecti
         EXPECT_GT(Multi().targets[1]->bankValues[b], 0.5f) << b << ": the gain raised";
     }
     EXPECT_NEAR(Multi().targets[1]->bankValues[2], shell->GetParameter(gain), 1e-6);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MultiParameterCommandsTest, ASwitchButtonStartsTheRampAndTellsTheHost)
+{
+    Multi().Mode = YMultiParameterModeSwitch;
+    Open();
+    // A switch button as the editor's strips make it, here in the bar.
+    auto* button = new YButton(Frame()->GetBar(), YString::FromLiteral("switch"),
+                               YContent::FromLiteral("Off", 24));
+    button->SetSwitchable(true);
+    Frame()->GetBar()->GetLayouts()[0]->AddControl(button);
+    YConnectMultiParameterSwitch(*shell, button, 0);
+    Editor()->RefreshWindow();
+    Run();
+    const size_t sent = host.automation.size();
+    ASSERT_FALSE(Multi().rampStarted);
+    ASSERT_GT(button->GetCurrentSize().height, 4) << button->GetCurrentSize().width;
+    ClickOn(*button);
+    EXPECT_TRUE(Multi().rampStarted);
+    EXPECT_GT(host.automation.size(), sent) << "the host hears the multiparameter";
 }
 
 } // namespace
