@@ -20,6 +20,7 @@
 #include "gui/controls/YValueControls.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YChannelSlots.h"
 #include "plugin/YPluginEditorHook.h"
 #include "services/YModule.h"
 #include "shell/YShellEditorFrame.h"
@@ -158,8 +159,9 @@ protected:
                 left[i] = v;
                 right[i] = -v;
             }
-            float* inputs[2] = {left.data(), right.data()};
-            float* outputs[2] = {outLeft.data(), outRight.data()};
+            // A bus is eight pointer slots wide; the unused ones stay null.
+            float* inputs[YSlotsPerBus] = {left.data(), right.data()};
+            float* outputs[YSlotsPerBus] = {outLeft.data(), outRight.data()};
             shell->ProcessAudio(inputs, outputs, Block, true);
         }
     }
