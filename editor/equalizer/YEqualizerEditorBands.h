@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "equalizer/YEqualizerBandAutomation.h"
 #include "equalizer/YEqualizerBase.h"
@@ -13,7 +14,8 @@ class YEqualizerBandWindow;
 // The open equalizer editor as the controls that show a band see it: the model, the band
 // automation through which a control's change reaches the host, the filters and the curve,
 // and per band the controls a refresh brings up to date. The editor's contents own it and
-// clear it before their controls go; none of the pointers is owned here.
+// clear it before their controls go; none of the pointers is owned here but the band
+// window's (ownedBandWindow).
 struct YEqualizerEditorBands
 {
     static constexpr int32_t BandCount = 8;
@@ -33,4 +35,12 @@ struct YEqualizerEditorBands
 
     // The one open band window, or null; closing it only forgets it here.
     YEqualizerBandWindow* bandWindow = nullptr;
+
+    // The band window last opened, shown or closed; it goes when the next one opens and with
+    // this state (declared last, so that it goes first).
+    struct BandWindowDeleter
+    {
+        void operator()(YEqualizerBandWindow* window) const noexcept;
+    };
+    std::unique_ptr<YEqualizerBandWindow, BandWindowDeleter> ownedBandWindow;
 };

@@ -285,6 +285,7 @@ void YSignalGeneratorEditor::BuildHarmonicsPage()
           "<control>Ctrl</ctrl> to slightly modify existing generator settings instead of "
           "completely changing them."));
     randomButton->onButtonClick.AddHandler(this, &YSignalGeneratorEditor::OnRandomizeClick);
+    generatorButton->onButtonClick.AddHandler(this, &YSignalGeneratorEditor::OpenHarmonicsGenerator);
     side->AddControl(generatorButton);
     side->AddControl(randomButton);
 
@@ -543,6 +544,13 @@ void YSignalGeneratorEditor::OnEditCustomShape(const YOnClickParams&)
     // it as well as an accepted edit.
     generator->Update();
     Invalidate();
+}
+
+void YSignalGeneratorEditor::OpenHarmonicsGenerator(const YOnClickParams&)
+{
+    auto window =
+        std::make_unique<YSignalGeneratorEditorHarmonicsGenerator>(*generator, *this, controlKind);
+    harmonicsGeneratorWindow.Replace(std::move(window))->ShowModeless(KeepOwner);
 }
 
 void YSignalGeneratorEditor::OpenAdvancedEditor(const YOnClickParams&)

@@ -11,6 +11,7 @@
 #include "gui/images/YAlphaMask.h"
 #include "gui/shapes/YRetiredWindows.h"
 #include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
+#include "gui/shapes/YSignalGeneratorHarmonicsGenerator.h"
 #include "gui/shapes/YSignalGeneratorViewer.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "values/YValueNumber.h"
@@ -74,6 +75,8 @@ public:
     // whatever its result.
     void OnEditCustomShape(const YOnClickParams& click);
     void OpenAdvancedEditor(const YOnClickParams& click);
+    // The "Generator" button: the harmonics generator window, replacing one opened before.
+    void OpenHarmonicsGenerator(const YOnClickParams& click);
     // The signal type menu over the viewer, and the action of its entries by tag.
     void ShowSignalTypeMenu(const YOnClickParams& click);
     void OnSignalTypeMenu(int32_t tag);
@@ -103,6 +106,11 @@ public:
     {
         return advancedWindow.Get();
     }
+    YSignalGeneratorEditorHarmonicsGenerator* GetHarmonicsGeneratorWindow() const noexcept
+    {
+        return harmonicsGeneratorWindow.Get();
+    }
+    int32_t GetControlKind() const noexcept { return controlKind; }
     YMenu* GetSignalTypeMenu() const noexcept { return signalTypeMenu.get(); }
     const YBitmap* GetShapePreview(int32_t shape) const noexcept
     {
@@ -154,6 +162,8 @@ private:
     YRetiredWindows retiredWindows;
     YOwnedWindowSlot<YSignalGeneratorEditorAdvanced> advancedWindow{retiredWindows};
     YOwnedWindowSlot<YStepSequencerEditor> stepSequencerWindow{retiredWindows};
+    YOwnedWindowSlot<YSignalGeneratorEditorHarmonicsGenerator> harmonicsGeneratorWindow{
+        retiredWindows};
     YSignalGenerator embeddedGenerator;
     YSignalGenerator* generator;
     YControl* shapeControl = nullptr;

@@ -29,12 +29,9 @@ YString T(const char* text)
     return YTranslate(YString::FromLiteral(text));
 }
 
-// The file dialog over the window, for opening one of the readable audio files.
 bool AskForAudioFile(YControl* owner, YString& path)
 {
-    return YFileDialog::Ask(owner, YString::FromLiteral("AudioFileAnalysis"), false,
-                            T("Load custom sample"), T("Audio files"),
-                            YString::FromLiteral("wav;mp3;flac"), YString(), path);
+    return YAskForAudioFile(owner, T("Load custom sample"), path);
 }
 
 std::atomic<YSignalGeneratorEditorAdvanced::ChooseAudioFile> s_chooser{&AskForAudioFile};
@@ -50,6 +47,13 @@ YPanel* AddPanel(YControl* container, const char* name, const char* caption, con
     return panel;
 }
 } // namespace
+
+bool YAskForAudioFile(YControl* owner, const YString& title, YString& path)
+{
+    return YFileDialog::Ask(owner, YString::FromLiteral("AudioFileAnalysis"), false, title,
+                            T("Audio files"), YString::FromLiteral("wav;mp3;flac"), YString(),
+                            path);
+}
 
 YSignalGeneratorEditorAdvanced::ChooseAudioFile
 YSignalGeneratorEditorAdvanced::SetAudioFileChooser(ChooseAudioFile chooser) noexcept

@@ -15,6 +15,10 @@ class YSignalGeneratorEditor;
 class YTracker;
 class YValue;
 
+// The file dialog over the owner for opening one of the readable audio files, under the
+// title: the chosen path, or false when cancelled.
+bool YAskForAudioFile(YControl* owner, const YString& title, YString& path);
+
 // The "Advanced settings" window of a signal generator: the custom sample and its depth, the
 // shape operations (phase, skew, full skew, halve), the seven added harmonics with their
 // phases and the shape and amplitude transformation envelopes with their on/off buttons. Its

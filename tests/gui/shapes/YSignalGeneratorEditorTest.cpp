@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YEdit.h"
+#include "gui/files/YFileDialog.h"
+#include "gui/files/YFileSelector.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YStatic.h"
@@ -21,6 +26,7 @@
 #include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
 #include "gui/shapes/YSignalGeneratorEditorAdvanced.h"
+#include "gui/shapes/YSignalGeneratorHarmonicsGenerator.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
@@ -810,6 +816,68 @@ protected:
         return path;
     }
 
+    // Answers the next file dialog as a user would: the folder typed into the path edit and
+    // Enter, a click on the file's row, then OK. Notes the dialog's title; a dialog that cannot
+    // be answered so is cancelled, so that its loop ends.
+    void PickInFileDialog(const std::string& file, std::string& title)
+    {
+        Later(
+            [this, file, &title]
+            {
+                auto* dialog = dynamic_cast<YFileDialog*>(system->GetForegroundControl());
+                if (dialog == nullptr)
+                    return;
+                title = Ascii(dialog->GetCaption());
+                TypeAndEnter(*dialog->GetPathEdit(), folder.Path(""));
+                YFileListBox& list = *dialog->GetSelector()->GetList();
+                // Without a default style the rows would have no height of their own.
+                list.SetItemHeight(20);
+                Settle();
+                const int32_t index = list.FindByName(YString::FromAnsi(file.c_str()));
+                if (index >= 0)
+                {
+                    const YRectangle row = list.GetItemRect(index);
+                    const YPoint origin = list.GetScreenOrigin();
+                    Click(YPoint{origin.x + row.left + 20, origin.y + (row.top + row.bottom) / 2});
+                }
+                YButton* close = index >= 0 ? dialog->GetOkButton() : dialog->GetCancelButton();
+                const YPoint at = close->GetScreenOrigin();
+                const YSize size = close->GetCurrentSize();
+                Click(YPoint{at.x + size.width / 2, at.y + size.height / 2});
+                if (dynamic_cast<YFileDialog*>(system->GetForegroundControl()) == dialog)
+                    dialog->Close(0);
+            });
+    }
+    // Notes the next error box's caption and text and closes it with Enter.
+    void AnswerErrorBox(std::string& shown)
+    {
+        Later(
+            [this, &shown]
+            {
+                auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                if (box == nullptr)
+                    return;
+                shown = Ascii(box->GetCaption()) + ": " +
+                        Ascii(box->GetInfoStatic()->GetContent().GetText());
+                backend->KeyDown(ywin::VK_RETURN);
+                backend->KeyUp(ywin::VK_RETURN);
+            });
+    }
+    void TypeAndEnter(YEdit& edit, const std::string& text)
+    {
+        const YPoint at = edit.GetScreenOrigin();
+        Click(YPoint{at.x + 5, at.y + edit.GetCurrentSize().height / 2});
+        backend->KeyDown(ywin::VK_CONTROL);
+        backend->KeyDown('A');
+        backend->KeyUp('A');
+        backend->KeyUp(ywin::VK_CONTROL);
+        for (char c : text)
+            backend->Char(static_cast<char16_t>(c));
+        backend->KeyDown(ywin::VK_RETURN);
+        backend->KeyUp(ywin::VK_RETURN);
+        Settle();
+    }
+
     TestFolder folder;
 };
 
@@ -880,17 +948,7 @@ TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
     std::vector<float> kept(generator.CustomSample, generator.CustomSample + 8192);
     folder.Write("sample.xyz", "not audio at all");
     std::string shown;
-    Later(
-        [&]
-        {
-            auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
-            if (box == nullptr)
-                return;
-            shown = Ascii(box->GetCaption()) + ": " +
-                    Ascii(box->GetInfoStatic()->GetContent().GetText());
-            backend->KeyDown(ywin::VK_RETURN);
-            backend->KeyUp(ywin::VK_RETURN);
-        });
+    AnswerErrorBox(shown);
     advanced.LoadCustomSampleFrom(YString::FromAnsi(folder.Path("sample.xyz").c_str()));
     SettleAndDispatch();
     EXPECT_EQ(shown, "Error: Unknown audio format " + folder.Path("sample.xyz") + ".");
@@ -908,6 +966,25 @@ TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
 
 namespace
 {
+// "Load" asks through the file dialog: the WAV picked there becomes the custom sample. The
+// caption button's handler runs as its click runs it.
+TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
+{
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    std::vector<float> samples(4000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.8 * std::sin(0.02 * double(i)));
+    WriteWav("picked.wav", samples);
+    std::string title;
+    PickInFileDialog("picked.wav", title);
+    advanced.LoadCustomSample(YCaptionButtonClickParams{});
+    SettleAndDispatch();
+    EXPECT_EQ(title, "Load custom sample");
+    EXPECT_EQ(generator.CustomSampleEnabled, 1);
+    EXPECT_NEAR(generator.CustomSample[2048], samples[1000] / 0.8f, 1e-3);
+    EXPECT_EQ(log.Take(), "change");
+}
+
 TEST_F(AdvancedWindowTest, TheWindowForPeople)
 {
     if (!LoadInstalledStyle(textured))
@@ -1002,5 +1079,224 @@ TEST_F(AdvancedWindowTest, EnabledButtonsSwitchTheTransformations)
         EXPECT_EQ(log.Take(), "change");
     }
     EXPECT_EQ(generator.AmplitudeTransformEnable, 0);
+}
+} // namespace
+
+namespace
+{
+// The harmonics generator window over the editor's generator, opened by its handler.
+class HarmonicsGeneratorTest : public AdvancedWindowTest
+{
+protected:
+    YSignalGeneratorEditorHarmonicsGenerator& OpenGenerator(int32_t kind = 0)
+    {
+        Make(kind);
+        editor->OpenHarmonicsGenerator(YOnClickParams{});
+        SettleAndDispatch();
+        YSignalGeneratorEditorHarmonicsGenerator* shown = editor->GetHarmonicsGeneratorWindow();
+        EXPECT_NE(shown, nullptr);
+        log.Take();
+        return *shown;
+    }
+    // 2.5 s of a 220 Hz tone with its second and third harmonics.
+    std::string WriteTone()
+    {
+        std::vector<float> samples(110250);
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            const double t = 2.0 * M_PI * 220.0 * double(i) / 44100.0;
+            samples[i] = float(0.5 * std::sin(t) + 0.25 * std::sin(2 * t) + 0.1 * std::sin(3 * t));
+        }
+        return WriteWav("tone.wav", samples);
+    }
+    // A click on a control of the window, which stands on the screen on its own.
+    void ClickInWindow(YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        const YPoint origin = control.GetScreenOrigin();
+        Click(YPoint{origin.x + size.width / 2, origin.y + size.height / 2});
+        SettleAndDispatch();
+    }
+    static std::vector<float> Magnitudes(const YSignalGenerator& g)
+    {
+        return std::vector<float>(g.Magnitudes, g.Magnitudes + YSignalGenerator::HarmonicCount);
+    }
+};
+
+// The editor's kind chooses the control of every parameter, in the order of the panels; a
+// second opening leaves only the new window.
+TEST_F(HarmonicsGeneratorTest, TheKindChoosesTheControlsAndOpeningAgainReplacesTheWindow)
+{
+    const char* names[] = {"Harmonicity", "Slope",   "Fullness", "FundamentalMinimum",
+                           "Sharpen",     "Noise",   "Clean",    "Compress",
+                           "Harmonize",   "SampleRatio"};
+    const struct
+    {
+        int32_t kind;
+        const char* shown;
+    } kinds[] = {{0, "tracker"}, {1, "knob"}, {2, "value button"}};
+    for (const auto& k : kinds)
+    {
+        SCOPED_TRACE(k.shown);
+        YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator(k.kind);
+        ASSERT_EQ(window.GetParameterCount(), 10);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            YControl* control = window.GetParameterControl(i);
+            EXPECT_EQ(Ascii(control->GetName()), names[i]);
+            const bool knob = dynamic_cast<YKnob*>(control) != nullptr;
+            const bool tracker = dynamic_cast<YTracker*>(control) != nullptr;
+            const bool button = dynamic_cast<YValueButton*>(control) != nullptr;
+            EXPECT_EQ(knob, k.kind == 1) << names[i];
+            EXPECT_EQ(tracker, k.kind == 0) << names[i];
+            EXPECT_EQ(button, k.kind == 2) << names[i];
+        }
+        EXPECT_EQ(Ascii(window.GetCaption()), "Harmonics generator");
+    }
+    YSignalGeneratorEditorHarmonicsGenerator& first = OpenGenerator();
+    const YLivenessToken alive = first.GetLivenessToken();
+    editor->OpenHarmonicsGenerator(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_FALSE(alive.IsAlive());
+    ASSERT_NE(editor->GetHarmonicsGeneratorWindow(), nullptr);
+    EXPECT_TRUE(editor->GetHarmonicsGeneratorWindow()->IsWindowShown());
+}
+
+// "Random seed" stores the successive states of the 64-bit seed sequence and recomputes the
+// harmonics and the waveform each time; a parameter's step recomputes and also reaches the
+// editor's harmonics-generator event.
+TEST_F(HarmonicsGeneratorTest, RandomSeedStoresSuccessiveSeedStatesAndEveryChangeRecomputes)
+{
+    generator.Mode = YSignalGeneratorModeHarmonics;
+    generator.Update();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    const uint64_t start = 0x0123456789ABCDEFull;
+    YProcessRandomStates::SetStates(YProcessRandomStates::State(), start);
+    const uint64_t first = start * 214013u + 2531011u;
+    const uint64_t second = first * 214013u + 2531011u;
+    std::vector<float> before = Magnitudes(generator);
+    for (uint64_t expected : {first, second})
+    {
+        ClickInWindow(*window.GetSeedButton());
+        EXPECT_EQ(generator.Seed, expected);
+        const std::vector<float> now = Magnitudes(generator);
+        EXPECT_NE(now, before);
+        before = now;
+        EXPECT_EQ(Ascii(window.GetLog()->GetText()), "Sample not loaded or too short.");
+        EXPECT_EQ(log.Take(), "change");
+    }
+    const std::vector<float> wave(generator.Waveform, generator.Waveform + 8192);
+    Step(*window.GetParameterControl(1)); // "Slope"
+    EXPECT_GT(generator.Slope, -0.5);
+    EXPECT_NE(Magnitudes(generator), before);
+    EXPECT_NE(std::vector<float>(generator.Waveform, generator.Waveform + 8192), wave);
+    const std::string events = log.Take();
+    EXPECT_NE(events.find("harmonicsgenerator"), std::string::npos) << events;
+    EXPECT_NE(events.find("change"), std::string::npos) << events;
+}
+
+// "Load file" analyses the chosen file: its path is kept, the report names the pitch, the
+// period graph shows the period; dragging the position line moves "SamplePosition" and
+// analyses there; a file no reader takes is shown in the error box and keeps the path.
+TEST_F(HarmonicsGeneratorTest, LoadFileAnalysesTheSampleAndThePositionLineMovesTheAnalysis)
+{
+    static std::string chosen;
+    chosen = WriteTone();
+    const auto previous = YSignalGeneratorEditorHarmonicsGenerator::SetAudioFileChooser(
+        [](YControl*, YString& path)
+        {
+            path = YString::FromAnsi(chosen.c_str());
+            return true;
+        });
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    ClickInWindow(*window.GetFileButton());
+    EXPECT_EQ(Ascii(generator.SampleFilePath), chosen);
+    EXPECT_EQ(generator.Sample.GetLength(), 110250);
+    const std::string report = Ascii(window.GetLog()->GetText());
+    EXPECT_EQ(report.rfind("Sample analyzed successfuly.\nDetected pitch 2", 0), 0u) << report;
+    EXPECT_EQ(window.GetPeriodImage().audio, &generator.SamplePeriod);
+    EXPECT_GT(generator.SamplePeriod.GetLength(), 0);
+    // The tone's first three harmonics, the strongest first, as analysed.
+    EXPECT_GT(generator.Magnitudes[0], generator.Magnitudes[1]);
+    EXPECT_GT(generator.Magnitudes[1], generator.Magnitudes[2]);
+    EXPECT_GT(generator.Magnitudes[2], 10 * generator.Magnitudes[5]);
+
+    YGraphEditor& graph = *window.GetSampleGraph();
+    const YRectangle plot = graph.GetPlotArea();
+    const int32_t line =
+        plot.left + int32_t(std::lround(generator.SamplePosition * (plot.Width() - 1)));
+    log.Take();
+    const YPoint origin = graph.GetScreenOrigin();
+    const YPoint press{origin.x + line, origin.y + (plot.top + plot.bottom) / 2};
+    Press(press);
+    MoveTo(YPoint{press.x + 40, press.y});
+    Release();
+    SettleAndDispatch();
+    EXPECT_GT(generator.SamplePosition, 0.2 + 30.0 / plot.Width());
+    EXPECT_NE(log.Take().find("change"), std::string::npos);
+
+    folder.Write("noise.xyz", "not audio at all");
+    chosen = folder.Path("noise.xyz");
+    std::string shown;
+    AnswerErrorBox(shown);
+    window.AnalyseAudioFile(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_EQ(shown, "Error: Unknown audio format " + chosen + ".");
+    EXPECT_EQ(Ascii(generator.SampleFilePath), folder.Path("tone.wav"));
+    YSignalGeneratorEditorHarmonicsGenerator::SetAudioFileChooser(previous);
+}
+
+// "Load file" asks through the file dialog, titled for the analysis.
+TEST_F(HarmonicsGeneratorTest, LoadFileTakesTheFilePickedInTheFileDialog)
+{
+    const std::string tone = WriteTone();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    std::string title;
+    PickInFileDialog("tone.wav", title);
+    // The button's handler, as its click runs it (the click itself is in the test above).
+    window.AnalyseAudioFile(YOnClickParams{});
+    SettleAndDispatch();
+    EXPECT_EQ(title, "Analyse audio file");
+    EXPECT_EQ(Ascii(generator.SampleFilePath), tone);
+    EXPECT_EQ(generator.Sample.GetLength(), 110250);
+}
+
+// A stored path is reloaded when the window opens on a generator without a sample; a
+// missing file and a named pipe (which would never end a read) open the window at once,
+// with no message and no sample.
+TEST_F(HarmonicsGeneratorTest, OpeningReloadsOnlyARegularFileAndSilently)
+{
+    const std::string pipe = folder.Path("pipe.wav");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        std::string path;
+        bool loads;
+    } cases[] = {{"missing", folder.Path("missing.wav"), false},
+                 {"pipe", pipe, false},
+                 {"regular", WriteTone(), true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        generator.Sample.Create(0, 44100.0, 0, true);
+        generator.SampleFilePath = YString::FromAnsi(c.path.c_str());
+        YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+        EXPECT_EQ(dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl()), nullptr);
+        EXPECT_EQ(generator.Sample.GetLength() > 0, c.loads);
+        EXPECT_EQ(window.GetSampleImage().audio, c.loads ? &generator.Sample : nullptr);
+        EXPECT_EQ(Ascii(generator.SampleFilePath), c.path);
+    }
+}
+
+TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
+{
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
+    YSignalGeneratorEditorHarmonicsGenerator& shown = OpenGenerator();
+    shown.Regenerate(YOnNotifyParams{});
+    EXPECT_GE(ShootForPeople(shown, "harmonics-generator.png"), 500);
 }
 } // namespace

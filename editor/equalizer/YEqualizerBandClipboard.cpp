@@ -1,0 +1,271 @@
+#include "editor/equalizer/YEqualizerBandClipboard.h"
+
+#include <atomic>
+
+#include "foundation/YDebugLog.h"
+#include "foundation/YException.h"
+#include "foundation/YFormat.h"
+#include "foundation/YMemoryBlock.h"
+#include "foundation/YStringCompare.h"
+#include "foundation/YStringConversion.h"
+#include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/files/YFileDialog.h"
+#include "services/YClipboard.h"
+#include "services/YMemoryStream.h"
+#include "services/YXMLItem.h"
+
+namespace
+{
+
+YString Tr(const char* text)
+{
+    return YTranslate(YString::FromLiteral(text));
+}
+
+bool AskInFileDialog(YControl* owner, const YString& name, bool save, const YString& title,
+                     const YString& description, const YString& extensions, YString& path)
+{
+    return YFileDialog::Ask(owner, name, save, title, description, extensions, YString(), path);
+}
+
+bool SameName(const YString& a, const YString& b)
+{
+    return YStringConversion::CompareNoCase(a, 0, b, 0, YCompareWhole) == 0;
+}
+
+template <class Visit>
+void ForEachField(YEqualizerBase::BandPoint& a, YEqualizerBase::BandPoint& b, Visit visit)
+{
+    visit(a.x, b.x);
+    visit(a.y, b.y);
+    visit(a.enabled, b.enabled);
+    visit(a.q, b.q);
+    visit(a.type, b.type);
+    visit(a.order, b.order);
+    visit(a.left, b.left);
+    visit(a.right, b.right);
+    visit(a.harmonicsDepth, b.harmonicsDepth);
+    visit(a.harmonicsMaxCount, b.harmonicsMaxCount);
+    visit(a.harmonicsSemitones, b.harmonicsSemitones);
+    for (int32_t i = 0; i < YEqualizerBase::HarmonicCount; ++i)
+        visit(a.harmonicEnables[i], b.harmonicEnables[i]);
+    visit(a.harmonicsLinear, b.harmonicsLinear);
+}
+
+void ShowFileError(YControl* owner, const char* sentence, const YString& path)
+{
+    YMessageDialogWindow::ShowError(
+        YContent::FromText(YFormat(Tr(sentence)).Arg(path).ToString(), 24), owner, YString());
+}
+
+} // namespace
+
+template <class Item>
+YClipboardManagerT<Item>::YClipboardManagerT(Item* item, YControl* owner)
+    : m_item(item), m_owner(owner)
+{
+}
+
+template <class Item> YClipboardManagerT<Item>::~YClipboardManagerT()
+{
+    onChange.CancelPending();
+}
+
+template <class Item> std::atomic<typename YClipboardManagerT<Item>::FileChooser>& Chooser()
+{
+    static std::atomic<typename YClipboardManagerT<Item>::FileChooser> chooser{&AskInFileDialog};
+    return chooser;
+}
+
+template <class Item>
+typename YClipboardManagerT<Item>::FileChooser
+YClipboardManagerT<Item>::SetFileChooser(FileChooser chooser) noexcept
+{
+    return Chooser<Item>().exchange(chooser != nullptr ? chooser : &AskInFileDialog);
+}
+
+template <class Item>
+YCaptionButton* YClipboardManagerT<Item>::AddButton(
+    YControl* container, const char* name, int32_t icon, const char* help,
+    void (YClipboardManagerT::*method)(const YCaptionButtonClickParams&))
+{
+    auto* button = new YCaptionButton(icon);
+    button->name = YString::FromLiteral(name);
+    button->description = Tr(help);
+    button->onClick.AddHandler(this, method);
+    container->AddCaptionButton(button);
+    return button;
+}
+
+template <class Item>
+void YClipboardManagerT<Item>::CreateButtons(YControl* container, bool copyAndPaste,
+                                             bool loadAndSave)
+{
+    if (copyAndPaste)
+    {
+        m_buttons[CopyButton] = AddButton(
+            container, "copy", YStdIconClipboardCopy,
+            "<name><img icon=clipboardcopy> button</name> copies the settings to the clipboard.",
+            &YClipboardManagerT::OnCopy);
+        m_buttons[PasteButton] =
+            AddButton(container, "paste", YStdIconClipboardPaste,
+                      "<name><img icon=clipboardpaste> button</name> pastes the settings from "
+                      "the clipboard.",
+                      &YClipboardManagerT::OnPaste);
+    }
+    if (loadAndSave)
+    {
+        m_buttons[LoadButton] =
+            AddButton(container, "load", YStdIconLoad,
+                      "<name><img icon=load> button</name> loads the settings from a file.",
+                      &YClipboardManagerT::OnLoad);
+        m_buttons[SaveButton] =
+            AddButton(container, "save", YStdIconSave,
+                      "<name><img icon=save> button</name> saves the settings to a file.",
+                      &YClipboardManagerT::OnSave);
+    }
+}
+
+template <class Item> int32_t YClipboardManagerT<Item>::Format()
+{
+    if (m_format == 0)
+        m_format = YClipboard::RegisterFormat(formatName);
+    return m_format;
+}
+
+template <class Item> void YClipboardManagerT<Item>::Copy()
+{
+    YTreeLocker lock(m_owner, YERWLock::Read);
+    YXMLItem document(formatName);
+    YClipboardItemTraits<Item>::Save(*m_item, document);
+    YClipboard::SetXML(Format(), document);
+}
+
+template <class Item> void YClipboardManagerT<Item>::Take(YXMLItem& document)
+{
+    YClipboardItemTraits<Item>::Load(*m_item, document);
+    if (updateDisplay && m_owner != nullptr)
+        m_owner->UpdateDisplay();
+    YOnNotifyParams change;
+    change.sender = m_owner;
+    onChange.Fire(change);
+}
+
+template <class Item> bool YClipboardManagerT<Item>::Paste()
+{
+    YXMLItem document(formatName);
+    {
+        YTreeLocker lock(m_owner, YERWLock::Write);
+        try
+        {
+            YSharedMemoryBlock data;
+            YClipboard::GetData(Format(), data);
+            // Any program may have put it there: a document of another size than a band's
+            // is no band.
+            if (data.GetSize() > MaxDocumentSize)
+            {
+                YDebugLog(YFormat("The clipboard's {0} data of {1} bytes is too large.")
+                              .Arg(formatName)
+                              .ArgInteger(data.GetSize())
+                              .ToString());
+                return false;
+            }
+            YMemoryStream stream;
+            stream.SetSharedBuffer(data);
+            if (!document.ReadFromStream(stream))
+                return false;
+        }
+        catch (const YException& failure)
+        {
+            YDebugLog(
+                YFormat("Paste of {0}: {1}").Arg(formatName).Arg(failure.GetMessage()).ToString());
+            return false;
+        }
+    }
+    if (!SameName(document.GetName(), formatName))
+        return false;
+    YTreeLocker lock(m_owner, YERWLock::Write);
+    Take(document);
+    return true;
+}
+
+template <class Item> bool YClipboardManagerT<Item>::LoadFrom(const YString& path)
+{
+    YXMLItem document(formatName);
+    try
+    {
+        document.LoadFromFile(path, MaxDocumentSize);
+        if (!SameName(document.GetName(), formatName))
+            throw YException(YString::FromLiteral("Invalid file contents."));
+    }
+    catch (const YException& failure)
+    {
+        YDebugLog(failure.GetMessage());
+        ShowFileError(m_owner, "Error loading file \"{0}\".", path);
+        return false;
+    }
+    YTreeLocker lock(m_owner, YERWLock::Write);
+    Take(document);
+    return true;
+}
+
+template <class Item> bool YClipboardManagerT<Item>::SaveTo(const YString& path)
+{
+    try
+    {
+        YXMLItem document(formatName);
+        {
+            YTreeLocker lock(m_owner, YERWLock::Read);
+            YClipboardItemTraits<Item>::Save(*m_item, document);
+        }
+        document.SaveToFile(path, false, YString::FromLiteral("utf-8"));
+    }
+    catch (const YException& failure)
+    {
+        YDebugLog(failure.GetMessage());
+        ShowFileError(m_owner, "Error saving file \"{0}\".", path);
+        return false;
+    }
+    return true;
+}
+
+template <class Item> void YClipboardManagerT<Item>::Load()
+{
+    YString path;
+    if (Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")),
+                               false, Tr("Load"), description, extension, path))
+        LoadFrom(path);
+}
+
+template <class Item> void YClipboardManagerT<Item>::Save()
+{
+    YString path;
+    if (Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")),
+                               true, Tr("Save"), description, extension, path))
+        SaveTo(path);
+}
+
+void YClipboardItemTraits<YEqualizerBase::BandPoint>::Save(YEqualizerBase::BandPoint& band,
+                                                           YXMLItem& element)
+{
+    YEqualizerBase::BandPoint copy;
+    ForEachField(copy, band, [](auto& to, auto& from) { to = YLoadBandField(from); });
+    copy.Store(element, true);
+}
+
+void YClipboardItemTraits<YEqualizerBase::BandPoint>::Load(YEqualizerBase::BandPoint& band,
+                                                           YXMLItem& element)
+{
+    // Read into a copy held in range, then taken over whole: a document from anywhere never
+    // puts a type, order or count beyond what the filters and tables take into the band.
+    YEqualizerBase::BandPoint read;
+    ForEachField(read, band, [](auto& to, auto& from) { to = YLoadBandField(from); });
+    read.Store(element, false);
+    read.Limit();
+    ForEachField(band, read, [](auto& to, auto& from) { YStoreBandField(to, from); });
+}
+
+template class YClipboardManagerT<YEqualizerBase::BandPoint>;
