@@ -56,6 +56,8 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     presetStepEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
     setUpEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnSetUp);
     windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);
+    multiParameterRefreshEvent.AddHandler(
+        this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh);
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()

@@ -188,7 +188,15 @@ public:
     void CreateControllerParameters();
     // A multiparameter's control in the editor moved: applied under the processing lock.
     void OnMultiParameterControlChanged(int32_t index);
+    // Bring the editor's multiparameter controls up to date: all four (captions, slider or
+    // switch, their states), or one multiparameter's value or switch state; the open editor
+    // windows' bank indicators follow. From another thread the refresh is posted to the GUI
+    // thread; the audio thread leaves it (the sliders show their bound values when painted).
     void UpdateMultiParameterControls();
+    void UpdateMultiParameterControl(int32_t index);
+    // Brings the open multiparameter editor windows up to date, as UpdateMultiParameterControls
+    // reaches the GUI thread.
+    void ActualiseMultiParameterEditors();
     // Applies the multiparameter changes that met a busy lock on the audio thread; the
     // MIDI handling runs it first, and each block should.
     void ApplyPendingMultiParameters();
@@ -291,9 +299,12 @@ public:
     bool rampRunning = false;
     // 12. Saved as "MaxLFOBlockSize".
     int32_t maxLFOBlockSize = 32;
-    // 13. The multiparameters, 14. their editor controls.
+    // 13. The multiparameters, 14. their editor controls: the strips' buttons, then their
+    // sliders, then their switch buttons; the flag is set once all strips exist.
     YMultiParameter multiParameters[MultiParameterCount];
-    YObject* multiParameterControls[12] = {};
+    static constexpr int32_t FirstMultiParameterSlider = MultiParameterCount;
+    static constexpr int32_t FirstMultiParameterSwitch = 2 * MultiParameterCount;
+    YObject* multiParameterControls[3 * MultiParameterCount] = {};
     uint8_t multiParameterControlFlag = 0;
     // 15. The MIDI controllers and note controllers.
     YMIDIController controllers[ControllerCount];
@@ -364,12 +375,23 @@ private:
     // A rising crossing of the threshold steps the preset; the committed value follows.
     void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
     void OnMultiParameterHostValue(const YOnNotifyParams& params);
+    // The host edited a target record or the switch time of a multiparameter: the open
+    // editor windows show it.
+    void ShowHostEditsInEditors(YPluginParameterRecord& record);
+    void OnMultiParameterTargetEdited(const YOnNotifyParams& params);
+    // The host moved a multiparameter's position: its controls in the editor follow.
+    void OnMultiParameterValueChanged(const YOnNotifyParams& params);
     // Steps the preset on a crossing of a third of the controller's range.
     void CheckPresetSwitchTrigger(int32_t channel, int32_t controller, double value);
     // Queues {a, b} for the MIDI settings window while a window system runs.
     void PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, int32_t a, int32_t b);
     // The Switch/Trigger check of a multiparameter against its host value.
     static void CheckMultiParameterSwitch(YMultiParameter& multiParameter);
+
+    // Index -1 for all, -2 for the open editor windows.
+    void RefreshMultiParameterControls(int32_t index);
+    void OnMultiParameterRefresh(const YOnItemParams<int32_t>& params);
+    YEvent<YOnItemParams<int32_t>> multiParameterRefreshEvent;
 
     // Editor windows closed off the GUI thread wait here for it.
     YEvent<YOnNotifyParams> windowDeleteEvent;

@@ -1,3 +1,4 @@
+#include "foundation/YEventProcessor.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
@@ -11,6 +12,18 @@ namespace
 // Sort keys of the multiparameters' parameters beside the position.
 constexpr uint32_t FirstTargetSortKey = 3;
 constexpr uint32_t EditRecordSortKey = 71;
+
+// The multiparameter whose position the notifying host parameter is; -1 for none.
+int32_t MultiParameterOfHost(const YOnNotifyParams& params)
+{
+    auto* host = static_cast<ParameterBaseCustom*>(params.sender);
+    if (host == nullptr)
+        return -1;
+    const uint64_t i = host->GetUserValue();
+    if (i >= static_cast<uint64_t>(YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount))
+        return -1;
+    return static_cast<int32_t>(i);
+}
 
 } // namespace
 
@@ -31,6 +44,8 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
         host->SetUserValue(ParameterBaseCustom::PlainUserValue, static_cast<uint64_t>(i));
         host->valueCallback.AddHandler(
             this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue);
+        host->valueCallback.AddHandler(
+            this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterValueChanged);
 
         YMultiParameterParameter& first = *multiParameter.targets[0];
         for (YPluginParameterRecord* record :
@@ -41,6 +56,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
             CreateCustomParameterAdapter(*record, caption, FirstTargetSortKey);
             YGetCustomAdapter(*record)->SetUserValue(ParameterBaseCustom::PlainUserValue,
                                                      static_cast<uint64_t>(i));
+            ShowHostEditsInEditors(*record);
         }
         for (int32_t k = 0; k < YMultiParameter::EditedTargets - 1; ++k)
         {
@@ -50,19 +66,30 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParameterParameters()
             {
                 record->flags &= ~YPluginParameterRecord::Randomizable;
                 CreateCustomParameterAdapter(*record, caption, EditRecordSortKey);
+                ShowHostEditsInEditors(*record);
             }
         }
     }
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::ShowHostEditsInEditors(YPluginParameterRecord& record)
+{
+    // The change event is posted to the GUI thread, once the editor updates run.
+    if (ParameterBaseCustom* host = YGetCustomAdapter(record))
+        host->changeEvent.AddHandler(
+            this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterTargetEdited);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterTargetEdited(const YOnNotifyParams&)
+{
+    ActualiseMultiParameterEditors();
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue(
     const YOnNotifyParams& params)
 {
-    auto* host = static_cast<ParameterBaseCustom*>(params.sender);
-    if (host == nullptr)
-        return;
-    const uint64_t i = host->GetUserValue();
-    if (i >= static_cast<uint64_t>(MultiParameterCount))
+    const int32_t i = MultiParameterOfHost(params);
+    if (i < 0)
         return;
     // The processing lock before the global plug-in lock that applying takes. The audio
     // thread (a MIDI controller on the position) does not wait: the apply is left pending.
@@ -73,6 +100,16 @@ void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterHostValue(
         return;
     }
     multiParameters[i].ApplyToParameters(false);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterValueChanged(
+    const YOnNotifyParams& params)
+{
+    // The strips show the new position; they exist only while the editor's panel does,
+    // which the GUI side checks on its own thread.
+    const int32_t i = MultiParameterOfHost(params);
+    if (i >= 0)
+        UpdateMultiParameterControl(i);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterControlChanged(int32_t index)
@@ -88,8 +125,53 @@ void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterControlChanged(int3
 
 void YAudioEffectPluginToAudioPluginAdapter::UpdateMultiParameterControls()
 {
-    for (YObject* control : multiParameterControls)
-        YUpdateModelControls(control);
+    RefreshMultiParameterControls(-1);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::UpdateMultiParameterControl(int32_t index)
+{
+    if (index >= 0 && index < MultiParameterCount)
+        RefreshMultiParameterControls(index);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ActualiseMultiParameterEditors()
+{
+    RefreshMultiParameterControls(-2);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RefreshMultiParameterControls(int32_t index)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook == nullptr)
+        return;
+    if (YIsGUIThread())
+    {
+        YOnItemParams<int32_t> params;
+        params.sender = this;
+        params.item = index;
+        OnMultiParameterRefresh(params);
+        return;
+    }
+    // Posting allocates: the audio thread leaves the refresh to the next one.
+    if (YAudioThreadScope::IsActive())
+        return;
+    YOnItemParams<int32_t> params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = this;
+    params.item = index;
+    multiParameterRefreshEvent.Post(params.processor, params);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh(
+    const YOnItemParams<int32_t>& params)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook == nullptr)
+        return;
+    if (params.item == -2)
+        hook->ActualiseMultiParameterEditors(*this);
+    else
+        hook->UpdateMultiParameterControls(*this, params.item);
 }
 
 int32_t YAudioEffectPluginToAudioPluginAdapter::FindStoredParameter(YString& name)

@@ -27,6 +27,16 @@ public:
     virtual void UpdateModelControls(YObject* modelControl) { (void)modelControl; }
     // Shows an error message window over the parent (may be null) with an empty caption.
     virtual void ShowError(YObject* parent, const YString& text) { (void)parent, (void)text; }
+    // Brings the multiparameter controls of the plug-in's editor up to date on the GUI
+    // thread: with index -1 all four with their captions and the choice of slider or switch,
+    // else only the value or switch state of that one (0 to 3); the open multiparameter
+    // editor windows' bank indicators follow.
+    virtual void UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index)
+    {
+        (void)plugin, (void)index;
+    }
+    // Brings every open multiparameter editor window of the plug-in up to date (GUI thread).
+    virtual void ActualiseMultiParameterEditors(YAudioPlugin& plugin) { (void)plugin; }
     // Opens the MIDI settings window of the plug-in on one of its MIDI controllers, with
     // MIDI learn active when learn is set.
     virtual void OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,

@@ -554,10 +554,11 @@ def dot(size, colour):
 
 
 def knob_value_box(width, height, dial):
-    """Beside the dial, the box the value is shown in."""
+    """Beside the dial, the box the value is shown in: the knob draws its caption over the
+    upper half of its client area and the value over the lower half."""
     p = Picture(width, height)
-    p.draw(box(dial + 3, height / 2 - 9, width - 1, height / 2 + 9, 3), shade(MAIN[2], 0.8))
-    p.draw(ring(box(dial + 3.5, height / 2 - 8.5, width - 1.5, height / 2 + 8.5, 3), 1.0), shade(MAIN[0], 1.8))
+    p.draw(box(dial + 3, height / 2, width - 1, height - 2, 3), shade(MAIN[2], 0.8))
+    p.draw(ring(box(dial + 3.5, height / 2 + 0.5, width - 1.5, height - 2.5, 3), 1.0), shade(MAIN[0], 1.8))
     return p
 
 
@@ -842,9 +843,12 @@ def definition():
     root.add("rotator", {"baseangle": "0.785398", "selectorratio": "0.62"},
              [element("image", layered("rotatorimage")), element("selector", layered("rotatorselector")),
               element("valuebutton", surface(shade(MAIN[2], 0.9), 40, 14, 2, corner=3, pressed=False))])
+    # The client area lies beside the dial (a border of half the dial's width, moved right by
+    # as much); the value box keeps its left and right ends whatever the knob's width.
     root.add("knob", {"baseangle": "0.785398", "selectorratio": "0.66"},
-             [element("image", layered("knobimage")), element("selector", layered("knobselector")),
-              element("valuebutton", layered("knobvalue"), Disabledalpha=140)])
+             [element("image", layered("knobimage"), borderx=22, contentoffsetx=22),
+              element("selector", layered("knobselector")),
+              element("valuebutton", layered("knobvalue", hcorner=46, vcorner=19), Disabledalpha=140)])
 
     # Scroll bars: arrows at the ends, the locator between them.
     for name, horizontal in (("hscrollbar", True), ("vscrollbar", False)):

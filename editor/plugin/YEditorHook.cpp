@@ -5,6 +5,7 @@
 
 #include "editor/plugin/PluginParametersExt.h"
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YMultiParameterStrips.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
@@ -84,12 +85,6 @@ private:
     YCaptionButton& m_bypass;
 };
 
-void LogCreateEditorFailure(const char* description)
-{
-    YDebugLogSystemException(
-        description, YString::FromLiteral("YAudioEffectPluginToAudioPluginAdapter::CreateEditor"));
-}
-
 } // namespace
 
 void YEditorHook::InvalidateDisplay(YObject* display)
@@ -105,6 +100,18 @@ void YEditorHook::ShowError(YObject* parent, const YString& text)
 {
     YMessageDialogWindow::ShowError(YContent::FromText(text, 0), dynamic_cast<YControl*>(parent),
                                     YString());
+}
+
+void YEditorHook::UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
+        YUpdateMultiParameterStrips(*adapter, index);
+}
+
+void YEditorHook::ActualiseMultiParameterEditors(YAudioPlugin& plugin)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
+        YActualiseMultiParameterEditors(*adapter);
 }
 
 bool YEditorHook::InitializeWindows()
@@ -255,6 +262,35 @@ void YInstallEditorHook()
     };
 }
 
+void YLogEditorException(const char* where) noexcept
+{
+    try
+    {
+        const YString context = YString::FromLiteral(where);
+        try
+        {
+            throw;
+        }
+        catch (const YException& exception)
+        {
+            const YSharedMemoryBlock text = exception.GetMessage().ToUTF8Buffer(true);
+            YDebugLogSystemException(static_cast<const char*>(text.GetData()), context);
+        }
+        catch (const std::exception& exception)
+        {
+            YDebugLogSystemException(exception.what(), context);
+        }
+        catch (...)
+        {
+            YDebugLogSystemException(nullptr, context);
+        }
+    }
+    catch (...)
+    {
+        // Logging itself failed: nothing is left to report it to.
+    }
+}
+
 YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapter)
 {
     auto* root = AsEditor(adapter.editorWindow);
@@ -318,24 +354,16 @@ void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
         body->SetClientControl(parameters);
         PluginParametersExt* panel = YCreateAdapterParameterPanel(adapter, parameters);
         parameters->SetClientControl(panel);
-        // The editors panel of the multiparameters fills it once it is built.
+        // The strips of the multiparameters.
         auto* multi = new YContainer(parameters, YString::FromLiteral("MultiParameters"), false);
         (new YLayoutBottom(parameters))->AddControl(multi);
+        YCreateMultiParameterEditors(adapter, multi);
         for (YAudioPlugin::AutomationAdapter* automation : adapter.GetAutomationAdapters())
             automation->ConnectEditorEvents();
     }
-    catch (const YException& exception)
-    {
-        const YSharedMemoryBlock text = exception.GetMessage().ToUTF8Buffer(true);
-        LogCreateEditorFailure(static_cast<const char*>(text.GetData()));
-    }
-    catch (const std::exception& exception)
-    {
-        LogCreateEditorFailure(exception.what());
-    }
     catch (...)
     {
-        LogCreateEditorFailure(nullptr);
+        YLogEditorException("YAudioEffectPluginToAudioPluginAdapter::CreateEditor");
     }
 }
 

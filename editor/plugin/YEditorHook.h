@@ -12,6 +12,8 @@ class YEditorHook : public YPluginEditorHook
 public:
     void InvalidateDisplay(YObject* display) override;
     void ShowError(YObject* parent, const YString& text) override;
+    void UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index) override;
+    void ActualiseMultiParameterEditors(YAudioPlugin& plugin) override;
     bool InitializeWindows() override;
     YObject* CreateEditorWindow(YAudioPlugin& plugin) override;
     void CreateEditorContents(YAudioPlugin& plugin) override;
@@ -38,6 +40,10 @@ void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter);
 YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapter);
 // Rebuilds the panel for no plug-in, so that it lets go of its controls.
 void YDestroyAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter);
+
+// Logs the exception being handled (call it inside a catch block) as the editor's GUI
+// entries do: "SYSTEM EXCEPTION! " with its message, under the entry's name.
+void YLogEditorException(const char* where) noexcept;
 
 // The text of the Panic button's description.
 extern const char* const YPanicDescription;

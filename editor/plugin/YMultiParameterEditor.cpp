@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "dsp/YProcessRandomStates.h"
 #include "editor/plugin/YParameterSelector.h"
@@ -1082,6 +1084,9 @@ void MultiParameterEditor::RandomBank(int32_t bank)
     m.valueRecord.floating.interpolationValue = position;
     m.ApplyToParameters(false);
     GlobalLock lock;
+    // Reading the multiparameter made its targets anew: the controls bound to the old ones
+    // are bound again.
+    Update();
     m_plugin->UpdateMultiParameterControls();
 }
 

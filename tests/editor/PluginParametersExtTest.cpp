@@ -36,7 +36,7 @@ namespace
 class AdapterPanelTest : public LiveTest
 {
 protected:
-    AdapterPanelTest() : window(&style, YSize{420, 200})
+    AdapterPanelTest() : window(&style, YSize{560, 200})
     {
         UseFolderAsHome(env, folder);
         YGetModuleInstance();

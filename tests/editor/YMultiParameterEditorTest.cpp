@@ -873,6 +873,15 @@ TEST_F(MultiParameterEditorTest, RandomBankKeepsTheSettingsAndTheRestOfTheMultiP
     // The settings came back, then the multiparameter set its targets to bank 3.
     EXPECT_NEAR(adapter->GetParameter(parameters[2]), 0.125, 1e-9);
     EXPECT_NEAR(adapter->GetParameter(parameters[0]), 0.9, 1e-6);
+    // The window shows the targets the multiparameter holds now, the new bank among them.
+    auto* shown = dynamic_cast<YValueButton*>(window.GetBankValueColumn(3)->GetChild(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->GetValue()->Get01(), 0.8, 1e-6);
+    window.GetValueControl(0)->SetFraction(0.375, false);
+    EXPECT_DOUBLE_EQ(Multi().targets[0]->valueRecord.floating.value, 0.375);
+    window.RepaintNow();
+    SettleAndDispatch();
+    Multi().targets[0]->valueRecord.floating.value = 0.5;
 
     // Apart from bank 3 and the position, the multiparameter is as it was.
     Multi().targets[0]->bankValues[3] = 0.13f;
@@ -1039,6 +1048,16 @@ TEST_F(MultiParameterEditorTest, CopyAndPasteBetweenInstances)
     Multi().targets[2]->RangeMode = YRangeModeInterval;
     MultiParameterEditor& source = Open();
     source.Copy();
+    // A UTF-8 document of the multiparameter under the registered format.
+    {
+        YSharedMemoryBlock data;
+        YClipboard::GetData(
+            YClipboard::RegisterFormat(YString::FromLiteral("KorvantaMultiParameter")), data);
+        const std::string text(static_cast<const char*>(data.GetData()), size_t(data.GetSize()));
+        EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << text;
+        EXPECT_NE(text.find("<MultiParameter "), std::string::npos);
+        EXPECT_NE(text.find("Name=\"Sweep\""), std::string::npos);
+    }
     editor.reset();
     YXMLItem copied("MultiParameter");
     Multi().Store(copied, false);
