@@ -9,7 +9,6 @@
 
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "gui/controls/YEdit.h"
-#include "gui/layouts/YLayout.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuItem.h"
 #include "plugin/YMultiParameterEditorHook.h"
@@ -238,15 +237,14 @@ namespace
 TEST_F(MultiParameterCommandsTest, ASwitchButtonStartsTheRampAndTellsTheHost)
 {
     Multi().Mode = YMultiParameterModeSwitch;
+    Multi().Name = "Sweep";
     Open();
-    // A switch button as the editor's strips make it, here in the bar.
-    auto* button = new YButton(Frame()->GetBar(), YString::FromLiteral("switch"),
-                               YContent::FromLiteral("Off", 24));
-    button->SetSwitchable(true);
-    Frame()->GetBar()->GetLayouts()[0]->AddControl(button);
-    YConnectMultiParameterSwitch(*shell, button, 0);
-    Editor()->RefreshWindow();
-    Run();
+    // The strip's switch button in the editor.
+    auto* button = dynamic_cast<YButton*>(
+        shell->multiParameterControls
+            [YAudioEffectPluginToAudioPluginAdapter::FirstMultiParameterSwitch]);
+    ASSERT_TRUE(button->IsVisible()) << "shown in the Switch mode";
+    ASSERT_NE(button, nullptr);
     const size_t sent = host.automation.size();
     ASSERT_FALSE(Multi().rampStarted);
     ASSERT_GT(button->GetCurrentSize().height, 4) << button->GetCurrentSize().width;
