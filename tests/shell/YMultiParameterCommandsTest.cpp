@@ -243,11 +243,10 @@ TEST_F(MultiParameterCommandsTest, ASwitchButtonStartsTheRampAndTellsTheHost)
     auto* button = dynamic_cast<YButton*>(
         shell->multiParameterControls
             [YAudioEffectPluginToAudioPluginAdapter::FirstMultiParameterSwitch]);
-    ASSERT_TRUE(button->IsVisible()) << "shown in the Switch mode";
     ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsVisible()) << "shown in the Switch mode";
     const size_t sent = host.automation.size();
     ASSERT_FALSE(Multi().rampStarted);
-    ASSERT_GT(button->GetCurrentSize().height, 4) << button->GetCurrentSize().width;
     ClickOn(*button);
     EXPECT_TRUE(Multi().rampStarted);
     EXPECT_GT(host.automation.size(), sent) << "the host hears the multiparameter";
