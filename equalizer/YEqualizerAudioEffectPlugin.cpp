@@ -158,6 +158,11 @@ void YEqualizerAudioEffectPlugin::UpdateProcessing()
         parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
 }
 
+void YEqualizerAudioEffectPlugin::CreateEditorContents(void* place)
+{
+    YCreateEffectEditorContents(this, place);
+}
+
 void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)
 {
     YSynchronizerLocker locked(lock);

@@ -30,6 +30,8 @@ public:
     void ParameterChanged(int32_t index) override;
     // Prepares the equalizer once the rate is known.
     void UpdateProcessing() override;
+    // The equalizer's editor in the parent that the place holds, built by the GUI.
+    void CreateEditorContents(void* place) override;
     void DestroyEditorContents(void* place) override;
     bool SaveSettings(YXMLItem* node) override;
     // Reads the equalizer's and the analyzer's settings (and settings of the older three-band

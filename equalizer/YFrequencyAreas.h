@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/YColor.h"
@@ -44,7 +45,8 @@ public:
         // an "Item" element. Reading limits every number to what the editor offers.
         void Store(YXMLItem& element, bool saving);
 
-        uint8_t flags = NewFlags;
+        // The editor's check box writes it on the GUI thread while a host save reads it.
+        std::atomic<uint8_t> flags{NewFlags};
         YString name = "Undefined";
         double fromLog = 2.0; // log10 of the lower edge in Hz
         double toLog = 2.0;

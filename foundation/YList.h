@@ -268,6 +268,19 @@ public:
         this->m_count = 0;
         this->FreeArray();
     }
+
+    // Asks every control of a list of controls to repaint (null entries are skipped).
+    void InvalidateAll() const requires std::is_pointer_v<T> && requires(T item)
+    {
+        item->Invalidate();
+    }
+    {
+        for (T element : *this)
+        {
+            if (element != nullptr)
+                element->Invalidate();
+        }
+    }
 };
 
 // A list of pointers to elements it owns: removing and clearing delete the

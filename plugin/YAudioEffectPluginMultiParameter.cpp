@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #include "dsp/YXMLArchive.h"
 #include "foundation/YDebugLog.h"
@@ -1047,25 +1048,34 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
         }
         else
         {
-            while (targets.Count() > 1)
-                targets.RemoveAt(targets.Count() - 1);
+            // The targets there are keep their objects and take the loaded settings: an open
+            // editor's controls stay bound to live targets; only the surplus ones go.
+            int32_t loaded = 0;
             if (item.FindSubItem("Parameter") != nullptr)
             {
                 for (YXMLItem* sub : item.GetSubItems())
                 {
                     if (!IsNamed(*sub, "Parameter"))
                         continue;
-                    Target* target = new Target();
-                    InsertTarget(targets.Count(), target);
-                    target->Store(*sub, true, *this);
+                    auto read = std::make_unique<Target>();
+                    RelinkTarget(*read);
+                    read->Store(*sub, true, *this);
+                    if (loaded < targets.Count())
+                        targets[loaded]->AssignAll(*read);
+                    else
+                        InsertTarget(targets.Count(), read.release());
+                    ++loaded;
                 }
-                if (targets.Count() < 2)
+                if (loaded < 1)
                     throw YException("Index out of range.");
-                targets[0]->AssignAll(*targets[1]);
-                targets.RemoveAt(1);
             }
             else
+            {
                 targets[0]->Store(item, true, *this);
+                loaded = 1;
+            }
+            while (targets.Count() > loaded)
+                targets.RemoveAt(targets.Count() - 1);
             for (Target* target : targets)
                 RelinkTarget(*target);
             ShowTargetsInEditRecords();
@@ -1073,6 +1083,7 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
     }
     if (reading)
     {
+        loads.fetch_add(1, std::memory_order_release);
         recording = false;
         rampStarted = false;
         rampPosition = valueRecord.floating.value >= 0.5 ? 1.0 : 0.0;

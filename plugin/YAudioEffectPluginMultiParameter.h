@@ -237,6 +237,8 @@ public:
     YPluginParameterRecord valueRecord;
     YMultiParameterValueMode ValueMode = YMultiParameterValueModePercents;
     bool rampStarted = false;
+    // Counts the loads, so that an open editor knows to show the settings afresh.
+    std::atomic<uint32_t> loads{0};
     double rampPosition = 0.0;
     double rampDirection = 1.0;
     double sampleRate = 44100.0;

@@ -232,6 +232,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading()
                 [&]
                 {
                     YInvalidateDisplay(editorRoot);
+                    // Open multiparameter editors show what was loaded.
+                    ActualiseMultiParameterEditors();
                     ActualiseActivePresetsAfterLoading();
                 });
 }

@@ -42,6 +42,13 @@ void YUpdateModelControls(YObject* modelControl)
         hook->UpdateModelControls(modelControl);
 }
 
+void YCreateEffectEditorContents(YObject* effect, void* place)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook != nullptr && effect != nullptr && place != nullptr)
+        hook->CreateEffectEditorContents(effect, place);
+}
+
 void YShowPluginError(YObject* parent, const YString& text)
 {
     if (YPluginEditorHook* hook = YGetPluginEditorHook())

@@ -25,6 +25,12 @@ public:
     // each item, its panel and type buttons, an open item window) up to date and repaints
     // them; the control is the one that shows the whole model.
     virtual void UpdateModelControls(YObject* modelControl) { (void)modelControl; }
+    // Builds an effect's own editor contents (its request 5) into the parent control that
+    // the place holds first; nothing for an effect without contents of its own.
+    virtual void CreateEffectEditorContents(YObject* effect, void* place)
+    {
+        (void)effect, (void)place;
+    }
     // Shows an error message window over the parent (may be null) with an empty caption.
     virtual void ShowError(YObject* parent, const YString& text) { (void)parent, (void)text; }
     // Brings the multiparameter controls of the plug-in's editor up to date on the GUI
@@ -110,6 +116,9 @@ void YInvalidateDisplay(YObject* display);
 // Brings the controls of a model's editor up to date; nothing for a null control or without
 // a window system.
 void YUpdateModelControls(YObject* modelControl);
+
+// Builds an effect's editor contents; nothing without a window system.
+void YCreateEffectEditorContents(YObject* effect, void* place);
 
 // Shows an error message window; nothing without a window system.
 void YShowPluginError(YObject* parent, const YString& text);

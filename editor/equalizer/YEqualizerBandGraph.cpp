@@ -1,5 +1,26 @@
 #include "editor/equalizer/YEqualizerBandGraph.h"
 
+#include "foundation/YTranslate.h"
+
+void YEqualizerBandGraph::GetHelpInfo(YXMLItem& help)
+{
+    Base::GetHelpInfo(help);
+    help.AddSubItem("controlitem")
+        ->SetText(YTranslate(YString::FromLiteral(
+            "<control>Right mouse button</control> can be used to change filter type of a band.")));
+}
+
+bool YEqualizerBandGraph::StoreState(YXMLItem& element)
+{
+    return keepsState && Base::StoreState(element);
+}
+
+void YEqualizerBandGraph::RestoreState(YXMLItem& element)
+{
+    if (keepsState)
+        Base::RestoreState(element);
+}
+
 void YBindBandGraph(YEqualizerBandGraph& graph, YEqualizerBase& model)
 {
     graph.Refer(model.bands);

@@ -9,7 +9,21 @@
 
 // The graph in which the user drags the equalizer's bands: its points are the model's 8
 // bands, which it neither owns nor deletes.
-using YEqualizerBandGraph = YPullPointGraph<YPullPointList<YEqualizerBase::BandPoint>>;
+class YEqualizerBandGraph : public YPullPointGraph<YPullPointList<YEqualizerBase::BandPoint>>
+{
+public:
+    using Base = YPullPointGraph<YPullPointList<YEqualizerBase::BandPoint>>;
+
+    // The pull-point graph's lines and the line of the right button's type change.
+    void GetHelpInfo(YXMLItem& help) override;
+    // The bands as the graph's state, unless the graph keeps none.
+    bool StoreState(YXMLItem& element) override;
+    void RestoreState(YXMLItem& element) override;
+
+    // Cleared by an editor whose bands are the project's: a window's state then neither
+    // stores nor restores them.
+    bool keepsState = true;
+};
 
 // Points the graph at the model: its bands, 20 Hz to 20 kHz (log10) across, plus and minus
 // the gain range up, the model lock around every change, and the band being edited in the

@@ -43,9 +43,13 @@ public:
     // Lets the band graph's changes run through the automation (which must outlive the
     // companion or a later call); a second call replaces the first.
     void ConnectBands(YEqualizerBandAutomation& automation);
-    // The controls that show the band besides the graphs; the editor's contents fill them
-    // in, nothing here.
-    void RefreshBand(int32_t band) override { (void)band; }
+    // The controls that show the band besides the graphs: those of the editor's contents
+    // while they are set.
+    void RefreshBand(int32_t band) override
+    {
+        if (bandControls != nullptr)
+            bandControls->RefreshBand(band);
+    }
     const double* GetGainRange() const noexcept { return m_gainRange; }
 
     YEqualizerBase* const model;
@@ -57,6 +61,8 @@ public:
     YAxisRendererVolumedBValues gainAxis;
     YEqualizerBandGraph bands;
     YAreasGraphT<YValueFrequencyLog> areas;
+    // Not owned; null while no editor shows the band controls.
+    YEqualizerBandControls* bandControls = nullptr;
 
 private:
     const double* m_gainRange = nullptr;

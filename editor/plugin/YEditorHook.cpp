@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/PluginParametersExt.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YMultiParameterStrips.h"
@@ -94,6 +95,17 @@ void YEditorHook::InvalidateDisplay(YObject* display)
         return;
     if (auto* control = dynamic_cast<YControl*>(display))
         control->Invalidate();
+}
+
+void YEditorHook::UpdateModelControls(YObject* modelControl)
+{
+    if (YEqualizerEditorContents* contents = YEqualizerEditorContents::Of(modelControl))
+        contents->RefreshBandControls();
+}
+
+void YEditorHook::CreateEffectEditorContents(YObject* effect, void* place)
+{
+    YCreateEqualizerEditorContents(effect, place);
 }
 
 void YEditorHook::ShowError(YObject* parent, const YString& text)

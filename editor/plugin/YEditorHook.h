@@ -11,6 +11,9 @@ class YEditorHook : public YPluginEditorHook
 {
 public:
     void InvalidateDisplay(YObject* display) override;
+    // The equalizer's contents shown by the control follow its bands.
+    void UpdateModelControls(YObject* modelControl) override;
+    void CreateEffectEditorContents(YObject* effect, void* place) override;
     void ShowError(YObject* parent, const YString& text) override;
     void UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index) override;
     void ActualiseMultiParameterEditors(YAudioPlugin& plugin) override;

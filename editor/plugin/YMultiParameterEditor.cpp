@@ -601,6 +601,7 @@ YAudioEffectPluginMultiParameterParameter* MultiParameterEditor::SelectedTarget(
 void MultiParameterEditor::Update()
 {
     GlobalLock lock;
+    m_shownLoads = m_multiParameter->loads.load(std::memory_order_acquire);
     RebuildBankValues();
     // The scroller's actualisation, its content's sizes computed with the window held as
     // its refresh holds it: live, every button that grows would lay its column and the
@@ -776,6 +777,14 @@ void MultiParameterEditor::UpdateBankIndicators()
 
 void MultiParameterEditor::Actualise()
 {
+    // After a load the rows, the bindings and the page are made again (surplus targets are
+    // gone, names and modes may differ).
+    if (m_multiParameter->loads.load(std::memory_order_acquire) != m_shownLoads ||
+        m_multiParameter->targets.Count() != m_list->GetCount())
+    {
+        Update();
+        return;
+    }
     m_multiParameter->SyncEditRecords();
     for (YControlValue* control : m_valueControls)
         control->Actualise();

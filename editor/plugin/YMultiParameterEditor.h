@@ -211,6 +211,8 @@ private:
     YButton* m_parameterButton = nullptr;
     YControl* m_parameters = nullptr;
     int32_t m_selected = 0;
+    // The multiparameter's load count that Update showed.
+    uint32_t m_shownLoads = 0;
 
     YControl* m_normalPage = nullptr;
     YControl* m_bankPage = nullptr;

@@ -67,8 +67,22 @@ void YCheckBox::SetGroup(YCheckBoxGroup* group)
             m_group->current = nullptr;
     }
     m_group = group;
-    if (group != nullptr)
-        group->members.Add(this);
+    if (group == nullptr)
+        return;
+    group->members.Add(this);
+    if (GetState() != 1)
+        return;
+    // A group has one box on: a box that comes in on follows a group that already has one.
+    if (group->current == nullptr)
+    {
+        group->current = this;
+        return;
+    }
+    if (m_readChecked)
+        m_writeChecked(false);
+    else
+        m_checked.Set(0);
+    Invalidate();
 }
 
 void YCheckBox::SetThreeState(bool on) noexcept

@@ -71,7 +71,8 @@ public:
     void SetThreeState(bool on) noexcept;
     int8_t GetDefaultState() const noexcept { return m_defaultState; }
 
-    // Joins the group (null: leaves its group).
+    // Joins the group (null: leaves its group). A box that joins on becomes the group's
+    // current box, or goes off when the group has one already.
     void SetGroup(YCheckBoxGroup* group);
     YCheckBoxGroup* GetGroup() const noexcept { return m_group; }
     bool IsInRadioGroup() const noexcept { return m_group != nullptr || m_drawnAsRadio; }

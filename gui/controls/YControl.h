@@ -725,6 +725,9 @@ public:
     YControl* GetPreviousFocusable() const;
     // The control and its ancestors let it be enabled.
     bool IsEnabledInTree() const;
+    // The control is shown: it and its ancestors are visible and its current size is
+    // positive both ways.
+    bool IsShowing() const;
     // The native window of the control's window is visible.
     bool IsWindowShown() const;
     // Makes the control the focused control of its window when it can take the focus.
@@ -843,8 +846,6 @@ private:
     void DeleteCaptionButtonList() noexcept;
     // The style and its renderer forget the control.
     void ForgetStyleData();
-    // A control is shown: it and its ancestors are visible and its size is positive.
-    bool IsShowing() const;
     // The minimal size of the control, frame and caption included, from its layouts
     // (their minimal or current sizes), client control, children and content.
     YSize ComputeMinimalWindowSize(bool current);

@@ -149,6 +149,17 @@ void YLayoutGrid::Skip(int32_t count)
         NextCell();
 }
 
+void YLayoutGrid::SetColumnSpan(YControl* control, int32_t span, bool skip)
+{
+    int32_t row = 0;
+    int32_t column = 0;
+    const int32_t left = FindCell(control, row, column) ? m_columns - column : m_columns;
+    span = std::clamp(span, 1, left);
+    SetSpans(control, span, VerticalSpan(control));
+    if (skip)
+        Skip(span - 1);
+}
+
 void YLayoutGrid::SetColumnCount(int32_t columns)
 {
     columns = HeldColumnCount(columns);
@@ -215,14 +226,7 @@ void YLayoutGrid::LoadControlSettings(YControl* control, YXMLItem& element)
 {
     int32_t span = 0;
     if (ReadSetting(element, "hspan", span))
-    {
-        int32_t row = 0;
-        int32_t column = 0;
-        const int32_t left = FindCell(control, row, column) ? m_columns - column : m_columns;
-        span = std::clamp(span, 1, left);
-        SetSpans(control, span, VerticalSpan(control));
-        Skip(span - 1);
-    }
+        SetColumnSpan(control, span, true);
     if (ReadSetting(element, "vspan", span))
         SetSpans(control, HorizontalSpan(control), std::clamp(span, 1, MaxRowSpan));
 }

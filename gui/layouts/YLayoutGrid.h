@@ -58,6 +58,10 @@ public:
     void NextCell();
     // NextCell that many times; nothing for a count below 1.
     void Skip(int32_t count);
+    // Gives the control a horizontal span of at least 1, cut to the columns left in its
+    // row (in the whole row while it has no cell), its vertical span kept; with skip the
+    // insertion point passes over the further cells it covers.
+    void SetColumnSpan(YControl* control, int32_t span, bool skip);
     // Held to 1 ... 32 (a debug-log line tells of a count outside); fewer columns
     // detach the controls of the columns that go.
     void SetColumnCount(int32_t columns);

@@ -1,15 +1,26 @@
 #pragma once
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/YSynchronizer.h"
+#include "plugin/YAudioPlugin.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 // The equalizer of the curve tests and its measured response.
 namespace yeqtest
 {
 inline constexpr double Rate = 48000.0;
+
+// The host's side of the band automation: every parameter sent, in order.
+class RecordingHost : public YAudioPlugin
+{
+public:
+    int32_t GetProcessingLatency() override { return 0; }
+    void SendAutomation(int32_t index, double value) override { sent.emplace_back(index, value); }
+    std::vector<std::pair<int32_t, double>> sent;
+};
 
 // Eight enabled bands of every kind and depth, with both pass filters.
 inline void SetEightBands(EqualizerEffect& effect)

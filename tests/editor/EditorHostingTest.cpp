@@ -26,6 +26,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/plugin/TestAudioPlugin.h"
 #include "tests/services/TestFolder.h"
@@ -67,21 +68,6 @@ std::vector<std::string> CaptionNames(const YControl* control)
     for (const YCaptionButton* button : control->GetCaptionButtons())
         names.push_back(Ascii(button->name));
     return names;
-}
-
-// The button the style shows for a caption button, or null.
-YButton* ShownButton(YControl* root, YCaptionButton* captionButton)
-{
-    for (YControl* child : root->GetChildren())
-    {
-        auto* button = dynamic_cast<YButton*>(child);
-        if (button != nullptr &&
-            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
-            return button;
-        if (YButton* found = ShownButton(child, captionButton))
-            return found;
-    }
-    return nullptr;
 }
 
 YControl* Named(YControl* parent, const char* name)

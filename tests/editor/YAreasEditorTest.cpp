@@ -125,12 +125,7 @@ protected:
     }
 
     // The screen point of a point of a control of a shown window.
-    static YPoint Screen(YControl& control, YPoint local)
-    {
-        const YPoint window = control.GetRoot()->GetPosition();
-        const YPoint at = control.GetPositionInWindow();
-        return YPoint{window.x + at.x + local.x, window.y + at.y + local.y};
-    }
+    static YPoint Screen(YControl& control, YPoint local) { return ScreenPointOf(control, local); }
     // A point at a fraction of the client width, on the middle row.
     static YPoint Across(YControl& control, double fraction)
     {
@@ -142,36 +137,10 @@ protected:
     // A point at a fraction of a tracker's track, left of its value button.
     YPoint Track(YTracker& tracker, double fraction)
     {
-        YRectangle button;
-        textured.GetTrackerValueButtonRectangle(button, &tracker);
-        const YSize size = tracker.GetCurrentSize();
-        const int32_t end = button.IsEmpty() ? size.width - 1 : button.left - 1;
-        return Screen(tracker, YPoint{int32_t(std::lround(end * fraction)), size.height / 2});
+        return TrackPointOf(textured, tracker, fraction);
     }
-    void Click(YPoint screen)
-    {
-        backend->MouseMove(screen);
-        Run();
-        backend->ButtonDown(ywin::Button::Left);
-        Run();
-        backend->ButtonUp(ywin::Button::Left);
-        Run();
-        backend->Advance(1000);
-    }
-    void Drag(YPoint from, YPoint to)
-    {
-        backend->MouseMove(from);
-        Run();
-        backend->ButtonDown(ywin::Button::Left);
-        Run();
-        backend->MouseMove(YPoint{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        Run();
-        backend->MouseMove(to);
-        Run();
-        backend->ButtonUp(ywin::Button::Left);
-        Run();
-        backend->Advance(1000);
-    }
+    void Click(YPoint screen) { ClickAt(screen); }
+    void Drag(YPoint from, YPoint to) { DragAlong(from, to, 2); }
     void Type(const char* text)
     {
         for (const char* c = text; *c != 0; ++c)

@@ -19,15 +19,6 @@ namespace
 using namespace yeqtest;
 using Band = YEqualizerBase::BandPoint;
 
-// The host's side of the automation: every parameter sent, in order.
-class RecordingHost : public YAudioPlugin
-{
-public:
-    int32_t GetProcessingLatency() override { return 0; }
-    void SendAutomation(int32_t index, double value) override { sent.emplace_back(index, value); }
-    std::vector<std::pair<int32_t, double>> sent;
-};
-
 // The steps of a change in their order: what was sent, a rebuild of the filters (seen by
 // the model's change count moving since the last step), the band refreshes.
 struct StepLog

@@ -679,6 +679,35 @@ TEST_F(MultiParameterEditorTest, DeletingTheSelectedLastTargetSelectsTheNewLast)
     EXPECT_EQ(Multi().enabledRecord.onOff.value, 1);
 }
 
+// A preset loaded while the window is open keeps the target objects there are and drops the
+// surplus ones: the window's next actualisation shows the loaded targets afresh, never one
+// that went (the sanitizers would see a freed target read).
+TEST_F(MultiParameterEditorTest, ALoadWithFewerTargetsShowsTheLoadedOnesAfresh)
+{
+    Adapter();
+    SetTargets({3});
+    YXMLItem one("preset");
+    YPluginStoreContext saving{1, &one};
+    adapter->StoreSettings(saving);
+    SetTargets({0, 1, 2});
+    Target* first = Multi().targets[0];
+    MultiParameterEditor& window = Open();
+    window.GetTargetList()->SetCurrentIndex(2, true);
+    SettleAndDispatch();
+    ASSERT_EQ(window.GetSelectedTarget(), 2);
+
+    YPluginStoreContext loading{0, &one};
+    adapter->StoreSettings(loading);
+    ASSERT_EQ(Multi().targets.Count(), 1);
+    EXPECT_EQ(Multi().targets[0], first) << "the first target object stays";
+    EXPECT_EQ(first->parameterIndex, parameters[3]);
+    window.Actualise();
+    SettleAndDispatch();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{Id(3)}));
+    EXPECT_EQ(window.GetSelectedTarget(), 0);
+    EXPECT_EQ(Ascii(window.GetParameterButton()->GetContent().GetText()), Id(3));
+}
+
 TEST_F(MultiParameterEditorTest, TheOnlyTargetIsNotDeleted)
 {
     Adapter();

@@ -201,6 +201,34 @@ void LiveTest::SettleAndDispatch()
            (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
 }
 
+void LiveTest::ClickAt(YPoint screen, ywin::Button button)
+{
+    backend->MouseMove(screen);
+    SettleAndDispatch();
+    backend->ButtonDown(button);
+    SettleAndDispatch();
+    backend->ButtonUp(button);
+    SettleAndDispatch();
+    backend->Advance(1000);
+}
+
+void LiveTest::DragAlong(YPoint from, YPoint to, int32_t steps)
+{
+    backend->MouseMove(from);
+    SettleAndDispatch();
+    backend->ButtonDown(ywin::Button::Left);
+    SettleAndDispatch();
+    for (int32_t step = 1; step <= steps; ++step)
+    {
+        backend->MouseMove(YPoint{from.x + (to.x - from.x) * step / steps,
+                                  from.y + (to.y - from.y) * step / steps});
+        SettleAndDispatch();
+    }
+    backend->ButtonUp(ywin::Button::Left);
+    SettleAndDispatch();
+    backend->Advance(1000);
+}
+
 int32_t LiveTest::ShownCursor()
 {
     ywin::Image image;

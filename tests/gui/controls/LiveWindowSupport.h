@@ -139,6 +139,11 @@ protected:
     void Settle();
     // Settles, then runs the global processor's posted events, until neither has any left.
     void SettleAndDispatch();
+    // A click of the button at the screen point, and a drag of the left button from one
+    // point to another in that many even steps; each step settled and dispatched, and the
+    // clock moved on after the release so that the next press is no double click.
+    void ClickAt(YPoint screen, ywin::Button button = ywin::Button::Left);
+    void DragAlong(YPoint from, YPoint to, int32_t steps);
     // What the screen shows of the window.
     void Shot(LiveWindow& window, YBitmap& shown);
     // The number of the style's cursor shown now; -1 for another one.

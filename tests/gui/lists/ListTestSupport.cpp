@@ -1,9 +1,11 @@
 #include "tests/gui/lists/ListTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
+#include "gui/controls/YValueControls.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/YWinConstants.h"
@@ -255,4 +257,20 @@ void ListTest::Key(uint32_t key, bool ctrl)
 void ListTest::Shot(YBitmap& shown)
 {
     LiveTest::Shot(window, shown);
+}
+
+YPoint ScreenPointOf(YControl& control, YPoint local)
+{
+    const YPoint window = control.GetRoot()->GetPosition();
+    const YPoint at = control.GetPositionInWindow();
+    return YPoint{window.x + at.x + local.x, window.y + at.y + local.y};
+}
+
+YPoint TrackPointOf(YTexturedStyle& style, YTracker& tracker, double fraction)
+{
+    YRectangle button;
+    style.GetTrackerValueButtonRectangle(button, &tracker);
+    const YSize size = tracker.GetCurrentSize();
+    const int32_t end = button.IsEmpty() ? size.width - 1 : button.left - 1;
+    return ScreenPointOf(tracker, YPoint{int32_t(std::lround(end * fraction)), size.height / 2});
 }

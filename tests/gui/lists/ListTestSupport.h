@@ -90,6 +90,13 @@ class YTexturedStyle;
 // Loads the installed textured style; false when its file cannot be read or defined.
 bool LoadInstalledStyle(YTexturedStyle& style);
 
+class YTracker;
+// The screen point of a point of a control of a shown window.
+YPoint ScreenPointOf(YControl& control, YPoint local);
+// The screen point at a fraction of a tracker's track in the style, left of its value
+// button, on the middle row.
+YPoint TrackPointOf(YTexturedStyle& style, YTracker& tracker, double fraction);
+
 // A plain list item showing the text.
 YListBoxItem* NewItem(const char* text,
                       uint8_t flags = YListItemFlags::Enabled | YListItemFlags::HasCheckBox);

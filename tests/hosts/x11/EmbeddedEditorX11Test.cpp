@@ -28,6 +28,7 @@
 #include "platform/YVst3.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/services/TestFolder.h"
 
@@ -220,21 +221,6 @@ protected:
     ::Window root = 0;
     ::Window host = 0;
 };
-
-// The button the style shows for a caption button, or null.
-YButton* ShownButton(YControl* parent, const YObject* captionButton)
-{
-    for (YControl* child : parent->GetChildren())
-    {
-        auto* button = dynamic_cast<YButton*>(child);
-        if (button != nullptr &&
-            button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
-            return button;
-        if (YButton* found = ShownButton(child, captionButton))
-            return found;
-    }
-    return nullptr;
-}
 
 TEST_F(EmbeddedEditor, ClickingBypassInTheHostsWindowReachesTheVst3HostAsAnEdit)
 {
