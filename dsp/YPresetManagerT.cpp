@@ -317,6 +317,15 @@ int32_t YNextPresetExchangeIndex(int64_t largestReceived) noexcept
                                 1);
 }
 
+std::string YStoredPresetText(const YXMLItem& preset)
+{
+    YMemoryStream document;
+    preset.WriteToStream(document, true, "utf-8");
+    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
+    return std::string(static_cast<const char*>(bytes.GetData()),
+                       static_cast<size_t>(document.GetSize()));
+}
+
 bool YReadPresetList(const YString& path, YXMLItem& tree, YList<YXMLItem*>& presets)
 {
     if (!YReadPresetFile(path, tree).IsRead())

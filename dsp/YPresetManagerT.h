@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "dsp/YPresetGUIHook.h"
 #include "dsp/YXMLArchive.h"
@@ -184,6 +185,8 @@ int32_t YNextPresetExchangeIndex(int64_t largestReceived) noexcept;
 // The first steps of the operations by position: the file read into the fresh tree and its
 // presets in preset order; false when it cannot be read or holds no preset.
 bool YReadPresetList(const YString& path, YXMLItem& tree, YList<YXMLItem*>& presets);
+// A preset element as the file stores it (compact UTF-8), for telling whether it changed.
+std::string YStoredPresetText(const YXMLItem& preset);
 // The position offset steps after the current one among count presets: below 0, 100 times the
 // count is added, and what is still below 0 counts as 0; then it wraps around the count.
 // Computed in 64 bits, so no index or offset overflows.
@@ -219,9 +222,11 @@ template <typename T> class YPresetManagerT : public YPresetManagerBase
 {
 public:
     YPresetManagerT() = default;
-    // Deletes the preset window it owns.
+    // Deletes the preset object and the preset window it owns, before its event and texts go.
     ~YPresetManagerT() override
     {
+        if (ownsPresetObject)
+            delete presetObject;
         if (ownsPresetWindow)
             delete presetWindow;
     }
@@ -232,8 +237,9 @@ public:
     using PresetWindow = YPresetWindow;
     using PresetTree = YPresetFolderNode;
 
-    // The object whose settings a preset holds.
+    // The object whose settings a preset holds; deleted with the manager when it owns it.
     T* presetObject = nullptr;
+    bool ownsPresetObject = false;
     // Brought up to date after each load; may be null.
     YObject* refreshControl = nullptr;
     // Posted (never sent) after every load that T accepted.
@@ -313,10 +319,12 @@ public:
         return LoadChosenPreset(control,
                                 [](int32_t count) { return YRandomPresetPosition(count); });
     }
-    // Loads the preset at the position; false outside the file's presets.
-    bool LoadPresetByIndex(YObject* control, int32_t index)
+    // Loads the preset at the position; false outside the file's presets. The preset's text
+    // as the file held it goes to storedText when one is given.
+    bool LoadPresetByIndex(YObject* control, int32_t index, std::string* storedText = nullptr)
     {
-        return LoadChosenPreset(control, [=](int32_t count) { return index < count ? index : -1; });
+        return LoadChosenPreset(
+            control, [=](int32_t count) { return index < count ? index : -1; }, storedText);
     }
     int32_t GetPresetCount()
     {
@@ -328,8 +336,9 @@ public:
     // Stores the object's present settings into the preset at currentPresetIndex, which keeps
     // its other attributes ("name", "ExchangeIndex"), packs the file's presets and saves it,
     // under the file's lock from the reading on. False, without writing, when that position is
-    // not in the file.
-    bool ReplaceCurrentPreset(YObject* control)
+    // not in the file, or when an expected text is given and the preset there no longer has
+    // it (another instance changed the file since it was read).
+    bool ReplaceCurrentPreset(YObject* control, const std::string* expectedText = nullptr)
     {
         static const YString compressed = YString::FromLiteral("compressed");
         if (presetObject == nullptr)
@@ -343,6 +352,8 @@ public:
         if (currentPresetIndex < 0 || currentPresetIndex >= presets.Count())
             return false;
         YXMLItem& preset = *presets[currentPresetIndex];
+        if (expectedText != nullptr && YStoredPresetText(preset) != *expectedText)
+            return false;
         preset.DeleteSubItems();
         preset.SetText(YString());
         preset.RemoveAttribute(compressed);
@@ -453,7 +464,8 @@ private:
 
     // The common steps of the operations by position: the choice answers the position among
     // the file's presets, or -1 for none.
-    template <typename Choose> bool LoadChosenPreset(YObject* control, Choose choose)
+    template <typename Choose>
+    bool LoadChosenPreset(YObject* control, Choose choose, std::string* storedText = nullptr)
     {
         YXMLItem tree;
         YList<YXMLItem*> presets;
@@ -462,6 +474,8 @@ private:
         const int32_t position = choose(presets.Count());
         if (position < 0)
             return false;
+        if (storedText != nullptr)
+            *storedText = YStoredPresetText(*presets[position]);
         LoadPreset(*presets[position], control);
         currentPresetIndex = position;
         return true;

@@ -49,28 +49,30 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
     YEqualizerBase::BandPoint* band = Band(index);
     if (band == nullptr)
         return;
+    // The editor's controls read and write the same fields on the GUI thread.
+    using Model = YEqualizerBase;
     switch (index % PerBand)
     {
     case 0:
-        band->enabled = v >= 0.5;
+        Model::StoreBandField(band->enabled, v >= 0.5);
         break;
     case 1:
-        band->x = YEqualizerBase::MinFrequencyLog + v * FrequencyRange;
+        Model::StoreBandField(band->x, YEqualizerBase::MinFrequencyLog + v * FrequencyRange);
         break;
     case 2:
-        band->y = 48.0 * v - 24.0;
+        Model::StoreBandField(band->y, 48.0 * v - 24.0);
         break;
     case 3:
-        band->q = v;
+        Model::StoreBandField(band->q, v);
         break;
     case 4:
-        band->type = TypeOf(v);
+        Model::StoreBandField(band->type, TypeOf(v));
         break;
     case 5:
-        band->harmonicsDepth = 2.0 * v - 1.0;
+        Model::StoreBandField(band->harmonicsDepth, 2.0 * v - 1.0);
         break;
     default:
-        band->harmonicsSemitones = 47.0 * v + 1.0;
+        Model::StoreBandField(band->harmonicsSemitones, 47.0 * v + 1.0);
         break;
     }
     m_model.NoteBandChange();

@@ -160,19 +160,19 @@ double YEqualizerBase::GetBandParameter(int32_t index) const
     switch (index % ParametersPerBand)
     {
     case 0:
-        return band.enabled ? 1.0 : 0.0;
+        return LoadBandField(band.enabled) ? 1.0 : 0.0;
     case 1:
-        return (band.x - MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
+        return (LoadBandField(band.x) - MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
     case 2:
-        return (band.y + MaxGain) / (2.0 * MaxGain);
+        return (LoadBandField(band.y) + MaxGain) / (2.0 * MaxGain);
     case 3:
-        return band.q;
+        return LoadBandField(band.q);
     case 4:
-        return band.type * 0.125;
+        return LoadBandField(band.type) * 0.125;
     case 5:
-        return (band.harmonicsDepth + 1.0) / 2.0;
+        return (LoadBandField(band.harmonicsDepth) + 1.0) / 2.0;
     default:
-        return (band.harmonicsSemitones - 1.0) / 47.0;
+        return (LoadBandField(band.harmonicsSemitones) - 1.0) / 47.0;
     }
 }
 

@@ -36,6 +36,17 @@ public:
     static constexpr double MaxGain = 24.0;
     static constexpr double DefaultQSetting = 0.7608717583261314; // Q 1/sqrt(2)
 
+    // A band field as host automation and the editor's controls reach it from their own
+    // threads: each access atomic (relaxed), the last writer winning.
+    template <class T> static T LoadBandField(const T& field) noexcept
+    {
+        return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+    }
+    template <class T> static void StoreBandField(T& field, T value) noexcept
+    {
+        std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+    }
+
     // The filter's Q of a Q setting s: 10 - 9.95 s^0.25, s limited to 0..1 (NaN as 0).
     static double QOfSetting(double setting);
     // The Q setting of a Q: ((q - 10) / 9.95)^4 limited to 0..1 (NaN as 0).

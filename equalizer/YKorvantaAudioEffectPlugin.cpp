@@ -71,6 +71,9 @@ YKorvantaAudioEffectPlugin::~YKorvantaAudioEffectPlugin()
 {
     // The thread calls into this object after every period.
     StopAutomationUpdateRequests();
+    // The editor's frame refers to this object: it goes with the editor, while the shell's
+    // part of the contents can still be emptied.
+    DestroyEditor();
     // Each object clears its own slot while it goes, so a slot is read again after each.
     for (YObject** slot : {&channelModeMenu, &settingsWindow, &mainMenu})
     {
@@ -498,7 +501,9 @@ bool YKorvantaAudioEffectPlugin::InitializeYWindows()
         YRunGuarded("YKorvantaAudioEffectPlugin::InitializeYWindows",
                     [&] { path = GetStyleSettingsPath(); });
         ReadStyleSettings(path, settings);
-        if (windowSystemSetUp != nullptr)
+        if (shellEditor != nullptr)
+            shellEditor->SetUpWindowSystem(settings);
+        else if (windowSystemSetUp != nullptr)
             windowSystemSetUp(settings);
         return true;
     }
@@ -509,6 +514,29 @@ bool YKorvantaAudioEffectPlugin::InitializeYWindows()
             "Please reinstall the software and contact our support if it won't help."));
         return false;
     }
+}
+
+YObject* YKorvantaAudioEffectPlugin::CreateEditorControl()
+{
+    if (shellEditor == nullptr)
+        return YAudioEffectPluginToAudioPluginAdapter::CreateEditorControl();
+    return shellEditor->CreateEditorControl(*this);
+}
+
+void YKorvantaAudioEffectPlugin::CreateEditorContents()
+{
+    if (shellEditor == nullptr)
+        YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents();
+    else
+        shellEditor->CreateEditorContents(*this);
+}
+
+void YKorvantaAudioEffectPlugin::DestroyEditorContents()
+{
+    if (shellEditor == nullptr)
+        YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
+    else
+        shellEditor->DestroyEditorContents(*this);
 }
 
 YEqualizerAudioEffectPlugin* YKorvantaAudioEffectPlugin::Equalizer() const noexcept

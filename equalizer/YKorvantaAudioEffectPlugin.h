@@ -16,6 +16,7 @@
 class YEqualizerAudioEffectPlugin;
 class YMorphDialog;
 class YShellEditorHooks;
+class YShellEditorInterface;
 
 // The maker's shell around the effect adapter: the plug-in object the host interfaces create.
 // It applies the user's upsampling and channel-mode choices and keeps eight settings slots,
@@ -82,6 +83,16 @@ public:
     // Creates the window system with the style made from these settings; throws YException
     // when it cannot. Installed by the editor code; without it nothing is created.
     static inline void (*windowSystemSetUp)(const YXMLItem& styleSettings) = nullptr;
+    // The shell's editor, installed by the editor code when the library starts: it sets the
+    // window system up, makes the editor window and builds and empties its contents. Without
+    // it the plug-in's own editor road is taken.
+    static inline YShellEditorInterface* shellEditor = nullptr;
+    YObject* CreateEditorControl() override;
+    void CreateEditorContents() override;
+    void DestroyEditorContents() override;
+    // The open editor's frame (its controls, handlers and companion), made and deleted by
+    // the shell's editor; null while no editor shows.
+    YObject* editorFrame = nullptr;
 
     // Applies the upsampling setting and the high-quality flag to the equalizer, the
     // upsamplers' minimum-phase filters and the plug-in's factor, then sets processing up.
@@ -204,6 +215,19 @@ private:
     bool m_changed = false; // a point move set a parameter
     YXMLItem m_backup;
     YList<Corners> m_table;
+};
+
+// The editor of the shell, on the GUI thread under the editor lock.
+class YShellEditorInterface
+{
+public:
+    virtual ~YShellEditorInterface() = default;
+    // Creates the window system with the style made from these settings unless one exists;
+    // throws YException when it cannot.
+    virtual void SetUpWindowSystem(const YXMLItem& styleSettings) = 0;
+    virtual YObject* CreateEditorControl(YKorvantaAudioEffectPlugin& shell) = 0;
+    virtual void CreateEditorContents(YKorvantaAudioEffectPlugin& shell) = 0;
+    virtual void DestroyEditorContents(YKorvantaAudioEffectPlugin& shell) = 0;
 };
 
 // What the shell asks of its open editor, on the GUI thread.

@@ -2,15 +2,16 @@
 
 #include <memory>
 
-#include "editor/plugin/YEditorHook.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YSize.h"
+#include "shell/YShellEditorFrame.h"
 
 YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)
 {
-    // The plug-in's editor is built by the GUI through the editor hook.
-    YInstallEditorHook();
+    // The plug-in's editor is built by the GUI through the editor hook, the shell's frame
+    // around it by the shell's editor.
+    YInstallShellEditor();
     auto plugin = std::make_unique<YKorvantaAudioEffectPlugin>();
     const YSize editorSize{560, 560};
     YRunGuarded("YCreateAudioPlugin",

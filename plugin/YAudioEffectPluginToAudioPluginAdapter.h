@@ -88,6 +88,9 @@ public:
 
     using ActivePreset = YActivePreset;
 
+    // The "MIDI settings" window; the editor layer builds it.
+    class ControllerEditor;
+
     // The MIDI controller whose movements step to the previous or next preset.
     struct PresetSwitchTrigger
     {
@@ -207,6 +210,19 @@ public:
     void AttachControllerToParameter(YString identifier);
     // The parameter of a stored identifier; the name becomes the current identifier.
     int32_t FindStoredParameter(YString& name);
+    // Opens a fresh MIDI settings window (top-level, whatever the parent) on the controller
+    // (-1 for none), learning when learn is set; it replaces the window open before. Built in
+    // the editor layer, which the editor hook reaches; a failure is logged.
+    void OpenControllerEditor(YObject* parent, int32_t controller, bool learn);
+    // Builds the side panel's meters into the panel (a control of the editor): the "In",
+    // "Side" and "Out" peak meters and the "R" gain-reduction meter, kept in meters, and the
+    // two dB axes. Built in the editor layer.
+    void CreateSidePanel(YObject* panel);
+    // The window closed: it is forgotten.
+    void OnControllerEditorClosed(const YOnNotifyParams& params);
+    // A controller's host parameter changed: the open window's lists and value controls are
+    // repainted; from another thread only a repaint of the window is asked for.
+    void RepaintControllerEditor(const YOnNotifyParams& params);
     // Prepares the controllers not in use for the named multiparameters (controller 0 for the
     // first, then controller k with MIDI controller k + 20), over their full range; none is
     // switched on.

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -6,6 +7,7 @@
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
 
 // Incoming MIDI drives the plug-in's parameters through the MIDI controllers and note
@@ -281,6 +283,12 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
               &record.rangeRecord, &record.invertRecord})
             expose(*field, "Controller ", n, "MIDI controllers");
     }
+    auto repaint = [this](YPluginParameterRecord& field)
+    {
+        if (ParameterBaseCustom* host = YGetCustomAdapter(field))
+            host->valueCallback.AddHandler(
+                this, &YAudioEffectPluginToAudioPluginAdapter::RepaintControllerEditor);
+    };
     for (int32_t n = 1; n <= NoteControllerCount; ++n)
     {
         YNoteController& record = noteControllers[n - 1];
@@ -288,6 +296,28 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateControllerParameters()
              {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord})
             expose(*field, "Note controller ", n, "MIDI note controllers");
     }
+    for (YController& record : controllers)
+        for (YPluginParameterRecord* field :
+             {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord,
+              &record.rangeRecord, &record.invertRecord})
+            repaint(*field);
+    for (YNoteController& record : noteControllers)
+        for (YPluginParameterRecord* field :
+             {&record.enabledRecord, &record.valueRecord, &record.maxValueRecord})
+            repaint(*field);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnControllerEditorClosed(const YOnNotifyParams&)
+{
+    // The window itself stays owned until the next one replaces it or the editor closes.
+    std::atomic_ref<YObject*>(controllerEditorReference).store(nullptr);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RepaintControllerEditor(const YOnNotifyParams&)
+{
+    // The host may set a controller's parameter from any thread; the hook does only what that
+    // thread may.
+    YRepaintControllerEditor(std::atomic_ref<YObject*>(controllerEditorReference).load());
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::AssignDefaultMultiParameterControllers()
@@ -297,8 +327,8 @@ void YAudioEffectPluginToAudioPluginAdapter::AssignDefaultMultiParameterControll
         record.parameterName = YString::FromAnsi("MultiParameter ");
         record.parameterName.Append(YString::FromInteger(multiParameter));
         record.parameterIndex = FindParameterByID(record.parameterName);
-        for (auto [field, value] : {std::pair{&record.valueRecord, 0.0},
-                                    std::pair{&record.maxValueRecord, 1.0}})
+        for (auto [field, value] :
+             {std::pair{&record.valueRecord, 0.0}, std::pair{&record.maxValueRecord, 1.0}})
         {
             field->floating.value = value;
             field->floating.interpolationValue = value;

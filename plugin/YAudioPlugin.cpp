@@ -246,6 +246,7 @@ void YAudioPlugin::InitProcessing()
                         automaticGainControl.SetDelayLength(GetLatency());
                         automaticGainControl.Init(m_hostSampleRate, channels,
                                                   maximumBlockLength);
+                        PublishMeasurement(true);
                     }
                 });
 }
@@ -405,6 +406,15 @@ void YAudioPlugin::FinishBlockProcessing(float**, float**, int32_t, bool)
 
 void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int32_t)
 {
+}
+
+void YAudioPlugin::PublishMeasurement(bool reset) noexcept
+{
+    // Read by the GUI thread while blocks go on.
+    const bool silent =
+        reset || automaticGainControl.InputWindow().Mean() < YAGCProcessor::SilenceLevel;
+    measuredGain.store(reset ? 1.0 : automaticGainControl.LastGain(), std::memory_order_relaxed);
+    measuredInputSilent.store(silent, std::memory_order_relaxed);
 }
 
 bool YAudioPlugin::ApplyOutputGain(double)

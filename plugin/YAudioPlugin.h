@@ -284,6 +284,8 @@ public:
     // Creates the editor window and its contents and starts the update request thread once;
     // false when a window exists already or none can be made.
     virtual bool CreateEditor();
+    // The editor window CreateEditor makes (through the editor hook here); null for none.
+    virtual YObject* CreateEditorControl();
     // Stores whether the host shows the editor.
     virtual void SetEditorOpen(bool open);
     // CreateEditor when there is no window yet; else rebuilds its contents in place, with the
@@ -348,6 +350,10 @@ public:
     // Linear-phase anti-aliasing filters for upsampling, else minimum-phase ones.
     bool linearPhaseUpsampling = true;
     bool automaticGain = false;
+    // What the automatic gain measured, published by the audio thread after each block it
+    // measured: the gain, and whether the input was silent over the whole window.
+    std::atomic<double> measuredGain{1.0};
+    std::atomic<bool> measuredInputSilent{true};
     // The host's largest block when it gave one (0 before): set-up reserves the upsamplers'
     // and the automatic gain's buffers for it, so that such blocks allocate nothing.
     int32_t maximumBlockLength = 0;
@@ -436,6 +442,8 @@ private:
     // or neutral when there is no adapter or it failed.
     template <typename Result, typename Call>
     Result ForwardParameter(const char* where, int32_t index, Result neutral, Call call);
+    // Publishes what the automatic gain measured (nothing yet when reset).
+    void PublishMeasurement(bool reset) noexcept;
     // Forgets queued editor updates (the posted event and every mark).
     void CancelEditorUpdates();
     // Removes the adapter at the position, deleting it when owned.

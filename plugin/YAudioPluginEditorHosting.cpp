@@ -35,7 +35,7 @@ bool YAudioPlugin::CreateEditor()
                         return;
                     if (YGetPluginEditorHook() == nullptr && !InitializeYWindows())
                         return;
-                    editorWindow = hook->CreateEditorWindow(*this);
+                    editorWindow = CreateEditorControl();
                     if (editorWindow == nullptr)
                         return;
                     CreateEditorContents();
@@ -44,6 +44,12 @@ bool YAudioPlugin::CreateEditor()
                     created = true;
                 });
     return created;
+}
+
+YObject* YAudioPlugin::CreateEditorControl()
+{
+    YPluginEditorHook* hook = YGetInstalledPluginEditorHook();
+    return hook != nullptr ? hook->CreateEditorWindow(*this) : nullptr;
 }
 
 bool YAudioPlugin::OpenEditor()

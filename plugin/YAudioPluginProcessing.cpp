@@ -339,7 +339,10 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     }
 
     if (automaticGainActive)
+    {
         automaticGainControl.ProcessOutput(outputs, count, co);
+        PublishMeasurement(false);
+    }
     FinishBlockProcessing(processedInputs, outputs, count, replacing);
 }
 

@@ -60,3 +60,10 @@ void YOpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,
     if (YPluginEditorHook* hook = YGetPluginEditorHook())
         hook->OpenControllerEditor(plugin, parent, controller, learn);
 }
+
+void YRepaintControllerEditor(YObject* window)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook != nullptr && window != nullptr)
+        hook->RepaintControllerEditor(window);
+}

@@ -50,6 +50,9 @@ public:
     {
         (void)plugin, (void)parent, (void)controller, (void)learn;
     }
+    // Repaints an open MIDI settings window's lists and value controls; called on any
+    // thread (another thread may only ask the window system for a repaint).
+    virtual void RepaintControllerEditor(YObject* window) { (void)window; }
 
     // The editor of a plug-in object. The window is the plug-in's editor window, opaque to
     // the plug-in layer; these are called on the GUI thread under the plug-in's editor lock,
@@ -125,3 +128,6 @@ void YShowPluginError(YObject* parent, const YString& text);
 
 // Opens a plug-in's MIDI settings on a controller; nothing without a window system.
 void YOpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller, bool learn);
+
+// Repaints a MIDI settings window; nothing for a null window or without a window system.
+void YRepaintControllerEditor(YObject* window);

@@ -1,20 +1,19 @@
 #include "editor/equalizer/YEqualizerBandList.h"
 
+#include <array>
+#include <memory>
+
 #include "editor/equalizer/YEqualizerBandWindow.h"
+#include "editor/equalizer/YEqualizerEditorContents.h"
 #include "foundation/YAttachmentTable.h"
-#include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
-#include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
-#include "gui/graphs/YPullPointGraph.h"
-#include "gui/images/YBitmap.h"
 #include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutGrid.h"
-#include "services/YModule.h"
 #include "values/YValueNumber.h"
 #include "values/YValueUnits.h"
 
@@ -33,66 +32,18 @@ constexpr int32_t QParameter = 3;
 constexpr int32_t TypeParameter = 4;
 constexpr int32_t HarmonicsParameter = 5;
 
-// A process-wide picture and the content image that shows it.
-struct Picture
+// The content images of the band points, which live as long as the pictures: to the end of
+// the process.
+const YContentImage* PointImage(int32_t band)
 {
-    YBitmap bitmap;
-    YContentImage image{&bitmap};
-};
-
-YResource* FindModuleResource(const YString& name)
-{
-    YGetModuleInstance();
-    YModule* module = YModuleInstance.load();
-    if (module == nullptr)
-        throw YException(YString::FromLiteral("Could not create module instance."));
-    return module->resources.Find(name);
-}
-
-// Loads a picture from the module's resources; a failure is logged under the context and
-// leaves it empty. True when it loaded.
-bool LoadPicture(Picture& picture, const YString& name, const char* context)
-{
-    try
+    static const std::array<std::unique_ptr<YContentImage>, YEqualizerBase::BandCount> images = []
     {
-        picture.bitmap.LoadTGAFromResource(*FindModuleResource(name));
-        return true;
-    }
-    catch (const YException& exception)
-    {
-        YString text = YFormat("SYSTEM EXCEPTION! {0}").Arg(exception.GetMessage()).ToString();
-        text.Append(" ");
-        text.Append(YString::FromLiteral(context));
-        YDebugLog(text);
-    }
-    catch (const std::exception& exception)
-    {
-        YDebugLogSystemException(exception.what(), YString::FromLiteral(context));
-    }
-    picture.bitmap.Free();
-    return false;
-}
-
-// The band points "eqeqpoint1" to "eqeqpoint8", each tinted to its band's colour; loaded
-// once per process, the first failure ending the loading.
-Picture* PointPictures()
-{
-    static Picture pictures[YEqualizerBase::BandCount];
-    static const bool loaded = []
-    {
-        for (int32_t i = 0; i < YEqualizerBase::BandCount; ++i)
-        {
-            const YString name =
-                YString::Concat(YString::FromLiteral("eqeqpoint"), YString::FromInteger(i + 1));
-            if (!LoadPicture(pictures[i], name, "Load point image"))
-                return false;
-        }
-        for (int32_t i = 0; i < YEqualizerBase::BandCount; ++i)
-            pictures[i].bitmap.ColorizeToHue(YPullPointColors[i]);
-        return true;
+        std::array<std::unique_ptr<YContentImage>, YEqualizerBase::BandCount> made;
+        for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
+            made[b] = std::make_unique<YContentImage>(YEqualizerEditorContents::GetPointImage(b));
+        return made;
     }();
-    (void)loaded;
-    return pictures;
+    return images[band].get();
 }
 
 void TagControl(YControl* control, int32_t band, int32_t parameter)
@@ -123,7 +74,6 @@ YEqualizerBandList* YEqualizerBandList::CreateBandList(YControl* panel,
         delete list;
         throw YException(YString::FromLiteral("The band list cannot be attached to its panel."));
     }
-    PointPictures();
     list->m_grid = new YLayoutGrid(panel, Columns, 0);
     list->AddHeader();
     for (int32_t b = 0; b < YEqualizerEditorBands::BandCount; ++b)
@@ -163,13 +113,15 @@ void YEqualizerBandList::AddRow(int32_t b)
     auto place = [&](YControl* control, int32_t parameter)
     {
         TagControl(control, b, parameter);
+        // The host's project holds the bands: a window state must not bring back older ones.
+        control->Flags().SetEnableSaveState(false);
         control->onChange.AddHandler(this, &YEqualizerBandList::OnControlChanged);
         grid->AddControl(control);
         row.Add(control);
     };
 
     // The on/off button: the point dimmed while off, at full opacity while on.
-    YContentImage* point = &PointPictures()[b].image;
+    const YContentImage* point = PointImage(b);
     YContent off = YContent::FromBitmapObject(point, 0);
     YContentData& dimmed = off.MakePrivate();
     dimmed.imageAlpha = OffOpacity;
@@ -179,8 +131,8 @@ void YEqualizerBandList::AddRow(int32_t b)
     enable->SetDrawBackground(false);
     enable->SetSwitchable(true);
     bool* enabled = &band.enabled;
-    enable->SetSwitchedAccess([enabled] { return YLoadBandField(*enabled); },
-                              [enabled](bool on) { YStoreBandField(*enabled, on); });
+    enable->SetSwitchedAccess([enabled] { return YEqualizerBase::LoadBandField(*enabled); },
+                              [enabled](bool on) { YEqualizerBase::StoreBandField(*enabled, on); });
     enable->SetLayoutRatio(YPoint{0, enable->GetLayoutRatio().y});
     place(enable, EnableParameter);
     enable->onChange.AddHandler(this, &YEqualizerBandList::OnEnableChanged);

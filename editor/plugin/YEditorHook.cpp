@@ -6,6 +6,7 @@
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/PluginParametersExt.h"
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YMultiParameterStrips.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YContent.h"
@@ -112,6 +113,18 @@ void YEditorHook::ShowError(YObject* parent, const YString& text)
 {
     YMessageDialogWindow::ShowError(YContent::FromText(text, 0), dynamic_cast<YControl*>(parent),
                                     YString());
+}
+
+void YEditorHook::OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,
+                                       bool learn)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin))
+        adapter->OpenControllerEditor(parent, controller, learn);
+}
+
+void YEditorHook::RepaintControllerEditor(YObject* window)
+{
+    YRepaintControllerEditorWindow(window);
 }
 
 void YEditorHook::UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index)

@@ -15,6 +15,9 @@ public:
     void UpdateModelControls(YObject* modelControl) override;
     void CreateEffectEditorContents(YObject* effect, void* place) override;
     void ShowError(YObject* parent, const YString& text) override;
+    void OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,
+                              bool learn) override;
+    void RepaintControllerEditor(YObject* window) override;
     void UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index) override;
     void ActualiseMultiParameterEditors(YAudioPlugin& plugin) override;
     bool InitializeWindows() override;

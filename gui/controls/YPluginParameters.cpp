@@ -223,6 +223,10 @@ int32_t YPluginParameters::InsertSorted(Table& list, const Entry& entry)
 
 void YPluginParameters::AddControlEntry(int32_t index, YControl* control)
 {
+    // A record's control keeps no window state: at the next opening it would put an earlier
+    // run's value over the host project's.
+    if (control != nullptr)
+        control->Flags().SetEnableSaveState(false);
     InsertSorted(m_controlTable[Slot(index, 32)], Entry{index, control});
 }
 

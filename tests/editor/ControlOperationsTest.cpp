@@ -174,6 +174,25 @@ TEST_F(ControlOperationsTest, EdgeCasesOfTheSharedOperations)
              grid->SetColumnSpan(&last, 0, true);
              EXPECT_EQ(grid->ColumnSpan(&last, 3), 1) << "a span is at least 1";
          }},
+        {"a switch layout arranges its first visible control alone",
+         [&]
+         {
+             YControl owner(&window, YString::FromLiteral("owner"));
+             auto* pages = new YLayoutSwitch(&owner);
+             YControl hidden(&owner, YString::FromLiteral("hidden"));
+             YControl shown(&owner, YString::FromLiteral("shown"));
+             YControl later(&owner, YString::FromLiteral("later"));
+             for (YControl* page : {&hidden, &shown, &later})
+             {
+                 page->SetLayoutRatio(YPoint{100, 100});
+                 pages->AddControl(page);
+             }
+             hidden.SetVisible(false);
+             pages->Arrange(&owner, YRectangle{0, 0, 99, 49});
+             EXPECT_EQ(shown.GetSize(), (YSize{100, 50}));
+             EXPECT_EQ(hidden.GetSize(), (YSize{0, 0}));
+             EXPECT_EQ(later.GetSize(), (YSize{0, 0}));
+         }},
         {"every control of a list of controls is asked to repaint",
          [&]
          {

@@ -295,7 +295,8 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     Open();
     Editor()->ShowWindow();
     SettleAndDispatch();
-    YButton* shown = ShownButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
+    YButton* shown =
+        FindShownCaptionButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
     ASSERT_NE(shown, nullptr) << "the style shows the Bypass button";
     EXPECT_GT(shown->GetCurrentSize().width, 12) << "wide enough for its text";
     const YPoint at = shown->GetPositionInWindow();

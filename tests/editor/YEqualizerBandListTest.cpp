@@ -11,6 +11,7 @@
 
 #include "editor/equalizer/YEqualizerBandList.h"
 #include "editor/equalizer/YEqualizerBandWindow.h"
+#include "editor/equalizer/YEqualizerEditorContents.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPanel.h"
@@ -180,6 +181,9 @@ TEST_F(BandListTest, AFreshListShowsTheDefaultBandsInItsGrid)
         EXPECT_EQ(enable->IsSwitched(), b == 4);
         EXPECT_EQ(enable->GetContent()->imageAlpha, b == 4 ? 255 : 60);
         EXPECT_EQ(enable->GetControlType(), YControlTypeNoBackground);
+        // The point in the band's colour, the one the curve's band points show.
+        EXPECT_EQ(PictureOf(*enable), YEqualizerEditorContents::GetPointImage(b));
+        EXPECT_FALSE(YEqualizerEditorContents::GetPointImage(b)->IsEmpty());
         // Every control of the row carries the band, the editing ones their parameter.
         const std::vector<std::pair<std::string, int32_t>> row = {
             {"enable", 0}, {"type", 4}, {"freq", 1}, {"q", 3}, {"gain", 2}, {"harmonics", 5}};
@@ -290,6 +294,30 @@ TEST_F(BandListTest, DraggingASliderSendsOnlyThatBandsParameter)
         EXPECT_EQ(now.harmonicsDepth != was.harmonicsDepth, c.parameter == 5);
     }
     EXPECT_GT(band(2).harmonicsDepth, 0.0);
+}
+
+TEST_F(BandListTest, AWindowStateNeitherKeepsNorBringsBackTheBands)
+{
+    Open();
+    band(2).y = 5.0;
+    YXMLItem state;
+    panel->StoreState(state);
+    EXPECT_EQ(state.GetSubItemCount(), 0) << "no row control keeps a state";
+
+    // A state an earlier run wrote of its controls, with other band values, changes no
+    // band.
+    YXMLItem earlier;
+    band(2).y = -12.0;
+    band(0).enabled = true;
+    for (const char* name : {"gain3", "enable1"})
+        ASSERT_TRUE(Named(name)->StoreState(*earlier.GetOrAddSubItem(YString::FromAnsi(name))));
+    band(2).y = 5.0;
+    band(0).enabled = false;
+    panel->RestoreState(earlier);
+    Run();
+    EXPECT_EQ(band(2).y, 5.0);
+    EXPECT_FALSE(band(0).enabled);
+    EXPECT_TRUE(host.sent.empty());
 }
 
 TEST_F(BandListTest, OnlyARowsControlsNameABand)

@@ -115,7 +115,7 @@ protected:
         for (YCaptionButton* button : panel->GetCaptionButtons())
         {
             if (Ascii(button->name) == name)
-                return ShownButton(panel, button);
+                return FindShownCaptionButton(panel, button);
         }
         return nullptr;
     }
@@ -636,6 +636,15 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     Shoot(shown);
     WriteArtefact(shown, "equalizer-editor.png");
 
+    // The output gain moved in the panel before the window's state is written.
+    YPluginParameterRecord& gain = Effect().parameters.records[YEqualizerAudioEffectPlugin::Gain];
+    const double projectOutputGain = gain.LoadFloatValue();
+    adapter->SetParameterFromHost(adapter->parameterTable.Find(YEqualizerAudioEffectPlugin::Gain)
+                                      ->firstIndex,
+                                  0.9);
+    adapter->RunPendingEditorUpdates();
+    SettleAndDispatch();
+    ASSERT_NE(gain.LoadFloatValue(), projectOutputGain);
     ASSERT_FALSE(Editor()->SaveStateFile()) << "written";
     const std::string path = Ascii(Editor()->GetStateFilePath());
     adapter->DestroyEditor();
@@ -665,6 +674,7 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     Effect().LoadSettings(&project);
     Open();
     EXPECT_EQ(Model().bands[4]->y, projectGain);
+    EXPECT_EQ(gain.LoadFloatValue(), projectOutputGain) << "the panel brings back no value";
     EXPECT_FALSE(Model().autoListen.enabled);
     EXPECT_FALSE(Contents()->GetBandsPanel()->IsCollapsed());
 }

@@ -21,27 +21,7 @@
 namespace
 {
 
-// What the user does in one dialog: what it offered is recorded, then the edit is cleared
-// (Backspace over the preselected text) and the text typed, and OK or Cancel clicked.
-struct Answer
-{
-    const char* typed;
-    bool ok;
-};
-
-// A control that runs a call when its window goes.
-class Herald : public YControl
-{
-public:
-    Herald(YControl* parent, std::function<void()> gone)
-        : YControl(parent, YString("herald")), m_gone(std::move(gone))
-    {
-    }
-    ~Herald() override { m_gone(); }
-
-private:
-    std::function<void()> m_gone;
-};
+using Answer = TextDialogAnswer;
 
 class PresetNaming : public DialogTest
 {
@@ -55,38 +35,8 @@ protected:
     }
     bool Ask(const std::function<bool()>& question, std::vector<Answer> answers)
     {
-        offered.clear();
-        size_t next = 0;
-        std::function<void()> user = [&]
-        {
-            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
-            if (dialog == nullptr)
-            {
-                Later(user);
-                return;
-            }
-            ASSERT_LT(next, answers.size());
-            const Answer answer = answers[next++];
-            offered.push_back(Ascii(dialog->GetEditor()->GetText()));
-            Key(ywin::VK_BACK, false);
-            for (const char* p = answer.typed; *p != 0; ++p)
-                backend->Char(static_cast<char16_t>(*p));
-            Settle();
-            ClickOn(answer.ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
-            // An empty OK brings the next dialog once this one has gone (its loop must end
-            // first, so nothing is posted while it runs).
-            if (next < answers.size())
-                new Herald(dialog, [&] { Later(user); });
-        };
-        if (!answers.empty())
-            Later(user);
-        const bool named = question();
-        EXPECT_EQ(next, answers.size());
-        Run();
-        return named;
+        return AnswerTextDialogs(question, std::move(answers));
     }
-
-    std::vector<std::string> offered;
 };
 
 TEST_F(PresetNaming, TheDialogOffersTheNextNumberAndTakesTheTextAsTyped)

@@ -37,6 +37,36 @@
 #include "tests/plugin/TestAudioPlugin.h"
 #include "tests/services/TestFolder.h"
 
+// An attribute of the plug-in configuration file; "(none)" when it has none.
+inline void SetPluginConfigurationValue(const char* name, const std::string& value)
+{
+    YXMLItem tree;
+    YConfiguration::LoadPluginConfiguration(tree);
+    tree.SetAttribute(YString::FromAnsi(name), YString::FromAnsi(value.c_str()));
+    YConfiguration::SavePluginConfiguration(tree);
+}
+inline std::string PluginConfigurationValue(const char* name)
+{
+    YXMLItem tree;
+    YConfiguration::LoadPluginConfiguration(tree);
+    return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
+}
+
+// The deepest shown modal window among the windows the window owns, or null.
+inline YWindow* FindShownModal(YControl* window)
+{
+    if (window == nullptr)
+        return nullptr;
+    for (YWindow* owned : window->GetOwnedWindows())
+    {
+        if (YWindow* deeper = FindShownModal(owned))
+            return deeper;
+        if (owned->IsModalDialog() && owned->IsWindowShown())
+            return owned;
+    }
+    return nullptr;
+}
+
 // The programs the shell started, instead of starting them.
 struct Launches
 {
@@ -290,17 +320,9 @@ protected:
     }
     void SetPluginConfiguration(const char* name, const std::string& value)
     {
-        YXMLItem tree;
-        YConfiguration::LoadPluginConfiguration(tree);
-        tree.SetAttribute(YString::FromAnsi(name), YString::FromAnsi(value.c_str()));
-        YConfiguration::SavePluginConfiguration(tree);
+        SetPluginConfigurationValue(name, value);
     }
-    std::string PluginConfiguration(const char* name)
-    {
-        YXMLItem tree;
-        YConfiguration::LoadPluginConfiguration(tree);
-        return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
-    }
+    std::string PluginConfiguration(const char* name) { return PluginConfigurationValue(name); }
     std::string GlobalConfiguration(const char* name)
     {
         YXMLItem tree;
@@ -326,20 +348,7 @@ protected:
     std::vector<SeenBox> boxes;
 
 private:
-    // The deepest shown modal window among the windows the window owns.
-    static YWindow* FindBox(YControl* window)
-    {
-        if (window == nullptr)
-            return nullptr;
-        for (YWindow* owned : window->GetOwnedWindows())
-        {
-            if (YWindow* deeper = FindBox(owned))
-                return deeper;
-            if (owned->IsModalDialog() && owned->IsWindowShown())
-                return owned;
-        }
-        return nullptr;
-    }
+    static YWindow* FindBox(YControl* window) { return FindShownModal(window); }
     void WatchForBox()
     {
         m_queued = false;

@@ -1,6 +1,8 @@
 #include "tests/gui/controls/LiveWindowSupport.h"
 
 #include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 
 #include "tests/foundation/TestStrings.h"
 
@@ -242,3 +244,4 @@ void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
 {
     ImageToBitmap(backend->Screenshot(window.Handle()), shown);
 }
+

@@ -10,6 +10,7 @@
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YCursor.h"
 #include "tests/gui/controls/ControlTestSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 
 // A style of the control test metrics that draws every control as one flat colour of its
 // type and drawing state over its whole area (type 1 draws nothing, type 5 is half
@@ -151,3 +152,4 @@ protected:
 
     FlatStyle style;
 };
+

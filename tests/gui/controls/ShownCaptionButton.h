@@ -6,7 +6,7 @@
 #include "gui/controls/YControl.h"
 
 // The button the style shows for a caption button somewhere below the control, or null.
-inline YButton* ShownButton(YControl* parent, const YObject* captionButton)
+inline YButton* FindShownCaptionButton(YControl* parent, const YObject* captionButton)
 {
     for (YControl* child : parent->GetChildren())
     {
@@ -14,7 +14,7 @@ inline YButton* ShownButton(YControl* parent, const YObject* captionButton)
         if (button != nullptr &&
             button->GetAttachments().Find(YCaptionButton::ControlTag) == captionButton)
             return button;
-        if (YButton* found = ShownButton(child, captionButton))
+        if (YButton* found = FindShownCaptionButton(child, captionButton))
             return found;
     }
     return nullptr;

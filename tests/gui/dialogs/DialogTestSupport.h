@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "foundation/YEventProcessor.h"
+#include "gui/controls/YButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YEdit.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YWindowSystem.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 
 // The flat style at one pixel a style unit.
@@ -14,6 +22,28 @@ class UnitStyle : public FlatStyle
 public:
     int32_t ScaleX(int32_t value) override { return value; }
     int32_t ScaleY(int32_t value) override { return value; }
+};
+
+// What the user does in one text-entry dialog: what it offered is recorded, then the edit is
+// cleared (Backspace over the preselected text) and the text typed, and OK or Cancel clicked.
+struct TextDialogAnswer
+{
+    const char* typed;
+    bool ok;
+};
+
+// A control that runs a call when its window goes.
+class Herald : public YControl
+{
+public:
+    Herald(YControl* parent, std::function<void()> gone)
+        : YControl(parent, YString("herald")), m_gone(std::move(gone))
+    {
+    }
+    ~Herald() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
 };
 
 // Live windows of the flat style over an owner window, with the user's input: clicks at
@@ -67,6 +97,43 @@ protected:
                       picture);
     }
 
+    // Runs the question, which shows text-entry dialogs, with one answer per dialog shown, in
+    // turn; the texts each dialog offered are kept in offered. Answers the question's answer.
+    bool AnswerTextDialogs(const std::function<bool()>& question,
+                           std::vector<TextDialogAnswer> answers)
+    {
+        offered.clear();
+        size_t next = 0;
+        std::function<void()> user = [&]
+        {
+            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+            if (dialog == nullptr)
+            {
+                Later(user);
+                return;
+            }
+            ASSERT_LT(next, answers.size());
+            const TextDialogAnswer answer = answers[next++];
+            offered.push_back(Ascii(dialog->GetEditor()->GetText()));
+            Key(ywin::VK_BACK, false);
+            for (const char* p = answer.typed; *p != 0; ++p)
+                backend->Char(static_cast<char16_t>(*p));
+            Settle();
+            ClickOn(answer.ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
+            // An empty OK brings the next dialog once this one has gone (its loop must end
+            // first, so nothing is posted while it runs).
+            if (next < answers.size())
+                new Herald(dialog, [&] { Later(user); });
+        };
+        if (!answers.empty())
+            Later(user);
+        const bool answered = question();
+        EXPECT_EQ(next, answers.size());
+        Run();
+        return answered;
+    }
+
     UnitStyle unit;
     LiveWindow owner;
+    std::vector<std::string> offered;
 };

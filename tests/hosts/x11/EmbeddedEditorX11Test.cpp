@@ -115,7 +115,7 @@ TEST_F(EmbeddedEditor, ClickingBypassInTheHostsWindowReachesTheVst3HostAsAnEdit)
     ASSERT_TRUE(Until(turn,
                       [&]
                       {
-                          bypass = ShownButton(YHostEditorWindow(*adapter), adapter->bypassButton);
+                          bypass = FindShownCaptionButton(YHostEditorWindow(*adapter), adapter->bypassButton);
                           return bypass != nullptr && bypass->GetCurrentSize().width > 0;
                       }));
     const YPoint at = bypass->GetPositionInWindow();

@@ -1,0 +1,227 @@
+// The batch over the stored presets: each loaded, measured while audio plays and saved with
+// its corrected output gain.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dsp/YPresetManagerT.h"
+#include "gui/controls/YButton.h"
+#include "platform/YWinConstants.h"
+#include "tests/shell/ShellEditorTestSupport.h"
+
+namespace
+{
+
+const double Halving = 20.0 * std::log10(2.0);
+
+// A preset as the file holds it: its name, output gain in dB and its other parameter.
+struct Stored
+{
+    std::string name;
+    double gain;
+    double other;
+    bool operator==(const Stored&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Stored& stored)
+{
+    return out << stored.name << " " << stored.gain << " " << stored.other;
+}
+
+class PresetBatchTest : public ShellEditorTest
+{
+protected:
+    PresetBatchTest() : ShellEditorTest(&AdapterTestEffectInterface)
+    {
+        Prepare(*shell);
+        Open();
+    }
+
+    static void Prepare(YKorvantaAudioEffectPlugin& plugin)
+    {
+        plugin.presetManager.name = "Vellumbra";
+        plugin.presetManager.presetObject = &plugin;
+    }
+    std::string Path() const { return Ascii(YGetPresetFilePath(shell->presetManager)); }
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The presets "P0", "P1", ... with their other parameter 0.1, 0.2, ..., the last one in
+    // a folder.
+    void WritePresets(int32_t count)
+    {
+        YXMLItem root("Vellumbrapresets");
+        YXMLItem* folder = nullptr;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            shell->SetParameter(1, 0.1 * (i + 1), false);
+            YXMLItem* parent = &root;
+            if (i == count - 1 && count > 1)
+            {
+                folder = root.AddSubItem("Directory");
+                folder->SetAttribute("Name", "F");
+                parent = folder;
+            }
+            YXMLItem* preset = parent->AddSubItem("preset");
+            ASSERT_TRUE(shell->SavePreset(*preset, i, nullptr, true));
+            preset->SetAttribute("name", YString::FromAnsi(("P" + std::to_string(i)).c_str()));
+        }
+        root.SaveToFile(YGetPresetFilePath(shell->presetManager), false, "utf-8");
+        shell->SetParameter(1, 0.0, false);
+    }
+    // Every preset of the file as another instance loads it.
+    std::vector<Stored> ReadPresets()
+    {
+        const YSize size{560, 560};
+        YKorvantaAudioEffectPlugin reader;
+        reader.Initialize("Vellumbra", "Korvanta", &AdapterTestEffectInterface, &size);
+        Prepare(reader);
+        std::vector<Stored> stored;
+        for (int32_t i = 0; i < reader.presetManager.GetPresetCount(); ++i)
+        {
+            EXPECT_TRUE(reader.presetManager.LoadPresetByIndex(nullptr, i));
+            const YPluginParameterRecord* records = reader.effect->parameters.records;
+            stored.push_back({"P" + std::to_string(i),
+                              std::round(records[0].floating.value * 100) / 100,
+                              std::round(reader.GetParameter(1) * 1000) / 1000});
+        }
+        return stored;
+    }
+    static std::vector<Stored> Expected(std::vector<double> gains)
+    {
+        std::vector<Stored> expected;
+        for (size_t i = 0; i < gains.size(); ++i)
+            expected.push_back({"P" + std::to_string(i), std::round(gains[i] * 100) / 100,
+                                std::round(0.1 * (i + 1) * 1000) / 1000});
+        return expected;
+    }
+    // Another instance's change of the file: a preset added at the front, or all but the
+    // first removed.
+    void RewritePresets(bool insertFirst)
+    {
+        const YString path = YGetPresetFilePath(shell->presetManager);
+        YXMLItem tree;
+        tree.LoadFromFile(path);
+        YXMLItem fresh("Vellumbrapresets");
+        if (insertFirst)
+            fresh.AddSubItem("preset")->SetAttribute("name", "New");
+        for (int32_t i = 0; i < (insertFirst ? tree.GetSubItemCount() : 1); ++i)
+            fresh.AddSubItem("preset")->Assign(*tree.GetSubItem(i));
+        fresh.SaveToFile(path, false, "utf-8");
+    }
+    // Set clicked with the keys held.
+    void ClickSet(std::initializer_list<uint32_t> keys)
+    {
+        for (uint32_t key : keys)
+            backend->SetKeyState(key, true);
+        ClickOn(*Bar("SetAGC"));
+        for (uint32_t key : keys)
+            backend->SetKeyState(key, false);
+    }
+    void ClickBatch() { ClickSet({ywin::VK_CONTROL, ywin::VK_SHIFT, ywin::VK_MENU}); }
+};
+
+TEST_F(PresetBatchTest, CtrlAndShiftAloneRunTheSetCommand)
+{
+    WritePresets(3);
+    const std::string before = Contents(Path());
+    FeedAtEachStep();
+    ClickSet({ywin::VK_CONTROL, ywin::VK_SHIFT});
+    EXPECT_EQ(waits, 40);
+    EXPECT_EQ(Contents(Path()), before);
+    EXPECT_FALSE(shell->automaticGain);
+}
+
+TEST_F(PresetBatchTest, EveryPresetIsMeasuredCorrectedAndSavedInOrder)
+{
+    WritePresets(3);
+    const std::string before = Contents(Path());
+    FeedAtEachStep();
+    const uint32_t start = backend->GetTickCount();
+    ClickBatch();
+    EXPECT_EQ(waits, 150) << "5 s a preset";
+    EXPECT_GE(backend->GetTickCount() - start, 15000u);
+    EXPECT_EQ(ReadPresets(), Expected({Halving, Halving, Halving}));
+    EXPECT_EQ(shell->presetManager.currentPresetIndex, 2);
+    EXPECT_NEAR(shell->GetParameter(1), 0.3, 1e-6) << "the last preset stays loaded";
+    EXPECT_TRUE(shell->automaticGain) << "the measurement stays on";
+    EXPECT_EQ(Contents(Path() + ".before-processing"), before) << "the file before the batch";
+    EXPECT_FALSE(HasProgressWindow());
+    EXPECT_EQ(ForcedCursor(), -1);
+}
+
+TEST_F(PresetBatchTest, ACancelAfterTheFirstPresetKeepsTheOthers)
+{
+    WritePresets(3);
+    FeedAtEachStep([&](int32_t step) { return CancelAt(step, 55); });
+    ClickBatch();
+    StopWatching();
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_EQ(boxTexts, std::vector<std::string>{"Processing has been cancelled."});
+    EXPECT_EQ(ReadPresets(), Expected({Halving, 0, 0}));
+    EXPECT_EQ(waits, 55) << "no further preset after the cancel";
+}
+
+TEST_F(PresetBatchTest, SilentInputChangesNoPreset)
+{
+    WritePresets(2);
+    const std::string before = Contents(Path());
+    FeedAtEachStep(nullptr, true);
+    ClickBatch();
+    EXPECT_EQ(waits, 100);
+    EXPECT_EQ(Contents(Path()), before);
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".before-processing"));
+}
+
+TEST_F(PresetBatchTest, PositionsThatNoLongerLoadLeaveThePresetBeforeThemAlone)
+{
+    WritePresets(3);
+    // During the first measurement the file loses its last two presets.
+    FeedAtEachStep(
+        [&](int32_t step)
+        {
+            if (step == 10)
+            {
+                RewritePresets(false);
+            }
+            return true;
+        });
+    ClickBatch();
+    EXPECT_EQ(ReadPresets(), Expected({Halving})) << "corrected once, not once a position";
+    EXPECT_EQ(waits, 50);
+}
+
+TEST_F(PresetBatchTest, APresetInsertedMeanwhileIsNotOverwritten)
+{
+    WritePresets(2);
+    // During the second measurement another instance adds a preset at the front.
+    FeedAtEachStep(
+        [&](int32_t step)
+        {
+            if (step == 60)
+            {
+                RewritePresets(true);
+            }
+            return true;
+        });
+    ClickBatch();
+    std::vector<Stored> stored = ReadPresets();
+    ASSERT_EQ(stored.size(), 3u);
+    // P0 moved to position 1 while P1 was measured there: P1's correction is not written
+    // over it.
+    EXPECT_NEAR(stored[1].gain, Halving, 0.01) << "P0 corrected once";
+    EXPECT_NEAR(stored[1].other, 0.1, 1e-3);
+    EXPECT_NEAR(stored[2].other, 0.2, 1e-3);
+}
+
+} // namespace
