@@ -333,7 +333,8 @@ TEST_F(EditorHostingTest, PanicShowsItsMarkInTheBoldFont)
     Open();
     Editor()->ShowWindow();
     SettleAndDispatch();
-    YButton* shown = ShownButton(Editor(), static_cast<YCaptionButton*>(adapter->panicButton));
+    YButton* shown =
+        FindShownCaptionButton(Editor(), static_cast<YCaptionButton*>(adapter->panicButton));
     ASSERT_NE(shown, nullptr) << "the style shows the Panic button";
     const YContent content = shown->GetContent();
     ASSERT_FALSE(content.IsNull());
