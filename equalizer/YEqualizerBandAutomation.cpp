@@ -77,7 +77,10 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
     }
     m_model.NoteBandChange();
     if (noUpdate)
-        return;
+        return; // the audio road's ramps write through here too
+    // The host (or a MIDI controller) knows the value it set: the editor's next report of the
+    // band leaves it out.
+    m_model.lastSentBandValues[index] = GetParameter(index);
     m_model.UpdateFilters();
     if (plugin != nullptr)
         plugin->NeedUpdateEditor(this);
@@ -205,6 +208,5 @@ void YEqualizerBandAutomation::OnBandChanged(int32_t band, int32_t parameter)
 
 void YEqualizerBandAutomation::MarkAllSent()
 {
-    for (int32_t index = 0; index < YEqualizerBase::BandParameterCount; ++index)
-        m_model.lastSentBandValues[index] = GetParameter(index);
+    m_model.MarkBandValuesSent();
 }

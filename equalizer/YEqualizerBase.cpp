@@ -133,6 +133,13 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
         node.HasAttribute("AutoListenEnabled") &&
         YStringConversion::StringToInteger(node.GetAttribute("AutoListenEnabled", YString())) != 0;
     StorePassStages(node, false);
+    MarkBandValuesSent();
+}
+
+void YEqualizerBase::MarkBandValuesSent()
+{
+    for (int32_t i = 0; i < BandParameterCount; ++i)
+        lastSentBandValues[i] = GetBandParameter(i);
 }
 
 void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)

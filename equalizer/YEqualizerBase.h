@@ -139,6 +139,9 @@ public:
     // A band parameter as the host sees it, 0..1 (band = index / 7, parameter = index % 7:
     // enable, frequency, gain, Q, type, harmonics depth, harmonics spacing); 0 outside.
     double GetBandParameter(int32_t index) const;
+    // Every band parameter's current value counts as sent to the host: for values the host
+    // or a loaded state gave, so that the editor's next report does not echo them.
+    void MarkBandValuesSent();
 
     // Fills the lists of a set from the model as it stands (the caller holds modelLock).
     void BuildSectionLists(YEqualizerFilterSet& set);

@@ -86,9 +86,12 @@ bool YEqualizerProcessorPlugin::PrepareProcessing(bool wait)
         processingLock = m_effect.lock;
         if (m_indices.extra >= 0)
             extraValue = RecordInteger(m_indices.extra, extraValue);
-        // No automation is sent for the state just set up.
-        for (int32_t i = 0; i < BandParameterCount; ++i)
-            lastSentBandValues[i] = GetBandParameter(i);
+        // The first set-up takes the state over without sending automation for it. Later
+        // ones run on the audio thread while the editor may hold band changes it has yet to
+        // report: marking them would lose them, and the host would keep the old values. What
+        // the host or a loaded state sets is marked where it is set.
+        if (mode < 0)
+            MarkBandValuesSent();
         modeChanged = newMode != mode;
         mode = newMode;
         sampleRate = m_effect.sampleRate;

@@ -358,6 +358,8 @@ YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapt
     auto* panic = new YCaptionButton(-1, false);
     panic->name = YString::FromLiteral("Panic");
     panic->content = YContent::FromLiteral("!", CaptionTextFlags);
+    // The mark alone is small: the bold font makes it read as a button.
+    panic->content.MakePrivate().font = YStdFontBold;
     panic->description = YTranslate(YString::FromLiteral(YPanicDescription));
     panic->onClick.AddHandler(handlers, &AdapterCaptionHandlers::OnPanic);
     adapter.panicButton = panic;

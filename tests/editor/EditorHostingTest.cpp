@@ -15,6 +15,7 @@
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YEventProcessor.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -323,6 +324,24 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     backend->Advance(60);
     SettleAndDispatch();
     EXPECT_FALSE(static_cast<YCaptionButton*>(adapter->bypassButton)->ownState);
+}
+
+TEST_F(EditorHostingTest, PanicShowsItsMarkInTheBoldFont)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    Editor()->ShowWindow();
+    SettleAndDispatch();
+    YButton* shown =
+        FindShownCaptionButton(Editor(), static_cast<YCaptionButton*>(adapter->panicButton));
+    ASSERT_NE(shown, nullptr) << "the style shows the Panic button";
+    const YContent content = shown->GetContent();
+    ASSERT_FALSE(content.IsNull());
+    EXPECT_EQ(Ascii(content.GetText()), "!");
+    EXPECT_EQ(content->font, YStdFontBold);
+    EXPECT_EQ(content->textFlags & YContentData::SingleLine, YContentData::SingleLine);
+    EXPECT_GT(shown->GetCurrentSize().width, 4) << "wide enough for its mark";
 }
 
 TEST_F(EditorHostingTest, PanicSetsProcessingUpAgainAndReportsTheLatency)

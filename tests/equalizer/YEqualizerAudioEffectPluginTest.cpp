@@ -103,10 +103,17 @@ struct EffectWithHost : testing::Test
 TEST_F(EffectWithHost, TheProcessingSetUpMarksTheBandsSent)
 {
     SetFormat(effect, 1, 48000.0);
+    effect.bandAutomation.SendChangedBandAutomation(2, 0, 6);
+    EXPECT_TRUE(host.automation.empty()) << "the first set-up took the state over";
+    // A later set-up (the audio thread's, while values ramp) leaves a change the editor has
+    // yet to report to its report.
     MoveBand(2, 6.0, 0.25);
     effect.UpdateProcessing();
     effect.bandAutomation.SendChangedBandAutomation(2, 0, 6);
-    EXPECT_TRUE(host.automation.empty());
+    ASSERT_EQ(host.automation.size(), 2u);
+    EXPECT_DOUBLE_EQ(host.automation[0].second, 30.0 / 48.0);
+    EXPECT_DOUBLE_EQ(host.automation[1].second, 0.25);
+    host.automation.clear();
     MoveBand(2, -6.0, 0.25);
     effect.bandAutomation.SendChangedBandAutomation(2, 0, 6);
     ASSERT_EQ(host.automation.size(), 1u);

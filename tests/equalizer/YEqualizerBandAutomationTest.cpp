@@ -8,6 +8,7 @@
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YEqualizerBandAutomation.h"
 #include "services/YXMLItem.h"
+#include "tests/equalizer/EqualizerTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/plugin/TestAudioPlugin.h"
 
@@ -18,6 +19,24 @@ class BandHost : public YAudioPlugin
 {
 public:
     int32_t GetProcessingLatency() override { return 0; }
+};
+
+// The adapter reporting to a plug-in object whose host adapter records the automation.
+struct Reporting
+{
+    explicit Reporting(YEqualizerBandAutomation& adapter)
+    {
+        plugin.hostAdapter = &host;
+        adapter.plugin = &plugin;
+        plugin.AddAutomationAdapter(&adapter);
+        plugin.RebuildParameterIndex();
+    }
+    ~Reporting() { plugin.ClearAutomationAdapters(); }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+
+    BandHost plugin;
+    RecordingHostAdapter host;
 };
 
 struct Bands : testing::Test
@@ -78,13 +97,13 @@ TEST_F(Bands, ValuesReachTheBandFieldsAndComeBack)
 
 TEST_F(Bands, TextsParseToLimitedValues)
 {
-    const std::pair<int32_t, const char*> texts[] = {{1, "10"}, {1, "40000"}, {5, "-50"},
-                                                     {2, "+30"}, {2, "-6"}, {6, "13"}};
+    const std::pair<int32_t, const char*> texts[] = {{1, "10"},  {1, "40000"}, {5, "-50"},
+                                                     {2, "+30"}, {2, "-6"},    {6, "13"}};
     const double expected[] = {0.0, 1.0, 0.25, 1.0, 18.0 / 48.0, 12.0 / 47.0};
     for (size_t k = 0; k < std::size(texts); ++k)
-        EXPECT_NEAR(adapter.ParseParameterValueName(texts[k].first,
-                                                    YString::FromLiteral(texts[k].second)),
-                    expected[k], 1e-12)
+        EXPECT_NEAR(
+            adapter.ParseParameterValueName(texts[k].first, YString::FromLiteral(texts[k].second)),
+            expected[k], 1e-12)
             << texts[k].second;
     // Q 10 is the setting 0, Q 0.05 the setting 1.
     EXPECT_NEAR(adapter.ParseParameterValueName(3, YString::FromLiteral("10")), 0.0, 1e-12);
@@ -101,21 +120,16 @@ TEST_F(Bands, TextsParseToLimitedValues)
 
 TEST_F(Bands, OnlyMovedValuesAreSentToTheHost)
 {
-    BandHost plugin;
-    RecordingHostAdapter host;
-    plugin.hostAdapter = &host;
-    adapter.plugin = &plugin;
-    plugin.AddAutomationAdapter(&adapter);
-    plugin.RebuildParameterIndex();
+    Reporting reporting(adapter);
+    std::vector<std::pair<int32_t, double>>& sent = reporting.host.automation;
     adapter.MarkAllSent();
     model.bands[2]->y = 6.0; // the editor moved the gain of band 3
     adapter.SendChangedBandAutomation(2, 0, 6);
-    ASSERT_EQ(host.automation.size(), 1u);
-    EXPECT_EQ(host.automation[0].first, 16);
-    EXPECT_DOUBLE_EQ(host.automation[0].second, 30.0 / 48.0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 16);
+    EXPECT_DOUBLE_EQ(sent[0].second, 30.0 / 48.0);
     adapter.SendChangedBandAutomation(2, 0, 6);
-    EXPECT_EQ(host.automation.size(), 1u);
-    plugin.ClearAutomationAdapters();
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST(BandValueCount, MovesWithEveryWayTheBandsChangeAndNotWithReading)
@@ -183,4 +197,48 @@ TEST(BandValueCount, MovesWithEveryWayTheBandsChangeAndNotWithReading)
         c.change(effect, adapter, stored);
         EXPECT_EQ(adapter.ValueChanges() != before, c.moves) << c.name;
     }
+}
+
+// The editor changes a band's field and reports it afterwards; the audio thread may set the
+// processing up again in between. What the host or a loaded state sets is never echoed.
+TEST(BandReports, SurviveProcessingUpdatesAndLeaveOutWhatTheHostAndStatesSet)
+{
+    yeqtest::EqualizerEffect effect;
+    YEqualizerBase& model = effect.equalizer;
+    YEqualizerBandAutomation adapter{model};
+    adapter.owned = false;
+    Reporting reporting(adapter);
+    RecordingHostAdapter& host = reporting.host;
+    effect.Prepare(1);
+    EXPECT_TRUE(host.automation.empty());
+    const auto sentFor = [&](int32_t band)
+    {
+        host.automation.clear();
+        adapter.OnBandChanged(band, -1);
+        return host.automation;
+    };
+    EXPECT_TRUE(sentFor(4).empty()) << "the first set-up took the state over";
+
+    // The editor drags band 5's gain; a processing update runs before the report.
+    model.bands[4]->y = 6.0;
+    effect.Prepare(1);
+    EXPECT_EQ(sentFor(4), (std::vector<std::pair<int32_t, double>>{{30, 30.0 / 48.0}}));
+
+    // The host sets band 3's gain; the editor then moves its frequency: only that goes back.
+    adapter.SetParameter(16, 0.25, false);
+    model.bands[2]->x += 0.1;
+    const auto sent = sentFor(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 15);
+
+    // A loaded state is the host's too.
+    YXMLItem state;
+    YPluginStoreContext saving{1, &state};
+    model.bands[6]->y = -9.0;
+    model.Store(saving);
+    model.bands[6]->y = 0.0;
+    YPluginStoreContext loading{0, &state};
+    model.Store(loading);
+    EXPECT_DOUBLE_EQ(model.bands[6]->y, -9.0);
+    EXPECT_TRUE(sentFor(6).empty());
 }

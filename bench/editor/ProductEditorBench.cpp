@@ -1,0 +1,306 @@
+#include "bench/editor/ProductEditorBench.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindows.h"
+#include "hosts/YHostEditor.h"
+#include "hosts/YVstAudioPluginAdapter.h"
+#include "hosts/YVstPluginMain.h"
+#include "platform/YWinBackendChoice.h"
+#include "platform/headless/YWinHeadlessBackend.h"
+#include "services/YModule.h"
+#include "services/YWindowsModule.h"
+
+#include <X11/Xlib.h>
+
+namespace editorbench
+{
+
+namespace
+{
+constexpr uint64_t HeadlessHostId = 0x4B0001;
+
+Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
+                          void*, float)
+{
+    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
+}
+} // namespace
+
+// --- TemporaryHome ---
+
+TemporaryHome::TemporaryHome()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vellumbra-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+    {
+        const char* value = std::getenv(name);
+        m_saved.emplace_back(name,
+                             value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    setenv("HOME", m_path.c_str(), 1);
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    for (const auto& [name, value] : m_saved)
+    {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    std::error_code error;
+    std::filesystem::remove_all(m_path, error);
+}
+
+// --- ProductEditor ---
+
+ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new TemporaryHome)
+{
+    std::unique_ptr<ywin::Backend> chosen;
+    uint64_t hostId = HeadlessHostId;
+    if (backend == Backend::Display)
+    {
+        chosen = ywin::OpenDisplayBackend();
+        m_host = XOpenDisplay(nullptr);
+        if (chosen == nullptr || m_host == nullptr)
+        {
+            m_why = "no X display";
+            return;
+        }
+        m_hostWindow =
+            XCreateSimpleWindow(m_host, DefaultRootWindow(m_host), 0, 0, 900, 900, 0, 0, 0x202020);
+        XMapWindow(m_host, m_hostWindow);
+        XSync(m_host, False);
+        hostId = m_hostWindow;
+    }
+    else
+    {
+        auto headless = std::make_unique<ywin::HeadlessBackend>(1000);
+        m_headless = headless.get();
+        m_headless->AddForeignWindow(HeadlessHostId, ywin::Rect{0, 0, 900, 900},
+                                     YString::FromLiteral("host"));
+        chosen = std::move(headless);
+    }
+
+    // The window system the product sets up on first use, over the chosen backend; the
+    // module owns it and deletes it with the last adapter.
+    YGetModuleInstance();
+    YRegisterTexturedDefaultStyle();
+    m_system = new YWindowSystemNative(std::move(chosen));
+    YWindows::CreateGlobal(dynamic_cast<YWindowsModule*>(YModuleInstance.load()), nullptr,
+                           m_system);
+
+    Vst2::YAudioPluginVSTAdapter* made = YCreateVSTPlugin(&QuietHost);
+    m_effect = made != nullptr ? made->GetAEffect() : nullptr;
+    if (m_effect == nullptr)
+    {
+        m_why = "the plug-in was not made";
+        return;
+    }
+    Dispatch(Vst2::effOpen);
+    Vst2::ERect* rect = nullptr;
+    if (Dispatch(Vst2::effEditGetRect, 0, &rect) == 0 ||
+        Dispatch(Vst2::effEditOpen, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(hostId))) ==
+            0)
+    {
+        m_why = "the editor did not open";
+        return;
+    }
+    auto* adapter =
+        dynamic_cast<Vst2::YAudioPluginVSTAdapter*>(Vst2::YVstEffectBase::FromAEffect(m_effect));
+    m_window = adapter != nullptr ? YHostEditorWindow(adapter->GetPlugin()) : nullptr;
+    if (m_window == nullptr)
+    {
+        m_why = "the editor has no window";
+        return;
+    }
+    m_window->ApplyHostSize(size);
+    Settle();
+}
+
+ProductEditor::~ProductEditor()
+{
+    if (m_effect != nullptr)
+    {
+        Dispatch(Vst2::effEditClose);
+        // The last adapter takes the module and with it the window system.
+        Dispatch(Vst2::effClose);
+    }
+    else if (m_system != nullptr)
+    {
+        // No adapter took the module: it goes here, and the window system with it.
+        YReleaseModuleInstance();
+    }
+    if (m_host != nullptr)
+    {
+        if (m_hostWindow != 0)
+            XDestroyWindow(m_host, m_hostWindow);
+        XCloseDisplay(m_host);
+    }
+}
+
+Vst2::VstIntPtr ProductEditor::Dispatch(Vst2::VstInt32 opcode, Vst2::VstIntPtr value, void* ptr,
+                                        float opt)
+{
+    return m_effect->dispatcher(m_effect, opcode, 0, value, ptr, opt);
+}
+
+void ProductEditor::Settle()
+{
+    // A third of a second of the host's idle calls: the editor shows, lays out and paints.
+    for (int i = 0; i < 20; ++i)
+    {
+        if (m_headless != nullptr)
+            m_headless->Advance(16);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        Idle();
+    }
+}
+
+void ProductEditor::Repaint(YControl& control)
+{
+    control.Invalidate();
+    control.UpdateWindow();
+}
+
+bool ProductEditor::Click(const char* name)
+{
+    const YString wanted = YString::FromLiteral(name);
+    YControl* control = m_headless != nullptr ? LargestOf(nullptr, &wanted) : nullptr;
+    if (control == nullptr)
+        return false;
+    const YRectangle window = m_system->GetWindowRectangle(m_window);
+    const YPoint at = control->GetPositionInWindow();
+    const YSize size = control->GetCurrentSize();
+    m_headless->MouseMove(
+        YPoint{window.left + at.x + size.width / 2, window.top + at.y + size.height / 2});
+    m_headless->ButtonDown(ywin::Button::Left);
+    Idle();
+    m_headless->ButtonUp(ywin::Button::Left);
+    Idle();
+    return true;
+}
+
+int32_t ProductEditor::ShownColours()
+{
+    if (m_headless == nullptr)
+        return 0;
+    const ywin::Image shown = m_headless->Screenshot(m_system->GetWindowHandle(m_window));
+    std::set<uint32_t> colours;
+    for (uint32_t pixel : shown.pixels)
+    {
+        colours.insert(pixel);
+        if (colours.size() >= 1000)
+            break;
+    }
+    return static_cast<int32_t>(colours.size());
+}
+
+YControl* ProductEditor::LargestOf(bool (*matches)(YControl*), const YString* name)
+{
+    YControl* best = nullptr;
+    int64_t bestArea = 0;
+    std::vector<YControl*> open{m_window};
+    while (!open.empty())
+    {
+        YControl* control = open.back();
+        open.pop_back();
+        const YSize size = control->GetCurrentSize();
+        const int64_t area = int64_t(size.width) * size.height;
+        const bool wanted = matches != nullptr ? matches(control) : control->GetName() == *name;
+        if (wanted && area > bestArea)
+        {
+            best = control;
+            bestArea = area;
+        }
+        for (YControl* child : control->GetChildren())
+            open.push_back(child);
+    }
+    return best;
+}
+
+// --- NoiseFeeder ---
+
+NoiseFeeder::NoiseFeeder(ProductEditor& editor) : m_effect(editor.Effect())
+{
+    editor.Dispatch(Vst2::effSetSampleRate, 0, nullptr, 48000.0f);
+    editor.Dispatch(Vst2::effSetBlockSize, 480);
+    editor.Dispatch(Vst2::effMainsChanged, 1);
+    m_thread = std::thread([this] { Run(); });
+}
+
+NoiseFeeder::~NoiseFeeder()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void NoiseFeeder::Run()
+{
+    constexpr int Frames = 480;
+    std::vector<float> channels[4];
+    for (std::vector<float>& channel : channels)
+        channel.assign(Frames, 0.0f);
+    float* inputs[2] = {channels[0].data(), channels[1].data()};
+    float* outputs[2] = {channels[2].data(), channels[3].data()};
+    std::minstd_rand noise(7);
+    std::uniform_real_distribution<float> level(-0.5f, 0.5f);
+    auto next = std::chrono::steady_clock::now();
+    while (!m_stop)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (float& sample : channels[c])
+                sample = level(noise);
+        m_effect.processReplacing(&m_effect, inputs, outputs, Frames);
+        ++m_blocks;
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+// --- PixmanFloor ---
+
+PixmanFloor::PixmanFloor(YSize size)
+    : m_size(size), m_source(size_t(size.width) * size.height),
+      m_target(size_t(size.width) * size.height)
+{
+    uint32_t noise = 7;
+    for (uint32_t& pixel : m_source)
+    {
+        noise = noise * 1664525u + 1013904223u;
+        pixel = 0xFF000000u | (noise >> 8);
+    }
+    m_sourceImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.width, size.height,
+                                             m_source.data(), size.width * 4);
+    m_targetImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.width, size.height,
+                                             m_target.data(), size.width * 4);
+}
+
+PixmanFloor::~PixmanFloor()
+{
+    pixman_image_unref(m_sourceImage);
+    pixman_image_unref(m_targetImage);
+}
+
+void PixmanFloor::Composite()
+{
+    pixman_image_composite32(PIXMAN_OP_OVER, m_sourceImage, nullptr, m_targetImage, 0, 0, 0, 0, 0,
+                             0, m_size.width, m_size.height);
+    benchmark::DoNotOptimize(m_target.data());
+}
+
+} // namespace editorbench
