@@ -544,8 +544,17 @@ struct X11Backend::State
     }
 
     // The server sends a focus change as one batch of FocusOut and FocusIn events; any of
-    // ours among the events read means the focus stays with us.
+    // ours among them means the focus stays with us. A busy connection may not have read the
+    // whole batch yet: after a round trip every event sent before it is queued.
     bool FocusInFollows()
+    {
+        if (OwnFocusInQueued())
+            return true;
+        XSync(X(), False);
+        return OwnFocusInQueued();
+    }
+
+    bool OwnFocusInQueued()
     {
         if (XEventsQueued(X(), QueuedAfterReading) == 0)
             return false;
