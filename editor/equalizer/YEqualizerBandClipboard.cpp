@@ -252,7 +252,8 @@ void YClipboardItemTraits<YEqualizerBase::BandPoint>::Save(YEqualizerBase::BandP
                                                            YXMLItem& element)
 {
     YEqualizerBase::BandPoint copy;
-    ForEachField(copy, band, [](auto& to, auto& from) { to = YLoadBandField(from); });
+    ForEachField(copy, band,
+                 [](auto& to, auto& from) { to = YEqualizerBase::LoadBandField(from); });
     copy.Store(element, true);
 }
 
@@ -262,10 +263,12 @@ void YClipboardItemTraits<YEqualizerBase::BandPoint>::Load(YEqualizerBase::BandP
     // Read into a copy held in range, then taken over whole: a document from anywhere never
     // puts a type, order or count beyond what the filters and tables take into the band.
     YEqualizerBase::BandPoint read;
-    ForEachField(read, band, [](auto& to, auto& from) { to = YLoadBandField(from); });
+    ForEachField(read, band,
+                 [](auto& to, auto& from) { to = YEqualizerBase::LoadBandField(from); });
     read.Store(element, false);
     read.Limit();
-    ForEachField(band, read, [](auto& to, auto& from) { YStoreBandField(to, from); });
+    ForEachField(band, read,
+                 [](auto& to, auto& from) { YEqualizerBase::StoreBandField(to, from); });
 }
 
 template class YClipboardManagerT<YEqualizerBase::BandPoint>;

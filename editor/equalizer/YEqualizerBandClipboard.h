@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "equalizer/YEqualizerBase.h"
@@ -115,13 +114,3 @@ template <> struct YClipboardItemTraits<YEqualizerBase::BandPoint>
 extern template class YClipboardManagerT<YEqualizerBase::BandPoint>;
 using YEqualizerBandClipboard = YClipboardManagerT<YEqualizerBase::BandPoint>;
 
-// Host automation writes a band's fields on its own threads: the editor reads and writes them
-// one by one, each access atomic (relaxed), the last writer winning.
-template <class T> T YLoadBandField(T& field)
-{
-    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
-}
-template <class T> void YStoreBandField(T& field, T value)
-{
-    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
-}

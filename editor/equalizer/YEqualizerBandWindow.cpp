@@ -82,7 +82,7 @@ YContent Label(const char* text)
 
 int32_t TypeOf(Band& band)
 {
-    return std::clamp<int32_t>(YLoadBandField(band.type), 0, TypeCount - 1);
+    return std::clamp<int32_t>(YEqualizerBase::LoadBandField(band.type), 0, TypeCount - 1);
 }
 
 // The band of a control's attachment, -1 without one.
@@ -452,8 +452,8 @@ void YEqualizerBandWindow::BuildHarmonicsPanel(int32_t kind)
         // The boxes share the row: kept at their size, the style's default size of a captioned
         // box, the 16 of them would make the window wider than a screen.
         bool* flag = &band.harmonicEnables[h];
-        box->SetCheckedAccess([flag] { return YLoadBandField(*flag); },
-                              [flag](bool on) { YStoreBandField(*flag, on); });
+        box->SetCheckedAccess([flag] { return YEqualizerBase::LoadBandField(*flag); },
+                              [flag](bool on) { YEqualizerBase::StoreBandField(*flag, on); });
         MarkBand(box, m_index, -1);
         box->onChange.AddHandler(this, &YEqualizerBandWindow::OnHarmonicChanged);
         if (h == 0)
@@ -468,8 +468,9 @@ void YEqualizerBandWindow::BuildHarmonicsPanel(int32_t kind)
 void YEqualizerBandWindow::UpdateTypeButtons()
 {
     const int32_t current = TypeOf(*m_band);
-    const int32_t multiplier =
-        2 * std::clamp<int32_t>(YLoadBandField(m_band->order), 0, YEqualizerBase::MaxOrder) + 2;
+    const int32_t multiplier = 2 * std::clamp<int32_t>(YEqualizerBase::LoadBandField(m_band->order),
+                                                       0, YEqualizerBase::MaxOrder) +
+                               2;
     for (int32_t t = 0; t < TypeCount; ++t)
     {
         m_typeCaptions[t] =
@@ -489,8 +490,9 @@ void YEqualizerBandWindow::UpdateTypeButtons()
 void YEqualizerBandWindow::RefreshValueControls()
 {
     // The host may have automated the type meanwhile.
-    const int32_t multiplier =
-        2 * std::clamp<int32_t>(YLoadBandField(m_band->order), 0, YEqualizerBase::MaxOrder) + 2;
+    const int32_t multiplier = 2 * std::clamp<int32_t>(YEqualizerBase::LoadBandField(m_band->order),
+                                                       0, YEqualizerBase::MaxOrder) +
+                               2;
     if (TypeOf(*m_band) != m_shownType || multiplier != m_shownOrder)
         UpdateTypeButtons();
     for (YControl* control : m_valueControls)
@@ -519,7 +521,7 @@ void YEqualizerBandWindow::OnTypeButton(const YOnClickParams& click)
     int64_t type = 0;
     if (!sender->GetAttachments().FindValue(TypeKey, type) || type < 0 || type >= TypeCount)
         return;
-    YStoreBandField(m_band->type, static_cast<int32_t>(type));
+    YEqualizerBase::StoreBandField(m_band->type, static_cast<int32_t>(type));
     UpdateTypeButtons();
     for (int32_t b = 0; b < YEqualizerEditorBands::BandCount; ++b)
         YUpdateBandTypeControls(m_bands, b);
@@ -545,8 +547,8 @@ void YEqualizerBandWindow::OnBandSettingsChanged(const YOnNotifyParams&)
 
 void YEqualizerBandWindow::InvertBandGain(const YCaptionButtonClickParams&)
 {
-    const double inverted = -YLoadBandField(m_band->y);
-    YStoreBandField(m_band->y, std::fabs(inverted) < 1e-50 ? 0.0 : inverted);
+    const double inverted = -YEqualizerBase::LoadBandField(m_band->y);
+    YEqualizerBase::StoreBandField(m_band->y, std::fabs(inverted) < 1e-50 ? 0.0 : inverted);
     FollowWithoutAutomation();
 }
 

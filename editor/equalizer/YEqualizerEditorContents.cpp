@@ -388,8 +388,8 @@ void YEqualizerEditorContents::InvertGains()
         YSynchronizerLocker locked(model.modelLock);
         for (int32_t b = 0; b < model.bands.Count(); ++b)
         {
-            std::atomic_ref<double> gain(model.bands[b]->y);
-            gain.store(-gain.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            double& gain = model.bands[b]->y;
+            YEqualizerBase::StoreBandField(gain, -YEqualizerBase::LoadBandField(gain));
         }
         model.NoteBandChange();
     }

@@ -233,6 +233,16 @@ YString Decimal(int32_t n)
 {
     return YString::FromInteger(n);
 }
+
+// The bank a button of a bank column stands for (its property 0); false for another sender.
+bool BankOfSender(const YOnClickParams& click, int32_t& bank)
+{
+    auto* button = dynamic_cast<YControl*>(click.sender);
+    if (button == nullptr)
+        return false;
+    bank = static_cast<int32_t>(button->GetProperty(0));
+    return true;
+}
 } // namespace
 
 MultiParameterEditor::ParameterSelector
@@ -958,9 +968,9 @@ void MultiParameterEditor::OnDeleteParameter(const YOnClickParams&)
 
 void MultiParameterEditor::OnSaveBank(const YOnClickParams& click)
 {
-    auto* button = dynamic_cast<YControl*>(click.sender);
-    if (button != nullptr)
-        SaveBank(static_cast<int32_t>(button->GetProperty(0)));
+    int32_t bank = 0;
+    if (BankOfSender(click, bank))
+        SaveBank(bank);
 }
 
 void MultiParameterEditor::SaveBank(int32_t bank)
@@ -1025,9 +1035,9 @@ void MultiParameterEditor::SortBanks(bool decreasing)
 
 void MultiParameterEditor::OnBankProcess(const YOnClickParams& click)
 {
-    auto* button = dynamic_cast<YControl*>(click.sender);
-    if (button != nullptr)
-        ShowBankMenu(static_cast<int32_t>(button->GetProperty(0)));
+    int32_t bank = 0;
+    if (BankOfSender(click, bank))
+        ShowBankMenu(bank);
 }
 
 void MultiParameterEditor::ShowBankMenu(int32_t bank)
@@ -1052,9 +1062,9 @@ void MultiParameterEditor::ShowBankMenu(int32_t bank)
 
 void MultiParameterEditor::OnRandomBank(const YOnClickParams& click)
 {
-    auto* button = dynamic_cast<YControl*>(click.sender);
-    if (button != nullptr)
-        RandomBank(static_cast<int32_t>(button->GetProperty(0)));
+    int32_t bank = 0;
+    if (BankOfSender(click, bank))
+        RandomBank(bank);
 }
 
 void MultiParameterEditor::RandomBank(int32_t bank)

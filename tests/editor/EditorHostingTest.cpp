@@ -24,6 +24,7 @@
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/editor/AdapterEditorTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
@@ -81,29 +82,9 @@ YControl* Named(YControl* parent, const char* name)
     return nullptr;
 }
 
-class EditorHostingTest : public LiveTest
+class EditorHostingTest : public AdapterEditorTest<CountingAdapter>
 {
 protected:
-    EditorHostingTest() : m_previousHook(YSetPluginEditorHook(nullptr))
-    {
-        UseFolderAsHome(env, folder);
-        YGetModuleInstance();
-        YConfiguration::GetGlobalConfigurationPath();
-        YInstallEditorHook();
-        styled = LoadInstalledStyle(textured);
-        adapter = std::make_unique<CountingAdapter>();
-        adapter->Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
-        adapter->hostAdapter = &host;
-    }
-    ~EditorHostingTest() override
-    {
-        adapter.reset();
-        YSetPluginEditorHook(m_previousHook);
-    }
-    YAudioPlugin::YEditor* Editor()
-    {
-        return dynamic_cast<YAudioPlugin::YEditor*>(adapter->editorWindow);
-    }
     // Creates the editor in the installed style and prepares it as a host adapter does.
     void Open()
     {
@@ -116,16 +97,6 @@ protected:
             Editor()->RefreshWindow();
         SettleAndDispatch();
     }
-
-    TestFolder folder;
-    ScopedEnvironment env;
-    YTexturedStyle textured;
-    bool styled = false;
-    RecordingHostAdapter host;
-    std::unique_ptr<CountingAdapter> adapter;
-
-private:
-    YPluginEditorHook* m_previousHook;
 };
 
 TEST_F(EditorHostingTest, CreateOnceThenOpenRebuildsTheSameWindowWithTheSameTree)

@@ -37,6 +37,7 @@
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/editor/AdapterEditorTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
@@ -49,29 +50,9 @@
 namespace
 {
 
-class EqualizerContentsTest : public LiveTest
+class EqualizerContentsTest : public AdapterEditorTest<YAudioEffectPluginToAudioPluginAdapter>
 {
 protected:
-    EqualizerContentsTest() : m_previousHook(YSetPluginEditorHook(nullptr))
-    {
-        UseFolderAsHome(env, folder);
-        YGetModuleInstance();
-        YConfiguration::GetGlobalConfigurationPath();
-        YInstallEditorHook();
-        styled = LoadInstalledStyle(textured);
-        adapter = std::make_unique<YAudioEffectPluginToAudioPluginAdapter>();
-        adapter->Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
-        adapter->hostAdapter = &host;
-    }
-    ~EqualizerContentsTest() override
-    {
-        adapter.reset();
-        YSetPluginEditorHook(m_previousHook);
-    }
-    YAudioPlugin::YEditor* Editor()
-    {
-        return dynamic_cast<YAudioPlugin::YEditor*>(adapter->editorWindow);
-    }
     YEqualizerAudioEffectPlugin& Effect()
     {
         return *static_cast<YEqualizerAudioEffectPlugin*>(adapter->effect);
@@ -157,16 +138,6 @@ protected:
         EXPECT_TRUE(curve.TakeCopy());
         return curve.GetValue(x);
     }
-
-    TestFolder folder;
-    ScopedEnvironment env;
-    YTexturedStyle textured;
-    bool styled = false;
-    RecordingHostAdapter host;
-    std::unique_ptr<YAudioEffectPluginToAudioPluginAdapter> adapter;
-
-private:
-    YPluginEditorHook* m_previousHook;
 };
 
 // The names of a control's children and of its caption buttons, one line each, indented by
@@ -639,9 +610,8 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     // The output gain moved in the panel before the window's state is written.
     YPluginParameterRecord& gain = Effect().parameters.records[YEqualizerAudioEffectPlugin::Gain];
     const double projectOutputGain = gain.LoadFloatValue();
-    adapter->SetParameterFromHost(adapter->parameterTable.Find(YEqualizerAudioEffectPlugin::Gain)
-                                      ->firstIndex,
-                                  0.9);
+    adapter->SetParameterFromHost(
+        adapter->parameterTable.Find(YEqualizerAudioEffectPlugin::Gain)->firstIndex, 0.9);
     adapter->RunPendingEditorUpdates();
     SettleAndDispatch();
     ASSERT_NE(gain.LoadFloatValue(), projectOutputGain);
