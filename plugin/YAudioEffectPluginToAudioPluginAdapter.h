@@ -247,6 +247,17 @@ public:
     void LoadActivePresetList(bool loadFirst);
     void LoadActivePreset();
     void ActualiseActivePresetsAfterLoading();
+    // The active-presets view of the editor (built in the editor layer): its two faces in the
+    // editor root; returns the full editor's container, or null when there are no active
+    // presets (the full editor then fills the root).
+    YObject* CreateActivePresetsView();
+    // Shows the face the edit state asks for; outside edit mode the multiparameter controls
+    // of the simplified face are rebuilt.
+    void ApplyActivePresetsEditState();
+    void OnActivePresetSelected(const YOnNotifyParams& params);
+    // The simplified face's controls of the named multiparameters, and its picture.
+    void BuildSidePanelMultiParameterControls();
+    void OnActivePresetsEditToggled(const YOnNotifyParams& params);
 
     // Overrides of the plug-in object.
     void ProcessNote(YMIDINoteEvent& event) override;
@@ -352,6 +363,13 @@ public:
     YObject* activePresetsEditorPanel = nullptr;
     YObject* activePresetSelector = nullptr;
     YObject* activePresetsItems[8] = {};
+    YObject* activePresetsEditButton = nullptr;
+    // The simplified face's picture ("ImageBg", "Image") and its multiparameter controls.
+    YObject* pictureBackground = nullptr;
+    YObject* picture = nullptr;
+    YObject* editorsContainer = nullptr;
+    YObject* sidePanelKnobs[MultiParameterCount] = {};
+    YObject* sidePanelSwitches[MultiParameterCount] = {};
     // 22. The meters (input, side chain, output, gain reduction) and their panel.
     YPluginLevelMeter* meters[MeterCount] = {};
     YObject* metersPanel = nullptr;
