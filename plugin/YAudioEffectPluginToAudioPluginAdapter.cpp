@@ -378,6 +378,14 @@ void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
     activePresetSelector = nullptr;
     for (YObject*& item : activePresetsItems)
         item = nullptr;
+    pictureBackground = nullptr;
+    picture = nullptr;
+    editorsContainer = nullptr;
+    for (int32_t k = 0; k < MultiParameterCount; ++k)
+    {
+        sidePanelKnobs[k] = nullptr;
+        sidePanelSwitches[k] = nullptr;
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()
