@@ -43,7 +43,7 @@ YControl* Named(YControl* parent, const std::string& name)
 
 // The shell's side of the switch buttons: which multiparameter each button was connected
 // for, and the multiparameters whose buttons were clicked.
-class SwitchClicks : public YMultiParameterEditorHook, public YEventTarget
+class SwitchClicks : public YEventTarget, public YMultiParameterEditorHook
 {
 public:
     void ConnectSwitchButton(Adapter&, YObject* object, int32_t index) override
