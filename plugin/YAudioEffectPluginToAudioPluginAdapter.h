@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "dsp/YPresetManagerT.h"
 #include "foundation/YEvent.h"
@@ -376,6 +377,10 @@ public:
     YObject* editorsContainer = nullptr;
     YObject* sidePanelKnobs[MultiParameterCount] = {};
     YObject* sidePanelSwitches[MultiParameterCount] = {};
+    // The picture the simplified face shows: a bitmap of the GUI (held as its object, so
+    // that this layer needs no GUI header), or null; the face shows it only with a width
+    // and a height.
+    std::unique_ptr<YObject> activePresetsPicture;
     // 22. The meters (input, side chain, output, gain reduction) and their panel.
     YPluginLevelMeter* meters[MeterCount] = {};
     YObject* metersPanel = nullptr;
