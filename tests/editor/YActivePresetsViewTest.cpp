@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,7 +264,8 @@ TEST_F(ActivePresetsViewTest, TheMeterRowFollowsTheBusesAndTheGainReduction)
         YControl* meters = Control(adapter->metersPanel);
         ASSERT_NE(meters, nullptr);
         std::vector<std::string> row;
-        for (YControl* control : meters->GetLayouts()[meters->GetLayouts().Count() - 1]->GetControls())
+        for (YControl* control :
+             meters->GetLayouts()[meters->GetLayouts().Count() - 1]->GetControls())
         {
             if (dynamic_cast<Meters::AxisdB*>(control) != nullptr)
                 row.push_back("dB");
@@ -460,6 +462,17 @@ TEST_F(ActivePresetsViewTest, TheSelectorShowsTheEntriesNamesAsWritten)
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
     WriteList({"Warm &lt;b&gt;tape&lt;/b&gt;", "Bright"});
+    // A picture (a gradient) and two named multiparameters, as an author ships them.
+    auto picture = std::make_unique<YBitmap>();
+    picture->Create(YSize{120, 90}, false);
+    for (int32_t y = 0; y < 90; ++y)
+        for (int32_t x = 0; x < 120; ++x)
+            picture->GetPixels()[y * 120 + x] = YColor::FromRGBA(
+                static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 0x60, 0xFF);
+    adapter->activePresetsPicture = std::move(picture);
+    adapter->multiParameters[0].Name = YString("Drive");
+    adapter->multiParameters[1].Name = YString("Air");
+    adapter->multiParameters[1].Mode = YMultiParameterModeSwitch;
     Open();
     ASSERT_EQ(Selector()->GetItemCount(), 2);
     const auto* document = dynamic_cast<const YSTML*>(Selector()->GetItem(0)->document);
