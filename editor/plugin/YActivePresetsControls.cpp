@@ -249,3 +249,13 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildSidePanelMultiParameterControl
     if (auto* window = dynamic_cast<YControl*>(editorWindow))
         window->UpdateDisplay();
 }
+
+void YAudioEffectPluginToAudioPluginAdapter::OnActivePresetsEditToggled(const YOnNotifyParams&)
+{
+    // The toggles have written the edit state; leaving the edit face rebuilds the controls, so
+    // that names and groups edited there show.
+    if (activePresetsPanel != nullptr)
+        ApplyActivePresetsEditState();
+    if (auto* window = dynamic_cast<YControl*>(editorWindow))
+        window->UpdateDisplay();
+}

@@ -98,6 +98,14 @@ protected:
         (new YLayoutTop(face))->AddControl(background);
         editors = new YContainer(face, YString("Editors"), false);
         face->SetClientControl(editors);
+        // An Edit toggle above both faces, wired as the view wires its toggles.
+        auto* user = dynamic_cast<YControl*>(adapter->userControlsContainer);
+        ASSERT_NE(user, nullptr);
+        editToggle = new YButton(user, YString("Edit"), YContent::FromText(YString("Edit"), 24));
+        editToggle->SetSwitchable(true);
+        editToggle->SetSwitched(YValueHolder<bool>::Bound(&adapter->activePresetsEdit));
+        editToggle->onChange.AddHandler(adapter.get(), &Adapter::OnActivePresetsEditToggled);
+        (new YLayoutLeft(user))->AddControl(editToggle);
         adapter->activePresetsPanel = face;
         adapter->activePresetsEditorPanel = full;
         adapter->pictureBackground = background;
@@ -187,6 +195,7 @@ protected:
     YColorBox* background = nullptr;
     YStatic* image = nullptr;
     YContainer* editors = nullptr;
+    YButton* editToggle = nullptr;
     SwitchClicks clicks;
     YMultiParameterEditorHook* m_previousMultiParameterHook = nullptr;
 };
@@ -420,21 +429,39 @@ TEST_F(ActivePresetsControlsTest, DraggingAKnobMovesTheMultiparameterAndItsTarge
     EXPECT_EQ(Ascii(knob->GetContent().GetText()), "30.0%");
 }
 
-TEST_F(ActivePresetsControlsTest, ARenameShowsAtTheNextRebuildAndTheOldControlsGo)
+TEST_F(ActivePresetsControlsTest, WhatTheEditFaceChangedShowsOnceItIsLeft)
 {
     Set({{"Drive", "", YMultiParameterModeNormal}, {"Kick", "", YMultiParameterModeSwitch}});
     Build();
+    ASSERT_EQ(Contents(editors), "[Drive Kick]");
     const YLivenessToken oldKnob = Knob(0)->GetLivenessToken();
+
+    ClickOn(*editToggle);
+    ASSERT_TRUE(adapter->activePresetsEdit);
+    EXPECT_FALSE(face->IsVisible());
+    EXPECT_TRUE(dynamic_cast<YControl*>(adapter->activePresetsEditorPanel)->IsVisible());
+    // What the multiparameter editor's name, group and mode controls write.
     adapter->multiParameters[0].Name = YString("Tone");
     adapter->multiParameters[0].Group = YString("Colour");
     adapter->multiParameters[1].Mode = YMultiParameterModeNormal;
-    Build();
+    EXPECT_EQ(Contents(editors), "[Drive Kick]") << "nothing is rebuilt in the edit face";
+
+    ClickOn(*editToggle);
+    ASSERT_FALSE(adapter->activePresetsEdit);
+    EXPECT_TRUE(face->IsVisible());
     EXPECT_FALSE(oldKnob.IsAlive());
     EXPECT_EQ(Contents(editors), "[Kick]|Colour{[Tone]}");
     ASSERT_NE(Knob(0), nullptr);
     EXPECT_EQ(Ascii(Knob(0)->GetName()), "Tone");
+    EXPECT_TRUE(Knob(0)->IsShowing());
     EXPECT_EQ(SwitchButton(1), nullptr);
     ASSERT_NE(Knob(1), nullptr);
+
+    // Without a view the toggle's handler only brings the window up to date.
+    adapter->activePresetsPanel = nullptr;
+    ClickOn(*editToggle);
+    EXPECT_TRUE(face->IsVisible());
+    EXPECT_NE(Knob(0), nullptr);
 }
 
 TEST_F(ActivePresetsControlsTest, ThePictureShowsOnBlackOnlyWithAWidthAndAHeight)
