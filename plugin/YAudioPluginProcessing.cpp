@@ -648,9 +648,8 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 entry.step /= count;
                 adapter->SetInterpolating(entry.localIndex, true);
                 adapter->SetParameter(entry.localIndex, entry.value, true);
-                // What the adapter holds after the write: a later different value is a new
-                // write of the host or the editor.
-                entry.current = adapter->GetParameter(entry.localIndex);
+                entry.current = entry.value;
+                entry.held = adapter->GetParameter(entry.localIndex);
             }
             interpolating = true;
             UpdateProcessing();
@@ -670,11 +669,11 @@ void YAudioPlugin::InterpolationProcess(int32_t count)
                             continue;
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         // A value written meanwhile by the host or the editor stays.
-                        if (adapter->GetParameter(entry.localIndex) != entry.current)
+                        if (adapter->GetParameter(entry.localIndex) != entry.held)
                             continue;
-                        const double next = entry.current + count * entry.step;
-                        adapter->SetParameter(entry.localIndex, next, true);
-                        entry.current = adapter->GetParameter(entry.localIndex);
+                        entry.current += count * entry.step;
+                        adapter->SetParameter(entry.localIndex, entry.current, true);
+                        entry.held = adapter->GetParameter(entry.localIndex);
                     }
                     UpdateProcessing();
                 });
@@ -695,10 +694,12 @@ void YAudioPlugin::InterpolationFinish()
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         adapter->SetInterpolating(entry.localIndex, false);
                         const double held = adapter->GetParameter(entry.localIndex);
-                        if (held == entry.current)
-                            adapter->SetParameter(entry.localIndex, entry.target, true);
-                        else
+                        // An adapter that keeps its ramp apart holds the target already: a
+                        // write of it could only overwrite one made since the look.
+                        if (held != entry.held)
                             entry.value = held; // the new write, reached without a ramp
+                        else if (held != entry.target)
+                            adapter->SetParameter(entry.localIndex, entry.target, true);
                     }
                     UpdateProcessing();
                 });
