@@ -114,9 +114,16 @@ struct Library
     VstPluginMainProc entry = nullptr;
 };
 
+// VELLUMBRA_BENCH_PLUGIN names another build of ours (to compare two builds in one run).
+const char* OurPath()
+{
+    const char* path = std::getenv("VELLUMBRA_BENCH_PLUGIN");
+    return path != nullptr ? path : VELLUMBRA_PLUGIN_LIBRARY;
+}
+
 Library& Ours()
 {
-    static Library library(VELLUMBRA_PLUGIN_LIBRARY);
+    static Library library(OurPath());
     return library;
 }
 
@@ -614,7 +621,7 @@ void StartUp(benchmark::State& state, const std::string& path, const std::string
 
 void BM_StartUpOurs(benchmark::State& state)
 {
-    StartUp(state, VELLUMBRA_PLUGIN_LIBRARY, "Ours");
+    StartUp(state, OurPath(), "Ours");
 }
 
 void BM_StartUpLsp(benchmark::State& state)
