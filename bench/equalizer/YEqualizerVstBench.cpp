@@ -12,7 +12,8 @@
 // of each; the last run prints the table and the ratios.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
-// skipped.
+// skipped. VELLUMBRA_BENCH_PLUGIN names another build of ours for every run; with
+// VELLUMBRA_BENCH_OTHER naming a second build, BM_Builds measures the two in turns.
 #include "bench/dsp/YDspBenchSupport.h"
 #include "dsp/spectral/YRealFFT.h"
 #include "platform/YVst2.h"
