@@ -13,6 +13,7 @@
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/drawing/YDrawerUsingStyle.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YClipScope.h"
 #include "gui/graphs/YGraphLabels.h"
@@ -982,15 +983,39 @@ int32_t YGraphEditor::SideMarginFor(YAxisRenderer* renderer, const double range[
     YStyle* style = GetStyle();
     YFont* font =
         style != nullptr ? style->GetFont(YGraphLabels::Font, this, GetDrawState()) : nullptr;
-    if (font == nullptr || height < 1 || (renderer != nullptr && m_window[3] - m_window[2] > 0.1))
+    if (font == nullptr || height < 1)
         return LeastLabelMargin;
     int32_t widest = 0;
-    for (const double value : PlainVerticalValues(range, height))
+    if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
     {
-        int32_t width = 0, textHeight = 0;
-        YTextLayout::Measure((this->*text)(value), *font, YRectangle{0, 0, 2147483645, 2147483645},
-                             YTextFlags::SingleLine, width, textHeight);
-        widest = std::max(widest, width);
+        // The renderer's labels for the window, measured in the label font as drawn.
+        YDrawerUsingStyle<YDrawer> measuring;
+        measuring.SetStyle(style);
+        measuring.SetControl(this);
+        measuring.SetState(GetDrawState());
+        YAxisLabelList layout;
+        YSynchronizerLocker axes(axisLock);
+        renderer->LayoutLabels(measuring, YRectangle{0, 0, 0, height - 1}, YAxisRenderer::Vertical,
+                               layout, 10, m_window[2], m_window[3]);
+        for (const YAxisRendererLabel* label : layout.labels)
+        {
+            YContent content = label->content;
+            YGraphLabels::SetLook(content, YColor{}, -1);
+            int32_t width = 0, textHeight = 0;
+            YGraphLabels::Measure(measuring, content, width, textHeight);
+            widest = std::max(widest, width);
+        }
+    }
+    else
+    {
+        for (const double value : PlainVerticalValues(range, height))
+        {
+            int32_t width = 0, textHeight = 0;
+            YTextLayout::Measure((this->*text)(value), *font,
+                                 YRectangle{0, 0, 2147483645, 2147483645}, YTextFlags::SingleLine,
+                                 width, textHeight);
+            widest = std::max(widest, width);
+        }
     }
     // The band of the labels ends 4 pixels before the axis line.
     return std::max(LeastLabelMargin, widest + 4);

@@ -180,8 +180,8 @@ private:
     // The values of the plain labels of a vertical axis over a plot of the height: the
     // start, the end, then the inner ones from the start on.
     std::vector<double> PlainVerticalValues(const double range[2], int32_t height) const;
-    // The side margin that holds the widest plain label of the axis beside the axis line,
-    // at least the least margin; the least margin where a renderer labels the axis.
+    // The side margin that holds the widest label of the axis (the renderer's, or the plain
+    // ones without) beside the axis line, at least the least margin.
     int32_t SideMarginFor(YAxisRenderer* renderer, const double range[2],
                           YString (YGraphEditor::*text)(double), int32_t height);
     void DrawPlainLabels(YDrawer& drawer, const struct YGraphPaintColors& colours, int32_t axis,

@@ -766,6 +766,53 @@ TEST_F(GraphEditorPaintTest, VerticalRendererLabelsNearThePlotsEndsAreDrawnWhole
     graphStyle.shown = nullptr;
 }
 
+// A renderer's labels wider than the least margin widen their margins too: on both sides
+// every label stands whole between the control's edge and the plot, with blank columns on
+// both of its sides.
+TEST_F(GraphEditorPaintTest, WideRendererLabelsWidenTheirMargins)
+{
+    ShowReadableLabels();
+    YAxisRendererList volume;
+    volume.AddLabel(YString("-120 dB"), 0.0);
+    volume.AddLabel(YString("-60 dB"), 0.5);
+    volume.AddLabel(YString("0 dB"), 1.0);
+    YGraphEditor& e = Make(YSize{300, 200}, YGraphEditor::AxisLines | YGraphEditor::LeftLabels |
+                                                YGraphEditor::RightLabels);
+    e.leftRenderer = &volume;
+    e.rightRenderer = &volume;
+    e.UpdateDisplay();
+    Settle();
+    e.Invalidate();
+    Shoot();
+    WriteArtefact(shot, "graph-editor-wide-renderer-labels.png");
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    EXPECT_GT(plot.left - client.left, YGraphEditor::LeastLabelMargin) << "the margin grew";
+    // The columns of a margin that hold ink within the plot's rows.
+    const auto inkColumns = [&](int32_t fromX, int32_t toX)
+    {
+        std::vector<int32_t> columns;
+        for (int32_t x = fromX; x <= toX; ++x)
+            for (int32_t y = plot.top; y <= plot.bottom; ++y)
+                if (!IsBackground(YPoint{x, y}))
+                {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const std::vector<int32_t> left = inkColumns(client.left, plot.left - 1);
+    ASSERT_FALSE(left.empty());
+    EXPECT_GT(left.front(), client.left) << "not cut at the control's edge";
+    EXPECT_LT(left.back(), plot.left - 2) << "clear of the axis line";
+    const std::vector<int32_t> right = inkColumns(plot.right + 1, client.right);
+    ASSERT_FALSE(right.empty());
+    EXPECT_GT(right.front(), plot.right + 2) << "clear of the plot";
+    EXPECT_LT(right.back(), client.right) << "not cut at the control's edge";
+    e.leftRenderer = e.rightRenderer = nullptr;
+    graphStyle.shown = nullptr;
+}
+
 TEST_F(GraphEditorPaintTest, AGraphsInfoTextSuppressesTheReadout)
 {
     static int32_t readouts = 0;
