@@ -588,13 +588,17 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     }
 
     // e of the channels t, with the quotients q of m = |a| = |t - 127| from
-    // quotient(m), kept to 0..255 and mixed in.
+    // quotient(m), kept to 0..255 and mixed in. The signed q (of at most
+    // 4335 either way) goes to 127 + q kept to 0..255 in two saturating
+    // steps: q + 32639 stops at 32767 where q is 128 or more, and less
+    // 32512 it stops at 0 where 127 + q is negative.
     template <class Quotient>
     static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
     {
         const __m128i a = _mm_sub_epi16(v, Words(127));
-        const __m128i e = _mm_add_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(127));
-        const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
+        const __m128i raised =
+            _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128));
+        const __m128i kept = _mm_subs_epu16(raised, Words(32767 - 255));
         return MixAgainst(kept, v, mix.w, mix.rest);
     }
 
