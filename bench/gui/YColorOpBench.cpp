@@ -12,7 +12,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -113,18 +112,12 @@ void DrawPixman(Pictures& p, Kernel kernel, int side)
 template <typename A, typename B, typename C>
 void BestOfThreeInTurn(A&& a, B&& b, C&& c, int rounds, double (&best)[3])
 {
-    auto once = [](auto&& call)
-    {
-        auto start = std::chrono::steady_clock::now();
-        call();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     best[0] = best[1] = best[2] = 1e30;
     for (int i = 0; i < rounds; ++i)
     {
-        best[0] = std::min(best[0], once(a));
-        best[1] = std::min(best[1], once(b));
-        best[2] = std::min(best[2], once(c));
+        best[0] = std::min(best[0], SecondsOfCall(a));
+        best[1] = std::min(best[1], SecondsOfCall(b));
+        best[2] = std::min(best[2], SecondsOfCall(c));
     }
 }
 
