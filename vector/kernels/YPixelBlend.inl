@@ -523,17 +523,17 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 
     static Colour OfColour(const Planes& c)
     {
+        // F + 1 = 16 * (271 - c), so I is the high word of (271 - c) * 4112;
+        // the low word of (255 - c) * 4112 is -16 - 4112 * c, so R is I plus
+        // that low word.
         const Planes whole =
-            EachPlane(c,
-                      [](__m128i v) {
-                          return _mm_mulhi_epu16(_mm_sub_epi16(Words(4336), _mm_slli_epi16(v, 4)),
-                                                 Words(257));
-                      });
+            EachPlane(c, [](__m128i v)
+                      { return _mm_mulhi_epu16(_mm_sub_epi16(Words(271), v), Words(4112)); });
         const Planes part =
             EachPlane(c, whole,
                       [](__m128i v, __m128i i) {
-                          return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
-                                               _mm_mullo_epi16(v, Multiplier(4112)));
+                          return _mm_add_epi16(
+                              i, _mm_mullo_epi16(_mm_sub_epi16(Words(255), v), Multiplier(4112)));
                       });
         return {c, whole, part};
     }
