@@ -84,6 +84,17 @@ public:
             Flush();
         m_chunk[m_count++] = c;
     }
+    // Appends bytes below 0x80, each the character of its code, straight into the line.
+    void AddAscii(const uint8_t* bytes, int32_t count)
+    {
+        Flush();
+        const int32_t length = m_line.Length();
+        m_line.Reserve(length + count + 1);
+        char16_t* out = m_line.GetBuffer() + length;
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = bytes[i];
+        m_line.SetLength(length + count);
+    }
     void Flush()
     {
         if (m_count > 0)
@@ -638,8 +649,9 @@ bool UTF8Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
                 const uint8_t byte = bytes[at];
                 if (byte >= 0x80 || byte == 0 || byte == 10 || byte == 13)
                     break;
-                out.Add(byte);
             }
+            if (at > buffered.position)
+                out.AddAscii(bytes + buffered.position, at - buffered.position);
             buffered.position = at;
         });
 }

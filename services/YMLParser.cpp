@@ -1,5 +1,7 @@
 #include "services/YMLParser.h"
 
+#include <algorithm>
+
 #include "foundation/YEncoding.h"
 #include "foundation/YException.h"
 #include "foundation/YSortedList.h"
@@ -188,14 +190,13 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
                 }
                 buffer.Flush();
                 const int32_t length = line.Length();
+                const char16_t* units = line.GetWide();
                 int32_t at = position + 1;
-                while (at < length && line.CharAt(at) > 32 && line.CharAt(at) != delimiter)
+                while (at < length && units[at] > 32 && units[at] != delimiter)
                     ++at;
                 const int32_t kept = result.Length();
                 result.Reserve(kept + at - position + 1);
-                char16_t* out = result.GetBuffer() + kept;
-                for (int32_t i = position; i < at; ++i)
-                    *out++ = line.CharAt(i);
+                std::copy(units + position, units + at, result.GetBuffer() + kept);
                 result.SetLength(kept + at - position);
                 position = at;
                 continue;

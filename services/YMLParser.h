@@ -22,13 +22,15 @@ struct YMLSource
     // Null when the whole input is the line.
     YTextReader* reader = nullptr;
     uint8_t classes[256] = {};
+    // Text it holds is 16-bit units in a block, never the literal form, so that the scans
+    // read them through GetWide.
     YString line;
     int32_t position = 0;
     bool end = false;
 
     YMLSource() = default;
     explicit YMLSource(YTextReader* lineReader) : reader(lineReader) {}
-    explicit YMLSource(const YString& text) : line(text) {}
+    explicit YMLSource(const YString& text) : line(text) { line.Reserve(line.Length() + 1); }
 
     // Codes 0 to 32 are spaces, the characters of "<>\"/!=" special, all others
     // (and every character from 256 up) word characters.

@@ -41,7 +41,9 @@ bool YXMLParser::OnElement(const YString& name, YList<YAttribute, 2>& attributes
 bool YXMLParser::OnText(const YString& text)
 {
     YString trimmed = text;
-    trimmed.Trim();
+    // Trimming makes a copy of a shared text: only when there is something to trim.
+    if (!text.IsEmpty() && (text.CharAt(0) <= 32 || text.CharAt(text.Length() - 1) <= 32))
+        trimmed.Trim();
     if (trimmed.IsEmpty())
         return false;
     if (m_current == nullptr)

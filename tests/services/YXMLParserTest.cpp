@@ -5,6 +5,7 @@
 
 #include "foundation/YException.h"
 #include "services/YMLParser.h"
+#include "services/YMemoryStream.h"
 #include "services/YXMLEntityTable.h"
 #include "services/YXMLParser.h"
 #include "tests/foundation/TestStrings.h"
@@ -182,6 +183,35 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
               Heap(u"<a v=\"" + value + u"\"> \n\t" + run + run + u"\n\t" + run + u"\n\t</a>"));
     EXPECT_EQ(Chars(item.GetText()), run + run + u" " + run);
     EXPECT_EQ(Attributes(item), (decltype(Attributes(item)){{u"v", value}}));
+}
+
+// A document read from its UTF-8 bytes: multibyte characters at every place around the
+// ends of the reader's buffer, references, a CDATA section and CRLF line ends.
+TEST(YXMLParser, ReadsUtf8BytesWhereverTheReadersBufferEnds)
+{
+    const std::string wide = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    for (size_t pad = 900; pad < 1100; ++pad)
+    {
+        const std::string filler(pad, 'f');
+        const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a v=\"" + filler +
+                                  wide + " &lt;\">\r\n  " + filler + wide +
+                                  "&amp;x\r\n  <![CDATA[ <b>&amp; ]]>\r\n</a>\r\n";
+        YMemoryStream stream;
+        stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        stream.Seek(0, YSeekFromStart);
+        YXMLItem item;
+        ASSERT_TRUE(item.ReadFromStream(stream)) << pad;
+        const std::u16string run(pad, u'f');
+        EXPECT_EQ(Chars(item.GetText()), run + u"\u00E9\u20AC\U0001F600&x <b>&amp;") << pad;
+        EXPECT_EQ(Attributes(item),
+                  (decltype(Attributes(item)){{u"v", run + u"\u00E9\u20AC\U0001F600 <"}}))
+            << pad;
+    }
+    // Markup given as a literal text reads as the same markup in a heap text.
+    YXMLItem literal;
+    ASSERT_TRUE(ParseInto(literal, YString("<a n=\"1\"> x &amp; y </a>")));
+    EXPECT_EQ(Chars(literal.GetText()), u"x & y");
+    EXPECT_EQ(Attributes(literal), (decltype(Attributes(literal)){{u"n", u"1"}}));
 }
 
 TEST(YXMLParser, AttributeValueForms)
