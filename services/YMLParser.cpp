@@ -133,6 +133,21 @@ char16_t YMLSource::ReadSpecial()
     return 0;
 }
 
+YString YMLSource::TakeWord(int32_t start, int32_t count)
+{
+    const char16_t* units = line.GetWide() + start;
+    for (const YString& recent : m_recentWords)
+    {
+        if (recent.Length() == count && !recent.IsLiteral() &&
+            std::equal(units, units + count, recent.GetWide()))
+            return recent;
+    }
+    YString word = line.Mid(start, count);
+    m_recentWords[m_nextRecentWord] = word;
+    m_nextRecentWord = (m_nextRecentWord + 1) % RecentWordCount;
+    return word;
+}
+
 YString YMLSource::ReadWord()
 {
     char16_t c;
@@ -150,7 +165,7 @@ YString YMLSource::ReadWord()
     int32_t length = line.Length();
     while (position < length && ClassOf(line.CharAt(position)) == WordClass)
         ++position;
-    YString word = line.Mid(start, position - start);
+    YString word = TakeWord(start, position - start);
     // The space that stops the word goes with it; a line end counts as one.
     if (position == length || ClassOf(line.CharAt(position)) == SpaceClass)
         ++position;

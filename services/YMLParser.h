@@ -76,6 +76,15 @@ struct YMLSource
 private:
     bool NextLine();
     YString ReadNormalised(char16_t delimiter, bool required);
+    // The count units of the line from start as a text: one read lately when it has the same
+    // units, shared instead of copied again.
+    YString TakeWord(int32_t start, int32_t count);
+
+    // Documents repeat a few element and attribute names all along: sharing their texts keeps
+    // one block per name in the tree, not one per use.
+    static constexpr int32_t RecentWordCount = 8;
+    YString m_recentWords[RecentWordCount];
+    int32_t m_nextRecentWord = 0;
 };
 
 // Every syntax error of settings documents is refused with
