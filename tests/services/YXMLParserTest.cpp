@@ -214,6 +214,39 @@ TEST(YXMLParser, ReadsUtf8BytesWhereverTheReadersBufferEnds)
     EXPECT_EQ(Attributes(literal), (decltype(Attributes(literal)){{u"n", u"1"}}));
 }
 
+// Names that come again keep the spelling of each use, also when more names than a few
+// alternate.
+TEST(YXMLParser, RepeatedNamesKeepTheirOwnSpelling)
+{
+    std::u16string markup = u"<a>";
+    std::u16string expected;
+    const std::u16string names[] = {u"item", u"Item", u"ITEM", u"b", u"c",     u"d",
+                                    u"e",    u"f",    u"g",    u"h", u"\u00E9"};
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const std::u16string& name : names)
+        {
+            markup += u"<" + name + u" " + name + u"=" + name + u"/>";
+            expected += name + u"|";
+        }
+    }
+    YXMLItem item;
+    ASSERT_TRUE(ParseInto(item, Heap(markup + u"</a>")));
+    std::u16string read;
+    for (const YXMLItem* sub : item.GetSubItems())
+    {
+        ASSERT_EQ(sub->GetAttributes().Count(), 1);
+        EXPECT_EQ(Chars(sub->GetAttributes()[0]->name), Chars(sub->GetName()));
+        EXPECT_EQ(Chars(sub->GetAttributes()[0]->value), Chars(sub->GetName()));
+        read += Chars(sub->GetName()) + u"|";
+    }
+    EXPECT_EQ(read, expected);
+    // A name changed in one item is changed there alone.
+    item.GetSubItem(0)->GetAttributes()[0]->name.Append(YString("2"));
+    EXPECT_EQ(Chars(item.GetSubItem(11)->GetAttributes()[0]->name), u"item");
+    EXPECT_EQ(Chars(item.GetSubItem(0)->GetAttributes()[0]->name), u"item2");
+}
+
 TEST(YXMLParser, AttributeValueForms)
 {
     YXMLItem item;
