@@ -220,7 +220,13 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
             if (c == delimiter)
             {
                 if (pendingSpace)
+                {
+                    // Mostly the spaces between two tags: a text made for them alone would
+                    // be freed at once.
+                    if (result.IsEmpty() && buffer.Count() == 0)
+                        return YString(" ");
                     buffer.Append(u' ');
+                }
                 break;
             }
             // A space or a line end.
