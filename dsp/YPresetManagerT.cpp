@@ -14,6 +14,7 @@
 #include "foundation/YStringHashSet.h"
 #include "foundation/YTranslate.h"
 #include "services/YMemoryStream.h"
+#include "services/YStdFileStream.h"
 
 namespace
 {
@@ -68,12 +69,26 @@ YString YGetPresetFilePath(const YPresetManagerBase& manager)
     return YFile::CombinePath(YFile::GetSystemPath(YFile::UserData), fileName);
 }
 
-YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree)
+YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree, YMemoryStream* bytes)
 {
     YPresetFileReading reading;
     try
     {
-        tree.LoadFromFile(path, YPresetFileMaxSize);
+        // Read whole before parsing, so that the caller's bytes are all there also when the
+        // document stops early or does not parse.
+        YMemoryStream own;
+        YMemoryStream& data = bytes != nullptr ? *bytes : own;
+        data.Clear();
+        {
+            YStdFileStream file;
+            file.OpenToRead(path, YPresetFileMaxSize);
+            data.Reserve(static_cast<int32_t>(file.GetSize()));
+            YCopyStream(file, data);
+            file.Close();
+        }
+        reading.wholeFile = true;
+        data.Seek(0, YSeekFromStart);
+        tree.ReadFromStream(data);
         reading.status = YPresetFileReading::Read;
     }
     catch (const YException& exception)

@@ -18,6 +18,8 @@
 #include "services/YFileLock.h"
 #include "services/YXMLItem.h"
 
+class YMemoryStream;
+
 class YObject;
 class YPresetFolderNode;
 class YPresetWindow;
@@ -83,14 +85,18 @@ struct YPresetFileReading
     };
     Status status = Missing;
     YString message;
+    // Every byte of the file was read, whether it parsed or not.
+    bool wholeFile = false;
 
     bool IsRead() const noexcept { return status == Read; }
 };
 
 // The one way presets files are read: parses the file into the tree, which the caller made
 // fresh for it. The tree is of no use unless the answer is Read; an empty file reads as a tree
-// without name and items.
-YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree);
+// without name and items. When bytes is given it receives the file's bytes as they were read
+// (complete when wholeFile), so that a caller learns what is on disk without reading it again.
+YPresetFileReading YReadPresetFile(const YString& path, YXMLItem& tree,
+                                   YMemoryStream* bytes = nullptr);
 
 // One change of a presets file: holds the file's lock from before the reading to after the
 // saving, so that a preset saved meanwhile by another instance or host is not lost. Creates

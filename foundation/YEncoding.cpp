@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -84,6 +85,17 @@ public:
             Flush();
         m_chunk[m_count++] = c;
     }
+    // Appends bytes below 0x80, each the character of its code, straight into the line.
+    void AddAscii(const uint8_t* bytes, int32_t count)
+    {
+        Flush();
+        const int32_t length = m_line.Length();
+        m_line.Reserve(length + count + 1);
+        char16_t* out = m_line.GetBuffer() + length;
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = bytes[i];
+        m_line.SetLength(length + count);
+    }
     void Flush()
     {
         if (m_count > 0)
@@ -157,6 +169,24 @@ bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step, Finish fi
 template <typename Step> bool ReadLineWith(YStreamReadBuffer& reader, YString& line, Step step)
 {
     return ReadLineWith(reader, line, step, [](LineCollector&) {});
+}
+
+// The first of the bytes from at to end, eight at a time, whose group of eight holds one that is
+// not plain ASCII for a line (0x80 and up, 0, 10 or 13); the caller checks the rest one by one.
+int32_t SkipPlainAscii(const uint8_t* bytes, int32_t at, int32_t end)
+{
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    auto hasZero = [](uint64_t v) { return (v - Ones) & ~v & Highs; };
+    for (; end - at >= 8; at += 8)
+    {
+        uint64_t group;
+        std::memcpy(&group, bytes + at, sizeof group);
+        if (((group & Highs) | hasZero(group) | hasZero(group ^ (Ones * 10)) |
+             hasZero(group ^ (Ones * 13))) != 0)
+            break;
+    }
+    return at;
 }
 
 // The UTF-8 byte state machine over the well-formed sequences of the Unicode
@@ -632,14 +662,15 @@ bool UTF8Codec::ReadLine(YStreamReadBuffer& reader, YString& line) const
             if (!decoder.Idle())
                 return;
             const auto* bytes = static_cast<const uint8_t*>(buffered.buffer.data);
-            int32_t at = buffered.position;
+            int32_t at = SkipPlainAscii(bytes, buffered.position, buffered.filled);
             for (; at < buffered.filled; ++at)
             {
                 const uint8_t byte = bytes[at];
                 if (byte >= 0x80 || byte == 0 || byte == 10 || byte == 13)
                     break;
-                out.Add(byte);
             }
+            if (at > buffered.position)
+                out.AddAscii(bytes + buffered.position, at - buffered.position);
             buffered.position = at;
         });
 }

@@ -399,8 +399,13 @@ YString YString::Mid(int32_t start, int32_t count) const
         return *this;
     YString s;
     s.Reserve(taken + 1);
-    for (int32_t i = 0; i < taken; ++i)
-        s.m_wide[i] = CharAt(start + i);
+    if (IsLiteral())
+    {
+        for (int32_t i = 0; i < taken; ++i)
+            s.m_wide[i] = Widen(m_literal[start + i]);
+    }
+    else
+        std::memcpy(s.m_wide, m_wide + start, static_cast<size_t>(taken) * 2);
     s.SetLength(taken);
     return s;
 }

@@ -33,8 +33,17 @@ int32_t Compare(const A* a, const B* b, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        int32_t x = Fold<IgnoreCase>(Unit(a[i]));
-        int32_t y = Fold<IgnoreCase>(Unit(b[i]));
+        // Equal units fold alike: only units that differ are looked up.
+        const char16_t unitA = Unit(a[i]);
+        const char16_t unitB = Unit(b[i]);
+        if (unitA == unitB)
+        {
+            if (unitA == 0)
+                return 0;
+            continue;
+        }
+        int32_t x = Fold<IgnoreCase>(unitA);
+        int32_t y = Fold<IgnoreCase>(unitB);
         if (x != y)
             return x - y;
         if (x == 0)

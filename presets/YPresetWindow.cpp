@@ -22,6 +22,7 @@
 #include "presets/YPresetDirectory.h"
 #include "services/YFile.h"
 #include "services/YMD5Stream.h"
+#include "services/YMemoryStream.h"
 #include "services/YStdFileStream.h"
 #include "services/YXMLItem.h"
 
@@ -40,8 +41,11 @@ constexpr uint8_t HeightIndependent = 16;
 // List item data that is a plain pointer into the window's tree.
 constexpr int32_t PointerData = 1;
 
-// The MD5 of the file's bytes; empty when there is no file, a mark no digest equals when it
-// cannot be read.
+// A digest no file's digest equals: of a file there that cannot be read.
+constexpr char UnreadDigest[] = "-";
+
+// The MD5 of the file's bytes; empty when there is no file, UnreadDigest when it cannot be
+// read.
 YString FileDigest(const YString& path)
 {
     if (!YFile::Exists(path))
@@ -60,7 +64,7 @@ YString FileDigest(const YString& path)
     }
     catch (const YException&)
     {
-        return YString("-");
+        return YString(UnreadDigest);
     }
 }
 
@@ -121,7 +125,7 @@ YPresetWindow::YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunct
             try
             {
                 change.Save(*m_presets, YString::Concat(manager.name, YString("presets")));
-                m_digest = FileDigest(m_path);
+                SetDigest(FileDigest(m_path));
             }
             catch (const YException&)
             {
@@ -137,7 +141,7 @@ YPresetWindow::YPresetWindow(YPresetManagerBase& manager, const YPresetKindFunct
         // replacing it with the empty tree.
         m_presets = std::make_unique<YXMLItem>();
         InitialRootName();
-        m_digest = YString("?");
+        SetDigest(YString("?"));
         failure = exception.GetMessage();
     }
 
@@ -227,8 +231,19 @@ void YPresetWindow::InitialRootName()
 YString YPresetWindow::ReadFile()
 {
     auto fresh = std::make_unique<YXMLItem>();
-    const YPresetFileReading reading = YReadPresetFile(m_path, *fresh);
-    m_digest = FileDigest(m_path);
+    auto bytes = std::make_unique<YMemoryStream>();
+    const YPresetFileReading reading = YReadPresetFile(m_path, *fresh, bytes.get());
+    if (reading.wholeFile)
+    {
+        // Digested when a save needs it: the file is not read a second time for it.
+        m_digest = YString();
+        m_readBytes = std::move(bytes);
+    }
+    else
+    {
+        SetDigest(reading.status == YPresetFileReading::Missing ? YString()
+                                                                : YString(UnreadDigest));
+    }
     m_damaged = false;
     YString failure;
     if (reading.status == YPresetFileReading::Unreadable)
@@ -409,7 +424,7 @@ void YPresetWindow::SelectPreset(YXMLItem* preset)
 void YPresetWindow::SaveToFile()
 {
     YPresetFileChange change(m_path);
-    if (FileDigest(m_path) != m_digest)
+    if (FileDigest(m_path) != KeptDigest())
     {
         // Written meanwhile by someone else: show the file as it is now, in the same folder
         // when its path of names is still there, and let the user repeat the command.
@@ -430,7 +445,26 @@ void YPresetWindow::SaveToFile()
         YFile::Rename(m_path, FreeDamagedName(m_path));
     m_damaged = false;
     change.Save(*m_presets, YString::Concat(m_manager.name, YString("presets")));
-    m_digest = FileDigest(m_path);
+    SetDigest(FileDigest(m_path));
+}
+
+const YString& YPresetWindow::KeptDigest()
+{
+    if (m_readBytes != nullptr)
+    {
+        YMD5Stream md5;
+        m_readBytes->Seek(0, YSeekFromStart);
+        md5.Write(m_readBytes->GetCurrentData(), static_cast<int32_t>(m_readBytes->GetSize()));
+        md5.Finish();
+        SetDigest(md5.GetDigestHex());
+    }
+    return m_digest;
+}
+
+void YPresetWindow::SetDigest(const YString& digest)
+{
+    m_digest = digest;
+    m_readBytes.reset();
 }
 
 namespace

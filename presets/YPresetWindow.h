@@ -9,6 +9,8 @@
 #include "gui/controls/YWindow.h"
 #include "presets/YPresetFolderTree.h"
 
+class YMemoryStream;
+
 class YButton;
 class YListBox;
 class YObject;
@@ -157,7 +159,12 @@ private:
     YButton* m_addFolder = nullptr;
     YButton* m_addPreset = nullptr;
     YSplitter* m_splitter = nullptr;
-    // The MD5 of the file's bytes as last read or written; empty for no file.
+    // The MD5 of the file's bytes as last read or written; empty for no file. Read through
+    // KeptDigest: after a reading it is taken from the bytes read only when a save compares it,
+    // so that opening the window digests nothing.
+    const YString& KeptDigest();
+    void SetDigest(const YString& digest);
     YString m_digest;
+    std::unique_ptr<YMemoryStream> m_readBytes;
     bool m_damaged = false;
 };

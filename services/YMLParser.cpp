@@ -1,5 +1,7 @@
 #include "services/YMLParser.h"
 
+#include <algorithm>
+
 #include "foundation/YEncoding.h"
 #include "foundation/YException.h"
 #include "foundation/YSortedList.h"
@@ -131,6 +133,21 @@ char16_t YMLSource::ReadSpecial()
     return 0;
 }
 
+YString YMLSource::TakeWord(int32_t start, int32_t count)
+{
+    const char16_t* units = line.GetWide() + start;
+    for (const YString& recent : m_recentWords)
+    {
+        if (recent.Length() == count && !recent.IsLiteral() &&
+            std::equal(units, units + count, recent.GetWide()))
+            return recent;
+    }
+    YString word = line.Mid(start, count);
+    m_recentWords[m_nextRecentWord] = word;
+    m_nextRecentWord = (m_nextRecentWord + 1) % RecentWordCount;
+    return word;
+}
+
 YString YMLSource::ReadWord()
 {
     char16_t c;
@@ -148,7 +165,7 @@ YString YMLSource::ReadWord()
     int32_t length = line.Length();
     while (position < length && ClassOf(line.CharAt(position)) == WordClass)
         ++position;
-    YString word = line.Mid(start, position - start);
+    YString word = TakeWord(start, position - start);
     // The space that stops the word goes with it; a line end counts as one.
     if (position == length || ClassOf(line.CharAt(position)) == SpaceClass)
         ++position;
@@ -188,14 +205,13 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
                 }
                 buffer.Flush();
                 const int32_t length = line.Length();
+                const char16_t* units = line.GetWide();
                 int32_t at = position + 1;
-                while (at < length && line.CharAt(at) > 32 && line.CharAt(at) != delimiter)
+                while (at < length && units[at] > 32 && units[at] != delimiter)
                     ++at;
                 const int32_t kept = result.Length();
                 result.Reserve(kept + at - position + 1);
-                char16_t* out = result.GetBuffer() + kept;
-                for (int32_t i = position; i < at; ++i)
-                    *out++ = line.CharAt(i);
+                std::copy(units + position, units + at, result.GetBuffer() + kept);
                 result.SetLength(kept + at - position);
                 position = at;
                 continue;
@@ -204,7 +220,13 @@ YString YMLSource::ReadNormalised(char16_t delimiter, bool required)
             if (c == delimiter)
             {
                 if (pendingSpace)
+                {
+                    // Mostly the spaces between two tags: a text made for them alone would
+                    // be freed at once.
+                    if (result.IsEmpty() && buffer.Count() == 0)
+                        return YString(" ");
                     buffer.Append(u' ');
+                }
                 break;
             }
             // A space or a line end.

@@ -22,13 +22,15 @@ struct YMLSource
     // Null when the whole input is the line.
     YTextReader* reader = nullptr;
     uint8_t classes[256] = {};
+    // Text it holds is 16-bit units in a block, never the literal form, so that the scans
+    // read them through GetWide.
     YString line;
     int32_t position = 0;
     bool end = false;
 
     YMLSource() = default;
     explicit YMLSource(YTextReader* lineReader) : reader(lineReader) {}
-    explicit YMLSource(const YString& text) : line(text) {}
+    explicit YMLSource(const YString& text) : line(text) { line.Reserve(line.Length() + 1); }
 
     // Codes 0 to 32 are spaces, the characters of "<>\"/!=" special, all others
     // (and every character from 256 up) word characters.
@@ -74,6 +76,15 @@ struct YMLSource
 private:
     bool NextLine();
     YString ReadNormalised(char16_t delimiter, bool required);
+    // The count units of the line from start as a text: one read lately when it has the same
+    // units, shared instead of copied again.
+    YString TakeWord(int32_t start, int32_t count);
+
+    // Documents repeat a few element and attribute names all along: sharing their texts keeps
+    // one block per name in the tree, not one per use.
+    static constexpr int32_t RecentWordCount = 8;
+    YString m_recentWords[RecentWordCount];
+    int32_t m_nextRecentWord = 0;
 };
 
 // Every syntax error of settings documents is refused with

@@ -181,12 +181,20 @@ bool IsNamedReference(const YString& text, int32_t position, const char* name)
 }
 } // namespace
 
+namespace
+{
+template <typename Unit> int32_t FindAmpersand(const Unit* units, int32_t length)
+{
+    return static_cast<int32_t>(std::find(units, units + length, Unit('&')) - units);
+}
+} // namespace
+
 YString YXMLEntityTable::Decode(const YString& text) const
 {
     int32_t length = text.Length();
-    int32_t position = 0;
-    while (position < length && text.CharAt(position) != u'&')
-        ++position;
+    // Most texts hold no reference: one scan of the units finds that.
+    int32_t position = text.IsLiteral() ? FindAmpersand(text.GetLiteral(), length)
+                                        : FindAmpersand(text.GetWide(), length);
     if (position == length)
         return text;
 

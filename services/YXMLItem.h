@@ -47,7 +47,8 @@ public:
     YXMLItem& operator=(const YXMLItem&) = delete;
     ~YXMLItem();
 
-    YString GetName() const { return m_name; }
+    // A reference: walks over a tree compare names without touching their counts.
+    const YString& GetName() const noexcept { return m_name; }
     YString GetText() const { return m_text; }
     void SetName(const YString& name) { m_name = name; }
     void SetText(const YString& text) { m_text = text; }

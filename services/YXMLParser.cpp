@@ -40,10 +40,17 @@ bool YXMLParser::OnElement(const YString& name, YList<YAttribute, 2>& attributes
 
 bool YXMLParser::OnText(const YString& text)
 {
-    YString trimmed = text;
-    trimmed.Trim();
-    if (trimmed.IsEmpty())
+    // Trimming a shared text would copy it: the ends are found first, and the text is taken as
+    // it is when there is nothing to cut, and left when there is nothing else.
+    int32_t first = 0;
+    int32_t end = text.Length();
+    while (first < end && text.CharAt(first) <= 32)
+        ++first;
+    while (end > first && text.CharAt(end - 1) <= 32)
+        --end;
+    if (first == end)
         return false;
+    const YString trimmed = end - first == text.Length() ? text : text.Mid(first, end - first);
     if (m_current == nullptr)
         throw YException(YTranslate("Text outside of any element."));
     if (m_current->m_text.IsEmpty())

@@ -403,6 +403,43 @@ TEST_F(PresetWindowTest, ASaveOverAFileChangedElsewhereIsRefusedAndTheFileShownA
     windows.clear();
 }
 
+// The window compares the file with the bytes it parsed: every byte of them, also those the
+// parser never looks at, and only those.
+TEST_F(PresetWindowTest, AFileChangedByOneByteIsTakenForAChangeAndAnUnchangedOneIsNot)
+{
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "<preset name=\"\xC3\xA9t\xC3\xA9 " + std::to_string(i) +
+                "\" compressed=\"1\">00</preset>\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"bytes after the root element", PresetsDocument("") + "<!-- after -->\n  "},
+        {"many lines, CRLF, a byte-order mark", "\xEF\xBB\xBF" + PresetsDocument(many)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Write("Named", c.bytes);
+        YPresetWindow& unchanged = Open(named);
+        EXPECT_NO_THROW(unchanged.SaveToFile());
+
+        Write("Named", c.bytes);
+        YPresetWindow& changed = Open(named);
+        std::string other = c.bytes.empty() ? std::string(" ") : c.bytes;
+        other.back() = other.back() == ' ' ? '\t' : ' ';
+        Write("Named", other);
+        EXPECT_THROW(changed.SaveToFile(), YException);
+        EXPECT_EQ(Read("Named"), other);
+        windows.clear();
+    }
+    EXPECT_TRUE(Errors().empty());
+}
+
 // A file that cannot be rewritten after packing stays as it is, and the next save of the
 // window is not taken for a change made elsewhere.
 TEST_F(PresetWindowTest, AFileThatCannotBeRewrittenIsKept)

@@ -5,6 +5,7 @@
 
 #include "foundation/YException.h"
 #include "services/YMLParser.h"
+#include "services/YMemoryStream.h"
 #include "services/YXMLEntityTable.h"
 #include "services/YXMLParser.h"
 #include "tests/foundation/TestStrings.h"
@@ -182,6 +183,68 @@ TEST(YXMLParser, NormalisesTextAndJoinsMixedContent)
               Heap(u"<a v=\"" + value + u"\"> \n\t" + run + run + u"\n\t" + run + u"\n\t</a>"));
     EXPECT_EQ(Chars(item.GetText()), run + run + u" " + run);
     EXPECT_EQ(Attributes(item), (decltype(Attributes(item)){{u"v", value}}));
+}
+
+// A document read from its UTF-8 bytes: multibyte characters at every place around the
+// ends of the reader's buffer, references, a CDATA section and CRLF line ends.
+TEST(YXMLParser, ReadsUtf8BytesWhereverTheReadersBufferEnds)
+{
+    const std::string wide = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    for (size_t pad = 900; pad < 1100; ++pad)
+    {
+        const std::string filler(pad, 'f');
+        const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a v=\"" + filler +
+                                  wide + " &lt;\">\r\n  " + filler + wide +
+                                  "&amp;x\r\n  <![CDATA[ <b>&amp; ]]>\r\n</a>\r\n";
+        YMemoryStream stream;
+        stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        stream.Seek(0, YSeekFromStart);
+        YXMLItem item;
+        ASSERT_TRUE(item.ReadFromStream(stream)) << pad;
+        const std::u16string run(pad, u'f');
+        EXPECT_EQ(Chars(item.GetText()), run + u"\u00E9\u20AC\U0001F600&x <b>&amp;") << pad;
+        EXPECT_EQ(Attributes(item),
+                  (decltype(Attributes(item)){{u"v", run + u"\u00E9\u20AC\U0001F600 <"}}))
+            << pad;
+    }
+    // Markup given as a literal text reads as the same markup in a heap text.
+    YXMLItem literal;
+    ASSERT_TRUE(ParseInto(literal, YString("<a n=\"1\"> x &amp; y </a>")));
+    EXPECT_EQ(Chars(literal.GetText()), u"x & y");
+    EXPECT_EQ(Attributes(literal), (decltype(Attributes(literal)){{u"n", u"1"}}));
+}
+
+// Names that come again keep the spelling of each use, also when more names than a few
+// alternate.
+TEST(YXMLParser, RepeatedNamesKeepTheirOwnSpelling)
+{
+    std::u16string markup = u"<a>";
+    std::u16string expected;
+    const std::u16string names[] = {u"item", u"Item", u"ITEM", u"b", u"c",     u"d",
+                                    u"e",    u"f",    u"g",    u"h", u"\u00E9"};
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const std::u16string& name : names)
+        {
+            markup += u"<" + name + u" " + name + u"=" + name + u"/>";
+            expected += name + u"|";
+        }
+    }
+    YXMLItem item;
+    ASSERT_TRUE(ParseInto(item, Heap(markup + u"</a>")));
+    std::u16string read;
+    for (const YXMLItem* sub : item.GetSubItems())
+    {
+        ASSERT_EQ(sub->GetAttributes().Count(), 1);
+        EXPECT_EQ(Chars(sub->GetAttributes()[0]->name), Chars(sub->GetName()));
+        EXPECT_EQ(Chars(sub->GetAttributes()[0]->value), Chars(sub->GetName()));
+        read += Chars(sub->GetName()) + u"|";
+    }
+    EXPECT_EQ(read, expected);
+    // A name changed in one item is changed there alone.
+    item.GetSubItem(0)->GetAttributes()[0]->name.Append(YString("2"));
+    EXPECT_EQ(Chars(item.GetSubItem(11)->GetAttributes()[0]->name), u"item");
+    EXPECT_EQ(Chars(item.GetSubItem(0)->GetAttributes()[0]->name), u"item2");
 }
 
 TEST(YXMLParser, AttributeValueForms)
