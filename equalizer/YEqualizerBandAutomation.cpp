@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/YFormat.h"
 #include "foundation/YStringConversion.h"
@@ -19,14 +20,6 @@ const char* const ParameterNames[PerBand] = {
 double Limited01(double v)
 {
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
-}
-
-int32_t TypeOf(double v)
-{
-    const double x = 8.0 * v;
-    const double floor = std::floor(x);
-    const double rounded = x - floor >= 0.5 ? floor + 1.0 : floor;
-    return std::isnan(rounded) ? 0 : static_cast<int32_t>(std::clamp(rounded, 0.0, 8.0));
 }
 
 } // namespace
@@ -49,35 +42,19 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
     YEqualizerBase::BandPoint* band = Band(index);
     if (band == nullptr)
         return;
-    // The editor's controls read and write the same fields on the GUI thread.
-    using Model = YEqualizerBase;
-    switch (index % PerBand)
+    if (noUpdate && m_ramping[index].load(std::memory_order_relaxed) &&
+        m_rampThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
     {
-    case 0:
-        Model::StoreBandField(band->enabled, v >= 0.5);
-        break;
-    case 1:
-        Model::StoreBandField(band->x, YEqualizerBase::MinFrequencyLog + v * FrequencyRange);
-        break;
-    case 2:
-        Model::StoreBandField(band->y, 48.0 * v - 24.0);
-        break;
-    case 3:
-        Model::StoreBandField(band->q, v);
-        break;
-    case 4:
-        Model::StoreBandField(band->type, TypeOf(v));
-        break;
-    case 5:
-        Model::StoreBandField(band->harmonicsDepth, 2.0 * v - 1.0);
-        break;
-    default:
-        Model::StoreBandField(band->harmonicsSemitones, 47.0 * v + 1.0);
-        break;
+        // A ramp step: the filters take it, the value written stays for whoever reads it.
+        m_model.SetBandRamp(index, v);
+        m_model.NoteBandChange();
+        return;
     }
+    // The editor's controls read and write the same fields on the GUI thread.
+    YEqualizerBase::StoreBandParameter(*band, index % PerBand, v);
     m_model.NoteBandChange();
     if (noUpdate)
-        return; // the audio road's ramps write through here too
+        return; // a ramp's end, a randomisation or a morph: no report, no rebuild
     // The host (or a MIDI controller) knows the value it set: the editor's next report of the
     // band leaves it out.
     m_model.lastSentBandValues[index] = GetParameter(index);
@@ -116,7 +93,8 @@ YString YEqualizerBandAutomation::ValueText(int32_t p, double v,
         return YString::FromDouble(YEqualizerBase::QOfSetting(v), 6);
     case 4:
         // A band's slope grows with its order; a value alone shows the single section's.
-        return YFormatFilterType(TypeOf(v), band != nullptr ? 2 * band->order + 2 : 1,
+        return YFormatFilterType(YEqualizerBase::BandTypeOf(v),
+                                 band != nullptr ? 2 * band->order + 2 : 1,
                                  YString::FromLiteral(" "));
     case 5:
         return YFormatPercents(2.0 * v - 1.0);
@@ -170,6 +148,17 @@ bool YEqualizerBandAutomation::IsInterpolated(int32_t index)
 {
     const int32_t p = index % PerBand;
     return index >= 0 && index < YEqualizerBase::BandParameterCount && p != 0 && p != 4;
+}
+
+void YEqualizerBandAutomation::SetInterpolating(int32_t index, bool on)
+{
+    if (index < 0 || index >= YEqualizerBase::BandParameterCount)
+        return;
+    if (on)
+        m_rampThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    else
+        m_model.SetBandRamp(index, std::numeric_limits<double>::quiet_NaN());
+    m_ramping[index].store(on, std::memory_order_relaxed);
 }
 
 void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t first, int32_t last)

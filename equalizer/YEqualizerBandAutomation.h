@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "equalizer/YEqualizerBase.h"
 #include "plugin/YAudioPlugin.h"
@@ -26,6 +28,11 @@ public:
     double ParseParameterValueName(int32_t index, const YString& text) override;
     // Frequency, gain, Q and the harmonics' depth and spacing.
     bool IsInterpolated(int32_t index) override;
+    // While the processing ramps a parameter, its steps from that thread reach the filters
+    // only (YEqualizerBase::SetBandRamp): the band keeps the value last written, so that the
+    // editor, its reports to the host and the host's reads never see an older value, and a
+    // write that comes during the ramp is not overwritten by its next step.
+    void SetInterpolating(int32_t index, bool on) override;
     uint64_t ValueChanges() override { return m_model.BandChanges(); }
 
     // Sends the parameters first..last of the band whose values moved since last sent.
@@ -46,4 +53,7 @@ private:
 
     // The last sent values are the model's, which the processing set-up marks as sent.
     YEqualizerBase& m_model;
+    // The parameters being ramped, and the thread that ramps them.
+    std::atomic<bool> m_ramping[YEqualizerBase::BandParameterCount] = {};
+    std::atomic<std::thread::id> m_rampThread{};
 };

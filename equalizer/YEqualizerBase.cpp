@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "equalizer/YHeldLock.h"
 #include "foundation/YIdentifiers.h"
@@ -51,6 +52,8 @@ void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
 YEqualizerBase::YEqualizerBase()
 {
     std::fill(std::begin(lastSentBandValues), std::end(lastSentBandValues), -1.0);
+    for (std::atomic<double>& ramp : m_bandRamps)
+        ramp.store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
     ResetBandPoints(false);
 }
 
@@ -174,6 +177,64 @@ double YEqualizerBase::GetBandParameter(int32_t index) const
     default:
         return (LoadBandField(band.harmonicsSemitones) - 1.0) / 47.0;
     }
+}
+
+void YEqualizerBase::StoreBandParameter(BandPoint& band, int32_t parameter, double v) noexcept
+{
+    switch (parameter)
+    {
+    case 0:
+        StoreBandField(band.enabled, v >= 0.5);
+        break;
+    case 1:
+        StoreBandField(band.x, MinFrequencyLog + v * (MaxFrequencyLog - MinFrequencyLog));
+        break;
+    case 2:
+        StoreBandField(band.y, 2.0 * MaxGain * v - MaxGain);
+        break;
+    case 3:
+        StoreBandField(band.q, v);
+        break;
+    case 4:
+        StoreBandField(band.type, BandTypeOf(v));
+        break;
+    case 5:
+        StoreBandField(band.harmonicsDepth, 2.0 * v - 1.0);
+        break;
+    default:
+        StoreBandField(band.harmonicsSemitones, 47.0 * v + 1.0);
+        break;
+    }
+}
+
+int32_t YEqualizerBase::BandTypeOf(double v) noexcept
+{
+    const double x = 8.0 * v;
+    const double floor = std::floor(x);
+    const double rounded = x - floor >= 0.5 ? floor + 1.0 : floor;
+    return std::isnan(rounded) ? 0 : static_cast<int32_t>(std::clamp(rounded, 0.0, 8.0));
+}
+
+void YEqualizerBase::SetBandRamp(int32_t index, double value) noexcept
+{
+    if (index >= 0 && index < BandParameterCount)
+        m_bandRamps[index].store(value, std::memory_order_relaxed);
+}
+
+bool YEqualizerBase::RampedBand(int32_t band, BandPoint& ramped) const
+{
+    bool any = false;
+    for (int32_t p = 0; p < ParametersPerBand; ++p)
+    {
+        const double v = m_bandRamps[band * ParametersPerBand + p].load(std::memory_order_relaxed);
+        if (std::isnan(v))
+            continue;
+        if (!any)
+            ramped = *bands[band];
+        any = true;
+        StoreBandParameter(ramped, p, v);
+    }
+    return any;
 }
 
 bool YEqualizerBase::RebuildFilters(bool mayWait)

@@ -142,6 +142,15 @@ public:
     // Every band parameter's current value counts as sent to the host: for values the host
     // or a loaded state gave, so that the editor's next report does not echo them.
     void MarkBandValuesSent();
+    // Writes a band parameter's value (0..1, parameter 0 to 6 as GetBandParameter numbers
+    // them) into the band's field.
+    static void StoreBandParameter(BandPoint& band, int32_t parameter, double v) noexcept;
+    // The filter type of a type parameter's value: the nearest eighth, 0 to 8 (NaN as 0).
+    static int32_t BandTypeOf(double v) noexcept;
+    // The processing's ramp of a band parameter while a block moves it gradually: the filters
+    // take the ramp's value, while the band keeps the one the editor or the host wrote, which
+    // is what they read back and report. NaN ends the ramp. Any thread, without a lock.
+    void SetBandRamp(int32_t index, double value) noexcept;
 
     // Fills the lists of a set from the model as it stands (the caller holds modelLock).
     void BuildSectionLists(YEqualizerFilterSet& set);
@@ -245,6 +254,9 @@ private:
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
     void AddBandList(YEqualizerSectionList& list, bool linearPhasePass);
+    // Whether a ramp runs for any parameter of the band; the band with the ramps' values in
+    // ramped when one does (ramped untouched otherwise).
+    bool RampedBand(int32_t band, BandPoint& ramped) const;
 
     // Three sets: one the audio thread reads, one ready for it, one being built.
     static constexpr int32_t Fresh = 4;
@@ -257,4 +269,6 @@ private:
     YLock m_rebuildLock;
     uint32_t m_generation = 0;
     std::atomic<uint64_t> m_bandChanges{0};
+    // Per band parameter, the ramp's value; NaN while none runs.
+    std::atomic<double> m_bandRamps[BandParameterCount];
 };

@@ -404,7 +404,11 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 
 const YEqualizerFilterSet& YEqualizerProcessor::BeginBlock(int32_t count)
 {
-    m_processingThread = std::this_thread::get_id();
+    // Written only when another thread takes over the processing: the store is a locked
+    // operation, which would wait every block for the block's stores before it to drain.
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_processingThread.load(std::memory_order_relaxed) != self)
+        m_processingThread.store(self);
     if (m_filtersDirty.load())
     {
         // The magnitude table is rebuilt on this thread at most once per hop, while one

@@ -157,7 +157,13 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
     }
     for (int32_t i = first; i <= last; ++i)
     {
-        if (bands[i]->enabled)
+        if (!bands[i]->enabled)
+            continue;
+        // The audio takes a ramp's values; the band keeps the values written.
+        BandPoint ramped;
+        if (i < BandCount && RampedBand(i, ramped))
+            AddBandSections(ramped, list, linearPhasePass);
+        else
             AddBandSections(*bands[i], list, linearPhasePass);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "foundation/YDebugLog.h"
@@ -183,6 +184,8 @@ tresult YAudioPluginVST3Adapter::terminate()
                     m_pendingValues.clear();
                     m_pending.clear();
                     m_anyPending = false;
+                    m_sentValueCount = 0;
+                    m_sentValues.reset();
                     m_pluginParameters = 0;
                 });
     // The handler belongs to the session that ends here.
@@ -550,6 +553,11 @@ void YAudioPluginVST3Adapter::RegisterParameters()
     m_pendingValues.assign(m_parameters.size(), 0.0);
     m_pending.assign(m_parameters.size(), 0);
     m_anyPending = false;
+    m_sentValueCount = 0;
+    m_sentValues = std::make_unique<std::atomic<double>[]>(m_parameters.size());
+    for (size_t slot = 0; slot < m_parameters.size(); ++slot)
+        m_sentValues[slot].store(std::numeric_limits<double>::quiet_NaN());
+    m_sentValueCount = m_parameters.size();
 }
 
 int32 YAudioPluginVST3Adapter::ParameterSlot(ParamID id) const noexcept
@@ -712,6 +720,9 @@ void YAudioPluginVST3Adapter::SendEdit(ParamID id, double value)
     IComponentHandler* handler = m_componentHandler;
     if (handler == nullptr)
         return;
+    const int32 slot = ParameterSlot(id);
+    if (slot >= 0 && static_cast<size_t>(slot) < m_sentValueCount)
+        m_sentValues[static_cast<size_t>(slot)].store(value);
     // Hosts record an edit only inside its gesture.
     handler->beginEdit(id);
     handler->performEdit(id, value);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -177,6 +178,8 @@ private:
 
     // Parameter changes of a block: each queue's last value waits in its slot
     // until the plug-in's locks are free, so that none is lost to a busy lock.
+    // The value last sent to the handler, coming back, is left out once: the
+    // plug-in holds it already, or a newer one the editor made since.
     void QueueParameterChanges(Vst3::IParameterChanges& changes);
     void ApplyPendingChanges();
     void ApplyParameterChange(ParamID id, double value);
@@ -212,6 +215,10 @@ private:
     std::vector<double> m_pendingValues; // by parameter slot
     std::vector<uint8_t> m_pending;
     bool m_anyPending = false;
+    // By parameter slot, the value last sent to the handler that the host has
+    // not handed back yet; NaN for none.
+    std::unique_ptr<std::atomic<double>[]> m_sentValues;
+    size_t m_sentValueCount = 0;
 
     // The block being processed and its thread, for changes the plug-in sends
     // from inside it.

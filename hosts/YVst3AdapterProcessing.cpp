@@ -2,6 +2,7 @@
 // incoming and outgoing MIDI, and the channel tables around the plug-in's block.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/YDebugLog.h"
 #include "hosts/YVst3Adapter.h"
@@ -104,6 +105,20 @@ void YAudioPluginVST3Adapter::QueueParameterChanges(IParameterChanges& changes)
         if (slot < 0 || queue->getPoint(points - 1, offset, value) != kResultOk ||
             std::isnan(value))
             continue;
+        // The host handing back what the editor sent: the editor may have moved on since,
+        // and its newer value is not replaced by the older one. Any change of the host's
+        // ends the wait for that value (unless the editor sent another meanwhile), so that
+        // one taken over it is brought back when the host hands the value on.
+        if (static_cast<size_t>(slot) < m_sentValueCount)
+        {
+            std::atomic<double>& mark = m_sentValues[static_cast<size_t>(slot)];
+            double sent = mark.load();
+            const bool returned = sent == value;
+            if (!std::isnan(sent))
+                mark.compare_exchange_strong(sent, std::numeric_limits<double>::quiet_NaN());
+            if (returned)
+                continue;
+        }
         // The bypass and the MIDI controllers take the plug-in's range as well.
         m_pendingValues[static_cast<size_t>(slot)] = YAudioPlugin::LimitNormalized(value, 0.0);
         m_pending[static_cast<size_t>(slot)] = 1;

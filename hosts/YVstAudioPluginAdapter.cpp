@@ -143,6 +143,7 @@ void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t* me
     }
     YSynchronizerLocker guard(m_eventLock);
     m_queuedEvents.Add(offset, message[0], message[1], message[2]);
+    m_eventsQueued.store(true, std::memory_order_release);
 }
 
 void YAudioPluginVSTAdapter::ReportLatency(int32_t latency)
@@ -250,8 +251,9 @@ void YAudioPluginVSTAdapter::PrepareProcessing()
 void YAudioPluginVSTAdapter::SendOutgoingMIDIEvents()
 {
     // Only tried: events another thread is queuing go with a later block.
-    if (m_eventLock.Acquire(0) == 0)
+    if (m_eventsQueued.load(std::memory_order_acquire) && m_eventLock.Acquire(0) == 0)
     {
+        m_eventsQueued.store(false, std::memory_order_relaxed);
         if (m_queuedEvents.Count() > 0)
         {
             YForEachMidiEvent(*m_queuedEvents.Get(),

@@ -127,6 +127,9 @@ private:
     YVstEventBlock m_blockEvents;
     YLock m_eventLock;
     YVstEventBlock m_queuedEvents;
+    // Set under the lock when events are queued, so that the audio thread tries the lock only
+    // then (an event queued as it looks goes with a later block, as with a busy lock).
+    std::atomic<bool> m_eventsQueued{false};
     // The host hears of latency changes only once it holds the record.
     bool m_constructed = false;
     YEditor m_editor{*this};

@@ -58,6 +58,8 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);
     multiParameterRefreshEvent.AddHandler(
         this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh);
+    activePresetsViewEvent.AddHandler(
+        this, &YAudioEffectPluginToAudioPluginAdapter::OnShowActivePresetsView);
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
@@ -378,6 +380,15 @@ void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
     activePresetSelector = nullptr;
     for (YObject*& item : activePresetsItems)
         item = nullptr;
+    activePresetsEditButton = nullptr;
+    pictureBackground = nullptr;
+    picture = nullptr;
+    editorsContainer = nullptr;
+    for (int32_t i = 0; i < MultiParameterCount; ++i)
+    {
+        sidePanelKnobs[i] = nullptr;
+        sidePanelSwitches[i] = nullptr;
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "dsp/YPresetManagerT.h"
 #include "foundation/YEvent.h"
@@ -179,6 +180,11 @@ public:
     // that cannot be read, leaves them as they are.
     void LoadPresetFile(const YString& path);
 
+    // The meters' window of channels for a channel total: the first channel shown kept within
+    // 0 .. total - 8 (never below 0), at most 8 shown; every meter takes the number shown and
+    // they are repainted.
+    void UpdateMeterChannels(int32_t total);
+
     // The multiparameters and MIDI controllers.
     static double MapRangeValue(double x, double value, double maxValue, double range,
                                 uint32_t rangeMode, bool invert) noexcept
@@ -254,6 +260,7 @@ public:
     // Shows the face the edit state asks for; outside edit mode the multiparameter controls
     // of the simplified face are rebuilt.
     void ApplyActivePresetsEditState();
+    // The selector's change: its entry is loaded.
     void OnActivePresetSelected(const YOnNotifyParams& params);
     // The simplified face's controls of the named multiparameters, and its picture.
     void BuildSidePanelMultiParameterControls();
@@ -370,6 +377,10 @@ public:
     YObject* editorsContainer = nullptr;
     YObject* sidePanelKnobs[MultiParameterCount] = {};
     YObject* sidePanelSwitches[MultiParameterCount] = {};
+    // The picture the simplified face shows: a bitmap of the GUI (held as its object, so
+    // that this layer needs no GUI header), or null; the face shows it only with a width
+    // and a height.
+    std::unique_ptr<YObject> activePresetsPicture;
     // 22. The meters (input, side chain, output, gain reduction) and their panel.
     YPluginLevelMeter* meters[MeterCount] = {};
     YObject* metersPanel = nullptr;
@@ -405,6 +416,11 @@ private:
     void DeleteQueuedWindows();
     void OnSetUp(const YOnNotifyParams& params);
     void OnPresetStep(const YOnItemParams<int32_t>& params);
+    // Brings the active-presets view up to date on the GUI thread (the face the edit state
+    // asks for, and with a set item the selector): from another thread posted there, since
+    // the view's controls belong to it; the model changes stay where they were made.
+    void ShowActivePresetsView(bool selector);
+    void OnShowActivePresetsView(const YOnItemParams<int32_t>& params);
     void SetUpPresetTriggers();
     // A rising crossing of the threshold steps the preset; the committed value follows.
     void CheckPresetTrigger(YPluginParameterRecord& record, int32_t step);
@@ -426,6 +442,8 @@ private:
     void RefreshMultiParameterControls(int32_t index);
     void OnMultiParameterRefresh(const YOnItemParams<int32_t>& params);
     YEvent<YOnItemParams<int32_t>> multiParameterRefreshEvent;
+    // Its handler brings the active-presets view up to date on the GUI thread.
+    YEvent<YOnItemParams<int32_t>> activePresetsViewEvent;
 
     // Editor windows closed off the GUI thread wait here for it.
     YEvent<YOnNotifyParams> windowDeleteEvent;

@@ -1,5 +1,7 @@
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventProcessor.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginEditorHook.h"
 #include "services/YFile.h"
 #include "services/YHexaStream.h"
 #include "services/YMemoryStream.h"
@@ -77,10 +79,43 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
     AssignDefaultMultiParameterControllers();
     currentActivePreset = index;
     activePresetsEdit = false;
+    // The view, where one exists, shows the simplified face again.
+    ShowActivePresetsView(false);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ActualiseActivePresetsAfterLoading()
 {
-    // The view's faces and selector follow the state through the editor, which builds and
-    // refreshes them on the GUI thread; without an editor there is nothing to show.
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::ActualiseActivePresetsAfterLoading",
+                [&] { ShowActivePresetsView(true); });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ShowActivePresetsView(bool selector)
+{
+    YPluginEditorHook* hook = YGetPluginEditorHook();
+    if (hook == nullptr)
+        return;
+    if (YIsGUIThread())
+    {
+        hook->ShowActivePresets(*this, selector);
+        return;
+    }
+    // Posting allocates: the audio thread, which loads no settings, leaves it.
+    if (YAudioThreadScope::IsActive())
+        return;
+    YOnItemParams<int32_t> params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = this;
+    params.item = selector ? 1 : 0;
+    activePresetsViewEvent.Post(params.processor, params);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnShowActivePresetsView(
+    const YOnItemParams<int32_t>& params)
+{
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::ActualiseActivePresetsAfterLoading",
+                [&]
+                {
+                    if (YPluginEditorHook* hook = YGetPluginEditorHook())
+                        hook->ShowActivePresets(*this, params.item != 0);
+                });
 }

@@ -88,16 +88,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets",
                 [&]
                 {
-                    meterChannelTotal = processedChannels;
-                    meterFirstChannel =
-                        std::max(std::min(meterFirstChannel.Load(), meterChannelTotal - 8), 0);
-                    meterShownChannels = std::min(meterChannelTotal, 8);
-                    for (YPluginLevelMeter* meter : meters)
-                    {
-                        if (meter != nullptr)
-                            meter->SetChannelCount(meterShownChannels);
-                    }
-                    InvalidateMeters();
+                    UpdateMeterChannels(processedChannels);
                     auto setRate = [&]
                     {
                         for (YPluginLevelMeter* meter : meters)
@@ -119,6 +110,19 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
                     }
                     InvalidateMeters();
                 });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::UpdateMeterChannels(int32_t total)
+{
+    meterChannelTotal = total;
+    meterFirstChannel = std::max(std::min(meterFirstChannel.Load(), meterChannelTotal - 8), 0);
+    meterShownChannels = std::min(meterChannelTotal, 8);
+    for (YPluginLevelMeter* meter : meters)
+    {
+        if (meter != nullptr)
+            meter->SetChannelCount(meterShownChannels);
+    }
+    InvalidateMeters();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnSetUp(const YOnNotifyParams&)

@@ -79,6 +79,9 @@ public:
         double value = 0;   // at the start of the current interpolation
         double target = 0;  // set by the host or the editor for this block
         double current = 0; // last handed to the adapter while interpolating
+        // What the adapter answered after that: the value handed over, or, for an adapter that
+        // keeps its ramp apart, the value written. A later different answer is a new write.
+        double held = 0;
         double step = 0;    // per sample
         bool interpolated = false;
         bool changing = false;

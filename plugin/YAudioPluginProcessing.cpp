@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "dsp/filters/YMidSide.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
@@ -67,6 +69,33 @@ bool ModeIsMidSide(int32_t mode)
 bool ModeExchangesPair(int32_t mode)
 {
     return mode == YAudioPlugin::Right || mode == YAudioPlugin::Stereo;
+}
+
+// Asks the processor for the start of each input channel of the buses in use. A host's input
+// is often out of the caches when the block begins; asked for at once, it arrives while the
+// block's bookkeeping runs instead of stalling the first copy that reads it.
+void PrefetchInputs(float* const* inputs, int32_t buses, int32_t channels, int32_t count)
+{
+    constexpr int32_t PerLine = 16;
+    constexpr int32_t Longest = 1024;
+    if (inputs == nullptr || count < 1)
+        return;
+    const int32_t n = std::min(count, Longest);
+    buses = std::clamp(buses, 0, YAudioPlugin::MaximumBuses);
+    channels = std::clamp(channels, 0, YAudioPlugin::BusStride);
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        for (int32_t channel = 0; channel < channels; ++channel)
+        {
+            const int32_t slot = bus * YAudioPlugin::BusStride + channel;
+            const float* samples = inputs[slot];
+            if (samples == nullptr || (channel > 0 && samples == inputs[slot - 1]))
+                continue;
+            for (int32_t i = 0; i < n; i += PerLine)
+                _mm_prefetch(reinterpret_cast<const char*>(samples + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(samples + n - 1), _MM_HINT_T0);
+        }
+    }
 }
 
 // Clears the slots of the buses in use (at least one) of a slot array. Nothing reads past the
@@ -204,6 +233,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
+    if (haveInputs)
+        PrefetchInputs(hostInputs, inputBuses, ci, count);
     ReserveBlockBuffers(count);
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
@@ -648,9 +679,8 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 entry.step /= count;
                 adapter->SetInterpolating(entry.localIndex, true);
                 adapter->SetParameter(entry.localIndex, entry.value, true);
-                // What the adapter holds after the write: a later different value is a new
-                // write of the host or the editor.
-                entry.current = adapter->GetParameter(entry.localIndex);
+                entry.current = entry.value;
+                entry.held = adapter->GetParameter(entry.localIndex);
             }
             interpolating = true;
             UpdateProcessing();
@@ -670,11 +700,11 @@ void YAudioPlugin::InterpolationProcess(int32_t count)
                             continue;
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         // A value written meanwhile by the host or the editor stays.
-                        if (adapter->GetParameter(entry.localIndex) != entry.current)
+                        if (adapter->GetParameter(entry.localIndex) != entry.held)
                             continue;
-                        const double next = entry.current + count * entry.step;
-                        adapter->SetParameter(entry.localIndex, next, true);
-                        entry.current = adapter->GetParameter(entry.localIndex);
+                        entry.current += count * entry.step;
+                        adapter->SetParameter(entry.localIndex, entry.current, true);
+                        entry.held = adapter->GetParameter(entry.localIndex);
                     }
                     UpdateProcessing();
                 });
@@ -695,10 +725,12 @@ void YAudioPlugin::InterpolationFinish()
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         adapter->SetInterpolating(entry.localIndex, false);
                         const double held = adapter->GetParameter(entry.localIndex);
-                        if (held == entry.current)
-                            adapter->SetParameter(entry.localIndex, entry.target, true);
-                        else
+                        // An adapter that keeps its ramp apart holds the target already: a
+                        // write of it could only overwrite one made since the look.
+                        if (held != entry.held)
                             entry.value = held; // the new write, reached without a ramp
+                        else if (held != entry.target)
+                            adapter->SetParameter(entry.localIndex, entry.target, true);
                     }
                     UpdateProcessing();
                 });

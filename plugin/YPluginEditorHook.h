@@ -43,6 +43,13 @@ public:
     }
     // Brings every open multiparameter editor window of the plug-in up to date (GUI thread).
     virtual void ActualiseMultiParameterEditors(YAudioPlugin& plugin) { (void)plugin; }
+    // Brings the active-presets view of the plug-in's editor up to date (GUI thread): the
+    // face its edit state asks for and, when selector is set, the selector's entry. Nothing
+    // while the plug-in has no editor or no view.
+    virtual void ShowActivePresets(YAudioPlugin& plugin, bool selector)
+    {
+        (void)plugin, (void)selector;
+    }
     // Opens the MIDI settings window of the plug-in on one of its MIDI controllers, with
     // MIDI learn active when learn is set.
     virtual void OpenControllerEditor(YObject* plugin, YObject* parent, int32_t controller,

@@ -12,7 +12,8 @@
 // of each; the last run prints the table and the ratios.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
-// skipped.
+// skipped. VELLUMBRA_BENCH_PLUGIN names another build of ours for every run; with
+// VELLUMBRA_BENCH_OTHER naming a second build, BM_Builds measures the two in turns.
 #include "bench/dsp/YDspBenchSupport.h"
 #include "dsp/spectral/YRealFFT.h"
 #include "platform/YVst2.h"
@@ -114,9 +115,16 @@ struct Library
     VstPluginMainProc entry = nullptr;
 };
 
+// VELLUMBRA_BENCH_PLUGIN names another build of ours (to compare two builds in one run).
+const char* OurPath()
+{
+    const char* path = std::getenv("VELLUMBRA_BENCH_PLUGIN");
+    return path != nullptr ? path : VELLUMBRA_PLUGIN_LIBRARY;
+}
+
 Library& Ours()
 {
-    static Library library(VELLUMBRA_PLUGIN_LIBRARY);
+    static Library library(OurPath());
     return library;
 }
 
@@ -504,6 +512,73 @@ void BM_BlockSizes(benchmark::State& state, int32_t mode)
     state.counters["64_over_512"] = best[0].realtime / best[1].realtime;
 }
 
+// Two builds of ours side by side: VELLUMBRA_BENCH_OTHER names the other build's library,
+// loaded beside this one. Each build's Normal mode at blocks of 64 and 512, the four instances
+// measured in turns, so that a change's effect stands out of the machine's load.
+void BM_Builds(benchmark::State& state)
+{
+    const char* otherPath = std::getenv("VELLUMBRA_BENCH_OTHER");
+    if (otherPath == nullptr)
+    {
+        state.SkipWithError("VELLUMBRA_BENCH_OTHER names no other build");
+        for (auto _ : state)
+        {
+        }
+        return;
+    }
+    static Library other(otherPath);
+    constexpr int32_t Blocks[2] = {64, 512};
+    Library* libraries[2] = {&Ours(), &other};
+    AEffect* effects[2][2] = {};
+    bool ready = true;
+    for (int32_t l = 0; l < 2; ++l)
+    {
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            effects[l][i] = Open(*libraries[l], Blocks[i]);
+            ready = ready && effects[l][i] != nullptr && ConfigureOurs(effects[l][i], 0, false);
+        }
+    }
+    Figures best[2][2];
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; ready && turn < 6; ++turn)
+        {
+            for (int32_t l = 0; l < 2; ++l)
+            {
+                for (int32_t i = 0; i < 2; ++i)
+                {
+                    AEffect* effect = effects[l][i];
+                    const Figures next =
+                        Measure([&](float** in, float** out, int32_t n)
+                                { effect->processReplacing(effect, in, out, n); },
+                                Blocks[i]);
+                    if (next.realtime > best[l][i].realtime)
+                        best[l][i] = next;
+                }
+            }
+        }
+    }
+    for (auto& pair : effects)
+    {
+        for (AEffect* effect : pair)
+            Close(effect);
+    }
+    if (!ready)
+    {
+        state.SkipWithError("a build could not be loaded or set up");
+        return;
+    }
+    const char* names[2] = {"this", "other"};
+    for (int32_t l = 0; l < 2; ++l)
+    {
+        state.counters[std::string(names[l]) + "_64"] = best[l][0].realtime;
+        state.counters[std::string(names[l]) + "_512"] = best[l][1].realtime;
+        state.counters[std::string(names[l]) + "_64_over_512"] =
+            best[l][0].realtime / best[l][1].realtime;
+    }
+}
+
 // The audio road's own cost: the plug-in's block beside the equalizer's alone in the same
 // configuration (Normal mode), measured in turns so that the machine's load meets both alike.
 void BM_Road(benchmark::State& state, int32_t block)
@@ -614,7 +689,7 @@ void StartUp(benchmark::State& state, const std::string& path, const std::string
 
 void BM_StartUpOurs(benchmark::State& state)
 {
-    StartUp(state, VELLUMBRA_PLUGIN_LIBRARY, "Ours");
+    StartUp(state, OurPath(), "Ours");
 }
 
 void BM_StartUpLsp(benchmark::State& state)
@@ -733,6 +808,10 @@ void Register()
     for (int32_t mode = 0; mode < 3; ++mode)
         benchmark::RegisterBenchmark((std::string("BM_BlockSizes/") + ShortNames[mode]).c_str(),
                                      BM_BlockSizes, mode)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    if (std::getenv("VELLUMBRA_BENCH_OTHER") != nullptr)
+        benchmark::RegisterBenchmark("BM_Builds", BM_Builds)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (int32_t block : {64, 512})

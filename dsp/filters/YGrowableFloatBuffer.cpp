@@ -13,12 +13,8 @@ YGrowableFloatBuffer::~YGrowableFloatBuffer()
     }
 }
 
-void YGrowableFloatBuffer::Reserve(int32_t count)
+void YGrowableFloatBuffer::Grow(int32_t count)
 {
-    if (count <= m_capacity)
-    {
-        return;
-    }
     // Powers of two above 2^30 have no signed 32-bit capacity.
     if (count > (1 << 30))
     {

@@ -13,8 +13,13 @@ public:
     YGrowableFloatBuffer(const YGrowableFloatBuffer&) = delete;
     YGrowableFloatBuffer& operator=(const YGrowableFloatBuffer&) = delete;
 
-    // Makes the buffer hold at least count floats; allocates only when it is smaller.
-    void Reserve(int32_t count);
+    // Makes the buffer hold at least count floats; allocates only when it is smaller. Inline:
+    // the audio path asks every block, and nearly always finds the buffer large enough.
+    void Reserve(int32_t count)
+    {
+        if (count > m_capacity)
+            Grow(count);
+    }
     // Reallocates to exactly the capacity for count floats (at least 1) when that differs,
     // shrinking too; the first min(count, old capacity) floats are kept.
     void Fit(int32_t count);
@@ -24,6 +29,7 @@ public:
     int32_t Capacity() const noexcept { return m_capacity; }
 
 private:
+    void Grow(int32_t count);
     void Reallocate(int32_t capacity);
 
     int32_t m_capacity = 0;

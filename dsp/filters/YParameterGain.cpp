@@ -1,7 +1,9 @@
 #include "dsp/filters/YParameterGain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "dsp/filters/YGainRamp.h"
 #include "dsp/filters/YSseKernels.h"
@@ -20,6 +22,24 @@ double YParameterGainFactor(const YGainParameter& parameter, double value)
     return std::pow(10.0, value * 0.05);
 }
 
+namespace
+{
+// The factor of a value, taken from the last one worked out when the value (bit for bit) and
+// the scale are the same.
+double KnownFactor(YGainParameter& parameter, double value)
+{
+    if (!parameter.factorKnown || parameter.factorFunction != parameter.textFunction ||
+        std::bit_cast<std::uint64_t>(parameter.factorValue) != std::bit_cast<std::uint64_t>(value))
+    {
+        parameter.factor = YParameterGainFactor(parameter, value);
+        parameter.factorValue = value;
+        parameter.factorFunction = parameter.textFunction;
+        parameter.factorKnown = true;
+    }
+    return parameter.factor;
+}
+} // namespace
+
 bool YComputeParameterGainRamp(YGainParameter& parameter, int32_t len, double* start, double* step,
                                double multiplier)
 {
@@ -27,12 +47,12 @@ bool YComputeParameterGainRamp(YGainParameter& parameter, int32_t len, double* s
     const double u = parameter.lastAppliedValue.load(std::memory_order_relaxed);
     if (std::abs(v - u) < 1e-50)
     {
-        *start = YParameterGainFactor(parameter, v) * multiplier;
+        *start = KnownFactor(parameter, v) * multiplier;
         *step = 0.0;
         return false;
     }
-    *start = YParameterGainFactor(parameter, u) * multiplier;
-    *step = (YParameterGainFactor(parameter, v) * multiplier - *start) / std::max(len, 1);
+    *start = KnownFactor(parameter, u) * multiplier;
+    *step = (KnownFactor(parameter, v) * multiplier - *start) / std::max(len, 1);
     parameter.lastAppliedValue.store(v, std::memory_order_relaxed);
     return true;
 }

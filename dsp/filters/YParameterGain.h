@@ -20,6 +20,12 @@ struct YGainParameter
     // YParameterTextVolume: the value is the gain factor; YParameterTextVolumeSquared: the
     // gain is the value squared; anything else: the value is in decibels.
     YParameterTextFunction textFunction = nullptr;
+    // The audio thread's last factor, with the value and scale it is for, so that a steady gain
+    // takes no power function per block.
+    double factorValue = 0.0;
+    double factor = 1.0;
+    YParameterTextFunction factorFunction = nullptr;
+    bool factorKnown = false;
 };
 
 // The gain factor of a parameter value on the parameter's scale.

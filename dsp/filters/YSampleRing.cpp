@@ -1,6 +1,7 @@
 #include "dsp/filters/YSampleRing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -13,6 +14,15 @@ namespace
 constexpr int32_t InPlaceChunk = 128;
 // At most this many samples of the ring are asked for ahead of the next block.
 constexpr int32_t LongestPrefetch = 1024;
+
+// The ring's own copies, of parts that never overlap: the C library's copy, whose short
+// copies take a fraction of the instructions of the vector library's general one (a ring of
+// short blocks makes four to six of them a block).
+void CopySamples(const float* from, float* to, int32_t count)
+{
+    if (count > 0)
+        std::memcpy(to, from, static_cast<size_t>(count) * sizeof(float));
+}
 
 } // namespace
 
@@ -52,10 +62,10 @@ void YSampleRing::Exchange(const float* in, float* out, int32_t len)
 {
     float* buffer = m_buffer.Data();
     const int32_t first = std::min(len, m_length - m_position);
-    YVecCopy(buffer + m_position, out, first);
-    YVecCopy(in, buffer + m_position, first);
-    YVecCopy(buffer, out + first, len - first);
-    YVecCopy(in + first, buffer, len - first);
+    CopySamples(buffer + m_position, out, first);
+    CopySamples(in, buffer + m_position, first);
+    CopySamples(buffer, out + first, len - first);
+    CopySamples(in + first, buffer, len - first);
     m_position += len;
     if (m_position >= m_length)
     {
@@ -76,8 +86,8 @@ void YSampleRing::Feed(const float* src, int32_t len)
     }
     float* buffer = m_buffer.Data();
     const int32_t first = std::min(len, m_length - m_position);
-    YVecCopy(src, buffer + m_position, first);
-    YVecCopy(src + first, buffer, len - first);
+    CopySamples(src, buffer + m_position, first);
+    CopySamples(src + first, buffer, len - first);
     m_position += len;
     if (m_position >= m_length)
         m_position -= m_length;

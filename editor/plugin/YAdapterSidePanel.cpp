@@ -1,8 +1,52 @@
-#include "analyzer/display/meters/YPeakMeter.h"
+#include "editor/plugin/YAdapterMeters.h"
 #include "foundation/YException.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YPanel.h"
 #include "gui/layouts/YLayoutSide.h"
-#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+
+namespace
+{
+// The gain-reduction meter's floor, and the bottom of its scale.
+constexpr double GainReductionFloor = -20.0;
+} // namespace
+
+void YAdapterMeterRow::AddMeter(Adapter::Meter slot, Meters::Item* meter)
+{
+    meter->SetGroup(&m_adapter);
+    m_adapter.meters[slot] = meter->GetLevelMeter();
+    meter->SetChannelCount(m_adapter.meterShownChannels);
+    meter->SetSampleRate(m_adapter.meterSampleRate);
+    meter->UpdateChannelVisibility();
+    m_row.AddControl(meter);
+}
+
+void YAdapterMeterRow::AddPeakMeter(Adapter::Meter slot, const char* name)
+{
+    AddMeter(slot, new Meters::PeakMeter(&m_parent, YString::FromLiteral(name)));
+}
+
+void YAdapterMeterRow::AddGainReductionMeter()
+{
+    AddMeter(Adapter::GainReductionMeter,
+             new Meters::GainReductionMeterLogarithmic(&m_parent, YString::FromLiteral("R"), 1,
+                                                       GainReductionFloor));
+}
+
+void YAdapterMeterRow::AddAxisdB()
+{
+    m_row.AddControl(new Meters::AxisdB(&m_parent));
+}
+
+void YAdapterMeterRow::AddAxisdBLogarithmic()
+{
+    m_row.AddControl(
+        new Meters::AxisdBLogarithmic(&m_parent, false, false, GainReductionFloor, 0.0, 0));
+}
+
+void YAdapterMeterRow::AddSpacer()
+{
+    m_row.AddControl(new YSpacer(&m_parent, YString::FromLiteral("Spacer"), YSize{2, 2}));
+}
 
 void YAudioEffectPluginToAudioPluginAdapter::CreateSidePanel(YObject* object)
 {
@@ -10,23 +54,13 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateSidePanel(YObject* object)
     if (panel == nullptr)
         throw YException("The side panel has no control.");
     YTreeLocker lock(panel, YERWLock::Write);
-    auto* row = new YLayoutLeft(panel);
-    const auto add = [&](Meter slot, YSidePanelMeters::Item* meter)
-    {
-        meter->SetGroup(this);
-        meters[slot] = meter->GetLevelMeter();
-        meter->SetChannelCount(meterShownChannels);
-        meter->SetSampleRate(meterSampleRate);
-        meter->UpdateChannelVisibility();
-        row->AddControl(meter);
-    };
-    add(InputMeter, new YSidePanelMeters::PeakMeter(panel, YString::FromLiteral("In")));
-    add(SideChainMeter, new YSidePanelMeters::PeakMeter(panel, YString::FromLiteral("Side")));
-    add(OutputMeter, new YSidePanelMeters::PeakMeter(panel, YString::FromLiteral("Out")));
-    row->AddControl(new YSidePanelMeters::AxisdB(panel));
-    add(GainReductionMeter, new YSidePanelMeters::GainReductionMeterLogarithmic(
-                                panel, YString::FromLiteral("R"), 1, -20.0));
-    row->AddControl(new YSidePanelMeters::AxisdBLogarithmic(panel, false, false, -20.0, 0.0, 0));
+    YAdapterMeterRow row(*this, *panel, *new YLayoutLeft(panel));
+    row.AddPeakMeter(InputMeter, "In");
+    row.AddPeakMeter(SideChainMeter, "Side");
+    row.AddPeakMeter(OutputMeter, "Out");
+    row.AddAxisdB();
+    row.AddGainReductionMeter();
+    row.AddAxisdBLogarithmic();
     metersPanel = panel;
     meterDisplay = panel;
 }

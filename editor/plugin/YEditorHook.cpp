@@ -5,6 +5,7 @@
 
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YActivePresetsView.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YMultiParameterStrips.h"
@@ -143,6 +144,12 @@ void YEditorHook::ActualiseMultiParameterEditors(YAudioPlugin& plugin)
 {
     if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
         YActualiseMultiParameterEditors(*adapter);
+}
+
+void YEditorHook::ShowActivePresets(YAudioPlugin& plugin, bool selector)
+{
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin))
+        YShowActivePresetsView(*adapter, selector);
 }
 
 bool YEditorHook::InitializeWindows()
@@ -342,8 +349,10 @@ YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapt
             button->description = documentation;
     }
 
-    // The active presets have no view of their own yet: the editor body is the root.
+    // With active presets the editor body is the view's edit face, else the root.
     YControl* body = root;
+    if (auto* view = dynamic_cast<YControl*>(adapter.CreateActivePresetsView()))
+        body = view;
 
     auto* bypass = new YCaptionButton(-1, true);
     bypass->name = YString::FromLiteral("Bypass");

@@ -20,6 +20,7 @@ public:
     void RepaintControllerEditor(YObject* window) override;
     void UpdateMultiParameterControls(YAudioPlugin& plugin, int32_t index) override;
     void ActualiseMultiParameterEditors(YAudioPlugin& plugin) override;
+    void ShowActivePresets(YAudioPlugin& plugin, bool selector) override;
     bool InitializeWindows() override;
     YObject* CreateEditorWindow(YAudioPlugin& plugin) override;
     void CreateEditorContents(YAudioPlugin& plugin) override;

@@ -166,6 +166,21 @@ YString StripValueText(YValue& value, const YString& text)
     return multiParameter != nullptr ? multiParameter->ConvertEditorValueText(text) : YString();
 }
 
+// The handlers kept in the container, made with its first control that needs them.
+StripHandlers& HandlersIn(Adapter& adapter, YControl* container)
+{
+    if (auto* handlers =
+            dynamic_cast<StripHandlers*>(container->GetAttachments().Find(HandlersTag)))
+        return *handlers;
+    auto* handlers = new StripHandlers(adapter);
+    if (!container->GetAttachments().Attach(HandlersTag, handlers, YAttachmentSlot::Owned))
+    {
+        delete handlers;
+        throw YException("The multiparameters' container has no room for its handlers.");
+    }
+    return *handlers;
+}
+
 YString NumberedCaption(int32_t k)
 {
     YString caption = YTranslate(YString::FromLiteral("Multiparameter "));
@@ -219,20 +234,30 @@ void UpdateStrip(Adapter& adapter, int32_t k, bool whole)
                 pages->ShowOnly(shown, true);
         }
     }
+    // The simplified face's knob and switch button of the multiparameter, when it shows them.
+    auto* knob = dynamic_cast<YControlValue*>(adapter.sidePanelKnobs[k]);
+    auto* sideSwitch = dynamic_cast<YButton*>(adapter.sidePanelSwitches[k]);
     if (switchLike)
     {
-        if (toggle != nullptr)
+        for (YButton* shown : {toggle, sideSwitch})
         {
-            toggle->Switch(multiParameter.ButtonState());
-            toggle->Invalidate();
+            if (shown == nullptr)
+                continue;
+            shown->Switch(multiParameter.ButtonState());
+            shown->Invalidate();
         }
     }
-    else if (slider != nullptr)
+    else
     {
-        slider->Actualise();
-        // A reset of the slider returns to the multiparameter's default.
-        if (auto* value = dynamic_cast<YValuePercents*>(slider->GetValue()))
-            value->SetDefaultValue(multiParameter.valueRecord.floating.defaultValue);
+        if (slider != nullptr)
+        {
+            slider->Actualise();
+            // A reset of the slider returns to the multiparameter's default.
+            if (auto* value = dynamic_cast<YValuePercents*>(slider->GetValue()))
+                value->SetDefaultValue(multiParameter.valueRecord.floating.defaultValue);
+        }
+        if (knob != nullptr)
+            knob->Actualise();
     }
     if (auto* editor =
             dynamic_cast<MultiParameterEditor*>(adapter.multiParameterEditorReferences[k]))
@@ -241,14 +266,29 @@ void UpdateStrip(Adapter& adapter, int32_t k, bool whole)
 
 } // namespace
 
+YValuePercents* YCreateMultiParameterValue(YAudioEffectPluginMultiParameter& multiParameter,
+                                           double defaultValue)
+{
+    auto* value = new YValuePercents(
+        YValuePercents::Reference::Bind(multiParameter.valueRecord.floating.value), 0.0, 1.0);
+    value->SetInc(0.001);
+    value->SetMaxInc(0.01);
+    value->SetDefaultValue(defaultValue);
+    value->SetDisplayTextFunction(&StripValueText, &multiParameter, 0);
+    return value;
+}
+
+void YConnectMultiParameterSlider(Adapter& adapter, YControl* container, YControl* control,
+                                  int32_t index)
+{
+    StripHandlers& handlers = HandlersIn(adapter, container);
+    control->GetAttachments().AttachValue(IndexTag, index);
+    control->onChange.AddHandler(&handlers, &StripHandlers::OnMultiParameterSliderChanged);
+}
+
 void YCreateMultiParameterEditors(Adapter& adapter, YControl* container)
 {
-    auto* handlers = new StripHandlers(adapter);
-    if (!container->GetAttachments().Attach(HandlersTag, handlers, YAttachmentSlot::Owned))
-    {
-        delete handlers;
-        throw YException("The multiparameters' container has no room for its handlers.");
-    }
+    StripHandlers* handlers = &HandlersIn(adapter, container);
     YContent off = YContent::FromStdIcon(YStdIconEnable, 0);
     off.MakePrivate().imageAlpha = 127;
     const YContent on = YContent::FromStdIcon(YStdIconEnable, 0);
@@ -290,16 +330,11 @@ void YCreateMultiParameterEditors(Adapter& adapter, YControl* container)
         auto* editors = new YContainer(button, YString::FromLiteral("Editors"), false);
         (new YLayoutBottom(button))->AddControl(editors);
 
-        double& position = multiParameter.valueRecord.floating.value;
-        auto* value = new YValuePercents(YValuePercents::Reference::Bind(position), 0.0, 1.0);
-        value->SetInc(0.001);
-        value->SetMaxInc(0.01);
-        value->SetDefaultValue(position);
-        value->SetDisplayTextFunction(&StripValueText, &multiParameter, 0);
+        YValuePercents* value =
+            YCreateMultiParameterValue(multiParameter, multiParameter.valueRecord.floating.value);
         auto* slider = new YTracker(editors, YString::FromLiteral("value"), value, true);
         slider->SetLayoutRatio(YPoint{slider->GetLayoutRatio().x, 100});
-        slider->GetAttachments().AttachValue(IndexTag, n);
-        slider->onChange.AddHandler(handlers, &StripHandlers::OnMultiParameterSliderChanged);
+        YConnectMultiParameterSlider(adapter, container, slider, n);
         adapter.multiParameterControls[Adapter::FirstMultiParameterSlider + n] = slider;
 
         auto* toggle = new YButton(editors, YString::FromLiteral("switch"), off);

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "values/YValueUnits.h"
+
+class YAudioEffectPluginMultiParameter;
 class YAudioEffectPluginToAudioPluginAdapter;
 class YControl;
 
@@ -17,10 +20,23 @@ void YCreateMultiParameterEditors(YAudioEffectPluginToAudioPluginAdapter& adapte
 
 // Brings the strips up to date: index -1 refreshes all four with their captions ("REC"
 // while learning, the name, or "Multiparameter " and the number) and the choice of slider or
-// switch; an index 0 to 3 only that one's slider (and its default) or switch state. Nothing
+// switch; an index 0 to 3 only that one's slider (and its default) or switch state. The
+// simplified face's knob or switch button of a multiparameter follows its strip. Nothing
 // before the strips are built (for one, before the adapter's built flag is set). The open editor
 // windows' bank indicators follow. GUI thread.
 void YUpdateMultiParameterStrips(YAudioEffectPluginToAudioPluginAdapter& adapter, int32_t index);
+
+// The value a multiparameter's slider or knob edits: its position, 0 to 1 in steps of 0.001
+// (0.01 coarse), shown and read back through the multiparameter's value text. The caller owns
+// it (a value control made with it taking it).
+YValuePercents* YCreateMultiParameterValue(YAudioEffectPluginMultiParameter& multiParameter,
+                                           double defaultValue);
+
+// Tags the value control with the multiparameter (0 to 3) and makes its changes apply the
+// multiparameter to its targets and report it to the host; the handler lives in the
+// container (an ancestor that outlives the control).
+void YConnectMultiParameterSlider(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                                  YControl* container, YControl* control, int32_t index);
 
 // Brings every open multiparameter editor window up to date (Actualise). GUI thread.
 void YActualiseMultiParameterEditors(YAudioEffectPluginToAudioPluginAdapter& adapter);

@@ -148,6 +148,11 @@ X11Connection::~X11Connection()
         XDestroyWindow(display, hidden);
     if (colormap != 0 && colormap != DefaultColormap(display, screen))
         XFreeColormap(display, colormap);
+    // The answers to the last requests come while our handler still takes them: windows
+    // that went with a host's are destroyed again here, and XCloseDisplay's own round trip
+    // would hand the server's BadWindow to the process's handler.
+    if (!IsBroken())
+        XSync(display, False);
     X11ReleaseConnection(display);
     XCloseDisplay(display);
 }

@@ -138,3 +138,45 @@ TEST(YParameterGain, UnitGainAndEmptyBlocksLeaveBuffersAlone)
     EXPECT_EQ(original[0], a[0]);
     EXPECT_EQ(b, a);
 }
+
+TEST(YParameterGain, AParameterKeptAcrossBlocksGivesTheFactorsOfAFreshOne)
+{
+    // The audio thread keeps one parameter for good: each block's ramp must be the one a
+    // parameter made afresh with the same last and current values gives, bit for bit, also
+    // when only the scale or the sign of a zero changes.
+    struct Block
+    {
+        YParameterTextFunction text;
+        double value;
+    };
+    const Block blocks[] = {
+        {nullptr, -6.0},
+        {nullptr, -6.0},
+        {nullptr, 3.5},
+        {nullptr, 3.5},
+        {&YParameterTextVolume, 3.5},
+        {&YParameterTextVolume, 3.5},
+        {&YParameterTextVolumeSquared, 3.5},
+        {&YParameterTextVolume, 0.0},
+        {&YParameterTextVolume, -0.0},
+        {&YParameterTextVolume, -0.0},
+        {nullptr, -6.0},
+    };
+    YGainParameter kept;
+    Prime(kept, nullptr, 0.0, 0.0);
+    for (size_t i = 0; i < std::size(blocks); ++i)
+    {
+        const Block& b = blocks[i];
+        YGainParameter fresh;
+        Prime(fresh, b.text, kept.lastAppliedValue.load(), b.value);
+        kept.textFunction = b.text;
+        kept.value = b.value;
+        double keptStart = 0.0, keptStep = 0.0, freshStart = 0.0, freshStep = 0.0;
+        const bool keptChanged = YComputeParameterGainRamp(kept, 64, &keptStart, &keptStep, 0.5);
+        const bool freshChanged =
+            YComputeParameterGainRamp(fresh, 64, &freshStart, &freshStep, 0.5);
+        EXPECT_EQ(freshChanged, keptChanged) << "block " << i;
+        EXPECT_EQ(0, std::memcmp(&freshStart, &keptStart, sizeof(double))) << "block " << i;
+        EXPECT_EQ(0, std::memcmp(&freshStep, &keptStep, sizeof(double))) << "block " << i;
+    }
+}

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YEditorHook.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginEditorHook.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "tests/foundation/TestStrings.h"
@@ -69,4 +72,34 @@ protected:
     ScopedEnvironment env;
     RecordingHostAdapter host;
     std::unique_ptr<YAudioEffectPluginToAudioPluginAdapter> adapter;
+};
+
+// The same adapter with the GUI's editor hook and its editor window open, shown in the
+// owner's style at the default size.
+class AdapterEditorWindowTest : public AdapterWindowTest
+{
+protected:
+    AdapterEditorWindowTest() : m_previousHook(YSetPluginEditorHook(nullptr))
+    {
+        YInstallEditorHook();
+        EXPECT_TRUE(adapter->CreateEditor());
+        Editor()->SetStyle(owner.GetStyle());
+        adapter->ApplyEditorDefaultSize();
+        Editor()->RefreshWindow();
+        Editor()->ShowWindow();
+        Run();
+    }
+    ~AdapterEditorWindowTest() override
+    {
+        adapter->DestroyEditor();
+        adapter.reset();
+        YSetPluginEditorHook(m_previousHook);
+    }
+    YAudioPlugin::YEditor* Editor()
+    {
+        return dynamic_cast<YAudioPlugin::YEditor*>(adapter->editorWindow);
+    }
+
+private:
+    YPluginEditorHook* m_previousHook;
 };

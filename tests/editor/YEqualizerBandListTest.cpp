@@ -34,18 +34,9 @@ namespace
 using Band = YEqualizerBase::BandPoint;
 
 using yeqtest::RecordingHost;
+using yeqtest::ResponseDb;
 constexpr int32_t FirstParameter = 100;
 constexpr int32_t PerBand = YEqualizerBase::ParametersPerBand;
-
-// The response of the model's last rebuild at a frequency, in dB.
-double ResponseDb(const YEqualizerBase& model, double frequency)
-{
-    const YEqualizerSectionList& main = model.GetFilters().main;
-    double gain = 1.0;
-    for (int32_t i = 0; i < main.count; ++i)
-        gain *= YEqualizerBase::SectionMagnitude(main.sections[i], frequency);
-    return 20.0 * std::log10(gain);
-}
 
 class BandListTest : public LiveTest
 {

@@ -47,29 +47,9 @@ int64_t TagOf(YControl* control)
     return tag;
 }
 
-class MultiParameterStripsTest : public AdapterWindowTest
+class MultiParameterStripsTest : public AdapterEditorWindowTest
 {
 protected:
-    MultiParameterStripsTest() : m_previousHook(YSetPluginEditorHook(nullptr))
-    {
-        YInstallEditorHook();
-        EXPECT_TRUE(adapter->CreateEditor());
-        Editor()->SetStyle(owner.GetStyle());
-        adapter->ApplyEditorDefaultSize();
-        Editor()->RefreshWindow();
-        Editor()->ShowWindow();
-        Run();
-    }
-    ~MultiParameterStripsTest() override
-    {
-        adapter->DestroyEditor();
-        adapter.reset();
-        YSetPluginEditorHook(m_previousHook);
-    }
-    YAudioPlugin::YEditor* Editor()
-    {
-        return dynamic_cast<YAudioPlugin::YEditor*>(adapter->editorWindow);
-    }
     YButton* Strip(int32_t k) { return dynamic_cast<YButton*>(adapter->multiParameterControls[k]); }
     YButton* Pencil(int32_t k) { return dynamic_cast<YButton*>(Named(Strip(k), "Menu")); }
     YTracker* Slider(int32_t k)
@@ -108,9 +88,6 @@ protected:
         window.SetPosition(YPoint{1200, 700});
         Run();
     }
-
-private:
-    YPluginEditorHook* m_previousHook;
 };
 
 TEST_F(MultiParameterStripsTest, FourStripsNamedTaggedAndOnlyTheFirstDocumented)

@@ -87,6 +87,15 @@ void Repeat(std::vector<Design>& designs, const Design& design, int32_t times)
         designs.push_back(design);
 }
 
+double ResponseDb(const YEqualizerBase& model, double frequency)
+{
+    const YEqualizerSectionList& main = model.GetFilters().main;
+    double gain = 1.0;
+    for (int32_t i = 0; i < main.count; ++i)
+        gain *= YEqualizerBase::SectionMagnitude(main.sections[i], frequency);
+    return 20.0 * std::log10(gain);
+}
+
 double SettingOf(double q)
 {
     return std::pow((q - 10.0) / 9.95, 4.0);

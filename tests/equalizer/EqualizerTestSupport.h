@@ -43,6 +43,9 @@ void Repeat(std::vector<Design>& designs, const Design& design, int32_t times);
 // The Q setting of a Q.
 double SettingOf(double q);
 
+// The response in dB of the filters the model last built, at a frequency.
+double ResponseDb(const YEqualizerBase& model, double frequency);
+
 // A band at f Hz.
 Band MakeBand(int32_t type, double frequency, double gain, double q, int32_t order = 0);
 

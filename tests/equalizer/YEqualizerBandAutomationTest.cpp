@@ -1,7 +1,10 @@
 // The bands as host parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -241,4 +244,104 @@ TEST(BandReports, SurviveProcessingUpdatesAndLeaveOutWhatTheHostAndStatesSet)
     model.Store(loading);
     EXPECT_DOUBLE_EQ(model.bands[6]->y, -9.0);
     EXPECT_TRUE(sentFor(6).empty());
+}
+
+namespace
+{
+
+// The plug-in object over the bands, its processing a hook that runs between the steps of a
+// block's ramps, standing in for the editor's and the host's threads.
+class RampingBands : public TestAudioPlugin
+{
+public:
+    RampingBands()
+    {
+        CreatePinNames(1);
+        SetChannels(2, 2);
+    }
+    void Process(float**, float** outputs, int32_t count) override
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            std::fill(outputs[c], outputs[c] + count, 0.0f);
+        if (onStep)
+            onStep(steps);
+        ++steps;
+    }
+    void Block(int32_t count)
+    {
+        std::vector<float> left(count), right(count), outLeft(count), outRight(count);
+        float* in[BusStride] = {left.data(), right.data()};
+        float* out[BusStride] = {outLeft.data(), outRight.data()};
+        steps = 0;
+        ProcessAudio(in, out, count, true);
+    }
+
+    std::function<void(int32_t step)> onStep;
+    int32_t steps = 0;
+};
+
+} // namespace
+
+// While the audio thread ramps a band's gain across a block, the editor's report of the band
+// and the host's read of it come in between the ramp's steps: both must give the value the
+// editor wrote, never one of the ramp's older ones (an upward drag would show the host a dip
+// and leave it reading another value than it was last sent), while the filters still ramp.
+TEST(BandRamps, ReachTheFiltersWhileTheEditorAndTheHostReadTheValueWritten)
+{
+    YEqualizerBase model;
+    model.ResetBandPoints(true);
+    YEqualizerBandAutomation adapter{model};
+    adapter.owned = false;
+    RampingBands plugin;
+    RecordingHostAdapter host;
+    plugin.hostAdapter = &host;
+    adapter.plugin = &plugin;
+    plugin.AddAutomationAdapter(&adapter);
+    plugin.lfoBlockSize = 32;
+    plugin.RebuildParameterIndex();
+    constexpr int32_t Gain = 4 * YEqualizerBase::ParametersPerBand + 2; // band 5's
+    const double frequency = std::pow(10.0, model.bands[4]->x);
+    adapter.MarkAllSent();
+    plugin.Block(128); // the first block takes the values as they are
+
+    // The editor drags the gain from 0 dB to +6 dB; the block after ramps towards it.
+    model.bands[4]->y = 6.0;
+    std::vector<double> read;
+    std::vector<double> built;
+    plugin.onStep = [&](int32_t step)
+    {
+        read.push_back(adapter.GetParameter(Gain));
+        model.UpdateFilters();
+        built.push_back(yeqtest::ResponseDb(model, frequency));
+        if (step == 1) // the editor's posted report of the drag
+            adapter.SendChangedBandAutomation(4, 0, YEqualizerBase::ParametersPerBand - 1);
+    };
+    plugin.Block(128);
+    ASSERT_EQ(read.size(), 4u) << "the block ramps in four steps";
+    for (double value : read)
+        EXPECT_DOUBLE_EQ(value, 30.0 / 48.0) << "the value the editor wrote";
+    EXPECT_EQ(host.automation, (std::vector<std::pair<int32_t, double>>{{Gain, 30.0 / 48.0}}));
+    EXPECT_TRUE(std::is_sorted(built.begin(), built.end())) << "the filters rise";
+    EXPECT_GT(built[1], 0.5);
+    EXPECT_LT(built[1], 5.5);
+
+    // The editor drags on during the next ramp, and a silent write of another thread (a
+    // randomisation) follows: neither is overwritten by the ramp's later steps.
+    model.bands[4]->y = 0.0;
+    plugin.onStep = nullptr;
+    plugin.Block(128);
+    model.bands[4]->y = 6.0;
+    plugin.onStep = [&](int32_t step)
+    {
+        if (step == 1)
+            model.bands[4]->y = 9.0;
+        if (step == 2)
+            std::thread([&] { adapter.SetParameter(Gain, 36.0 / 48.0, true); }).join();
+    };
+    plugin.Block(128);
+    EXPECT_DOUBLE_EQ(model.bands[4]->y, 12.0);
+    EXPECT_DOUBLE_EQ(adapter.GetParameter(Gain), 36.0 / 48.0);
+    // The block's end leaves no ramp behind: the filters take the band as it stands.
+    model.UpdateFilters();
+    EXPECT_NEAR(yeqtest::ResponseDb(model, frequency), 12.0, 1e-6);
 }

@@ -102,6 +102,14 @@ struct Instance
         ASSERT_EQ(component->setActive(1), kResultOk);
     }
 
+    // Started with the handler as the component handler; the adapter, to send from.
+    YAudioPluginVST3Adapter* StartHandledBy(RecordingHandler& handler)
+    {
+        Start();
+        controller->setComponentHandler(&handler);
+        return static_cast<YAudioPluginVST3Adapter*>(processor);
+    }
+
     IAudioProcessor* processor = nullptr;
     IComponent* component = nullptr;
     IEditController* controller = nullptr;
@@ -939,9 +947,7 @@ TEST_F(Vst3Adapter, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudio
 {
     Instance instance;
     RecordingHandler handler;
-    instance.Start();
-    instance.controller->setComponentHandler(&handler);
-    auto* adapter = static_cast<YAudioPluginVST3Adapter*>(instance.processor);
+    YAudioPluginVST3Adapter* adapter = instance.StartHandledBy(handler);
     handler.calls.clear();
     adapter->SendAutomation(2, 0.5);
     adapter->SendAutomation(4, 0.5); // past the parameters
@@ -978,13 +984,45 @@ TEST_F(Vst3Adapter, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudio
     EXPECT_TRUE(handler.Calls().empty());
 }
 
+// The editor reports a value, moves on before its next report, and the host hands the value
+// reported back with the next block, as hosts pass a controller's edits to the processing.
+TEST_F(Vst3Adapter, TheHostHandingBackTheValueSentKeepsTheEditorsNewerOne)
+{
+    Instance instance;
+    RecordingHandler handler;
+    YAudioPluginVST3Adapter* adapter = instance.StartHandledBy(handler);
+    std::atomic<double>& value = instance.plugin->adapter->values[2];
+    const auto block = [&](double handedBack)
+    {
+        Block block(64);
+        block.changes.Add(2, {{0, handedBack}});
+        instance.processor->process(block.data);
+    };
+    value = 0.4;
+    adapter->SendAutomation(2, 0.4);
+    value = 0.6; // the editor, before its next report
+    block(0.4);
+    EXPECT_DOUBLE_EQ(value, 0.6) << "the older value does not come back over the newer";
+    block(0.4);
+    EXPECT_DOUBLE_EQ(value, 0.4) << "the host's own change afterwards is taken";
+
+    // The host hands back an older value after the newer one was sent: both are taken, so
+    // the newer one is where it ends.
+    adapter->SendAutomation(2, 0.5);
+    value = 0.7;
+    adapter->SendAutomation(2, 0.7);
+    block(0.5);
+    EXPECT_DOUBLE_EQ(value, 0.5);
+    block(0.7);
+    EXPECT_DOUBLE_EQ(value, 0.7);
+    instance.component->terminate();
+}
+
 TEST_F(Vst3Adapter, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
 {
     Instance instance;
     RecordingHandler handler;
-    instance.Start();
-    instance.controller->setComponentHandler(&handler);
-    auto* adapter = static_cast<YAudioPluginVST3Adapter*>(instance.processor);
+    YAudioPluginVST3Adapter* adapter = instance.StartHandledBy(handler);
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
     std::thread audio(

@@ -522,6 +522,78 @@ TEST_F(AudioPluginInterpolation, AWriteDuringTheBlockIsNotLost)
     EXPECT_EQ(plugin.seen, (std::vector<double>{0.9}));
 }
 
+// An adapter that keeps its ramp apart from the value written, as the parameter records and
+// the equalizer's bands do: while it is interpolated its quiet writes are the ramp, which the
+// processing reads, and it answers the value written.
+class KeptApartAdapter : public RecordingAdapter
+{
+public:
+    using RecordingAdapter::RecordingAdapter;
+    void SetInterpolating(int32_t, bool on) override { interpolating = on; }
+    void SetParameter(int32_t local, double value, bool dontNotify) override
+    {
+        if (interpolating && dontNotify)
+            ramp = value;
+        else
+            RecordingAdapter::SetParameter(local, value, dontNotify);
+    }
+    // What the processing takes.
+    double Processed() const { return interpolating ? ramp : values[0]; }
+
+    bool interpolating = false;
+    double ramp = -1.0;
+};
+
+TEST(AudioPluginKeptApartInterpolation, RampsFromTheOldValueToTheWrittenOneAndKeepsLaterWrites)
+{
+    ScalingPlugin plugin;
+    plugin.lfoBlockSize = 32;
+    auto* adapter = new KeptApartAdapter(&plugin, 1);
+    plugin.AddAutomationAdapter(adapter);
+    adapter->interpolated = {true};
+    adapter->values[0] = 0.2;
+    plugin.RebuildParameterIndex();
+    // What the processing took and what the adapter answered at each step.
+    static KeptApartAdapter* watched = nullptr;
+    static std::vector<std::pair<double, double>> steps;
+    static double writeAtSecondStep = -1.0;
+    watched = adapter;
+    plugin.onProcess = [](ScalingPlugin&)
+    {
+        steps.emplace_back(watched->Processed(), watched->values[0]);
+        if (steps.size() == 2 && writeAtSecondStep >= 0)
+            watched->values[0] = writeAtSecondStep; // the host or the editor, meanwhile
+    };
+    const auto block = [&]
+    {
+        steps.clear();
+        const Signal signal(128, 0.0f);
+        plugin.Run({signal, signal}, 128);
+        return steps;
+    };
+    using Steps = std::vector<std::pair<double, double>>;
+    block(); // the first block takes the values as they are
+    adapter->values[0] = 0.6;
+    const Steps ramped = block();
+    ASSERT_EQ(ramped.size(), 4u);
+    const double expected[] = {0.2, 0.3, 0.4, 0.5};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(ramped[k].first, expected[k], 1e-12) << "the ramp, step " << k;
+        EXPECT_DOUBLE_EQ(ramped[k].second, 0.6) << "the value written, step " << k;
+    }
+    EXPECT_FALSE(adapter->interpolating);
+    EXPECT_DOUBLE_EQ(adapter->values[0], 0.6);
+
+    // A write while the next ramp runs stays, and the block after starts from it.
+    adapter->values[0] = 0.2;
+    writeAtSecondStep = 0.9;
+    block();
+    writeAtSecondStep = -1.0;
+    EXPECT_DOUBLE_EQ(adapter->values[0], 0.9);
+    EXPECT_EQ(block(), (Steps{{0.9, 0.9}}));
+}
+
 // An adapter that tells when its values may have changed: its count moves with every write
 // through it, and when the test announces a write of its own.
 class CountingAdapter : public RecordingAdapter

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <string>
-#include <poll.h>
 #include <fcntl.h>
+#include <memory>
+#include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,9 @@
 #include "platform/YWinBackendChoice.h"
 #include "platform/YWinPlatform.h"
 #include "platform/x11/YWinX11Backend.h"
+#include "tests/services/TestFolder.h"
+
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -98,8 +102,10 @@ TEST(X11DisplayTest, ADisplayWithoutTrueColourIsRefusedAndTheWindowsRunHeadless)
     {
         EXPECT_GE(exception.GetMessage().FindNoCase("true-colour", 0), 0);
     }
-    setenv("DISPLAY", server.GetDisplay().c_str(), 1);
-    unsetenv("VELLUMBRA_WINDOW_SYSTEM");
+    // The tests after this one in the process keep the display they were given.
+    ScopedEnvironment env;
+    env.Set("DISPLAY", server.GetDisplay());
+    env.Set("VELLUMBRA_WINDOW_SYSTEM", nullptr);
     const std::unique_ptr<Backend> chosen = CreateDefaultBackend();
     EXPECT_STREQ(chosen->GetName(), "headless");
 }
@@ -137,4 +143,68 @@ TEST(X11DisplayTest, ALostDisplayEndsTheLoopButNotTheProcess)
     platform.GetCursorPos(point);
     EXPECT_TRUE(platform.GetMonitors().empty());
     EXPECT_TRUE(platform.DestroyWindow(window));
+}
+
+namespace
+{
+
+// Every X error that reaches the handler installed before the backend's.
+int passedOn = 0;
+int CountPassedOn(Display*, XErrorEvent*)
+{
+    ++passedOn;
+    return 0;
+}
+
+} // namespace
+
+// A host that neither closes the editor nor keeps its own window: the editor's window went
+// with the host's, and closing the platform still asks the server to destroy it. The
+// server's answer is the platform's own affair: passed on to the process's handler, Xlib's
+// default one prints it (and ends the process) while the program exits.
+TEST(X11DisplayTest, AnEditorLeftInAHostWindowThatWentAwayClosesWithoutPassingOnErrors)
+{
+    PrivateServer server("640x480x24");
+    if (server.GetDisplay().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    Display* host = XOpenDisplay(server.GetDisplay().c_str());
+    ASSERT_NE(host, nullptr);
+    const XErrorHandler before = XSetErrorHandler(&CountPassedOn);
+    passedOn = 0;
+    bool embedded = false;
+    if (std::unique_ptr<X11Backend> opened = X11Backend::Open(server.GetDisplay().c_str()))
+    {
+        Platform platform(std::move(opened));
+        platform.RegisterClass("Plain", 0, &Plain);
+        const ::Window hostWindow =
+            XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 300, 200, 0, 0, 0);
+        XMapWindow(host, hostWindow);
+        XSync(host, False);
+        const WindowHandle editor =
+            platform.CreateWindow(0, "Plain", "Editor", WS_POPUP, 0, 0, 200, 150);
+        platform.SetParent(editor, platform.WrapForeignWindow(hostWindow));
+        platform.ShowWindow(editor, SW_SHOWNORMAL);
+        // Until the server holds the editor inside the host's window.
+        for (int i = 0; i < 500 && !embedded; ++i)
+        {
+            Message message;
+            while (platform.PeekMessage(message, true))
+                platform.DispatchMessage(message);
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(host, hostWindow, &root, &parent, &children, &count) != 0)
+            {
+                embedded = count > 0;
+                XFree(children);
+            }
+            if (!embedded)
+                usleep(10000);
+        }
+        XDestroyWindow(host, hostWindow);
+        XSync(host, False);
+    } // the platform closes without having heard of it
+    EXPECT_TRUE(embedded);
+    EXPECT_EQ(passedOn, 0);
+    XSetErrorHandler(before);
+    XCloseDisplay(host);
 }
