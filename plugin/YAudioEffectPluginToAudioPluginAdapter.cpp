@@ -407,12 +407,8 @@ void YAudioEffectPluginToAudioPluginAdapter::OnPanicClicked()
                 [&]
                 {
                     // The set-up takes the three locks in their order itself, and runs its
-                    // last steps without them.
-                    InitProcessing();
-                    {
-                        YPluginInstanceLocker held(locks);
-                        interpolationReset = true;
-                    }
+                    // last steps without them; the reset goes in with the set-up.
+                    SetUpProcessing(true);
                     // Reported even when unchanged: the host lines the track up again.
                     if (hostAdapter != nullptr)
                         hostAdapter->ReportLatency(GetLatency());

@@ -411,6 +411,10 @@ protected:
     void InvalidateMeters();
 
 private:
+    // InitProcessing's steps; with resetInterpolation the next block also starts from the
+    // current values, set under the same hold of the locks as the set-up, so that no block
+    // runs the new set-up while still gliding from the old values.
+    void SetUpProcessing(bool resetInterpolation);
     void CloseEditorWindows();
     void OnDeleteWindows(const YOnNotifyParams& params);
     void DeleteQueuedWindows();

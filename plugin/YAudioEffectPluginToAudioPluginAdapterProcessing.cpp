@@ -29,6 +29,11 @@ bool IsSwitchOrTrigger(const YAudioEffectPluginMultiParameter& multiParameter) n
 
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
 {
+    SetUpProcessing(false);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::SetUpProcessing(bool resetInterpolation)
+{
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::InitProcessing",
                 [&]
                 {
@@ -36,6 +41,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
                         YPluginInstanceLocker held(locks);
                         InitProcessing_LockedPart();
                         InitProcessingActivePresets();
+                        if (resetInterpolation)
+                            interpolationReset = true;
                     }
                     InitProcessing_UnLockedPart();
                     if (effect != nullptr)

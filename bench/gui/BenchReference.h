@@ -28,23 +28,25 @@ template <typename Call> double MedianSeconds(Call&& call)
     return times[5];
 }
 
+// The time of one call.
+template <typename Call> double SecondsOfCall(Call&& call)
+{
+    auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The shortest time of one call of each of two implementations over rounds
 // that call them in turn, so that both meet the same load of a shared machine.
 template <typename Ours, typename Reference>
 std::pair<double, double> BestSecondsInTurn(Ours&& ours, Reference&& reference, int rounds)
 {
-    auto once = [](auto&& call)
-    {
-        auto start = std::chrono::steady_clock::now();
-        call();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     double best = 1e30;
     double bestReference = 1e30;
     for (int i = 0; i < rounds; ++i)
     {
-        best = std::min(best, once(ours));
-        bestReference = std::min(bestReference, once(reference));
+        best = std::min(best, SecondsOfCall(ours));
+        bestReference = std::min(bestReference, SecondsOfCall(reference));
     }
     return {best, bestReference};
 }

@@ -7,7 +7,9 @@
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YControlInternal.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/drawing/YRenderer.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YGraphLabels.h"
 #include "gui/graphs/YGraphPixel.h"
@@ -52,6 +54,25 @@ bool YAxisRendererList::AddLabel(const YString& text, double position)
     label->position = position;
     labels.Add(label);
     return true;
+}
+
+void YAxisRenderer::MeasureLabels(YDrawer&, int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+}
+
+void YAxisRendererList::MeasureLabels(YDrawer& drawer, int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+    for (const Label* label : labels)
+    {
+        int32_t w = 0, h = 0;
+        YGraphLabels::Measure(drawer, label->content, w, h);
+        width = std::max(width, w);
+        height = std::max(height, h);
+    }
 }
 
 void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangle,
@@ -333,6 +354,29 @@ YStaticAxis::YStaticAxis(YControl* parent, const YString& name, YAxisRenderer* r
         style->GetDefaultControlSize(this, width, height);
         StoreSize(YSize{width, height});
     }
+}
+
+void YStaticAxis::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+    YRenderer_YBitmap* bitmapRenderer = YRendererOf(GetStyle());
+    if (renderer == nullptr || bitmapRenderer == nullptr)
+        return;
+    // A measuring drawer of the renderer, handed back however measuring ends.
+    struct Measuring
+    {
+        YRenderer_YBitmap* renderer;
+        YControl* control;
+        YDrawer* drawer;
+        ~Measuring()
+        {
+            if (drawer != nullptr)
+                renderer->ReleaseDrawer(control, drawer);
+        }
+    } measuring{bitmapRenderer, this, bitmapRenderer->CreateDrawer(this)};
+    if (measuring.drawer != nullptr)
+        renderer->MeasureLabels(*measuring.drawer, width, height);
 }
 
 void YStaticAxis::Paint(YDrawer& drawer)

@@ -73,6 +73,10 @@ public:
     static void Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectangle& rectangle,
                      int32_t orientation, const YAxisOptions& options);
 
+    // The width of the widest label and the height of the tallest, as drawn; 0 without
+    // labels.
+    virtual void MeasureLabels(YDrawer& drawer, int32_t& width, int32_t& height);
+
 protected:
     ~YAxisRenderer() = default;
 };
@@ -90,6 +94,7 @@ public:
 
     void LayoutLabels(YDrawer& drawer, const YRectangle& rectangle, int32_t orientation,
                       YAxisLabelList& layout, int32_t gap, double start, double end) override;
+    void MeasureLabels(YDrawer& drawer, int32_t& width, int32_t& height) override;
 
     // Deletes every label.
     void Clear();
@@ -145,6 +150,8 @@ class YStaticAxis : public YControl
 public:
     YStaticAxis(YControl* parent, const YString& name, YAxisRenderer* renderer);
 
+    // Wide and tall enough for every label whole, whichever way the axis runs.
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
     void Paint(YDrawer& drawer) override;
 
     // Not owned.

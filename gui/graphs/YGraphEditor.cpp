@@ -13,6 +13,7 @@
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/drawing/YDrawerUsingStyle.h"
 #include "gui/fonts/YFont.h"
 #include "gui/graphs/YClipScope.h"
 #include "gui/graphs/YGraphLabels.h"
@@ -131,9 +132,9 @@ void YGraphEditor::SetOption(uint32_t option, bool on) noexcept
 void YGraphEditor::GetMargins(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
 {
     YTreeLocker lock(this, YERWLock::Read);
-    left = HasOption(LeftLabels) ? 41 : 5;
+    left = HasOption(LeftLabels) ? std::max(m_leftLabelMargin, LeastLabelMargin) : 5;
     top = 5;
-    right = HasOption(RightLabels) ? 41 : 5;
+    right = HasOption(RightLabels) ? std::max(m_rightLabelMargin, LeastLabelMargin) : 5;
     bottom = HasOption(BottomLabels) ? 17 : 5;
 }
 
@@ -368,6 +369,14 @@ void YGraphEditor::UpdateVisibleRect()
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     GetMargins(left, top, right, bottom);
     const YRectangle& client = GetClientRect();
+    // The labels of the y axes stand beside the plot: the margins grow to hold the widest,
+    // so that none reaches over the axis line.
+    const int32_t height = client.bottom - top - (client.top + bottom) + 1;
+    m_leftLabelMargin = SideMarginFor(leftOverride != nullptr ? leftOverride : leftRenderer, yRange,
+                                      &YGraphEditor::YValueToText, height);
+    m_rightLabelMargin = SideMarginFor(rightOverride != nullptr ? rightOverride : rightRenderer,
+                                       rightYRange, &YGraphEditor::RightYValueToText, height);
+    GetMargins(left, top, right, bottom);
     m_plot = YRectangle{client.left + left, client.top + top, client.right - right,
                         client.bottom - bottom};
     m_frame = YRectangle{m_plot.left - 1, m_plot.top - 1, m_plot.right + 1, m_plot.bottom + 1};
@@ -956,21 +965,76 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colo
                              true);
 }
 
+std::vector<double> YGraphEditor::PlainVerticalValues(const double range[2], int32_t height) const
+{
+    const int32_t spacing = std::max(yLabelSpacing, 1);
+    const double s = range[0] + (range[1] - range[0]) * m_window[2];
+    const double e = range[0] + (range[1] - range[0]) * m_window[3];
+    std::vector<double> values{s, e};
+    const int32_t n = height / spacing;
+    for (int32_t i = 1; n > 1 && i < n; ++i)
+        values.push_back(s + i * (e - s) / n);
+    return values;
+}
+
+int32_t YGraphEditor::SideMarginFor(YAxisRenderer* renderer, const double range[2],
+                                    YString (YGraphEditor::*text)(double), int32_t height)
+{
+    YStyle* style = GetStyle();
+    YFont* font =
+        style != nullptr ? style->GetFont(YGraphLabels::Font, this, GetDrawState()) : nullptr;
+    if (font == nullptr || height < 1)
+        return LeastLabelMargin;
+    int32_t widest = 0;
+    if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
+    {
+        // The renderer's labels for the window, measured in the label font as drawn.
+        YDrawerUsingStyle<YDrawer> measuring;
+        measuring.SetStyle(style);
+        measuring.SetControl(this);
+        measuring.SetState(GetDrawState());
+        YAxisLabelList layout;
+        YSynchronizerLocker axes(axisLock);
+        renderer->LayoutLabels(measuring, YRectangle{0, 0, 0, height - 1}, YAxisRenderer::Vertical,
+                               layout, 10, m_window[2], m_window[3]);
+        for (const YAxisRendererLabel* label : layout.labels)
+        {
+            YContent content = label->content;
+            YGraphLabels::SetLook(content, YColor{}, -1);
+            int32_t width = 0, textHeight = 0;
+            YGraphLabels::Measure(measuring, content, width, textHeight);
+            widest = std::max(widest, width);
+        }
+    }
+    else
+    {
+        for (const double value : PlainVerticalValues(range, height))
+        {
+            int32_t width = 0, textHeight = 0;
+            YTextLayout::Measure((this->*text)(value), *font,
+                                 YRectangle{0, 0, 2147483645, 2147483645}, YTextFlags::SingleLine,
+                                 width, textHeight);
+            widest = std::max(widest, width);
+        }
+    }
+    // The band of the labels ends 4 pixels before the axis line.
+    return std::max(LeastLabelMargin, widest + 4);
+}
+
 void YGraphEditor::PaintPlainVerticalLabels(YDrawer& drawer, const YGraphPaintColors& colours,
                                             const YRectangle& band, const double range[2],
                                             YString (YGraphEditor::*text)(double), bool left)
 {
     const int32_t height = m_plot.bottom - m_plot.top + 1;
-    const int32_t spacing = std::max(yLabelSpacing, 1);
-    const double s = range[0] + (range[1] - range[0]) * m_window[2];
-    const double e = range[0] + (range[1] - range[0]) * m_window[3];
-    std::vector<YGraphPlainText> texts{{(this->*text)(s), band, left ? LeftBottom : RightBottom},
-                                       {(this->*text)(e), band, left ? LeftTop : RightTop}};
-    const int32_t n = height / spacing;
-    for (int32_t i = 1; n > 1 && i < n; ++i)
+    const std::vector<double> values = PlainVerticalValues(range, height);
+    std::vector<YGraphPlainText> texts{
+        {(this->*text)(values[0]), band, left ? LeftBottom : RightBottom},
+        {(this->*text)(values[1]), band, left ? LeftTop : RightTop}};
+    const int32_t n = int32_t(values.size()) - 1;
+    for (int32_t i = 1; i < n; ++i)
     {
         const int32_t py = m_plot.bottom - int32_t(int64_t(i) * height / n);
-        texts.push_back({(this->*text)(s + i * (e - s) / n),
+        texts.push_back({(this->*text)(values[size_t(i) + 1]),
                          YRectangle{band.left, py - 10, band.right, py + 10},
                          left ? LeftMiddle : RightMiddle});
     }
@@ -1023,8 +1087,9 @@ void YGraphEditor::DrawPlainLabels(YDrawer& drawer, const YGraphPaintColors& col
                               YColorOp::Alphablend);
         m_plainLabels.push_back({axis, text.text, placed});
     };
-    // The margins are fixed, so a label wider than its band would run off the control and
-    // lose an end: it is moved back inside, toward the plot.
+    // A label wider than its band (an end label of the x axis, a y label in a control too
+    // narrow for its margins) would run off the control and lose an end: it is moved back
+    // inside, toward the plot.
     const YRectangle& client = GetClientRect();
     auto place = [&](YGraphPlainText& text)
     {

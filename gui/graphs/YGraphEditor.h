@@ -48,6 +48,8 @@ public:
     static constexpr uint32_t ZoomDrag = 64;
     static constexpr uint32_t ScrollDrag = 128;
     static constexpr uint32_t RightLabels = 256;
+    // A side margin with y labels is never narrower; it grows for wider labels.
+    static constexpr int32_t LeastLabelMargin = 41;
 
     using ValueToText = void (*)(YString& text, YGraphEditor& editor, double value);
     using PointToText = void (*)(YString& text, YGraphEditor& editor, const YPointF& point);
@@ -175,6 +177,13 @@ private:
     void PaintPlainVerticalLabels(YDrawer& drawer, const struct YGraphPaintColors& colours,
                                   const YRectangle& band, const double range[2],
                                   YString (YGraphEditor::*text)(double), bool left);
+    // The values of the plain labels of a vertical axis over a plot of the height: the
+    // start, the end, then the inner ones from the start on.
+    std::vector<double> PlainVerticalValues(const double range[2], int32_t height) const;
+    // The side margin that holds the widest label of the axis (the renderer's, or the plain
+    // ones without) beside the axis line, at least the least margin.
+    int32_t SideMarginFor(YAxisRenderer* renderer, const double range[2],
+                          YString (YGraphEditor::*text)(double), int32_t height);
     void DrawPlainLabels(YDrawer& drawer, const struct YGraphPaintColors& colours, int32_t axis,
                          std::vector<struct YGraphPlainText>& texts);
     void PaintZoomRectangle(YDrawer& drawer);
@@ -195,6 +204,9 @@ private:
     YString m_infoText;
     YColor m_infoColor{};
     std::vector<YGraphPlainLabel> m_plainLabels;
+    // The side margins with labels as the last layout found them.
+    int32_t m_leftLabelMargin = LeastLabelMargin;
+    int32_t m_rightLabelMargin = LeastLabelMargin;
 };
 
 // A selection rectangle: filled in the colour of the number at (alpha + 1) x 50 / 256 and

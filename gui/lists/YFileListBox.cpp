@@ -2,6 +2,7 @@
 
 #include "gui/xml/YXmlLoader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/YSort.h"
@@ -152,6 +153,18 @@ void YFileListBox::SortByKindAndText()
 {
     if (items != nullptr)
         items->BubbleSort(YCompareFileItems);
+}
+
+int32_t YFileListBox::NeededColumnWidth() const
+{
+    YTreeLocker lock(this, YERWLock::Read);
+    YStyle* style = ListStyle();
+    int32_t widest = 0;
+    for (int32_t i = 0; i < GetCount(); ++i)
+        widest =
+            std::max(widest, YListBoxSupport::MeasureContentWidth(GetItem(i)->GetContent(), style) +
+                                 ItemChromeWidth(i));
+    return widest;
 }
 
 YString YFileListBox::GetDirectory() const

@@ -90,6 +90,8 @@ public:
     int32_t IndexOfName(const YString& name) const;
     // Sorts stably by YCompareFileItems (after a rename).
     void SortByKindAndText();
+    // A name cut at a column's edge reads as another name: the widest item decides.
+    int32_t NeededColumnWidth() const override;
 
     YString GetDirectory() const;
     // The first non-empty file name; empty when there is none.

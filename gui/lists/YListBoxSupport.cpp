@@ -39,6 +39,16 @@ int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t wid
     return content->MeasureForWidth(content, *measuring, width, nullptr);
 }
 
+int32_t MeasureContentWidth(const YContent& content, YStyle* style)
+{
+    const auto* measuring = dynamic_cast<const YContentStyle*>(style);
+    if (measuring == nullptr || content.IsNull())
+        return 0;
+    int32_t width = 0, height = 0;
+    content.GetMinimalSize(*measuring, width, height);
+    return std::max(width, 0);
+}
+
 YContent MakeTextContent(const YString& text)
 {
     return YContent::FromText(text, 8 | YContentData::SingleLine);

@@ -36,6 +36,9 @@ void SetScrollRange(YScrollBar& bar, int32_t minimum, int32_t maximum, int32_t p
 // The height of the content laid out in the width (its minimal height for a
 // width of 0 or less), measured with the style; 0 without a measuring style.
 int32_t MeasureContentHeight(const YContent& content, YStyle* style, int32_t width);
+// The width the content needs to be shown whole on its lines, measured with the style; 0
+// without a measuring style.
+int32_t MeasureContentWidth(const YContent& content, YStyle* style);
 
 // A fresh content showing the text on one line (text flags 24), for items that
 // keep a text and no content.

@@ -109,6 +109,12 @@ public:
     // The item under the point, held to 0..count-1; -1 for an empty list.
     int32_t ItemFromPoint(int32_t x, int32_t y) const;
     YRectangle GetCheckBoxRect(int32_t index) const;
+    // The width a column needs for every item to be read whole; 0 where the items are
+    // content to be cut at the column's edge. A fixed column count then falls to as many
+    // columns as have that width, one at the least.
+    virtual int32_t NeededColumnWidth() const { return 0; }
+    // The width of the item's row that is no content: the check box and the insets.
+    int32_t ItemChromeWidth(int32_t index) const;
     void UpdateScrollRange();
     void SetFirstVisible(int32_t index);
     void EnsureVisible(int32_t index);
@@ -178,8 +184,12 @@ protected:
     {
         return HasFlag(ItemChecks) && ItemHas(index, YListItemFlags::HasCheckBox);
     }
-    // Every divisor of the geometry is at least 1.
-    int32_t Columns() const noexcept { return std::max(columnCount, 1); }
+    // Every divisor of the geometry is at least 1. A fixed column count is the most
+    // columns shown: the last layout may have shown fewer (see NeededColumnWidth).
+    int32_t Columns() const noexcept
+    {
+        return std::max(shownColumns > 0 ? std::min(shownColumns, columnCount) : columnCount, 1);
+    }
     int32_t ColumnWidth() const noexcept { return std::max(columnWidth, 1); }
     int32_t FixedRowHeight() const { return std::max(GetRowHeight(), 1); }
     bool IsFixed() const noexcept { return itemHeight != 0; }
@@ -211,6 +221,8 @@ protected:
     ColumnWalk WalkColumns(int32_t start) const;
 
 private:
+    // The fewer columns the last layout showed for NeededColumnWidth; 0 for columnCount.
+    int32_t shownColumns = 0;
     // The item list the list made itself, which it frees.
     Items* createdItems = nullptr;
 
@@ -559,6 +571,21 @@ template <class Items> int32_t YListBoxT<Items>::ItemFromPoint(int32_t x, int32_
     return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(index, count - 1), 0));
 }
 
+template <class Items> int32_t YListBoxT<Items>::ItemChromeWidth(int32_t index) const
+{
+    // DrawItem starts the content after the check box and its margins, DrawItemContent
+    // insets it by 2 on each side.
+    int32_t chrome = 4;
+    if (ShowsCheckBox(index))
+    {
+        YStyle* style = ListStyle();
+        const int32_t box =
+            style != nullptr ? style->GetSize(YStyleSizeListBoxItemCheckBoxSize) : 0;
+        chrome += box + 2 * checkMargin;
+    }
+    return chrome;
+}
+
 template <class Items> YRectangle YListBoxT<Items>::GetCheckBoxRect(int32_t index) const
 {
     YTreeLocker lock(this, YERWLock::Read);
@@ -676,10 +703,16 @@ template <class Items> void YListBoxT<Items>::Actualise()
         current = std::max(std::min(current, count - 1), 0);
         const YRectangle& client = GetClientRect();
         const int32_t width = client.right - client.left + 1;
+        shownColumns = 0;
         if (HasFlag(ComputeColumnCount))
             columnCount = std::max(width / ColumnWidth(), 1);
         else
+        {
+            const int32_t needed = NeededColumnWidth();
+            if (needed > 0)
+                shownColumns = std::clamp(width / needed, 1, Columns());
             columnWidth = std::max(width / Columns(), 1);
+        }
         UpdateScrollRange();
         if (HasFlag(MultiSelect) && GetFirstSelectedIndex() < 0 && IsValidIndex(current))
         {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,7 +38,9 @@
 namespace
 {
 
-// The effect adapter, counting its updates.
+// The effect adapter, counting its updates. betweenSetUpSteps runs where the set-up has
+// released its locks and goes on with its unlocked steps; each block records whether it
+// was to start from the current values.
 class CountingAdapter : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
@@ -46,7 +49,21 @@ public:
         ++updates;
         YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate();
     }
+    void InitProcessing_UnLockedPart() override
+    {
+        if (betweenSetUpSteps)
+            betweenSetUpSteps();
+    }
+    void PrepareBlockProcessing(float** inputs, float** outputs, int32_t count,
+                                bool replacing) override
+    {
+        blockResets.push_back(interpolationReset);
+        YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(inputs, outputs, count,
+                                                                       replacing);
+    }
     int32_t updates = 0;
+    std::function<void()> betweenSetUpSteps;
+    std::vector<bool> blockResets;
 };
 
 // A host parameter whose editor connection fails.
@@ -394,6 +411,35 @@ TEST_F(EditorHostingTest, PanicSetsProcessingUpAgainAndReportsTheLatency)
     panic->onClick.Fire(params);
     EXPECT_EQ(host.latencies, std::vector<int32_t>{adapter->GetLatency()});
     EXPECT_TRUE(adapter->interpolationReset) << "the next block starts from the values";
+}
+
+// An audio block that runs as soon as the set-up lets go of the locks meets the new set-up
+// together with the reset of the interpolation, never the one without the other.
+TEST_F(EditorHostingTest, PanicResetsTheInterpolationBeforeAnyBlockMeetsTheNewSetUp)
+{
+    Open();
+    adapter->SetHostSampleRate(48000);
+    adapter->InitProcessing();
+    constexpr int32_t count = 64;
+    std::vector<std::vector<float>> buffers(8, std::vector<float>(count, 0.25f));
+    std::vector<float*> channels;
+    for (std::vector<float>& buffer : buffers)
+        channels.push_back(buffer.data());
+    adapter->interpolationReset = false;
+    adapter->betweenSetUpSteps = [&]
+    {
+        // The host's audio thread, while the editor thread finishes the set-up.
+        std::thread audio(
+            [&] { adapter->ProcessAudio(channels.data(), channels.data(), count, true); });
+        audio.join();
+    };
+    auto* panic = static_cast<YCaptionButton*>(adapter->panicButton);
+    YCaptionButtonClickParams params;
+    params.button = panic;
+    panic->onClick.Fire(params);
+    adapter->betweenSetUpSteps = nullptr;
+    ASSERT_EQ(adapter->blockResets.size(), 1u) << "the block ran inside the set-up";
+    EXPECT_TRUE(adapter->blockResets[0]) << "the block started from the current values";
 }
 
 TEST_F(EditorHostingTest, AFailureWhileBuildingKeepsTheFrameAndLogsOnce)

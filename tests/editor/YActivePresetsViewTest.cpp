@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +15,11 @@
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YControlInternal.h"
 #include "gui/controls/YSelector.h"
+#include "gui/drawing/YDrawerContentStyle.h"
+#include "gui/drawing/YRenderer.h"
+#include "gui/graphs/YGraphLabels.h"
 #include "gui/images/YBitmap.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/stml/YSTML.h"
@@ -80,6 +85,26 @@ YControl* Named(YControl* parent, const char* name)
 YControl* Control(YObject* object)
 {
     return dynamic_cast<YControl*>(object);
+}
+
+// The width a content takes when the control draws it, with the control's renderer.
+int32_t DrawnWidth(YControl& control, const YContent& content)
+{
+    YRenderer_YBitmap* renderer = YRendererOf(control.GetStyle());
+    if (renderer == nullptr)
+        return -1;
+    YDrawer* drawer = renderer->CreateDrawer(&control);
+    int32_t width = 0, height = 0;
+    YDrawerContentStyle style(*drawer);
+    content.GetMinimalSize(style, width, height);
+    renderer->ReleaseDrawer(&control, drawer);
+    return width;
+}
+
+int32_t ClientWidth(const YControl& control)
+{
+    const YRectangle client = control.GetClientRect();
+    return client.right - client.left + 1;
 }
 
 // The hex text of the zlib data of a settings document, as the list stores it.
@@ -288,6 +313,106 @@ TEST_F(ActivePresetsViewTest, TheMeterRowFollowsTheBusesAndTheGainReduction)
             EXPECT_EQ(feed->item.GetChannelCount(), adapter->meterShownChannels);
         }
         adapter->DestroyEditor();
+    }
+}
+
+TEST_F(ActivePresetsViewTest, TheMetersScalesAndValuesShowTheirWholeTexts)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    WriteList({"One"});
+    for (const bool gainReduction : {false, true})
+    {
+        SCOPED_TRACE(gainReduction);
+        adapter->hasGainReduction = gainReduction;
+        Open();
+        YBitmap shown;
+        Screenshot(shown);
+        YControl* meters = Control(adapter->metersPanel);
+        ASSERT_NE(meters, nullptr);
+        int32_t axes = 0, values = 0;
+        for (YControl* control :
+             meters->GetLayouts()[meters->GetLayouts().Count() - 1]->GetControls())
+        {
+            YStaticAxis* axis = nullptr;
+            const YAxisRendererList* labels = nullptr;
+            if (auto* column = dynamic_cast<Meters::AxisdB*>(control))
+            {
+                axis = column->axis;
+                labels = &column->renderer;
+            }
+            else if (auto* column = dynamic_cast<Meters::AxisdBLogarithmic*>(control))
+            {
+                axis = column->axis;
+                labels = &column->renderer;
+            }
+            if (axis != nullptr)
+            {
+                ++axes;
+                for (const YAxisRendererLabel* label : labels->labels)
+                    EXPECT_LE(DrawnWidth(*axis, label->content), ClientWidth(*axis))
+                        << Ascii(label->content.GetText());
+            }
+            if (auto* item = dynamic_cast<Meters::Item*>(control))
+            {
+                ++values;
+                YButton* value = item->GetLabel();
+                // Nothing fed yet; the numbers a level can show are no wider than this.
+                EXPECT_EQ(Ascii(value->GetContent().GetText()),
+                          gainReduction && item->GetName() == YString("R") ? "0.00" : "silence");
+                for (const char* text : {"silence", "-120.0"})
+                    EXPECT_LE(DrawnWidth(*value, YContent::FromText(YString::FromAnsi(text), 24)),
+                              ClientWidth(*value))
+                        << Ascii(item->GetName()) << " " << text;
+            }
+        }
+        EXPECT_EQ(axes, 2);
+        EXPECT_EQ(values, gainReduction ? 3 : 2);
+        adapter->DestroyEditor();
+    }
+}
+
+TEST_F(ActivePresetsViewTest, EveryCaptionButtonLiesWholeInsideTheCaption)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    WriteList({"One"});
+    Open();
+    YControl* caption = Named(Editor(), "CaptionPanel");
+    ASSERT_NE(caption, nullptr);
+    const YSize original = Editor()->GetCurrentSize();
+    // As opened, and after the window grew: the buttons follow the right edge.
+    for (const int32_t wider : {0, 120})
+    {
+        SCOPED_TRACE(wider);
+        if (wider != 0)
+        {
+            Editor()->SetSize(YSize{original.width + wider, original.height});
+            Editor()->RefreshWindow();
+            SettleAndDispatch();
+        }
+        const int32_t windowWidth = Editor()->GetCurrentSize().width;
+        EXPECT_EQ(windowWidth, original.width + wider);
+        const YPoint panelAt = caption->GetPositionInWindow();
+        const YSize panel = caption->GetCurrentSize();
+        EXPECT_GE(panelAt.x, 0);
+        EXPECT_LE(panelAt.x + panel.width, windowWidth);
+        int32_t shown = 0, rightmost = 0;
+        for (YControl* button : caption->GetChildren())
+        {
+            if (!button->Flags().Visible())
+                continue;
+            ++shown;
+            const YPoint at = button->GetPositionInWindow();
+            const YSize size = button->GetCurrentSize();
+            EXPECT_GE(at.x, panelAt.x) << Ascii(button->GetName());
+            EXPECT_LE(at.x + size.width, panelAt.x + panel.width) << Ascii(button->GetName());
+            EXPECT_LE(at.y + size.height, panelAt.y + panel.height) << Ascii(button->GetName());
+            rightmost = std::max(rightmost, at.x + size.width);
+        }
+        // Edit, Bypass and the presets' buttons at least, the last one at the right edge.
+        EXPECT_GE(shown, 3);
+        EXPECT_EQ(rightmost, panelAt.x + panel.width);
     }
 }
 

@@ -523,17 +523,17 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 
     static Colour OfColour(const Planes& c)
     {
+        // F + 1 = 16 * (271 - c), so I is the high word of (271 - c) * 4112;
+        // the low word of (255 - c) * 4112 is -16 - 4112 * c, so R is I plus
+        // that low word.
         const Planes whole =
-            EachPlane(c,
-                      [](__m128i v) {
-                          return _mm_mulhi_epu16(_mm_sub_epi16(Words(4336), _mm_slli_epi16(v, 4)),
-                                                 Words(257));
-                      });
+            EachPlane(c, [](__m128i v)
+                      { return _mm_mulhi_epu16(_mm_sub_epi16(Words(271), v), Words(4112)); });
         const Planes part =
             EachPlane(c, whole,
                       [](__m128i v, __m128i i) {
-                          return _mm_sub_epi16(_mm_sub_epi16(i, Words(16)),
-                                               _mm_mullo_epi16(v, Multiplier(4112)));
+                          return _mm_add_epi16(
+                              i, _mm_mullo_epi16(_mm_sub_epi16(Words(255), v), Multiplier(4112)));
                       });
         return {c, whole, part};
     }
@@ -588,13 +588,17 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     }
 
     // e of the channels t, with the quotients q of m = |a| = |t - 127| from
-    // quotient(m), kept to 0..255 and mixed in.
+    // quotient(m), kept to 0..255 and mixed in. The signed q (of at most
+    // 4335 either way) goes to 127 + q kept to 0..255 in two saturating
+    // steps: q + 32639 stops at 32767 where q is 128 or more, and less
+    // 32512 it stops at 0 where 127 + q is negative.
     template <class Quotient>
     static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
     {
         const __m128i a = _mm_sub_epi16(v, Words(127));
-        const __m128i e = _mm_add_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(127));
-        const __m128i kept = _mm_max_epi16(_mm_min_epi16(e, Words(255)), _mm_setzero_si128());
+        const __m128i raised =
+            _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128));
+        const __m128i kept = _mm_subs_epu16(raised, Words(32767 - 255));
         return MixAgainst(kept, v, mix.w, mix.rest);
     }
 

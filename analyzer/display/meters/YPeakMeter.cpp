@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/YContent.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YStatic.h"
+#include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/menus/YMenu.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "values/YValueText.h"
 
 #define Y_PEAK_METER_TEMPLATE                                                                      \
     template <int32_t M, int32_t C, int32_t A1, int32_t A2, int32_t A3, int32_t W, int32_t H>
@@ -21,6 +24,32 @@ namespace
 
 // Ctrl in the control's modifier keys.
 constexpr uint8_t ControlKey = 16;
+
+// The label of a meter's largest value. The layout sizes it once, while it still shows
+// nothing, so it is as wide as the longest text a meter can show: "silence", or the
+// lowest level a float sample can have, with three digits before the point.
+class ValueLabel final : public YButton
+{
+public:
+    using YButton::YButton;
+
+    void GetMinimalSize(int32_t& width, int32_t& height) override
+    {
+        YButton::GetMinimalSize(width, height);
+        MeasuringDrawer drawer(this);
+        if (drawer.Get() == nullptr)
+            return;
+        YDrawerContentStyle style(*drawer.Get());
+        for (const double value : {0.0, double(std::numeric_limits<float>::denorm_min())})
+        {
+            const YContent widest = YContent::FromText(YFormatVolumeNumber(value), 24);
+            int32_t w = 0, h = 0;
+            widest.GetMinimalSize(style, w, h);
+            width = std::max(width, w);
+            height = std::max(height, h);
+        }
+    }
+};
 
 } // namespace
 
@@ -36,7 +65,7 @@ Y_PEAK_METER::Item::Item(YControl* parent, const YString& name, YMeterValues::Ki
         auto* title = new YStatic(this, YString::FromLiteral("name"), YContent::FromText(name, 25));
         (new YLayoutTop(this))->AddControl(title);
     }
-    m_label = new YButton(this, YString::FromLiteral("Content"), YContent::FromLiteral(" ", 24));
+    m_label = new ValueLabel(this, YString::FromLiteral("Content"), YContent::FromLiteral(" ", 24));
     m_label->SetDrawBackground(false);
     m_label->SetFont(0);
     m_label->SetMinimalClientSize(YSize{32, 16});

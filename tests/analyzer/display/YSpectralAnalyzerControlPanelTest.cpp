@@ -26,8 +26,19 @@ using Display = YSpectralAnalyzerGraphsT<float, 1024>;
 constexpr int32_t Points = 1024;
 constexpr double Rate = 44100.0;
 
+// The graph style, or with unscaled set the same at a scale of 1, as a user at the usual
+// resolution sees the panel.
+class PanelStyle : public GraphStyle
+{
+public:
+    int32_t ScaleX(int32_t value) override { return unscaled ? value : GraphStyle::ScaleX(value); }
+    int32_t ScaleY(int32_t value) override { return unscaled ? value : GraphStyle::ScaleY(value); }
+    bool unscaled = false;
+};
+
 // The analyzer with its display half, a row of panel buttons above its graph editor in a
-// live window of the headless backend, applied at 44.1 kHz.
+// live window of the headless backend, applied at 44.1 kHz. The window grows to hold the
+// editor, whose least height the style scales.
 class ControlPanelTest : public LiveTest
 {
 protected:
@@ -50,6 +61,14 @@ protected:
         opened = true;
         window.UpdateDisplay();
         Settle();
+        const int32_t needed =
+            editor->GetPositionInWindow().y + editor->GetCurrentSize().height + 10;
+        if (window.GetCurrentSize().height < needed)
+        {
+            window.SetSize(YSize{window.GetCurrentSize().width, needed});
+            window.UpdateDisplay();
+            Settle();
+        }
     }
     std::vector<YButton*> Buttons() const
     {
@@ -100,7 +119,7 @@ protected:
 
     std::unique_ptr<Analyzer> analyzer = std::make_unique<Analyzer>();
     std::unique_ptr<Display> display = std::make_unique<Display>(*analyzer);
-    GraphStyle graphStyle;
+    PanelStyle graphStyle;
     LiveWindow window;
     YPanel* panel = nullptr;
     Display::CustomGraphEditor* editor = nullptr;
@@ -310,6 +329,7 @@ TEST_F(ControlPanelTest, SwitchedButtonsShowTheirHighlight)
     LoadByPath(readable, DejaVuSansPath);
     readable.SetSize(11, 0);
     graphStyle.shown = &readable;
+    graphStyle.unscaled = true;
     Open();
     YButton& button = Button("Analyzer");
     const YPoint at = button.GetPositionInWindow();
@@ -339,6 +359,19 @@ TEST_F(ControlPanelTest, SwitchedButtonsShowTheirHighlight)
     YBitmap picture;
     Shot(window, picture);
     WriteArtefact(picture, "analyzer-control-panel.png");
+    // The editor lies in the window, and the label at the foot of its y axis is drawn whole:
+    // its lowest ink is above the window's last row.
+    const YPoint place = editor->GetPositionInWindow();
+    EXPECT_LE(place.y + editor->GetCurrentSize().height, picture.GetHeight());
+    const YRectangle plot = editor->GetPlotArea();
+    const YRectangle& client = editor->GetClientRect();
+    int32_t lowest = -1;
+    for (int32_t y = place.y + plot.top; y < picture.GetHeight(); ++y)
+        for (int32_t x = place.x + client.left; x <= place.x + plot.left - 4; ++x)
+            if (picture.GetColor(x, y) != Background)
+                lowest = y;
+    EXPECT_GE(lowest, place.y + plot.bottom - 12) << "the bottom label stands at the plot's foot";
+    EXPECT_LT(lowest, picture.GetHeight() - 1) << "and is not cut at the window's edge";
 }
 
 } // namespace

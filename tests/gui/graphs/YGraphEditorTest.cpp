@@ -518,13 +518,7 @@ TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrSc
         e.yRange[1] = 4;
         e.UpdateDisplay();
         Settle();
-        const YRectangle plot = e.GetPlotArea();
-        const YRectangle& client = e.GetClientRect();
-        // The label bands of the three axes.
         const int32_t axes = right ? 3 : 2;
-        const YRectangle bands[3] = {{plot.left, plot.bottom + 1, plot.right, client.bottom},
-                                     {client.left, plot.top, plot.left - 4, plot.bottom},
-                                     {plot.right + 4, plot.top, client.right, plot.bottom}};
         for (char zoom : {'1', '3', '5', '8', '0'})
             for (double start : {0.0, 0.37, 1.0})
             {
@@ -534,6 +528,13 @@ TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrSc
                 Settle();
                 e.Invalidate();
                 Shoot();
+                // The label bands of the three axes; the side margins follow the labels.
+                const YRectangle plot = e.GetPlotArea();
+                const YRectangle& client = e.GetClientRect();
+                const YRectangle bands[3] = {
+                    {plot.left, plot.bottom + 1, plot.right, client.bottom},
+                    {client.left, plot.top, plot.left - 4, plot.bottom},
+                    {plot.right + 4, plot.top, client.right, plot.bottom}};
                 const std::vector<YGraphPlainLabel>& labels = e.GetPlainLabels();
                 const std::string where = std::string(right ? "right axis, " : "") + "zoom " +
                                           zoom + " start " + std::to_string(start);
@@ -579,8 +580,9 @@ TEST_F(GraphEditorPaintTest, PlainLabelsNeverOverlapHoweverTheWindowIsZoomedOrSc
     graphStyle.shown = nullptr;
 }
 
-// The y margins are fixed; a label wider than its band is moved inside the control instead
-// of losing its left end (or, on the right axis, its right end) at the control's edge.
+// The y margins grow for labels wider than the least margin: each label is drawn whole,
+// inside the control, and stands clear of the axis line and the plot instead of running
+// over them.
 TEST_F(GraphEditorPaintTest, PlainYLabelsWiderThanTheirMarginStayWhole)
 {
     ShowReadableLabels();
@@ -605,9 +607,19 @@ TEST_F(GraphEditorPaintTest, PlainYLabelsWiderThanTheirMarginStayWhole)
         const YRectangle& r = label.rectangle;
         const std::string text = Ascii(label.text);
         SCOPED_TRACE(text);
-        wide = wide || r.right - r.left + 1 > plot.left - 4 - client.left + 1;
+        wide = wide || r.right - r.left + 1 > YGraphEditor::LeastLabelMargin - 4;
         EXPECT_GE(r.left, client.left);
         EXPECT_LE(r.right, client.right);
+        const bool onTheLeft = r.right < plot.left + 20;
+        if (onTheLeft)
+            EXPECT_LE(r.right, plot.left - 4) << "clear of the axis line";
+        else
+            EXPECT_GE(r.left, plot.right + 4) << "clear of the plot";
+        // No ink of the label reaches the columns next to the plot's edge.
+        const int32_t gapFrom = onTheLeft ? plot.left - 2 : plot.right + 1;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = gapFrom; x <= gapFrom + 1; ++x)
+                EXPECT_TRUE(IsBackground(YPoint{x, y})) << x << ", " << y;
         // The ink reaches both ends of the measured text: the minus sign and the per cent
         // sign are drawn.
         int32_t inkLeft = client.right + 1, inkRight = client.left - 1;
@@ -750,6 +762,53 @@ TEST_F(GraphEditorPaintTest, VerticalRendererLabelsNearThePlotsEndsAreDrawnWhole
         EXPECT_LT(rows.front(), plot.top + 2);
         EXPECT_GE(rows.front(), client.top);
     }
+    e.leftRenderer = e.rightRenderer = nullptr;
+    graphStyle.shown = nullptr;
+}
+
+// A renderer's labels wider than the least margin widen their margins too: on both sides
+// every label stands whole between the control's edge and the plot, with blank columns on
+// both of its sides.
+TEST_F(GraphEditorPaintTest, WideRendererLabelsWidenTheirMargins)
+{
+    ShowReadableLabels();
+    YAxisRendererList volume;
+    volume.AddLabel(YString("-120 dB"), 0.0);
+    volume.AddLabel(YString("-60 dB"), 0.5);
+    volume.AddLabel(YString("0 dB"), 1.0);
+    YGraphEditor& e = Make(YSize{300, 200}, YGraphEditor::AxisLines | YGraphEditor::LeftLabels |
+                                                YGraphEditor::RightLabels);
+    e.leftRenderer = &volume;
+    e.rightRenderer = &volume;
+    e.UpdateDisplay();
+    Settle();
+    e.Invalidate();
+    Shoot();
+    WriteArtefact(shot, "graph-editor-wide-renderer-labels.png");
+    const YRectangle plot = e.GetPlotArea();
+    const YRectangle& client = e.GetClientRect();
+    EXPECT_GT(plot.left - client.left, YGraphEditor::LeastLabelMargin) << "the margin grew";
+    // The columns of a margin that hold ink within the plot's rows.
+    const auto inkColumns = [&](int32_t fromX, int32_t toX)
+    {
+        std::vector<int32_t> columns;
+        for (int32_t x = fromX; x <= toX; ++x)
+            for (int32_t y = plot.top; y <= plot.bottom; ++y)
+                if (!IsBackground(YPoint{x, y}))
+                {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const std::vector<int32_t> left = inkColumns(client.left, plot.left - 1);
+    ASSERT_FALSE(left.empty());
+    EXPECT_GT(left.front(), client.left) << "not cut at the control's edge";
+    EXPECT_LT(left.back(), plot.left - 2) << "clear of the axis line";
+    const std::vector<int32_t> right = inkColumns(plot.right + 1, client.right);
+    ASSERT_FALSE(right.empty());
+    EXPECT_GT(right.front(), plot.right + 2) << "clear of the plot";
+    EXPECT_LT(right.back(), client.right) << "not cut at the control's edge";
     e.leftRenderer = e.rightRenderer = nullptr;
     graphStyle.shown = nullptr;
 }

@@ -483,6 +483,72 @@ TEST_F(FileList, DraggingMovesTheSelectedFilesTogether)
     EXPECT_EQ(Selected(), (std::set<int32_t>{3, 4}));
 }
 
+// A fixed column count is the most columns a file list shows: where a name would be cut at
+// its column's edge, mid-glyph beside the next column, the list shows fewer and wider
+// columns and the name is drawn whole, pixel for pixel as in a list of one column. Short
+// names keep the columns asked for.
+TEST_F(FileList, NamesTooLongForTheirColumnsGetFewerWiderColumns)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window.SetStyle(&textured);
+    Make(folder, {"a.txt", "b.txt", "c-snare-take-12.wav", "d.txt"});
+    constexpr int32_t Long = 2;
+    const auto show = [&](int32_t columns) -> YFileListBox&
+    {
+        YFileListBox& l = MakeFiles(false, false, YSize{200, 86});
+        l.columnCount = columns;
+        l.SetFlag(YFileListBox::ItemChecks, true);
+        l.Fill(folder.YPath(), nullptr);
+        l.Invalidate();
+        Settle();
+        return l;
+    };
+    // The row as one column shows it: the reference for the whole name.
+    YFileListBox& single = show(1);
+    ASSERT_EQ(Utf8(single.GetItem(Long)->displayText), "c-snare-take-12.wav");
+    const int32_t needed = single.NeededColumnWidth();
+    const YRectangle client = single.GetClientRect();
+    const int32_t clientWidth = client.right - client.left + 1;
+    ASSERT_GT(needed, clientWidth / 2) << "the case needs a name too wide for half the list";
+    ASSERT_LE(needed, clientWidth);
+    YBitmap reference;
+    Shot(reference);
+    const YPoint referenceOrigin = single.GetOrigin();
+    const YRectangle referenceRow = single.GetItemRect(Long);
+
+    YFileListBox& two = show(2);
+    YBitmap shown;
+    Shot(shown);
+    WriteArtefact(shown, "file-list-long-name-two-columns.png");
+    const YRectangle row = two.GetItemRect(Long);
+    EXPECT_GE(row.right - row.left + 1, needed);
+    EXPECT_EQ(two.GetItemRect(1).left, two.GetItemRect(0).left) << "one column";
+    const YPoint origin = two.GetOrigin();
+    int32_t differing = 0;
+    for (int32_t y = 0; y <= row.bottom - row.top; ++y)
+        for (int32_t x = 0; x < needed; ++x)
+        {
+            const YColor a = reference.GetColor(referenceOrigin.x + referenceRow.left + x,
+                                                referenceOrigin.y + referenceRow.top + y);
+            const YColor b = shown.GetColor(origin.x + row.left + x, origin.y + row.top + y);
+            differing += a == b ? 0 : 1;
+        }
+    EXPECT_EQ(differing, 0) << "the name is drawn whole";
+
+    // Names that fit keep both columns.
+    TestFolder shortNames;
+    Make(shortNames, {"a.txt", "b.txt", "c.txt"});
+    YFileListBox& kept = MakeFiles(false, false, YSize{200, 86});
+    kept.columnCount = 2;
+    kept.Fill(shortNames.YPath(), nullptr);
+    Settle();
+    EXPECT_GT(kept.GetItemRect(1).left, kept.GetItemRect(0).left);
+    delete files;
+    files = nullptr;
+    window.SetStyle(&listStyle);
+}
+
 // Two columns of folders and files, one checked and one disabled, in the textured style,
 // for a person to look at; the flat style's pixels are checked.
 TEST_F(FileList, TwoColumnsShowFilesFoldersChecksAndDisabledRows)
@@ -517,7 +583,10 @@ TEST_F(FileList, TwoColumnsShowFilesFoldersChecksAndDisabledRows)
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
     window.SetStyle(&textured);
-    decorate(MakeFiles(true, false, YSize{200, 86}));
+    // The textured style's font and boxes need more room for two columns of whole names.
+    window.SetSize(YSize{300, 260});
+    Settle();
+    decorate(MakeFiles(true, false, YSize{280, 86}));
     Shot(shown);
     WriteArtefact(shown, "file-list-two-columns-textured.png");
     delete files;
