@@ -49,6 +49,13 @@ void YAudioPlugin::YEditor::OnSizeChanged(YSize newSize, YSize oldSize)
     m_hostSizing = false;
 }
 
+void YAudioPlugin::YEditor::RestoreState(YXMLItem& element)
+{
+    YWindow::RestoreState(element);
+    if (onStateRestored)
+        onStateRestored();
+}
+
 void YAudioPlugin::YEditor::OnTimer()
 {
     if (plugin == nullptr || !plugin->editorOpen)

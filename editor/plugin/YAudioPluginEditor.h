@@ -23,6 +23,8 @@ public:
     void UpdateVisibleRect() override;
     // A size the editor chose goes to the host; one the host made does not come back to it.
     void OnSizeChanged(YSize newSize, YSize oldSize) override;
+    // The window's saved state, then onStateRestored.
+    void RestoreState(YXMLItem& element) override;
     // The plug-in's update while the host editor is open.
     void OnTimer() override;
     // The plug-in's default editor size is the least the contents take.
@@ -41,6 +43,10 @@ public:
     // Run by the timer before the plug-in's update, while the host editor is open: the
     // editor's contents bring what they show of the plug-in's flags in line.
     std::function<void()> onTimerUpdate;
+    // Run once the window's saved state is read: what the contents show of the plug-in's flags
+    // comes from the plug-in, not from the state (which keeps a switched caption button's
+    // state with the window's). No repaint of its own: the window is being refreshed.
+    std::function<void()> onStateRestored;
 
 private:
     void OnUpdateDisplay(const YOnNotifyParams& params);

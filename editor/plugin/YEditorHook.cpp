@@ -73,14 +73,20 @@ public:
         m_adapter.OnBypassClicked();
     }
     void OnPanic(const YCaptionButtonClickParams&) { m_adapter.OnPanicClicked(); }
-    // The button follows a bypass the host or a loaded state set.
-    void Follow(YControl& root)
+    // The button shows the plug-in's bypass; true when it changed.
+    bool Sync()
     {
         const bool on = m_adapter.GetBypass();
         if (m_bypass.ownState == on)
-            return;
+            return false;
         m_bypass.ownState = on;
-        root.UpdateDisplay();
+        return true;
+    }
+    // The button follows a bypass the host or a loaded state set.
+    void Follow(YControl& root)
+    {
+        if (Sync())
+            root.UpdateDisplay();
     }
 
 private:
@@ -191,6 +197,7 @@ void YEditorHook::ClearEditorWindow(YObject* window)
         return;
     YTreeLocker lock(editor, YERWLock::Write);
     editor->onTimerUpdate = nullptr;
+    editor->onStateRestored = nullptr;
     editor->DeleteContents(0);
     editor->DeleteCaptionButtons();
     // The rebuilt contents are laid out and measured anew.
@@ -363,6 +370,7 @@ YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapt
     adapter.bypassButton = bypass;
     root->AddCaptionButton(bypass);
     root->onTimerUpdate = [handlers, root] { handlers->Follow(*root); };
+    root->onStateRestored = [handlers] { handlers->Sync(); };
 
     auto* panic = new YCaptionButton(-1, false);
     panic->name = YString::FromLiteral("Panic");
@@ -406,7 +414,10 @@ void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
 void YDestroyAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
 {
     if (YAudioPlugin::YEditor* root = AsEditor(adapter.editorWindow))
+    {
         root->onTimerUpdate = nullptr;
+        root->onStateRestored = nullptr;
+    }
     if (auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel))
         panel->Rebuild(nullptr, false);
     adapter.bypassButton = nullptr;

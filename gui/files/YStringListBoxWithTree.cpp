@@ -118,6 +118,10 @@ void YStringListBoxWithTree::Actualise()
         m_list->OnItemCheck.CancelPending();
         m_singleList->OnItemCheck.CancelPending();
         m_shown.Clear();
+        // With no current node the tree makes its first shown one current at its next
+        // layout, without an event: the lists show that node's entries from the start.
+        if (m_tree->current == nullptr)
+            m_tree->current = m_tree->GetFirstVisibleItem();
         const YTreeControlItem* category = m_tree->GetCurrentItem();
         for (size_t i = 0; i < m_entries.size(); ++i)
         {

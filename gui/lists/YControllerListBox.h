@@ -10,7 +10,9 @@
 // A row of a MIDI controller list: which record of the owner's array Records
 // (a pointer to an array member) it stands for. The row's text and check state
 // are the record's parameter name and enabled byte, read at every use; checking
-// the row writes the record. The item owns nothing.
+// the row writes the record. Every row is the style's list row height, so that a
+// record without a parameter name still shows its row and check box where the
+// list measures its rows. The item owns nothing.
 template <class Owner, auto Records> class YControllerListBoxItemT
 {
 public:
@@ -32,6 +34,7 @@ template <class Owner, auto Records> struct YListItemTraits<YControllerListBoxIt
 {
     using Item = YControllerListBoxItemT<Owner, Records>;
     static constexpr uint8_t Check = YListItemFlags::CheckMask;
+    static constexpr bool StyleRowHeight = true;
 
     static int32_t GetCheck(const Item& item) noexcept
     {

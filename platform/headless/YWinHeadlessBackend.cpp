@@ -105,7 +105,14 @@ void HeadlessBackend::MouseMove(YPoint screen)
 void HeadlessBackend::ButtonDown(Button button)
 {
     Platform& platform = GetPlatform();
-    platform.InputButton(button, true, platform.WindowFromPoint(Pointer()));
+    const WindowHandle over = platform.WindowFromPoint(Pointer());
+    platform.InputButton(button, true, over);
+    // A press gives the focus to the window it lands in, as a display does: the own window
+    // under the pointer, else the one holding the capture (a grab reports the press to it).
+    // So a popup that closes when its focus goes, a menu among them, ends at a click beside it.
+    const WindowHandle pressed = over ? over : platform.GetCapture();
+    if (pressed)
+        platform.NativeFocus(pressed);
 }
 
 void HeadlessBackend::ButtonUp(Button button)

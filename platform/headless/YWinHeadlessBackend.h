@@ -28,7 +28,8 @@ public:
     void Advance(uint32_t milliseconds);
 
     // Input, as a user would give it: the pointer in screen coordinates, buttons and wheel at
-    // the pointer, keys and characters to the focus window.
+    // the pointer (a press focuses the window it lands in), keys and characters to the focus
+    // window.
     void MouseMove(YPoint screen);
     void ButtonDown(Button button);
     void ButtonUp(Button button);

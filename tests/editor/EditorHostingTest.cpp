@@ -19,6 +19,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
@@ -113,6 +114,35 @@ protected:
         if (Editor()->GetCurrentSize().width < 4)
             Editor()->RefreshWindow();
         SettleAndDispatch();
+    }
+    // The Bypass button as the style shows it, or null.
+    YButton* ShownBypass()
+    {
+        return FindShownCaptionButton(Editor(),
+                                      static_cast<YCaptionButton*>(adapter->bypassButton));
+    }
+    // The screen point in the middle of the shown button.
+    YPoint Centre(YButton& shown)
+    {
+        const YPoint at = shown.GetPositionInWindow();
+        const YPoint origin = Editor()->GetPosition();
+        return YPoint{origin.x + at.x + shown.GetCurrentSize().width / 2,
+                      origin.y + at.y + shown.GetCurrentSize().height / 2};
+    }
+    // The shown button's pixels in the editor's picture.
+    std::vector<uint32_t> PixelsOf(YButton& shown)
+    {
+        YBitmap picture;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(Editor())), picture);
+        const YPoint at = shown.GetPositionInWindow();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < shown.GetCurrentSize().height; ++y)
+            for (int32_t x = 0; x < shown.GetCurrentSize().width; ++x)
+            {
+                const YColor c = picture.GetColor(at.x + x, at.y + y);
+                pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+            }
+        return pixels;
     }
 };
 
@@ -283,14 +313,10 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     Open();
     Editor()->ShowWindow();
     SettleAndDispatch();
-    YButton* shown =
-        FindShownCaptionButton(Editor(), static_cast<YCaptionButton*>(adapter->bypassButton));
+    YButton* shown = ShownBypass();
     ASSERT_NE(shown, nullptr) << "the style shows the Bypass button";
     EXPECT_GT(shown->GetCurrentSize().width, 12) << "wide enough for its text";
-    const YPoint at = shown->GetPositionInWindow();
-    const YPoint origin = Editor()->GetPosition();
-    const YPoint click{origin.x + at.x + shown->GetCurrentSize().width / 2,
-                       origin.y + at.y + shown->GetCurrentSize().height / 2};
+    const YPoint click = Centre(*shown);
     ASSERT_FALSE(adapter->GetBypass());
     backend->MouseMove(click);
     backend->ButtonDown(ywin::Button::Left);
@@ -312,6 +338,46 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     backend->Advance(60);
     SettleAndDispatch();
     EXPECT_FALSE(static_cast<YCaptionButton*>(adapter->bypassButton)->ownState);
+}
+
+// The window's state file keeps the Bypass button's switched state with the window's other
+// settings; an editor opened later shows the plug-in's bypass at once, not the file's, before
+// any update of the editor's timer.
+TEST_F(EditorHostingTest, AnOpeningEditorShowsThePluginsBypassNotTheOneItsStateFileKept)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    YInstallStateFiles();
+    Open();
+    Editor()->ShowWindow();
+    SettleAndDispatch();
+    YButton* shown = ShownBypass();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<uint32_t> off = PixelsOf(*shown);
+    ClickAt(Centre(*shown));
+    ASSERT_TRUE(adapter->GetBypass());
+    Editor()->RepaintNow();
+    SettleAndDispatch();
+    ASSERT_TRUE(PixelsOf(*ShownBypass()) != off) << "a switched button looks switched";
+    // The window goes, keeping its state; the host then ends the bypass.
+    ASSERT_FALSE(Editor()->SaveStateFile()) << "written";
+    adapter->DestroyEditor();
+    adapter->SetBypass(false);
+
+    const uint32_t clock = backend->GetTickCount();
+    Open();
+    Editor()->ShowWindow();
+    SettleAndDispatch();
+    ASSERT_EQ(backend->GetTickCount(), clock) << "no timer ran";
+    shown = ShownBypass();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(static_cast<YCaptionButton*>(adapter->bypassButton)->ownState);
+    EXPECT_FALSE(adapter->GetBypass()) << "opening changes no flag of the plug-in";
+    Editor()->RepaintNow();
+    SettleAndDispatch();
+    EXPECT_TRUE(PixelsOf(*shown) == off) << "drawn as not switched";
+    YBitmap picture;
+    ShootWindow(*Editor(), "editor-bypass-after-reopening.png", picture);
 }
 
 TEST_F(EditorHostingTest, PanicShowsItsMarkInTheBoldFont)

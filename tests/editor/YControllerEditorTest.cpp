@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,12 +183,51 @@ TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLear
         ASSERT_NE(panel, nullptr);
 
     YBitmap shown;
-    window.RepaintNow();
-    SettleAndDispatch();
-    ImageToBitmap(
-        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&window)),
-        shown);
-    WriteArtefact(shown, "midi-settings.png");
+    ShootWindow(window, "midi-settings.png", shown);
+}
+
+// Note controllers have no parameter name until one is chosen: their rows still take the
+// style's row height and show their check boxes, drawn as the named controller rows draw them.
+TEST_F(ControllerEditorTest, RowsWithoutAParameterNameKeepTheirHeightAndShowTheirCheckBoxes)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not there";
+    adapter.noteControllers[2].parameterName = YString("Named");
+    Window& window = Open();
+    ASSERT_TRUE(adapter.noteControllers[1].parameterName.IsEmpty());
+    ASSERT_FALSE(adapter.controllers[1].parameterName.IsEmpty());
+    const int32_t rowHeight = textured.GetSize(YStyleSizeDefaultListBoxItemHeight);
+    ASSERT_GT(rowHeight, 0);
+    for (int32_t row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE(row);
+        const YRectangle note = window.noteList->GetItemRect(row);
+        const YRectangle controller = window.controllerList->GetItemRect(row);
+        EXPECT_EQ(note.bottom - note.top + 1, rowHeight);
+        EXPECT_EQ(controller.bottom - controller.top + 1, rowHeight);
+        EXPECT_EQ(note.top, controller.top);
+    }
+
+    YBitmap shown;
+    ShootWindow(window, "midi-settings-unnamed-notes.png", shown);
+    // The check-box column of rows 1 to 3 (none of them current), the same in both lists.
+    const auto column = [&](YControl& list, const YRectangle& first, const YRectangle& last)
+    {
+        const YPoint at = list.GetPositionInWindow();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = first.top; y <= last.bottom; ++y)
+            for (int32_t x = first.left; x < first.left + rowHeight; ++x)
+            {
+                const YColor c = shown.GetColor(at.x + x, at.y + y);
+                pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue);
+            }
+        return pixels;
+    };
+    const std::vector<uint32_t> notes =
+        column(*window.noteList, window.noteList->GetItemRect(1), window.noteList->GetItemRect(3));
+    EXPECT_EQ(notes, column(*window.controllerList, window.controllerList->GetItemRect(1),
+                            window.controllerList->GetItemRect(3)));
+    EXPECT_GT(std::set<uint32_t>(notes.begin(), notes.end()).size(), 2u) << "boxes are drawn";
 }
 
 // "Attach MIDI controller" of a multiparameter opens the window learning on the controller it

@@ -1287,13 +1287,8 @@ TEST_F(MultiParameterEditorTest, WindowPictures)
     MultiParameterEditor& window = Open(0, &textured);
     const auto shoot = [&](const char* name)
     {
-        window.RepaintNow();
-        SettleAndDispatch();
         YBitmap shown;
-        ImageToBitmap(
-            backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&window)),
-            shown);
-        WriteArtefact(shown, name);
+        ShootWindow(window, name, shown);
         return shown.GetWidth();
     };
     EXPECT_GE(shoot("multiparameter-normal.png"), 700);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/plugin/YParameterSelector.h"
 #include "gui/controls/YButton.h"
@@ -42,8 +45,10 @@ std::string CurrentRow(const YStringListBox& list)
 class ParameterSelectorTest : public AdapterWindowTest
 {
 protected:
-    ParameterSelectorTest()
-        : AdapterWindowTest({"Band 1 - Gain", "Band 1 - Frequency", "Band 2 - Gain", "Output"})
+    explicit ParameterSelectorTest(std::vector<std::string> names = {"Band 1 - Gain",
+                                                                     "Band 1 - Frequency",
+                                                                     "Band 2 - Gain", "Output"})
+        : AdapterWindowTest(std::move(names))
     {
         owner.Open();
         Run();
@@ -59,6 +64,17 @@ protected:
         const YPoint window = list.GetRoot()->GetPosition();
         ClickAt(YPoint{window.x + origin.x + (r.left + r.right) / 2,
                        window.y + origin.y + (r.top + r.bottom) / 2});
+    }
+    // The selector in front as the screen shows it, also left as the named artefact. The tree
+    // took its row height from the test's default style when it was made: it gets the
+    // installed style's.
+    void Shoot(YStringListBoxWithTree& picker, const char* name, YBitmap& picture)
+    {
+        picker.GetTree()->itemHeight = 18;
+        picker.GetTree()->Invalidate();
+        Run();
+        ShotOfForeground(picture);
+        WriteArtefact(picture, name);
     }
     // Runs the selector with what the user does in its window; the selector's answer.
     int32_t Select(int32_t preselected,
@@ -116,14 +132,8 @@ TEST_F(ParameterSelectorTest, IdentifiersGiveTheTreeAndThePreselectionIsCurrentI
                                       EXPECT_EQ(Rows(*picker.GetList()), "Gain");
                                       EXPECT_EQ(CurrentRow(*picker.GetList()), "Gain");
                                       EXPECT_EQ(CurrentRow(*picker.GetSingleList()), "Gain");
-                                      // The tree took its row height from the test's default style
-                                      // when it was made.
-                                      picker.GetTree()->itemHeight = 18;
-                                      picker.GetTree()->Invalidate();
-                                      Run();
                                       YBitmap picture;
-                                      ShotOfForeground(picture);
-                                      WriteArtefact(picture, "parameter-selector.png");
+                                      Shoot(picker, "parameter-selector.png", picture);
 
                                       // The user picks Band 1's frequency: its node, then its row,
                                       // then OK.
@@ -146,11 +156,30 @@ TEST_F(ParameterSelectorTest, IdentifiersGiveTheTreeAndThePreselectionIsCurrentI
         << "cancelled";
 }
 
-TEST_F(ParameterSelectorTest,
-       WithoutAnItemToPreselectTheWindowOpensAndConfirmingNothingAnswersMinusOne)
+// The identifiers of one part, in the order of the parameters: the root's entries.
+std::string RootEntries(YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    std::string rows;
+    for (int32_t i = 0; i < adapter.GetParameterCount(); ++i)
+    {
+        const std::string id = Ascii(adapter.GetParameterID(i));
+        if (id.find(" - ") == std::string::npos)
+            rows += (rows.empty() ? "" : "|") + id;
+    }
+    return rows;
+}
+
+// Without an item to preselect, the tree's first shown node, the root, is current and the list
+// beside the tree shows its parameters from the start, the first row current as after any
+// node is picked; the user can still choose another node's parameter.
+TEST_F(ParameterSelectorTest, WithoutAnItemToPreselectTheRootsParametersShowAndTheUserCanChoose)
 {
     const int32_t band1Gain = ParameterOf("Band 1 - Gain");
+    const int32_t output = ParameterOf("Output");
     ASSERT_GE(band1Gain, 0);
+    ASSERT_GE(output, 0);
+    const std::string rootEntries = RootEntries(*adapter);
+    ASSERT_EQ(rootEntries.rfind("Output", 0), 0u) << rootEntries;
     // An index no parameter has (a target whose parameter went) and no index at all.
     for (const int32_t preselected : {adapter->GetParameterCount() + 3, -1})
     {
@@ -159,11 +188,29 @@ TEST_F(ParameterSelectorTest,
                          [&](YStringListBoxWithTreeWindow& window)
                          {
                              YStringListBoxWithTree& picker = window.GetPicker();
-                             EXPECT_EQ(CurrentRow(*picker.GetVisibleList()), "<none>");
+                             EXPECT_EQ(picker.GetTree()->GetCurrentItem(),
+                                       picker.GetTree()->GetRoot());
+                             EXPECT_EQ(picker.GetVisibleList(), picker.GetList());
+                             EXPECT_EQ(Rows(*picker.GetList()), rootEntries);
+                             EXPECT_EQ(CurrentRow(*picker.GetList()), "Output");
+                             // The rows are drawn: the list's first row is not a plain fill.
+                             YBitmap picture;
+                             Shoot(picker, "parameter-selector-nothing-preselected.png", picture);
+                             const YRectangle row = picker.GetList()->GetItemRect(0);
+                             const YPoint at = picker.GetList()->GetPositionInWindow();
+                             std::set<uint32_t> colours;
+                             for (int32_t y = row.top; y <= row.bottom; ++y)
+                                 for (int32_t x = row.left; x <= row.right; ++x)
+                                 {
+                                     const YColor c = picture.GetColor(at.x + x, at.y + y);
+                                     colours.insert(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 |
+                                                    c.blue);
+                                 }
+                             EXPECT_GT(colours.size(), 2u);
                              ClickOn(*window.GetOkButton());
                          }),
-                  -1)
-            << "confirmed with no row chosen";
+                  output)
+            << "OK answers the current row";
         // The user can still choose.
         EXPECT_EQ(Select(preselected,
                          [&](YStringListBoxWithTreeWindow& window)
@@ -177,6 +224,31 @@ TEST_F(ParameterSelectorTest,
                          }),
                   band1Gain);
     }
+}
+
+// A node whose parameters all lie in nodes below it lists nothing: OK then answers -1.
+class NestedParameterSelectorTest : public ParameterSelectorTest
+{
+protected:
+    NestedParameterSelectorTest() : ParameterSelectorTest({"Group - Inner - Gain", "Output"}) {}
+};
+
+TEST_F(NestedParameterSelectorTest, ConfirmingWithoutARowAnswersMinusOne)
+{
+    EXPECT_EQ(Select(-1,
+                     [&](YStringListBoxWithTreeWindow& window)
+                     {
+                         YStringListBoxWithTree& picker = window.GetPicker();
+                         YTreeControlItem* group = Child(picker.GetTree()->GetRoot(), "Group");
+                         ASSERT_NE(group, nullptr);
+                         ASSERT_NE(Child(group, "Inner"), nullptr);
+                         picker.GetTree()->SetSelected(group, true);
+                         Run();
+                         EXPECT_EQ(Rows(*picker.GetList()), "");
+                         EXPECT_EQ(CurrentRow(*picker.GetVisibleList()), "<none>");
+                         ClickOn(*window.GetOkButton());
+                     }),
+              -1);
 }
 
 } // namespace

@@ -237,6 +237,39 @@ TEST_F(HeadlessBackendTest, TitlesUnderThePointerComeFromWhicheverWindowIsThere)
     platform->DestroyWindow(own);
 }
 
+// A press gives the focus to the own window it lands in, as a display does; a window holding
+// the capture takes it for a press beside every own window; elsewhere the focus stays.
+TEST_F(HeadlessBackendTest, APressFocusesTheWindowItLandsIn)
+{
+    const WindowHandle first = CreateShown(100, 100, 100, 100);
+    const WindowHandle second = CreateShown(300, 100, 100, 100);
+    Pump();
+    ASSERT_EQ(platform->GetFocus(), second);
+    Take();
+    backend->MouseMove({150, 150});
+    backend->ButtonDown(Button::Left);
+    backend->ButtonUp(Button::Left);
+    Pump();
+    EXPECT_EQ(platform->GetFocus(), first);
+    EXPECT_EQ(TakeNumbers(second), (std::vector<uint32_t>{WM_KILLFOCUS}));
+
+    // Beside both windows: nothing takes the focus, unless a window holds the capture.
+    backend->MouseMove({1000, 900});
+    backend->ButtonDown(Button::Left);
+    backend->ButtonUp(Button::Left);
+    Pump();
+    EXPECT_EQ(platform->GetFocus(), first);
+    platform->SetCapture(second);
+    backend->ButtonDown(Button::Left);
+    Pump();
+    EXPECT_EQ(platform->GetFocus(), second);
+    backend->ButtonUp(Button::Left);
+    platform->ReleaseCapture();
+    Pump();
+    platform->DestroyWindow(second);
+    platform->DestroyWindow(first);
+}
+
 TEST(HeadlessBackendAlone, ItsInputNeedsAPlatform)
 {
     HeadlessBackend backend;

@@ -145,8 +145,10 @@ TEST_F(InputTest, AThirdPressStartsANewPairAndAnotherWindowBreaksOne)
     backend->MouseMove({301, 150});
     backend->ButtonDown(Button::Left);
     presses.clear();
+    // The focus moves with the presses too: only the button messages count here.
     for (const Received& record : Dispatched())
-        if (record.window == other && record.message != WM_MOUSEMOVE)
+        if (record.window == other && record.message != WM_MOUSEMOVE &&
+            record.message != WM_SETFOCUS && record.message != WM_KILLFOCUS)
             presses.push_back(record.message);
     EXPECT_EQ(presses, (std::vector<uint32_t>{WM_LBUTTONDOWN}));
 }
@@ -383,6 +385,9 @@ TEST_F(InputTest, AWindowHoldingTheCaptureHearsOfTheLeaveWhenItLetsGo)
 TEST_F(InputTest, ACaptureTakenAwayEndsWithTheNextRead)
 {
     const WindowHandle other = CreateShown(400, 400, 50, 50);
+    // The focus back with the window, so that its press below moves no focus.
+    platform->SetFocus(window);
+    Pump();
     Take();
     backend->BreakCapture();
     EXPECT_TRUE(Dispatched().empty()) << "no capture, nothing to lose";

@@ -220,9 +220,17 @@ protected:
                 m_watching = false;
             });
     }
+    // A click at the control that moves no clock: the wait of a measurement holds until the
+    // test moves it.
+    void ClickHoldingTheClock(YControl& control)
+    {
+        backend->MouseMove(ScreenCentre(control));
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+    }
     // Clicks the box's button with the modal value (or the first one for 0) once the box is
-    // laid out; false before.
-    bool ClickBoxButton(YMessageDialogWindow& box, int32_t modalValue)
+    // laid out, moving the clock on first unless told to hold it; false before.
+    bool ClickBoxButton(YMessageDialogWindow& box, int32_t modalValue, bool holdClock = false)
     {
         for (int32_t i = 0; i < box.GetButtonCount(); ++i)
         {
@@ -231,7 +239,10 @@ protected:
                 continue;
             if (button->GetCurrentSize().width < 2 || !box.Flags().VisibleRectsValid())
                 return false;
-            ClickOn(*button, false);
+            if (holdClock)
+                ClickHoldingTheClock(*button);
+            else
+                ClickOn(*button, false);
             return true;
         }
         return false;
@@ -271,10 +282,7 @@ protected:
                                 progress->GetCancelButton()->Flags().Visible();
                 if (!cancelOffered)
                     return true;
-                // A click that moves no clock.
-                backend->MouseMove(ScreenCentre(*progress->GetCancelButton()));
-                backend->ButtonDown(ywin::Button::Left);
-                backend->ButtonUp(ywin::Button::Left);
+                ClickHoldingTheClock(*progress->GetCancelButton());
             }
         }
         AnswerCancel();
@@ -288,13 +296,12 @@ protected:
             [this, stage]
             {
                 YMessageDialogWindow* box = ShownBox();
-                // The confirmation's Yes through the button itself: an injected click does
-                // not reach a box that opens inside the progress window's loop here.
-                if (*stage == 0 && box != nullptr)
+                // The confirmation opens inside the progress window's loop; its Yes is
+                // clicked with the clock held, so that the measurement goes on only after the
+                // box has gone.
+                if (*stage == 0 && box != nullptr &&
+                    ClickBoxButton(*box, YMessageDialogWindow::ResultYes, true))
                 {
-                    for (int32_t i = 0; i < box->GetButtonCount(); ++i)
-                        if (box->GetButton(i)->GetModalValue() == YMessageDialogWindow::ResultYes)
-                            box->GetButton(i)->Click();
                     *stage = 1;
                 }
                 else if (*stage == 1 && box == nullptr)

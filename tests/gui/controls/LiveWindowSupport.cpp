@@ -5,6 +5,7 @@
 #include "gui/controls/YCaptionButton.h"
 
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 
 // --- FlatStyle ---
 
@@ -245,3 +246,10 @@ void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
     ImageToBitmap(backend->Screenshot(window.Handle()), shown);
 }
 
+void LiveTest::ShootWindow(YWindow& window, const char* name, YBitmap& shown)
+{
+    window.RepaintNow();
+    SettleAndDispatch();
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shown);
+    WriteArtefact(shown, name);
+}

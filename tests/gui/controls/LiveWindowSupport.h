@@ -147,9 +147,11 @@ protected:
     void DragAlong(YPoint from, YPoint to, int32_t steps);
     // What the screen shows of the window.
     void Shot(LiveWindow& window, YBitmap& shown);
+    // What the screen shows of the window once it is repainted and settled, also left as the
+    // named artefact.
+    void ShootWindow(YWindow& window, const char* name, YBitmap& shown);
     // The number of the style's cursor shown now; -1 for another one.
     int32_t ShownCursor();
 
     FlatStyle style;
 };
-

@@ -121,13 +121,14 @@ TEST_F(CategoryPicker, PathsBuildCategoriesAndTheListsShowTheCurrentOne)
         const char* items;
     };
     const Case cases[] = {
-        // The tree, hidden, has no current item yet: nothing is listed until one is set.
+        // The tree, hidden, offers nothing to pick: its first shown node, the root, is
+        // current from the start, so that every entry is listed.
         {"one-part paths fill the single list",
          {{{"x"}, 1}, {{"y"}, 2}},
          nullptr,
          "Global/0",
          true,
-         ""},
+         "x y"},
         {"categories differing in case share the first one's node",
          {{{"A", "x"}, 1}, {{"a", "y"}, 2}, {{"z"}, 3}},
          "A",

@@ -106,6 +106,36 @@ TEST_F(Menus, AModalMenuAnswersWhatTheUserChose)
     }
 }
 
+// A press beside a modal menu, on its owner's window, ends it without a choice: the owner
+// takes the focus the menu had, as on a display. Escape ends a menu the press left open, so
+// that a fault shows as a failure rather than a loop that never returns.
+TEST_F(Menus, APressBesideAModalMenuOnItsOwnerEndsItWithoutAChoice)
+{
+    std::unique_ptr<YMenu> menu(MakeMenu({"20", "20"}));
+    backend->MouseMove(YPoint{150, 150});
+    bool endedByThePress = false;
+    Later(
+        [&]
+        {
+            const YPoint beside{110, 110};
+            // The menu opened at the pointer, below and right of the press.
+            ASSERT_GT(menu->GetMenuWindow()->GetPosition().x, beside.x);
+            Press(beside, false);
+            Release(beside, false);
+            Settle();
+            endedByThePress = menu->GetMenuWindow()->GetModalResult() != 0;
+            if (!endedByThePress)
+                Key(ywin::VK_ESCAPE, false);
+        });
+    EXPECT_EQ(menu->ShowModal(&owner), 2);
+    EXPECT_TRUE(endedByThePress);
+    EXPECT_EQ(menu->chosenItem, nullptr);
+    EXPECT_EQ(menu->chosenTag, -1);
+    EXPECT_FALSE(menu->GetMenuWindow()->IsWindowShown());
+    Run();
+    EXPECT_TRUE(owner.IsWindowActive()) << "the press left the focus with the owner";
+}
+
 // An item whose tag is -1 is still a choice.
 TEST_F(Menus, AChosenItemWithTagMinusOneCounts)
 {
