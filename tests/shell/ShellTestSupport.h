@@ -352,13 +352,31 @@ private:
     void WatchForBox()
     {
         m_queued = false;
-        if (!m_watching || m_answered >= m_answers.size())
+        if (!m_watching)
             return;
         YWindow* box = FindBox(editor.get());
         if (box == nullptr && companion != nullptr)
             box = FindBox(companion->GetSettingsWindow());
+        const bool lastOpen =
+            box != nullptr && box == m_lastBox && m_lastAlive && m_lastAlive->IsAlive();
+        if (m_answered >= m_answers.size())
+        {
+            // The last answer should close its window. One it did not close (a click
+            // that missed its button) would keep its modal loop waiting for ever: after
+            // a bounded number of looks it fails the test and is closed.
+            if (!lastOpen)
+                m_watching = false;
+            else if (++m_looksAtLast > LooksBeforeClosing)
+            {
+                ADD_FAILURE() << "the answered window \"" << Ascii(box->GetCaption())
+                              << "\" stayed open";
+                m_watching = false;
+                backend->RequestClose(system->GetWindowHandle(box));
+            }
+            return;
+        }
         // A box answered already waits for its click to be handled.
-        if (box == nullptr || (box == m_lastBox && m_lastAlive && m_lastAlive->IsAlive()))
+        if (box == nullptr || lastOpen)
             return;
         YControl* owner = box->GetOwner();
         auto* message = dynamic_cast<YMessageDialogWindow*>(box);
@@ -367,14 +385,16 @@ private:
                          owner != nullptr ? Ascii(owner->GetName()) : ""});
         m_lastBox = box;
         m_lastAlive = box->GetLivenessToken();
+        m_looksAtLast = 0;
         m_answers[m_answered++](*box);
-        if (m_answered >= m_answers.size())
-            m_watching = false;
     }
 
     YFile::Launcher m_previousLauncher = nullptr;
     std::vector<std::function<void(YWindow&)>> m_answers;
     size_t m_answered = 0;
+    // About two seconds of the watcher's looks.
+    static constexpr int32_t LooksBeforeClosing = 2000;
+    int32_t m_looksAtLast = 0;
     std::atomic<bool> m_watching{false};
     std::atomic<bool> m_queued{false};
     std::thread m_watcher;

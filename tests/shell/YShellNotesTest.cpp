@@ -258,6 +258,10 @@ TEST_F(Notes, TheNoteWindowPicture)
     int32_t windowWidth = 0;
     int32_t noteBottom = 0;
     int32_t buttonTop = 0;
+    YSize infoSize;
+    int32_t infoRight = 0;
+    int32_t lineHeight = 0;
+    int32_t passes = 0;
     AnswerWindows({[&](YWindow& window)
                    {
                        auto* notes = dynamic_cast<YNoteWindow*>(&window);
@@ -265,6 +269,26 @@ TEST_F(Notes, TheNoteWindowPicture)
                        window.UpdateDisplay();
                        Settle();
                        WriteArtefactOf(window, "shell-note-window.png");
+                       YControl* info = FindNamed(&window, "info");
+                       infoSize = info->GetCurrentSize();
+                       infoRight = info->GetPositionInWindow().x + infoSize.width;
+                       // One line of text: the e-mail field's label.
+                       lineHeight = FindNamed(&window, "emailLabel")->GetCurrentSize().height;
+                       // Laid out again from scratch, the window keeps its size: the text's
+                       // height follows the width it is given and that width does not follow
+                       // the height back, so one pass settles (a few are allowed).
+                       YSize before = window.GetCurrentSize();
+                       for (passes = 1; passes <= 4; ++passes)
+                       {
+                           window.Flags().SetMinimalSizesComputed(false);
+                           window.Flags().SetSizeSettled(false);
+                           window.UpdateDisplay();
+                           Settle();
+                           const YSize after = window.GetCurrentSize();
+                           if (after == before)
+                               break;
+                           before = after;
+                       }
                        noteWidth = notes->GetNoteText()->GetCurrentSize().width;
                        const YControl* cancel = FindNamed(&window, "cancelbutton");
                        windowWidth = window.GetCurrentSize().width;
@@ -280,6 +304,11 @@ TEST_F(Notes, TheNoteWindowPicture)
     // window is tall enough for it: the buttons stay below the note field.
     EXPECT_LT(windowWidth, 600);
     EXPECT_LE(noteBottom, buttonTop);
+    // The info text takes several lines inside the window's width.
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_GE(infoSize.height, 3 * lineHeight);
+    EXPECT_LE(infoRight, windowWidth);
+    EXPECT_LE(passes, 2) << "the window's layout does not settle";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,41 @@ TEST_F(LayoutTest, ALonePlasticControlIsMeasuredForNoLessThanItsMinimalExtent)
         YLayoutSizes sizes;
         side->GetMinimalSize(&holder, sizes);
         EXPECT_EQ(box->GetStoredMinimalSize(), c.expected);
+    }
+}
+
+// A window sizes itself from its layouts' minimal sizes and then arranges them in that
+// size; for a wrapping control each measure feeds the next arrangement. The round trip
+// settles: its extent across follows its extent along, never the other way round.
+TEST_F(LayoutTest, AWindowRoundTripOfALonePlasticControlSettles)
+{
+    for (const bool column : {false, true})
+    {
+        SCOPED_TRACE(column ? "column" : "row");
+        YControl holder(nullptr, "holder");
+        std::unique_ptr<YLayoutSide> side;
+        if (column)
+            side = std::make_unique<YLayoutLeft>(nullptr);
+        else
+            side = std::make_unique<YLayoutTop>(nullptr);
+        const YSize minimal = column ? YSize{0, 30} : YSize{40, 0};
+        Box* box = AddBox(*side, holder, BoxPlan(minimal, {}, minimal).Plastic());
+        YSize before = box->GetStoredMinimalSize();
+        int32_t passes = 1;
+        for (; passes <= 4; ++passes)
+        {
+            YLayoutSizes sizes;
+            side->GetMinimalSize(&holder, sizes);
+            const int32_t width = std::max(sizes.usedWidth + sizes.neededWidth, 1);
+            const int32_t height = std::max(sizes.usedHeight + sizes.neededHeight, 1);
+            side->Arrange(&holder, YRectangle{0, 0, width - 1, height - 1});
+            const YSize after = box->GetStoredMinimalSize();
+            if (after == before)
+                break;
+            before = after;
+        }
+        EXPECT_LE(passes, 2) << "the layout does not settle";
+        EXPECT_EQ(before, (YSize{40, 30}));
     }
 }
 
