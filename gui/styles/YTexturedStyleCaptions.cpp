@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YFormat.h"
 #include "gui/controls/YButton.h"
@@ -44,6 +46,48 @@ void LogFullTable(const YControl* control, const char* what)
                   .Arg(control->GetPathName(-1))
                   .ToString());
 }
+
+// The room a placed button takes in the row: none while it is hidden (its gap stays).
+int64_t Extent(const YTexturedStyle::ControlCaptionInstance::Placed& p)
+{
+    return p.button->IsVisible() ? int64_t(p.button->GetSize().width) : 0;
+}
+
+// A standard icon (no content of its own) or a content with an image and no text.
+bool ShowsPictureOnly(const YContent* content)
+{
+    if (content == nullptr || content->IsNull())
+        return true;
+    const YContentData* data = content->Get();
+    return data != nullptr && (data->flags & YContentData::HasImage) != 0 &&
+           (data->flags &
+            (YContentData::HasText | YContentData::HasControl | YContentData::HasDocument)) == 0;
+}
+
+// A picture keeps its design size: the button widens to the picture and the content's
+// borders, and where the caption is too low for the style's vertical content border,
+// that border shrinks so that the picture is not scaled down to fit the button.
+void FitPicture(YButton& button, YTexturedStyle& style, int32_t height, int32_t& width)
+{
+    int32_t contentWidth = 0;
+    int32_t contentHeight = 0;
+    button.GetMinimalSize(contentWidth, contentHeight);
+    int32_t frameX = 0;
+    int32_t frameY = 0;
+    style.GetControlBorder(YControlTypeCaptionButton, YStyle::ClientBorder, frameX, frameY);
+    width = std::max(width, contentWidth + 2 * frameX);
+    YContent content = button.GetContent();
+    const YContentData* data = content.Get();
+    if (data == nullptr || (data->flags & YContentData::HasBorder) != 0)
+        return;
+    const int32_t borderY = style.GetSize(YStyleSizeYBorderInContent);
+    const int32_t pictureHeight = contentHeight - 2 * borderY;
+    const int32_t fit = std::clamp((height - 2 * frameY - pictureHeight) / 2, 0, borderY);
+    if (fit == borderY)
+        return;
+    content.MakePrivate().SetBorder(style.GetSize(YStyleSizeXBorderInContent), fit);
+    button.SetContent(content);
+}
 } // namespace
 
 YTexturedStyle::SpecialCaptionButtonTag::~SpecialCaptionButtonTag()
@@ -83,7 +127,7 @@ YRectangle YTexturedStyle::ControlCaptionInstance::GetInnerRectangle() const
     const YSize size = panel->GetSize();
     int64_t right = int64_t(size.width) - 1;
     for (const Placed& p : placed)
-        right -= int64_t(p.gap) + p.button->GetSize().width;
+        right -= int64_t(p.gap) + Extent(p);
     return YRectangle{0, 0, int32_t(right < -1 ? -1 : right), size.height - 1};
 }
 
@@ -129,6 +173,8 @@ void YTexturedStyle::ControlCaptionInstance::ShowButton(YButton*& slot, bool sho
         slot->GetMinimalSize(contentWidth, contentHeight);
         width = std::max(width, contentWidth + 2 * ContentPadding);
     }
+    if (ShowsPictureOnly(content))
+        FitPicture(*slot, style, panel->GetSize().height, width);
     slot->SetSize(YSize{std::max(width, minimalClientSize.width), panel->GetSize().height});
     placed.push_back(Placed{slot, gap});
     ++shownCount;
@@ -223,7 +269,7 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
     int64_t x = panel->GetSize().width;
     for (const Placed& p : placed)
     {
-        x -= int64_t(p.gap) + p.button->GetSize().width;
+        x -= int64_t(p.gap) + Extent(p);
         p.button->SetPositionInParent(YPoint{int32_t(x), 0});
     }
     panel->SetVisible(true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "gui/controls/YButton.h"
@@ -24,6 +26,93 @@ protected:
         SettleAndDispatch();
     }
 };
+
+// The box that a picture's ink covers: the pixels at least half as bright as its
+// brightest one (rows and columns counted from the box's left and top).
+struct Ink
+{
+    int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    int32_t Width() const { return right - left + 1; }
+    int32_t Height() const { return bottom - top + 1; }
+};
+
+template <typename Level> Ink InkOf(int32_t width, int32_t height, Level level)
+{
+    int32_t brightest = 0;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            brightest = std::max(brightest, level(x, y));
+    Ink ink;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if (2 * level(x, y) >= brightest && brightest > 0)
+            {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+// The standard caption icons are drawn as the style's pictures are: unscaled, their ink
+// covering the same box as in the picture, and at full strength.
+TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    LiveWindow window(&textured, YSize{300, 200}, "Captioned", YCaptionTypeNormal);
+    window.SetCaptionButtonFlags(1 | 2 | 4);
+    window.Open();
+    Run();
+    auto* instance = YTexturedStyle::GetCaptionInstance(&window);
+    ASSERT_NE(instance, nullptr);
+    YBitmap picture;
+    ShootWindow(window, "caption-icons-textured.png", picture);
+    const YColor background = picture.GetPixels()[0];
+    const struct
+    {
+        YButton* button;
+        int32_t icon;
+    } cases[] = {{instance->closeButton, YStdIconClose},
+                 {instance->maximizeButton, YStdIconMaximize},
+                 {instance->minimizeButton, YStdIconMinimize}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.icon);
+        ASSERT_NE(c.button, nullptr);
+        YBitmap* design = textured.GetIcon(c.icon, c.button, YDrawStateEnabled);
+        ASSERT_NE(design, nullptr);
+        const Ink wanted =
+            InkOf(design->GetWidth(), design->GetHeight(),
+                  [&](int32_t x, int32_t y)
+                  { return int32_t{design->GetPixels()[y * design->GetWidth() + x].alpha}; });
+        int32_t strongest = 0;
+        for (int32_t i = 0; i < design->GetWidth() * design->GetHeight(); ++i)
+        {
+            const YColor p = design->GetPixels()[i];
+            strongest = std::max(strongest, p.red * p.alpha / 255);
+        }
+
+        const YPoint at = c.button->GetPositionInWindow();
+        const YSize size = c.button->GetCurrentSize();
+        int32_t brightest = 0;
+        const Ink drawn =
+            InkOf(size.width, size.height,
+                  [&](int32_t x, int32_t y)
+                  {
+                      const YColor p =
+                          picture.GetPixels()[(at.y + y) * picture.GetWidth() + at.x + x];
+                      const int32_t level = std::max(0, int32_t{p.red} - background.red);
+                      brightest = std::max(brightest, int32_t{p.red});
+                      return level;
+                  });
+        EXPECT_EQ(drawn.Width(), wanted.Width());
+        EXPECT_EQ(drawn.Height(), wanted.Height());
+        EXPECT_GE(brightest, strongest - 8) << "the icon is drawn at full opacity";
+    }
+    window.SetStyle(&unit);
+}
 
 // In the installed style a user clicks the caption bar's buttons where they are drawn: each
 // press lands on the button under the mouse and does what that button says.

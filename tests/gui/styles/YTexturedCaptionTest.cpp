@@ -243,6 +243,36 @@ TEST_F(TexturedCaptions, ShowTheControlsCaptionButtonsLeftOfTheStandardOnes)
     EXPECT_EQ(YTexturedStyle::GetCaptionInstance(&window), nullptr);
 }
 
+// A hidden caption button leaves no hole in the row: the buttons left of it move up to
+// its neighbour, the caption text gets its room, and showing it again opens the room.
+TEST_F(TexturedCaptions, GiveAHiddenCaptionButtonNoRoom)
+{
+    CaptionWindow window;
+    window.SetCaptionButtonFlags(1);
+    auto& a = *new YCaptionButton(YStdIconAdd);
+    auto& b = *new YCaptionButton(YStdIconDelete);
+    auto& c = *new YCaptionButton(YStdIconEye);
+    b.flags &= ~YCaptionButton::Shown;
+    window.AddCaptionButton(&a);
+    window.AddCaptionButton(&b);
+    window.AddCaptionButton(&c);
+    style.UpdateControl(&window);
+    auto* instance = YTexturedStyle::GetCaptionInstance(&window);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FALSE(style.GetSpecialCaptionButton(&b)->IsVisible());
+    EXPECT_EQ(style.GetSpecialCaptionButton(&c)->GetPositionInParent(), (YPoint{200 - 40, 0}));
+    EXPECT_EQ(style.GetSpecialCaptionButton(&a)->GetPositionInParent(), (YPoint{200 - 60, 0}));
+    EXPECT_EQ(instance->GetInnerRectangle().right, 199 - 60);
+
+    b.flags |= YCaptionButton::Shown;
+    style.UpdateControl(&window);
+    EXPECT_TRUE(style.GetSpecialCaptionButton(&b)->IsVisible());
+    EXPECT_EQ(style.GetSpecialCaptionButton(&b)->GetPositionInParent(), (YPoint{200 - 60, 0}));
+    EXPECT_EQ(style.GetSpecialCaptionButton(&a)->GetPositionInParent(), (YPoint{200 - 80, 0}));
+    EXPECT_EQ(instance->GetInnerRectangle().right, 199 - 80);
+    style.ReleaseControl(&window);
+}
+
 TEST_F(TexturedCaptions, ActOnTheStandardButtonsAndTheDoubleClick)
 {
     CaptionWindow window;
