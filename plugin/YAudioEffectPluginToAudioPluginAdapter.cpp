@@ -270,16 +270,22 @@ bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
     return !lastStoreFailed;
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32_t>>& event,
+                                                      int32_t item)
+{
+    YOnItemParams<int32_t> params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = this;
+    params.item = item;
+    event.Post(params.processor, params);
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 {
     // With a window system the step runs on the GUI thread; without one, in the next block.
     if (YGetPluginEditorHook() != nullptr)
     {
-        YOnItemParams<int32_t> params;
-        params.processor = &YEventProcessor::GetGlobal();
-        params.sender = this;
-        params.item = step;
-        presetStepEvent.Post(params.processor, params);
+        PostItem(presetStepEvent, step);
         return;
     }
     pendingPresetStep = step;

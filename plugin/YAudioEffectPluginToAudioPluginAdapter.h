@@ -437,6 +437,8 @@ private:
     void OnMultiParameterValueChanged(const YOnNotifyParams& params);
     // Steps the preset on a crossing of a third of the controller's range.
     void CheckPresetSwitchTrigger(int32_t channel, int32_t controller, double value);
+    // Posts the item with this adapter as sender to the GUI thread's event processor.
+    void PostItem(YEvent<YOnItemParams<int32_t>>& event, int32_t item);
     // Queues {a, b} for the MIDI settings window while a window system runs.
     void PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, int32_t a, int32_t b);
     // The Switch/Trigger check of a multiparameter against its host value.

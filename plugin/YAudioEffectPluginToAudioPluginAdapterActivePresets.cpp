@@ -102,11 +102,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ShowActivePresetsView(bool selector
     // Posting allocates: the audio thread, which loads no settings, leaves it.
     if (YAudioThreadScope::IsActive())
         return;
-    YOnItemParams<int32_t> params;
-    params.processor = &YEventProcessor::GetGlobal();
-    params.sender = this;
-    params.item = selector ? 1 : 0;
-    activePresetsViewEvent.Post(params.processor, params);
+    PostItem(activePresetsViewEvent, selector ? 1 : 0);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnShowActivePresetsView(

@@ -155,11 +155,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RefreshMultiParameterControls(int32
     // Posting allocates: the audio thread leaves the refresh to the next one.
     if (YAudioThreadScope::IsActive())
         return;
-    YOnItemParams<int32_t> params;
-    params.processor = &YEventProcessor::GetGlobal();
-    params.sender = this;
-    params.item = index;
-    multiParameterRefreshEvent.Post(params.processor, params);
+    PostItem(multiParameterRefreshEvent, index);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh(
