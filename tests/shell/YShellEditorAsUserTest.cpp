@@ -1,0 +1,102 @@
+// The product's editor as a user meets it: opened as a host opens it, driven through its own
+// controls and menus, rebuilt and reopened, with pictures of what the user sees.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/dialogs/YDialogHooks.h"
+#include "gui/graphs/YAxisRenderer.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/state/YControlState.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/shell/ShellEditorTestSupport.h"
+
+namespace
+{
+
+// The shell's editor over the equalizer with the hooks a host's process has: the text entry
+// and message dialogs, and the windows' state files.
+class EditorAsUser : public ShellEditorTest
+{
+protected:
+    EditorAsUser()
+    {
+        YInstallDialogHooks();
+        YInstallStateFiles();
+    }
+
+    YGraphEditor& Graph() const
+    {
+        auto* graph = dynamic_cast<YGraphEditor*>(FindNamed(Editor(), "Graph"));
+        EXPECT_NE(graph, nullptr);
+        return *graph;
+    }
+    // The texts of the labels of the graph's right axis, lowest first.
+    std::vector<std::string> RightAxisLabels() const
+    {
+        std::vector<std::string> texts;
+        auto* list = dynamic_cast<YAxisRendererList*>(Graph().rightRenderer);
+        if (list == nullptr)
+            return texts;
+        for (const YAxisRendererLabel* label : list->labels)
+            texts.push_back(ShownOf(label->content));
+        return texts;
+    }
+    // Clicks the shell's Settings button in the caption and, in the main menu it opens, the
+    // entry of that tag.
+    void ChooseFromMainMenu(int64_t tag)
+    {
+        YCaptionButton* settings = nullptr;
+        for (YCaptionButton* button : Editor()->GetCaptionButtons())
+            if (Ascii(button->name) == "settings")
+                settings = button;
+        ASSERT_NE(settings, nullptr);
+        YButton* shown = FindShownCaptionButton(Editor(), settings);
+        ASSERT_NE(shown, nullptr);
+        ClickOn(*shown);
+        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        for (int32_t i = 0; i < menu->GetCount(); ++i)
+        {
+            if (menu->GetItem(i)->tag != tag || !menu->CanChoose(i))
+                continue;
+            const YRectangle r = menu->GetItemRect(i);
+            const YPoint at = menu->GetPositionInWindow();
+            const YPoint window = menu->GetMenuWindow()->GetPosition();
+            ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
+                           window.y + at.y + (r.top + r.bottom) / 2});
+            return;
+        }
+        ADD_FAILURE() << "no entry tagged " << tag;
+    }
+};
+
+// Choosing another editor mode rebuilds the editor's contents over a new analyzer display;
+// its dB axis must carry the analyzer's range again, not the display's first one.
+TEST_F(EditorAsUser, TheAnalyzerAxisShowsItsRangeAfterTheEditorModeIsChanged)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const std::vector<std::string> first = RightAxisLabels();
+    ASSERT_FALSE(first.empty()) << "the analyzer labels the right axis";
+    EXPECT_EQ(first.front(), "-60 dB") << "the analyzer's resolution";
+    EXPECT_EQ(first.back(), "0 dB");
+    EXPECT_EQ(Graph().rightYRange[0], -60.0);
+
+    for (const int64_t mode : {int64_t{YKorvantaShellEditor::FirstEditorModeTag},
+                               int64_t{YKorvantaShellEditor::FirstEditorModeTag + 1}})
+    {
+        SCOPED_TRACE(mode);
+        YGraphEditor* before = &Graph();
+        ChooseFromMainMenu(mode);
+        ASSERT_NE(&Graph(), before) << "the contents were rebuilt";
+        EXPECT_EQ(RightAxisLabels(), first);
+        EXPECT_EQ(Graph().rightYRange[0], -60.0);
+    }
+    WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
+}
+
+} // namespace
