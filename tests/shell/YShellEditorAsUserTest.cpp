@@ -99,4 +99,53 @@ TEST_F(EditorAsUser, TheAnalyzerAxisShowsItsRangeAfterTheEditorModeIsChanged)
     WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
 }
 
+// The rebuilt editor looks as it did when it opened: the bar's buttons keep the style's
+// width, the panels their heights, and the editor its size.
+TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto layout = [&]
+    {
+        std::vector<std::string> shown;
+        for (const char* name : {"upsampling", "AGC", "SetAGC", "presets", "AH", "Morph", "copy",
+                                 "paste", "Graph", "editors", "multiparam0"})
+        {
+            YControl* control = FindNamed(Editor(), name);
+            if (control == nullptr)
+            {
+                shown.push_back(std::string(name) + " missing");
+                continue;
+            }
+            const YPoint at = control->GetPositionInWindow();
+            const YSize size = control->GetCurrentSize();
+            shown.push_back(std::string(name) + " at " + std::to_string(at.x) + "," +
+                            std::to_string(at.y) + " " + std::to_string(size.width) + "x" +
+                            std::to_string(size.height));
+        }
+        const YSize size = Editor()->GetCurrentSize();
+        shown.push_back("editor " + std::to_string(size.width) + "x" + std::to_string(size.height));
+        return shown;
+    };
+    const std::vector<std::string> first = layout();
+    ASSERT_GT(Bar("AGC")->GetCurrentSize().width, Bar("AGC")->GetStoredMinimalSize().width)
+        << "the style's width";
+    WriteArtefactOf(*Editor(), "editor-before-mode-change.png");
+
+    for (const int64_t mode : {int64_t{YKorvantaShellEditor::FirstEditorModeTag + 2},
+                               int64_t{YKorvantaShellEditor::FirstEditorModeTag + 1}})
+    {
+        SCOPED_TRACE(mode);
+        YControl* before = Bar("AGC");
+        ChooseFromMainMenu(mode);
+        ASSERT_NE(Bar("AGC"), before) << "the frame was rebuilt";
+        if (mode == YKorvantaShellEditor::FirstEditorModeTag + 1)
+        {
+            EXPECT_EQ(layout(), first) << "the mode the editor opened in";
+        }
+    }
+    WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
+}
+
 } // namespace
