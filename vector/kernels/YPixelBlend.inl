@@ -277,8 +277,12 @@ static inline __attribute__((always_inline)) __m128i LargestPlane(const Planes& 
 template <bool Full> struct Weights
 {
     __m128i shifted;
+    // w itself, where it comes cheaper than from shifted.
+    __m128i weight;
 
-    __m128i Weight() const { return _mm_srli_epi16(shifted, 8); }
+    static Weights Of(__m128i shifted) { return {shifted, _mm_srli_epi16(shifted, 8)}; }
+
+    __m128i Weight() const { return weight; }
     // w * 256.
     __m128i High() const { return _mm_andnot_si128(Words(255), shifted); }
 };
@@ -500,6 +504,13 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
 // Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
 // quotient, reaches the limit there too.
+//
+// Where the colour changes from pixel to pixel (a source), q comes from two
+// products instead of four: F = 255 + 16 * k with k = 255 - c, so q = m +
+// floor(16 * y / 255) for y = m * k (at most 32640). Once y passes 2040 the
+// second term is at least 128 and e is kept to 0 or 255 whatever it is, so y
+// is first held to 2040; then 16 * y is at most 32640 and its quotient by
+// 255 is ((16 * y + 1) * 257) >> 16 as above.
 template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 {
     struct Colour
@@ -596,10 +607,57 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
     {
         const __m128i a = _mm_sub_epi16(v, Words(127));
-        const __m128i raised =
-            _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128));
+        return Kept(
+            v, _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128)), mix);
+    }
+
+    // The second step and the mix, from the signed q + 32639 (saturated).
+    static __m128i Kept(__m128i v, __m128i raised, const MixWeights& mix)
+    {
         const __m128i kept = _mm_subs_epu16(raised, Words(32767 - 255));
         return MixAgainst(kept, v, mix.w, mix.rest);
+    }
+
+    // 255 - c of a source's pixels.
+    struct Source
+    {
+        Planes inverse;
+    };
+    struct SourceWeighted
+    {
+        Source colour;
+        MixWeights mix;
+    };
+
+    static Source OfSource(const Planes& c)
+    {
+        return {EachPlane(c, [](__m128i v) { return _mm_sub_epi16(Words(255), v); })};
+    }
+
+    template <bool Full>
+    static SourceWeighted OfWeight(const Source& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
+
+    // The signed q is a + sign(a) * floor(16 * y / 255), so a + 32639 takes
+    // the place of 32639.
+    static Planes Apply(const Planes& t, const SourceWeighted& k)
+    {
+        auto channel = [&k](__m128i v, __m128i inverse)
+        {
+            const __m128i a = _mm_sub_epi16(v, Words(127));
+            const __m128i y =
+                _mm_min_epi16(_mm_mullo_epi16(AbsoluteWords(a), inverse), Words(2040));
+            const __m128i part =
+                _mm_mulhi_epu16(_mm_add_epi16(_mm_slli_epi16(y, 4), Words(1)), Words(257));
+            return Kept(v,
+                        _mm_adds_epi16(SignedLike(part, a), _mm_add_epi16(a, Words(32767 - 128))),
+                        k.mix);
+        };
+        const Planes& inverse = k.colour.inverse;
+        return {channel(t.blue, inverse.blue), channel(t.green, inverse.green),
+                channel(t.red, inverse.red)};
     }
 
     static Planes Apply(const Planes& t, const Weighted& k)
@@ -1159,8 +1217,8 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
                            std::uint32_t weight)
 {
     using R = PlaneRule<Op>;
-    const auto k = R::Fix(
-        R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
+    const auto k = R::Fix(R::OfWeight(R::OfColour(ColourPlanes(colour)),
+                                      Weights<true>{Words(int(weight << 8)), Words(int(weight))}));
     if constexpr (requires { R::Leaves(k); })
     {
         if (R::Leaves(k))
@@ -1204,8 +1262,8 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
         auto begin = [&]<bool Four>(std::int32_t i)
         {
             const Octet t = LoadEight<Four>(pixels + i);
-            const Weights<Full> w{
-                _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale)};
+            const auto w = Weights<Full>::Of(
+                _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale));
             if constexpr (Visits)
             {
                 const __m128i keep =
@@ -1241,18 +1299,35 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
 }
 
 // The weights of eight source pixels under alpha, as in SourceWeights: at
-// alpha 255 their own alpha, the high byte of redAlpha.
+// alpha 255 their own alpha, the high byte of redAlpha. Below 255, w is the
+// high word of (s.alpha + 1) * (alpha * 256), one product as the low word of
+// (s.alpha + 1) * alpha is.
 template <bool Opaque>
 static inline __attribute__((always_inline)) Weights<Opaque> SourceWeightWords(__m128i redAlpha,
                                                                                __m128i alpha)
 {
     if constexpr (Opaque)
     {
-        return {redAlpha};
+        return Weights<Opaque>::Of(redAlpha);
     }
     else
     {
-        return {_mm_mullo_epi16(_mm_add_epi16(_mm_srli_epi16(redAlpha, 8), Words(1)), alpha)};
+        const __m128i own = _mm_add_epi16(_mm_srli_epi16(redAlpha, 8), Words(1));
+        return {_mm_mullo_epi16(own, alpha), _mm_mulhi_epu16(own, _mm_slli_epi16(alpha, 8))};
+    }
+}
+
+// What rule R takes from source pixels c: its colour, unless it has a form
+// for a colour that changes from pixel to pixel.
+template <class R> static inline __attribute__((always_inline)) auto OfSource(const Planes& c)
+{
+    if constexpr (requires { R::OfSource(c); })
+    {
+        return R::OfSource(c);
+    }
+    else
+    {
+        return R::OfColour(c);
     }
 }
 
@@ -1264,7 +1339,7 @@ static inline __attribute__((always_inline)) auto BeginSource(const Planes& t, c
 {
     using R = PlaneRule<Op>;
     return BeginEight<R>(
-        t, R::OfWeight(R::OfColour(s.colour), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
+        t, R::OfWeight(OfSource<R>(s.colour), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
 }
 
 // A row of source pixels: sample(i) gives pixel i's four source pixels.
@@ -1284,7 +1359,7 @@ SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sam
     };
     auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
     { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
-    InEights<YPIXEL_STAGED(R, R::OfWeight(R::OfColour(Planes{}), Weights<Opaque>{}))>(count, begin,
+    InEights<YPIXEL_STAGED(R, R::OfWeight(OfSource<R>(Planes{}), Weights<Opaque>{}))>(count, begin,
                                                                                       end);
 }
 
