@@ -160,6 +160,8 @@ struct Octet
 {
     Planes colour;
     __m128i redAlpha;
+    // Their blue and green bytes as eight words (blue low).
+    __m128i blueGreen;
 };
 
 // Each pixel's two words (blue and green, red and alpha) are gathered word by
@@ -183,7 +185,8 @@ static inline __attribute__((always_inline)) Octet ToPlanes(__m128i first, __m12
     const __m128i byte = Words(255);
     return {{_mm_and_si128(blueGreen, byte), _mm_srli_epi16(blueGreen, 8),
              _mm_and_si128(redAlpha, byte)},
-            redAlpha};
+            redAlpha,
+            blueGreen};
 }
 
 // Planes of words 0 to 255 with the alpha of redAlpha as two vectors of four
@@ -618,7 +621,8 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
         return MixAgainst(kept, v, mix.w, mix.rest);
     }
 
-    // 255 - c of a source's pixels.
+    // 255 - c of a source's pixels; blue and green from their words inverted
+    // at once.
     struct Source
     {
         Planes inverse;
@@ -629,9 +633,11 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
         MixWeights mix;
     };
 
-    static Source OfSource(const Planes& c)
+    static Source OfSource(const Octet& s)
     {
-        return {EachPlane(c, [](__m128i v) { return _mm_sub_epi16(Words(255), v); })};
+        const __m128i inverse = _mm_xor_si128(s.blueGreen, Words(-1));
+        return {{_mm_and_si128(inverse, Words(255)), _mm_srli_epi16(inverse, 8),
+                 _mm_sub_epi16(Words(255), s.colour.red)}};
     }
 
     template <bool Full>
@@ -1317,17 +1323,17 @@ static inline __attribute__((always_inline)) Weights<Opaque> SourceWeightWords(_
     }
 }
 
-// What rule R takes from source pixels c: its colour, unless it has a form
+// What rule R takes from source pixels s: their colour, unless it has a form
 // for a colour that changes from pixel to pixel.
-template <class R> static inline __attribute__((always_inline)) auto OfSource(const Planes& c)
+template <class R> static inline __attribute__((always_inline)) auto OfSource(const Octet& s)
 {
-    if constexpr (requires { R::OfSource(c); })
+    if constexpr (requires { R::OfSource(s); })
     {
-        return R::OfSource(c);
+        return R::OfSource(s);
     }
     else
     {
-        return R::OfColour(c);
+        return R::OfColour(s.colour);
     }
 }
 
@@ -1338,8 +1344,8 @@ static inline __attribute__((always_inline)) auto BeginSource(const Planes& t, c
                                                               __m128i alpha)
 {
     using R = PlaneRule<Op>;
-    return BeginEight<R>(
-        t, R::OfWeight(OfSource<R>(s.colour), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
+    return BeginEight<R>(t,
+                         R::OfWeight(OfSource<R>(s), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
 }
 
 // A row of source pixels: sample(i) gives pixel i's four source pixels.
@@ -1359,8 +1365,8 @@ SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sam
     };
     auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
     { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
-    InEights<YPIXEL_STAGED(R, R::OfWeight(OfSource<R>(Planes{}), Weights<Opaque>{}))>(count, begin,
-                                                                                      end);
+    InEights<YPIXEL_STAGED(R, R::OfWeight(OfSource<R>(Octet{}), Weights<Opaque>{}))>(count, begin,
+                                                                                     end);
 }
 
 template <int Op, bool Opaque>
