@@ -62,7 +62,9 @@ TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
     LiveWindow window(&textured, YSize{300, 200}, "Captioned", YCaptionTypeNormal);
-    window.SetCaptionButtonFlags(1 | 2 | 4);
+    // A window with help keeps its help button.
+    window.SetHelp(YString("<name>Captioned</name> shows every standard caption button."));
+    window.SetCaptionButtonFlags(1 | 2 | 4 | 8);
     window.Open();
     Run();
     auto* instance = YTexturedStyle::GetCaptionInstance(&window);
@@ -76,7 +78,8 @@ TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
         int32_t icon;
     } cases[] = {{instance->closeButton, YStdIconClose},
                  {instance->maximizeButton, YStdIconMaximize},
-                 {instance->minimizeButton, YStdIconMinimize}};
+                 {instance->minimizeButton, YStdIconMinimize},
+                 {instance->helpButton, YStdIconHelp}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.icon);
