@@ -44,6 +44,15 @@ protected:
             texts.push_back(ShownOf(label->content));
         return texts;
     }
+    // Clicks the item of the open menu.
+    void ClickItem(YMenu& menu, int32_t index)
+    {
+        const YRectangle r = menu.GetItemRect(index);
+        const YPoint at = menu.GetPositionInWindow();
+        const YPoint window = menu.GetMenuWindow()->GetPosition();
+        ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
+                       window.y + at.y + (r.top + r.bottom) / 2});
+    }
     // Clicks the shell's Settings button in the caption and, in the main menu it opens, the
     // entry of that tag.
     void ChooseFromMainMenu(int64_t tag)
@@ -62,16 +71,54 @@ protected:
         {
             if (menu->GetItem(i)->tag != tag || !menu->CanChoose(i))
                 continue;
-            const YRectangle r = menu->GetItemRect(i);
-            const YPoint at = menu->GetPositionInWindow();
-            const YPoint window = menu->GetMenuWindow()->GetPosition();
-            ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
-                           window.y + at.y + (r.top + r.bottom) / 2});
+            ClickItem(*menu, i);
             return;
         }
         ADD_FAILURE() << "no entry tagged " << tag;
     }
 };
+
+// The caption's channel-mode button shows the mode chosen from its menu, once the editor's
+// timer has run, and after the editor is rebuilt for another editor mode.
+TEST_F(EditorAsUser, TheChannelModeButtonShowsTheChosenMode)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto shown = [&]
+    {
+        YButton* button = FindShownCaptionButton(Editor(), Frame()->GetChannelModeButton());
+        return button != nullptr ? ShownOf(button->GetContent()) : std::string("(not shown)");
+    };
+    const auto turnTimer = [&]
+    {
+        backend->Advance(200);
+        Run();
+    };
+    ASSERT_EQ(shown(), "L+R");
+    const struct
+    {
+        int32_t item;
+        const char* caption;
+    } picks[] = {{5, "M+S"}, {1, "L"}, {0, "L+R"}};
+    for (const auto& pick : picks)
+    {
+        SCOPED_TRACE(pick.caption);
+        ClickOn(*FindShownCaptionButton(Editor(), Frame()->GetChannelModeButton()));
+        YMenu* menu = Frame()->GetCompanion().GetChannelModeMenu();
+        ASSERT_NE(menu, nullptr);
+        ClickItem(*menu, pick.item);
+        turnTimer();
+        EXPECT_EQ(shell->requestedChannelMode, pick.item);
+        EXPECT_EQ(shown(), pick.caption);
+        if (pick.item == 5)
+            WriteArtefactOf(*Editor(), "editor-mid-side.png");
+    }
+
+    ChooseFromMainMenu(YKorvantaShellEditor::FirstEditorModeTag);
+    turnTimer();
+    EXPECT_EQ(shown(), "L+R") << "the rebuilt caption, not its placeholder";
+}
 
 // Choosing another editor mode rebuilds the editor's contents over a new analyzer display;
 // its dB axis must carry the analyzer's range again, not the display's first one.
