@@ -195,6 +195,7 @@ struct Case
     bool passes;  // the high-pass and low-pass groups are on
     double dryWet;
     int32_t hostBlock = 0; // the host's largest block, 0 for none given
+    bool inPlace = false;  // the output buffers hold the input
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -237,8 +238,10 @@ void RunCase(const Case& c, uint32_t seed)
         {
             in[ch] = input[ch].data() + done;
             out[ch] = output[ch].data() + done;
+            if (c.inPlace)
+                std::copy(in[ch], in[ch] + n, out[ch]);
         }
-        effect.Process(nullptr, in.data(), out.data(), n);
+        effect.Process(nullptr, c.inPlace ? out.data() : in.data(), out.data(), n);
         // The set this block ran: the rebuild it made, or the one before.
         const YEqualizerFilterSet& filters = effect.equalizer.GetFilters();
         for (int32_t ch = 0; ch < c.channels; ++ch)
@@ -284,7 +287,8 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << ", " << c.channels << " channels, blocks up to "
                      << c.largestBlock << (c.changes ? ", changes" : "")
-                     << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet);
+                     << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
+                     << (c.inPlace ? ", in place" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -292,7 +296,7 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
 }
 
 // Channel counts 1 to 8, blocks up to 8192, changes, pass groups, the dry/wet folded into the
-// bands and the sections bypassed at 0.
+// bands and the sections bypassed at 0, and the input in the output buffers.
 TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{0, 1, N + 9000, 8192, true, false, 1.0},
@@ -300,7 +304,9 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
               {0, 2, N + 6000, 64, true, true, 1.0},
               {0, 3, N + 4000, 1000, false, true, 0.6},
               {0, 5, N + 4000, 4000, true, false, 1.0},
-              {0, 8, N + 2000, 300, true, true, 1.0}},
+              {0, 8, N + 2000, 300, true, true, 1.0},
+              {0, 2, N + 3000, 100, true, true, 1.0, 0, true},
+              {0, 3, N + 2000, 500, false, false, 1.0, 0, true}},
              1);
 }
 
