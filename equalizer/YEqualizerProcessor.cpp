@@ -672,12 +672,16 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
                 n = std::min(n, YLinearPhaseFrames::H - m_linear[g].Position());
         }
         // The chunk's input is taken, dry and interleaved, before any output is written: the
-        // input may be the output.
+        // input may be the output. Without a dry share the dry path is only fed.
         for (int32_t c = 0; c < channels; ++c)
         {
-            if (Usable(c, channels) && inputs[c] != nullptr && m_channels[c]->dryDelay)
+            if (!Usable(c, channels) || inputs[c] == nullptr || !m_channels[c]->dryDelay)
+                continue;
+            if (filters.mix < 1.0)
                 m_channels[c]->dryDelay->Process(inputs[c] + done, m_temporary.data() + c * Chunk,
                                                  n);
+            else
+                m_channels[c]->dryDelay->Feed(inputs[c] + done, n);
         }
         for (int32_t g = 0; g < groups; ++g)
         {
