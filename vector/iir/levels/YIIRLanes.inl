@@ -332,9 +332,11 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
     }
 };
 
-// A group of 2Q sections, or 2Q - 1 with a phantom last half.
+// A group of 2Q sections, or 2Q - 1 with a phantom last half. Aligned to a cache line, so
+// that where its loop falls in the lines does not follow unrelated code placed before it.
 template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew>
-void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
+[[gnu::aligned(64)]] void RunPairGroup(float* data, int len, const double* taps, double* state,
+                                       float offset)
 {
     using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
     static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
