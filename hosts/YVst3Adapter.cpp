@@ -497,6 +497,11 @@ tresult YAudioPluginVST3Adapter::SetComponentState(IBStream* state)
                     // that does not inflate or parse changes nothing.
                     YXMLItem tree;
                     tree.ReadCompressed(bytes);
+                    // Another document is no state of ours; names the writer refuses would
+                    // make every later save fail.
+                    if (tree.GetName() != "settings")
+                        return;
+                    tree.DropUnwritableNames();
                     YPluginStoreContext context{0u, &tree};
                     m_plugin->Store(context);
                     answer = kResultOk;

@@ -352,6 +352,8 @@ VstIntPtr YAudioPluginVSTAdapter::SetChunk(void* data, VstIntPtr size, bool)
     tree.ReadCompressed(stream);
     if (tree.GetName() != "settings")
         return 0;
+    // Names the writer refuses would make every later save fail.
+    tree.DropUnwritableNames();
     YPluginStoreContext load{0, &tree};
     m_plugin->Store(load);
     return 1;

@@ -1128,6 +1128,7 @@ TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
         {"truncated", std::vector<char>(saved.bytes.begin(), saved.bytes.begin() + static_cast<long>(saved.bytes.size() / 2))},
         {"a zlib bomb", Deflate(bomb)},
         {"too deep", Deflate(deep)},
+        {"another document", Deflate("<other p1=\"0.1\"/>")},
     };
     for (const Case& c : cases)
     {

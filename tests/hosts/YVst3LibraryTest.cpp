@@ -621,6 +621,35 @@ TEST_F(Vst3Library, AStateLoadsBackIdenticalAndSavesTheSameText)
     }
 }
 
+// A state once loaded but never saved again: names the writer refuses came in with it and
+// made every later getState fail. They are dropped; the rest loads and saves.
+TEST_F(Vst3Library, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    MemoryStream fresh;
+    ASSERT_EQ(instance->component->getState(&fresh), kResultOk);
+    const std::string edited = WithNamesTheWriterRefuses(Uncompress(
+        reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size()));
+    ASSERT_FALSE(edited.empty());
+    MemoryStream load(Deflate(edited));
+    ASSERT_EQ(instance->component->setState(&load), kResultOk);
+    MemoryStream saved;
+    ASSERT_EQ(instance->component->getState(&saved), kResultOk)
+        << "the host's next save has nothing to keep";
+    const std::string text = Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()),
+                                        saved.bytes.size());
+    EXPECT_NE(text.find("parametergain=\"3\""), std::string::npos) << text;
+    for (const char* dropped : {"b)c", "x;y", "1x"})
+        EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
+
+    Instance* other = Create();
+    ASSERT_NE(other, nullptr);
+    MemoryStream again(saved.bytes);
+    ASSERT_EQ(other->component->setState(&again), kResultOk);
+    EXPECT_EQ(other->Values(), instance->Values());
+}
+
 TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
 {
     Instance* instance = Create();
@@ -655,6 +684,7 @@ TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
         {"truncated", std::vector<char>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
         {"a zlib bomb", Deflate(bomb)},
         {"too deep", Deflate(deep)},
+        {"another document", Deflate("<?xml version=\"1.0\"?><other parametergain=\"3\"/>")},
     };
     for (const Case& c : cases)
     {

@@ -342,6 +342,33 @@ TEST_F(VstLibrary, ASavedStateLoadsBackBitIdenticalAndSavesTheSameText)
     EXPECT_EQ(Uncompress(same.data(), same.size()), text);
 }
 
+// A state once loaded but never saved again: names the writer refuses came in with it and
+// made every later save of the host fail. They are dropped; the rest loads and saves.
+TEST_F(VstLibrary, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    const std::vector<unsigned char> fresh = Chunk(effect);
+    const std::string edited = WithNamesTheWriterRefuses(Uncompress(fresh.data(), fresh.size()));
+    ASSERT_FALSE(edited.empty());
+    std::vector<unsigned char> bytes = Compress(edited);
+    ASSERT_EQ(
+        Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 1);
+    const std::vector<unsigned char> saved = Chunk(effect);
+    ASSERT_FALSE(saved.empty()) << "the host's next save has nothing to keep";
+    const std::string text = Uncompress(saved.data(), saved.size());
+    EXPECT_NE(text.find("parametergain=\"3\""), std::string::npos) << text;
+    for (const char* dropped : {"b)c", "x;y", "1x"})
+        EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
+
+    AEffect* other = Create();
+    ASSERT_NE(other, nullptr);
+    std::vector<unsigned char> again = saved;
+    ASSERT_EQ(
+        Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(again.size()), again.data()), 1);
+    EXPECT_EQ(Parameters(other), Parameters(effect));
+}
+
 TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
 {
     AEffect* effect = Create();
