@@ -629,16 +629,16 @@ TEST_F(Vst3Library, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
     ASSERT_NE(instance, nullptr);
     MemoryStream fresh;
     ASSERT_EQ(instance->component->getState(&fresh), kResultOk);
-    const std::string edited = WithNamesTheWriterRefuses(Uncompress(
-        reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size()));
+    const std::string edited = WithNamesTheWriterRefuses(
+        Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size()));
     ASSERT_FALSE(edited.empty());
     MemoryStream load(Deflate(edited));
     ASSERT_EQ(instance->component->setState(&load), kResultOk);
     MemoryStream saved;
     ASSERT_EQ(instance->component->getState(&saved), kResultOk)
         << "the host's next save has nothing to keep";
-    const std::string text = Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()),
-                                        saved.bytes.size());
+    const std::string text =
+        Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()), saved.bytes.size());
     EXPECT_NE(text.find("parametergain=\"3\""), std::string::npos) << text;
     for (const char* dropped : {"b)c", "x;y", "1x"})
         EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
@@ -681,7 +681,9 @@ TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"garbage", garbage},
-        {"truncated", std::vector<char>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
+        {"truncated",
+         std::vector<char>(good.bytes.begin(),
+                           good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
         {"a zlib bomb", Deflate(bomb)},
         {"too deep", Deflate(deep)},
         {"another document", Deflate("<?xml version=\"1.0\"?><other parametergain=\"3\"/>")},

@@ -352,8 +352,8 @@ TEST_F(VstLibrary, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
     const std::string edited = WithNamesTheWriterRefuses(Uncompress(fresh.data(), fresh.size()));
     ASSERT_FALSE(edited.empty());
     std::vector<unsigned char> bytes = Compress(edited);
-    ASSERT_EQ(
-        Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 1);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+              1);
     const std::vector<unsigned char> saved = Chunk(effect);
     ASSERT_FALSE(saved.empty()) << "the host's next save has nothing to keep";
     const std::string text = Uncompress(saved.data(), saved.size());
@@ -364,8 +364,8 @@ TEST_F(VstLibrary, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
     AEffect* other = Create();
     ASSERT_NE(other, nullptr);
     std::vector<unsigned char> again = saved;
-    ASSERT_EQ(
-        Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(again.size()), again.data()), 1);
+    ASSERT_EQ(Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(again.size()), again.data()),
+              1);
     EXPECT_EQ(Parameters(other), Parameters(effect));
 }
 

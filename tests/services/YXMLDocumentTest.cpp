@@ -174,8 +174,7 @@ TEST(YXMLWriter, ATreeThatDropsUnwritableNamesWritesTheRest)
         {"an attribute starting with a digit", "<s 1a=\"1\" a=\"2\"/>", 1, "<s a=\"2\"/>"},
         {"a deep attribute", "<s><b><c x=\"1\" x;y=\"2\"/></b></s>", 1,
          "<s><b><c x=\"1\"/></b></s>"},
-        {"an element with its subtree", "<s><1b x=\"1\"><d/></1b><e/></s>", 1,
-         "<s><e/></s>"},
+        {"an element with its subtree", "<s><1b x=\"1\"><d/></1b><e/></s>", 1, "<s><e/></s>"},
         {"elements and attributes together", "<s q)=\"1\"><1b/><c 2=\"2\" ok=\"3\"/></s>", 3,
          "<s><c ok=\"3\"/></s>"},
     };
