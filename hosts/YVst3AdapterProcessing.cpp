@@ -51,12 +51,34 @@ void FillChannelTable(float** table, const AudioBusBuffers* buses, int32_t hostB
             table[b * YAudioPlugin::BusStride + c] = channels[c];
     }
 }
+
+// Zeroes the 64-bit output channels of the buses the host passed, as many as the 32-bit
+// tables would take.
+void SilenceDoubleOutputs(const ProcessData& data)
+{
+    if (data.outputs == nullptr)
+        return;
+    const int32_t buses = std::min(data.numOutputs, YAudioPlugin::MaximumBuses);
+    for (int32_t b = 0; b < buses; ++b)
+    {
+        Sample64** channels = data.outputs[b].channelBuffers64;
+        if (channels == nullptr)
+            continue;
+        const int32_t k = std::clamp(data.outputs[b].numChannels, 0, YAudioPlugin::BusStride);
+        for (int32_t c = 0; c < k; ++c)
+        {
+            if (channels[c] != nullptr)
+                std::fill(channels[c], channels[c] + data.numSamples, 0.0);
+        }
+    }
+}
 } // namespace
 
 tresult YAudioPluginVST3Adapter::process(ProcessData& data)
 {
     // The block's parameter changes reach the multiparameters here: they must not wait.
     const YAudioThreadScope audioThread;
+    tresult answer = kResultOk;
     YRunGuarded("YAudioPluginVST3Adapter::process",
                 [&]
                 {
@@ -72,6 +94,14 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                         PassEvents(*data.inputEvents);
                     if (data.numInputs == 0 && data.numOutputs == 0)
                         return;
+                    // Set-up refuses 64-bit samples; a host that sends them anyway hears
+                    // silence, not floats written over its doubles.
+                    if (data.symbolicSampleSize != kSample32)
+                    {
+                        SilenceDoubleOutputs(data);
+                        answer = kResultFalse;
+                        return;
+                    }
 
                     float* inputs[YAudioPlugin::ChannelSlots] = {};
                     float* outputs[YAudioPlugin::ChannelSlots] = {};
@@ -84,7 +114,7 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                     if (data.outputEvents != nullptr)
                         SendOutputEvents(*data.outputEvents);
                 });
-    return kResultOk;
+    return answer;
 }
 
 void YAudioPluginVST3Adapter::QueueParameterChanges(IParameterChanges& changes)
