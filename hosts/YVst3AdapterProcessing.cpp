@@ -52,23 +52,25 @@ void FillChannelTable(float** table, const AudioBusBuffers* buses, int32_t hostB
     }
 }
 
-// Zeroes the 64-bit output channels of the buses the host passed, as many as the 32-bit
-// tables would take.
-void SilenceDoubleOutputs(const ProcessData& data)
+// Zeroes the output channels of the buses the host passed, as many as the channel tables
+// would take, in the block's sample size.
+void SilenceOutputs(const ProcessData& data)
 {
     if (data.outputs == nullptr)
         return;
+    const bool doubles = data.symbolicSampleSize == kSample64;
     const int32_t buses = std::min(data.numOutputs, YAudioPlugin::MaximumBuses);
     for (int32_t b = 0; b < buses; ++b)
     {
-        Sample64** channels = data.outputs[b].channelBuffers64;
-        if (channels == nullptr)
-            continue;
-        const int32_t k = std::clamp(data.outputs[b].numChannels, 0, YAudioPlugin::BusStride);
+        const AudioBusBuffers& bus = data.outputs[b];
+        const int32_t k = std::clamp(bus.numChannels, 0, YAudioPlugin::BusStride);
         for (int32_t c = 0; c < k; ++c)
         {
-            if (channels[c] != nullptr)
-                std::fill(channels[c], channels[c] + data.numSamples, 0.0);
+            if (doubles && bus.channelBuffers64 != nullptr && bus.channelBuffers64[c] != nullptr)
+                std::fill_n(bus.channelBuffers64[c], data.numSamples, 0.0);
+            else if (!doubles && bus.channelBuffers32 != nullptr &&
+                     bus.channelBuffers32[c] != nullptr)
+                std::fill_n(bus.channelBuffers32[c], data.numSamples, 0.0f);
         }
     }
 }
@@ -84,6 +86,14 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                 {
                     if (data.numSamples <= 0)
                         return;
+                    // Before initialize there are no buses: the host's buffers get silence
+                    // rather than whatever they held.
+                    if (!m_initialized)
+                    {
+                        SilenceOutputs(data);
+                        answer = kNotInitialized;
+                        return;
+                    }
                     BlockScope scope(m_block, m_blockThread, data);
                     if (data.inputParameterChanges != nullptr)
                         QueueParameterChanges(*data.inputParameterChanges);
@@ -98,7 +108,7 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                     // silence, not floats written over its doubles.
                     if (data.symbolicSampleSize != kSample32)
                     {
-                        SilenceDoubleOutputs(data);
+                        SilenceOutputs(data);
                         answer = kResultFalse;
                         return;
                     }
