@@ -740,16 +740,22 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
     constexpr double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"a block before initialize", [](Raw& r) { r.Block(64); }},
-        {"a block before set-up", [](Raw& r) {
+        {"a block before set-up",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.Block(64);
          }},
-        {"active before set-up", [](Raw& r) {
+        {"active before set-up",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.component->setActive(1);
              r.Block(300);
          }},
-        {"blocks longer than the set-up's", [](Raw& r) {
+        {"blocks longer than the set-up's",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.Setup(64, 48000);
              r.component->setActive(1);
@@ -757,7 +763,9 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.Block(1);
              r.Block(8191);
          }},
-        {"set-ups without a block size or rate", [](Raw& r) {
+        {"set-ups without a block size or rate",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.Setup(0, 0);
              r.Setup(-5, -48000);
@@ -767,7 +775,9 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.component->setActive(1);
              r.Block(512);
          }},
-        {"a block after inactive", [](Raw& r) {
+        {"a block after inactive",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.Setup(512, 44100);
              r.component->setActive(1);
@@ -775,7 +785,9 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.Block(512);
              r.component->setActive(0);
          }},
-        {"a block after terminate", [](Raw& r) {
+        {"a block after terminate",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.Setup(512, 44100);
              r.component->setActive(1);
@@ -783,7 +795,9 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.Block(512);
              r.component->initialize(&r.context);
          }},
-        {"states before initialize", [](Raw& r) {
+        {"states before initialize",
+         [](Raw& r)
+         {
              MemoryStream saved;
              r.component->getState(&saved);
              MemoryStream load(saved.bytes);
@@ -791,7 +805,9 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.component->initialize(&r.context);
              r.Block(64);
          }},
-        {"initialize twice and terminate twice", [](Raw& r) {
+        {"initialize twice and terminate twice",
+         [](Raw& r)
+         {
              r.component->initialize(&r.context);
              r.controller->initialize(&r.context);
              r.component->terminate();

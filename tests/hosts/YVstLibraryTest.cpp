@@ -556,12 +556,16 @@ TEST_F(VstLibrary, CallsInAnyOrderLeaveBlocksFiniteAndTheEffectClosing)
     };
     const Case cases[] = {
         {"a block before open", [&](AEffect* e) { block(e, 64); }},
-        {"a block before resume", [&](AEffect* e) {
+        {"a block before resume",
+         [&](AEffect* e)
+         {
              Dispatch(e, effOpen);
              block(e, 300);
              block(e, 300, false);
          }},
-        {"blocks longer than the block size", [&](AEffect* e) {
+        {"blocks longer than the block size",
+         [&](AEffect* e)
+         {
              Dispatch(e, effOpen);
              Dispatch(e, effSetSampleRate, 0, 0, nullptr, 48000.0f);
              Dispatch(e, effSetBlockSize, 0, 64);
@@ -570,7 +574,9 @@ TEST_F(VstLibrary, CallsInAnyOrderLeaveBlocksFiniteAndTheEffectClosing)
              block(e, 1);
              block(e, 8191, false);
          }},
-        {"no block size or rate", [&](AEffect* e) {
+        {"no block size or rate",
+         [&](AEffect* e)
+         {
              Dispatch(e, effOpen);
              Dispatch(e, effSetSampleRate, 0, 0, nullptr, 0.0f);
              Dispatch(e, effSetSampleRate, 0, 0, nullptr, std::nanf(""));
@@ -581,21 +587,27 @@ TEST_F(VstLibrary, CallsInAnyOrderLeaveBlocksFiniteAndTheEffectClosing)
              Dispatch(e, effMainsChanged, 0, 1);
              block(e, 512);
          }},
-        {"a block after suspend", [&](AEffect* e) {
+        {"a block after suspend",
+         [&](AEffect* e)
+         {
              Dispatch(e, effOpen);
              Dispatch(e, effMainsChanged, 0, 1);
              Dispatch(e, effMainsChanged, 0, 0);
              Dispatch(e, effMainsChanged, 0, 0);
              block(e, 512);
          }},
-        {"resumed twice and opened twice", [&](AEffect* e) {
+        {"resumed twice and opened twice",
+         [&](AEffect* e)
+         {
              Dispatch(e, effOpen);
              Dispatch(e, effOpen);
              Dispatch(e, effMainsChanged, 0, 1);
              Dispatch(e, effMainsChanged, 0, 1);
              block(e, 128);
          }},
-        {"the editor closed and idled without an open", [&](AEffect* e) {
+        {"the editor closed and idled without an open",
+         [&](AEffect* e)
+         {
              Dispatch(e, effEditClose);
              Dispatch(e, effEditIdle);
              Dispatch(e, effEditClose);
