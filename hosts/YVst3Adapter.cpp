@@ -449,7 +449,11 @@ tresult YAudioPluginVST3Adapter::GetComponentState(IBStream* state)
                      {
                          YXMLItem tree(YString::FromLiteral("settings"));
                          YPluginStoreContext context{1u, &tree};
+                         m_plugin->lastStoreFailed = false;
                          m_plugin->Store(context);
+                         // A save that failed part way is no state either.
+                         if (m_plugin->lastStoreFailed)
+                             throw YException("The settings could not be stored.");
                          tree.WriteCompressed(bytes, YString::FromLiteral("utf-8"));
                      }) ||
         bytes.GetSize() <= 0)
@@ -503,8 +507,10 @@ tresult YAudioPluginVST3Adapter::SetComponentState(IBStream* state)
                         return;
                     tree.DropUnwritableNames();
                     YPluginStoreContext context{0u, &tree};
+                    m_plugin->lastStoreFailed = false;
                     m_plugin->Store(context);
-                    answer = kResultOk;
+                    if (!m_plugin->lastStoreFailed)
+                        answer = kResultOk;
                 });
     FlushLatencyReport();
     return answer;

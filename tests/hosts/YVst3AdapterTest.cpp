@@ -1187,6 +1187,16 @@ TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
     MemoryStream stalled;
     stalled.writeLimit = 0;
     EXPECT_EQ(instance.component->getState(&stalled), kResultFalse);
+
+    // A store that failed part way and says so, as the product's plug-in object does, is no
+    // state: neither a save nor a load answers success.
+    plugin.storeReportsFailure = true;
+    MemoryStream torn;
+    EXPECT_EQ(instance.component->getState(&torn), kResultFalse);
+    EXPECT_TRUE(torn.bytes.empty());
+    MemoryStream again(saved.bytes);
+    EXPECT_EQ(instance.component->setState(&again), kResultFalse);
+    plugin.storeReportsFailure = false;
     instance.component->terminate();
 }
 
