@@ -34,10 +34,15 @@ YContent InfoContent(const char* text)
     return content;
 }
 
+// The info text on top of a note window. It wraps, its height following its width; its
+// minimal width comes from the search for a block of the screen's proportion times the
+// text's wrapping proportion.
 YStaticMultiLine* AddInfo(YControl* window, const YContent& info)
 {
     auto* text = new YStaticMultiLine(window, YString("info"), YString(), 11);
     text->SetContent(info);
+    text->Flags().SetPlastic(true);
+    text->Flags().SetPlasticAdaptSize(true);
     (new YLayoutTop(window))->AddControl(text);
     return text;
 }
@@ -94,15 +99,9 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& c
 {
     CreateWindow(parent, caption.IsEmpty() ? Tr("Enter your note") : caption, 1, YPoint{0, 0},
                  YSize{1, 1});
+    // A block about twice as wide as the screen's proportion.
     if (!info.IsNull())
-    {
-        // The text wraps, its height following its width; its minimal width comes from
-        // the search for a block about twice as wide as the screen's proportion.
-        YStaticMultiLine* text = AddInfo(this, info);
-        text->SetPlasticRatio(2.0f);
-        text->Flags().SetPlastic(true);
-        text->Flags().SetPlasticAdaptSize(true);
-    }
+        AddInfo(this, info)->SetPlasticRatio(2.0f);
     auto* grid = new YLayoutGrid(this, 2, 0);
     m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
     m_note = new YMultiLineEdit(this, YString("text"), YString());

@@ -326,6 +326,10 @@ void YControl::AddCaptionButton(YCaptionButton* button)
 {
     YTreeLocker lock(this, YERWLock::Write);
     m_captionButtonList.Add(button);
+    // A caption the style shows already lays out its row again, with the new button in it;
+    // a control being built (or rebuilt) gets its caption at its first display.
+    if (m_flags.StylePrepared())
+        UpdateDisplay();
 }
 
 void YControl::DeleteCaptionButtons()

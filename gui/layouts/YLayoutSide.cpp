@@ -125,6 +125,14 @@ void YLayoutSide::GetMinimalSize(YControl* owner, YLayoutSizes& sizes)
             minimal.height = YPlasticExtent(
                 plastic, 0, std::max(owner->ScaleSizeX(client.width), minimal.width));
         plastic->SetStoredMinimalSize(minimal);
+        ComputeSize(owner, sizes, MinimalSizeComputer());
+        // Nor is the strip shorter than that extent: a text that stretches along the
+        // strip is counted for nothing there, and a window otherwise narrower than its
+        // wrapped text's minimal width squeezes the text below it and overlaps what follows.
+        const int32_t extent = column ? minimal.height : minimal.width;
+        YRaiseTo(column ? sizes.neededHeight : sizes.neededWidth,
+                 YAddSaturated(extent, 2 * int64_t{YLayoutBorder(plastic, column ? 1 : 0)}));
+        return;
     }
     ComputeSize(owner, sizes, MinimalSizeComputer());
 }

@@ -249,66 +249,86 @@ TEST_F(Notes, AFailedSubmissionKeepsTheAuthorDataForTheNextTry)
     EXPECT_EQ(FieldsOf(server.Request(1))["text"], "TESTING PRESET\nName: Ann\n");
 }
 
-TEST_F(Notes, TheNoteWindowPicture)
+// Both note windows show their info text wrapped beside the standard bitmap, the text's
+// height following the width the window gives it.
+TEST_F(Notes, TheNoteWindowsWrapTheirInfoText)
 {
     ASSERT_TRUE(styleLoaded);
-    LoopbackServer server({{LoopbackServer::Reply, Taken}});
-    Serve(server);
-    int32_t noteWidth = 0;
-    int32_t windowWidth = 0;
-    int32_t noteBottom = 0;
-    int32_t buttonTop = 0;
-    YSize infoSize;
-    int32_t infoRight = 0;
-    int32_t lineHeight = 0;
-    int32_t passes = 0;
-    AnswerWindows({[&](YWindow& window)
-                   {
-                       auto* notes = dynamic_cast<YNoteWindow*>(&window);
-                       ASSERT_NE(notes, nullptr);
-                       window.UpdateDisplay();
-                       Settle();
-                       WriteArtefactOf(window, "shell-note-window.png");
-                       YControl* info = FindNamed(&window, "info");
-                       infoSize = info->GetCurrentSize();
-                       infoRight = info->GetPositionInWindow().x + infoSize.width;
-                       // One line of text: the e-mail field's label.
-                       lineHeight = FindNamed(&window, "emailLabel")->GetCurrentSize().height;
-                       // Laid out again from scratch, the window keeps its size: the text's
-                       // height follows the width it is given and that width does not follow
-                       // the height back, so one pass settles (a few are allowed).
-                       YSize before = window.GetCurrentSize();
-                       for (passes = 1; passes <= 4; ++passes)
+    const struct
+    {
+        const char* name;
+        int32_t command;
+        const char* picture;
+        // The widest field, and the last control above the OK and Cancel row.
+        const char* field;
+        const char* lowest;
+    } cases[] = {
+        {"note window", YKorvantaShellEditor::ContactSupportTag, "shell-note-window.png", "text",
+         "text"},
+        {"preset submission", YKorvantaShellEditor::SubmitPresetTag,
+         "shell-submit-preset-window.png", "info", "note"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({{LoopbackServer::Reply, Taken}});
+        Serve(server);
+        int32_t fieldWidth = 0;
+        int32_t windowWidth = 0;
+        int32_t lowestBottom = 0;
+        int32_t buttonTop = 0;
+        YSize infoSize;
+        int32_t infoRight = 0;
+        int32_t lineHeight = 0;
+        int32_t passes = 0;
+        AnswerWindows({[&](YWindow& window)
                        {
-                           window.Flags().SetMinimalSizesComputed(false);
-                           window.Flags().SetSizeSettled(false);
                            window.UpdateDisplay();
                            Settle();
-                           const YSize after = window.GetCurrentSize();
-                           if (after == before)
-                               break;
-                           before = after;
-                       }
-                       noteWidth = notes->GetNoteText()->GetCurrentSize().width;
-                       const YControl* cancel = FindNamed(&window, "cancelbutton");
-                       windowWidth = window.GetCurrentSize().width;
-                       noteBottom = notes->GetNoteText()->GetPositionInWindow().y +
-                                    notes->GetNoteText()->GetCurrentSize().height;
-                       buttonTop = cancel->GetPositionInWindow().y;
-                       ClickOn(*FindNamed(&window, "cancelbutton"), false);
-                   }});
-    companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
-    StopWatching();
-    EXPECT_GE(noteWidth, 300);
-    // The info text wraps (on one line it makes the window over 1300 pixels wide), and the
-    // window is tall enough for it: the buttons stay below the note field.
-    EXPECT_LT(windowWidth, 600);
-    EXPECT_LE(noteBottom, buttonTop);
-    // The info text takes several lines inside the window's width.
-    EXPECT_GT(lineHeight, 0);
-    EXPECT_GE(infoSize.height, 3 * lineHeight);
-    EXPECT_LE(infoRight, windowWidth);
-    EXPECT_LE(passes, 2) << "the window's layout does not settle";
+                           WriteArtefactOf(window, c.picture);
+                           YControl* info = FindNamed(&window, "info");
+                           ASSERT_NE(info, nullptr);
+                           infoSize = info->GetCurrentSize();
+                           infoRight = info->GetPositionInWindow().x + infoSize.width;
+                           // One line of text: the e-mail field's label.
+                           lineHeight = FindNamed(&window, "emailLabel")->GetCurrentSize().height;
+                           // Laid out again from scratch, the window keeps its size: the text's
+                           // height follows the width it is given and that width does not follow
+                           // the height back, so one pass settles (a few are allowed).
+                           YSize before = window.GetCurrentSize();
+                           for (passes = 1; passes <= 4; ++passes)
+                           {
+                               window.Flags().SetMinimalSizesComputed(false);
+                               window.Flags().SetSizeSettled(false);
+                               window.UpdateDisplay();
+                               Settle();
+                               const YSize after = window.GetCurrentSize();
+                               if (after == before)
+                                   break;
+                               before = after;
+                           }
+                           fieldWidth = FindNamed(&window, c.field)->GetCurrentSize().width;
+                           const YControl* lowest = FindNamed(&window, c.lowest);
+                           const YControl* cancel = FindNamed(&window, "cancelbutton");
+                           windowWidth = window.GetCurrentSize().width;
+                           lowestBottom =
+                               lowest->GetPositionInWindow().y + lowest->GetCurrentSize().height;
+                           buttonTop = cancel->GetPositionInWindow().y;
+                           ClickOn(*FindNamed(&window, "cancelbutton"), false);
+                       }});
+        companion->RunMainMenuCommand(c.command);
+        StopWatching();
+        EXPECT_GE(fieldWidth, 300);
+        // The info text wraps (on one line it makes the window over 1300 pixels wide), and
+        // the window is tall enough for it: the buttons stay below the fields.
+        EXPECT_LT(windowWidth, 600);
+        EXPECT_LE(lowestBottom, buttonTop);
+        // The info text takes several lines inside the window's width.
+        EXPECT_GT(lineHeight, 0);
+        EXPECT_GE(infoSize.height, 3 * lineHeight);
+        EXPECT_LE(infoRight, windowWidth);
+        EXPECT_LE(passes, 2) << "the window's layout does not settle";
+    }
 }
 
 } // namespace

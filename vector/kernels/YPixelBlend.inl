@@ -87,11 +87,19 @@ static inline __attribute__((always_inline)) Wide WeightWords(__m128i weights)
 #endif
 }
 
-// (e * w + t * rest) >> 8 on words whose products and sums stay below 65536.
+// e * w + t * rest on words whose products and sums stay below 65536: the
+// mixed channel is its high byte.
+static inline __attribute__((always_inline)) __m128i MixSum(__m128i e, __m128i t, __m128i w,
+                                                            __m128i rest)
+{
+    return _mm_add_epi16(_mm_mullo_epi16(e, w), _mm_mullo_epi16(t, rest));
+}
+
+// (e * w + t * rest) >> 8.
 static inline __attribute__((always_inline)) __m128i MixAgainst(__m128i e, __m128i t, __m128i w,
                                                                 __m128i rest)
 {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(e, w), _mm_mullo_epi16(t, rest)), 8);
+    return _mm_srli_epi16(MixSum(e, t, w, rest), 8);
 }
 
 // (e * w + t * (255 - w)) >> 8 on words: each product and their sum stay
@@ -160,6 +168,8 @@ struct Octet
 {
     Planes colour;
     __m128i redAlpha;
+    // Their blue and green bytes as eight words (blue low).
+    __m128i blueGreen;
 };
 
 // Each pixel's two words (blue and green, red and alpha) are gathered word by
@@ -183,7 +193,30 @@ static inline __attribute__((always_inline)) Octet ToPlanes(__m128i first, __m12
     const __m128i byte = Words(255);
     return {{_mm_and_si128(blueGreen, byte), _mm_srli_epi16(blueGreen, 8),
              _mm_and_si128(redAlpha, byte)},
-            redAlpha};
+            redAlpha,
+            blueGreen};
+}
+
+// Planes whose words hold each channel in their high byte (mixes before
+// their last shift): the green one goes into place with a mask.
+struct Mixed
+{
+    Planes sums;
+};
+
+// Blue and green words, and red words 0 to 255 with the alpha of redAlpha,
+// as two vectors of four pixels.
+static inline __attribute__((always_inline)) void
+Interleave(__m128i blueGreen, __m128i red, __m128i redAlpha, __m128i& first, __m128i& second)
+{
+#if YVEC_LEVEL >= 3
+    // The red words' high bytes are 0: one blend takes the alpha bytes in.
+    const __m128i newRedAlpha = _mm_blendv_epi8(red, redAlpha, Words(0xFF00));
+#else
+    const __m128i newRedAlpha = _mm_or_si128(red, _mm_andnot_si128(Words(255), redAlpha));
+#endif
+    first = _mm_unpacklo_epi16(blueGreen, newRedAlpha);
+    second = _mm_unpackhi_epi16(blueGreen, newRedAlpha);
 }
 
 // Planes of words 0 to 255 with the alpha of redAlpha as two vectors of four
@@ -191,10 +224,15 @@ static inline __attribute__((always_inline)) Octet ToPlanes(__m128i first, __m12
 static inline __attribute__((always_inline)) void FromPlanes(const Planes& p, __m128i redAlpha,
                                                              __m128i& first, __m128i& second)
 {
-    const __m128i blueGreen = _mm_or_si128(p.blue, _mm_slli_epi16(p.green, 8));
-    const __m128i newRedAlpha = _mm_or_si128(p.red, _mm_andnot_si128(Words(255), redAlpha));
-    first = _mm_unpacklo_epi16(blueGreen, newRedAlpha);
-    second = _mm_unpackhi_epi16(blueGreen, newRedAlpha);
+    Interleave(_mm_or_si128(p.blue, _mm_slli_epi16(p.green, 8)), p.red, redAlpha, first, second);
+}
+
+static inline __attribute__((always_inline)) void FromPlanes(const Mixed& m, __m128i redAlpha,
+                                                             __m128i& first, __m128i& second)
+{
+    const Planes& p = m.sums;
+    Interleave(_mm_or_si128(_mm_srli_epi16(p.blue, 8), _mm_and_si128(p.green, Words(0xFF00))),
+               _mm_srli_epi16(p.red, 8), redAlpha, first, second);
 }
 
 // The eight pixels from p on, or with Four the four there twice over (the
@@ -206,8 +244,8 @@ static inline __attribute__((always_inline)) Octet LoadEight(const std::uint32_t
     return ToPlanes(first, Four ? first : LoadPixels(p + 4));
 }
 
-template <bool Four>
-static inline __attribute__((always_inline)) void StoreEight(std::uint32_t* p, const Planes& colour,
+template <bool Four, class Colour>
+static inline __attribute__((always_inline)) void StoreEight(std::uint32_t* p, const Colour& colour,
                                                              __m128i redAlpha)
 {
     __m128i first;
@@ -277,8 +315,12 @@ static inline __attribute__((always_inline)) __m128i LargestPlane(const Planes& 
 template <bool Full> struct Weights
 {
     __m128i shifted;
+    // w itself, where it comes cheaper than from shifted.
+    __m128i weight;
 
-    __m128i Weight() const { return _mm_srli_epi16(shifted, 8); }
+    static Weights Of(__m128i shifted) { return {shifted, _mm_srli_epi16(shifted, 8)}; }
+
+    __m128i Weight() const { return weight; }
     // w * 256.
     __m128i High() const { return _mm_andnot_si128(Words(255), shifted); }
 };
@@ -453,31 +495,31 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 
     static __m128i Channel(__m128i t, __m128i q, __m128i a, __m128i w, __m128i rest)
     {
-        return MixAgainst(_mm_add_epi16(SignedLike(q, a), Words(127)), t, w, rest);
+        return MixSum(_mm_add_epi16(SignedLike(q, a), Words(127)), t, w, rest);
     }
 
-    static Planes Apply(const Planes& t, const Weighted& k)
+    static Mixed Apply(const Planes& t, const Weighted& k)
     {
-        return EachPlane(t, k.colour.scale,
-                         [&k](__m128i v, __m128i scale)
-                         {
-                             const __m128i a = _mm_sub_epi16(v, Words(127));
-                             const __m128i m = AbsoluteWords(a);
-                             const __m128i q = _mm_mulhi_epu16(_mm_add_epi16(m, m), scale);
-                             return Channel(v, q, a, k.mix.w, k.mix.rest);
-                         });
+        return {EachPlane(t, k.colour.scale,
+                          [&k](__m128i v, __m128i scale)
+                          {
+                              const __m128i a = _mm_sub_epi16(v, Words(127));
+                              const __m128i m = AbsoluteWords(a);
+                              const __m128i q = _mm_mulhi_epu16(_mm_add_epi16(m, m), scale);
+                              return Channel(v, q, a, k.mix.w, k.mix.rest);
+                          })};
     }
 
-    static Planes Apply(const Planes& t, const Fixed& k)
+    static Mixed Apply(const Planes& t, const Fixed& k)
     {
         auto channel = [](__m128i v, __m128i n, __m128i w, __m128i rest)
         {
             const __m128i a = _mm_sub_epi16(v, Words(127));
             return Channel(v, _mm_mulhi_epu16(AbsoluteWords(a), n), a, w, rest);
         };
-        return {channel(t.blue, k.scale.blue, k.w.blue, k.rest.blue),
-                channel(t.green, k.scale.green, k.w.green, k.rest.green),
-                channel(t.red, k.scale.red, k.w.red, k.rest.red)};
+        return {{channel(t.blue, k.scale.blue, k.w.blue, k.rest.blue),
+                 channel(t.green, k.scale.green, k.w.green, k.rest.green),
+                 channel(t.red, k.scale.red, k.w.red, k.rest.red)}};
     }
 };
 
@@ -500,6 +542,13 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
 // Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
 // quotient, reaches the limit there too.
+//
+// Where the colour changes from pixel to pixel (a source), q comes from two
+// products instead of four: F = 255 + 16 * k with k = 255 - c, so q = m +
+// floor(16 * y / 255) for y = m * k (at most 32640). Once y passes 2040 the
+// second term is at least 128 and e is kept to 0 or 255 whatever it is, so y
+// is first held to 2040; then 16 * y is at most 32640 and its quotient by
+// 255 is ((16 * y + 1) * 257) >> 16 as above.
 template <> struct PlaneRule<int(YPixelOp::IncContrast)>
 {
     struct Colour
@@ -588,7 +637,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     }
 
     // e of the channels t, with the quotients q of m = |a| = |t - 127| from
-    // quotient(m), kept to 0..255 and mixed in. The signed q (of at most
+    // quotient(m), kept to 0..255 and mixed in (see Kept). The signed q (of at most
     // 4335 either way) goes to 127 + q kept to 0..255 in two saturating
     // steps: q + 32639 stops at 32767 where q is 128 or more, and less
     // 32512 it stops at 0 where 127 + q is negative.
@@ -596,13 +645,64 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     static __m128i Channel(__m128i v, const MixWeights& mix, Quotient quotient)
     {
         const __m128i a = _mm_sub_epi16(v, Words(127));
-        const __m128i raised =
-            _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128));
-        const __m128i kept = _mm_subs_epu16(raised, Words(32767 - 255));
-        return MixAgainst(kept, v, mix.w, mix.rest);
+        return Kept(
+            v, _mm_adds_epi16(SignedLike(quotient(AbsoluteWords(a)), a), Words(32767 - 128)), mix);
     }
 
-    static Planes Apply(const Planes& t, const Weighted& k)
+    // The second step and the mix (before its last shift), from the signed q
+    // + 32639 (saturated).
+    static __m128i Kept(__m128i v, __m128i raised, const MixWeights& mix)
+    {
+        const __m128i kept = _mm_subs_epu16(raised, Words(32767 - 255));
+        return MixSum(kept, v, mix.w, mix.rest);
+    }
+
+    // 255 - c of a source's pixels; blue and green from their words inverted
+    // at once.
+    struct Source
+    {
+        Planes inverse;
+    };
+    struct SourceWeighted
+    {
+        Source colour;
+        MixWeights mix;
+    };
+
+    static Source OfSource(const Octet& s)
+    {
+        const __m128i inverse = _mm_xor_si128(s.blueGreen, Words(-1));
+        return {{_mm_and_si128(inverse, Words(255)), _mm_srli_epi16(inverse, 8),
+                 _mm_sub_epi16(Words(255), s.colour.red)}};
+    }
+
+    template <bool Full>
+    static SourceWeighted OfWeight(const Source& colour, const Weights<Full>& w)
+    {
+        return {colour, MixOf(w)};
+    }
+
+    // The signed q is a + sign(a) * floor(16 * y / 255), so a + 32639 takes
+    // the place of 32639.
+    static Mixed Apply(const Planes& t, const SourceWeighted& k)
+    {
+        auto channel = [&k](__m128i v, __m128i inverse)
+        {
+            const __m128i a = _mm_sub_epi16(v, Words(127));
+            const __m128i y =
+                _mm_min_epi16(_mm_mullo_epi16(AbsoluteWords(a), inverse), Words(2040));
+            const __m128i part =
+                _mm_mulhi_epu16(_mm_add_epi16(_mm_slli_epi16(y, 4), Words(1)), Words(257));
+            return Kept(v,
+                        _mm_adds_epi16(SignedLike(part, a), _mm_add_epi16(a, Words(32767 - 128))),
+                        k.mix);
+        };
+        const Planes& inverse = k.colour.inverse;
+        return {{channel(t.blue, inverse.blue), channel(t.green, inverse.green),
+                 channel(t.red, inverse.red)}};
+    }
+
+    static Mixed Apply(const Planes& t, const Weighted& k)
     {
         auto channel = [&k](__m128i v, __m128i whole, __m128i part)
         {
@@ -611,12 +711,12 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
                 [whole, part](__m128i m)
                 { return _mm_add_epi16(_mm_mullo_epi16(m, whole), _mm_mulhi_epu16(m, part)); });
         };
-        return {channel(t.blue, k.colour.whole.blue, k.colour.part.blue),
-                channel(t.green, k.colour.whole.green, k.colour.part.green),
-                channel(t.red, k.colour.whole.red, k.colour.part.red)};
+        return {{channel(t.blue, k.colour.whole.blue, k.colour.part.blue),
+                 channel(t.green, k.colour.whole.green, k.colour.part.green),
+                 channel(t.red, k.colour.whole.red, k.colour.part.red)}};
     }
 
-    static Planes Apply(const Planes& t, const Fixed& k)
+    static Mixed Apply(const Planes& t, const Fixed& k)
     {
         auto channel = [&k](__m128i v, __m128i shift, __m128i scale)
         {
@@ -624,9 +724,9 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
                            [shift, scale](__m128i m)
                            { return _mm_mulhi_epu16(_mm_sll_epi16(m, shift), scale); });
         };
-        return {channel(t.blue, k.shift.blue, k.scale.blue),
-                channel(t.green, k.shift.green, k.scale.green),
-                channel(t.red, k.shift.red, k.scale.red)};
+        return {{channel(t.blue, k.shift.blue, k.scale.blue),
+                 channel(t.green, k.shift.green, k.scale.green),
+                 channel(t.red, k.shift.red, k.scale.red)}};
     }
 };
 
@@ -1102,13 +1202,17 @@ static inline __attribute__((always_inline)) auto BeginEight(const Planes& t, co
     }
 }
 
+// Whether a rule's eights of this type are done (as planes or mixes).
+template <class State>
+inline constexpr bool Done = SameType<State, Planes> || SameType<State, Mixed>;
+
 // Whether rule R begins and ends its eights apart for weights like k.
-#define YPIXEL_STAGED(R, k) (!SameType<decltype(BeginEight<R>(Planes{}, k)), Planes>)
+#define YPIXEL_STAGED(R, k) (!Done<decltype(BeginEight<R>(Planes{}, k))>)
 
 template <class R, class State>
-static inline __attribute__((always_inline)) Planes EndEight(const State& state)
+static inline __attribute__((always_inline)) auto EndEight(const State& state)
 {
-    if constexpr (SameType<State, Planes>)
+    if constexpr (Done<State>)
     {
         return state;
     }
@@ -1116,6 +1220,16 @@ static inline __attribute__((always_inline)) Planes EndEight(const State& state)
     {
         return R::End(state);
     }
+}
+
+static inline __attribute__((always_inline)) const Planes& AsPlanes(const Planes& p)
+{
+    return p;
+}
+
+static inline __attribute__((always_inline)) Planes AsPlanes(const Mixed& m)
+{
+    return EachPlane(m.sums, [](__m128i v) { return _mm_srli_epi16(v, 8); });
 }
 
 // A row of count pixels (a multiple of 4), eight at a time: begin(i) gives
@@ -1159,8 +1273,8 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
                            std::uint32_t weight)
 {
     using R = PlaneRule<Op>;
-    const auto k = R::Fix(
-        R::OfWeight(R::OfColour(ColourPlanes(colour)), Weights<true>{Words(int(weight << 8))}));
+    const auto k = R::Fix(R::OfWeight(R::OfColour(ColourPlanes(colour)),
+                                      Weights<true>{Words(int(weight << 8)), Words(int(weight))}));
     if constexpr (requires { R::Leaves(k); })
     {
         if (R::Leaves(k))
@@ -1204,13 +1318,14 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
         auto begin = [&]<bool Four>(std::int32_t i)
         {
             const Octet t = LoadEight<Four>(pixels + i);
-            const Weights<Full> w{
-                _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale)};
+            const auto w = Weights<Full>::Of(
+                _mm_mullo_epi16(_mm_xor_si128(ByteWords<Four>(coverage + i), turn), scale));
             if constexpr (Visits)
             {
                 const __m128i keep =
                     _mm_cmpeq_epi16(ByteWords<Four>(visits + i), _mm_setzero_si128());
-                const Planes result = EndEight<R>(BeginEight<R>(t.colour, R::OfWeight(c, w)));
+                const Planes result =
+                    AsPlanes(EndEight<R>(BeginEight<R>(t.colour, R::OfWeight(c, w))));
                 return Begun<Planes>{Choose(keep, t.colour, result), t.redAlpha};
             }
             else
@@ -1241,18 +1356,35 @@ static void PlaneCoverageRows(std::uint32_t* pixels, std::int64_t pixelStep,
 }
 
 // The weights of eight source pixels under alpha, as in SourceWeights: at
-// alpha 255 their own alpha, the high byte of redAlpha.
+// alpha 255 their own alpha, the high byte of redAlpha. Below 255, w is the
+// high word of (s.alpha + 1) * (alpha * 256), one product as the low word of
+// (s.alpha + 1) * alpha is.
 template <bool Opaque>
 static inline __attribute__((always_inline)) Weights<Opaque> SourceWeightWords(__m128i redAlpha,
                                                                                __m128i alpha)
 {
     if constexpr (Opaque)
     {
-        return {redAlpha};
+        return Weights<Opaque>::Of(redAlpha);
     }
     else
     {
-        return {_mm_mullo_epi16(_mm_add_epi16(_mm_srli_epi16(redAlpha, 8), Words(1)), alpha)};
+        const __m128i own = _mm_add_epi16(_mm_srli_epi16(redAlpha, 8), Words(1));
+        return {_mm_mullo_epi16(own, alpha), _mm_mulhi_epu16(own, _mm_slli_epi16(alpha, 8))};
+    }
+}
+
+// What rule R takes from source pixels s: their colour, unless it has a form
+// for a colour that changes from pixel to pixel.
+template <class R> static inline __attribute__((always_inline)) auto OfSource(const Octet& s)
+{
+    if constexpr (requires { R::OfSource(s); })
+    {
+        return R::OfSource(s);
+    }
+    else
+    {
+        return R::OfColour(s.colour);
     }
 }
 
@@ -1263,8 +1395,8 @@ static inline __attribute__((always_inline)) auto BeginSource(const Planes& t, c
                                                               __m128i alpha)
 {
     using R = PlaneRule<Op>;
-    return BeginEight<R>(
-        t, R::OfWeight(R::OfColour(s.colour), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
+    return BeginEight<R>(t,
+                         R::OfWeight(OfSource<R>(s), SourceWeightWords<Opaque>(s.redAlpha, alpha)));
 }
 
 // A row of source pixels: sample(i) gives pixel i's four source pixels.
@@ -1284,8 +1416,8 @@ SourceEights(std::uint32_t* pixels, std::int32_t count, std::uint32_t alpha, Sam
     };
     auto end = [&]<bool Four>(std::int32_t i, const auto& begun)
     { StoreEight<Four>(pixels + i, EndEight<R>(begun.state), begun.redAlpha); };
-    InEights<YPIXEL_STAGED(R, R::OfWeight(R::OfColour(Planes{}), Weights<Opaque>{}))>(count, begin,
-                                                                                      end);
+    InEights<YPIXEL_STAGED(R, R::OfWeight(OfSource<R>(Octet{}), Weights<Opaque>{}))>(count, begin,
+                                                                                     end);
 }
 
 template <int Op, bool Opaque>

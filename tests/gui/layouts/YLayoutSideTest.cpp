@@ -152,7 +152,9 @@ TEST_F(LayoutTest, ALonePlasticControlGetsItsExtentAcrossTheStrip)
 
 // A wrapping control is measured across its strip for no less than its own minimal
 // extent along it, the owner's minimal client extent when that is larger: measured for
-// less, it comes out shorter than it is once placed and overlaps the next strip.
+// less, it comes out shorter than it is once placed and overlaps the next strip. The strip
+// needs that minimal extent along it too, though the control stretches along the strip:
+// an owner narrower than it squeezes the text and overlaps what follows.
 TEST_F(LayoutTest, ALonePlasticControlIsMeasuredForNoLessThanItsMinimalExtent)
 {
     const struct
@@ -162,11 +164,13 @@ TEST_F(LayoutTest, ALonePlasticControlIsMeasuredForNoLessThanItsMinimalExtent)
         YSize ownerClient; // in style units: 2 pixels across, 3 down
         YSize minimal;
         YSize expected;
+        // What the strip needs along it: at least the control's minimal extent there.
+        int32_t neededAlong;
     } cases[] = {
-        {"a row of an owner without a minimal client size", false, {0, 0}, {40, 0}, {40, 30}},
-        {"a column of an owner without a minimal client size", true, {0, 0}, {0, 30}, {40, 30}},
-        {"a wider owner's minimal client width decides", false, {50, 0}, {40, 0}, {40, 12}},
-        {"a taller owner's minimal client height decides", true, {0, 20}, {0, 30}, {20, 30}},
+        {"a row of an owner without a minimal client size", false, {0, 0}, {40, 0}, {40, 30}, 40},
+        {"a column of an owner without a minimal client size", true, {0, 0}, {0, 30}, {40, 30}, 30},
+        {"a wider owner's minimal client width decides", false, {50, 0}, {40, 0}, {40, 12}, 40},
+        {"a taller owner's minimal client height decides", true, {0, 20}, {0, 30}, {20, 30}, 60},
     };
     for (const auto& c : cases)
     {
@@ -182,6 +186,7 @@ TEST_F(LayoutTest, ALonePlasticControlIsMeasuredForNoLessThanItsMinimalExtent)
         YLayoutSizes sizes;
         side->GetMinimalSize(&holder, sizes);
         EXPECT_EQ(box->GetStoredMinimalSize(), c.expected);
+        EXPECT_EQ(c.column ? sizes.neededHeight : sizes.neededWidth, c.neededAlong);
     }
 }
 

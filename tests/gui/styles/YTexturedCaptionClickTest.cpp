@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YPanel.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
@@ -62,7 +64,9 @@ TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
     LiveWindow window(&textured, YSize{300, 200}, "Captioned", YCaptionTypeNormal);
-    window.SetCaptionButtonFlags(1 | 2 | 4);
+    // A window with help keeps its help button.
+    window.SetHelp(YString("<name>Captioned</name> shows every standard caption button."));
+    window.SetCaptionButtonFlags(1 | 2 | 4 | 8);
     window.Open();
     Run();
     auto* instance = YTexturedStyle::GetCaptionInstance(&window);
@@ -76,7 +80,8 @@ TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
         int32_t icon;
     } cases[] = {{instance->closeButton, YStdIconClose},
                  {instance->maximizeButton, YStdIconMaximize},
-                 {instance->minimizeButton, YStdIconMinimize}};
+                 {instance->minimizeButton, YStdIconMinimize},
+                 {instance->helpButton, YStdIconHelp}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.icon);
@@ -112,6 +117,98 @@ TEST_F(CaptionClicks, TheStandardCaptionIconsShowAtTheirDesignSize)
         EXPECT_GE(brightest, strongest - 8) << "the icon is drawn at full opacity";
     }
     window.SetStyle(&unit);
+}
+
+// A caption button added to a window that is already open, or to a captioned panel in it,
+// shows at the next repaint where the caption's row places it, and answers a click there.
+TEST_F(CaptionClicks, ACaptionButtonAddedToAnOpenWindowIsDrawnAndClickable)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    const struct
+    {
+        const char* name;
+        bool panel;
+        const char* picture;
+    } cases[] = {{"the window's caption", false, "caption-button-added-textured.png"},
+                 {"a panel's caption", true, "caption-button-added-panel-textured.png"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LiveWindow window(&textured, YSize{300, 200}, "Captioned", YCaptionTypeNormal);
+        window.SetCaptionButtonFlags(1);
+        YControl* owner = &window;
+        if (c.panel)
+        {
+            auto* panel = new YPanel(&window, "panel", true);
+            panel->SetCaption("Inner", YCaptionTypeSmall);
+            window.SetClientControl(panel);
+            owner = panel;
+        }
+        window.Open();
+        Run();
+        YBitmap before;
+        Shot(window, before);
+
+        auto* added = new YCaptionButton(36);
+        added->name = YString("copy");
+        added->description = YString("Copies the settings.");
+        int clicks = 0;
+        struct Counter : YEventTarget
+        {
+            int* clicks;
+            void Click(const YCaptionButtonClickParams&) { ++*clicks; }
+        } counter;
+        counter.clicks = &clicks;
+        added->onClick.AddHandler(&counter, &Counter::Click);
+        owner->AddCaptionButton(added);
+        Run();
+        YBitmap after;
+        ShootWindow(window, c.picture, after);
+
+        YButton* shown = textured.GetSpecialCaptionButton(added);
+        ASSERT_NE(shown, nullptr) << "the caption made no button for it";
+        EXPECT_TRUE(shown->IsVisible());
+        const YPoint at = shown->GetPositionInWindow();
+        const YSize size = shown->GetCurrentSize();
+        ASSERT_GT(size.width, 0);
+        ASSERT_GT(size.height, 0);
+        // It stands in its owner's caption row, at the right.
+        const YPoint ownerAt = owner->GetPositionInWindow();
+        const YSize ownerSize = owner->GetCurrentSize();
+        EXPECT_GE(at.x, ownerAt.x + ownerSize.width / 2);
+        EXPECT_LE(at.x + size.width, ownerAt.x + ownerSize.width);
+        EXPECT_GE(at.y, ownerAt.y);
+        EXPECT_LE(at.y + size.height, ownerAt.y + ownerSize.height / 4);
+        if (!c.panel)
+        {
+            auto* instance = YTexturedStyle::GetCaptionInstance(&window);
+            ASSERT_NE(instance, nullptr);
+            ASSERT_NE(instance->closeButton, nullptr);
+            EXPECT_LE(at.x + size.width, instance->closeButton->GetPositionInWindow().x)
+                << "it stands left of the close button";
+        }
+        ASSERT_LE(at.x + size.width, after.GetWidth());
+        ASSERT_LE(at.y + size.height, after.GetHeight());
+
+        // Its icon is drawn where it stands: there the picture changed.
+        int32_t changed = 0;
+        for (int32_t y = at.y; y < at.y + size.height; ++y)
+            for (int32_t x = at.x; x < at.x + size.width; ++x)
+            {
+                const YColor p = before.GetPixels()[y * before.GetWidth() + x];
+                const YColor q = after.GetPixels()[y * after.GetWidth() + x];
+                if (std::abs(p.red - q.red) + std::abs(p.green - q.green) +
+                        std::abs(p.blue - q.blue) >
+                    48)
+                    ++changed;
+            }
+        EXPECT_GE(changed, 10) << "nothing drawn where the button stands";
+
+        ClickButton(window, *shown);
+        EXPECT_EQ(clicks, 1);
+        window.SetStyle(&unit);
+    }
 }
 
 // In the installed style a user clicks the caption bar's buttons where they are drawn: each
