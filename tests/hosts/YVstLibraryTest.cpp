@@ -651,3 +651,60 @@ TEST_F(VstLibrary, ClosingInEitherOrderLeavesTheLibraryReadyForMore)
     again->processReplacing(again, inputs, outputs, 512);
 }
 } // namespace
+
+// A host may hand over a burst of NaN, infinities, denormals, full-scale squares or DC, with a
+// band boosting. Once ordinary audio follows, the output comes back, within the latency and the
+// filters' settling, to that of a twin that was fed silence in place of the burst, in long
+// blocks and in blocks of one sample.
+TEST_F(VstLibrary, OddInputBurstsGiveWayToOrdinaryOutputAgain)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::function<float(size_t)> sample;
+    };
+    const Case cases[] = {
+        {"NaN", [](size_t) { return std::nanf(""); }},
+        {"+inf", [inf](size_t) { return inf; }},
+        {"-inf", [inf](size_t) { return -inf; }},
+        {"alternating infinities", [inf](size_t n) { return n % 2 == 0 ? inf : -inf; }},
+        {"float max", [](size_t) { return std::numeric_limits<float>::max(); }},
+        {"denormals", [](size_t n) { return n % 2 == 0 ? 1e-40f : -1e-41f; }},
+        {"full-scale square", [](size_t n) { return (n / 32) % 2 == 0 ? 1.0f : -1.0f; }},
+        {"DC", [](size_t) { return 1.0f; }},
+    };
+    for (const std::vector<VstInt32>& blocks :
+         {std::vector<VstInt32>{512}, std::vector<VstInt32>{1}})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(blocks[0]));
+            AEffect* effect = Create(44100, blocks[0]);
+            AEffect* twin = Create(44100, blocks[0]);
+            ASSERT_TRUE(effect != nullptr && twin != nullptr);
+            for (AEffect* e : {effect, twin})
+                e->setParameter(e, Find(e, "Equalizer band 5 - Gain 5"), 0.8f);
+            const size_t latency = static_cast<size_t>(effect->initialDelay);
+            constexpr size_t Burst = 300;
+            const size_t settle = latency + 70000;
+            Signal quiet = Noise(Burst + settle + 4096, 5);
+            std::fill(quiet.begin(), quiet.begin() + Burst, 0.0f);
+            Signal odd = quiet;
+            for (size_t n = 0; n < Burst; ++n)
+                odd[n] = c.sample(n);
+            const Signal output = Run(effect, odd, blocks);
+            const Signal expected = Run(twin, quiet, blocks);
+            size_t wrong = 0;
+            for (size_t n = Burst + settle; n < odd.size(); ++n)
+            {
+                if (!std::isfinite(output[n]) || std::fabs(output[n] - expected[n]) > 1e-3f)
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0u) << "latency " << latency;
+            EXPECT_GT(std::fabs(expected.back() - quiet[quiet.size() - 1 - latency]), 1e-4f);
+            Close(effect);
+            Close(twin);
+        }
+    }
+}
