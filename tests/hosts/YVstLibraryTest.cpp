@@ -261,8 +261,7 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
         WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size()));
     ASSERT_FALSE(seeded.empty());
     std::vector<unsigned char> seed = Compress(seeded);
-    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()),
-              1);
+    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()), 1);
     std::mt19937 generator(5);
     std::uniform_real_distribution<float> draw(0.0f, 1.0f);
     // The last two parameters, the preset triggers, step presets: they are no part of a state.
