@@ -707,3 +707,73 @@ TEST_F(VstLibrary, OddInputBurstsGiveWayToOrdinaryOutputAgain)
         }
     }
 }
+
+// Between blocks a host loads states of another mode, suspends to change the sample rate and
+// the block size, and resumes, with a band boosting throughout; the blocks stay finite and,
+// after the last change, the output comes to that of a twin set up that way from the start.
+TEST_F(VstLibrary, ModeAndRateChangesBetweenBlocksSettleToAFreshInstancesOutput)
+{
+    // The root's attribute; the settings slots' copies keep theirs.
+    auto withMode = [](const std::string& text, int mode)
+    {
+        const char* const names[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
+        const std::string key = "parametermodeEnum=\"";
+        std::string changed = text;
+        const size_t at = changed.find(key);
+        if (at == std::string::npos || at > changed.find('>', changed.find("<settings")))
+            return std::string();
+        const size_t end = changed.find('"', at + key.size());
+        return changed.replace(at + key.size(), end - at - key.size(), names[mode]);
+    };
+    auto load = [](AEffect* effect, const std::string& text)
+    {
+        std::vector<unsigned char> bytes = Compress(text);
+        return Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
+    };
+    AEffect* effect = Create(44100, 512);
+    ASSERT_NE(effect, nullptr);
+    effect->setParameter(effect, Find(effect, "Equalizer band 5 - Gain 5"), 0.8f);
+    const std::vector<unsigned char> saved = Chunk(effect);
+    const std::string state = Uncompress(saved.data(), saved.size());
+    ASSERT_FALSE(withMode(state, 0).empty()) << state.substr(0, 400);
+    struct Step
+    {
+        int mode;
+        float rate;
+        VstInt32 block;
+    };
+    const Step steps[] = {{0, 44100, 512}, {2, 44100, 64},  {1, 96000, 1}, {0, 22050, 4096},
+                          {2, 192000, 7},  {1, 48000, 512}, {0, 48000, 3}, {2, 48000, 512}};
+    const Signal noise = Noise(9000, 8);
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << s.mode << " at " << s.rate);
+        ASSERT_EQ(load(effect, withMode(state, s.mode)), 1);
+        const std::vector<unsigned char> now = Chunk(effect);
+        EXPECT_EQ(withMode(Uncompress(now.data(), now.size()), s.mode),
+                  Uncompress(now.data(), now.size()));
+        Dispatch(effect, effMainsChanged, 0, 0);
+        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, s.rate);
+        Dispatch(effect, effSetBlockSize, 0, s.block);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        const Signal output = Run(effect, noise, {s.block, 1, s.block / 2 + 1});
+        ASSERT_TRUE(std::all_of(output.begin(), output.end(),
+                                [](float x) { return std::isfinite(x) && std::fabs(x) < 8.0f; }));
+    }
+    // A last change of mode alone, while running.
+    ASSERT_EQ(load(effect, withMode(state, 1)), 1);
+    AEffect* twin = Create(48000, 512);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(load(twin, withMode(state, 1)), 1);
+    EXPECT_EQ(Parameters(effect), Parameters(twin));
+    const Signal ordinary = Noise(4 * static_cast<size_t>(effect->initialDelay) + 4096, 9);
+    const Signal output = Run(effect, ordinary, {512});
+    const Signal expected = Run(twin, ordinary, {512});
+    size_t wrong = 0;
+    for (size_t n = ordinary.size() - 4096; n < ordinary.size(); ++n)
+    {
+        if (!(std::fabs(output[n] - expected[n]) <= 1e-3f))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
