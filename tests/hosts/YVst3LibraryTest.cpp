@@ -941,3 +941,66 @@ TEST_F(Vst3Library, AutomationOfEveryParameterInEveryBlockSettlesToTheLastValues
     }
     EXPECT_EQ(wrong, 0u);
 }
+
+// Between blocks a host turns the buses mono and back to stereo, each time inactive around the
+// new arrangement and set-up; every arrangement sounds once its latency has passed, the blocks
+// stay finite, and the last stereo run comes to what a fresh stereo instance gives.
+TEST_F(Vst3Library, ChannelCountChangesBetweenBlocksKeepTheOutputSound)
+{
+    Instance* instance = Create(48000, 512);
+    Instance* twin = Create(48000, 512);
+    ASSERT_TRUE(instance != nullptr && twin != nullptr);
+    for (Instance* i : {instance, twin})
+        i->Send({{i->Find(u"Equalizer band 5 - Gain 5"), 0.8}});
+    auto arrange = [](Instance& i, int32 channels, double rate)
+    {
+        SpeakerArrangement arrangement = channels == 1 ? kMono : kStereo;
+        EXPECT_EQ(i.component->setActive(0), kResultOk);
+        EXPECT_EQ(i.processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultOk);
+        ProcessSetup setup{0, kSample32, 512, rate};
+        EXPECT_EQ(i.processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(i.component->setActive(1), kResultOk);
+    };
+    const size_t latency = instance->processor->getLatencySamples();
+    const Signal noise = Noise(latency + 4096, 12);
+    for (const int32 channels : {1, 2, 1, 1, 2, 1})
+    {
+        SCOPED_TRACE(testing::Message() << channels << " channels");
+        arrange(*instance, channels, channels == 1 ? 44100 : 48000);
+        size_t position = 0;
+        Signal output(noise.size());
+        for (int b = 0; position < noise.size(); ++b)
+        {
+            const int32 count =
+                static_cast<int32>(std::min<size_t>(b % 3 == 0 ? 1 : 500, noise.size() - position));
+            Block block(count);
+            block.inputs[0].numChannels = channels;
+            block.outputs[0].numChannels = channels;
+            for (int32 c = 0; c < channels; ++c)
+                std::copy_n(noise.begin() + static_cast<long>(position), count,
+                            block.inputData[static_cast<size_t>(c)].begin());
+            ASSERT_EQ(instance->processor->process(block.data), kResultOk);
+            for (int32 c = 0; c < channels; ++c)
+            {
+                for (float x : block.outputData[static_cast<size_t>(c)])
+                    ASSERT_TRUE(std::isfinite(x) && std::fabs(x) < 8.0f) << x;
+            }
+            std::copy_n(block.outputData[0].begin(), count,
+                        output.begin() + static_cast<long>(position));
+            position += static_cast<size_t>(count);
+        }
+        EXPECT_TRUE(std::any_of(output.end() - 1024, output.end(),
+                                [](float x) { return std::fabs(x) > 0.01f; }));
+    }
+    arrange(*instance, 2, 48000);
+    const Signal ordinary = Noise(4 * latency + 4096, 13);
+    const Signal output = Run(*instance, ordinary, {512}, 48000);
+    const Signal expected = Run(*twin, ordinary, {512}, 48000);
+    size_t wrong = 0;
+    for (size_t n = ordinary.size() - 4096; n < ordinary.size(); ++n)
+    {
+        if (!(std::fabs(output[n] - expected[n]) <= 1e-3f))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
