@@ -18,6 +18,7 @@
 
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
@@ -899,6 +900,7 @@ TEST_F(Vst3Library, AutomationOfEveryParameterInEveryBlockSettlesToTheLastValues
     const Signal input = Noise(40000, 3);
     size_t position = 0;
     bool bypassed = false;
+    int64_t allocations = 0;
     for (int b = 0; position < input.size(); ++b)
     {
         const int32 count = static_cast<int32>(
@@ -915,7 +917,13 @@ TEST_F(Vst3Library, AutomationOfEveryParameterInEveryBlockSettlesToTheLastValues
         }
         bypassed = !bypassed;
         block.changes.Add(32767, {{0, bypassed ? 1.0 : 0.0}});
-        ASSERT_EQ(automated->processor->process(block.data), kResultOk);
+        {
+            // The first blocks may size what the largest blocks need.
+            YThreadAllocationCounter counter;
+            ASSERT_EQ(automated->processor->process(block.data), kResultOk);
+            if (b >= 4)
+                allocations += counter.Count();
+        }
         for (const std::vector<float>& out : block.outputData)
         {
             for (float x : out)
@@ -923,6 +931,7 @@ TEST_F(Vst3Library, AutomationOfEveryParameterInEveryBlockSettlesToTheLastValues
         }
         position += static_cast<size_t>(count);
     }
+    EXPECT_EQ(allocations, 0);
     std::vector<std::pair<ParamID, double>> settled;
     for (size_t p = 0; p < ids.size(); ++p)
         settled.emplace_back(ids[p], last[p]);
