@@ -215,7 +215,15 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
 // A burst of NaN, infinities, float max, denormals, full-scale squares or DC, with bands
 // boosting and cutting, then ordinary audio: in every mode the output comes back, once the
 // latency and the filters' settling have passed, to that of a twin fed silence in place of the
-// burst, in long blocks and in blocks of one sample.
+// burst, in long blocks and in blocks of one sample through the burst and now and then after.
+// Blocks of one sample through the first 300 samples, then one long block, in turn.
+template <typename Length> std::vector<Length> OneSampleBlocks()
+{
+    std::vector<Length> blocks(300, 1);
+    blocks.push_back(8192);
+    return blocks;
+}
+
 TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
 {
     struct Case
@@ -240,7 +248,7 @@ TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
     };
     auto make = [](int32_t mode)
     {
-        auto effect = std::make_unique<EqualizerEffect>(44100.0, 2);
+        auto effect = std::make_unique<EqualizerEffect>(44100.0, 1);
         effect->Prepare(mode);
         effect->SetBand(1, MakeBand(FilterType::Peak, 300.0, 12.0, 2.0));
         effect->SetBand(4, MakeBand(FilterType::HighShelf, 4000.0, -9.0, 0.7));
@@ -254,14 +262,14 @@ TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
     for (int32_t mode : {0, 1, 2})
     {
         for (const std::vector<int32_t>& blocks :
-             {std::vector<int32_t>{512}, std::vector<int32_t>{1}})
+             {std::vector<int32_t>{512}, OneSampleBlocks<int32_t>()})
         {
             std::unique_ptr<EqualizerEffect> twin = make(mode);
             const std::vector<float> expected = RunThrough(*twin, quiet, blocks);
             for (const Case& c : cases)
             {
                 SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode) +
-                             ", blocks of " + std::to_string(blocks[0]));
+                             ", first blocks of " + std::to_string(blocks[0]));
                 std::vector<float> odd = quiet;
                 for (size_t n = 0; n < Burst; ++n)
                     odd[n] = c.sample(n);

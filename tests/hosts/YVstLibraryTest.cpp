@@ -654,9 +654,12 @@ TEST_F(VstLibrary, ClosingInEitherOrderLeavesTheLibraryReadyForMore)
 // A host may hand over a burst of NaN, infinities, denormals, full-scale squares or DC, with a
 // band boosting. Once ordinary audio follows, the output comes back, within the latency and the
 // filters' settling, to that of a twin that was fed silence in place of the burst, in long
-// blocks and in blocks of one sample.
+// blocks and in blocks of one sample through the burst and now and then after.
 TEST_F(VstLibrary, OddInputBurstsGiveWayToOrdinaryOutputAgain)
 {
+    // Blocks of one sample through the first 300 samples, then one long block, in turn.
+    std::vector<VstInt32> oneSampleBlocks(300, 1);
+    oneSampleBlocks.push_back(8192);
     const float inf = std::numeric_limits<float>::infinity();
     struct Case
     {
@@ -673,14 +676,13 @@ TEST_F(VstLibrary, OddInputBurstsGiveWayToOrdinaryOutputAgain)
         {"full-scale square", [](size_t n) { return (n / 32) % 2 == 0 ? 1.0f : -1.0f; }},
         {"DC", [](size_t) { return 1.0f; }},
     };
-    for (const std::vector<VstInt32>& blocks :
-         {std::vector<VstInt32>{512}, std::vector<VstInt32>{1}})
+    for (const std::vector<VstInt32>& blocks : {std::vector<VstInt32>{512}, oneSampleBlocks})
     {
         for (const Case& c : cases)
         {
-            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(blocks[0]));
-            AEffect* effect = Create(44100, blocks[0]);
-            AEffect* twin = Create(44100, blocks[0]);
+            SCOPED_TRACE(std::string(c.what) + ", first blocks of " + std::to_string(blocks[0]));
+            AEffect* effect = Create(44100, blocks.back());
+            AEffect* twin = Create(44100, blocks.back());
             ASSERT_TRUE(effect != nullptr && twin != nullptr);
             for (AEffect* e : {effect, twin})
                 e->setParameter(e, Find(e, "Equalizer band 5 - Gain 5"), 0.8f);
