@@ -256,7 +256,7 @@ TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
         return effect;
     };
     constexpr size_t Burst = 300;
-    const size_t settle = static_cast<size_t>(3 * N);
+    const size_t settle = static_cast<size_t>(2 * N + 4096);
     std::vector<float> quiet = Noise(static_cast<int32_t>(Burst + settle + 2048), 9);
     std::fill(quiet.begin(), quiet.begin() + Burst, 0.0f);
     for (int32_t mode : {0, 1, 2})
