@@ -256,11 +256,14 @@ TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
         return effect;
     };
     constexpr size_t Burst = 300;
-    const size_t settle = static_cast<size_t>(2 * N + 4096);
-    std::vector<float> quiet = Noise(static_cast<int32_t>(Burst + settle + 2048), 9);
+    const size_t frames = static_cast<size_t>(2 * N + 4096);
+    std::vector<float> quiet = Noise(static_cast<int32_t>(Burst + frames + 2048), 9);
     std::fill(quiet.begin(), quiet.begin() + Burst, 0.0f);
     for (int32_t mode : {0, 1, 2})
     {
+        // The Normal mode's sections follow its delay: the audio after the burst comes out
+        // once the burst has left the delay and the sections have settled.
+        const size_t settle = mode == 0 ? static_cast<size_t>(N + 8192) : frames;
         for (const std::vector<int32_t>& blocks :
              {std::vector<int32_t>{512}, OneSampleBlocks<int32_t>()})
         {
