@@ -2,11 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/YException.h"
@@ -84,22 +82,6 @@ FILE* OpenExisting(const YString& name, bool write)
     return handle;
 }
 
-// The file a replacement goes over: where the name is a link to a file, that file, so that
-// the link and whatever else shares the file see the new data. A link to nothing keeps
-// its name.
-std::string ReplacedFile(const std::string& path)
-{
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
 // Makes a rename in the folder last through a power failure.
 void SyncFolder(const std::string& folder)
 {
@@ -160,18 +142,8 @@ void YStdFileStream::Open(const YString& fileName, int32_t flags)
     FILE* handle = nullptr;
     if (create)
     {
-        const std::string path = YFile::ToSystemPath(m_fileName);
-        m_replacedName = ReplacedFile(path);
         if (!YFile::IsDirectory(m_fileName))
-        {
-            handle = CreateTemporaryFile(m_replacedName, m_temporaryName);
-            // A linked file in a folder that takes no new file: the link itself is replaced.
-            if (handle == nullptr && m_replacedName != path)
-            {
-                m_replacedName = path;
-                handle = CreateTemporaryFile(m_replacedName, m_temporaryName);
-            }
-        }
+            handle = CreateTemporaryFile(YFile::ToSystemPath(m_fileName), m_temporaryName);
     }
     else if ((flags & OpenWrite) != 0 || (flags & OpenRead) != 0)
         handle = OpenExisting(m_fileName, (flags & OpenWrite) != 0);
@@ -218,7 +190,7 @@ void YStdFileStream::Close()
         unlink(temporaryName.c_str());
         ThrowWriteError();
     }
-    const std::string& path = m_replacedName;
+    std::string path = YFile::ToSystemPath(m_fileName);
     if (std::rename(temporaryName.c_str(), path.c_str()) != 0)
     {
         unlink(temporaryName.c_str());

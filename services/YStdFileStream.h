@@ -17,7 +17,7 @@
 // failure halfway through the writing. The destructor does the same when the
 // stream is dropped normally, but discards the data when an exception is on its
 // way out or a write failed; callers that want to hear about a failed commit
-// call Close themselves. A link at the name stays: the file it names is replaced.
+// call Close themselves.
 class YStdFileStream : public YStream
 {
 public:
@@ -96,8 +96,6 @@ private:
     LastAccess m_lastAccess = LastAccess::None;
     // The temporary file of a replacement (UTF-8), empty otherwise.
     std::string m_temporaryName;
-    // The file a replacement is renamed over: the file's name, or the file a link there names.
-    std::string m_replacedName;
     int m_exceptionsAtOpen = 0;
     bool m_failed = false;
 };

@@ -264,58 +264,6 @@ TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
     EXPECT_EQ(folder.Read("created.xml"), "created");
 }
 
-// A settings file the user keeps elsewhere and links into the folder: a save
-// must reach the linked file and leave the link in place.
-TEST(YStdFileStream, ReplacingALinkedFileWritesTheFileItNames)
-{
-    TestFolder folder;
-    folder.Write("elsewhere/presets.xml", "old");
-    fs::create_directory(folder.Path("data"));
-    fs::create_directory_symlink(folder.Path("elsewhere"), folder.Path("linked-folder"));
-    struct Case
-    {
-        const char* link;
-        std::string target;
-    } cases[] = {
-        {"data/direct.xml", folder.Path("elsewhere/presets.xml")},
-        {"data/relative.xml", "../elsewhere/presets.xml"},
-        {"data/through-folder-link.xml", folder.Path("linked-folder/presets.xml")},
-        {"data/chain.xml", "direct.xml"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.link);
-        ASSERT_EQ(symlink(c.target.c_str(), folder.Path(c.link).c_str()), 0);
-        {
-            YStdFileStream stream(folder.YPath(c.link),
-                                  YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-            WriteText(stream, std::string("saved through ") + c.link);
-            stream.Close();
-        }
-        EXPECT_TRUE(fs::is_symlink(folder.Path(c.link)));
-        EXPECT_EQ(folder.Read("elsewhere/presets.xml"), std::string("saved through ") + c.link);
-        EXPECT_EQ(folder.Read(c.link), std::string("saved through ") + c.link);
-    }
-    std::vector<std::string> elsewhere;
-    for (const auto& entry : fs::directory_iterator(folder.Path("elsewhere")))
-        elsewhere.push_back(entry.path().filename().string());
-    EXPECT_EQ(elsewhere, (std::vector<std::string>{"presets.xml"})) << "no temporary file left";
-
-    // A link to nothing, or a loop, has no file to reach: the save makes one in the link's place.
-    ASSERT_EQ(symlink("missing.xml", folder.Path("data/dangling.xml").c_str()), 0);
-    ASSERT_EQ(symlink("loop.xml", folder.Path("data/loop.xml").c_str()), 0);
-    for (const char* name : {"data/dangling.xml", "data/loop.xml"})
-    {
-        SCOPED_TRACE(name);
-        YStdFileStream stream(folder.YPath(name),
-                              YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-        WriteText(stream, "new");
-        stream.Close();
-        EXPECT_FALSE(fs::is_symlink(folder.Path(name)));
-        EXPECT_EQ(folder.Read(name), "new");
-    }
-}
-
 TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)
 {
     TestFolder folder;
