@@ -45,6 +45,44 @@ bool IsFinite(const float* samples, int32_t count)
     return any == 0;
 }
 
+// Two channels' n samples into the two lanes of data.
+void InterleavePair(const float* a, const float* b, int32_t n, float* data)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps(a + i);
+        const __m128 y = _mm_loadu_ps(b + i);
+        _mm_storeu_ps(data + 2 * i, _mm_unpacklo_ps(x, y));
+        _mm_storeu_ps(data + 2 * i + 4, _mm_unpackhi_ps(x, y));
+    }
+    for (; i < n; ++i)
+    {
+        data[2 * i] = a[i];
+        data[2 * i + 1] = b[i];
+    }
+}
+
+// The n samples two delays hand out next, read in place into the lanes of data: in pieces
+// that end where either ring wraps.
+void InterleaveDue(const YRingDelay& first, const YRingDelay& second, int32_t n, float* data)
+{
+    const YSampleRing::Due a = first.Next(n);
+    const YSampleRing::Due b = second.Next(n);
+    const auto at = [](const YSampleRing::Due& due, int32_t i)
+    { return i < due.first ? due.head + i : due.tail + (i - due.first); };
+    for (int32_t i = 0; i < n;)
+    {
+        int32_t end = n;
+        if (i < a.first)
+            end = std::min(end, a.first);
+        if (i < b.first)
+            end = std::min(end, b.first);
+        InterleavePair(at(a, i), at(b, i), end - i, data + 2 * i);
+        i = end;
+    }
+}
+
 // The taps of a list as the lanes run them.
 void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, double* taps)
 {
@@ -436,21 +474,7 @@ void YEqualizerProcessor::Interleave(const float* const* sources, int32_t at, in
     };
     if (m_lanes == 2 && source(0) != nullptr && source(1) != nullptr)
     {
-        const float* const a = source(0);
-        const float* const b = source(1);
-        int32_t i = 0;
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 x = _mm_loadu_ps(a + i);
-            const __m128 y = _mm_loadu_ps(b + i);
-            _mm_storeu_ps(data + 2 * i, _mm_unpacklo_ps(x, y));
-            _mm_storeu_ps(data + 2 * i + 4, _mm_unpackhi_ps(x, y));
-        }
-        for (; i < n; ++i)
-        {
-            data[2 * i] = a[i];
-            data[2 * i + 1] = b[i];
-        }
+        InterleavePair(source(0), source(1), n, data);
         return;
     }
     for (int32_t l = 0; l < m_lanes; ++l)
@@ -590,16 +614,38 @@ void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
         const int32_t n = std::min(count - done, Chunk);
         for (int32_t g = 0; g < Groups(channels); ++g)
         {
-            // The delayed input goes to the output first (the input may be the output).
-            for (int32_t l = 0; l < m_lanes; ++l)
-            {
-                const int32_t c = g * m_lanes + l;
-                if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr &&
-                    m_channels[c]->inputDelay)
-                    m_channels[c]->inputDelay->Process(inputs[c] + done, outputs[c] + done, n);
-            }
             float* const work = Work(g);
-            Interleave(outputs, done, n, g, channels, work);
+            // A delay that hands out the whole chunk, for a channel with an input and an output.
+            const auto delayOf = [&](int32_t c) -> YRingDelay*
+            {
+                YRingDelay* const delay =
+                    Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr
+                        ? m_channels[c]->inputDelay.get()
+                        : nullptr;
+                return delay != nullptr && delay->Length() >= n ? delay : nullptr;
+            };
+            YRingDelay* const pair[2] = {m_lanes == 2 ? delayOf(2 * g) : nullptr,
+                                         m_lanes == 2 ? delayOf(2 * g + 1) : nullptr};
+            if (pair[0] != nullptr && pair[1] != nullptr)
+            {
+                // A pair of channels reads its delayed input straight into the lanes, and only
+                // then stores the input (which may be the output) in its place.
+                InterleaveDue(*pair[0], *pair[1], n, work);
+                pair[0]->Feed(inputs[2 * g] + done, n);
+                pair[1]->Feed(inputs[2 * g + 1] + done, n);
+            }
+            else
+            {
+                // The delayed input goes to the output first (the input may be the output).
+                for (int32_t l = 0; l < m_lanes; ++l)
+                {
+                    const int32_t c = g * m_lanes + l;
+                    if (Usable(c, channels) && inputs[c] != nullptr && outputs[c] != nullptr &&
+                        m_channels[c]->inputDelay)
+                        m_channels[c]->inputDelay->Process(inputs[c] + done, outputs[c] + done, n);
+                }
+                Interleave(outputs, done, n, g, channels, work);
+            }
             if (!filters.bypassSections)
                 RunForwards(work, n, m_lanes, filters.mainTaps, filters.main.count, States(g, 0));
             RunPassGroups(filters, work, n, g);
@@ -626,12 +672,16 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
                 n = std::min(n, YLinearPhaseFrames::H - m_linear[g].Position());
         }
         // The chunk's input is taken, dry and interleaved, before any output is written: the
-        // input may be the output.
+        // input may be the output. Without a dry share the dry path is only fed.
         for (int32_t c = 0; c < channels; ++c)
         {
-            if (Usable(c, channels) && inputs[c] != nullptr && m_channels[c]->dryDelay)
+            if (!Usable(c, channels) || inputs[c] == nullptr || !m_channels[c]->dryDelay)
+                continue;
+            if (filters.mix < 1.0)
                 m_channels[c]->dryDelay->Process(inputs[c] + done, m_temporary.data() + c * Chunk,
                                                  n);
+            else
+                m_channels[c]->dryDelay->Feed(inputs[c] + done, n);
         }
         for (int32_t g = 0; g < groups; ++g)
         {

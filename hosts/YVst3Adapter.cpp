@@ -449,7 +449,11 @@ tresult YAudioPluginVST3Adapter::GetComponentState(IBStream* state)
                      {
                          YXMLItem tree(YString::FromLiteral("settings"));
                          YPluginStoreContext context{1u, &tree};
+                         m_plugin->lastStoreFailed = false;
                          m_plugin->Store(context);
+                         // A save that failed part way is no state either.
+                         if (m_plugin->lastStoreFailed)
+                             throw YException("The settings could not be stored.");
                          tree.WriteCompressed(bytes, YString::FromLiteral("utf-8"));
                      }) ||
         bytes.GetSize() <= 0)
@@ -497,9 +501,16 @@ tresult YAudioPluginVST3Adapter::SetComponentState(IBStream* state)
                     // that does not inflate or parse changes nothing.
                     YXMLItem tree;
                     tree.ReadCompressed(bytes);
+                    // Another document is no state of ours; names the writer refuses would
+                    // make every later save fail.
+                    if (tree.GetName() != "settings")
+                        return;
+                    tree.DropUnwritableNames();
                     YPluginStoreContext context{0u, &tree};
+                    m_plugin->lastStoreFailed = false;
                     m_plugin->Store(context);
-                    answer = kResultOk;
+                    if (!m_plugin->lastStoreFailed)
+                        answer = kResultOk;
                 });
     FlushLatencyReport();
     return answer;

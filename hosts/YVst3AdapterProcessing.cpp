@@ -51,17 +51,49 @@ void FillChannelTable(float** table, const AudioBusBuffers* buses, int32_t hostB
             table[b * YAudioPlugin::BusStride + c] = channels[c];
     }
 }
+
+// Zeroes the output channels of the buses the host passed, as many as the channel tables
+// would take, in the block's sample size.
+void SilenceOutputs(const ProcessData& data)
+{
+    if (data.outputs == nullptr)
+        return;
+    const bool doubles = data.symbolicSampleSize == kSample64;
+    const int32_t buses = std::min(data.numOutputs, YAudioPlugin::MaximumBuses);
+    for (int32_t b = 0; b < buses; ++b)
+    {
+        const AudioBusBuffers& bus = data.outputs[b];
+        const int32_t k = std::clamp(bus.numChannels, 0, YAudioPlugin::BusStride);
+        for (int32_t c = 0; c < k; ++c)
+        {
+            if (doubles && bus.channelBuffers64 != nullptr && bus.channelBuffers64[c] != nullptr)
+                std::fill_n(bus.channelBuffers64[c], data.numSamples, 0.0);
+            else if (!doubles && bus.channelBuffers32 != nullptr &&
+                     bus.channelBuffers32[c] != nullptr)
+                std::fill_n(bus.channelBuffers32[c], data.numSamples, 0.0f);
+        }
+    }
+}
 } // namespace
 
 tresult YAudioPluginVST3Adapter::process(ProcessData& data)
 {
     // The block's parameter changes reach the multiparameters here: they must not wait.
     const YAudioThreadScope audioThread;
+    tresult answer = kResultOk;
     YRunGuarded("YAudioPluginVST3Adapter::process",
                 [&]
                 {
                     if (data.numSamples <= 0)
                         return;
+                    // Before initialize there are no buses: the host's buffers get silence
+                    // rather than whatever they held.
+                    if (!m_initialized)
+                    {
+                        SilenceOutputs(data);
+                        answer = kNotInitialized;
+                        return;
+                    }
                     BlockScope scope(m_block, m_blockThread, data);
                     if (data.inputParameterChanges != nullptr)
                         QueueParameterChanges(*data.inputParameterChanges);
@@ -72,6 +104,14 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                         PassEvents(*data.inputEvents);
                     if (data.numInputs == 0 && data.numOutputs == 0)
                         return;
+                    // Set-up refuses 64-bit samples; a host that sends them anyway hears
+                    // silence, not floats written over its doubles.
+                    if (data.symbolicSampleSize != kSample32)
+                    {
+                        SilenceOutputs(data);
+                        answer = kResultFalse;
+                        return;
+                    }
 
                     float* inputs[YAudioPlugin::ChannelSlots] = {};
                     float* outputs[YAudioPlugin::ChannelSlots] = {};
@@ -84,7 +124,7 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                     if (data.outputEvents != nullptr)
                         SendOutputEvents(*data.outputEvents);
                 });
-    return kResultOk;
+    return answer;
 }
 
 void YAudioPluginVST3Adapter::QueueParameterChanges(IParameterChanges& changes)

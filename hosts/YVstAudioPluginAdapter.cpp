@@ -333,7 +333,11 @@ VstIntPtr YAudioPluginVSTAdapter::GetChunk(void** data, bool)
     YSynchronizerLocker guard(m_chunkLock);
     YXMLItem tree("settings");
     YPluginStoreContext store{1, &tree};
+    m_plugin->lastStoreFailed = false;
     m_plugin->Store(store);
+    // A save that failed part way is no state: the host keeps none rather than a torn one.
+    if (m_plugin->lastStoreFailed)
+        return 0;
     YMemoryStream stream;
     tree.WriteCompressed(stream, "utf-8");
     const VstIntPtr size = static_cast<VstIntPtr>(stream.GetSize());
@@ -352,9 +356,12 @@ VstIntPtr YAudioPluginVSTAdapter::SetChunk(void* data, VstIntPtr size, bool)
     tree.ReadCompressed(stream);
     if (tree.GetName() != "settings")
         return 0;
+    // Names the writer refuses would make every later save fail.
+    tree.DropUnwritableNames();
     YPluginStoreContext load{0, &tree};
+    m_plugin->lastStoreFailed = false;
     m_plugin->Store(load);
-    return 1;
+    return m_plugin->lastStoreFailed ? 0 : 1;
 }
 
 // Pins and speakers.

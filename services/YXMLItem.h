@@ -104,6 +104,10 @@ public:
     // parent) must have been made with new. Throws "Index out of range." and
     // changes nothing when the parent does not list the item.
     static void DeleteItem(YXMLItem* item);
+    // Removes, below this item, the attributes and the sub items (with theirs) whose names the
+    // writer refuses, which the lenient reader lets through; answers how many went. A tree
+    // read from outside keeps the rest and can be written again.
+    int32_t DropUnwritableNames();
 
     // Deep copies. Assign makes this item a copy of the source's name, text,
     // attributes and sub items, keeping its own parent, siblings, depth and

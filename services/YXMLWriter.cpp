@@ -218,3 +218,28 @@ bool YIsXMLName(const YString& name)
 {
     return IsXMLName(name);
 }
+
+int32_t YXMLItem::DropUnwritableNames()
+{
+    int32_t dropped = 0;
+    for (int32_t i = m_attributes.Count() - 1; i >= 0; --i)
+    {
+        if (IsXMLName(m_attributes[i]->name))
+            continue;
+        if (m_cachedAttribute == m_attributes[i])
+            m_cachedAttribute = nullptr;
+        m_attributes.RemoveAt(i);
+        ++dropped;
+    }
+    for (int32_t i = m_subItems.Count() - 1; i >= 0; --i)
+    {
+        if (IsXMLName(m_subItems[i]->m_name))
+        {
+            dropped += m_subItems[i]->DropUnwritableNames();
+            continue;
+        }
+        RemoveSubItemAt(i);
+        ++dropped;
+    }
+    return dropped;
+}

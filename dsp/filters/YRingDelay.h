@@ -28,6 +28,9 @@ public:
     // wanted at times.
     void Feed(const float* src, int32_t len) { m_ring.Feed(src, len); }
 
+    // The len samples that come due next (len <= Length()), read in place before a Feed of
+    // the input, which then equals a Process.
+    YSampleRing::Due Next(int32_t len) const noexcept { return m_ring.Next(len); }
     // The held samples, oldest first from Position().
     const YSampleRing& Ring() const noexcept { return m_ring; }
 

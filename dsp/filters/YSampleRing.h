@@ -17,6 +17,21 @@ public:
     void Process(const float* src, float* dst, int32_t len);
     // Stores len samples as Process does without handing any out.
     void Feed(const float* src, int32_t len);
+    // Where the len samples that Process would hand out next are held (len <= Length()):
+    // `first` of them from `head`, the rest from `tail`. Feeding the input then does the rest of
+    // Process, for a caller that reads them in place rather than through a copy.
+    struct Due
+    {
+        const float* head;
+        int32_t first;
+        const float* tail;
+    };
+    Due Next(int32_t len) const noexcept
+    {
+        const float* buffer = m_buffer.Data();
+        const int32_t first = len < m_length - m_position ? len : m_length - m_position;
+        return {buffer + m_position, first, buffer};
+    }
 
     // Puts the held samples in age order at the start of a buffer of at least minCapacity
     // floats (grown to a power of two, contents kept) and sets the position to 0.

@@ -277,6 +277,48 @@ TEST(YRingDelay, FeedingHoldsWhatProcessingWould)
     EXPECT_EQ(0, through.Length());
 }
 
+TEST(YRingDelay, ReadingTheDueSamplesInPlaceThenFeedingIsProcessing)
+{
+    // The samples due are read where the ring holds them, then the input fed: the same
+    // output and the same held samples as processing, block after block.
+    struct Case
+    {
+        const char* name;
+        int length;
+        std::vector<int> blocks;
+    };
+    const Case cases[] = {
+        {"short blocks that wrap", 7, {3, 3, 3, 3, 1, 6, 7}},
+        {"a block of exactly the length", 64, {64, 5, 64, 64}},
+        {"one sample", 1, {1, 1, 1}},
+        {"odd blocks at every alignment", 1001, {1, 5, 13, 64, 3, 200, 999, 2, 7, 1001}},
+    };
+    for (const Case& c : cases)
+    {
+        YRingDelay read, processed;
+        read.SetLength(c.length);
+        processed.SetLength(c.length);
+        // One stream cut into the blocks, so that no two blocks are alike.
+        const std::vector<float> stream = ydsptest::Noise(4096);
+        size_t at = 0;
+        for (int n : c.blocks)
+        {
+            const float* const in = stream.data() + at;
+            at += n;
+            std::vector<float> expected(n), out(n);
+            processed.Process(in, expected.data(), n);
+            const YSampleRing::Due due = read.Next(n);
+            ASSERT_GE(due.first, 0) << c.name;
+            ASSERT_LE(due.first, n) << c.name;
+            for (int i = 0; i < n; ++i)
+                out[i] = i < due.first ? due.head[i] : due.tail[i - due.first];
+            read.Feed(in, n);
+            EXPECT_EQ(expected, out) << c.name << ", block of " << n;
+        }
+        EXPECT_EQ(Held(processed, c.length), Held(read, c.length)) << c.name;
+    }
+}
+
 TEST(YRingDelay, ProcessingDoesNotAllocate)
 {
     YRingDelay ring;

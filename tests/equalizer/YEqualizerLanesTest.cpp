@@ -195,6 +195,7 @@ struct Case
     bool passes;  // the high-pass and low-pass groups are on
     double dryWet;
     int32_t hostBlock = 0; // the host's largest block, 0 for none given
+    bool inPlace = false;  // the output buffers hold the input
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -237,8 +238,10 @@ void RunCase(const Case& c, uint32_t seed)
         {
             in[ch] = input[ch].data() + done;
             out[ch] = output[ch].data() + done;
+            if (c.inPlace)
+                std::copy(in[ch], in[ch] + n, out[ch]);
         }
-        effect.Process(nullptr, in.data(), out.data(), n);
+        effect.Process(nullptr, c.inPlace ? out.data() : in.data(), out.data(), n);
         // The set this block ran: the rebuild it made, or the one before.
         const YEqualizerFilterSet& filters = effect.equalizer.GetFilters();
         for (int32_t ch = 0; ch < c.channels; ++ch)
@@ -284,7 +287,8 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << ", " << c.channels << " channels, blocks up to "
                      << c.largestBlock << (c.changes ? ", changes" : "")
-                     << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet);
+                     << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
+                     << (c.inPlace ? ", in place" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -292,7 +296,7 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
 }
 
 // Channel counts 1 to 8, blocks up to 8192, changes, pass groups, the dry/wet folded into the
-// bands and the sections bypassed at 0.
+// bands and the sections bypassed at 0, and the input in the output buffers.
 TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{0, 1, N + 9000, 8192, true, false, 1.0},
@@ -300,7 +304,9 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
               {0, 2, N + 6000, 64, true, true, 1.0},
               {0, 3, N + 4000, 1000, false, true, 0.6},
               {0, 5, N + 4000, 4000, true, false, 1.0},
-              {0, 8, N + 2000, 300, true, true, 1.0}},
+              {0, 8, N + 2000, 300, true, true, 1.0},
+              {0, 2, N + 3000, 100, true, true, 1.0, 0, true},
+              {0, 3, N + 2000, 500, false, false, 1.0, 0, true}},
              1);
 }
 
@@ -323,6 +329,67 @@ TEST(YEqualizerLanes, FFTModePassGroupsMatchEachChannelThroughEachSectionInTurn)
 {
     RunCases({{2, 1, N + 1500, 3000, false, true, 1.0}, {2, 3, N + 2000, 8192, true, true, 0.7}},
              21);
+}
+
+// A block without one channel's output leaves that channel's delay behind its partner's, so
+// that the two rings wrap at different samples from then on. A stereo pair reads its rings
+// in place and three channels go through the output buffers: channels 0 and 1 must agree bit
+// for bit, across the wraps and a band change.
+TEST(YEqualizerLanes, APairWhoseDelaysStandApartGivesWhatThreeChannelsGive)
+{
+    EqualizerEffect two(48000.0, 2), three(48000.0, 3);
+    for (EqualizerEffect* effect : {&two, &three})
+    {
+        effect->Prepare(0);
+        for (int32_t b = 0; b < 8; ++b)
+            effect->SetBand(b, MakeBand(FilterType::Peak, 80.0 * (1 << b), 6.0, 1.0));
+    }
+    constexpr int32_t Samples = 2 * N + 3000;
+    std::vector<std::vector<float>> input, outputs[2];
+    for (int32_t c = 0; c < 3; ++c)
+    {
+        input.push_back(Noise(Samples, 40 + c));
+        outputs[0].emplace_back(Samples, 0.0f);
+        outputs[1].emplace_back(Samples, 0.0f);
+    }
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int32_t> size(1, 300);
+    bool changed = false;
+    for (int32_t done = 0; done < Samples;)
+    {
+        const int32_t n = std::min(size(random), Samples - done);
+        // Channel 1 has no output for the first 777 samples or so.
+        const bool missing = done < 777;
+        for (int32_t e = 0; e < 2; ++e)
+        {
+            float* in[3];
+            float* out[3];
+            for (int32_t c = 0; c < 3; ++c)
+            {
+                in[c] = input[c].data() + done;
+                out[c] = c == 1 && missing ? nullptr : outputs[e][c].data() + done;
+            }
+            (e == 0 ? two : three).Process(nullptr, in, out, n);
+        }
+        done += n;
+        if (!changed && done > N + 1000)
+        {
+            changed = true;
+            for (EqualizerEffect* effect : {&two, &three})
+                effect->SetBand(3, MakeBand(FilterType::LowShelf, 300.0, -9.0, 0.7));
+        }
+    }
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        float largest = 0.0f;
+        for (float v : outputs[0][c])
+            largest = std::max(largest, std::abs(v));
+        EXPECT_GT(largest, 0.01f) << "channel " << c;
+        for (int32_t t = 0; t < Samples; ++t)
+        {
+            ASSERT_EQ(outputs[1][c][t], outputs[0][c][t]) << "channel " << c << " at " << t;
+        }
+    }
 }
 
 // A new format with more channels lays the lanes out again: every channel, fed the same

@@ -167,6 +167,23 @@ TEST_F(LinearPhaseMode, DryWetMixesTheAlignedDryPath)
     }
 }
 
+// The dry path keeps hearing the input while the mix takes none of it: a dry share taken up
+// in the middle of the stream plays the input of N samples before at once.
+TEST_F(LinearPhaseMode, ADryShareTakenUpMidStreamPlaysTheInputOfNSamplesBefore)
+{
+    std::vector<Design> linear;
+    SetDecayingBands(effect, linear);
+    constexpr int32_t Before = N + 5000;
+    const std::vector<float> x = Noise(Before + 3000);
+    const std::vector<float> first(x.begin(), x.begin() + Before);
+    const std::vector<float> second(x.begin() + Before, x.end());
+    RunThrough(effect, first, {777});
+    effect.Prepare(1, 0.0);
+    const std::vector<float> y = RunThrough(effect, second, {500});
+    for (size_t t = 0; t < y.size(); ++t)
+        ASSERT_NEAR(y[t], x[Before + t - N], 1e-6) << t;
+}
+
 TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)
 {
     std::vector<Design> linear;

@@ -62,6 +62,30 @@ inline std::string WithFourTargetsPerMultiParameter(std::string state)
     return state.replace(at, empty.size(), full);
 }
 
+// The product's saved state with names the lenient reader takes but the writer refuses: an
+// attribute on the root, one on a settings slot's copy and an element of the root, and the
+// output gain at 3 to show that the rest loaded. Empty when the saved state lacks a part.
+inline std::string WithNamesTheWriterRefuses(std::string state)
+{
+    const struct
+    {
+        std::string from, to;
+    } edits[] = {
+        {"<settings ", "<settings b)c=\"1\" "},
+        {"parametergain=\"0\"", "parametergain=\"3\""},
+        {"<Preset1 ", "<Preset1 x;y=\"2\" "},
+        {"</settings>", "<1x a=\"1\"><b/></1x></settings>"},
+    };
+    for (const auto& edit : edits)
+    {
+        const size_t at = state.find(edit.from);
+        if (at == std::string::npos)
+            return {};
+        state.replace(at, edit.from.size(), edit.to);
+    }
+    return state;
+}
+
 // Whether a host parameter is the Enabled switch of a MIDI or note controller: the last
 // parameters are five per MIDI controller, three per note controller (32 of each), then the
 // two preset triggers. A disabled controller is left out of the state.

@@ -98,6 +98,12 @@ public:
     void Store(YPluginStoreContext& context) override
     {
         TestAudioPlugin::Store(context);
+        // As the product's plug-in object reports a failure it caught itself.
+        if (storeReportsFailure)
+        {
+            lastStoreFailed = true;
+            return;
+        }
         if (context.saving != 0)
         {
             context.node->SetAttribute("gain", YString::FromDouble(gains->values[0], 12));
@@ -114,6 +120,7 @@ public:
     YRingDelay delays[BusStride];
     int32_t eventsPerBlock = 0;
     bool echo = false; // sends every MIDI event it is handed back out
+    bool storeReportsFailure = false;
     std::atomic<int32_t> blocks{0};
     int32_t receivedCount = 0;
     int32_t receivedOffsets[MaximumEvents] = {};

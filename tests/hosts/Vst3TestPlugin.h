@@ -122,6 +122,12 @@ public:
     {
         if (storeFails)
             throw YException("Failed.");
+        // As the product's plug-in object reports a failure it caught itself.
+        if (storeReportsFailure)
+        {
+            lastStoreFailed = true;
+            return;
+        }
         for (int32_t i = 0; i < adapter->parameterCount; ++i)
         {
             const YString key = YString::ConcatLiteral("p", YString::FromInteger(i));
@@ -140,6 +146,7 @@ public:
     int32_t notesToSend = 0;
     int32_t automationToSend = -1;
     bool storeFails = false;
+    bool storeReportsFailure = false;
     std::vector<YMIDINoteEvent> notes;
     std::vector<std::array<uint8_t, 3>> messages;
     double aftertouch = -1;

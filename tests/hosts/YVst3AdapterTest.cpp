@@ -876,6 +876,43 @@ TEST_F(Vst3Adapter, ChannelTablesTakeNoMoreThanTheHostPassed)
     instance.component->terminate();
 }
 
+// Set-up refuses 64-bit samples; a host that processes them anyway once got floats written
+// over its doubles, which read back as loud noise or NaN. Its outputs are silent and the
+// block is refused, while the block's parameter changes still count.
+TEST_F(Vst3Adapter, ABlockOf64BitSamplesIsRefusedAndItsOutputsAreSilent)
+{
+    shape.latency = 3;
+    Instance instance;
+    instance.Start();
+    constexpr int32 Length = 40;
+    std::vector<double> left(Length, 0.5), right(Length, -0.5);
+    std::vector<double> outLeft(Length, 7.0), outRight(Length, 7.0);
+    double* inPointers[2] = {left.data(), right.data()};
+    double* outPointers[2] = {outLeft.data(), outRight.data()};
+    AudioBusBuffers input{2, 0, {}};
+    input.channelBuffers64 = inPointers;
+    AudioBusBuffers output{2, 0, {}};
+    output.channelBuffers64 = outPointers;
+    ParameterChanges changes;
+    changes.Add(1, {{0, 0.25}});
+    ProcessData data{};
+    data.symbolicSampleSize = kSample64;
+    data.numSamples = Length;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    data.inputParameterChanges = &changes;
+    EXPECT_EQ(instance.processor->process(data), kResultFalse);
+    for (int32 n = 0; n < Length; ++n)
+    {
+        ASSERT_EQ(outLeft[static_cast<size_t>(n)], 0.0) << n;
+        ASSERT_EQ(outRight[static_cast<size_t>(n)], 0.0) << n;
+    }
+    EXPECT_EQ(instance.plugin->adapter->values[1], 0.25);
+    instance.component->terminate();
+}
+
 TEST_F(Vst3Adapter, ThePluginsNotesGoOutOnceInABoundedQueue)
 {
     struct Case
@@ -1128,6 +1165,7 @@ TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
         {"truncated", std::vector<char>(saved.bytes.begin(), saved.bytes.begin() + static_cast<long>(saved.bytes.size() / 2))},
         {"a zlib bomb", Deflate(bomb)},
         {"too deep", Deflate(deep)},
+        {"another document", Deflate("<other p1=\"0.1\"/>")},
     };
     for (const Case& c : cases)
     {
@@ -1149,6 +1187,16 @@ TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
     MemoryStream stalled;
     stalled.writeLimit = 0;
     EXPECT_EQ(instance.component->getState(&stalled), kResultFalse);
+
+    // A store that failed part way and says so, as the product's plug-in object does, is no
+    // state: neither a save nor a load answers success.
+    plugin.storeReportsFailure = true;
+    MemoryStream torn;
+    EXPECT_EQ(instance.component->getState(&torn), kResultFalse);
+    EXPECT_TRUE(torn.bytes.empty());
+    MemoryStream again(saved.bytes);
+    EXPECT_EQ(instance.component->setState(&again), kResultFalse);
+    plugin.storeReportsFailure = false;
     instance.component->terminate();
 }
 

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -621,6 +623,35 @@ TEST_F(Vst3Library, AStateLoadsBackIdenticalAndSavesTheSameText)
     }
 }
 
+// A state once loaded but never saved again: names the writer refuses came in with it and
+// made every later getState fail. They are dropped; the rest loads and saves.
+TEST_F(Vst3Library, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    MemoryStream fresh;
+    ASSERT_EQ(instance->component->getState(&fresh), kResultOk);
+    const std::string edited = WithNamesTheWriterRefuses(
+        Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()), fresh.bytes.size()));
+    ASSERT_FALSE(edited.empty());
+    MemoryStream load(Deflate(edited));
+    ASSERT_EQ(instance->component->setState(&load), kResultOk);
+    MemoryStream saved;
+    ASSERT_EQ(instance->component->getState(&saved), kResultOk)
+        << "the host's next save has nothing to keep";
+    const std::string text =
+        Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()), saved.bytes.size());
+    EXPECT_NE(text.find("parametergain=\"3\""), std::string::npos) << text;
+    for (const char* dropped : {"b)c", "x;y", "1x"})
+        EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
+
+    Instance* other = Create();
+    ASSERT_NE(other, nullptr);
+    MemoryStream again(saved.bytes);
+    ASSERT_EQ(other->component->setState(&again), kResultOk);
+    EXPECT_EQ(other->Values(), instance->Values());
+}
+
 TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
 {
     Instance* instance = Create();
@@ -652,15 +683,160 @@ TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"garbage", garbage},
-        {"truncated", std::vector<char>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
+        {"truncated",
+         std::vector<char>(good.bytes.begin(),
+                           good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
         {"a zlib bomb", Deflate(bomb)},
         {"too deep", Deflate(deep)},
+        {"another document", Deflate("<?xml version=\"1.0\"?><other parametergain=\"3\"/>")},
     };
     for (const Case& c : cases)
     {
         MemoryStream stream(c.bytes);
         EXPECT_EQ(instance->component->setState(&stream), kResultFalse) << c.what;
         EXPECT_EQ(instance->Values(), before) << c.what;
+    }
+}
+
+// Hosts differ in the order of their set-up calls, and some leave calls out or repeat them.
+// Whatever the order, every call answers, a block gives finite output and the instance goes
+// without leaks.
+TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
+{
+    struct Raw
+    {
+        IComponent* component = nullptr;
+        IAudioProcessor* processor = nullptr;
+        IEditController* controller = nullptr;
+        Context context;
+        void Block(int32 length)
+        {
+            Vst3Test::Block block(length);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                for (int32 n = 0; n < length; ++n)
+                    block.inputData[c][static_cast<size_t>(n)] = 0.5f * std::sin(0.01f * n);
+                std::fill(block.outputData[c].begin(), block.outputData[c].end(), 9.0f);
+            }
+            processor->process(block.data);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                for (float sample : block.outputData[c])
+                    ASSERT_TRUE(std::isfinite(sample) && std::fabs(sample) <= 1.0f) << sample;
+            }
+        }
+        void Setup(int32 block, double rate)
+        {
+            ProcessSetup setup{0, kSample32, block, rate};
+            processor->setupProcessing(setup);
+        }
+    };
+    using Steps = std::function<void(Raw&)>;
+    struct Case
+    {
+        const char* what;
+        Steps steps;
+    };
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"a block before initialize", [](Raw& r) { r.Block(64); }},
+        {"a block before set-up",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Block(64);
+         }},
+        {"active before set-up",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.component->setActive(1);
+             r.Block(300);
+         }},
+        {"blocks longer than the set-up's",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Setup(64, 48000);
+             r.component->setActive(1);
+             r.Block(4096);
+             r.Block(1);
+             r.Block(8191);
+         }},
+        {"set-ups without a block size or rate",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Setup(0, 0);
+             r.Setup(-5, -48000);
+             r.Setup(512, std::nan(""));
+             r.Setup(512, inf);
+             r.Setup(512, 1e12);
+             r.component->setActive(1);
+             r.Block(512);
+         }},
+        {"a block after inactive",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Setup(512, 44100);
+             r.component->setActive(1);
+             r.component->setActive(0);
+             r.Block(512);
+             r.component->setActive(0);
+         }},
+        {"a block after terminate",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Setup(512, 44100);
+             r.component->setActive(1);
+             r.component->terminate();
+             r.Block(512);
+             r.component->initialize(&r.context);
+         }},
+        {"states before initialize",
+         [](Raw& r)
+         {
+             MemoryStream saved;
+             r.component->getState(&saved);
+             MemoryStream load(saved.bytes);
+             r.component->setState(&load);
+             r.component->initialize(&r.context);
+             r.Block(64);
+         }},
+        {"initialize twice and terminate twice",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.controller->initialize(&r.context);
+             r.component->terminate();
+             r.component->terminate();
+             r.component->initialize(&r.context);
+             r.Setup(128, 96000);
+             r.component->setActive(1);
+             r.component->setActive(1);
+             r.Block(128);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Raw raw;
+        void* object = nullptr;
+        ASSERT_EQ(factory->createInstance(ClassId.bytes, IComponent_iid.bytes, &object), kResultOk);
+        raw.component = static_cast<IComponent*>(object);
+        raw.component->queryInterface(IAudioProcessor_iid.bytes, &object);
+        raw.processor = static_cast<IAudioProcessor*>(object);
+        raw.component->queryInterface(IEditController_iid.bytes, &object);
+        raw.controller = static_cast<IEditController*>(object);
+        c.steps(raw);
+        raw.Block(64);
+        raw.component->setActive(0);
+        raw.component->terminate();
+        raw.controller->release();
+        raw.processor->release();
+        EXPECT_EQ(raw.component->release(), 0u);
     }
 }
 

@@ -702,6 +702,15 @@ TEST(VstAdapterState, BadChunksAreRefusedAndLeaveTheStateAlone)
         EXPECT_EQ(rig.plugin->gains->values[0].load(), 0.3) << "case " << c;
         EXPECT_TRUE(rig.plugin->stores.empty()) << "case " << c << ": the plug-in was not asked";
     }
+
+    // A store that failed part way and says so, as the product's plug-in object does, is no
+    // state: no chunk goes to the host, and a load answers failure.
+    rig.plugin->storeReportsFailure = true;
+    void* torn = nullptr;
+    EXPECT_EQ(rig.Dispatch(effGetChunk, 0, 0, &torn), 0);
+    EXPECT_EQ(torn, nullptr);
+    std::vector<unsigned char> bytes = good;
+    EXPECT_EQ(rig.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 0);
 }
 
 TEST(VstAdapterAudioThread, AllocatesNothingAndNeverWaitsAfterSetUp)

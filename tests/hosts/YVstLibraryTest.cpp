@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -342,6 +344,33 @@ TEST_F(VstLibrary, ASavedStateLoadsBackBitIdenticalAndSavesTheSameText)
     EXPECT_EQ(Uncompress(same.data(), same.size()), text);
 }
 
+// A state once loaded but never saved again: names the writer refuses came in with it and
+// made every later save of the host fail. They are dropped; the rest loads and saves.
+TEST_F(VstLibrary, AStateWithNamesTheWriterRefusesLoadsTheRestAndSavesAgain)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    const std::vector<unsigned char> fresh = Chunk(effect);
+    const std::string edited = WithNamesTheWriterRefuses(Uncompress(fresh.data(), fresh.size()));
+    ASSERT_FALSE(edited.empty());
+    std::vector<unsigned char> bytes = Compress(edited);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+              1);
+    const std::vector<unsigned char> saved = Chunk(effect);
+    ASSERT_FALSE(saved.empty()) << "the host's next save has nothing to keep";
+    const std::string text = Uncompress(saved.data(), saved.size());
+    EXPECT_NE(text.find("parametergain=\"3\""), std::string::npos) << text;
+    for (const char* dropped : {"b)c", "x;y", "1x"})
+        EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
+
+    AEffect* other = Create();
+    ASSERT_NE(other, nullptr);
+    std::vector<unsigned char> again = saved;
+    ASSERT_EQ(Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(again.size()), again.data()),
+              1);
+    EXPECT_EQ(Parameters(other), Parameters(effect));
+}
+
 TEST_F(VstLibrary, BadSavedStatesAreRefusedAndChangeNothing)
 {
     AEffect* effect = Create();
@@ -496,6 +525,106 @@ TEST_F(VstLibrary, AutomationFromAnotherThreadWhileProcessingLosesNoChange)
     audio.join();
     EXPECT_EQ(lost, 0);
     EXPECT_NEAR(effect->getParameter(effect, Gain), 0.9995f, 1e-5f);
+}
+
+// Hosts differ in the order of their set-up calls, and some leave calls out, repeat them or
+// process with no regard to them. Whatever the order, a block writes finite output over the
+// host's buffers (accumulating or replacing) and the effect closes without leaks.
+TEST_F(VstLibrary, CallsInAnyOrderLeaveBlocksFiniteAndTheEffectClosing)
+{
+    auto block = [](AEffect* effect, VstInt32 length, bool replacing = true)
+    {
+        Signal left(static_cast<size_t>(length)), right(static_cast<size_t>(length));
+        for (VstInt32 n = 0; n < length; ++n)
+            left[static_cast<size_t>(n)] = right[static_cast<size_t>(n)] =
+                0.5f * std::sin(0.01f * static_cast<float>(n));
+        Signal outLeft(static_cast<size_t>(length), 0.25f), outRight = outLeft;
+        float* inputs[2] = {left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        (replacing ? effect->processReplacing : effect->process)(effect, inputs, outputs, length);
+        for (const Signal* out : {&outLeft, &outRight})
+        {
+            for (float sample : *out)
+                ASSERT_TRUE(std::isfinite(sample) && std::fabs(sample) <= 1.0f) << sample;
+        }
+    };
+    using Steps = std::function<void(AEffect*)>;
+    struct Case
+    {
+        const char* what;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"a block before open", [&](AEffect* e) { block(e, 64); }},
+        {"a block before resume",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effOpen);
+             block(e, 300);
+             block(e, 300, false);
+         }},
+        {"blocks longer than the block size",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effOpen);
+             Dispatch(e, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+             Dispatch(e, effSetBlockSize, 0, 64);
+             Dispatch(e, effMainsChanged, 0, 1);
+             block(e, 4096);
+             block(e, 1);
+             block(e, 8191, false);
+         }},
+        {"no block size or rate",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effOpen);
+             Dispatch(e, effSetSampleRate, 0, 0, nullptr, 0.0f);
+             Dispatch(e, effSetSampleRate, 0, 0, nullptr, std::nanf(""));
+             Dispatch(e, effSetSampleRate, 0, 0, nullptr, -48000.0f);
+             Dispatch(e, effSetSampleRate, 0, 0, nullptr, std::numeric_limits<float>::infinity());
+             Dispatch(e, effSetBlockSize, 0, 0);
+             Dispatch(e, effSetBlockSize, 0, -1);
+             Dispatch(e, effMainsChanged, 0, 1);
+             block(e, 512);
+         }},
+        {"a block after suspend",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effOpen);
+             Dispatch(e, effMainsChanged, 0, 1);
+             Dispatch(e, effMainsChanged, 0, 0);
+             Dispatch(e, effMainsChanged, 0, 0);
+             block(e, 512);
+         }},
+        {"resumed twice and opened twice",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effOpen);
+             Dispatch(e, effOpen);
+             Dispatch(e, effMainsChanged, 0, 1);
+             Dispatch(e, effMainsChanged, 0, 1);
+             block(e, 128);
+         }},
+        {"the editor closed and idled without an open",
+         [&](AEffect* e)
+         {
+             Dispatch(e, effEditClose);
+             Dispatch(e, effEditIdle);
+             Dispatch(e, effEditClose);
+             Dispatch(e, effEditOpen, 0, 0, nullptr);
+             Dispatch(e, effEditClose);
+             block(e, 64);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AEffect* effect = entry(&TestVstHost::Callback);
+        ASSERT_NE(effect, nullptr);
+        c.steps(effect);
+        block(effect, 64);
+        EXPECT_EQ(Dispatch(effect, effClose), 1);
+    }
 }
 
 TEST_F(VstLibrary, ClosingInEitherOrderLeavesTheLibraryReadyForMore)

@@ -156,6 +156,39 @@ TEST(YXMLWriter, RefusesNamesThatNoParserCouldRead)
     EXPECT_NO_THROW(Written(good, false));
 }
 
+// The reader takes names the writer refuses; a tree read from outside sheds them and can be
+// written again with all the rest.
+TEST(YXMLWriter, ATreeThatDropsUnwritableNamesWritesTheRest)
+{
+    struct Case
+    {
+        const char* what;
+        const char* document;
+        int32_t dropped;
+        const char* kept; // a document of what is left
+    };
+    const Case cases[] = {
+        {"nothing to drop", "<s a=\"1\"><b c=\"2\"/></s>", 0, "<s a=\"1\"><b c=\"2\"/></s>"},
+        {"an attribute with a bracket", "<s a=\"1\" b)c=\"2\" d=\"3\"/>", 1,
+         "<s a=\"1\" d=\"3\"/>"},
+        {"an attribute starting with a digit", "<s 1a=\"1\" a=\"2\"/>", 1, "<s a=\"2\"/>"},
+        {"a deep attribute", "<s><b><c x=\"1\" x;y=\"2\"/></b></s>", 1,
+         "<s><b><c x=\"1\"/></b></s>"},
+        {"an element with its subtree", "<s><1b x=\"1\"><d/></1b><e/></s>", 1, "<s><e/></s>"},
+        {"elements and attributes together", "<s q)=\"1\"><1b/><c 2=\"2\" ok=\"3\"/></s>", 3,
+         "<s><c ok=\"3\"/></s>"},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLItem tree;
+        ASSERT_TRUE(ReadDocument(tree, c.document)) << c.what;
+        EXPECT_EQ(tree.DropUnwritableNames(), c.dropped) << c.what;
+        YXMLItem kept;
+        ASSERT_TRUE(ReadDocument(kept, c.kept)) << c.what;
+        EXPECT_EQ(Written(tree, true), Written(kept, true)) << c.what;
+    }
+}
+
 TEST(YXMLWriter, WritesARepeatedAttributeNameOnce)
 {
     YXMLItem item;

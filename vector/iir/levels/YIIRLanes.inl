@@ -332,9 +332,11 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
     }
 };
 
-// A group of 2Q sections, or 2Q - 1 with a phantom last half.
+// A group of 2Q sections, or 2Q - 1 with a phantom last half. Aligned to a cache line, so
+// that where its loop falls in the lines does not follow unrelated code placed before it.
 template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew>
-void RunPairGroup(float* data, int len, const double* taps, double* state, float offset)
+[[gnu::aligned(64)]] void RunPairGroup(float* data, int len, const double* taps, double* state,
+                                       float offset)
 {
     using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
     static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
@@ -396,7 +398,7 @@ void RunPairGroup(float* data, int len, const double* taps, double* state, float
 template <int Q, bool Backward, bool OffsetInput, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
-    constexpr int Lag = 4;
+    constexpr int Lag = 2;
     constexpr int WideFrom = 256;
     if constexpr (Q <= 5)
     {
@@ -412,7 +414,7 @@ void RunPairGroupFor(float* data, int len, const double* taps, double* state, fl
 
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
 // its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
-// step, and the upper halves run four samples behind.
+// step, and the upper halves run two samples behind.
 template <bool Backward, bool OffsetInput>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
