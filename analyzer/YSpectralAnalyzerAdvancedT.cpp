@@ -149,6 +149,9 @@ void YSpectralAnalyzerAdvancedT<T, P>::SetDisplay(YSpectralAnalyzerDisplay* disp
     {
         m_display->DetachAnalyzer();
     }
+    // The dB axis renderer belongs to the display: a new one has not been filled yet.
+    if (display != m_display)
+        m_lastResolution = 0;
     m_display = display;
 }
 

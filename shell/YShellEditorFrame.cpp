@@ -308,7 +308,9 @@ void YShellEditorFrame::FollowChannelMode()
         (!m_channelModeButton->content.IsNull() && m_channelModeButton->content->text == shown))
         return;
     m_channelModeButton->content = Text(shown);
-    m_editor.Invalidate();
+    // The style shows the caption's buttons with copies of their contents, taken when it
+    // lays the caption out: a repaint alone would keep the old text.
+    m_editor.UpdateDisplay();
 }
 
 void YShellEditorFrame::OnChannelModeClick(const YCaptionButtonClickParams&)

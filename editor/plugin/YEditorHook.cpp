@@ -212,6 +212,12 @@ void YEditorHook::FinishEditorRebuild(YObject* window)
     if (editor == nullptr)
         return;
     YTreeLocker lock(editor, YERWLock::Write);
+    // A refresh while the contents were built measured them half made: the new controls
+    // take the style's default sizes as on the first build and are prepared by the style,
+    // then measured.
+    editor->Flags().SetSizeSettled(false);
+    editor->Flags().SetMinimalSizesComputed(false);
+    editor->RefreshWindow();
     editor->SetStoredMinimalSize(YSize{});
     // Stored only: the host hears the size the contents give, not this one.
     editor->StoreSize(YSize{});

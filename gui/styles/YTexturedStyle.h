@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YColor.h"
+#include "foundation/YContent.h"
 #include "gui/images/YBitmap.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleElementRecords.h"
@@ -119,6 +120,8 @@ public:
     public:
         ~SpecialCaptionButtonTag() override;
         YButton* button = nullptr;
+        // The caption button's content the button was given, to see when it is replaced.
+        const YContentData* shownContent = nullptr;
     };
 
     // The content-inverted flag, then the caption panel (made the first time

@@ -242,6 +242,11 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
                 continue;
             }
         }
+        // A content replaced after the button was made is shown from now on.
+        if (tag->button != nullptr && !captionButton->content.IsNull() &&
+            captionButton->content.Get() != tag->shownContent)
+            tag->button->SetContent(captionButton->content);
+        tag->shownContent = captionButton->content.Get();
         const uint32_t buttonFlags = captionButton->flags;
         ShowButton(tag->button, true, style, YFormat(YString("Button{0}")).ArgInteger(i).ToString(),
                    captionButton->icon, &YTexturedStyle::OnSpecialButton,

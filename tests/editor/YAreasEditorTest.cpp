@@ -494,9 +494,14 @@ TEST_F(AreaSettingsTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
     YFrequencyAreasEditor& e = Open();
     constexpr int Reads = 300;
     std::atomic<int> done{0};
+    // The reads begin once the list has painted, so they overlap painting however the
+    // threads are scheduled.
+    std::atomic<bool> painting{false};
     std::thread host(
-        [this, &done]
+        [this, &done, &painting]
         {
+            while (!painting.load())
+                std::this_thread::yield();
             for (int n = 0; n < Reads; ++n)
             {
                 YXMLItem state("Areas");
@@ -512,14 +517,12 @@ TEST_F(AreaSettingsTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
                 done.store(n + 1);
             }
         });
-    int paints = 0;
-    while (done.load() < Reads)
+    do
     {
         e.GetList()->RepaintNow();
-        ++paints;
-    }
+        painting.store(true);
+    } while (done.load() < Reads);
     host.join();
-    EXPECT_GT(paints, 0);
     Run();
     const int32_t last = (Reads - 1) % 7 + 1;
     ASSERT_EQ(areas.items.Count(), last);
