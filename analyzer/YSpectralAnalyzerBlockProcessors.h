@@ -115,8 +115,5 @@ public:
     void Setup(int32_t blockCount, int32_t fftSize, const double* blockRate) override;
 };
 
-extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessor;
-extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessorAverage;
-extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessorAverageInfinite;
-extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessorMaximum;
-extern template class YSpectralAnalyzerT<float, 1024>::BlockProcessorMaximumInfinite;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.

@@ -126,6 +126,6 @@ public:
     const double* release = nullptr;
 };
 
-extern template class YSpectralAnalyzerT<float, 1024>::PostProcessor;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.
 extern template class YSpectralAnalyzerT<float, 1024>::Interpolator;
-extern template class YSpectralAnalyzerT<float, 1024>::DisplayValues;

@@ -582,10 +582,16 @@ void YEqualizerProcessor::ProcessChannels(const YEqualizerFilterSet& filters,
             continue;
         }
         // Infinity or NaN would stay in the filter memories for good: restart the channel
-        // from silence, keeping its latency, and let no such block out.
+        // from silence, keeping its latency, and let no such block out. The Normal mode's
+        // delay comes before its sections and passes the samples through unchanged: it keeps
+        // the audio that followed, and a bad sample still in it restarts the sections again
+        // when it comes out.
         if (!IsFinite(outputs[c], count))
         {
-            RestartChannel(c);
+            if (mode == 0)
+                ClearChannelStates(c);
+            else
+                RestartChannel(c);
             YVecZero(outputs[c], count);
         }
     }

@@ -1,5 +1,7 @@
 #include "services/YConfiguration.h"
 
+#include <sys/stat.h>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -18,14 +20,21 @@ namespace
 // settings tree (the default settings). A larger file at the path is refused unread.
 constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
 
-void Load(const YString& path, YXMLItem& tree)
+// Reads what the file holds, or nothing. For a change that writes the file back, a file
+// that is there but cannot be opened or is too large throws instead: the write would lose
+// it. A damaged document keeps what was read of it.
+void Load(const YString& path, YXMLItem& tree, bool forChange = false)
 {
     try
     {
         tree.LoadFromFile(path, MaxConfigurationFileSize);
     }
-    catch (const YException&)
+    catch (const YException& e)
     {
+        struct stat status;
+        if (forChange && e.GetCode() == YException::OpenError &&
+            stat(YFile::ToSystemPath(path).c_str(), &status) == 0)
+            throw;
         tree.SetName("Configuration");
     }
 }
@@ -42,7 +51,7 @@ template <typename Change> void Modify(const YString& path, Change change)
 {
     YFileLock lock(path);
     YXMLItem tree("Configuration");
-    Load(path, tree);
+    Load(path, tree, true);
     change(tree);
     Save(path, tree);
 }

@@ -133,10 +133,17 @@ YString UserDirectory(const char* key)
     YString configHome = AbsoluteEnvironmentPath("XDG_CONFIG_HOME");
     if (configHome.IsEmpty())
         configHome = YFile::CombinePath(HomePath(), ".config");
-    std::string file = YFile::ToSystemPath(YFile::CombinePath(configHome, "user-dirs.dirs"));
-    FILE* table = std::fopen(file.c_str(), "re");
-    if (table == nullptr)
+    // Only a regular file: a named pipe in its place would hold the open up.
+    const int descriptor =
+        YFile::OpenRegularFile(YFile::CombinePath(configHome, "user-dirs.dirs"), false);
+    if (descriptor < 0)
         return YString();
+    FILE* table = fdopen(descriptor, "r");
+    if (table == nullptr)
+    {
+        close(descriptor);
+        return YString();
+    }
     std::string prefix = std::string(key) + "=";
     std::string value;
     char line[4096];

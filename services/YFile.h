@@ -115,7 +115,9 @@ public:
     // file, the file itself when it passes the types. Names are the path's full
     // form joined with the entry (base empty), bare (base is the path) or
     // relative to base. Without recurse the whole list is sorted afterwards.
-    // Symbolic links to folders are listed but never descended into.
+    // Symbolic links to folders are listed but never descended into, sub-folders
+    // that cannot be read are listed without their contents, and names that are
+    // no UTF-8 are left out.
     static void GetFileList(bool folders, bool files, YString base, YString path, bool recurse,
                             YStringList& list, const YFileTypeList* types);
     static void CollectFileList(bool folders, bool files, YString folder, YString prefix,

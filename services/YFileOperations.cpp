@@ -194,6 +194,9 @@ void YFile::CollectFileList(bool folders, bool files, YString folder, YString pr
     YFileFinder::Entry entry;
     while (finder.Next(entry))
     {
+        // A name in bytes that are no UTF-8 would not open the entry again.
+        if (!entry.exactName)
+            continue;
         YString name = CombinePath(prefix, entry.name);
         if (!entry.folder)
         {
@@ -202,9 +205,10 @@ void YFile::CollectFileList(bool folders, bool files, YString folder, YString pr
         }
         if (folders)
             list.Add(name);
-        if (recurse && !entry.link)
-            CollectFileList(folders, files, CombinePath(folder, entry.name), name, recurse, list,
-                            types);
+        // A sub-folder that cannot be read has nothing to list; the walk goes on.
+        const YString subFolder = CombinePath(folder, entry.name);
+        if (recurse && !entry.link && IsAccessibleDirectory(subFolder))
+            CollectFileList(folders, files, subFolder, name, recurse, list, types);
     }
 }
 

@@ -26,4 +26,5 @@ private:
     YSpectralAnalyzerGraphsT* m_display;
 };
 
-extern template class YSpectralAnalyzerGraphsT<float, 1024>::CustomGraphEditor;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.

@@ -167,4 +167,5 @@ template <> struct YPresetTraits<YAnalyzerSettingsWindow::PrefilteringPresetBase
     static YObject* Sender(Object& object, YPresetManagerBase& manager);
 };
 
-extern template class YSpectralAnalyzerGraphsT<float, 1024>::YAdvancedSettings;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.

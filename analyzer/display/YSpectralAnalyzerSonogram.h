@@ -118,4 +118,5 @@ private:
     Cache m_cache;
 };
 
-extern template class YSpectralAnalyzerGraphsT<float, 1024>::GraphSonogramBase;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.

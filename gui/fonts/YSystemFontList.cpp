@@ -103,7 +103,16 @@ void YSystemFontList::Scan()
                     for (const YString& folder : m_folders)
                     {
                         YStringList files;
-                        YFile::GetFileList(false, true, YString(), folder, true, files, nullptr);
+                        try
+                        {
+                            YFile::GetFileList(false, true, YString(), folder, true, files,
+                                               nullptr);
+                        }
+                        catch (const YException&)
+                        {
+                            // A folder that cannot be listed costs only its own faces.
+                            continue;
+                        }
                         for (const YString& file : files)
                         {
                             FT_Face face = nullptr;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
@@ -317,6 +319,40 @@ TEST(EqualizerEffectAnalyzer, ASineFedThroughTheEffectPeaksAtItsPointAtTheRefere
         EXPECT_NEAR(Decibels(spectrum[nearest]),
                     Decibels(ReferenceLevel(1000.0, amplitude, rate, nearest)), 0.5)
             << rate;
+    }
+}
+
+// A burst of NaN, infinities or float max reaches the analyzer, before or after the equalizer;
+// once a sine follows for long enough, the display reads it as it would have without the burst.
+TEST(EqualizerEffectAnalyzer, TheDisplayRecoversFromABurstOfOddInput)
+{
+    const double rate = 48000.0;
+    const double amplitude = std::pow(10.0, -6.0 / 20.0);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float bursts[] = {std::nanf(""), inf, -inf, std::numeric_limits<float>::max()};
+    for (const bool pre : {false, true})
+    {
+        for (const float odd : bursts)
+        {
+            SCOPED_TRACE(std::string(pre ? "before" : "after") + " the equalizer, " +
+                         std::to_string(odd));
+            Options options{rate};
+            options.pre = pre;
+            AnalyzedEffect a(options);
+            a.Process(std::vector<float>(FFTSize, odd));
+            const size_t length =
+                static_cast<size_t>(a.effect.GetLatency()) + static_cast<size_t>(3.0 * rate);
+            a.Process(yspectraltest::Sine(1000.0, rate, amplitude, length));
+            const std::vector<float> spectrum = a.Spectrum();
+            EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                                    [](float v) { return std::isfinite(v); }));
+            const int32_t nearest = PointNearest(1000.0);
+            const int32_t peak = static_cast<int32_t>(
+                std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+            EXPECT_LE(std::abs(peak - nearest), 1);
+            EXPECT_NEAR(Decibels(spectrum[nearest]),
+                        Decibels(ReferenceLevel(1000.0, amplitude, rate, nearest)), 0.5);
+        }
     }
 }
 

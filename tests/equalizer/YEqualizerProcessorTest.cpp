@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +209,87 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
             effect.Process(nullptr, in, out, block < 8 ? largest : sizes[block % 8]);
         }
         EXPECT_EQ(counter.Count(), 0) << "mode " << mode;
+    }
+}
+
+// A burst of NaN, infinities, float max, denormals, full-scale squares or DC, with bands
+// boosting and cutting, then ordinary audio: in every mode the output comes back, once the
+// latency and the filters' settling have passed, to that of a twin fed silence in place of the
+// burst, in long blocks and in blocks of one sample through the burst and now and then after.
+// Blocks of one sample through the first 300 samples, then one long block, in turn.
+template <typename Length> std::vector<Length> OneSampleBlocks()
+{
+    std::vector<Length> blocks(300, 1);
+    blocks.push_back(8192);
+    return blocks;
+}
+
+TEST(YEqualizerProcessor, EveryModeRecoversFromOddInputBursts)
+{
+    struct Case
+    {
+        const char* what;
+        float (*sample)(size_t);
+    };
+    static const Case cases[] = {
+        {"NaN", [](size_t) { return std::nanf(""); }},
+        {"+inf", [](size_t) { return std::numeric_limits<float>::infinity(); }},
+        {"-inf", [](size_t) { return -std::numeric_limits<float>::infinity(); }},
+        {"alternating infinities",
+         [](size_t n)
+         {
+             return n % 2 == 0 ? std::numeric_limits<float>::infinity()
+                               : -std::numeric_limits<float>::infinity();
+         }},
+        {"float max", [](size_t) { return std::numeric_limits<float>::max(); }},
+        {"denormals", [](size_t n) { return n % 2 == 0 ? 1e-40f : -1e-41f; }},
+        {"full-scale square", [](size_t n) { return (n / 32) % 2 == 0 ? 1.0f : -1.0f; }},
+        {"DC", [](size_t) { return 1.0f; }},
+    };
+    auto make = [](int32_t mode)
+    {
+        auto effect = std::make_unique<EqualizerEffect>(44100.0, 1);
+        effect->Prepare(mode);
+        effect->SetBand(1, MakeBand(FilterType::Peak, 300.0, 12.0, 2.0));
+        effect->SetBand(4, MakeBand(FilterType::HighShelf, 4000.0, -9.0, 0.7));
+        effect->SetBand(7, MakeBand(FilterType::LowPass, 15000.0, 0.0, 1.2));
+        return effect;
+    };
+    constexpr size_t Burst = 300;
+    const size_t frames = static_cast<size_t>(2 * N + 4096);
+    std::vector<float> quiet = Noise(static_cast<int32_t>(Burst + frames + 2048), 9);
+    std::fill(quiet.begin(), quiet.begin() + Burst, 0.0f);
+    for (int32_t mode : {0, 1, 2})
+    {
+        // The Normal mode's sections follow its delay: the audio after the burst comes out
+        // once the burst has left the delay and the sections have settled.
+        const size_t settle = mode == 0 ? static_cast<size_t>(N + 8192) : frames;
+        for (const std::vector<int32_t>& blocks :
+             {std::vector<int32_t>{512}, OneSampleBlocks<int32_t>()})
+        {
+            std::unique_ptr<EqualizerEffect> twin = make(mode);
+            const std::vector<float> expected = RunThrough(*twin, quiet, blocks);
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode) +
+                             ", first blocks of " + std::to_string(blocks[0]));
+                std::vector<float> odd = quiet;
+                for (size_t n = 0; n < Burst; ++n)
+                    odd[n] = c.sample(n);
+                std::unique_ptr<EqualizerEffect> effect = make(mode);
+                const std::vector<float> output = RunThrough(*effect, odd, blocks);
+                size_t wrong = 0, first = 0;
+                for (size_t n = Burst + settle; n < odd.size(); ++n)
+                {
+                    if (!std::isfinite(output[n]) || std::fabs(output[n] - expected[n]) > 1e-3f)
+                    {
+                        if (wrong++ == 0)
+                            first = n;
+                    }
+                }
+                EXPECT_EQ(wrong, 0u) << "first at " << first << ": " << output[first];
+            }
+        }
     }
 }
 

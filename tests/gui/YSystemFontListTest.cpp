@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "foundation/YException.h"
@@ -65,6 +66,32 @@ TEST_F(YSystemFontListTest, ScanListsEveryFaceSortedAndSkipsOtherFiles)
     // The path beyond ASCII reached FreeType intact.
     EXPECT_EQ(Chars(list.GetFonts()[0]->Path),
               Chars(YFile::FromSystemPath(PathOf("sans-\xC3\xBC/bold.ttf").c_str())));
+}
+
+// A fonts folder the scan cannot read, or a sub-folder whose name is no UTF-8, costs only
+// the faces inside it: every other folder's faces are still found.
+TEST_F(YSystemFontListTest, AFolderThatCannotBeReadCostsOnlyItsOwnFaces)
+{
+    fs::create_directories(m_root / "bad-\xff");
+    fs::copy_file(DejaVu / "DejaVuSansMono.ttf", m_root / "bad-\xff" / "mono.ttf");
+    fs::create_directories(m_root / "closed");
+    fs::copy_file(DejaVu / "DejaVuSerif-Bold.ttf", m_root / "closed" / "serif.ttf");
+    fs::permissions(m_root / "closed", fs::perms::none);
+    const bool closedReadable = access(PathOf("closed").c_str(), R_OK | X_OK) == 0;
+    YStringList folders;
+    folders.Add(YFile::FromSystemPath(PathOf("closed").c_str()));
+    folders.Add(Root());
+    YSystemFontList list(std::move(folders));
+    list.Scan();
+    fs::permissions(m_root / "closed", fs::perms::owner_all);
+    std::vector<std::string> names;
+    for (const YFontDescriptor* font : list.GetFonts())
+        names.push_back(Ascii(font->Name));
+    std::vector<std::string> expected = {"DejaVu Sans", "DejaVu Sans Book", "DejaVu Sans Condensed",
+                                         "DejaVu Serif", "DejaVu Serif"};
+    if (closedReadable) // running with the rights to read any folder: listed, and in the root
+        expected.insert(expected.end(), {"DejaVu Serif", "DejaVu Serif"});
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(YSystemFontListTest, LookupFindsTheStyleOrTheFirstOfTheName)

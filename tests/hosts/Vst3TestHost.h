@@ -67,7 +67,8 @@ public:
     {
         ++reads;
         const int64 left = static_cast<int64>(bytes.size()) - position;
-        const int32 n = static_cast<int32>(std::clamp<int64>(std::min<int64>(count, readLimit), 0, left));
+        const int32 n =
+            static_cast<int32>(std::clamp<int64>(std::min<int64>(count, readLimit), 0, left));
         if (n > 0)
             std::memcpy(buffer, bytes.data() + position, static_cast<size_t>(n));
         position += n;
@@ -91,7 +92,7 @@ public:
     }
     tresult seek(int64 to, int32 mode, int64* result) override
     {
-        const int64 base = mode == kIBSeekSet ? 0
+        const int64 base = mode == kIBSeekSet   ? 0
                            : mode == kIBSeekCur ? position
                                                 : static_cast<int64>(bytes.size());
         position = std::clamp<int64>(base + to, 0, static_cast<int64>(bytes.size()));
@@ -146,7 +147,7 @@ public:
 class ParameterChanges : public HostObject<IParameterChanges>
 {
 public:
-    ParameterChanges() { queues.reserve(256); }
+    ParameterChanges() { queues.reserve(2048); }
 
     int32 getParameterCount() override { return static_cast<int32>(queues.size()); }
     IParamValueQueue* getParameterData(int32 index) override
@@ -292,8 +293,10 @@ struct Block
     explicit Block(int32 length, int32 inputBuses = 1, int32 outputBuses = 1)
         : samples(length), inputs(static_cast<size_t>(inputBuses)),
           outputs(static_cast<size_t>(outputBuses)),
-          inputData(static_cast<size_t>(inputBuses) * 2, std::vector<float>(static_cast<size_t>(length))),
-          outputData(static_cast<size_t>(outputBuses) * 2, std::vector<float>(static_cast<size_t>(length))),
+          inputData(static_cast<size_t>(inputBuses) * 2,
+                    std::vector<float>(static_cast<size_t>(length))),
+          outputData(static_cast<size_t>(outputBuses) * 2,
+                     std::vector<float>(static_cast<size_t>(length))),
           inputPointers(inputData.size()), outputPointers(outputData.size())
     {
         for (size_t c = 0; c < inputData.size(); ++c)

@@ -18,6 +18,7 @@
 
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
@@ -122,8 +123,8 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        const std::string path = std::string(VELLUMBRA_VST3_BUNDLE) +
-                                 "/Contents/x86_64-linux/Vellumbra.so";
+        const std::string path =
+            std::string(VELLUMBRA_VST3_BUNDLE) + "/Contents/x86_64-linux/Vellumbra.so";
         library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
         auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(library, "ModuleEntry"));
@@ -185,18 +186,21 @@ protected:
         size_t position = 0;
         for (size_t b = 0; position < input.size(); ++b)
         {
-            const int32 count = static_cast<int32>(
-                std::min<size_t>(static_cast<size_t>(sizes[b % sizes.size()]), input.size() - position));
+            const int32 count = static_cast<int32>(std::min<size_t>(
+                static_cast<size_t>(sizes[b % sizes.size()]), input.size() - position));
             Block block(count);
-            std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[0].begin());
-            std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[1].begin());
+            std::copy_n(input.begin() + static_cast<long>(position), count,
+                        block.inputData[0].begin());
+            std::copy_n(input.begin() + static_cast<long>(position), count,
+                        block.inputData[1].begin());
             block.context.state = ContextState::Playing | ContextState::ProjectTimeMusicValid |
                                   ContextState::TempoValid;
             block.context.projectTimeMusic = static_cast<double>(position) / rate * 2.0;
             block.events.events.push_back(b % 2 == 0 ? EventList::NoteOn(0, 60, 0.7f)
                                                      : EventList::NoteOff(0, 60, 0.0f));
             EXPECT_EQ(instance.processor->process(block.data), kResultOk);
-            std::copy_n(block.outputData[0].begin(), count, output.begin() + static_cast<long>(position));
+            std::copy_n(block.outputData[0].begin(), count,
+                        output.begin() + static_cast<long>(position));
             position += static_cast<size_t>(count);
         }
         return output;
@@ -230,8 +234,8 @@ TEST_F(Vst3Library, ScansAndSetsUpBusesAtEveryRateAndBlockSize)
             EXPECT_EQ(info.busType, kMain);
             EXPECT_GT(instance->controller->getParameterCount(), 131);
             EXPECT_GT(instance->processor->getLatencySamples(), 0u);
-            const Signal output = Run(*instance, Noise(static_cast<size_t>(maximum) * 3, 3),
-                                      {maximum}, rate);
+            const Signal output =
+                Run(*instance, Noise(static_cast<size_t>(maximum) * 3, 3), {maximum}, rate);
             EXPECT_TRUE(std::all_of(output.begin(), output.end(),
                                     [](float x) { return std::isfinite(x); }));
             instance->Release();
@@ -247,11 +251,8 @@ TEST_F(Vst3Library, AFlatSettingGivesTheInputDelayedByExactlyTheReportedLatency)
         std::vector<int32> blocks;
     };
     const Case cases[] = {
-        {44100, {512}},
-        {48000, {1000, 1, 17, 4096, 333}},
-        {96000, {8192, 64}},
-        {22050, {7, 129, 2048}},
-        {192000, {480, 8192, 3}},
+        {44100, {512}},          {48000, {1000, 1, 17, 4096, 333}}, {96000, {8192, 64}},
+        {22050, {7, 129, 2048}}, {192000, {480, 8192, 3}},
     };
     for (const Case& c : cases)
     {
@@ -357,8 +358,8 @@ TEST_F(Vst3Library, TheStateRestoresEveryParameterInAnotherInstance)
     MemoryStream state;
     ASSERT_EQ(first->component->getState(&state), kResultOk);
     ASSERT_GT(state.bytes.size(), 2u);
-    const std::string text = Uncompress(reinterpret_cast<const unsigned char*>(state.bytes.data()),
-                                        state.bytes.size());
+    const std::string text =
+        Uncompress(reinterpret_cast<const unsigned char*>(state.bytes.data()), state.bytes.size());
     const size_t root = text.find("<settings");
     ASSERT_NE(root, std::string::npos) << text;
     EXPECT_NE(text.find('=', root), std::string::npos) << "the settings are stored: " << text;
@@ -870,8 +871,145 @@ TEST_F(Vst3Library, Vst2AndVst3InstancesInterleavedShareTheModule)
     Instance* second3 = Create();
     ASSERT_NE(second3, nullptr);
     const Signal output = Run(*second3, Signal(1024, 0.1f), {256}, 44100);
-    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_TRUE(
+        std::all_of(output.begin(), output.end(), [](float x) { return std::isfinite(x); }));
     EXPECT_EQ(dispatch(second2, Vst2::effClose), 1);
     second3->Release();
 }
 
+// A host automating every parameter in every block, at the block's first sample, one inside
+// and its last, with values at both ends of the range among them, the bypass toggled every
+// block and blocks of 1 to 512 samples. The output stays finite, and once the automation stops
+// it comes to what a twin given the last values alone produces.
+TEST_F(Vst3Library, AutomationOfEveryParameterInEveryBlockSettlesToTheLastValues)
+{
+    Instance* automated = Create();
+    Instance* twin = Create();
+    ASSERT_TRUE(automated != nullptr && twin != nullptr);
+    const ParamID triggers = static_cast<ParamID>(automated->Values().size() - 2);
+    std::vector<ParamID> ids;
+    for (ParamID id : automated->Ids())
+    {
+        if (id < triggers)
+            ids.push_back(id);
+    }
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    auto value = [&](int n) { return n % 5 == 0 ? 0.0 : n % 5 == 1 ? 1.0 : draw(random); };
+    std::vector<double> last(ids.size());
+    const Signal input = Noise(40000, 3);
+    size_t position = 0;
+    bool bypassed = false;
+    int64_t allocations = 0;
+    for (int b = 0; position < input.size(); ++b)
+    {
+        const int32 count = static_cast<int32>(
+            std::min<size_t>(b % 7 == 0 ? 1 : 1 + random() % 512, input.size() - position));
+        Block block(count);
+        std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[0].begin());
+        std::copy_n(input.begin() + static_cast<long>(position), count, block.inputData[1].begin());
+        for (size_t p = 0; p < ids.size(); ++p)
+        {
+            last[p] = value(b + static_cast<int>(p));
+            block.changes.Add(ids[p], {{0, value(b + static_cast<int>(p) + 1)},
+                                       {count / 2, draw(random)},
+                                       {count - 1, last[p]}});
+        }
+        bypassed = !bypassed;
+        block.changes.Add(32767, {{0, bypassed ? 1.0 : 0.0}});
+        {
+            // The first blocks may size what the largest blocks need.
+            YThreadAllocationCounter counter;
+            ASSERT_EQ(automated->processor->process(block.data), kResultOk);
+            if (b >= 4)
+                allocations += counter.Count();
+        }
+        for (const std::vector<float>& out : block.outputData)
+        {
+            for (float x : out)
+                ASSERT_TRUE(std::isfinite(x)) << "block " << b;
+        }
+        position += static_cast<size_t>(count);
+    }
+    EXPECT_EQ(allocations, 0);
+    std::vector<std::pair<ParamID, double>> settled;
+    for (size_t p = 0; p < ids.size(); ++p)
+        settled.emplace_back(ids[p], last[p]);
+    settled.emplace_back(32767, 0.0);
+    automated->Send(settled);
+    twin->Send(settled);
+    EXPECT_EQ(automated->Values(), twin->Values());
+    const Signal ordinary = Noise(4 * automated->processor->getLatencySamples() + 4096, 4);
+    const Signal output = Run(*automated, ordinary, {512}, 44100);
+    const Signal expected = Run(*twin, ordinary, {512}, 44100);
+    size_t wrong = 0;
+    for (size_t n = ordinary.size() - 4096; n < ordinary.size(); ++n)
+    {
+        if (!(std::fabs(output[n] - expected[n]) <= 1e-3f))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+// Between blocks a host turns the buses mono and back to stereo, each time inactive around the
+// new arrangement and set-up; every arrangement sounds once its latency has passed, the blocks
+// stay finite, and the last stereo run comes to what a fresh stereo instance gives.
+TEST_F(Vst3Library, ChannelCountChangesBetweenBlocksKeepTheOutputSound)
+{
+    Instance* instance = Create(48000, 512);
+    Instance* twin = Create(48000, 512);
+    ASSERT_TRUE(instance != nullptr && twin != nullptr);
+    for (Instance* i : {instance, twin})
+        i->Send({{i->Find(u"Equalizer band 5 - Gain 5"), 0.8}});
+    auto arrange = [](Instance& i, int32 channels, double rate)
+    {
+        SpeakerArrangement arrangement = channels == 1 ? kMono : kStereo;
+        EXPECT_EQ(i.component->setActive(0), kResultOk);
+        EXPECT_EQ(i.processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultOk);
+        ProcessSetup setup{0, kSample32, 512, rate};
+        EXPECT_EQ(i.processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(i.component->setActive(1), kResultOk);
+    };
+    const size_t latency = instance->processor->getLatencySamples();
+    const Signal noise = Noise(latency + 4096, 12);
+    for (const int32 channels : {1, 2, 1, 1, 2, 1})
+    {
+        SCOPED_TRACE(testing::Message() << channels << " channels");
+        arrange(*instance, channels, channels == 1 ? 44100 : 48000);
+        size_t position = 0;
+        Signal output(noise.size());
+        for (int b = 0; position < noise.size(); ++b)
+        {
+            const int32 count =
+                static_cast<int32>(std::min<size_t>(b % 3 == 0 ? 1 : 500, noise.size() - position));
+            Block block(count);
+            block.inputs[0].numChannels = channels;
+            block.outputs[0].numChannels = channels;
+            for (int32 c = 0; c < channels; ++c)
+                std::copy_n(noise.begin() + static_cast<long>(position), count,
+                            block.inputData[static_cast<size_t>(c)].begin());
+            ASSERT_EQ(instance->processor->process(block.data), kResultOk);
+            for (int32 c = 0; c < channels; ++c)
+            {
+                for (float x : block.outputData[static_cast<size_t>(c)])
+                    ASSERT_TRUE(std::isfinite(x) && std::fabs(x) < 8.0f) << x;
+            }
+            std::copy_n(block.outputData[0].begin(), count,
+                        output.begin() + static_cast<long>(position));
+            position += static_cast<size_t>(count);
+        }
+        EXPECT_TRUE(std::any_of(output.end() - 1024, output.end(),
+                                [](float x) { return std::fabs(x) > 0.01f; }));
+    }
+    arrange(*instance, 2, 48000);
+    const Signal ordinary = Noise(4 * latency + 4096, 13);
+    const Signal output = Run(*instance, ordinary, {512}, 48000);
+    const Signal expected = Run(*twin, ordinary, {512}, 48000);
+    size_t wrong = 0;
+    for (size_t n = ordinary.size() - 4096; n < ordinary.size(); ++n)
+    {
+        if (!(std::fabs(output[n] - expected[n]) <= 1e-3f))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+}

@@ -261,8 +261,7 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
         WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size()));
     ASSERT_FALSE(seeded.empty());
     std::vector<unsigned char> seed = Compress(seeded);
-    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()),
-              1);
+    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()), 1);
     std::mt19937 generator(5);
     std::uniform_real_distribution<float> draw(0.0f, 1.0f);
     // The last two parameters, the preset triggers, step presets: they are no part of a state.
@@ -651,3 +650,132 @@ TEST_F(VstLibrary, ClosingInEitherOrderLeavesTheLibraryReadyForMore)
     again->processReplacing(again, inputs, outputs, 512);
 }
 } // namespace
+
+// A host may hand over a burst of NaN, infinities, denormals, full-scale squares or DC, with a
+// band boosting. Once ordinary audio follows, the output comes back, within the latency and the
+// filters' settling, to that of a twin that was fed silence in place of the burst, in long
+// blocks and in blocks of one sample through the burst and now and then after.
+TEST_F(VstLibrary, OddInputBurstsGiveWayToOrdinaryOutputAgain)
+{
+    // Blocks of one sample through the first 300 samples, then one long block, in turn.
+    std::vector<VstInt32> oneSampleBlocks(300, 1);
+    oneSampleBlocks.push_back(8192);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::function<float(size_t)> sample;
+    };
+    const Case cases[] = {
+        {"NaN", [](size_t) { return std::nanf(""); }},
+        {"+inf", [inf](size_t) { return inf; }},
+        {"-inf", [inf](size_t) { return -inf; }},
+        {"alternating infinities", [inf](size_t n) { return n % 2 == 0 ? inf : -inf; }},
+        {"float max", [](size_t) { return std::numeric_limits<float>::max(); }},
+        {"denormals", [](size_t n) { return n % 2 == 0 ? 1e-40f : -1e-41f; }},
+        {"full-scale square", [](size_t n) { return (n / 32) % 2 == 0 ? 1.0f : -1.0f; }},
+        {"DC", [](size_t) { return 1.0f; }},
+    };
+    for (const std::vector<VstInt32>& blocks : {std::vector<VstInt32>{512}, oneSampleBlocks})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", first blocks of " + std::to_string(blocks[0]));
+            AEffect* effect = Create(44100, blocks.back());
+            AEffect* twin = Create(44100, blocks.back());
+            ASSERT_TRUE(effect != nullptr && twin != nullptr);
+            for (AEffect* e : {effect, twin})
+                e->setParameter(e, Find(e, "Equalizer band 5 - Gain 5"), 0.8f);
+            const size_t latency = static_cast<size_t>(effect->initialDelay);
+            constexpr size_t Burst = 300;
+            const size_t settle = latency + 70000;
+            Signal quiet = Noise(Burst + settle + 4096, 5);
+            std::fill(quiet.begin(), quiet.begin() + Burst, 0.0f);
+            Signal odd = quiet;
+            for (size_t n = 0; n < Burst; ++n)
+                odd[n] = c.sample(n);
+            const Signal output = Run(effect, odd, blocks);
+            const Signal expected = Run(twin, quiet, blocks);
+            size_t wrong = 0;
+            for (size_t n = Burst + settle; n < odd.size(); ++n)
+            {
+                if (!std::isfinite(output[n]) || std::fabs(output[n] - expected[n]) > 1e-3f)
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0u) << "latency " << latency;
+            EXPECT_GT(std::fabs(expected.back() - quiet[quiet.size() - 1 - latency]), 1e-4f);
+            Close(effect);
+            Close(twin);
+        }
+    }
+}
+
+// Between blocks a host loads states of another mode, suspends to change the sample rate and
+// the block size, and resumes, with a band boosting throughout; the blocks stay finite and,
+// after the last change, the output comes to that of a twin set up that way from the start.
+TEST_F(VstLibrary, ModeAndRateChangesBetweenBlocksSettleToAFreshInstancesOutput)
+{
+    // The root's attribute; the settings slots' copies keep theirs.
+    auto withMode = [](const std::string& text, int mode)
+    {
+        const char* const names[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
+        const std::string key = "parametermodeEnum=\"";
+        std::string changed = text;
+        const size_t at = changed.find(key);
+        if (at == std::string::npos || at > changed.find('>', changed.find("<settings")))
+            return std::string();
+        const size_t end = changed.find('"', at + key.size());
+        return changed.replace(at + key.size(), end - at - key.size(), names[mode]);
+    };
+    auto load = [](AEffect* effect, const std::string& text)
+    {
+        std::vector<unsigned char> bytes = Compress(text);
+        return Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
+    };
+    AEffect* effect = Create(44100, 512);
+    ASSERT_NE(effect, nullptr);
+    effect->setParameter(effect, Find(effect, "Equalizer band 5 - Gain 5"), 0.8f);
+    const std::vector<unsigned char> saved = Chunk(effect);
+    const std::string state = Uncompress(saved.data(), saved.size());
+    ASSERT_FALSE(withMode(state, 0).empty()) << state.substr(0, 400);
+    struct Step
+    {
+        int mode;
+        float rate;
+        VstInt32 block;
+    };
+    const Step steps[] = {{0, 44100, 512}, {2, 44100, 64},  {1, 96000, 1}, {0, 22050, 4096},
+                          {2, 192000, 7},  {1, 48000, 512}, {0, 48000, 3}, {2, 48000, 512}};
+    const Signal noise = Noise(9000, 8);
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << s.mode << " at " << s.rate);
+        ASSERT_EQ(load(effect, withMode(state, s.mode)), 1);
+        const std::vector<unsigned char> now = Chunk(effect);
+        EXPECT_EQ(withMode(Uncompress(now.data(), now.size()), s.mode),
+                  Uncompress(now.data(), now.size()));
+        Dispatch(effect, effMainsChanged, 0, 0);
+        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, s.rate);
+        Dispatch(effect, effSetBlockSize, 0, s.block);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        const Signal output = Run(effect, noise, {s.block, 1, s.block / 2 + 1});
+        ASSERT_TRUE(std::all_of(output.begin(), output.end(),
+                                [](float x) { return std::isfinite(x) && std::fabs(x) < 8.0f; }));
+    }
+    // A last change of mode alone, while running.
+    ASSERT_EQ(load(effect, withMode(state, 1)), 1);
+    AEffect* twin = Create(48000, 512);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(load(twin, withMode(state, 1)), 1);
+    EXPECT_EQ(Parameters(effect), Parameters(twin));
+    const Signal ordinary = Noise(4 * static_cast<size_t>(effect->initialDelay) + 4096, 9);
+    const Signal output = Run(effect, ordinary, {512});
+    const Signal expected = Run(twin, ordinary, {512});
+    size_t wrong = 0;
+    for (size_t n = ordinary.size() - 4096; n < ordinary.size(); ++n)
+    {
+        if (!(std::fabs(output[n] - expected[n]) <= 1e-3f))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+}

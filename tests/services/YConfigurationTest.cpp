@@ -1,6 +1,8 @@
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -289,6 +291,58 @@ TEST_F(YConfigurationTest, AFailedSaveAsDefaultIsReportedAndKeepsTheFile)
     plugin.settings.AddSubItem(YString());
     EXPECT_THROW(configuration.SetDefaultSettingsToCurrent(), YException);
     EXPECT_EQ(ReadFile(Global()), before);
+}
+
+// A setter reads, changes and writes the file back: a file there that it cannot read must
+// stay as it is, not be replaced by one holding the setter's item alone.
+TEST_F(YConfigurationTest, ASetterKeepsAFileItCannotRead)
+{
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    const std::string large = "<?xml version=\"1.0\"?>\n<Configuration Surround=\"0\" Kept=\"1\">" +
+                              std::string(size_t{1} << 20, ' ') + "</Configuration>\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> check;
+    } cases[] = {
+        {"beyond a mebibyte", [&] { WriteFile(Plugin(), large); },
+         [&] { EXPECT_TRUE(ReadFile(Plugin()) == large) << "the file was replaced"; }},
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(Plugin().c_str(), 0600), 0); },
+         [&] { EXPECT_TRUE(fs::is_fifo(Plugin())); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(Plugin());
+        c.make();
+        TestPipes pipes;
+        bool thrown = false;
+        EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+            [&]
+            {
+                try
+                {
+                    YConfiguration::SetSurround(true);
+                }
+                catch (const YException& e)
+                {
+                    thrown = true;
+                    EXPECT_EQ(e.GetCode(), 257);
+                }
+            }));
+        EXPECT_TRUE(thrown);
+        c.check();
+    }
+    fs::remove(Plugin());
+    // A file that is merely damaged is no reason to refuse: what it held before the damage
+    // is kept.
+    WriteFile(Plugin(), "<?xml version=\"1.0\"?>\n<Configuration Kept=\"1\"><broken");
+    YConfiguration::SetSurround(true);
+    EXPECT_TRUE(YConfiguration::GetSurround());
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
+    EXPECT_EQ(Text(tree.GetAttribute("Kept", "")), "1");
 }
 
 TEST_F(YConfigurationTest, ConcurrentChangesAreAllKept)

@@ -5,6 +5,7 @@
 #include "foundation/YException.h"
 #include "services/YFile.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace
 {
@@ -235,6 +236,22 @@ TEST_F(YFileSystemPath, DocumentsComeFromTheUserDirsTableThenTheHome)
     env.Set("XDG_CONFIG_HOME", folder.Path("config"));
     folder.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n");
     EXPECT_EQ(Kind(YFile::UserDocuments), "/srv/docs");
+}
+
+// The table is a nicety: a named pipe or a folder in its place must neither hold the
+// lookup up nor stop it.
+TEST_F(YFileSystemPath, AUserDirsTableThatIsNoFileIsPassedOver)
+{
+    std::filesystem::create_directories(Home("Documents"));
+    std::filesystem::create_directories(Home(".config"));
+    TestPipes pipes;
+    pipes.Make(Home(".config/user-dirs.dirs"));
+    std::string documents;
+    EXPECT_TRUE(pipes.ReturnsWithoutWaiting([&] { documents = Kind(YFile::UserDocuments); }));
+    EXPECT_EQ(documents, Home("Documents"));
+    std::filesystem::remove(Home(".config/user-dirs.dirs"));
+    std::filesystem::create_directories(Home(".config/user-dirs.dirs"));
+    EXPECT_EQ(Kind(YFile::UserDocuments), Home("Documents"));
 }
 
 TEST_F(YFileSystemPath, UnknownKindsThrow)

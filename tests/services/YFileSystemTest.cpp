@@ -236,6 +236,31 @@ TEST_F(YFileList, ALinkLoopEndsTheWalk)
     EXPECT_EQ(walk.size(), 5u);
 }
 
+// A name the system gives in bytes that are no UTF-8 cannot be opened again by the name
+// that is listed, and a folder below that cannot be read has nothing to list: the walk
+// leaves them out and lists everything else.
+TEST_F(YFileList, NamesThatCannotBeOpenedAndUnreadableSubFoldersAreLeftOut)
+{
+    folder.Write("bad-\xff.txt", "x");
+    folder.Write("sub/\xfe\xff-folder/z.txt", "x");
+    fs::create_directory(folder.Path("sub/closed"));
+    folder.Write("sub/closed/hidden.txt", "x");
+    fs::permissions(folder.Path("sub/closed"), fs::perms::none);
+    const bool closedReadable = access(folder.Path("sub/closed").c_str(), R_OK | X_OK) == 0;
+    std::vector<std::string> walk;
+    ASSERT_NO_THROW(walk = List(true, true, folder.Path(), folder.Path(), true));
+    std::vector<std::string> expected = {
+        "A.txt",    "b.txt",      "c.wav",      "outside",          "outside/secret.txt",
+        "sub",      "sub/closed", "sub/deeper", "sub/deeper/y.txt", "sub/link",
+        "sub/x.txt"};
+    if (closedReadable) // running with the rights to read any folder
+        expected.push_back("sub/closed/hidden.txt");
+    EXPECT_EQ(Sorted(walk), Sorted(expected));
+    EXPECT_EQ(List(false, true, folder.Path(), folder.Path(), false),
+              (std::vector<std::string>{"A.txt", "b.txt", "c.wav"}));
+    fs::permissions(folder.Path("sub/closed"), fs::perms::owner_all);
+}
+
 std::vector<std::pair<std::string, bool>> visits;
 
 void Record(YString path, bool isFolder)

@@ -198,10 +198,5 @@ public:
 };
 
 using YSidePanelMeters = YPeakMeter<4, 8, 1, 1, 0, 32, 32>;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::Item;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::PeakMeter;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::GainReductionMeter;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::GainReductionMeterLogarithmic;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::AxisBase;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::AxisdB;
-extern template class YPeakMeter<4, 8, 1, 1, 0, 32, 32>::AxisdBLogarithmic;
+// No "extern template" for the polymorphic member classes: after one, clang emits no
+// vtable or type information at their explicit instantiation in the source file.
