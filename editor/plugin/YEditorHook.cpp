@@ -50,6 +50,8 @@ constexpr uint8_t CaptionTextFlags = 24;
 // Where the handlers of the adapter's caption buttons live: in the Bypass button, so that they
 // go with the buttons.
 constexpr uint32_t HandlersTag = YAttachmentTag("YABH");
+// The editor's own caption buttons: only help, as the host's window has its own frame buttons.
+constexpr uint32_t EditorCaptionButtons = 8;
 
 YAudioPlugin::YEditor* AsEditor(YObject* window)
 {
@@ -166,8 +168,7 @@ YObject* YEditorHook::CreateEditorWindow(YAudioPlugin& plugin)
     auto* editor = new YAudioPlugin::YEditor(nullptr, plugin.name, &plugin);
     try
     {
-        // The host's window has its own frame buttons.
-        editor->SetCaptionButtonFlags(8);
+        editor->SetCaptionButtonFlags(EditorCaptionButtons);
         editor->CreateWindow(nullptr, YString(), 0, YPoint{}, YSize{1, 1});
     }
     catch (...)
@@ -217,6 +218,9 @@ void YEditorHook::FinishEditorRebuild(YObject* window)
     // then measured.
     editor->Flags().SetSizeSettled(false);
     editor->Flags().SetMinimalSizesComputed(false);
+    // The caption was refreshed while the editor was empty, which took away its help button;
+    // the finished contents decide again, as on a fresh editor.
+    editor->SetCaptionButtonFlags(EditorCaptionButtons);
     editor->RefreshWindow();
     editor->SetStoredMinimalSize(YSize{});
     // Stored only: the host hears the size the contents give, not this one.

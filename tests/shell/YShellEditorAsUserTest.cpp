@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/dialogs/YDialogHooks.h"
@@ -76,6 +79,56 @@ protected:
         }
         ADD_FAILURE() << "no entry tagged " << tag;
     }
+    // The panel that holds the buttons the style shows in the editor's own caption, or null.
+    YControl* CaptionPanel() const
+    {
+        for (YControl* child : Editor()->GetChildren())
+            if (Ascii(child->GetName()) == "CaptionPanel")
+                return child;
+        return nullptr;
+    }
+    // The buttons shown in the editor's caption, from left to right, each with its place in
+    // the window and its size.
+    std::vector<std::string> CaptionButtonsShown() const
+    {
+        std::vector<std::pair<int32_t, std::string>> shown;
+        YControl* panel = CaptionPanel();
+        if (panel == nullptr)
+            return {"no caption"};
+        for (YControl* child : panel->GetChildren())
+        {
+            if (!child->IsVisible())
+                continue;
+            const YPoint at = child->GetPositionInWindow();
+            const YSize size = child->GetCurrentSize();
+            shown.emplace_back(at.x, Ascii(child->GetName()) + " at " + std::to_string(at.x) + "," +
+                                         std::to_string(at.y) + " " + std::to_string(size.width) +
+                                         "x" + std::to_string(size.height));
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> texts;
+        for (const auto& button : shown)
+            texts.push_back(button.second);
+        return texts;
+    }
+    // The pixels of the editor's shown help button in the caption, row by row; empty when it
+    // is not shown.
+    std::vector<uint32_t> HelpButtonPixels() const
+    {
+        YControl* panel = CaptionPanel();
+        YControl* help = panel != nullptr ? FindNamed(panel, "Help") : nullptr;
+        if (help == nullptr || !help->IsVisible())
+            return {};
+        const std::vector<uint32_t> all = EditorPixels();
+        const int32_t width = Editor()->GetCurrentSize().width;
+        const YPoint at = help->GetPositionInWindow();
+        const YSize size = help->GetCurrentSize();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = at.y; y < at.y + size.height; ++y)
+            for (int32_t x = at.x; x < at.x + size.width; ++x)
+                pixels.push_back(all.at(size_t(y) * size_t(width) + size_t(x)));
+        return pixels;
+    }
 };
 
 // The caption's channel-mode button shows the mode chosen from its menu, once the editor's
@@ -147,7 +200,8 @@ TEST_F(EditorAsUser, TheAnalyzerAxisShowsItsRangeAfterTheEditorModeIsChanged)
 }
 
 // The rebuilt editor looks as it did when it opened: the bar's buttons keep the style's
-// width, the panels their heights, and the editor its size.
+// width, the panels their heights, the editor its size, and the caption its buttons, the
+// help button among them.
 TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
 {
     if (!styled)
@@ -178,6 +232,12 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
     const std::vector<std::string> first = layout();
     ASSERT_GT(Bar("AGC")->GetCurrentSize().width, Bar("AGC")->GetStoredMinimalSize().width)
         << "the style's width";
+    const std::vector<std::string> firstCaption = CaptionButtonsShown();
+    const std::vector<uint32_t> firstHelp = HelpButtonPixels();
+    ASSERT_FALSE(firstHelp.empty()) << "the help button of a freshly opened editor";
+    ASSERT_NE(std::count(firstHelp.begin(), firstHelp.end(), firstHelp.front()),
+              std::ptrdiff_t(firstHelp.size()))
+        << "the help button draws its \"?\"";
     WriteArtefactOf(*Editor(), "editor-before-mode-change.png");
 
     for (const int64_t mode : {int64_t{YKorvantaShellEditor::FirstEditorModeTag + 2},
@@ -187,9 +247,12 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
         YControl* before = Bar("AGC");
         ChooseFromMainMenu(mode);
         ASSERT_NE(Bar("AGC"), before) << "the frame was rebuilt";
+        EXPECT_FALSE(HelpButtonPixels().empty()) << "the rebuilt caption keeps its help button";
         if (mode == YKorvantaShellEditor::FirstEditorModeTag + 1)
         {
             EXPECT_EQ(layout(), first) << "the mode the editor opened in";
+            EXPECT_EQ(CaptionButtonsShown(), firstCaption);
+            EXPECT_EQ(HelpButtonPixels(), firstHelp) << "the help button's \"?\"";
         }
     }
     WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
