@@ -19,6 +19,9 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/dialogs/YDialogHooks.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -573,6 +576,142 @@ TEST_F(SettingsWindowTest, BothPagesForPeople)
     // The two pages differ where the prefilter editor shows.
     EXPECT_NE(first.GetColor(first.GetWidth() / 2, first.GetHeight() * 2 / 3),
               second.GetColor(second.GetWidth() / 2, second.GetHeight() * 2 / 3));
+}
+
+// A user types odd texts into the value fields through their text entry (a shift-click, the
+// dialog, OK): zero, negative, huge numbers and letters. Each setting stays a finite value in
+// its range, its field shows what the setting holds, the engine follows it, and the analysis
+// goes on with finite curves.
+TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
+{
+    YInstallDialogHooks();
+    Settings& w = Open();
+    Analyzer::Settings& s = analyzer->GetSettings();
+    // The text entry of a field: opened by the release of a shift-click, then its edit
+    // cleared, the text typed and OK clicked inside the dialog's own loop.
+    const auto type = [&](YControl& field, const std::string& text)
+    {
+        bool opened = false;
+        const YSize size = field.GetCurrentSize();
+        const YPoint at = Screen(field, YPoint{size.width / 4, size.height / 2});
+        backend->Advance(1000);
+        backend->KeyDown(ywin::VK_SHIFT);
+        backend->MouseMove(at);
+        backend->ButtonDown(ywin::Button::Left);
+        Run();
+        Later(
+            [&]
+            {
+                auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+                ASSERT_NE(dialog, nullptr);
+                opened = true;
+                backend->KeyUp(ywin::VK_SHIFT);
+                dialog->GetEditor()->SetFocus();
+                Settle();
+                for (int32_t i = 0; i < 40; ++i)
+                {
+                    backend->KeyDown(ywin::VK_BACK);
+                    backend->KeyUp(ywin::VK_BACK);
+                }
+                for (char c : text)
+                    backend->Char(static_cast<char16_t>(c));
+                Settle();
+                const YButton& ok = *dialog->GetOkButton();
+                const YSize okSize = ok.GetCurrentSize();
+                const YPoint okAt =
+                    Screen(const_cast<YButton&>(ok), YPoint{okSize.width / 2, okSize.height / 2});
+                backend->Advance(1000);
+                backend->MouseMove(okAt);
+                backend->ButtonDown(ywin::Button::Left);
+                Settle();
+                backend->ButtonUp(ywin::Button::Left);
+                Settle();
+            });
+        backend->MouseMove(at);
+        backend->ButtonUp(ywin::Button::Left);
+        Run();
+        backend->KeyUp(ywin::VK_SHIFT);
+        Run();
+        return opened;
+    };
+    struct Field
+    {
+        const char* name;
+        const char* in; // the panel it lies in, or null for the window
+        int32_t tab;
+        std::function<double()> setting;
+        double low;
+        double high;
+    };
+    const std::vector<Field> fields = {
+        {"Opacity", nullptr, 0, [&] { return s.alpha; }, 0.0, 1.0},
+        {"Averaging", nullptr, 0, [&] { return s.averageLength; }, 0.0, 1.0},
+        {"Smoothness", nullptr, 0, [&] { return s.smoothness; }, 0.0, 0.2},
+        {"Slope", nullptr, 0, [&] { return s.slope; }, -9.0, 9.0},
+        {"Deharmonize", nullptr, 0, [&] { return s.deharmonize; }, 0.0, 1.0},
+        {"Decay", nullptr, 0, [&] { return s.decay; }, 0.0, 1.0},
+        {"Gain", nullptr, 0, [&] { return s.gain; }, -48.0, 48.0},
+        {"Resolution", nullptr, 0, [&] { return double(s.resolutionDb); }, -180.0, -30.0},
+        {"TimeResolution", nullptr, 0, [&] { return s.timeResolution; }, 0.0, 1.0},
+        {"PeakDetection", nullptr, 0, [&] { return analyzer->GetPeakDetectionAmount(); }, 0.0,
+         1.0},
+        {"PeakDetectionThreshold", nullptr, 0,
+         [&] { return analyzer->GetPeakDetectionThreshold(); }, -100.0, 0.0},
+        {"Opacity", "Sonogram", 0, [&] { return s.sonogramAlpha; }, 0.0, 1.0},
+        {"Depth", nullptr, 1, [&] { return s.prefilterDepth; }, 0.0, 1.0},
+    };
+    const char* const texts[] = {"0", "-5", "-99999999", "99999999", "1e30", "abc", "", "3x"};
+    for (const Field& f : fields)
+    {
+        ShowTab(f.tab);
+        YControl& field = f.in != nullptr ? Named(f.name, &Named(f.in)) : Named(f.name);
+        ASSERT_TRUE(field.IsVisible()) << f.name;
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(std::string(f.name) + " typed \"" + text + "\"");
+            const double before = f.setting();
+            ASSERT_TRUE(type(field, text));
+            const double now = f.setting();
+            EXPECT_TRUE(std::isfinite(now));
+            EXPECT_GE(now, f.low);
+            EXPECT_LE(now, f.high);
+            // The ends for numbers beyond them, 0 itself where the range holds it, and no
+            // change for text without a number.
+            const std::string t = text;
+            const double expected = t == "-99999999"                          ? f.low
+                                    : t == "99999999"                         ? f.high
+                                    : t == "0" && f.low <= 0.0 && f.high >= 0.0 ? 0.0
+                                    : t == "abc"                               ? before
+                                                                               : now;
+            EXPECT_EQ(now, expected);
+            auto& control = dynamic_cast<YControlValue&>(field);
+            ASSERT_NE(control.GetValue(), nullptr);
+            EXPECT_EQ(Ascii(control.GetContent().GetText()),
+                      Ascii(control.GetValue()->GetDisplayText()));
+        }
+    }
+    // The engine took what the fields hold, and goes on analysing.
+    EXPECT_EQ(analyzer->GetDisplayFloor(), double(s.resolutionDb));
+    EXPECT_GE(analyzer->GetWindow().Length(), 1);
+    EXPECT_LE(analyzer->GetWindow().Length(), analyzer->GetFFTSize());
+    const int64_t analysed = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
+    Feed(0.5, 20);
+    EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
+    for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+    {
+        if (!analyzer->IsProcessorApplied(kind))
+            continue;
+        std::vector<float> spectrum(Points);
+        analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), spectrum.data(), kind,
+                              s.deharmonize);
+        EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                                [](float v) { return std::isfinite(v) && v >= 0.0f; }))
+            << "kind " << kind;
+    }
+    (void)w;
+    YControlValue::SetTextEntryHook(nullptr);
+    YEdit::SetErrorHook(nullptr);
+    YControl::SetQuestionHook(nullptr);
 }
 
 } // namespace
