@@ -13,6 +13,7 @@
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
 #include "analyzer/display/YSpectralAnalyzerSettings.h"
+#include "analyzer/display/YSpectralAnalyzerSonogram.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YSynchronizer.h"
 #include "gui/controls/YButton.h"
@@ -712,6 +713,135 @@ TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
     YControlValue::SetTextEntryHook(nullptr);
     YEdit::SetErrorHook(nullptr);
     YControl::SetQuestionHook(nullptr);
+}
+
+// While audio runs and the sonogram shows, a user steps the FFT size, the overlap and the
+// channel mode through their ends, switches the multi-resolution mode, the host changes the
+// rate, and the editor is made tiny and huge. After each change the analysis goes on with
+// finite curves and the sonogram keeps one row per pixel of the plot's height (when there is
+// a plot), its newest row showing the tone.
+TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
+{
+    Click(*Find(*panel, "Sonogram"));
+    Analyzer::Settings& s = analyzer->GetSettings();
+    ASSERT_TRUE(s.sonogramEnabled);
+    Open();
+    Display::GraphSonogramBase& sonogram = display->GetSonogram();
+    const auto paint = [&]
+    {
+        editor->Invalidate();
+        Run();
+    };
+    // Audio and paints, then what the user would see: a finite average, a sonogram as high
+    // as the plot.
+    const auto check = [&](const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        paint();
+        // Audio in pieces of 100 ms, each followed by a paint, until a few blocks are
+        // analysed: twice the longest block is enough.
+        const int64_t analysed = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
+        const int64_t longest = int64_t(analyzer->GetFFTSize()) *
+                                analyzer->GetInputDecimationFactor() *
+                                (s.superResolution ? 16 : 1);
+        for (int64_t fed = 0; fed < 2 * longest + 4410 * 15 &&
+                              analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0) < analysed + 15;
+             fed += 4410)
+        {
+            Feed(0.5, 1);
+            paint();
+        }
+        EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
+        std::vector<float> spectrum(Points);
+        analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), spectrum.data(),
+                              Analyzer::ProcessorAverage, 0.0);
+        EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                                [](float v) { return std::isfinite(v) && v >= 0.0f; }));
+        const YRectangle& plot = editor->GetPlotArea();
+        // An editor too small for a plot paints no graph: the sonogram keeps what it had.
+        const int32_t height = plot.bottom - plot.top + 1;
+        if (height > 0 && plot.right > plot.left)
+        {
+            EXPECT_EQ(sonogram.GetRowCount(), height);
+            // The newest row is brightest near 1 kHz.
+            const int32_t rows = sonogram.GetRowCount();
+            const YBitmap& newest = *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows];
+            ASSERT_EQ(newest.GetWidth(), plot.right - plot.left + 1);
+            // x runs from 0 to 1 over the display points, 20 Hz to the top frequency; the
+            // tone, 1 kHz at 44.1 kHz, moves with the host's rate.
+            const double* w = editor->GetVisibleWindow();
+            const double top = double(analyzer->GetTopDisplayFrequency());
+            const auto columnOf = [&](double hz)
+            {
+                const double x = std::log10(hz / 20.0) / std::log10(top / 20.0);
+                return int32_t((x - w[0]) / (w[1] - w[0]) * (plot.right - plot.left));
+            };
+            const auto brightness = [&](int32_t x)
+            {
+                const YColor c = newest.GetColor(std::clamp(x, 0, newest.GetWidth() - 1), 0);
+                return c.red + c.green + c.blue + c.alpha;
+            };
+            const double hz = 1000.0 * analyzer->GetInputSampleRate() / Rate;
+            int32_t tone = 0;
+            for (int32_t dx = -2; dx <= 2; ++dx)
+                tone = std::max(tone, brightness(columnOf(hz) + dx));
+            EXPECT_GT(tone, brightness(columnOf(hz / 5.0)));
+            EXPECT_GT(tone, brightness(columnOf(std::min(hz * 4.0, top / 1.2))));
+        }
+    };
+    const auto key = [&](const char* name, uint32_t k, int32_t times)
+    {
+        for (int32_t i = 0; i < times; ++i)
+            KeyOn(Named(name), k);
+    };
+    check("at the start");
+    {
+        YBitmap first;
+        LiveTest::Shot(window, first);
+        WriteArtefact(first, "analyzer-sonogram-at-the-start.png");
+    }
+    key("FFTSize", KeyUp, 6);
+    EXPECT_EQ(analyzer->GetFFTSize(), 262144);
+    check("the largest FFT size");
+    key("FFTSize", KeyDown, 8);
+    EXPECT_EQ(analyzer->GetFFTSize(), 1024);
+    check("the smallest FFT size");
+    key("Overlap", KeyUp, 10);
+    EXPECT_EQ(s.overlapPow, 12);
+    check("the largest overlap");
+    key("Overlap", KeyDown, 12);
+    EXPECT_EQ(s.overlapPow, 0);
+    check("no overlap");
+    // From the mix down to the left channel, then up through every mode.
+    key("ChannelMode", KeyDown, 2);
+    for (int32_t mode = 0; mode < 4; ++mode)
+    {
+        EXPECT_EQ(s.channelMode, mode);
+        check("channel mode " + std::to_string(s.channelMode));
+        key("ChannelMode", KeyUp, 1);
+    }
+    Click(Named("SuperResolution"));
+    ASSERT_TRUE(s.superResolution);
+    key("FFTSize", KeyUp, 8);
+    check("five levels at the largest FFT size");
+    for (const double rate : {8000.0, 192000.0, 384000.0, Rate})
+    {
+        ASSERT_TRUE(analyzer->ApplySettings(rate, true));
+        check("the host's rate " + std::to_string(rate));
+    }
+    Click(Named("SuperResolution"));
+    key("FFTSize", KeyDown, 8);
+    // The editor as a host may size it.
+    const YSize sizes[] = {{1, 1}, {0, 0}, {24, 12}, {3000, 1800}, {620, 300}};
+    for (const YSize size : sizes)
+    {
+        editor->StoreSize(size);
+        window.UpdateDisplay();
+        check("the editor at " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    }
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    WriteArtefact(shot, "analyzer-sonogram-after-changes.png");
 }
 
 } // namespace
