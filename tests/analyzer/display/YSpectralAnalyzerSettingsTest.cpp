@@ -21,7 +21,6 @@
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/dialogs/YDialogHooks.h"
-#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -33,6 +32,7 @@
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "values/YValue.h"
@@ -588,52 +588,13 @@ TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
     YInstallDialogHooks();
     Settings& w = Open();
     Analyzer::Settings& s = analyzer->GetSettings();
-    // The text entry of a field: opened by the release of a shift-click, then its edit
-    // cleared, the text typed and OK clicked inside the dialog's own loop.
+    const TextEntryInput input{backend, system, [this](std::function<void()> call)
+                               { Later(std::move(call)); }, [this] { Run(); }};
     const auto type = [&](YControl& field, const std::string& text)
     {
-        bool opened = false;
         const YSize size = field.GetCurrentSize();
-        const YPoint at = Screen(field, YPoint{size.width / 4, size.height / 2});
-        backend->Advance(1000);
-        backend->KeyDown(ywin::VK_SHIFT);
-        backend->MouseMove(at);
-        backend->ButtonDown(ywin::Button::Left);
-        Run();
-        Later(
-            [&]
-            {
-                auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
-                ASSERT_NE(dialog, nullptr);
-                opened = true;
-                backend->KeyUp(ywin::VK_SHIFT);
-                dialog->GetEditor()->SetFocus();
-                Settle();
-                for (int32_t i = 0; i < 40; ++i)
-                {
-                    backend->KeyDown(ywin::VK_BACK);
-                    backend->KeyUp(ywin::VK_BACK);
-                }
-                for (char c : text)
-                    backend->Char(static_cast<char16_t>(c));
-                Settle();
-                const YButton& ok = *dialog->GetOkButton();
-                const YSize okSize = ok.GetCurrentSize();
-                const YPoint okAt =
-                    Screen(const_cast<YButton&>(ok), YPoint{okSize.width / 2, okSize.height / 2});
-                backend->Advance(1000);
-                backend->MouseMove(okAt);
-                backend->ButtonDown(ywin::Button::Left);
-                Settle();
-                backend->ButtonUp(ywin::Button::Left);
-                Settle();
-            });
-        backend->MouseMove(at);
-        backend->ButtonUp(ywin::Button::Left);
-        Run();
-        backend->KeyUp(ywin::VK_SHIFT);
-        Run();
-        return opened;
+        return TypeIntoTextEntry(input, Screen(field, YPoint{size.width / 4, size.height / 2}),
+                                 text);
     };
     struct Field
     {
