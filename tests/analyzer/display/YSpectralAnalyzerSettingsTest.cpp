@@ -167,15 +167,16 @@ protected:
         Run();
         Key(key);
     }
-    void Feed(double amplitude, int32_t blocks = 10)
+    // Blocks of 100 ms of a 1 kHz sine (at 44.1 kHz), the same on every channel.
+    void Feed(double amplitude, int32_t blocks = 10, int32_t channelCount = 2)
     {
         std::vector<float> samples(4410);
         for (int32_t block = 0; block < blocks; ++block)
         {
             for (size_t i = 0; i < samples.size(); ++i, ++fed)
                 samples[i] = float(amplitude * std::sin(2.0 * M_PI * 1000.0 * double(fed) / Rate));
-            const float* channels[2] = {samples.data(), samples.data()};
-            analyzer->Feed(channels, int32_t(samples.size()), 2);
+            const std::vector<const float*> channels(size_t(channelCount), samples.data());
+            analyzer->Feed(channels.data(), int32_t(samples.size()), channelCount);
         }
     }
     std::string DisplayText(const std::string& name)
@@ -678,7 +679,7 @@ TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
 
 // While audio runs and the sonogram shows, a user steps the FFT size, the overlap and the
 // channel mode through their ends, switches the multi-resolution mode, the host changes the
-// rate, and the editor is made tiny and huge. After each change the analysis goes on with
+// channel count and the rate, and the editor is made tiny and huge. After each change the analysis goes on with
 // finite curves and the sonogram keeps one row per pixel of the plot's height (when there is
 // a plot), its newest row showing the tone.
 TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
@@ -693,6 +694,8 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         editor->Invalidate();
         Run();
     };
+    // The host's channel count.
+    int32_t channelCount = 2;
     // Audio and paints, then what the user would see: a finite average, a sonogram as high
     // as the plot.
     const auto check = [&](const std::string& what)
@@ -709,7 +712,7 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
                               analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0) < analysed + 15;
              fed += 4410)
         {
-            Feed(0.5, 1);
+            Feed(0.5, 1, channelCount);
             paint();
         }
         EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
@@ -780,6 +783,20 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         EXPECT_EQ(s.channelMode, mode);
         check("channel mode " + std::to_string(s.channelMode));
         key("ChannelMode", KeyUp, 1);
+    }
+    // The host's channel count changes under the mix and under left and right.
+    for (const int32_t mode : {int32_t(YSpectralAnalyzerChannelMix),
+                               int32_t(YSpectralAnalyzerChannelLeftAndRight)})
+    {
+        key("ChannelMode", mode < s.channelMode ? KeyDown : KeyUp,
+            std::abs(mode - s.channelMode));
+        ASSERT_EQ(s.channelMode, mode);
+        for (const int32_t count : {1, 3, 8, 2})
+        {
+            channelCount = count;
+            check("channel mode " + std::to_string(mode) + ", " + std::to_string(count) +
+                  " channels");
+        }
     }
     Click(Named("SuperResolution"));
     ASSERT_TRUE(s.superResolution);
