@@ -585,6 +585,44 @@ TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
     WriteArtefact(shot, "preset-window-odd-names.png");
 }
 
+// A maker's folder that cannot hold the presets file: the window opens empty at once, a
+// command's save tells the user, and what stands at the folder's name is left as it is.
+TEST_F(PresetCommands, AFolderThatCannotHoldTheFileIsReportedAndLeftAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string maker = folder.Path("data/Korvanta");
+    fs::create_directories(folder.Path("data"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;
+    } cases[] = {
+        {"a link to itself", [&] { fs::create_symlink(maker, maker); },
+         [&] { EXPECT_EQ(fs::read_symlink(maker), fs::path(maker)); }},
+        {"a link to nowhere", [&] { fs::create_symlink(folder.Path("gone"), maker); },
+         [&] { EXPECT_FALSE(fs::exists(folder.Path("gone"))); }},
+        {"a file", [&] { folder.Write("data/Korvanta", "mine"); },
+         [&] { EXPECT_EQ(folder.Read("data/Korvanta"), "mine"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(maker);
+        c.make();
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        EXPECT_TRUE(Errors().empty());
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "");
+        Press(shown.GetAddFolderButton(), {Enter("New")});
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "[New:]") << "the change stays in memory";
+        c.check();
+        delete window;
+        window = nullptr;
+    }
+}
+
 // After a failed write every command leaves nodes and rows on the tree in memory, which the
 // next save writes.
 TEST_F(PresetCommands, AFailedWriteLeavesTheWindowOnTheChangedTree)
