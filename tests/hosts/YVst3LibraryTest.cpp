@@ -1074,6 +1074,45 @@ TEST_F(Vst3Library, ControllerRequestsOutOfRangeAreRefusedOrAnsweredInRange)
         EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultFalse) << id;
         EXPECT_EQ(controller.getParamNormalized(id), 0.0) << id;
     }
+    // What the host reads of each parameter and bus: terminated names, a default in range.
+    auto terminated = [](const String128& text)
+    { return std::find(std::begin(text), std::end(text), u'\0') != std::end(text); };
+    for (int32 index = 0; index < count; ++index)
+    {
+        ParameterInfo info;
+        std::memset(&info, 0x5A, sizeof(info));
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        EXPECT_TRUE(terminated(info.title) && terminated(info.shortTitle) && terminated(info.units))
+            << index;
+        EXPECT_TRUE(IsNormalized(info.defaultNormalizedValue)) << index;
+    }
+    for (MediaType type : {kAudio, kEvent})
+    {
+        for (BusDirection direction : {kInput, kOutput})
+        {
+            for (int32 bus = 0; bus < instance->component->getBusCount(type, direction); ++bus)
+            {
+                BusInfo info;
+                std::memset(&info, 0x5A, sizeof(info));
+                ASSERT_EQ(instance->component->getBusInfo(type, direction, bus, info), kResultOk);
+                EXPECT_TRUE(terminated(info.name));
+            }
+        }
+    }
+    // MIDI controllers beyond those mapped.
+    void* mapping = nullptr;
+    ASSERT_EQ(controller.queryInterface(IMidiMapping_iid.bytes, &mapping), kResultOk);
+    for (CtrlNumber number : {CtrlNumber(-1), CtrlNumber(130), CtrlNumber(32767)})
+    {
+        ParamID id = 12345;
+        EXPECT_EQ(
+            static_cast<IMidiMapping*>(mapping)->getMidiControllerAssignment(0, 0, number, id),
+            kResultFalse)
+            << number;
+        EXPECT_EQ(id, 12345u);
+    }
+    static_cast<IMidiMapping*>(mapping)->release();
+
     double value = 0.0;
     EXPECT_EQ(controller.getParamStringByValue(0, 0.5, nullptr), kInvalidArgument);
     EXPECT_EQ(controller.getParamValueByString(0, nullptr, value), kInvalidArgument);

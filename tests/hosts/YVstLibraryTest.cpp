@@ -985,3 +985,89 @@ TEST_F(VstLibrary, ArrangementsOfNoInputChannelsHearSilenceWhereTheHostGivesNoBu
         Close(effect);
     }
 }
+
+// Hosts often process in place, hand the outputs crosswise over the inputs or give one buffer
+// for both input channels. Each layout gives, buffer for buffer, what separate buffers with
+// the same contents give, with a band boosted so that the output is no mere delay.
+TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
+{
+    enum Layout
+    {
+        Separate,
+        InPlace,
+        Crossed,
+        OneInputBuffer
+    };
+    const struct
+    {
+        const char* what;
+        Layout layout;
+    } cases[] = {
+        {"in place", InPlace},
+        {"crossed in place", Crossed},
+        {"one input buffer for both channels", OneInputBuffer},
+    };
+    const size_t length = 32768 + 4096;
+    const Signal left = Noise(length, 11), right = Noise(length, 12);
+    const VstInt32 blocks[] = {512, 64, 1000};
+    // Left and right outputs of a fresh instance through the layout.
+    auto play = [&](Layout layout)
+    {
+        std::pair<Signal, Signal> result;
+        AEffect* effect = Create();
+        EXPECT_NE(effect, nullptr);
+        if (effect == nullptr)
+            return result;
+        effect->setParameter(effect, Find(effect, "Equalizer band 5 - Gain 5"), 0.9f);
+        effect->setParameter(effect, Find(effect, "Equalizer band 2 - Gain 2"), 0.2f);
+        Signal& outLeft = result.first;
+        Signal& outRight = result.second;
+        outLeft.resize(length);
+        outRight.resize(length);
+        for (size_t position = 0, b = 0; position < length; ++b)
+        {
+            const size_t count =
+                std::min<size_t>(static_cast<size_t>(blocks[b % 3]), length - position);
+            Signal a(left.begin() + static_cast<long>(position),
+                     left.begin() + static_cast<long>(position + count));
+            Signal r(right.begin() + static_cast<long>(position),
+                     right.begin() + static_cast<long>(position + count));
+            if (layout == OneInputBuffer)
+                r = a;
+            Signal x(count), y(count);
+            float* inputs[2] = {a.data(), layout == OneInputBuffer ? a.data() : r.data()};
+            float* outputs[2] = {x.data(), y.data()};
+            if (layout == InPlace)
+                std::copy(std::begin(inputs), std::end(inputs), outputs);
+            if (layout == Crossed)
+            {
+                outputs[0] = r.data();
+                outputs[1] = a.data();
+            }
+            effect->processReplacing(effect, inputs, outputs, static_cast<VstInt32>(count));
+            std::copy_n(outputs[0], count, outLeft.begin() + static_cast<long>(position));
+            std::copy_n(outputs[1], count, outRight.begin() + static_cast<long>(position));
+            position += count;
+        }
+        Close(effect);
+        return result;
+    };
+    const auto separate = play(Separate);
+    ASSERT_TRUE(std::any_of(separate.first.end() - 1024, separate.first.end(),
+                            [](float x) { return x != 0; }));
+    // The twin of one input buffer hears the left input on both channels.
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto shared = play(c.layout);
+        EXPECT_EQ(shared.first, separate.first);
+        if (c.layout != OneInputBuffer)
+        {
+            EXPECT_EQ(shared.second, separate.second);
+        }
+        else
+        {
+            EXPECT_EQ(shared.second, shared.first);
+        }
+    }
+}
