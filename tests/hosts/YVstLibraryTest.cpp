@@ -986,9 +986,10 @@ TEST_F(VstLibrary, ArrangementsOfNoInputChannelsHearSilenceWhereTheHostGivesNoBu
     }
 }
 
-// Hosts often process in place, hand the outputs crosswise over the inputs or give one buffer
-// for both input channels. Each layout gives, buffer for buffer, what separate buffers with
-// the same contents give, with a band boosted so that the output is no mere delay.
+// Hosts often process in place (old ones accumulating too), hand the outputs crosswise over the
+// inputs or give one buffer for both input channels. Each layout gives, buffer for buffer, what
+// separate buffers with the same contents give, with a band boosted so that the output is no mere
+// delay.
 TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
 {
     enum Layout
@@ -996,7 +997,8 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
         Separate,
         InPlace,
         Crossed,
-        OneInputBuffer
+        OneInputBuffer,
+        AccumulatingInPlace
     };
     const struct
     {
@@ -1006,6 +1008,7 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
         {"in place", InPlace},
         {"crossed in place", Crossed},
         {"one input buffer for both channels", OneInputBuffer},
+        {"accumulating in place", AccumulatingInPlace},
     };
     const size_t length = 32768 + 4096;
     const Signal left = Noise(length, 11), right = Noise(length, 12);
@@ -1037,14 +1040,15 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
             Signal x(count), y(count);
             float* inputs[2] = {a.data(), layout == OneInputBuffer ? a.data() : r.data()};
             float* outputs[2] = {x.data(), y.data()};
-            if (layout == InPlace)
+            if (layout == InPlace || layout == AccumulatingInPlace)
                 std::copy(std::begin(inputs), std::end(inputs), outputs);
             if (layout == Crossed)
             {
                 outputs[0] = r.data();
                 outputs[1] = a.data();
             }
-            effect->processReplacing(effect, inputs, outputs, static_cast<VstInt32>(count));
+            (layout == AccumulatingInPlace ? effect->process : effect->processReplacing)(
+                effect, inputs, outputs, static_cast<VstInt32>(count));
             std::copy_n(outputs[0], count, outLeft.begin() + static_cast<long>(position));
             std::copy_n(outputs[1], count, outRight.begin() + static_cast<long>(position));
             position += count;
@@ -1060,6 +1064,19 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
     {
         SCOPED_TRACE(c.what);
         const auto shared = play(c.layout);
+        if (c.layout == AccumulatingInPlace)
+        {
+            // The output is added to what the buffers held: the input.
+            Signal sumLeft(length), sumRight(length);
+            for (size_t n = 0; n < length; ++n)
+            {
+                sumLeft[n] = left[n] + separate.first[n];
+                sumRight[n] = right[n] + separate.second[n];
+            }
+            EXPECT_EQ(shared.first, sumLeft);
+            EXPECT_EQ(shared.second, sumRight);
+            continue;
+        }
         EXPECT_EQ(shared.first, separate.first);
         if (c.layout != OneInputBuffer)
         {
