@@ -1286,57 +1286,83 @@ void Vst3Library::Play(Instance& instance, std::vector<SpeakerArrangement> ins,
     }
 }
 
-// After terminate the session's buses and parameters are gone: requests are refused or answer
-// nothing, a block is silent, and the next initialize brings everything back.
-TEST_F(Vst3Library, AfterTerminateRequestsAnswerNothingAndInitializeBringsTheSessionBack)
+// Before initialize and after terminate there is no session, with no buses or parameters:
+// requests are refused or answer nothing, a block is silent, and initialize brings everything.
+TEST_F(Vst3Library, WithoutASessionRequestsAnswerNothingAndInitializeBringsItBack)
 {
     Instance* twin = Create();
-    Instance* instance = Create();
-    ASSERT_TRUE(twin != nullptr && instance != nullptr);
-    IComponent& component = *instance->component;
-    IEditController& controller = *instance->controller;
-    IAudioProcessor& processor = *instance->processor;
-    component.setActive(0);
-    ASSERT_EQ(component.terminate(), kResultOk);
-    EXPECT_EQ(controller.terminate(), kResultOk);
-
-    EXPECT_EQ(controller.getParameterCount(), 0);
-    ParameterInfo info{};
-    EXPECT_EQ(controller.getParameterInfo(0, info), kResultFalse);
-    String128 text = {0};
-    for (ParamID id : twin->Ids())
+    ASSERT_NE(twin, nullptr);
+    for (const bool terminated : {true, false})
     {
-        EXPECT_EQ(controller.getParamStringByValue(id, 0.5, text), kResultFalse) << id;
-        EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultFalse) << id;
-        EXPECT_TRUE(IsNormalized(controller.getParamNormalized(id))) << id;
-    }
-    for (MediaType type : {kAudio, kEvent})
-    {
-        for (BusDirection direction : {kInput, kOutput})
+        SCOPED_TRACE(terminated ? "after terminate" : "before initialize");
+        Instance* instance = nullptr;
+        if (terminated)
         {
-            EXPECT_EQ(component.getBusCount(type, direction), 0);
-            EXPECT_EQ(component.activateBus(type, direction, 0, 1), kInvalidArgument);
+            instance = Create();
+            ASSERT_NE(instance, nullptr);
+            instance->component->setActive(0);
+            ASSERT_EQ(instance->component->terminate(), kResultOk);
+            EXPECT_EQ(instance->controller->terminate(), kResultOk);
         }
-    }
-    Block block(128);
-    for (auto& channel : block.outputData)
-        std::fill(channel.begin(), channel.end(), 9.0f);
-    EXPECT_EQ(processor.process(block.data), kNotInitialized);
-    for (auto& channel : block.outputData)
-        EXPECT_TRUE(std::all_of(channel.begin(), channel.end(), [](float x) { return x == 0; }));
-    EXPECT_EQ(component.setActive(1), kResultOk);
-    EXPECT_EQ(component.setActive(0), kResultOk);
+        else
+        {
+            void* object = nullptr;
+            ASSERT_EQ(factory->createInstance(ClassId.bytes, IComponent_iid.bytes, &object),
+                      kResultOk);
+            instances.push_back(std::make_unique<Instance>());
+            instance = instances.back().get();
+            instance->component = static_cast<IComponent*>(object);
+            instance->component->queryInterface(IAudioProcessor_iid.bytes, &object);
+            instance->processor = static_cast<IAudioProcessor*>(object);
+            instance->component->queryInterface(IEditController_iid.bytes, &object);
+            instance->controller = static_cast<IEditController*>(object);
+        }
+        IComponent& component = *instance->component;
+        IEditController& controller = *instance->controller;
+        IAudioProcessor& processor = *instance->processor;
 
-    ASSERT_EQ(component.initialize(&instance->context), kResultOk);
-    EXPECT_EQ(controller.getParameterCount(), twin->controller->getParameterCount());
-    instance->controller->setComponentHandler(&instance->handler);
-    SpeakerArrangement stereo = kStereo;
-    EXPECT_EQ(processor.setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
-    ProcessSetup setup{0, kSample32, 512, 44100};
-    EXPECT_EQ(processor.setupProcessing(setup), kResultOk);
-    EXPECT_EQ(component.setActive(1), kResultOk);
-    const Signal input = Noise(static_cast<size_t>(processor.getLatencySamples()) + 2048, 9);
-    EXPECT_EQ(Run(*instance, input, {512}, 44100), Run(*twin, input, {512}, 44100));
+        EXPECT_EQ(controller.getParameterCount(), 0);
+        ParameterInfo info{};
+        EXPECT_EQ(controller.getParameterInfo(0, info), kResultFalse);
+        String128 text = {0};
+        for (ParamID id : twin->Ids())
+        {
+            EXPECT_EQ(controller.getParamStringByValue(id, 0.5, text), kResultFalse) << id;
+            EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultFalse) << id;
+            EXPECT_TRUE(IsNormalized(controller.getParamNormalized(id))) << id;
+        }
+        for (MediaType type : {kAudio, kEvent})
+        {
+            for (BusDirection direction : {kInput, kOutput})
+            {
+                EXPECT_EQ(component.getBusCount(type, direction), 0);
+                EXPECT_EQ(component.activateBus(type, direction, 0, 1), kInvalidArgument);
+            }
+        }
+        Block block(128);
+        for (auto& channel : block.outputData)
+            std::fill(channel.begin(), channel.end(), 9.0f);
+        EXPECT_EQ(processor.process(block.data), kNotInitialized);
+        for (auto& channel : block.outputData)
+            EXPECT_TRUE(
+                std::all_of(channel.begin(), channel.end(), [](float x) { return x == 0; }));
+        EXPECT_EQ(component.setActive(1), kResultOk);
+        EXPECT_EQ(component.setActive(0), kResultOk);
+
+        ASSERT_EQ(component.initialize(&instance->context), kResultOk);
+        EXPECT_EQ(controller.getParameterCount(), twin->controller->getParameterCount());
+        controller.setComponentHandler(&instance->handler);
+        SpeakerArrangement stereo = kStereo;
+        EXPECT_EQ(processor.setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+        ProcessSetup setup{0, kSample32, 512, 44100};
+        EXPECT_EQ(processor.setupProcessing(setup), kResultOk);
+        EXPECT_EQ(component.setActive(1), kResultOk);
+        const Signal input = Noise(static_cast<size_t>(processor.getLatencySamples()) + 2048, 9);
+        // Each against an instance of its own age.
+        Instance* fresh = Create();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(Run(*instance, input, {512}, 44100), Run(*fresh, input, {512}, 44100));
+    }
 }
 
 // Interfaces the instance does not have and the reference counts of those it has: an unknown
