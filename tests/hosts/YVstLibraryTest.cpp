@@ -885,9 +885,10 @@ TEST_F(VstLibrary, RequestsOutOfRangeStayInsideTheHostsBuffersAndChangeNothing)
     EXPECT_EQ(Chunk(effect), state);
 }
 
-// Rates and block sizes no host should send: the effect keeps a latency it can report, a block
-// in between is finite, and the next ordinary set-up plays to the bit as after an ordinary
-// set-up in their place.
+// Rates and block sizes no host should send. A rate of 100 or less is only stored and a block
+// size the plug-in cannot use is not taken: the effect plays on as set up before, to the bit.
+// Every odd set-up keeps a latency it can report and finite blocks, and the next ordinary
+// set-up plays to the bit as after an ordinary set-up in its place.
 TEST_F(VstLibrary, OddRatesAndBlockSizesGiveWayToTheNextOrdinarySetUp)
 {
     struct Case
@@ -895,52 +896,62 @@ TEST_F(VstLibrary, OddRatesAndBlockSizesGiveWayToTheNextOrdinarySetUp)
         const char* what;
         float rate;
         VstIntPtr block;
+        bool playsAsBefore; // at 44100 as an ordinary set-up
     };
     const Case cases[] = {
-        {"a rate of 0", 0.0f, 512},
-        {"a negative rate", -44100.0f, 512},
-        {"a NaN rate", std::nanf(""), 512},
-        {"an infinite rate", std::numeric_limits<float>::infinity(), 512},
-        {"a rate of 1e9", 1e9f, 512},
-        {"a rate of 1e30", 1e30f, 512},
-        {"a block size of 0", 44100.0f, 0},
-        {"a negative block size", 44100.0f, -512},
-        {"a block size of 2^30", 44100.0f, VstIntPtr(1) << 30},
-        {"the largest block size", 44100.0f, INT32_MAX},
-        {"a block size beyond 32 bits", 44100.0f, VstIntPtr(1) << 40},
+        {"a rate of 0", 0.0f, 512, true},
+        {"a negative rate", -44100.0f, 512, true},
+        {"a NaN rate", std::nanf(""), 512, true},
+        {"an infinite rate", std::numeric_limits<float>::infinity(), 512, false},
+        {"a rate of 1e9", 1e9f, 512, false},
+        {"a rate of 1e30", 1e30f, 512, false},
+        {"a block size of 0", 44100.0f, 0, true},
+        {"a negative block size", 44100.0f, -512, true},
+        {"a block size of 2^30", 44100.0f, VstIntPtr(1) << 30, true},
+        {"the largest block size", 44100.0f, INT32_MAX, true},
+        {"a block size beyond 32 bits", 44100.0f, VstIntPtr(1) << 40, true},
     };
     const Signal input = Noise(32768 + 2048, 5);
-    // The output after a set-up with the rate and block size and a few blocks, suspended and
+    // The outputs after a set-up with the rate and block size, and after it was suspended and
     // set up as usual again.
     auto afterSetUp = [&](float rate, VstIntPtr block)
     {
+        std::pair<Signal, Signal> outputs;
         AEffect* effect = entry(&TestVstHost::Callback);
         EXPECT_NE(effect, nullptr);
         if (effect == nullptr)
-            return Signal();
+            return outputs;
         open.push_back(effect);
         Dispatch(effect, effOpen);
         Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rate);
         Dispatch(effect, effSetBlockSize, 0, block);
         Dispatch(effect, effMainsChanged, 0, 1);
         EXPECT_GE(effect->initialDelay, 0);
-        const Signal odd = Run(effect, Noise(4096, 6), {512, 64});
-        EXPECT_TRUE(std::all_of(odd.begin(), odd.end(), [](float x) { return std::isfinite(x); }));
+        EXPECT_LT(static_cast<size_t>(effect->initialDelay), input.size() - 1024);
+        outputs.first = Run(effect, input, {512, 64});
+        EXPECT_TRUE(std::all_of(outputs.first.begin(), outputs.first.end(),
+                                [](float x) { return std::isfinite(x); }));
         Dispatch(effect, effMainsChanged, 0, 0);
         Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
         Dispatch(effect, effSetBlockSize, 0, 512);
         Dispatch(effect, effMainsChanged, 0, 1);
         EXPECT_LT(static_cast<size_t>(effect->initialDelay), input.size() - 1024);
-        Signal output = Run(effect, input, {512});
+        outputs.second = Run(effect, input, {512});
         Close(effect);
-        return output;
+        return outputs;
     };
-    const Signal expected = afterSetUp(44100.0f, 512);
-    ASSERT_TRUE(std::any_of(expected.end() - 1024, expected.end(), [](float x) { return x != 0; }));
+    const auto expected = afterSetUp(44100.0f, 512);
+    for (const Signal* output : {&expected.first, &expected.second})
+        ASSERT_TRUE(std::any_of(output->end() - 1024, output->end(), [](float x) { return x; }));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(afterSetUp(c.rate, c.block), expected);
+        const auto outputs = afterSetUp(c.rate, c.block);
+        if (c.playsAsBefore)
+        {
+            EXPECT_EQ(outputs.first, expected.first);
+        }
+        EXPECT_EQ(outputs.second, expected.second);
     }
 }
 
