@@ -221,16 +221,19 @@ YGlyph::~YGlyph()
 YGlyph* YGlyphCache::Find(uint32_t code) const
 {
     const YList<YKeyedEntry>& bucket = m_buckets[code & (BucketCount - 1)];
-    int32_t index =
-        YFindSorted(0, bucket.Count() - 1,
-                    [&](int32_t i) { return bucket[i].key < code ? -1 : bucket[i].key > code ? 1 : 0; });
+    int32_t index = YFindSorted(0, bucket.Count() - 1,
+                                [&](int32_t i) {
+                                    return bucket[i].key < code ? -1 : bucket[i].key > code ? 1 : 0;
+                                });
     return index >= 0 ? bucket[index].value : nullptr;
 }
 
 int32_t YGlyphCache::InsertSorted(YList<YKeyedEntry>& bucket, const YKeyedEntry& entry)
 {
-    return bucket.InsertSorted(entry, [](const YKeyedEntry& a, const YKeyedEntry& b)
-                               { return a.key < b.key ? -1 : a.key > b.key ? 1 : 0; });
+    return bucket.InsertSorted(entry,
+                               [](const YKeyedEntry& a, const YKeyedEntry& b) {
+                                   return a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+                               });
 }
 
 void YGlyphCache::Insert(uint32_t code, YGlyph* glyph)

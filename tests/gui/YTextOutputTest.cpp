@@ -157,8 +157,9 @@ TEST(YTextOutput, ACharacterBeyondSixteenBitsIsOneGlyph)
         YDrawerToYBitmap drawer;
         drawer.SetTargetBitmap(&target);
         drawer.SetTextShadowAlpha(0);
-        drawer.AlignedTextOut(&font, YRectangle{x + 4, y + 4, x + cellWidth - 5, y + cellHeight - 5},
-                              text, YTextFlags::SingleLine, ink, YColorOp::Alphablend);
+        drawer.AlignedTextOut(&font,
+                              YRectangle{x + 4, y + 4, x + cellWidth - 5, y + cellHeight - 5}, text,
+                              YTextFlags::SingleLine, ink, YColorOp::Alphablend);
     };
     auto cellPixels = [&](const YBitmap& picture, int32_t x0, int32_t y0)
     {

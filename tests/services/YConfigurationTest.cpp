@@ -230,18 +230,16 @@ TEST_F(YConfigurationTest, RewritesKeepTheFilesPermissions)
         std::function<void()> save;
     } saves[] = {
         {"plug-in configuration", Plugin(), [] { YConfiguration::SetSurround(true); }},
-        {"global configuration", Global(),
-         [this] { configuration.SetEditorMode(1); }},
+        {"global configuration", Global(), [this] { configuration.SetEditorMode(1); }},
         {"settings tree", preset,
-         [&] { YXMLItem("Preset").SaveToFile(YFile::FromSystemPath(preset.c_str()), false,
-                                             "utf-8"); }},
+         [&]
+         { YXMLItem("Preset").SaveToFile(YFile::FromSystemPath(preset.c_str()), false, "utf-8"); }},
     };
     struct Case
     {
         int before; // -1: no file yet
         mode_t after;
-    } cases[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0644}, {0400, 0600},
-                 {-1, 0644}};
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0644}, {0400, 0600}, {-1, 0644}};
     mode_t savedMask = umask(022);
     for (const Save& save : saves)
     {
@@ -256,8 +254,8 @@ TEST_F(YConfigurationTest, RewritesKeepTheFilesPermissions)
             save.save();
             struct stat status;
             ASSERT_EQ(stat(save.path.c_str(), &status), 0) << save.name;
-            EXPECT_EQ(status.st_mode & 07777, c.after) << save.name << " from " << std::oct
-                                                       << c.before;
+            EXPECT_EQ(status.st_mode & 07777, c.after)
+                << save.name << " from " << std::oct << c.before;
         }
     }
     umask(savedMask);
