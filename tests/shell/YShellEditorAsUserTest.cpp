@@ -507,4 +507,95 @@ TEST_F(EditorAsUser, TabWalksTheShownControlsRoundAndPassesOverTheCollapsedBands
     WriteArtefactOf(*Editor(), "editor-bands-expanded-focus.png");
 }
 
+// The editor at its smallest and at a 4K screen's size: every control stays inside it, the bar
+// keeps to the bottom edge and the multiparameter strips above it, and the graph takes all the
+// room that was added.
+TEST_F(EditorAsUser, TheEditorLaysOutAtItsSmallestAndAtFourK)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const YSize smallest = Editor()->GetStoredMinimalSize();
+    ASSERT_EQ(Editor()->GetCurrentSize(), smallest) << "it opens at its smallest";
+    const auto bottomOf = [](YControl* control)
+    { return control->GetPositionInWindow().y + control->GetCurrentSize().height; };
+    const YSize graphAtSmallest = Graph().GetCurrentSize();
+    const int32_t barGap = smallest.height - bottomOf(Bar("upsampling"));
+    const struct
+    {
+        YSize size;
+        const char* artefact;
+    } sizes[] = {{smallest, "editor-smallest.png"}, {YSize{3840, 2160}, "editor-4k.png"}};
+    for (const auto& c : sizes)
+    {
+        SCOPED_TRACE(c.artefact);
+        Editor()->SetSize(c.size);
+        Run();
+        ASSERT_EQ(Editor()->GetCurrentSize(), c.size);
+        for (const char* name : {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth",
+                                 "gain", "SoftSaturation", "Graph", "editors", "multiparam0",
+                                 "multiparam3"})
+        {
+            SCOPED_TRACE(name);
+            YControl* control = FindNamed(Editor(), name);
+            ASSERT_NE(control, nullptr);
+            const YPoint at = control->GetPositionInWindow();
+            const YSize size = control->GetCurrentSize();
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && size.width > 0 && size.height > 0 &&
+                        at.x + size.width <= c.size.width && bottomOf(control) <= c.size.height);
+        }
+        EXPECT_EQ(c.size.height - bottomOf(Bar("upsampling")), barGap) << "the bar at the bottom";
+        EXPECT_LT(bottomOf(FindNamed(Editor(), "multiparam0")),
+                  Bar("upsampling")->GetPositionInWindow().y);
+        EXPECT_EQ(Graph().GetCurrentSize().height - graphAtSmallest.height,
+                  c.size.height - smallest.height);
+        EXPECT_EQ(Graph().GetCurrentSize().width - graphAtSmallest.width,
+                  c.size.width - smallest.width);
+        WriteArtefactOf(*Editor(), c.artefact);
+    }
+}
+
+// The band window closes from the keyboard: Escape wherever the focus is, and Enter on a value
+// control through the window's default Ok button; the band keeps its settings. (Enter on a
+// focused button clicks that button, as in any dialog.)
+TEST_F(EditorAsUser, EnterAndEscapeCloseTheBandWindow)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const struct
+    {
+        const char* name;
+        uint32_t key;
+        const char* focus; // the control Tab brings the focus to first, or null
+    } cases[] = {
+        {"Escape", ywin::VK_ESCAPE, nullptr},
+        {"Escape on the gain", ywin::VK_ESCAPE, "Gain"},
+        {"Enter on the gain", ywin::VK_RETURN, "Gain"},
+        {"Enter on the depth", ywin::VK_RETURN, "Depth"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const YEqualizerBase::BandPoint before = *Model().bands[Band];
+        // A window that was just hidden lets only moves through for a moment.
+        backend->Advance(1000);
+        LiveTest::ClickAt(BandOnScreen(Band), ywin::Button::Right);
+        YEqualizerBandWindow* window = Contents().bands.bandWindow;
+        ASSERT_NE(window, nullptr);
+        if (c.focus != nullptr)
+        {
+            ASSERT_TRUE(TabTo(*window, c.focus));
+        }
+        Key(c.key);
+        EXPECT_EQ(Contents().bands.bandWindow, nullptr) << "the window closed";
+        const YEqualizerBase::BandPoint& after = *Model().bands[Band];
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.q, before.q);
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.harmonicsDepth, before.harmonicsDepth);
+    }
+}
+
 } // namespace
