@@ -598,4 +598,55 @@ TEST_F(EditorAsUser, EnterAndEscapeCloseTheBandWindow)
     }
 }
 
+// The Areas button opens the area settings over the editor (no presets of areas yet, so no
+// menu comes first); Escape and Enter, through its default Ok, each close it and end the
+// command, which leaves the editor working.
+TEST_F(EditorAsUser, EnterAndEscapeCloseTheAreaSettings)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    for (const uint32_t key : {ywin::VK_ESCAPE, ywin::VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        std::string shown;
+        bool pressed = false, stayed = false;
+        int32_t waited = 0; // polls, about a millisecond each, since the key
+        WatchUntil(
+            [&]
+            {
+                YWindow* window = FindShownModal(Editor());
+                if (!pressed)
+                {
+                    if (window == nullptr || !window->Flags().VisibleRectsValid())
+                        return false;
+                    shown = Ascii(window->GetName());
+                    backend->KeyDown(key);
+                    backend->KeyUp(key);
+                    pressed = true;
+                    return false;
+                }
+                if (window == nullptr)
+                    return true;
+                // Still shown well after the key: closed here, so that the loop ends.
+                if (++waited < 500)
+                    return false;
+                stayed = true;
+                window->Close(2);
+                return true;
+            });
+        ClickOn(*Contents().GetAreasButton());
+        StopWatching();
+        EXPECT_EQ(shown, "YEqualizerAreasEditor");
+        EXPECT_FALSE(stayed) << "the key closed the settings";
+        EXPECT_EQ(FindShownModal(Editor()), nullptr);
+    }
+    // The editor still answers: a band drag moves the band (once the moment after a window
+    // was hidden, in which only moves go through, has passed).
+    backend->Advance(1000);
+    const double before = Model().bands[4]->y;
+    DragBandBy(4, -30);
+    EXPECT_GT(Model().bands[4]->y, before + 1.0);
+}
+
 } // namespace
