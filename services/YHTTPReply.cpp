@@ -55,11 +55,19 @@ void YHTTPReply::ReadHeader(YStream& source)
         AddReplyHeader(name, value);
         if (YSortedList::CompareNames(name, "Content-length") == 0)
         {
-            m_contentLength = 0;
-            if (!YStringConversion::ParseDecimal(value, m_maxBodySize, m_contentLength))
+            int64_t length = 0;
+            // Two lengths that differ leave the end of the body unknown.
+            if (!YStringConversion::ParseDecimal(value, m_maxBodySize, length) ||
+                (m_hasContentLength && length != m_contentLength))
                 ThrowReplyError("Invalid HTTP content length.");
+            m_contentLength = length;
             m_hasContentLength = true;
         }
+        // This client reads bodies as they come; a coded body (chunked, above all) would be
+        // taken with its framing as content.
+        if (YSortedList::CompareNames(name, "Transfer-Encoding") == 0 &&
+            YSortedList::CompareNames(value, "identity") != 0)
+            ThrowReplyError("The HTTP reply uses a transfer coding that cannot be read.");
     }
     YSortedList::QuickSortByName(m_replyHeaders, 0, m_replyHeaders.Count() - 1, NameOf);
 }

@@ -13,9 +13,11 @@ class YStream;
 //
 // Replies come from outside and are checked where they enter: a header line may
 // hold at most MaxHeaderLine bytes and a header at most MaxHeaderLines lines, a
-// Content-Length must be a decimal number within the body limit, and the body
-// ends after Content-Length bytes (a source that ends before throws), or throws
-// once it passes the limit when the reply has no length.
+// Content-Length must be a decimal number within the body limit (one that is
+// repeated with another value throws), a reply with a Transfer-Encoding other than
+// "identity" throws, and the body ends after Content-Length bytes (a source that
+// ends before throws), or throws once it passes the limit when the reply has no
+// length.
 class YHTTPReply
 {
 public:

@@ -307,6 +307,11 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         {LoopbackServer::Reply, Reply("OK\n7.11", "HTTP/1.0 500 Server Error"), Outcome::Newer,
          "7.11"},
         {LoopbackServer::Reply, Reply("OK"), Outcome::Failed, ""},
+        // Chunk sizes are no answer lines: the check cannot read this reply.
+        {LoopbackServer::Reply,
+         Reply("8\r\nOK\n7.11\n\r\n0\r\n\r\n", "HTTP/1.0 200 OK",
+               "Transfer-Encoding: chunked\r\n"),
+         Outcome::Failed, ""},
         {LoopbackServer::Reply, Reply("OK\n" + std::string(5000, '7')), Outcome::Failed, ""},
         {LoopbackServer::CloseAtOnce, "", Outcome::Failed, ""},
         {LoopbackServer::Silent, "", Outcome::Failed, ""},
