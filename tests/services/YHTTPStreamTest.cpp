@@ -195,6 +195,8 @@ TEST_F(HTTP, RedirectToAnotherServerIsRefused)
         "https://127.0.0.1:PORT/x", // another scheme
         "//localhost:PORT/x",       // another host without scheme
         "file:///etc/passwd",
+        "ftp://127.0.0.1:PORT/x",   // the same server by another scheme
+        "javascript:alert(1)",
     };
     for (const char* given : locations)
     {
