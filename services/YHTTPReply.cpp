@@ -28,6 +28,7 @@ void YHTTPReply::ReadHeader(YStream& source)
     m_replyHeaders.Clear();
     m_contentLength = 0;
     m_hasContentLength = false;
+    m_codedBody = false;
     m_bodyRead = 0;
     YString line;
     if (!ReadHeaderLine(source, line))
@@ -67,7 +68,7 @@ void YHTTPReply::ReadHeader(YStream& source)
         // taken with its framing as content.
         if (YSortedList::CompareNames(name, "Transfer-Encoding") == 0 &&
             YSortedList::CompareNames(value, "identity") != 0)
-            ThrowReplyError("The HTTP reply uses a transfer coding that cannot be read.");
+            m_codedBody = true;
     }
     YSortedList::QuickSortByName(m_replyHeaders, 0, m_replyHeaders.Count() - 1, NameOf);
 }
@@ -97,6 +98,8 @@ int32_t YHTTPReply::ReadBody(YStream& source, void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
+    if (m_codedBody)
+        ThrowReplyError("The HTTP reply uses a transfer coding that cannot be read.");
     if (m_hasContentLength)
     {
         int64_t left = m_contentLength - m_bodyRead;

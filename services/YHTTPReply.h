@@ -14,10 +14,10 @@ class YStream;
 // Replies come from outside and are checked where they enter: a header line may
 // hold at most MaxHeaderLine bytes and a header at most MaxHeaderLines lines, a
 // Content-Length must be a decimal number within the body limit (one that is
-// repeated with another value throws), a reply with a Transfer-Encoding other than
-// "identity" throws, and the body ends after Content-Length bytes (a source that
-// ends before throws), or throws once it passes the limit when the reply has no
-// length.
+// repeated with another value throws), the body of a reply with a Transfer-Encoding
+// other than "identity" throws when it is read, and the body ends after
+// Content-Length bytes (a source that ends before throws), or throws once it passes
+// the limit when the reply has no length.
 class YHTTPReply
 {
 public:
@@ -65,6 +65,8 @@ private:
     YList<YAttribute, 2> m_replyHeaders;
     int64_t m_contentLength = 0;
     bool m_hasContentLength = false;
+    // A Transfer-Encoding other than "identity": the body cannot be read.
+    bool m_codedBody = false;
     int32_t m_status = -1;
     YString m_reason;
     int64_t m_maxBodySize = DefaultMaxBodySize;

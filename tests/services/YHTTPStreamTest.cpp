@@ -280,14 +280,6 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
         {{LoopbackServer::Reply,
           Reply("HTTP/1.0 200 OK", "Content-Length: 3\r\nContent-Length: 5\r\n", "abcde")},
          "Invalid HTTP content length."},
-        // A chunked body read as it comes would hand its framing over as content.
-        {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n",
-                                       "2\r\nOK\r\n0\r\n\r\n")},
-         "The HTTP reply uses a transfer coding that cannot be read."},
-        {{LoopbackServer::Reply,
-          Reply("HTTP/1.0 200 OK", "Content-Length: 9\r\ntransfer-encoding: gzip, Chunked\r\n",
-                "2\r\nOK\r\n0")},
-         "The HTTP reply uses a transfer coding that cannot be read."},
     };
     for (const Case& c : cases)
     {
@@ -359,6 +351,43 @@ TEST_F(HTTP, ACutBodyIsAnError)
         http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
         ASSERT_TRUE(http.SendRequest(1));
         EXPECT_EQ(MessageOf([&] { BodyOf(http); }), c.message) << c.exchange.reply;
+    }
+}
+
+// A coded body read as it comes would hand its framing (chunk sizes, above all)
+// over as content: reading it fails, while the status stays known and a redirect,
+// whose body is never read, is followed.
+TEST_F(HTTP, ACodedBodyIsRefusedWhenRead)
+{
+    struct Case
+    {
+        std::vector<Exchange> script;
+        int32_t status;
+    } cases[] = {
+        {{{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n",
+                                        "2\r\nOK\r\n0\r\n\r\n")}},
+         200},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 500 Error",
+                 "Content-Length: 9\r\ntransfer-encoding: gzip, Chunked\r\n", "2\r\nOK\r\n0")}},
+         500},
+        {{{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found",
+                                        "Transfer-Encoding: chunked\r\nLocation: /next\r\n",
+                                        "0\r\n\r\n")},
+          {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: x\r\n", "ab")}},
+         200},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server(c.script);
+        YHTTPStream http;
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        http.SendRequest(1);
+        EXPECT_EQ(http.GetStatus(), c.status) << c.script.back().reply;
+        EXPECT_EQ(server.Requests().size(), c.script.size()) << c.script.back().reply;
+        EXPECT_EQ(MessageOf([&] { BodyOf(http); }),
+                  "The HTTP reply uses a transfer coding that cannot be read.")
+            << c.script.back().reply;
     }
 }
 
