@@ -47,6 +47,9 @@ public:
     // The Content-Length, 0 when the reply had none.
     int64_t GetContentLength() const noexcept { return m_contentLength; }
     bool HasContentLength() const noexcept { return m_hasContentLength; }
+    // Whether the reply named a Transfer-Encoding other than "identity", so that its body
+    // cannot be read.
+    bool HasCodedBody() const noexcept { return m_codedBody; }
 
     // The largest reply body the caller accepts, in bytes.
     void SetMaxBodySize(int64_t bytes) noexcept { m_maxBodySize = bytes; }
