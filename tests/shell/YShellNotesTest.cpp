@@ -131,7 +131,14 @@ TEST_F(Notes, AFailedOrEmptyNoteKeepsTheWindowAndWhatWasTyped)
     AnswerWindows({Fill("", ""), // an empty note
                    confirm, Fill("x@example.test", "My note"), confirm,
                    Fill("", ""), // sent again as it stands
-                   confirm, Fill("", ""), confirm});
+                   [&](YWindow& box)
+                   {
+                       box.UpdateDisplay();
+                       Settle();
+                       WriteArtefactOf(box, "shell-note-service-missing.png");
+                       confirm(box);
+                   },
+                   Fill("", ""), confirm});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
     StopWatching();
     ASSERT_EQ(boxes.size(), 8u);
