@@ -1,6 +1,7 @@
 #include "dsp/YOnlinePresetExchange.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -123,26 +124,43 @@ bool Receive(const Connection& server, const YOnlineTimeouts& timeouts, const YS
     return false;
 }
 
+// Visits the items below the item in pre-order, removing those the test picks before their
+// own items are visited; each list is compacted once, so that a tree of many items that go
+// costs one pass, not one move of the rest for each.
+void RemoveInPreOrder(YXMLItem& item, const std::function<bool(YXMLItem&)>& pick)
+{
+    item.RemoveSubItemsIf(
+        [&](YXMLItem& sub)
+        {
+            if (pick(sub))
+                return true;
+            RemoveInPreOrder(sub, pick);
+            return false;
+        });
+}
+
 // Drops the received presets that came before (index below the local one; a preset without
 // an index counts as -1) and answers the largest index received, at least 0; false at a preset
 // without "name".
 bool FilterReceived(YXMLItem& reply, int32_t localIndex, int64_t& largest)
 {
     largest = 0;
-    YXMLItem::TreeIterator walk;
-    walk.Begin(&reply);
-    while (YXMLItem* item = walk.Next())
-    {
-        if (!YIsPresetElement(*item, PresetElement))
-            continue;
-        if (!item->HasAttribute(NameKey))
-            return false;
-        const int32_t index = YReadPresetNumber(*item, IndexKey, -1);
-        largest = std::max<int64_t>(largest, index);
-        if (index < localIndex)
-            walk.DeleteCurrent();
-    }
-    return true;
+    bool named = true;
+    RemoveInPreOrder(reply,
+                     [&](YXMLItem& item)
+                     {
+                         if (!named || !YIsPresetElement(item, PresetElement))
+                             return false;
+                         if (!item.HasAttribute(NameKey))
+                         {
+                             named = false;
+                             return false;
+                         }
+                         const int32_t index = YReadPresetNumber(item, IndexKey, -1);
+                         largest = std::max<int64_t>(largest, index);
+                         return index < localIndex;
+                     });
+    return named;
 }
 
 bool IsLeftOutByName(const YString& name)
@@ -157,24 +175,23 @@ int32_t SelectForSending(const YXMLItem& local, YXMLItem& copy)
 {
     copy.Assign(local);
     int32_t count = 0;
-    YXMLItem::TreeIterator walk;
-    walk.Begin(&copy);
-    while (YXMLItem* item = walk.Next())
-    {
-        if (!YIsPresetElement(*item, PresetElement))
-            continue;
-        if (item->HasAttribute(IndexKey) || IsLeftOutByName(item->GetRequiredAttribute(NameKey)))
-            walk.DeleteCurrent();
-        else
-            ++count;
-    }
-    walk.Begin(&copy);
-    while (YXMLItem* item = walk.Next())
-    {
-        if (YIsPresetElement(*item, DirectoryElement) && item->GetAttributes().IsEmpty() &&
-            item->GetSubItemCount() == 0)
-            walk.DeleteCurrent();
-    }
+    RemoveInPreOrder(copy,
+                     [&](YXMLItem& item)
+                     {
+                         if (!YIsPresetElement(item, PresetElement))
+                             return false;
+                         if (item.HasAttribute(IndexKey) ||
+                             IsLeftOutByName(item.GetRequiredAttribute(NameKey)))
+                             return true;
+                         ++count;
+                         return false;
+                     });
+    RemoveInPreOrder(copy,
+                     [&](YXMLItem& item)
+                     {
+                         return YIsPresetElement(item, DirectoryElement) &&
+                                item.GetAttributes().IsEmpty() && item.GetSubItemCount() == 0;
+                     });
     return count;
 }
 

@@ -28,6 +28,7 @@ void YHTTPReply::ReadHeader(YStream& source)
     m_replyHeaders.Clear();
     m_contentLength = 0;
     m_hasContentLength = false;
+    m_codedBody = false;
     m_bodyRead = 0;
     YString line;
     if (!ReadHeaderLine(source, line))
@@ -55,11 +56,19 @@ void YHTTPReply::ReadHeader(YStream& source)
         AddReplyHeader(name, value);
         if (YSortedList::CompareNames(name, "Content-length") == 0)
         {
-            m_contentLength = 0;
-            if (!YStringConversion::ParseDecimal(value, m_maxBodySize, m_contentLength))
+            int64_t length = 0;
+            // Two lengths that differ leave the end of the body unknown.
+            if (!YStringConversion::ParseDecimal(value, m_maxBodySize, length) ||
+                (m_hasContentLength && length != m_contentLength))
                 ThrowReplyError("Invalid HTTP content length.");
+            m_contentLength = length;
             m_hasContentLength = true;
         }
+        // This client reads bodies as they come; a coded body (chunked, above all) would be
+        // taken with its framing as content.
+        if (YSortedList::CompareNames(name, "Transfer-Encoding") == 0 &&
+            YSortedList::CompareNames(value, "identity") != 0)
+            m_codedBody = true;
     }
     YSortedList::QuickSortByName(m_replyHeaders, 0, m_replyHeaders.Count() - 1, NameOf);
 }
@@ -89,6 +98,8 @@ int32_t YHTTPReply::ReadBody(YStream& source, void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
+    if (m_codedBody)
+        ThrowReplyError("The HTTP reply uses a transfer coding that cannot be read.");
     if (m_hasContentLength)
     {
         int64_t left = m_contentLength - m_bodyRead;

@@ -2,8 +2,10 @@
 
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
+#include "foundation/YFormat.h"
 #include "foundation/YList.h"
 #include "foundation/YMemoryBlock.h"
+#include "foundation/YTranslate.h"
 #include "services/YHTTPStream.h"
 #include "services/YMD5Stream.h"
 #include "services/YURL.h"
@@ -74,11 +76,24 @@ void YSubmitNoteForm(const YString& url, const YString& subject, const YString& 
     timeouts.ApplyTo(stream);
     stream.SetMaxBodySize(YNoteAnswerMaxSize);
     stream.OpenPost(host, path, &fields, port);
-    // The service answers in its body alone; the status line says nothing more.
-    stream.SendRequest(1);
+    // The service answers in its body; the status line only tells that an empty answer
+    // came from somewhere else than the service (a missing page, a failing server), which
+    // took no note.
+    const bool success = stream.SendRequest(1);
     const YString answer = stream.ReadText(false);
     if (!answer.IsEmpty())
         throw YException(CutText(answer, YNoteAnswerMaxLength));
+    if (!success)
+    {
+        YString status = YFormat("{0} {1}")
+                             .ArgInteger(stream.GetStatus())
+                             .Arg(CutText(stream.GetReason(), YNoteAnswerMaxLength))
+                             .ToString();
+        status.Trim();
+        throw YException(
+            YFormat(YTranslate("The note service answered \"{0}\".")).Arg(status).ToString(),
+            YException::HttpError);
+    }
 }
 
 void YSubmitNote(const YOnlineServiceSettings& settings, const YString& subject,

@@ -32,8 +32,10 @@ YString YMakeNoteSubject(const YString& productName, bool preset);
 // Sends one submission to the URL (host[:port]/path, a scheme is dropped): the form fields
 // "email", "text", "subject", "hash" and, when the attachment name is not empty,
 // "attachementname" and "attachementhex" (hex flag) or "attachement" with the data as it is.
-// One redirect to the same server is followed. An empty answer means the note was taken; an
-// answer text is thrown as the message (at most YNoteAnswerMaxLength characters). Network and
+// One redirect to the same server is followed. An empty answer with a success status (2xx)
+// means the note was taken; an answer text is thrown as the message (at most
+// YNoteAnswerMaxLength characters), and an empty one with another status throws "The note
+// service answered "{0} {1}"." with the status and its reason (code 513). Network and
 // reply failures throw the client's messages; an empty URL throws "No server has been set for
 // this service." before anything is contacted.
 void YSubmitNoteForm(const YString& url, const YString& subject, const YString& token,

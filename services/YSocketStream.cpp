@@ -160,10 +160,10 @@ void YSocketStream::StartRequestClock() noexcept
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_requestTimeout);
 }
 
-void YSocketStream::WaitWithinRequestTime() const
+bool YSocketStream::WaitWithinRequestTime(short events) const
 {
     if (!m_requestClockStarted)
-        return;
+        return false;
     for (;;)
     {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -171,15 +171,15 @@ void YSocketStream::WaitWithinRequestTime() const
                         .count();
         if (left <= 0)
             ThrowSocketError("The network request took longer than allowed.");
-        // Beyond the I/O time-out the receive itself is the bound.
+        // Beyond the I/O time-out the receive or send itself is the bound.
         if (left >= m_ioTimeout)
-            return;
-        pollfd entry = {m_socket, POLLIN, 0};
+            return false;
+        pollfd entry = {m_socket, events, 0};
         int ready = poll(&entry, 1, static_cast<int>(left));
         if (ready > 0)
-            return;
+            return true;
         if (ready < 0 && errno != EINTR)
-            return; // the receive reports the failure
+            return true; // the receive or send reports the failure
     }
 }
 
@@ -189,7 +189,7 @@ int32_t YSocketStream::Read(void* buffer, int32_t count)
     int32_t received = 0;
     while (received < count)
     {
-        WaitWithinRequestTime();
+        WaitWithinRequestTime(POLLIN);
         ssize_t got = recv(m_socket, static_cast<char*>(buffer) + received,
                            static_cast<size_t>(count - received), 0);
         if (got > 0)
@@ -199,12 +199,10 @@ int32_t YSocketStream::Read(void* buffer, int32_t count)
         }
         if (got < 0 && errno == EINTR)
             continue;
+        // Also after some bytes: a stall is no end, and a caller that takes a short
+        // read for the end of the data would take a cut reply for a whole one.
         if (got < 0 && IsTimeout(errno))
-        {
-            if (received == 0)
-                ThrowSocketError("The network connection timed out.");
-            return received;
-        }
+            ThrowSocketError("The network connection timed out.");
         // A failure such as a reset is no end of the data: what arrived may be
         // cut anywhere.
         if (got < 0)
@@ -222,16 +220,20 @@ void YSocketStream::Write(const void* data, int32_t count)
     int32_t sent = 0;
     while (sent < count)
     {
+        // Near the end of the request time a send takes only what fits now, so that
+        // a peer that reads slowly cannot hold it past the end.
+        const bool waited = WaitWithinRequestTime(POLLOUT);
         // MSG_NOSIGNAL: a closed peer must give an error here, not a SIGPIPE that
         // would end the host process.
         ssize_t done = send(m_socket, static_cast<const char*>(data) + sent,
-                            static_cast<size_t>(count - sent), MSG_NOSIGNAL);
+                            static_cast<size_t>(count - sent),
+                            MSG_NOSIGNAL | (waited ? MSG_DONTWAIT : 0));
         if (done > 0)
         {
             sent += static_cast<int32_t>(done);
             continue;
         }
-        if (done < 0 && errno == EINTR)
+        if (done < 0 && (errno == EINTR || (waited && IsTimeout(errno))))
             continue;
         if (sent == 0 && !(done < 0 && IsTimeout(errno)))
             ThrowSocketError("All data were not sent before target disconnected.");

@@ -34,8 +34,8 @@ public:
 // A stream over one TCP socket; it is also the description of the local host.
 // Every wait is bounded: Create gives the socket a time-out for each receive and
 // each send, and a receive that times out throws; from StartRequestClock on, the
-// request time-out also bounds all receives together, so that a peer that sends
-// a byte now and then cannot hold the stream forever. A stream belongs to one
+// request time-out also bounds all receives and sends together, so that a peer
+// that sends or reads a little now and then cannot hold the stream forever. A stream belongs to one
 // thread at a time.
 class YSocketStream : public YStream, public YNetEntity
 {
@@ -58,13 +58,14 @@ public:
 
     // Waits for all count bytes or the end of the connection. Returns the bytes
     // received, or -1 when the connection ended before any; 0 for count 0. Throws
-    // (code 512) "The network connection timed out." when nothing arrives in
-    // time, "The network request took longer than allowed." once the request
+    // (code 512) "The network connection timed out." when the next bytes do not
+    // arrive in time, also after some have (they are lost), "The network request took longer than allowed." once the request
     // time-out has passed, and "The network connection broke off." when the
     // connection fails (a reset, for one) instead of ending in order.
     int32_t Read(void* buffer, int32_t count) override;
-    // Sends all bytes or throws (code 512). A peer that has closed the connection
-    // gives an exception, never a signal.
+    // Sends all bytes or throws (code 512), also "The network request took longer
+    // than allowed." once the request time-out has passed. A peer that has closed
+    // the connection gives an exception, never a signal.
     void Write(const void* data, int32_t count) override;
 
     // Connect bounds the connection set-up, the I/O time-out every receive and
@@ -87,9 +88,10 @@ protected:
     void StartRequestClock() noexcept;
 
 private:
-    // Waits until the socket has data or the request time-out has passed (which
-    // throws), when that comes before the I/O time-out.
-    void WaitWithinRequestTime() const;
+    // Waits until the socket is ready for the poll events or the request time-out
+    // has passed (which throws), when that comes before the I/O time-out; true when
+    // it waited, so that the receive or send after it must not block.
+    bool WaitWithinRequestTime(short events) const;
 
     int m_socket = -1;
     int32_t m_connectTimeout = DefaultConnectTimeout;

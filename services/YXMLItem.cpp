@@ -1,5 +1,7 @@
 #include "services/YXMLItem.h"
 
+#include <vector>
+
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YSortedList.h"
@@ -235,14 +237,42 @@ void YXMLItem::DeleteSubItems()
 
 void YXMLItem::RemoveSubItems(const YString& name)
 {
-    int32_t index = 0;
-    while (index < m_subItems.Count())
+    RemoveSubItemsIf([&](YXMLItem& item) { return NamesEqual(item.m_name, name); });
+}
+
+int32_t YXMLItem::RemoveSubItemsIf(const std::function<bool(YXMLItem&)>& pick)
+{
+    // Decided first, so that a test that throws leaves the list as it was.
+    std::vector<bool> picked(static_cast<size_t>(m_subItems.Count()));
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_subItems.Count(); ++i)
     {
-        if (NamesEqual(m_subItems[index]->m_name, name))
-            RemoveSubItemAt(index);
-        else
-            ++index;
+        picked[static_cast<size_t>(i)] = pick(*m_subItems[i]);
+        count += picked[static_cast<size_t>(i)] ? 1 : 0;
     }
+    if (count == 0)
+        return 0;
+    YXMLItem** items = m_subItems.Items();
+    int32_t kept = 0;
+    for (int32_t i = 0; i < m_subItems.Count(); ++i)
+    {
+        if (!picked[static_cast<size_t>(i)])
+        {
+            items[kept++] = items[i];
+            continue;
+        }
+        if (m_cachedSubItem == items[i])
+            m_cachedSubItem = nullptr;
+        delete items[i];
+    }
+    m_subItems.SetCount(kept);
+    for (int32_t i = 0; i < kept; ++i)
+    {
+        items = m_subItems.Items();
+        items[i]->m_previous = i > 0 ? items[i - 1] : nullptr;
+        items[i]->m_next = i + 1 < kept ? items[i + 1] : nullptr;
+    }
+    return count;
 }
 
 void YXMLItem::DeleteItem(YXMLItem* item)

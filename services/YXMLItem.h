@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "foundation/YList.h"
@@ -100,6 +101,10 @@ public:
     void DeleteSubItems();
     // Destroys the sub items of that name; the others keep their order.
     void RemoveSubItems(const YString& name);
+    // Destroys the sub items the test picks; the others keep their order. The test sees each
+    // sub item once, in order, before any goes, and may change the sub item's own sub items.
+    // One pass over the list, however many go. Answers how many went.
+    int32_t RemoveSubItemsIf(const std::function<bool(YXMLItem&)>& pick);
     // Removes the item from its parent and destroys it; a root (an item without
     // parent) must have been made with new. Throws "Index out of range." and
     // changes nothing when the parent does not list the item.

@@ -125,3 +125,43 @@ void ReadXMLAttributes(benchmark::State& state)
 }
 BENCHMARK(ReadXMLAttributes)->Arg(8)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// Removing every other item of one folder of many: in one pass, and item by item as a tree
+// walk that deletes the items it passes does (each removal moves the rest of the list).
+void RemoveEveryOtherItem(benchmark::State& state)
+{
+    const bool onePass = state.range(0) != 0;
+    const int count = static_cast<int>(state.range(1));
+    const YString preset = YString::FromLiteral("preset");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        YXMLItem root("presets");
+        for (int i = 0; i < count; ++i)
+            root.AddSubItem(preset);
+        state.ResumeTiming();
+        bool drop = false;
+        if (onePass)
+        {
+            root.RemoveSubItemsIf([&](YXMLItem&) { return drop = !drop; });
+        }
+        else
+        {
+            YXMLItem::TreeIterator walk;
+            walk.Begin(&root);
+            while (YXMLItem* item = walk.Next())
+            {
+                if (item != &root && (drop = !drop))
+                    walk.DeleteCurrent();
+            }
+        }
+        benchmark::DoNotOptimize(root.GetSubItemCount());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(RemoveEveryOtherItem)
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);

@@ -211,6 +211,12 @@ TEST_F(Exchange, ReceivesMergesSendsAndMarksAsTheFileSays)
          "<preset name=\"X\" ExchangeIndex=\"0\"/>", "ERROR", NoAccess, "unchanged", "", " Lead"},
         {"a send without answer fails", PresetsDocument("<preset name=\"Lead\"/>"),
          "<preset name=\"X\" ExchangeIndex=\"0\"/>", "", NoAccess, "unchanged", "", " Lead"},
+        {"names that look like paths stay names in the file; a zero byte goes",
+         PresetsDocument(""),
+         std::string("<preset name=\"../../x\" ExchangeIndex=\"1\"/><Directory Name=\"/etc\">"
+                     "<preset name=\"a/b") +
+             '\0' + "c\" ExchangeIndex=\"1\"/></Directory>",
+         std::nullopt, "2", " ../../x:2 [/etc] a/bc:2 [/]", "2", ""},
         {"a received preset without a name ends the exchange",
          PresetsDocument("<preset name=\"Lead\"/>"),
          "<preset name=\"X\" ExchangeIndex=\"9\"/><Directory Name=\"D\"><preset "

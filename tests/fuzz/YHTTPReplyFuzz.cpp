@@ -1,7 +1,8 @@
 // HTTP replies read from memory, as the client reads them from its connection:
 // the header takes no byte of the body, every header it keeps is found by its
 // name, and the body is exactly the Content-Length bytes that follow the header
-// (a reply cut short throws), or everything up to the body limit without one.
+// (a reply cut short throws), or everything up to the body limit without one; a
+// body in a transfer coding is refused.
 
 #include <cstdint>
 #include <cstring>
@@ -38,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Y_FUZZ_CHECK(reply.GetStatus() >= -99 && reply.GetStatus() <= 999);
     const YList<YAttribute, 2>& headers = reply.GetReplyHeaders();
     Y_FUZZ_CHECK(headers.Count() <= YHTTPReply::MaxHeaderLines);
+    bool coded = false;
     for (int32_t i = 0; i < headers.Count(); ++i)
     {
+        coded = coded ||
+                (YSortedList::CompareNames(headers[i]->name, "Transfer-Encoding") == 0 &&
+                 YSortedList::CompareNames(headers[i]->value, "identity") != 0);
         if (i > 0)
             Y_FUZZ_CHECK(YSortedList::CompareNames(headers[i - 1]->name, headers[i]->name) <= 0);
         bool found = true;
@@ -79,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Y_FUZZ_CHECK(
         body.size() <= rest &&
         (body.empty() || std::memcmp(body.data(), bytes.data() + start, body.size()) == 0));
-    if (reply.HasContentLength())
+    // A coded body is never handed over, framing and all.
+    Y_FUZZ_CHECK(reply.HasCodedBody() == coded);
+    if (coded)
+        Y_FUZZ_CHECK(failed && body.empty());
+    else if (reply.HasContentLength())
     {
         // Exactly the length, or an error when the data ends first.
         bool enough = rest >= static_cast<size_t>(length);

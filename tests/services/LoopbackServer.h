@@ -142,6 +142,8 @@ public:
         ReadUntilClosed, // record everything until the client closes
         ReplyThenReset,  // read the request, send the reply, then reset the connection
         Trickle,         // read the request, send the reply a byte every 20 ms, close
+        ReadSlowly,      // read what comes, 16 KB every 10 ms, until the client closes
+        ReplyThenStall,  // read the request, send the reply, then wait until the server stops
     };
     struct Exchange
     {
@@ -225,12 +227,18 @@ private:
             Record("");
             return;
         }
+        if (exchange.action == ReadSlowly)
+        {
+            Record(ReadSlowlyUntilClosed(connection));
+            return;
+        }
         std::string received =
             exchange.action == ReadUntilClosed ? ReadAll(connection) : ReadRequest(connection);
         Record(received);
         if (exchange.beforeReply)
             exchange.beforeReply();
-        if (exchange.action == Reply || exchange.action == ReplyThenReset)
+        if (exchange.action == Reply || exchange.action == ReplyThenReset ||
+            exchange.action == ReplyThenStall)
             SendAll(connection, exchange.reply);
         if (exchange.action == ReplyThenReset)
         {
@@ -244,7 +252,7 @@ private:
             SendAll(connection, exchange.reply.substr(i, 1));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        while (exchange.action == Silent && !m_stop)
+        while ((exchange.action == Silent || exchange.action == ReplyThenStall) && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
@@ -274,6 +282,28 @@ private:
         std::string bytes;
         for (int c; (c = NextByte(connection)) >= 0;)
             bytes += static_cast<char>(c);
+        return bytes;
+    }
+
+    // A small receive buffer keeps the client's data waiting in its own buffers
+    // rather than in this side's.
+    std::string ReadSlowlyUntilClosed(int connection)
+    {
+        const int buffer = 16 * 1024;
+        setsockopt(connection, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        std::string bytes;
+        char piece[16 * 1024];
+        while (!m_stop)
+        {
+            pollfd entry = {connection, POLLIN, 0};
+            if (poll(&entry, 1, 20) <= 0)
+                continue;
+            const ssize_t got = recv(connection, piece, sizeof piece, 0);
+            if (got <= 0)
+                break;
+            bytes.append(piece, static_cast<size_t>(got));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return bytes;
     }
 

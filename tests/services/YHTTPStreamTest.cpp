@@ -132,6 +132,23 @@ TEST_F(HTTP, ContentLengthNameIgnoresCaseAndLimitsTheBody)
     EXPECT_EQ(BodyOf(stream), "abc");
 }
 
+// What a reply may carry besides: the same length twice, the coding that codes
+// nothing.
+TEST_F(HTTP, ARepeatedEqualLengthAndTheIdentityCodingReadTheBody)
+{
+    for (const std::string& headers :
+         {std::string("Content-Length: 3\r\ncontent-length:  3\r\n"),
+          std::string("Transfer-Encoding: Identity\r\nContent-Length: 3\r\n")})
+    {
+        LoopbackServer server(
+            {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", headers, "abcTRAILING")}});
+        YHTTPStream http;
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        ASSERT_TRUE(http.SendRequest(1)) << headers;
+        EXPECT_EQ(BodyOf(http), "abc") << headers;
+    }
+}
+
 TEST_F(HTTP, RedirectsWithinTheServerFollowReferenceResolution)
 {
     struct Case
@@ -178,6 +195,8 @@ TEST_F(HTTP, RedirectToAnotherServerIsRefused)
         "https://127.0.0.1:PORT/x", // another scheme
         "//localhost:PORT/x",       // another host without scheme
         "file:///etc/passwd",
+        "ftp://127.0.0.1:PORT/x",   // the same server by another scheme
+        "javascript:alert(1)",
     };
     for (const char* given : locations)
     {
@@ -257,6 +276,10 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
          "Invalid HTTP content length."},
         {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Content-Length: 1 6\r\n")},
          "Invalid HTTP content length."},
+        // Which length holds is unknown: either could cut the body or run into what follows.
+        {{LoopbackServer::Reply,
+          Reply("HTTP/1.0 200 OK", "Content-Length: 3\r\nContent-Length: 5\r\n", "abcde")},
+         "Invalid HTTP content length."},
     };
     for (const Case& c : cases)
     {
@@ -331,6 +354,69 @@ TEST_F(HTTP, ACutBodyIsAnError)
     }
 }
 
+// A coded body read as it comes would hand its framing (chunk sizes, above all)
+// over as content: reading it fails, while the status stays known and a redirect,
+// whose body is never read, is followed.
+TEST_F(HTTP, ACodedBodyIsRefusedWhenRead)
+{
+    struct Case
+    {
+        std::vector<Exchange> script;
+        int32_t status;
+    } cases[] = {
+        {{{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n",
+                                        "2\r\nOK\r\n0\r\n\r\n")}},
+         200},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 500 Error",
+                 "Content-Length: 9\r\ntransfer-encoding: gzip, Chunked\r\n", "2\r\nOK\r\n0")}},
+         500},
+        {{{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found",
+                                        "Transfer-Encoding: chunked\r\nLocation: /next\r\n",
+                                        "0\r\n\r\n")},
+          {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: x\r\n", "ab")}},
+         200},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server(c.script);
+        YHTTPStream http;
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        http.SendRequest(1);
+        EXPECT_EQ(http.GetStatus(), c.status) << c.script.back().reply;
+        EXPECT_EQ(server.Requests().size(), c.script.size()) << c.script.back().reply;
+        EXPECT_EQ(MessageOf([&] { BodyOf(http); }),
+                  "The HTTP reply uses a transfer coding that cannot be read.")
+            << c.script.back().reply;
+    }
+}
+
+// A body that stops coming is cut as well, also where its reader takes a short
+// read for the end, as a copy does: in the header's time, in the body's, and
+// without a length.
+TEST_F(HTTP, AStalledReplyIsAnErrorNotItsEnd)
+{
+    for (const std::string& reply :
+         {std::string("HTTP/1.0 200 OK\r\nX-Cut: abc"),
+          Reply("HTTP/1.0 200 OK", "Content-Length: 100\r\n", "0123456789"),
+          Reply("HTTP/1.0 200 OK", "", "0123456789")})
+    {
+        LoopbackServer server({{LoopbackServer::ReplyThenStall, reply}});
+        YHTTPStream http;
+        http.SetTimeouts(1000, 300);
+        http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+        YMemoryStream copy;
+        EXPECT_EQ(MessageOf(
+                      [&]
+                      {
+                          if (http.SendRequest(1))
+                              YCopyStream(http, copy);
+                      }),
+                  "The network connection timed out.")
+            << reply;
+    }
+}
+
 // A server that sends a byte now and then, each well within the I/O time-out,
 // still meets the time-out of the whole request: in the header and in the body.
 TEST_F(HTTP, ATricklingServerMeetsTheRequestTimeout)
@@ -358,6 +444,21 @@ TEST_F(HTTP, ATricklingServerMeetsTheRequestTimeout)
         EXPECT_EQ(message, "The network request took longer than allowed.") << inBody;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
+}
+
+// A server that takes the request a little at a time, often enough for the I/O
+// time-out, meets the time-out of the whole request as well.
+TEST_F(HTTP, ASlowlyReadingServerMeetsTheRequestTimeout)
+{
+    LoopbackServer server({{LoopbackServer::ReadSlowly, ""}});
+    stream.SetTimeouts(1000, 5000);
+    stream.SetRequestTimeout(1000);
+    Pairs fields{{"data", YString::FromAnsi(std::string(16 << 20, 'd').c_str())}};
+    stream.OpenPost("127.0.0.1", "/", &fields.list, server.Port());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MessageOf([&] { stream.SendRequest(1); }),
+              "The network request took longer than allowed.");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST_F(HTTP, BodyWithoutLengthStopsAtTheLimit)

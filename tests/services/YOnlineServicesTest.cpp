@@ -243,9 +243,15 @@ TEST(NoteSubmission, AnEmptyAnswerIsSuccessAndAnyTextIsTheError)
     {
         std::string answer;
         std::string message;
+        std::string status = "HTTP/1.0 200 OK";
     } cases[] = {
         {"", "no exception"},
-        {"\r\r", "no exception"},
+        {"\r\r", "no exception", "HTTP/1.1 204 No Content"},
+        // An empty page of a failing or missing service took no note.
+        {"", "The note service answered \"404 Not Found\".", "HTTP/1.0 404 Not Found"},
+        {"\r\r", "The note service answered \"500\".", "HTTP/1.0 500"},
+        {"", "The note service answered \"302 Found\".", "HTTP/1.0 302 Found\r\nLocation: /x"},
+        {"Bad gateway", "Bad gateway", "HTTP/1.0 502 Bad Gateway"},
         {std::string(1, '\0'), "\n"},
         {"\n", "\n"},
         {"Bad address", "Bad address"},
@@ -255,11 +261,13 @@ TEST(NoteSubmission, AnEmptyAnswerIsSuccessAndAnyTextIsTheError)
     };
     for (const auto& c : cases)
     {
-        LoopbackServer server({{LoopbackServer::Reply, Reply(c.answer)}});
+        // A redirect leads to a second reply like the first.
+        LoopbackServer server({{LoopbackServer::Reply, Reply(c.answer, c.status)},
+                               {LoopbackServer::Reply, Reply(c.answer, c.status)}});
         YOnlineServiceSettings settings = SettingsFor(server);
         EXPECT_EQ(MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); }),
                   c.message)
-            << c.answer.substr(0, 20);
+            << c.status << " " << c.answer.substr(0, 20);
     }
 }
 
@@ -307,6 +315,11 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         {LoopbackServer::Reply, Reply("OK\n7.11", "HTTP/1.0 500 Server Error"), Outcome::Newer,
          "7.11"},
         {LoopbackServer::Reply, Reply("OK"), Outcome::Failed, ""},
+        // Chunk sizes are no answer lines: the check cannot read this reply.
+        {LoopbackServer::Reply,
+         Reply("8\r\nOK\n7.11\n\r\n0\r\n\r\n", "HTTP/1.0 200 OK",
+               "Transfer-Encoding: chunked\r\n"),
+         Outcome::Failed, ""},
         {LoopbackServer::Reply, Reply("OK\n" + std::string(5000, '7')), Outcome::Failed, ""},
         {LoopbackServer::CloseAtOnce, "", Outcome::Failed, ""},
         {LoopbackServer::Silent, "", Outcome::Failed, ""},

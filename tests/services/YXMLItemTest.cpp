@@ -209,6 +209,59 @@ TEST(YXMLItem, RemoveSubItemsKeepsTheOthersLinked)
     EXPECT_EQ(root.GetSubItems().Capacity(), 0);
 }
 
+// Removal in one pass: the rest keep their order and links, the test sees every sub item once
+// and in order, and a test that throws removes nothing.
+TEST(YXMLItem, RemoveSubItemsIfKeepsTheRestInOrderAndLinked)
+{
+    const struct
+    {
+        const char* picked; // the names that go
+        std::vector<std::u16string> left;
+    } cases[] = {
+        {"", {u"a", u"b", u"c", u"d", u"e"}},
+        {"abcde", {}},
+        {"ae", {u"b", u"c", u"d"}},
+        {"bd", {u"a", u"c", u"e"}},
+        {"cde", {u"a", u"b"}},
+    };
+    for (const auto& c : cases)
+    {
+        YXMLItem root("r");
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            root.AddSubItem(YString::FromLiteral(name))->AddSubItem("inner");
+        std::u16string seen;
+        const int32_t removed = root.RemoveSubItemsIf(
+            [&](YXMLItem& item)
+            {
+                seen += Chars(item.GetName());
+                return std::string(c.picked).find(static_cast<char>(seen.back())) !=
+                       std::string::npos;
+            });
+        EXPECT_EQ(seen, u"abcde");
+        EXPECT_EQ(removed, static_cast<int32_t>(std::string(c.picked).size())) << c.picked;
+        EXPECT_EQ(SubItemNames(root), c.left) << c.picked;
+        ExpectConsistent(root);
+    }
+
+    YXMLItem root("r");
+    for (const char* name : {"a", "b", "c"})
+        root.AddSubItem(YString::FromLiteral(name));
+    ASSERT_TRUE(root.HasSubItem("b"));
+    EXPECT_THROW(root.RemoveSubItemsIf(
+                     [](YXMLItem& item)
+                     {
+                         if (item.GetName() == YString("c"))
+                             throw YException(YString("stop"));
+                         return true;
+                     }),
+                 YException);
+    EXPECT_EQ(SubItemNames(root), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    EXPECT_EQ(root.GetCachedSubItem(), root.GetSubItem(1));
+    root.RemoveSubItemsIf([](YXMLItem& item) { return item.GetName() == YString("b"); });
+    EXPECT_THROW(root.GetCachedSubItem(), YException) << "the cache forgets what went";
+    ExpectConsistent(root);
+}
+
 TEST(YXMLItem, DeleteItemRelinksItsNeighbours)
 {
     YXMLItem root("r");

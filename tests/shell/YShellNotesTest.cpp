@@ -120,31 +120,43 @@ TEST_F(Notes, OKSendsTheNoteWithItsFieldsAndTellsItWasPosted)
 
 TEST_F(Notes, AFailedOrEmptyNoteKeepsTheWindowAndWhatWasTyped)
 {
-    LoopbackServer server(
-        {{LoopbackServer::Reply, Taken + "Bad address"}, {LoopbackServer::Reply, Taken}});
+    // The service refuses the note, then the server has no such page (an empty answer that
+    // took nothing), then the note is taken.
+    LoopbackServer server({{LoopbackServer::Reply, Taken + "Bad address"},
+                           {LoopbackServer::Reply, "HTTP/1.0 404 Not Found\r\n\r\n"},
+                           {LoopbackServer::Reply, Taken}});
     Serve(server);
+    auto confirm = [this](YWindow& box)
+    { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
     AnswerWindows({Fill("", ""), // an empty note
-                   [this](YWindow& box)
-                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); },
-                   Fill("x@example.test", "My note"),
-                   [this](YWindow& box)
-                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); },
+                   confirm, Fill("x@example.test", "My note"), confirm,
                    Fill("", ""), // sent again as it stands
-                   [this](YWindow& box)
-                   { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); }});
+                   [&](YWindow& box)
+                   {
+                       box.UpdateDisplay();
+                       Settle();
+                       WriteArtefactOf(box, "shell-note-service-missing.png");
+                       confirm(box);
+                   },
+                   Fill("", ""), confirm});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
     StopWatching();
-    ASSERT_EQ(boxes.size(), 6u);
+    ASSERT_EQ(boxes.size(), 8u);
     EXPECT_EQ(boxes[1].caption, "Error");
     EXPECT_EQ(boxes[1].text, "You did not specify any note.");
     EXPECT_EQ(boxes[3].caption, "Error");
     EXPECT_EQ(boxes[3].text, "Bad address");
-    EXPECT_EQ(boxes[5].text, "Your note has successfully been posted.");
-    EXPECT_EQ(seenTexts, (std::vector<std::string>{"", "", "My note"}))
+    EXPECT_EQ(boxes[5].caption, "Error");
+    EXPECT_EQ(boxes[5].text, "The note service answered \"404 Not Found\".");
+    EXPECT_EQ(boxes[7].text, "Your note has successfully been posted.");
+    EXPECT_EQ(seenTexts, (std::vector<std::string>{"", "", "My note", "My note"}))
         << "the window came back with the note";
-    ASSERT_TRUE(server.WaitForFinished(2));
-    EXPECT_EQ(FieldsOf(server.Request(1))["text"], "My note");
-    EXPECT_EQ(FieldsOf(server.Request(1))["email"], "x@example.test");
+    ASSERT_TRUE(server.WaitForFinished(3));
+    for (size_t request : {1, 2})
+    {
+        EXPECT_EQ(FieldsOf(server.Request(request))["text"], "My note");
+        EXPECT_EQ(FieldsOf(server.Request(request))["email"], "x@example.test");
+    }
 }
 
 TEST_F(Notes, ASubmittedPresetCarriesTheSettingsAndTheAuthor)
