@@ -68,7 +68,9 @@ YControl* Find(YControl& root, const std::string& name)
 class SettingsWindowTest : public LiveTest
 {
 protected:
-    SettingsWindowTest() : window(&graphStyle, YSize{640, 340}) {}
+    // Tall enough for the editor as it lays out: its plot keeps a height of at least 300
+    // with the x zoomer below it.
+    SettingsWindowTest() : window(&graphStyle, YSize{640, 368}) {}
     ~SettingsWindowTest() override
     {
         settings.reset();
@@ -93,6 +95,10 @@ protected:
         ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
         window.Open(YPoint{20, 20});
         Run();
+        // The whole editor, its zoomers included, is in the window and in its pictures.
+        const YPoint at = editor->GetPositionInWindow();
+        ASSERT_LE(at.y + editor->GetSize().height, window.GetSize().height);
+        ASSERT_LE(at.x + editor->GetSize().width, window.GetSize().width);
     }
 
     Settings& Open(bool full = true, int32_t* kind = nullptr)
@@ -816,6 +822,12 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         editor->StoreSize(size);
         window.UpdateDisplay();
         check("the editor at " + std::to_string(size.width) + " x " + std::to_string(size.height));
+        // Nothing was zoomed: the view stays the whole range at every size.
+        const double* w = editor->GetVisibleWindow();
+        EXPECT_EQ(w[0], 0.0);
+        EXPECT_EQ(w[1], 1.0);
+        EXPECT_EQ(w[2], 0.0);
+        EXPECT_EQ(w[3], 1.0);
     }
     YBitmap shot;
     LiveTest::Shot(window, shot);
