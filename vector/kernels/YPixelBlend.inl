@@ -6,7 +6,8 @@
 // each channel in a vector of its own, no lane spent on alpha; their
 // divisions are done in single precision where the divisor changes from
 // pixel to pixel and by a multiply with an exact reciprocal where it does not
-// (the proofs are beside each rule).
+// (the proofs are beside each rule). Lighten and Darken at one weight run
+// on single-precision lanes throughout.
 
 #include "vector/YPixelBlend.h"
 
@@ -14,6 +15,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace YVEC_NS
@@ -818,50 +820,6 @@ template <bool Lighter> struct BrightestRule
                                                   _mm_mulhi_epu16(taken, fraction));
                          });
     }
-
-    // Darken by one g of 1 or more for the whole row: v is below b (or 0 for
-    // black, where F is 0), so F is below 65536, its high word 0, and a
-    // black pixel's channels give 0 as they are. At g = 0 the rule leaves
-    // every pixel as it is (t * b / b), and the row is left alone.
-    struct Darker
-    {
-        Weighted g;
-    };
-    struct DarkerState
-    {
-        Division f;
-        Planes t;
-    };
-
-    static auto Fix(Weighted g)
-    {
-        if constexpr (Lighter)
-        {
-            return g;
-        }
-        else
-        {
-            return Darker{g};
-        }
-    }
-
-    static bool Leaves(const Darker& k)
-    {
-        return FirstWord(k.g) == 0;
-    }
-
-    static DarkerState Begin(const Planes& t, const Darker& k)
-    {
-        return {Begin(t, k.g).f, t};
-    }
-
-    static Planes End(const DarkerState& state)
-    {
-        __m128i fraction;
-        __m128i whole;
-        SplitF(state.f, fraction, whole);
-        return EachPlane(state.t, [&](__m128i v) { return _mm_mulhi_epu16(v, fraction); });
-    }
 };
 
 template <> struct PlaneRule<int(YPixelOp::Lighten)> : BrightestRule<true>
@@ -870,6 +828,239 @@ template <> struct PlaneRule<int(YPixelOp::Lighten)> : BrightestRule<true>
 template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 {
 };
+
+// Lighten and Darken at one weight for the whole row, where g is one for
+// every pixel: eight pixels at a time in single precision, each channel t as
+// a float lane of its own, so that no quotient is split into words. With v'
+// = v + 2^-10 and s = v' / max(b, 1) (one division per pixel), floor(t * s)
+// is t * v / b rounded down for t <= b: t * v' / b exceeds t * v / b by t *
+// 2^-10 / b, more than the two roundings can take from it (at most t * v' /
+// b * 2^-22 in any rounding mode, as v' < 2^8), and less than the 1 / b -
+// 2^-14 that is left below the next integer. A black pixel gives 0 in every
+// channel and takes the grey v = g afterwards (Darken's grey is 0). The
+// channels go back as one exact sum below 2^24.
+#if YVEC_LEVEL >= 4
+struct Floats
+{
+    __m256 v;
+};
+
+static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b)
+{
+    return {_mm256_add_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
+{
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator/(Floats a, Floats b)
+{
+    return {_mm256_div_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator&(Floats a, Floats b)
+{
+    return {_mm256_and_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator|(Floats a, Floats b)
+{
+    return {_mm256_or_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats Max(Floats a, Floats b)
+{
+    return {_mm256_max_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats Min(Floats a, Floats b)
+{
+    return {_mm256_min_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats AllOf(float value)
+{
+    return {_mm256_set1_ps(value)};
+}
+static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
+{
+    return {_mm256_castsi256_ps(_mm256_set1_epi32(int(bits)))};
+}
+// Lanes whose float is 0 (all bits set), else 0.
+static inline __attribute__((always_inline)) Floats Zero(Floats a)
+{
+    return {_mm256_cmp_ps(a.v, _mm256_setzero_ps(), _CMP_EQ_OQ)};
+}
+// The 32-bit lanes as integers, converted.
+static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
+{
+    return {_mm256_cvtepi32_ps(_mm256_castps_si256(a.v))};
+}
+// Integer floats below 2^24 as the bits of their integers.
+static inline __attribute__((always_inline)) Floats ToIntegers(Floats a)
+{
+    return {_mm256_castsi256_ps(_mm256_cvttps_epi32(a.v))};
+}
+static inline __attribute__((always_inline)) Floats Truncated(Floats a)
+{
+    return {_mm256_round_ps(a.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)};
+}
+// The pixels from p on, or with Four the four there twice over.
+template <bool Four>
+static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32_t* p)
+{
+    if constexpr (Four)
+    {
+        const __m128i first = LoadPixels(p);
+        return {_mm256_castsi256_ps(
+            _mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
+    }
+    else
+    {
+        return {_mm256_loadu_ps(reinterpret_cast<const float*>(p))};
+    }
+}
+template <bool Four>
+static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
+{
+    if constexpr (Four)
+    {
+        StorePixels(p, _mm256_castsi256_si128(_mm256_castps_si256(a.v)));
+    }
+    else
+    {
+        _mm256_storeu_ps(reinterpret_cast<float*>(p), a.v);
+    }
+}
+#else
+// Two halves of four lanes below AVX.
+struct Floats
+{
+    __m128 lo;
+    __m128 hi;
+};
+
+template <class F>
+static inline __attribute__((always_inline)) Floats EachHalf(Floats a, Floats b, F f)
+{
+    return {f(a.lo, b.lo), f(a.hi, b.hi)};
+}
+template <class F> static inline __attribute__((always_inline)) Floats EachHalf(Floats a, F f)
+{
+    return {f(a.lo), f(a.hi)};
+}
+
+static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_add_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_mul_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats operator/(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_div_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats operator&(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_and_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats operator|(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_or_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats Max(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_max_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats Min(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_min_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats AllOf(float value)
+{
+    return {_mm_set1_ps(value), _mm_set1_ps(value)};
+}
+static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
+{
+    const __m128 v = _mm_castsi128_ps(Lanes(bits));
+    return {v, v};
+}
+static inline __attribute__((always_inline)) Floats Zero(Floats a)
+{
+    return EachHalf(a, [](__m128 x) { return _mm_cmpeq_ps(x, _mm_setzero_ps()); });
+}
+static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
+{
+    return EachHalf(a, [](__m128 x) { return _mm_cvtepi32_ps(_mm_castps_si128(x)); });
+}
+static inline __attribute__((always_inline)) Floats ToIntegers(Floats a)
+{
+    return EachHalf(a, [](__m128 x) { return _mm_castsi128_ps(_mm_cvttps_epi32(x)); });
+}
+// Of floats below 2^24, as the integers they truncate to.
+static inline __attribute__((always_inline)) Floats Truncated(Floats a)
+{
+    return EachHalf(a, [](__m128 x) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(x)); });
+}
+template <bool Four>
+static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32_t* p)
+{
+    const __m128 first = _mm_castsi128_ps(LoadPixels(p));
+    return {first, Four ? first : _mm_castsi128_ps(LoadPixels(p + 4))};
+}
+template <bool Four>
+static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
+{
+    StorePixels(p, _mm_castps_si128(a.lo));
+    if constexpr (!Four)
+    {
+        StorePixels(p + 4, _mm_castps_si128(a.hi));
+    }
+}
+#endif
+
+template <bool Lighter>
+static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                               std::uint32_t weight)
+{
+    const std::uint32_t largest =
+        std::max({colour & 255, (colour >> 8) & 255, (colour >> 16) & 255});
+    const std::uint32_t g = ((Lighter ? largest + 1 : 256 - largest) * weight) >> 8;
+    // Darken by 0 leaves every pixel as it is (t * b / b).
+    if (!Lighter && g == 0)
+    {
+        return;
+    }
+    constexpr float Raise = 1.0f / 1024;
+    const Floats shift = AllOf(Lighter ? float(g) + Raise : Raise - float(g));
+    const Floats limit = AllOf(Lighter ? 255 + Raise : Raise);
+    const Floats grey = BitsOf(Lighter ? g * 0x010101u : 0);
+    const Floats one = AllOf(1);
+    auto eight = [&]<bool Four>(std::int32_t i)
+    {
+        const Floats raw = LoadFloats<Four>(pixels + i);
+        const Floats blue = FromIntegers(raw & BitsOf(0xFF));
+        const Floats green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
+        const Floats red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
+        const Floats b = Max(Max(blue, green), red);
+        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
+        const Floats s = v / Max(b, one);
+        const Floats sum = Truncated(blue * s) + Truncated(green * s) * AllOf(256) +
+                           Truncated(red * s) * AllOf(65536);
+        Floats result = ToIntegers(sum) | (raw & BitsOf(0xFF000000u));
+        if constexpr (Lighter)
+        {
+            result = result | (Zero(b) & grey);
+        }
+        StoreFloats<Four>(pixels + i, result);
+    };
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        eight.template operator()<false>(i);
+    }
+    if (i < count)
+    {
+        eight.template operator()<true>(i);
+    }
+}
 
 // LightenByContrast (more true) and DarkenByContrast: with d = (amount * w)
 // >> 8 and D = 255 - d, a channel t becomes 255 * n / D rounded down, n =
@@ -1275,13 +1466,6 @@ static void PlaneWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint3
     using R = PlaneRule<Op>;
     const auto k = R::Fix(R::OfWeight(R::OfColour(ColourPlanes(colour)),
                                       Weights<true>{Words(int(weight << 8)), Words(int(weight))}));
-    if constexpr (requires { R::Leaves(k); })
-    {
-        if (R::Leaves(k))
-        {
-            return;
-        }
-    }
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         const Octet t = LoadEight<Four>(pixels + i);
@@ -1521,7 +1705,11 @@ template <int Op>
 static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                       std::uint32_t weight)
 {
-    if constexpr (OnPlanes<Op>)
+    if constexpr (Op == int(YPixelOp::Lighten) || Op == int(YPixelOp::Darken))
+    {
+        BrightestWeightRow<Op == int(YPixelOp::Lighten)>(pixels, count, colour, weight);
+    }
+    else if constexpr (OnPlanes<Op>)
     {
         PlaneWeightRow<Op>(pixels, count, colour, weight);
     }

@@ -372,10 +372,11 @@ TEST(YPixelBlendLanes, LightenAndDarkenMatchTheScalarRuleOnEveryBrightestChannel
         {
             for (const FormCase& form : Forms)
             {
-                // The forms share their quotients: the other roundings run
-                // through the source form alone.
+                // The coverage and source forms share their quotients, and
+                // the one-weight form has its own: the other roundings run
+                // through the source and one-weight forms.
                 if (form.form == Form::Stretch ||
-                    (sweep.rounding != _MM_ROUND_NEAREST && form.form != Form::Source))
+                    (sweep.rounding != _MM_ROUND_NEAREST && form.form == Form::Coverage))
                     continue;
                 SCOPED_TRACE(std::string(sweep.name) + ", " + ModeName(op) + ", " + form.name);
                 for (int brightest = 0; brightest < 256; brightest += 1)
