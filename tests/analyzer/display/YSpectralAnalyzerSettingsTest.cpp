@@ -19,7 +19,9 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YScrollBar.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/dialogs/YDialogHooks.h"
 #include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -770,6 +772,11 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         LiveTest::Shot(window, first);
         WriteArtefact(first, "analyzer-sonogram-at-the-start.png");
     }
+    // What of the x scroll bar's length its thumb leaves free: the arrows alone while the
+    // view is the whole range.
+    const YScrollBar& bar = *editor->zoomerX->scrollBar;
+    const auto freeLength = [&] { return bar.GetSize().width - (bar.thumbLast - bar.thumbFirst); };
+    const int32_t wholeRangeFree = freeLength();
     key("FFTSize", KeyUp, 6);
     EXPECT_EQ(analyzer->GetFFTSize(), 262144);
     check("the largest FFT size");
@@ -832,6 +839,8 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
     YBitmap shot;
     LiveTest::Shot(window, shot);
     WriteArtefact(shot, "analyzer-sonogram-after-changes.png");
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(freeLength(), wholeRangeFree);
 }
 
 } // namespace
