@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/YException.h"
@@ -39,7 +40,7 @@ std::string FolderOf(const std::string& path)
 
 // Creates the temporary file that takes a replacement's data: in the target's
 // folder, so that the final rename stays on one file system, hidden, and with
-// the mode a new file gets.
+// the mode a new file gets (Close gives it the replaced file's).
 FILE* CreateTemporaryFile(const std::string& target, std::string& temporaryName)
 {
     static std::atomic<uint32_t> counter{0};
@@ -80,6 +81,17 @@ FILE* OpenExisting(const YString& name, bool write)
     if (handle == nullptr)
         close(descriptor);
     return handle;
+}
+
+// A replacement keeps who may read and write the file it replaces: that file's
+// permission bits, with the owner's write bit, as deleting and creating it
+// anew would clear a read-only file. A new file keeps the mode it was made with.
+// A file system without modes refuses the change and gives both files its own.
+void KeepMode(int handle, const std::string& replaced)
+{
+    struct stat status;
+    if (stat(replaced.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        (void)fchmod(handle, (status.st_mode & 0777) | S_IWUSR);
 }
 
 // Makes a rename in the folder last through a power failure.
@@ -183,6 +195,9 @@ void YStdFileStream::Close()
     }
     std::string temporaryName = std::move(m_temporaryName);
     m_temporaryName.clear();
+    std::string path = YFile::ToSystemPath(m_fileName);
+    if (!m_failed)
+        KeepMode(fileno(writeHandle), path);
     bool written = !m_failed && std::fflush(writeHandle) == 0 && fsync(fileno(writeHandle)) == 0;
     written = std::fclose(writeHandle) == 0 && written;
     if (!written)
@@ -190,7 +205,6 @@ void YStdFileStream::Close()
         unlink(temporaryName.c_str());
         ThrowWriteError();
     }
-    std::string path = YFile::ToSystemPath(m_fileName);
     if (std::rename(temporaryName.c_str(), path.c_str()) != 0)
     {
         unlink(temporaryName.c_str());

@@ -36,7 +36,7 @@ std::vector<uint8_t> RenderWord(YFont& font, const char* word)
         for (const char* c = word; *c != 0; ++c)
         {
             const uint16_t code = uint16_t(*c);
-            YGlyph* glyph = font.GetGlyph(&code);
+            YGlyph* glyph = font.GetGlyph(code);
             placed.emplace_back(glyph, pen);
             if (glyph->mask != nullptr)
             {

@@ -50,7 +50,7 @@ void BM_RenderAsciiGlyphs(benchmark::State& state)
     {
         font.ClearGlyphCache();
         for (uint16_t c = 32; c < 127; ++c)
-            benchmark::DoNotOptimize(font.GetGlyph(&c));
+            benchmark::DoNotOptimize(font.GetGlyph(c));
     }
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.counters["ratio"] = elapsed.count() / double(state.iterations()) / freetype;
@@ -84,7 +84,7 @@ void BM_DrawParagraph(benchmark::State& state)
     for (char16_t ch : chars)
     {
         uint16_t c = ch;
-        const YGlyph* glyph = font.GetGlyph(&c);
+        const YGlyph* glyph = font.GetGlyph(c);
         int32_t advance = font.CharSpacing + glyph->advanceX;
         if (x + advance > Canvas::Side)
         {

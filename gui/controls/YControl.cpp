@@ -430,7 +430,12 @@ bool YControl::CanTakeFocus() const
     YTreeLocker lock(this, YERWLock::Read);
     if (!m_flags.TabStop() || !m_flags.Interactive() || !IsEnabledInTree())
         return false;
-    return IsShowing() || !IsWindowShown();
+    // A collapsed control shows its caption alone: what it holds is out of sight, and a Tab
+    // that stopped there would leave the focus where the user cannot see it.
+    bool folded = false;
+    for (const YControl* at = m_parent; at != nullptr && !folded; at = at->m_parent)
+        folded = at->m_flags.Collapsed();
+    return (IsShowing() && !folded) || !IsWindowShown();
 }
 
 YControl* YControl::WalkFocusable(bool forward) const

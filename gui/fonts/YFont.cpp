@@ -15,6 +15,7 @@
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "foundation/YUnicode.h"
 #include "gui/fonts/YFontFile.h"
 #include "gui/fonts/YSystemFontList.h"
 #include "gui/images/YAlphaMask.h"
@@ -217,22 +218,25 @@ YGlyph::~YGlyph()
     delete mask;
 }
 
-YGlyph* YGlyphCache::Find(uint16_t code) const
+YGlyph* YGlyphCache::Find(uint32_t code) const
 {
     const YList<YKeyedEntry>& bucket = m_buckets[code & (BucketCount - 1)];
-    int32_t index =
-        YFindSorted(0, bucket.Count() - 1,
-                    [&](int32_t i) { return static_cast<int32_t>(bucket[i].key) - code; });
+    int32_t index = YFindSorted(0, bucket.Count() - 1,
+                                [&](int32_t i) {
+                                    return bucket[i].key < code ? -1 : bucket[i].key > code ? 1 : 0;
+                                });
     return index >= 0 ? bucket[index].value : nullptr;
 }
 
 int32_t YGlyphCache::InsertSorted(YList<YKeyedEntry>& bucket, const YKeyedEntry& entry)
 {
-    return bucket.InsertSorted(entry, [](const YKeyedEntry& a, const YKeyedEntry& b)
-                               { return static_cast<int32_t>(a.key) - b.key; });
+    return bucket.InsertSorted(entry,
+                               [](const YKeyedEntry& a, const YKeyedEntry& b) {
+                                   return a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+                               });
 }
 
-void YGlyphCache::Insert(uint16_t code, YGlyph* glyph)
+void YGlyphCache::Insert(uint32_t code, YGlyph* glyph)
 {
     std::unique_ptr<YGlyph> owned(glyph);
     InsertSorted(m_buckets[code & (BucketCount - 1)], YKeyedEntry{code, glyph});
@@ -371,11 +375,11 @@ void YFont::SetSize(double height, double width)
     Width = width;
 }
 
-void YFont::RenderGlyph(const uint16_t* character, YGlyph* glyph)
+void YFont::RenderGlyph(uint32_t code, YGlyph* glyph)
 {
     glyph->rendered = 1;
     glyph->advanceX = glyph->advanceY = glyph->left = glyph->top = 0;
-    if (Face == nullptr || FT_Load_Char(Face, *character, FT_LOAD_FORCE_AUTOHINT) != 0)
+    if (Face == nullptr || FT_Load_Char(Face, code, FT_LOAD_FORCE_AUTOHINT) != 0)
         return;
     FT_GlyphSlot slot = Face->glyph;
     // Measured before it is rendered: a glyph far beyond the size is left empty, as one
@@ -389,15 +393,32 @@ void YFont::RenderGlyph(const uint16_t* character, YGlyph* glyph)
     glyph->top = Ascent - slot->bitmap_top;
 }
 
-YGlyph* YFont::GetGlyph(const uint16_t* character)
+YGlyph* YFont::GetGlyph(uint32_t code)
 {
-    if (YGlyph* cached = GlyphCache.Find(*character))
+    if (YGlyph* cached = GlyphCache.Find(code))
         return cached;
     auto glyph = std::make_unique<YGlyph>();
-    RenderGlyph(character, glyph.get());
+    RenderGlyph(code, glyph.get());
     YGlyph* result = glyph.get();
-    GlyphCache.Insert(*character, glyph.release());
+    GlyphCache.Insert(code, glyph.release());
     return result;
+}
+
+YGlyph* YFont::GetGlyphAt(const YString& text, int32_t index)
+{
+    const char16_t unit = text.CharAt(index);
+    if (YIsLowSurrogate(unit) && index > 0 && YIsHighSurrogate(text.CharAt(index - 1)))
+        return &m_pairEnd;
+    if (YCharacterUnits(text, index, text.Length()) == 2)
+        return GetGlyph(0x10000 + ((uint32_t(unit) - 0xD800) << 10) +
+                        (uint32_t(text.CharAt(index + 1)) - 0xDC00));
+    return GetGlyph(unit);
+}
+
+int32_t YFont::AdvanceAt(const YString& text, int32_t index)
+{
+    const YGlyph* glyph = GetGlyphAt(text, index);
+    return glyph == &m_pairEnd ? 0 : glyph->advanceX + CharSpacing;
 }
 
 const YFontDescriptor& YFont::FindSystemFont(const YString& name, bool bold, bool italic,

@@ -50,10 +50,10 @@ struct YGlyph
     YAlphaMask* mask = nullptr;
 };
 
-// An entry of a glyph bucket: the character and its glyph.
+// An entry of a glyph bucket: the character's code point and its glyph.
 struct YKeyedEntry
 {
-    uint16_t key = 0;
+    uint32_t key = 0;
     YGlyph* value = nullptr;
 };
 
@@ -69,10 +69,10 @@ public:
     YGlyphCache& operator=(const YGlyphCache&) = delete;
     ~YGlyphCache() { Clear(); }
 
-    YGlyph* Find(uint16_t code) const;
+    YGlyph* Find(uint32_t code) const;
     // Inserts before the first entry whose code is not smaller; the cache owns
     // the glyph from then on, also when the insertion throws.
-    void Insert(uint16_t code, YGlyph* glyph);
+    void Insert(uint32_t code, YGlyph* glyph);
     void Clear() noexcept;
     int32_t GetCount() const noexcept { return m_count; }
     const YList<YKeyedEntry>& GetBucket(int32_t index) const noexcept { return m_buckets[index]; }
@@ -115,9 +115,16 @@ public:
     virtual void SetSize(double height, double width);
     // A glyph that fails to load, or whose scaled box or advance exceeds four
     // times the size, is left empty.
-    virtual void RenderGlyph(const uint16_t* character, YGlyph* glyph);
-    // The cached glyph, rendered on first use; never null.
-    virtual YGlyph* GetGlyph(const uint16_t* character);
+    virtual void RenderGlyph(uint32_t code, YGlyph* glyph);
+    // The cached glyph of the code point, rendered on first use; never null.
+    virtual YGlyph* GetGlyph(uint32_t code);
+    // The glyph of the text's unit at index, for walks that step by units: a surrogate
+    // pair is one character, so its first unit has the glyph of the pair's code point and
+    // its second an empty one; any other unit, a lone surrogate too, has its own.
+    YGlyph* GetGlyphAt(const YString& text, int32_t index);
+    // The room the unit at index takes: its glyph's advance plus CharSpacing, nothing
+    // for the second unit of a pair.
+    int32_t AdvanceAt(const YString& text, int32_t index);
 
     // The installed font of that name with that style (with anyStyle, the
     // first of the name when none has it); throws when there is none.
@@ -168,6 +175,9 @@ public:
 
 private:
     void Opened(FT_FaceRec_* face);
+
+    // The glyph of a pair's second unit: no pixels, no advance.
+    YGlyph m_pairEnd;
 };
 
 // The coverage of a rendered FreeType bitmap, rows walked by their signed

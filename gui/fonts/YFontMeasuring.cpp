@@ -17,10 +17,7 @@ int32_t WidthAt(YFont& font, const YString& text, int32_t index, int32_t units)
 {
     int32_t width = 0;
     for (int32_t i = 0; i < units; ++i)
-    {
-        const uint16_t unit = text.CharAt(index + i);
-        width += font.GetGlyph(&unit)->advanceX + font.CharSpacing;
-    }
+        width += font.AdvanceAt(text, index + i);
     return width;
 }
 

@@ -26,9 +26,9 @@ bool IsDrawn(uint16_t c) noexcept
 
 } // namespace
 
-int32_t YTextLayout::Advance(uint16_t character) const
+int32_t YTextLayout::Advance() const
 {
-    return source->font.CharSpacing + source->font.GetGlyph(&character)->advanceX;
+    return source->font.AdvanceAt(source->text, source->position - 1);
 }
 
 void YTextLayout::ResetLine() noexcept
@@ -82,7 +82,7 @@ void YTextLayout::NextLine()
         }
         if (!broke && IsDrawn(c))
         {
-            int32_t a = Advance(c);
+            int32_t a = Advance();
             if (w + a > rectWidth)
                 broke = true;
             else
@@ -109,7 +109,7 @@ void YTextLayout::NextLine()
                 // laid out. Only a rectangle too narrow for the text's very first character
                 // gives no line at all.
                 drawCount = consumed = 1;
-                width = Advance(c);
+                width = Advance();
             }
             else
             {
@@ -149,7 +149,7 @@ void YTextLayout::MeasureSingleLine()
         if (IsBlank(c))
             ++blanks;
         if (IsDrawn(c))
-            width += Advance(c);
+            width += Advance();
         ++drawCount;
     }
     if (!stoppedAtBreak)
@@ -282,7 +282,7 @@ int32_t YTextLayout::GetMinimalWidth(const YString& text, YFont& font, uint8_t f
             current = 0;
             continue;
         }
-        current += font.CharSpacing + font.GetGlyph(&c)->advanceX;
+        current += font.AdvanceAt(text, i);
     }
     return static_cast<int32_t>(std::min<int64_t>(std::max(widest, current), INT32_MAX));
 }
@@ -327,10 +327,10 @@ void YTextLayout::DrawGlyphs(YBitmap& target, YTextLayout& layout, const YColor&
             uint16_t c = source.Read();
             if (!IsDrawn(c))
                 continue;
-            const YGlyph* glyph = font.GetGlyph(&c);
+            const YGlyph* glyph = font.GetGlyphAt(source.text, source.position - 1);
             int32_t gx = layout.x + glyph->left;
             int32_t gy = layout.y + layout.ascent + (glyph->top - font.Ascent);
-            int32_t a = font.CharSpacing + glyph->advanceX;
+            int32_t a = font.AdvanceAt(source.text, source.position - 1);
             if (IsBlank(c) && layout.blanks > 0)
             {
                 int32_t share = layout.remainder / layout.blanks;

@@ -76,7 +76,7 @@ struct YTextLayout
 
     // The advance of a blank or printable character: the font's extra advance
     // and the glyph's.
-    int32_t Advance(uint16_t character) const;
+    int32_t Advance() const;
 
     // The widest word of the text: characters below 33 end words, the others add
     // their advance and the font's letter spacing. With the one-line flag, the

@@ -77,13 +77,11 @@ public:
     char16_t Char() const { return Run().text.CharAt(position); }
     void Advance() { ++position; }
 
-    // The width a text character takes: its advance and the font's spacing.
-    int32_t AdvanceOf(char16_t c) const
+    // The width the run's text unit at the index takes: its advance and the font's
+    // spacing (nothing for the second unit of a pair).
+    int32_t AdvanceAt(int32_t index) const
     {
-        if (font == nullptr)
-            return 0;
-        uint16_t code = c;
-        return font->GetGlyph(&code)->advanceX + font->CharSpacing;
+        return font == nullptr ? 0 : font->AdvanceAt(Run().text, index);
     }
 
     int32_t run = 0;
@@ -243,7 +241,7 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
         current.AddFont(cursor.font);
         if (c > 32)
         {
-            int32_t a = cursor.AdvanceOf(c);
+            int32_t a = cursor.AdvanceAt(cursor.position);
             if (current.width + a > m_width)
                 break;
             current.width += a;
@@ -267,7 +265,7 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
             continue;
         }
         ++spaces;
-        int32_t a = cursor.AdvanceOf(c);
+        int32_t a = cursor.AdvanceAt(cursor.position - 1);
         if (current.width + a > m_width)
             break;
         current.width += a;
@@ -332,7 +330,7 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureSingleLine()
         if (c == 32 || c == 9)
             ++line.spaces;
         if (c >= 32 || c == 9)
-            line.width += cursor.AdvanceOf(c);
+            line.width += cursor.AdvanceAt(cursor.position - 1);
     }
     // A trailing blank or control character is measured but not drawn.
     if (last >= 1 && last <= 32)
@@ -449,7 +447,7 @@ int32_t YSTMLParagraph::GetLongestWordWidth(const YSTMLContext& context) const
             char16_t c = cursor.Char();
             if (c > 32)
             {
-                piece += cursor.AdvanceOf(c);
+                piece += cursor.AdvanceAt(cursor.position);
             }
             else
             {
@@ -508,9 +506,8 @@ void YSTMLParagraph::Draw(const YSTMLContext& context, const YRectangle& r, bool
             const YGlyph* glyph = nullptr;
             if (cursor.font != nullptr)
             {
-                uint16_t code = c;
-                glyph = cursor.font->GetGlyph(&code);
-                a = glyph->advanceX + cursor.font->CharSpacing;
+                glyph = cursor.font->GetGlyphAt(cursor.Run().text, cursor.position);
+                a = cursor.AdvanceAt(cursor.position);
             }
             if ((c == 32 || c == 9) && spacesLeft > 0)
             {

@@ -208,10 +208,7 @@ void YTexturedStyle::DrawCaptionText(YControl* control, YDrawer& drawer, const Y
     {
         int64_t width = 0;
         for (int32_t i = 0; i < caption_text.Length(); ++i)
-        {
-            const uint16_t character = uint16_t(caption_text.CharAt(i));
-            width += font.GetGlyph(&character)->advanceX + font.CharSpacing;
-        }
+            width += font.AdvanceAt(caption_text, i);
         const int64_t spare = int64_t(area.right) - area.left + 1 - width;
         if (spare > 0)
         {

@@ -36,10 +36,10 @@ public:
         Descent = lineHeight - ascent;
         m_width = width;
     }
-    void RenderGlyph(const uint16_t* character, YGlyph* glyph) override
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
     {
         glyph->rendered = 1;
-        uint16_t c = *character;
+        uint32_t c = character;
         if (c < 9 || (c > 9 && c < 32))
             return;
         glyph->advanceX = c <= 32 ? m_width / 2 : m_width + (c & 3);

@@ -39,7 +39,7 @@ inline void LoadByPath(YFont& font, const char* path)
 class CountingFont : public YFont
 {
 public:
-    void RenderGlyph(const uint16_t* character, YGlyph* glyph) override
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
     {
         ++renders;
         YFont::RenderGlyph(character, glyph);
@@ -58,14 +58,14 @@ public:
         Ascent = ascent;
         Descent = lineHeight - ascent;
     }
-    void RenderGlyph(const uint16_t* character, YGlyph* glyph) override
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
     {
         glyph->rendered = 1;
-        looked.push_back(*character);
-        if (*character < 9 || (*character > 9 && *character < 32))
+        looked.push_back(character);
+        if (character < 9 || (character > 9 && character < 32))
             return;
-        glyph->advanceX = *character == 32 || *character == 9 ? blankAdvance : advance;
-        if (*character <= 32)
+        glyph->advanceX = character == 32 || character == 9 ? blankAdvance : advance;
+        if (character <= 32)
             return;
         glyph->left = maskLeft;
         glyph->top = maskTop;
@@ -85,5 +85,5 @@ public:
     int32_t maskHeight = 4;
     std::function<uint8_t(int32_t, int32_t)> coverage = [](int32_t, int32_t)
     { return uint8_t(255); };
-    std::vector<uint16_t> looked;
+    std::vector<uint32_t> looked;
 };

@@ -37,7 +37,7 @@ public:
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_library);
     }
-    FT_GlyphSlot Load(uint16_t c)
+    FT_GlyphSlot Load(uint32_t c)
     {
         EXPECT_EQ(FT_Load_Char(m_face, c, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT), 0);
         return m_face->glyph;
@@ -81,7 +81,8 @@ TEST(YFont, GlyphMasksEqualFreeTypesOwnRenderingInEveryStyle)
         {"italic by shear", false, true, {0x10000, 0x4000, 0, 0x10000}},
         {"bold italic", true, true, {0x14000, 0x4000, 0, 0x10000}},
     };
-    const std::u16string text = u"AgWj@%&Qy1ÄßŁ";
+    // U+1F600 lies beyond 16 bits: the font is asked for the whole code point.
+    const std::u32string text = U"AgWj@%&Qy1ÄßŁ\U0001F600";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -91,10 +92,10 @@ TEST(YFont, GlyphMasksEqualFreeTypesOwnRenderingInEveryStyle)
         font.SetSize(13, 0);
         FreeTypeReference reference(DejaVuSansPath, 13 * 64, &c.matrix);
         EXPECT_EQ(font.Ascent, reference.Face()->size->metrics.ascender / 64);
-        for (char16_t ch : text)
+        for (char32_t ch : text)
         {
-            uint16_t code = ch;
-            const YGlyph* glyph = font.GetGlyph(&code);
+            uint32_t code = ch;
+            const YGlyph* glyph = font.GetGlyph(code);
             EXPECT_EQ(Difference(*glyph, reference.Load(code), font.Ascent), "") << int(code);
             ASSERT_NE(glyph->mask, nullptr);
             // The run list covers exactly the non-zero pixels.
@@ -117,7 +118,7 @@ TEST(YFont, BlankHasAnAdvanceAndNoMaskAndUnknownCharactersAreEmpty)
     font.SetSize(13, 0);
     FreeTypeReference reference(DejaVuSansPath, 13 * 64, nullptr);
     uint16_t blank = 32;
-    const YGlyph* glyph = font.GetGlyph(&blank);
+    const YGlyph* glyph = font.GetGlyph(blank);
     EXPECT_EQ(glyph->rendered, 1);
     EXPECT_EQ(glyph->mask, nullptr);
     EXPECT_EQ(glyph->advanceX, reference.Load(32)->advance.x / 64);
@@ -126,11 +127,11 @@ TEST(YFont, BlankHasAnAdvanceAndNoMaskAndUnknownCharactersAreEmpty)
     // No face: every glyph is empty, rendered and cached.
     YFont empty;
     uint16_t a = 'a';
-    const YGlyph* none = empty.GetGlyph(&a);
+    const YGlyph* none = empty.GetGlyph(a);
     EXPECT_EQ(none->rendered, 1);
     EXPECT_EQ(none->mask, nullptr);
     EXPECT_EQ(none->advanceX, 0);
-    EXPECT_EQ(empty.GetGlyph(&a), none);
+    EXPECT_EQ(empty.GetGlyph(a), none);
 }
 
 TEST(YFont, GlyphsRenderOnceUntilSizeOrStyleChanges)
@@ -139,18 +140,18 @@ TEST(YFont, GlyphsRenderOnceUntilSizeOrStyleChanges)
     LoadByPath(font, DejaVuSansPath);
     font.SetSize(13, 0);
     uint16_t a = 'a', b = 'a' + 64;
-    const YGlyph* first = font.GetGlyph(&a);
-    EXPECT_EQ(font.GetGlyph(&a), first);
-    font.GetGlyph(&b);
+    const YGlyph* first = font.GetGlyph(a);
+    EXPECT_EQ(font.GetGlyph(a), first);
+    font.GetGlyph(b);
     EXPECT_EQ(font.renders, 2);
     EXPECT_EQ(font.GetGlyphCache().GetCount(), 2);
 
     font.SetSize(20, 0);
     EXPECT_EQ(font.GetGlyphCache().GetCount(), 0);
-    font.GetGlyph(&a);
+    font.GetGlyph(a);
     EXPECT_EQ(font.renders, 3);
     font.SetStyle(false, true);
-    font.GetGlyph(&a);
+    font.GetGlyph(a);
     EXPECT_EQ(font.renders, 4);
     font.LoadFromDescriptor(font);
     EXPECT_EQ(font.GetGlyphCache().GetCount(), 0);
@@ -161,7 +162,7 @@ TEST(YFont, CacheBucketsStaySortedByCode)
     YFont font;
     const uint16_t codes[] = {200, 8, 72, 136, 8 + 64 * 5, 9, 73};
     for (uint16_t code : codes)
-        font.GetGlyph(&code);
+        font.GetGlyph(code);
     EXPECT_EQ(font.GetGlyphCache().GetCount(), 7);
     const YList<YKeyedEntry>& bucket = font.GetGlyphCache().GetBucket(8);
     std::vector<uint16_t> keys;
@@ -169,7 +170,7 @@ TEST(YFont, CacheBucketsStaySortedByCode)
         keys.push_back(entry.key);
     EXPECT_EQ(keys, (std::vector<uint16_t>{8, 72, 136, 200, 328}));
     for (uint16_t code : codes)
-        EXPECT_EQ(font.GetGlyphCache().Find(code), font.GetGlyph(&code));
+        EXPECT_EQ(font.GetGlyphCache().Find(code), font.GetGlyph(code));
 }
 
 TEST(YFont, InsertSortedPutsANewKeyBeforeEqualOnes)
@@ -250,7 +251,7 @@ TEST(YFont, LoadingFromMemoryNamesTheFaceLikeLoadingByPath)
         memory.SetSize(11, 0);
         file.SetSize(11, 0);
         uint16_t g = 'g';
-        EXPECT_EQ(memory.GetGlyph(&g)->advanceX, file.GetGlyph(&g)->advanceX);
+        EXPECT_EQ(memory.GetGlyph(g)->advanceX, file.GetGlyph(g)->advanceX);
     }
 }
 
@@ -260,9 +261,9 @@ TEST(YFont, SynthesisedStyleAddsOnlyWhatTheFaceLacks)
     LoadByPath(bold, DejaVuSansBoldPath);
     bold.SetSize(13, 0);
     uint16_t h = 'H';
-    int32_t natural = bold.GetGlyph(&h)->advanceX;
+    int32_t natural = bold.GetGlyph(h)->advanceX;
     bold.SetStyle(true, false); // already bold: no widening
-    EXPECT_EQ(bold.GetGlyph(&h)->advanceX, natural);
+    EXPECT_EQ(bold.GetGlyph(h)->advanceX, natural);
     bold.SetStyle(false, true);
     EXPECT_EQ(bold.Style, YFontDescriptor::Bold | YFontDescriptor::Italic);
     bold.SetStyle(false, false); // a synthesised style stays
@@ -470,7 +471,7 @@ TEST(YFont, AFaceScaledFarBeyondTheAskedSizeIsRefused)
             for (char16_t ch : std::u16string(u"W@gj"))
             {
                 uint16_t code = ch;
-                const YGlyph* glyph = font.GetGlyph(&code);
+                const YGlyph* glyph = font.GetGlyph(code);
                 EXPECT_EQ(glyph->rendered, 1);
                 if (!c.glyphsDrawn)
                 {
@@ -586,7 +587,7 @@ TEST(YFont, OneBitGlyphsExpandToFullCoverage)
     font.LoadFromMemory(OneBitFont, int32_t(sizeof OneBitFont - 1));
     font.SetSize(-10, -10);
     uint16_t a = 'A';
-    const YGlyph* glyph = font.GetGlyph(&a);
+    const YGlyph* glyph = font.GetGlyph(a);
     ASSERT_NE(glyph->mask, nullptr);
     ASSERT_EQ(glyph->mask->GetWidth(), 10);
     ASSERT_EQ(glyph->mask->GetHeight(), 3);

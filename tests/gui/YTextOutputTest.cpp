@@ -7,6 +7,7 @@
 #include "gui/fonts/YFont.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YTextLayout.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/gui/FontTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RendererModel.h"
@@ -124,6 +125,86 @@ namespace
 
 // A paragraph in DejaVu Sans at four sizes in every alignment, shadow on,
 // for a person to look at.
+// A character beyond 16 bits is one character however it is held: one glyph of its
+// code point, one missing-glyph box where the font lacks it, as a lone surrogate is.
+// Each text is measured and drawn as its reference is (a noncharacter the font lacks
+// stands for its box), and the picture shows them in pairs.
+TEST(YTextOutput, ACharacterBeyondSixteenBitsIsOneGlyph)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::u16string reference; // empty: the font's own glyph, not the box
+    };
+    const Case cases[] = {
+        {"a pair the font lacks is one box", u"x\U0001F642x", u"x\uFFFFx"},
+        {"a lone first half is one box", u"x\xD83Dx", u"x\uFFFFx"},
+        {"a lone second half is one box", u"x\xDE00x", u"x\uFFFFx"},
+        {"halves in the wrong order are two boxes", u"x\xDE00\xD83Dx", u"x\uFFFF\uFFFFx"},
+        {"a pair at the end is one box", u"xx\U0001F642", u"xx\uFFFF"},
+        {"a pair the font has is its glyph", u"x\U0001F600x", u""},
+    };
+    YFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(20, 0);
+    const int32_t cellWidth = 120;
+    const int32_t cellHeight = 32;
+    const YColor background{40, 44, 52, 255};
+    const YColor ink{240, 240, 240, 255};
+    auto draw = [&](YBitmap& target, int32_t x, int32_t y, const YString& text)
+    {
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&target);
+        drawer.SetTextShadowAlpha(0);
+        drawer.AlignedTextOut(&font,
+                              YRectangle{x + 4, y + 4, x + cellWidth - 5, y + cellHeight - 5}, text,
+                              YTextFlags::SingleLine, ink, YColorOp::Alphablend);
+    };
+    auto cellPixels = [&](const YBitmap& picture, int32_t x0, int32_t y0)
+    {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = y0; y < y0 + cellHeight; ++y)
+            for (int32_t x = x0; x < x0 + cellWidth; ++x)
+            {
+                const YColor p = picture.GetColor(x, y);
+                pixels.push_back(uint32_t(p.red) << 16 | uint32_t(p.green) << 8 | p.blue);
+            }
+        return pixels;
+    };
+    YBitmap picture;
+    Paint(picture, 2 * cellWidth, cellHeight * int32_t(std::size(cases)),
+          [&](int32_t, int32_t) { return background; });
+    const YString box = Heap(u"\uFFFF");
+    for (size_t row = 0; row < std::size(cases); ++row)
+    {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const YString text = Heap(c.text);
+        const bool ownGlyph = c.reference.empty();
+        const YString reference = Heap(ownGlyph ? u"x\uFFFFx" : c.reference);
+        const int32_t y = int32_t(row) * cellHeight;
+        draw(picture, 0, y, text);
+        draw(picture, cellWidth, y, reference);
+
+        int32_t width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
+        font.GetTextSize(text, width, height);
+        font.GetTextSize(reference, referenceWidth, referenceHeight);
+        const int32_t boxWidth = font.GetGlyph(0xFFFF)->advanceX;
+        const int32_t glyphWidth = font.GetGlyph(0x1F600)->advanceX;
+        ASSERT_GT(boxWidth, 0);
+        ASSERT_NE(glyphWidth, boxWidth) << "the two cases must tell apart";
+        const int32_t expected = referenceWidth + (ownGlyph ? glyphWidth - boxWidth : 0);
+        EXPECT_EQ(width, expected) << "laid out";
+        EXPECT_EQ(height, referenceHeight);
+        EXPECT_EQ(font.GetTextWidth(text), expected) << "measured for edits";
+        EXPECT_EQ(font.GetMinimalTextWidth(text, 0), expected) << "narrowest wrap";
+        const bool same = cellPixels(picture, 0, y) == cellPixels(picture, cellWidth, y);
+        EXPECT_EQ(same, !ownGlyph) << "drawn";
+    }
+    WriteArtefact(picture, "text-beyond-sixteen-bits.png");
+}
+
 TEST(YTextOutput, ParagraphsToLookAt)
 {
     const uint8_t flags[] = {0,

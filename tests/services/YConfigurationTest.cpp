@@ -216,6 +216,51 @@ TEST_F(YConfigurationTest, SettersKeepEveryOtherItem)
     EXPECT_FALSE(YConfiguration::GetConfirmationEnabled());
 }
 
+// A rewrite must not open a private file to others: it keeps the replaced file's
+// permission bits (writable by its owner, as a read-only file is replaced too),
+// and a file written for the first time gets the mode of any new file.
+TEST_F(YConfigurationTest, RewritesKeepTheFilesPermissions)
+{
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    std::string preset = folder.Path("home/.local/share/Korvanta/My.preset");
+    struct Save
+    {
+        const char* name;
+        std::string path;
+        std::function<void()> save;
+    } saves[] = {
+        {"plug-in configuration", Plugin(), [] { YConfiguration::SetSurround(true); }},
+        {"global configuration", Global(), [this] { configuration.SetEditorMode(1); }},
+        {"settings tree", preset,
+         [&]
+         { YXMLItem("Preset").SaveToFile(YFile::FromSystemPath(preset.c_str()), false, "utf-8"); }},
+    };
+    struct Case
+    {
+        int before; // -1: no file yet
+        mode_t after;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0644}, {0400, 0600}, {-1, 0644}};
+    mode_t savedMask = umask(022);
+    for (const Save& save : saves)
+    {
+        for (const Case& c : cases)
+        {
+            fs::remove(save.path);
+            if (c.before >= 0)
+            {
+                Configure(save.path, "");
+                ASSERT_EQ(chmod(save.path.c_str(), static_cast<mode_t>(c.before)), 0);
+            }
+            save.save();
+            struct stat status;
+            ASSERT_EQ(stat(save.path.c_str(), &status), 0) << save.name;
+            EXPECT_EQ(status.st_mode & 07777, c.after)
+                << save.name << " from " << std::oct << c.before;
+        }
+    }
+    umask(savedMask);
+}
+
 TEST_F(YConfigurationTest, DefaultSizesAreKeyedByThePluginsName)
 {
     configuration.SetDefaultSize({800, 600});

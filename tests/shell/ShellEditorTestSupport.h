@@ -99,6 +99,17 @@ protected:
         return Frame() != nullptr ? FindNamed(Frame()->GetBar(), name) : nullptr;
     }
 
+    // Clicks the slot's letter in the bar's slot selector.
+    void ClickSlot(int32_t slot)
+    {
+        auto* selector = static_cast<YSelector*>(Bar("presets"));
+        const YRectangle r = selector->GetItemRect(slot);
+        const YPoint at = selector->GetPositionInWindow();
+        const YPoint window = Editor()->GetPosition();
+        ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
+                       window.y + at.y + (r.top + r.bottom) / 2});
+    }
+
     // Opens the editor as a host does and shows it.
     void Open()
     {

@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "editor/equalizer/YEqualizerBandWindow.h"
+#include "editor/equalizer/YEqualizerEditorContents.h"
+#include "editor/equalizer/YEqualizerGraphs.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
+#include "presets/YPresetGUI.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YGraphPixel.h"
 #include "gui/state/YControlState.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/shell/ShellEditorTestSupport.h"
@@ -20,15 +28,17 @@ namespace
 {
 
 // The shell's editor over the equalizer with the hooks a host's process has: the text entry
-// and message dialogs, and the windows' state files.
+// and message dialogs, the windows' state files, and the presets' bars, menus and windows.
 class EditorAsUser : public ShellEditorTest
 {
 protected:
-    EditorAsUser()
+    EditorAsUser() : m_previousPresetGUI(YSetPresetGUIHook(nullptr))
     {
         YInstallDialogHooks();
         YInstallStateFiles();
+        YInstallPresetGUI();
     }
+    ~EditorAsUser() override { YSetPresetGUIHook(m_previousPresetGUI); }
 
     YGraphEditor& Graph() const
     {
@@ -46,6 +56,83 @@ protected:
         for (const YAxisRendererLabel* label : list->labels)
             texts.push_back(ShownOf(label->content));
         return texts;
+    }
+    // The equalizer behind the shown contents.
+    YEqualizerEditorContents& Contents() const
+    {
+        YEqualizerEditorContents* contents = YEqualizerEditorContents::Of(&Graph());
+        EXPECT_NE(contents, nullptr);
+        return *contents;
+    }
+    YEqualizerBase& Model() const { return Contents().GetEffect().equalizer; }
+    // The screen point where the graph shows a band's point.
+    YPoint BandOnScreen(int32_t band) const
+    {
+        const YEqualizerBandGraph& graph = Contents().GetGraphs().bands;
+        const YEqualizerBase::BandPoint& point = *Model().bands[band];
+        const YPoint origin = Graph().GetOrigin();
+        const YPoint window = Editor()->GetPosition();
+        return YPoint{window.x + origin.x + YGraphPixel::Clamp(graph.mapping.ToPixelX(point.x)),
+                      window.y + origin.y + YGraphPixel::Clamp(graph.mapping.ToPixelY(point.y))};
+    }
+    // A drag of the band's point straight up or down.
+    void DragBandBy(int32_t band, int32_t dy)
+    {
+        const YPoint from = BandOnScreen(band);
+        DragAlong(from, YPoint{from.x, from.y + dy}, 4);
+    }
+    // The button the style shows for the editor's caption button of that name.
+    YButton* ShownCaptionButton(const char* name) const
+    {
+        for (YCaptionButton* button : Editor()->GetCaptionButtons())
+            if (Ascii(button->name) == name)
+                return FindShownCaptionButton(Editor(), button);
+        return nullptr;
+    }
+    // The graph's pixels as last presented, row by row.
+    std::vector<uint32_t> GraphPixels() const
+    {
+        const std::vector<uint32_t> all = EditorPixels();
+        const int32_t width = Editor()->GetCurrentSize().width;
+        const YPoint at = Graph().GetPositionInWindow();
+        const YSize size = Graph().GetCurrentSize();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = at.y; y < at.y + size.height; ++y)
+            for (int32_t x = at.x; x < at.x + size.width; ++x)
+                pixels.push_back(all.at(size_t(y) * size_t(width) + size_t(x)));
+        return pixels;
+    }
+    // The curve's level in dB at a log10 frequency, from the filters as they stand.
+    double CurveAt(double x)
+    {
+        // The curve shows the filters that the processing last set up; the audio runs on a
+        // thread of its own, as a host's does.
+        std::thread audio([this] { Feed(0.1); });
+        audio.join();
+        backend->Advance(200);
+        Run();
+        YEqualizerCurveGraph& curve = Contents().GetGraphs().curve;
+        EXPECT_TRUE(curve.TakeCopy());
+        return curve.GetValue(x);
+    }
+    // Tab pressed until the window's focus is on the control of that name; false when the
+    // ring comes round without it.
+    bool TabTo(YControl& window, const char* name)
+    {
+        YControl* first = nullptr;
+        for (;;)
+        {
+            Key(ywin::VK_TAB);
+            YControl* focused = window.GetFocusedControl();
+            if (focused == nullptr)
+                return false;
+            if (Ascii(focused->GetName()) == name)
+                return true;
+            if (focused == first)
+                return false;
+            if (first == nullptr)
+                first = focused;
+        }
     }
     // Clicks the item of the open menu.
     void ClickItem(YMenu& menu, int32_t index)
@@ -129,6 +216,9 @@ protected:
                 pixels.push_back(all.at(size_t(y) * size_t(width) + size_t(x)));
         return pixels;
     }
+
+private:
+    YPresetGUIHook* m_previousPresetGUI;
 };
 
 // The caption's channel-mode button shows the mode chosen from its menu, once the editor's
@@ -256,6 +346,307 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
         }
     }
     WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
+}
+
+// Each slot keeps what was done in it: a band dragged in A, a preset loaded in B with the
+// caption's arrow, and the editor shows each slot's bands again when the user comes back.
+TEST_F(EditorAsUser, EachSlotKeepsItsBandsAcrossAPresetLoadedInAnother)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const double start = Model().bands[Band]->y;
+    DragBandBy(Band, -40);
+    const double lifted = Model().bands[Band]->y;
+    ASSERT_GT(lifted, start + 1.0) << "the drag lifts the band";
+    {
+        // Stored as the test's own preparation, without the name dialog.
+        YPresetGUIHook* gui = YSetPresetGUIHook(nullptr);
+        const bool stored = shell->presetManager.AddPresetFromMenu();
+        YSetPresetGUIHook(gui);
+        ASSERT_TRUE(stored) << "the lifted band as a preset";
+    }
+    DragBandBy(Band, 80);
+    const double lowered = Model().bands[Band]->y;
+    ASSERT_LT(lowered, lifted - 1.0);
+    Run();
+    const std::vector<uint32_t> shownInA = GraphPixels();
+    WriteArtefactOf(*Editor(), "editor-slot-a.png");
+
+    ClickSlot(1);
+    ASSERT_EQ(shell->currentSlot, 1);
+    ASSERT_NE(ShownCaptionButton("presetnext"), nullptr);
+    ClickOn(*ShownCaptionButton("presetnext"));
+    EXPECT_NEAR(Model().bands[Band]->y, lifted, 1e-9) << "the preset loaded in B";
+    EXPECT_NE(GraphPixels(), shownInA) << "the graph shows B's bands";
+    WriteArtefactOf(*Editor(), "editor-slot-b-preset.png");
+
+    const struct
+    {
+        int32_t slot;
+        double gain;
+    } visits[] = {{0, lowered}, {1, lifted}, {0, lowered}};
+    for (const auto& visit : visits)
+    {
+        SCOPED_TRACE(visit.slot);
+        ClickSlot(visit.slot);
+        EXPECT_EQ(shell->currentSlot, visit.slot);
+        EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), visit.slot);
+        EXPECT_NEAR(Model().bands[Band]->y, visit.gain, 1e-9);
+    }
+    EXPECT_EQ(GraphPixels(), shownInA) << "A looks as it did when the user left it";
+}
+
+// The band window's harmonics as a user sets them from the keyboard: the depth's End copies
+// the band onto its octaves at its own gain, Home at alternating signs (the help's "negative
+// depth" gives the first copy the opposite sign), and Escape closes the window.
+TEST_F(EditorAsUser, TheHarmonicsDepthCopiesTheBandOntoItsOctaves)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4; // the band enabled from the start
+    DragBandBy(Band, -40);
+    const YEqualizerBase::BandPoint& band = *Model().bands[Band];
+    ASSERT_TRUE(band.enabled);
+    const double gain = band.y;
+    ASSERT_GT(gain, 3.0);
+    const double octave = std::log10(2.0);
+    ASSERT_LT(band.x + 2 * octave, std::log10(20000.0)) << "two octaves above stay in the range";
+    EXPECT_LT(std::abs(CurveAt(band.x + octave)), gain / 2) << "no harmonics yet";
+
+    LiveTest::ClickAt(BandOnScreen(Band), ywin::Button::Right);
+    YEqualizerBandWindow* window = Contents().bands.bandWindow;
+    ASSERT_NE(window, nullptr);
+    // The narrowest band first (Home on its Q), so that its copies stand apart.
+    ASSERT_TRUE(TabTo(*window, "Q"));
+    Key(ywin::VK_HOME);
+    ASSERT_NEAR(YEqualizerBase::QOfSetting(band.q), 10.0, 1e-9);
+    ASSERT_TRUE(TabTo(*window, "Depth"));
+    const struct
+    {
+        uint32_t key;
+        double depth;
+        double firstSign, secondSign; // of the first and second harmonic's gain
+    } keys[] = {{ywin::VK_END, 1.0, 1.0, 1.0}, {ywin::VK_HOME, -1.0, -1.0, 1.0}};
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE(k.depth);
+        Key(k.key);
+        EXPECT_DOUBLE_EQ(band.harmonicsDepth, k.depth);
+        EXPECT_NEAR(CurveAt(band.x), gain, 1.0);
+        EXPECT_NEAR(CurveAt(band.x + octave), k.firstSign * gain, 1.0);
+        EXPECT_NEAR(CurveAt(band.x + 2 * octave), k.secondSign * gain, 1.0);
+        if (k.depth > 0)
+            WriteArtefactOf(*Editor(), "editor-harmonics-full-depth.png");
+    }
+    WriteArtefactOf(*window, "band-window-harmonics.png");
+    Key(ywin::VK_ESCAPE);
+    EXPECT_EQ(Contents().bands.bandWindow, nullptr) << "Escape closes the band window";
+}
+
+// Tab and Shift+Tab walk the editor's controls that the user sees, round to where they began:
+// while the Bands panel is collapsed the band controls it holds are passed over, and once it is
+// expanded Tab reaches them.
+TEST_F(EditorAsUser, TabWalksTheShownControlsRoundAndPassesOverTheCollapsedBands)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YControl* bands = FindNamed(Editor(), "editors");
+    ASSERT_NE(bands, nullptr);
+    ASSERT_TRUE(bands->IsCollapsed()) << "the panel opens collapsed";
+    const auto inside = [&](const YControl* control)
+    {
+        for (const YControl* at = control->GetParent(); at != nullptr; at = at->GetParent())
+            if (at == bands)
+                return true;
+        return false;
+    };
+    // The controls Tab stops at, from the first tab stop of the bar round to it again.
+    const auto ring = [&](uint32_t modifier)
+    {
+        std::vector<const YControl*> stops;
+        Bar("upsampling")->SetFocus();
+        const YControl* first = Editor()->GetFocusedControl();
+        for (;;)
+        {
+            if (modifier != 0)
+                backend->KeyDown(modifier);
+            Key(ywin::VK_TAB);
+            if (modifier != 0)
+                backend->KeyUp(modifier);
+            const YControl* focused = Editor()->GetFocusedControl();
+            if (focused == nullptr || focused == first ||
+                std::find(stops.begin(), stops.end(), focused) != stops.end())
+                break;
+            stops.push_back(focused);
+        }
+        EXPECT_EQ(Editor()->GetFocusedControl(), first) << "the ring comes round";
+        return stops;
+    };
+    const std::vector<const YControl*> forward = ring(0);
+    ASSERT_FALSE(forward.empty());
+    for (const YControl* stop : forward)
+    {
+        SCOPED_TRACE(Ascii(stop->GetName()));
+        EXPECT_FALSE(inside(stop)) << "a band control hidden in the collapsed panel";
+        const YRectangle shown = stop->GetVisibleRect();
+        EXPECT_TRUE(shown.right >= shown.left && shown.bottom >= shown.top) << "out of sight";
+    }
+    std::vector<const YControl*> backward = ring(ywin::VK_SHIFT);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward) << "Shift+Tab walks the same ring the other way";
+
+    bands->SetCollapsed(false);
+    Run();
+    const std::vector<const YControl*> expanded = ring(0);
+    EXPECT_TRUE(std::any_of(expanded.begin(), expanded.end(), inside))
+        << "the expanded panel's band controls are reached";
+    WriteArtefactOf(*Editor(), "editor-bands-expanded-focus.png");
+}
+
+// The editor at its smallest and at a 4K screen's size: every control stays inside it, the bar
+// keeps to the bottom edge and the multiparameter strips above it, and the graph takes all the
+// room that was added.
+TEST_F(EditorAsUser, TheEditorLaysOutAtItsSmallestAndAtFourK)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const YSize smallest = Editor()->GetStoredMinimalSize();
+    ASSERT_EQ(Editor()->GetCurrentSize(), smallest) << "it opens at its smallest";
+    const auto bottomOf = [](YControl* control)
+    { return control->GetPositionInWindow().y + control->GetCurrentSize().height; };
+    const YSize graphAtSmallest = Graph().GetCurrentSize();
+    const int32_t barGap = smallest.height - bottomOf(Bar("upsampling"));
+    const struct
+    {
+        YSize size;
+        const char* artefact;
+    } sizes[] = {{smallest, "editor-smallest.png"}, {YSize{3840, 2160}, "editor-4k.png"}};
+    for (const auto& c : sizes)
+    {
+        SCOPED_TRACE(c.artefact);
+        Editor()->SetSize(c.size);
+        Run();
+        ASSERT_EQ(Editor()->GetCurrentSize(), c.size);
+        for (const char* name : {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth",
+                                 "gain", "SoftSaturation", "Graph", "editors", "multiparam0",
+                                 "multiparam3"})
+        {
+            SCOPED_TRACE(name);
+            YControl* control = FindNamed(Editor(), name);
+            ASSERT_NE(control, nullptr);
+            const YPoint at = control->GetPositionInWindow();
+            const YSize size = control->GetCurrentSize();
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && size.width > 0 && size.height > 0 &&
+                        at.x + size.width <= c.size.width && bottomOf(control) <= c.size.height);
+        }
+        EXPECT_EQ(c.size.height - bottomOf(Bar("upsampling")), barGap) << "the bar at the bottom";
+        EXPECT_LT(bottomOf(FindNamed(Editor(), "multiparam0")),
+                  Bar("upsampling")->GetPositionInWindow().y);
+        EXPECT_EQ(Graph().GetCurrentSize().height - graphAtSmallest.height,
+                  c.size.height - smallest.height);
+        EXPECT_EQ(Graph().GetCurrentSize().width - graphAtSmallest.width,
+                  c.size.width - smallest.width);
+        WriteArtefactOf(*Editor(), c.artefact);
+    }
+}
+
+// The band window closes from the keyboard: Escape wherever the focus is, and Enter on a value
+// control through the window's default Ok button; the band keeps its settings. (Enter on a
+// focused button clicks that button, as in any dialog.)
+TEST_F(EditorAsUser, EnterAndEscapeCloseTheBandWindow)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const struct
+    {
+        const char* name;
+        uint32_t key;
+        const char* focus; // the control Tab brings the focus to first, or null
+    } cases[] = {
+        {"Escape", ywin::VK_ESCAPE, nullptr},
+        {"Escape on the gain", ywin::VK_ESCAPE, "Gain"},
+        {"Enter on the gain", ywin::VK_RETURN, "Gain"},
+        {"Enter on the depth", ywin::VK_RETURN, "Depth"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const YEqualizerBase::BandPoint before = *Model().bands[Band];
+        // A window that was just hidden lets only moves through for a moment.
+        backend->Advance(1000);
+        LiveTest::ClickAt(BandOnScreen(Band), ywin::Button::Right);
+        YEqualizerBandWindow* window = Contents().bands.bandWindow;
+        ASSERT_NE(window, nullptr);
+        if (c.focus != nullptr)
+        {
+            ASSERT_TRUE(TabTo(*window, c.focus));
+        }
+        Key(c.key);
+        EXPECT_EQ(Contents().bands.bandWindow, nullptr) << "the window closed";
+        const YEqualizerBase::BandPoint& after = *Model().bands[Band];
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.q, before.q);
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.harmonicsDepth, before.harmonicsDepth);
+    }
+}
+
+// The Areas button opens the area settings over the editor (no presets of areas yet, so no
+// menu comes first); Escape and Enter, through its default Ok, each close it and end the
+// command, which leaves the editor working.
+TEST_F(EditorAsUser, EnterAndEscapeCloseTheAreaSettings)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    for (const uint32_t key : {ywin::VK_ESCAPE, ywin::VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        std::string shown;
+        bool pressed = false, stayed = false;
+        int32_t waited = 0; // polls, about a millisecond each, since the key
+        WatchUntil(
+            [&]
+            {
+                YWindow* window = FindShownModal(Editor());
+                if (!pressed)
+                {
+                    if (window == nullptr || !window->Flags().VisibleRectsValid())
+                        return false;
+                    shown = Ascii(window->GetName());
+                    backend->KeyDown(key);
+                    backend->KeyUp(key);
+                    pressed = true;
+                    return false;
+                }
+                if (window == nullptr)
+                    return true;
+                // Still shown well after the key: closed here, so that the loop ends.
+                if (++waited < 500)
+                    return false;
+                stayed = true;
+                window->Close(2);
+                return true;
+            });
+        ClickOn(*Contents().GetAreasButton());
+        StopWatching();
+        EXPECT_EQ(shown, "YEqualizerAreasEditor");
+        EXPECT_FALSE(stayed) << "the key closed the settings";
+        EXPECT_EQ(FindShownModal(Editor()), nullptr);
+    }
+    // The editor still answers: a band drag moves the band (once the moment after a window
+    // was hidden, in which only moves go through, has passed).
+    backend->Advance(1000);
+    const double before = Model().bands[4]->y;
+    DragBandBy(4, -30);
+    EXPECT_GT(Model().bands[4]->y, before + 1.0);
 }
 
 } // namespace

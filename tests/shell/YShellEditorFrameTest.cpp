@@ -45,15 +45,6 @@ protected:
         EXPECT_NE(button, nullptr) << name;
         return *button;
     }
-    void ClickSlot(int32_t slot)
-    {
-        auto* selector = static_cast<YSelector*>(Bar("presets"));
-        const YRectangle r = selector->GetItemRect(slot);
-        const YPoint at = selector->GetPositionInWindow();
-        const YPoint window = Editor()->GetPosition();
-        ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
-                       window.y + at.y + (r.top + r.bottom) / 2});
-    }
 };
 
 TEST_F(ShellEditorFrameTest, TheFrameHasTheCaptionItsButtonsAndTheBarInOrder)

@@ -20,14 +20,14 @@
 class VariedFont : public FakeFont
 {
 public:
-    void RenderGlyph(const uint16_t* character, YGlyph* glyph) override
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
     {
         FakeFont::RenderGlyph(character, glyph);
-        if (*character == 'i')
+        if (character == 'i')
             glyph->advanceX = 2;
-        else if (*character == 'm')
+        else if (character == 'm')
             glyph->advanceX = 8;
-        else if (*character == 'W' && wideW)
+        else if (character == 'W' && wideW)
             glyph->advanceX = 200;
     }
     // Whether "W" is wider than any edit (the keyboard's tests want a plain key).

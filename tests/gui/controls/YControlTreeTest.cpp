@@ -367,6 +367,57 @@ TEST_F(ControlTest, AHiddenTabStopTakesTheFocusOnlyBeforeTheWindowIsShown)
     EXPECT_TRUE(child.CanTakeFocus());
 }
 
+// A collapsed panel shows its caption alone: a Tab stop inside it, however deep, is out of
+// sight once the window is shown; the collapsed panel itself is not.
+TEST_F(ControlTest, ATabStopInsideACollapsedPanelTakesTheFocusOnlyBeforeTheWindowIsShown)
+{
+    const struct
+    {
+        const char* collapsed; // the control that is collapsed
+        bool panel, inner, child; // whether each can take the focus in the shown window
+    } cases[] = {
+        {"none", true, true, true},
+        {"panel", true, false, false},
+        {"inner", true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.collapsed);
+        ControlWindow window(&style);
+        YControl panel(&window, "panel");
+        YControl inner(&panel, "inner");
+        YControl child(&inner, "child");
+        for (YControl* control : {&panel, &inner, &child})
+        {
+            control->StoreSize(YSize{40, 30});
+            control->Flags().SetTabStop(true);
+        }
+        YControl* folded = c.collapsed == std::string("panel")   ? &panel
+                           : c.collapsed == std::string("inner") ? &inner
+                                                                 : nullptr;
+        if (folded != nullptr)
+            folded->SetCollapsed(true);
+        window.UpdateTabOrder();
+        window.Create();
+        EXPECT_TRUE(child.CanTakeFocus()) << "not yet shown";
+        ShowAndSettle(window);
+        EXPECT_EQ(panel.CanTakeFocus(), c.panel);
+        EXPECT_EQ(inner.CanTakeFocus(), c.inner);
+        EXPECT_EQ(child.CanTakeFocus(), c.child);
+        // Tab from the panel passes over what it hides.
+        const YControl* next = panel.GetNextFocusable();
+        if (c.inner)
+            EXPECT_EQ(next, &inner);
+        else
+            EXPECT_TRUE(next != &inner && next != &child) << Ascii(next->GetName());
+        if (folded != nullptr)
+        {
+            folded->SetCollapsed(false);
+            EXPECT_TRUE(child.CanTakeFocus()) << "shown again once expanded";
+        }
+    }
+}
+
 TEST(YControlEnabling, EnablingFollowsTheParentsAndTheLinkedControls)
 {
     const struct

@@ -51,8 +51,8 @@ TEST(YCharFilterTest, EachFilterAcceptsItsCharactersAndNamesItsKeyGroups)
     }
 }
 
-// Widths are advances plus the spacing; a surrogate pair is one character of both units'
-// width that a fit never splits.
+// Widths are advances plus the spacing; a surrogate pair is one character, as wide as the
+// one glyph of its code point, that a fit never splits.
 TEST(YFontMeasuringTest, WidthsFitsAndWrapsFollowAdvancesSpacingAndBreaks)
 {
     FakeFont font;
@@ -60,7 +60,7 @@ TEST(YFontMeasuringTest, WidthsFitsAndWrapsFollowAdvancesSpacingAndBreaks)
     const YString smile = Heap(u"a\U0001F600b");
     EXPECT_EQ(0, font.GetTextWidth(YString()));
     EXPECT_EQ(30, font.GetTextWidth(YString("hello")));
-    EXPECT_EQ(24, font.GetTextWidth(smile));
+    EXPECT_EQ(18, font.GetTextWidth(smile));
     EXPECT_EQ(12, font.GetTextWidth(YString("hello"), 3, 10));
 
     const struct
@@ -80,8 +80,8 @@ TEST(YFontMeasuringTest, WidthsFitsAndWrapsFollowAdvancesSpacingAndBreaks)
         {"control characters take no width", Heap(u"a\u0001b"), 12, 3, 12, 3, 12},
         {"a tab has its glyph's width", YString("a\tb"), 12, 2, 12, 2, 6},
         {"one word longer than the width", YString("abcdefgh"), 20, 3, 18, 3, 18},
-        {"a pair is not split", smile, 17, 1, 6, 1, 6},
-        {"a pair fits whole", smile, 18, 3, 18, 3, 18},
+        {"a pair is not split", smile, 11, 1, 6, 1, 6},
+        {"a pair fits whole", smile, 12, 3, 12, 3, 12},
         {"nothing fits", YString("abc"), 5, 0, 0, 0, 0},
     };
     for (const auto& c : cases)

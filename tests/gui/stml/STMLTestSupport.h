@@ -38,11 +38,11 @@ public:
         maskWidth = 1;
         maskHeight = 1;
     }
-    void RenderGlyph(const uint16_t* character, YGlyph* glyph) override
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
     {
         FakeFont::RenderGlyph(character, glyph);
         if (glyph->mask != nullptr)
-            characters[glyph->mask] = char(*character);
+            characters[glyph->mask] = char(character);
     }
     std::map<const YAlphaMask*, char> characters;
 };

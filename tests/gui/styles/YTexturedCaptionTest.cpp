@@ -354,7 +354,7 @@ TEST_F(TexturedCaptions, CentreTheTextWhereTheButtonsLeaveRoom)
         for (char c : text)
         {
             const uint16_t character = uint16_t(c);
-            w += font->GetGlyph(&character)->advanceX + font->CharSpacing;
+            w += font->GetGlyph(character)->advanceX + font->CharSpacing;
         }
         return w;
     };
