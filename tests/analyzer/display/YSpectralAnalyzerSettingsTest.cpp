@@ -19,7 +19,9 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YScrollBar.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/dialogs/YDialogHooks.h"
 #include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -68,7 +70,9 @@ YControl* Find(YControl& root, const std::string& name)
 class SettingsWindowTest : public LiveTest
 {
 protected:
-    SettingsWindowTest() : window(&graphStyle, YSize{640, 340}) {}
+    // Tall enough for the editor as it lays out: its plot keeps a height of at least 300
+    // with the x zoomer below it.
+    SettingsWindowTest() : window(&graphStyle, YSize{640, 368}) {}
     ~SettingsWindowTest() override
     {
         settings.reset();
@@ -93,6 +97,10 @@ protected:
         ASSERT_TRUE(analyzer->ApplySettings(Rate, true));
         window.Open(YPoint{20, 20});
         Run();
+        // The whole editor, its zoomers included, is in the window and in its pictures.
+        const YPoint at = editor->GetPositionInWindow();
+        ASSERT_LE(at.y + editor->GetSize().height, window.GetSize().height);
+        ASSERT_LE(at.x + editor->GetSize().width, window.GetSize().width);
     }
 
     Settings& Open(bool full = true, int32_t* kind = nullptr)
@@ -764,6 +772,11 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         LiveTest::Shot(window, first);
         WriteArtefact(first, "analyzer-sonogram-at-the-start.png");
     }
+    // What of the x scroll bar's length its thumb leaves free: the arrows alone while the
+    // view is the whole range.
+    const YScrollBar& bar = *editor->zoomerX->scrollBar;
+    const auto freeLength = [&] { return bar.GetSize().width - (bar.thumbLast - bar.thumbFirst); };
+    const int32_t wholeRangeFree = freeLength();
     key("FFTSize", KeyUp, 6);
     EXPECT_EQ(analyzer->GetFFTSize(), 262144);
     check("the largest FFT size");
@@ -816,10 +829,18 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
         editor->StoreSize(size);
         window.UpdateDisplay();
         check("the editor at " + std::to_string(size.width) + " x " + std::to_string(size.height));
+        // Nothing was zoomed: the view stays the whole range at every size.
+        const double* w = editor->GetVisibleWindow();
+        EXPECT_EQ(w[0], 0.0);
+        EXPECT_EQ(w[1], 1.0);
+        EXPECT_EQ(w[2], 0.0);
+        EXPECT_EQ(w[3], 1.0);
     }
     YBitmap shot;
     LiveTest::Shot(window, shot);
     WriteArtefact(shot, "analyzer-sonogram-after-changes.png");
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(freeLength(), wholeRangeFree);
 }
 
 } // namespace

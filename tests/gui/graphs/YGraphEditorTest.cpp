@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controls/YScrollBar.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "platform/YWinConstants.h"
@@ -172,6 +173,45 @@ TEST_F(GraphEditorTest, CtrlAltDragScrollsTheZoomedWindow)
     // The value under the press follows the mouse.
     const double dx = before.x - after.x, dy = before.y - after.y;
     ExpectWindow(start + dx, start + dx + size, start + dy, start + dy + size, 1e-6);
+}
+
+// The window is held in fractions of the ranges, not in pixels: sizing the editor up and
+// down, tiny and back, leaves a whole view whole (its scroll bars a full page) and a zoomed
+// view where the wheel put it.
+TEST_F(GraphEditorTest, ResizingKeepsTheViewWholeOrZoomedAsItWas)
+{
+    const YSize sizes[] = {{3000, 1800}, {300, 200}, {1, 1},    {0, 0},
+                           {24, 12},     {599, 337}, {300, 200}};
+    for (const int32_t notches : {0, 1, 3})
+    {
+        SCOPED_TRACE("zoomed in by " + std::to_string(notches) + " wheel notches");
+        YGraphEditor& e = Make(YSize{300, 200});
+        const YRectangle plot = e.GetPlotArea();
+        for (int32_t i = 0; i < notches; ++i)
+            Wheel(YPoint{plot.left + (plot.right - plot.left) / 3, plot.top + 10}, 120);
+        const std::vector<double> before(e.GetVisibleWindow(), e.GetVisibleWindow() + 4);
+        const int32_t pages[] = {e.zoomerX->scrollBar->GetPageSize(),
+                                 e.zoomerY->scrollBar->GetPageSize()};
+        const int32_t positions[] = {e.zoomerX->scrollBar->GetScrollPosition(),
+                                     e.zoomerY->scrollBar->GetScrollPosition()};
+        for (const YSize size : sizes)
+        {
+            SCOPED_TRACE("at " + std::to_string(size.width) + " x " + std::to_string(size.height));
+            e.StoreSize(size);
+            window.UpdateDisplay();
+            Settle();
+            EXPECT_EQ(std::vector<double>(e.GetVisibleWindow(), e.GetVisibleWindow() + 4), before);
+            EXPECT_EQ(e.zoomerX->scrollBar->GetPageSize(), pages[0]);
+            EXPECT_EQ(e.zoomerY->scrollBar->GetPageSize(), pages[1]);
+            EXPECT_EQ(e.zoomerX->scrollBar->GetScrollPosition(), positions[0]);
+            EXPECT_EQ(e.zoomerY->scrollBar->GetScrollPosition(), positions[1]);
+            if (notches == 0)
+            {
+                ExpectWindow(0, 1, 0, 1, 0);
+                EXPECT_EQ(e.zoomerX->scrollBar->GetPageSize(), 0x3FFFFFFF);
+            }
+        }
+    }
 }
 
 TEST_F(GraphEditorTest, TheWheelZoomsOneStepPerEventAndKeysStepAndSetTheZoom)
