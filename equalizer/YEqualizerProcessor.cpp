@@ -165,7 +165,7 @@ void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(in
 
 YEqualizerProcessor::YEqualizerProcessor()
     : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
-      m_work(MaxChannels * (Chunk + YIIRLanesAhead)), m_carries(MaxChannels / 2), m_input(4 * Chunk)
+      m_work(MaxChannels * Chunk), m_input(4 * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>();
@@ -632,15 +632,11 @@ void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
             };
             YRingDelay* const pair[2] = {m_lanes == 2 ? delayOf(2 * g) : nullptr,
                                          m_lanes == 2 ? delayOf(2 * g + 1) : nullptr};
-            // The delayed samples after the chunk, already held, which the main list may read.
-            int32_t ahead = 0;
             if (pair[0] != nullptr && pair[1] != nullptr)
             {
-                if (std::min(pair[0]->Length(), pair[1]->Length()) >= n + YIIRLanesAhead)
-                    ahead = YIIRLanesAhead;
                 // A pair of channels reads its delayed input straight into the lanes, and only
                 // then stores the input (which may be the output) in its place.
-                InterleaveDue(*pair[0], *pair[1], n + ahead, work);
+                InterleaveDue(*pair[0], *pair[1], n, work);
                 pair[0]->Feed(inputs[2 * g] + done, n);
                 pair[1]->Feed(inputs[2 * g + 1] + done, n);
             }
@@ -657,9 +653,7 @@ void YEqualizerProcessor::ProcessNormal(const YEqualizerFilterSet& filters,
                 Interleave(outputs, done, n, g, channels, work);
             }
             if (!filters.bypassSections)
-                YIIRLanesCascadeAhead(work, n, ahead, m_lanes, filters.mainTaps, filters.main.count,
-                                      States(g, 0), &m_carries[g], 0,
-                                      YAudioFilters::DenormalOffset);
+                RunForwards(work, n, m_lanes, filters.mainTaps, filters.main.count, States(g, 0));
             RunPassGroups(filters, work, n, g);
             Deinterleave(work, n, g, channels, outputs, done);
         }

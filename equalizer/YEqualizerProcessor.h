@@ -11,7 +11,6 @@
 #include "dsp/spectral/YSignalWindow.h"
 #include "equalizer/YEqualizerBase.h"
 #include "equalizer/YLinearPhaseFrames.h"
-#include "vector/iir/YIIRLanes.h"
 
 // The audio processing of the model: up to 8 channels in one of three modes, each with a
 // latency of N = 32768 samples.
@@ -87,11 +86,7 @@ private:
     {
         return m_states.data() + (group * StateCount + first) * 2 * m_lanes;
     }
-    // A chunk of a group's samples, and room for those ahead of it.
-    float* Work(int32_t group)
-    {
-        return m_work.data() + group * (Chunk + YIIRLanesAhead) * m_lanes;
-    }
+    float* Work(int32_t group) { return m_work.data() + group * Chunk * m_lanes; }
     // Whether channel c takes part in a block: prepared and inside the processed count.
     bool Usable(int32_t c, int32_t channels) const;
     void ClearChannelStates(int32_t channel);
@@ -135,14 +130,12 @@ private:
     std::vector<float> m_magnitudeTables[FilterSetCount];
     std::vector<float> m_temporary; // the dry path of each channel for one chunk
     // The lanes: the filter states of every group (s1 of each lane, then s2, per state), the
-    // interleaved work of a chunk per group, and what the Normal mode's main list keeps of the
-    // samples it read ahead, per group.
+    // interleaved work of a chunk per group.
     int32_t m_lanes = 2;
     bool m_reset = false;
     int32_t m_largestBlock = 0; // the host's, 0 while unknown
     std::vector<double> m_states;
     std::vector<float> m_work;
-    std::vector<YIIRLanesCarry> m_carries;
     // The Linear-phase frames of each group, and the tables of each set.
     YLinearPhaseFrames m_linear[MaxChannels / 2];
     std::vector<double> m_spreadResponses[FilterSetCount];

@@ -4,9 +4,3 @@ YVEC_DISPATCH(YIIRLanesCascade,
               (float* data, std::int32_t len, std::int32_t lanes, const double* taps,
                std::int32_t sections, double* state, std::int32_t flags, float offset),
               (data, len, lanes, taps, sections, state, flags, offset));
-
-YVEC_DISPATCH(YIIRLanesCascadeAhead,
-              (float* data, std::int32_t len, std::int32_t ahead, std::int32_t lanes,
-               const double* taps, std::int32_t sections, double* state, YIIRLanesCarry* carry,
-               std::int32_t flags, float offset),
-              (data, len, ahead, lanes, taps, sections, state, carry, flags, offset));

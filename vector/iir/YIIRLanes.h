@@ -29,38 +29,3 @@ inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
 YVEC_DECLARE(YIIRLanesCascade, YIIRLanesBuilds,
              (float* data, std::int32_t len, std::int32_t lanes, const double* taps,
               std::int32_t sections, double* state, std::int32_t flags, float offset));
-
-// The samples beyond a block that YIIRLanesCascadeAhead may read.
-inline constexpr std::int32_t YIIRLanesAhead = 20;
-
-// What YIIRLanesCascadeAhead keeps of a stream between calls: the sections' work on the
-// samples read ahead, with the taps, states and samples it started from. Callers only hold it
-// (zeroed at first, one per stream); it is used only when those are the next call's, so that
-// it never changes a result.
-struct YIIRLanesCarry
-{
-    std::int32_t form; // 0: nothing kept
-    std::int32_t sections;
-    std::int32_t flags;
-    float offset;
-    double taps[5 * 12];
-    double state[4 * 12];
-    double s1[4 * 6];
-    double s2[4 * 6];
-    double previous[4 * 6];
-    double earlier[4 * 6];
-    double ring[2 * 16];
-    float samples[2 * YIIRLanesAhead];
-};
-
-// YIIRLanesCascade over len samples, given the next `ahead` samples after them as well
-// (data holds len + ahead samples; those after len are only read). Where the level's form
-// runs its sections staggered, it runs the stagger on into the samples ahead and keeps that
-// work in carry, so that the next call, whose data begins with those samples, goes on from it
-// instead of filling and draining the stagger again. The results, data[0, len) and state,
-// are YIIRLanesCascade's, bit for bit. A null carry, or ahead 0, gives YIIRLanesCascade.
-// Statuses: those of YIIRLanesCascade, and YVecErrBadSize for ahead below 0.
-YVEC_DECLARE(YIIRLanesCascadeAhead, YIIRLanesBuilds,
-             (float* data, std::int32_t len, std::int32_t ahead, std::int32_t lanes,
-              const double* taps, std::int32_t sections, double* state, YIIRLanesCarry* carry,
-              std::int32_t flags, float offset));

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -154,15 +153,13 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
     }
 }
 
-// What a stream of blocks changes between its blocks.
-constexpr int ChangeTaps = 1;    // the taps, at random boundaries
-constexpr int ChangeState = 2;   // one lane's states cleared, as after a burst of bad samples
-constexpr int ChangeSamples = 4; // the samples shown ahead are not those that follow
-constexpr int ChangeAhead = 8;   // how many samples are shown ahead, 0 to the most
-
-TEST(YIIRLanesCascade, AheadGivesEachBlocksResultsAcrossBlocksAtEveryLevel)
+// A stream in blocks of random lengths keeps its states from one block to the next across the
+// forms the lengths choose (the 128-bit form of short blocks, the paired form a sample or two
+// apart), with the taps or one lane's states (as after a burst of bad samples) changed
+// between blocks: each block gives what each channel through each section gives.
+TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel)
 {
-    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascadeAhead);
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
     std::mt19937& rng = YVecTestRandom();
     struct Case
     {
@@ -171,78 +168,60 @@ TEST(YIIRLanesCascade, AheadGivesEachBlocksResultsAcrossBlocksAtEveryLevel)
         int flags;
         int shortest; // block sizes drawn from [shortest, longest]
         int longest;
-        int changes;
+        bool changeTaps;
+        bool clearLanes;
     };
-    // Streams of blocks around the lengths that keep the stagger running, with the section
-    // counts of one paired group (odd ones among them), of more groups and of one section,
-    // each kind of change between blocks, and the forms that keep nothing (four lanes,
-    // backwards).
+    // Section counts of one paired group (odd ones among them), of more groups and of one
+    // section, block lengths around the choices of form and up to 8192, both directions and
+    // both places of the offset.
     const Case cases[] = {
-        {2, 8, 0, 32, 255, 0},
-        {2, 8, 0, 1, 8192, ChangeTaps | ChangeState | ChangeSamples | ChangeAhead},
-        {2, 7, 0, 32, 255, ChangeTaps},
-        {2, 12, YIIRLanesOffsetInput, 20, 300, ChangeTaps | ChangeState | ChangeAhead},
-        {2, 11, 0, 32, 64, ChangeSamples},
-        {2, 2, 0, 30, 40, ChangeState},
-        {2, 3, YIIRLanesOffsetInput, 32, 33, ChangeTaps | ChangeSamples},
-        {2, 5, 0, 240, 270, ChangeAhead},
-        {2, 10, 0, 32, 600, ChangeTaps | ChangeAhead},
-        {2, 9, YIIRLanesOffsetInput, 200, 2000, ChangeState | ChangeSamples},
-        {2, 13, 0, 32, 255, ChangeTaps},
-        {2, 1, 0, 1, 100, ChangeAhead},
-        {2, 9, YIIRLanesBackward, 32, 255, ChangeTaps},
-        {4, 8, 0, 1, 8192, ChangeTaps | ChangeState | ChangeSamples | ChangeAhead},
-        {4, 6, 0, 32, 255, 0},
+        {2, 8, 0, 1, 8192, true, true},
+        {2, 8, 0, 20, 300, true, false},
+        {2, 7, YIIRLanesOffsetInput, 20, 300, false, true},
+        {2, 12, 0, 1, 600, true, true},
+        {2, 11, YIIRLanesBackward, 30, 260, true, false},
+        {2, 10, 0, 240, 2000, true, true},
+        {2, 3, YIIRLanesBackward | YIIRLanesOffsetInput, 1, 64, true, true},
+        {2, 13, 0, 1, 8192, true, false},
+        {2, 1, 0, 1, 100, false, true},
+        {4, 8, 0, 1, 8192, true, true},
+        {4, 5, YIIRLanesOffsetInput, 1, 300, true, false},
     };
     constexpr int Blocks = 40;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << "lanes " << c.lanes << ", " << c.sections << " sections, flags " << c.flags
-                     << ", blocks of " << c.shortest << " to " << c.longest << ", changes "
-                     << c.changes);
+                     << ", blocks of " << c.shortest << " to " << c.longest
+                     << (c.changeTaps ? ", taps changed" : "")
+                     << (c.clearLanes ? ", lanes cleared" : ""));
         std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
         std::uniform_int_distribution<int> size(c.shortest, c.longest);
-        std::uniform_int_distribution<int> aheadOf(0, YIIRLanesAhead);
         std::bernoulli_distribution now(0.3);
-        // The blocks, each with the taps it runs, the samples shown after it and whether one
-        // lane's states are cleared before it.
+        // The blocks, each with the taps it runs and the lane whose states are cleared before
+        // it (-1 for none).
         struct Block
         {
             std::vector<float> data;
-            int len;
-            int ahead;
             std::vector<double> taps;
+            int len;
             int clearedLane;
         };
         std::vector<Block> blocks(Blocks);
-        std::vector<float> stream;
-        for (Block& b : blocks)
-        {
-            b.len = size(rng);
-            for (int i = 0; i < b.len * c.lanes; ++i)
-                stream.push_back(sample(rng));
-        }
         std::vector<double> taps = RandomTaps(c.sections, rng);
-        size_t at = 0;
         for (int i = 0; i < Blocks; ++i)
         {
             Block& b = blocks[i];
-            if ((c.changes & ChangeTaps) != 0 && i > 0 && now(rng))
+            b.len = size(rng);
+            b.data.resize(b.len * c.lanes);
+            for (float& x : b.data)
+                x = sample(rng);
+            if (c.changeTaps && i > 0 && now(rng))
                 taps = RandomTaps(c.sections, rng);
             b.taps = taps;
-            b.clearedLane = (c.changes & ChangeState) != 0 && i > 0 && now(rng)
+            b.clearedLane = c.clearLanes && i > 0 && now(rng)
                                 ? std::uniform_int_distribution<int>(0, c.lanes - 1)(rng)
                                 : -1;
-            b.ahead = (c.changes & ChangeAhead) != 0 ? aheadOf(rng) : YIIRLanesAhead;
-            const size_t end = at + b.len * c.lanes;
-            b.data.assign(stream.begin() + at, stream.begin() + end);
-            for (int k = 0; k < b.ahead * c.lanes; ++k)
-            {
-                const bool other = (c.changes & ChangeSamples) != 0 && now(rng);
-                b.data.push_back(end + k < stream.size() && !other ? stream[end + k] : sample(rng));
-            }
-            at = end;
         }
         std::vector<double> initial(2 * c.lanes * c.sections);
         for (double& s : initial)
@@ -252,34 +231,31 @@ TEST(YIIRLanesCascade, AheadGivesEachBlocksResultsAcrossBlocksAtEveryLevel)
             for (int k = 0; k < 2 * c.sections; ++k)
                 state[k * c.lanes + lane] = 0.0;
         };
-        YVecForEachLevel(
-            entries,
-            [&](int, auto entry)
-            {
-                YIIRLanesCarry carry{};
-                std::vector<double> state = initial;
-                std::vector<double> expectedState = initial;
-                for (int i = 0; i < Blocks; ++i)
-                {
-                    SCOPED_TRACE(testing::Message() << "block " << i);
-                    const Block& b = blocks[i];
-                    if (b.clearedLane >= 0)
-                    {
-                        clear(state, b.clearedLane);
-                        clear(expectedState, b.clearedLane);
-                    }
-                    std::vector<float> expected(b.data.begin(), b.data.begin() + b.len * c.lanes);
-                    Reference(expected, b.len, c.lanes, b.taps, c.sections, &expectedState,
-                              c.flags);
-                    std::vector<float> data = b.data;
-                    ASSERT_EQ(YVecOk, entry(data.data(), b.len, b.ahead, c.lanes, b.taps.data(),
-                                            c.sections, state.data(), &carry, c.flags, Offset));
-                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), data.begin()));
-                    ASSERT_TRUE(std::equal(b.data.begin() + b.len * c.lanes, b.data.end(),
-                                           data.begin() + b.len * c.lanes));
-                    ASSERT_TRUE(state == expectedState);
-                }
-            });
+        YVecForEachLevel(entries,
+                         [&](int, auto entry)
+                         {
+                             std::vector<double> state = initial;
+                             std::vector<double> expectedState = initial;
+                             for (int i = 0; i < Blocks; ++i)
+                             {
+                                 SCOPED_TRACE(testing::Message() << "block " << i);
+                                 const Block& b = blocks[i];
+                                 if (b.clearedLane >= 0)
+                                 {
+                                     clear(state, b.clearedLane);
+                                     clear(expectedState, b.clearedLane);
+                                 }
+                                 std::vector<float> expected = b.data;
+                                 Reference(expected, b.len, c.lanes, b.taps, c.sections,
+                                           &expectedState, c.flags);
+                                 std::vector<float> data = b.data;
+                                 ASSERT_EQ(YVecOk,
+                                           entry(data.data(), b.len, c.lanes, b.taps.data(),
+                                                 c.sections, state.data(), c.flags, Offset));
+                                 ASSERT_TRUE(data == expected);
+                                 ASSERT_TRUE(state == expectedState);
+                             }
+                         });
     }
 }
 
@@ -316,20 +292,6 @@ TEST(YIIRLanesCascade, RefusesBadArguments)
                                                        nullptr, 0, Offset))
                                  << c.len << " " << c.lanes << " " << c.sections;
                          }
-                     });
-    // The form that reads ahead refuses the same, and a negative count ahead.
-    YVecForEachLevel(YVEC_TEST_ENTRIES(YIIRLanesCascadeAhead),
-                     [&](int, auto entry)
-                     {
-                         YIIRLanesCarry carry{};
-                         for (const Case& c : cases)
-                         {
-                             EXPECT_EQ(c.status, entry(c.data, c.len, 0, c.lanes, c.taps,
-                                                       c.sections, nullptr, &carry, 0, Offset))
-                                 << c.len << " " << c.lanes << " " << c.sections;
-                         }
-                         EXPECT_EQ(YVecErrBadSize,
-                                   entry(data, 2, -1, 2, taps, 1, nullptr, &carry, 0, Offset));
                      });
 }
 

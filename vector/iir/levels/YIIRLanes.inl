@@ -7,7 +7,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
 #include <utility>
 
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
@@ -162,16 +161,6 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
 }
 
 #if YVEC_LEVEL == 4
-// The paired form's upper halves run this many samples behind.
-constexpr int PairLag = 2;
-// Blocks this long and longer run the paired form's sections two samples apart, in groups of
-// up to LargestWide vectors.
-constexpr int WideFrom = 256;
-constexpr int LargestWide = 5;
-// Very short blocks of two lanes would spend most of their steps filling and draining the
-// pairs' wavefront: they take the 128-bit form, which gives the same bits.
-constexpr int ShortestForPairs = 32;
-
 // Two lanes in 256-bit vectors: vector m holds sections m and m + Q of a group of 2Q (two
 // lanes each), so that one vector's outputs are the next one's inputs. Each section runs Skew
 // samples behind the one before it (two keep the vectors from waiting on each other's
@@ -341,127 +330,6 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
             Step<Q - 1>(live, t);
         Edges<false, 0>(live, len);
     }
-
-    // A step in which each half that takes sample `end` puts its states into state, for the
-    // stagger run on past the block: step end + K of the K-th from the last.
-    template <int K, int M> [[gnu::always_inline]] void Passing(Live& live, int t, double* state)
-    {
-        const T x = M == 0 ? FirstInput(t, true) : Neighbour<M>(live);
-        Keep<M>(live, Run<M, true, true>(live, x, t));
-        if constexpr (K == Skew * M)
-        {
-            _mm_storeu_pd(state + 4 * M, _mm256_castpd256_pd128(live.s1[M]));
-            _mm_storeu_pd(state + 4 * M + 2, _mm256_castpd256_pd128(s2[M]));
-        }
-        if constexpr (K == Skew * (M + Q) + Lag && !(Phantom && M == Q - 1))
-        {
-            _mm_storeu_pd(state + 4 * (M + Q), _mm256_extractf128_pd(live.s1[M], 1));
-            _mm_storeu_pd(state + 4 * (M + Q) + 2, _mm256_extractf128_pd(s2[M], 1));
-        }
-        if constexpr (M > 0)
-            Passing<K, M - 1>(live, t, state);
-    }
-
-    template <int K> [[gnu::always_inline]] void Passings(Live& live, int end, double* state)
-    {
-        if constexpr (K <= Fill)
-        {
-            Passing<K, Q - 1>(live, end + K, state);
-            Passings<K + 1>(live, end, state);
-        }
-    }
-
-    // The stagger run on into the Fill samples after len, which data holds: the block's
-    // outputs and its states at its end, in place of a drain. Filled here, or resumed from
-    // the call before; len is above the fill.
-    [[gnu::always_inline]] void ProcessAhead(Live& live, bool resumed, double* state)
-    {
-        if (!resumed)
-            Edges<true, 0>(live, 0);
-        for (int t = Fill; t < len - 1; ++t)
-            Step<Q - 1>(live, t);
-        Passings<0>(live, len - 1, state);
-    }
-
-    // The taps and offsets of sections taps[0, 2Q) (2Q - 1 with a phantom half), their states
-    // from state (zeros for a null one), and nothing in flight.
-    [[gnu::always_inline]] void Start(Live& live, const double* taps, const double* state,
-                                      float offset)
-    {
-        static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
-        offsetDouble = _mm256_set1_pd(static_cast<double>(offset));
-        offsetFloat = _mm_set1_ps(offset);
-        const double none = Phantom ? -0.0 : static_cast<double>(offset);
-        lastOffsetDouble = _mm256_set_pd(none, none, offset, offset);
-        lastOffsetFloat =
-            _mm_set_ps(static_cast<float>(none), static_cast<float>(none), offset, offset);
-        for (int m = 0; m < Q; ++m)
-        {
-            const bool phantom = Phantom && m == Q - 1;
-            Taps& k = this->taps[m];
-            const double* lo = taps + 5 * m;
-            const double* hi = phantom ? Identity : taps + 5 * (m + Q);
-            auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
-            k.b0 = both(lo[0], hi[0]);
-            k.b1 = both(lo[1], hi[1]);
-            k.b2 = both(lo[2], hi[2]);
-            k.c1 = both(lo[3], hi[3]);
-            k.c2 = both(lo[4], hi[4]);
-            auto load = [&](int section, int which)
-            {
-                if (Phantom && section == 2 * Q - 1)
-                    return _mm_set1_pd(-0.0);
-                return state ? _mm_loadu_pd(state + 4 * section + 2 * which) : _mm_setzero_pd();
-            };
-            live.s1[m] =
-                _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
-            s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
-            live.previous[m] = _mm256_setzero_pd();
-            live.earlier[m] = _mm256_setzero_pd();
-        }
-        for (__m128d& entry : ring)
-            entry = _mm_setzero_pd();
-    }
-
-    [[gnu::always_inline]] void Finish(const Live& live, double* state) const
-    {
-        for (int m = 0; m < Q; ++m)
-        {
-            _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(live.s1[m]));
-            _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(s2[m]));
-            if (Phantom && m == Q - 1)
-                continue;
-            _mm_storeu_pd(state + 4 * (m + Q), _mm256_extractf128_pd(live.s1[m], 1));
-            _mm_storeu_pd(state + 4 * (m + Q) + 2, _mm256_extractf128_pd(s2[m], 1));
-        }
-    }
-
-    // The work in flight after a block of len, kept in the carry, and taken up again by the
-    // next block: its steps count from 0 again, so the ring turns by len.
-    [[gnu::always_inline]] void Save(const Live& live, YIIRLanesCarry& carry) const
-    {
-        for (int m = 0; m < Q; ++m)
-        {
-            _mm256_storeu_pd(carry.s1 + 4 * m, live.s1[m]);
-            _mm256_storeu_pd(carry.s2 + 4 * m, s2[m]);
-            _mm256_storeu_pd(carry.previous + 4 * m, live.previous[m]);
-            _mm256_storeu_pd(carry.earlier + 4 * m, live.earlier[m]);
-        }
-        for (int r = 0; r <= RingMask; ++r)
-            _mm_storeu_pd(carry.ring + 2 * r, ring[(r + len) & RingMask]);
-    }
-    [[gnu::always_inline]] void Resume(Live& live, const YIIRLanesCarry& carry)
-    {
-        for (int m = 0; m < Q; ++m)
-        {
-            live.s1[m] = _mm256_loadu_pd(carry.s1 + 4 * m);
-            s2[m] = _mm256_loadu_pd(carry.s2 + 4 * m);
-            live.previous[m] = _mm256_loadu_pd(carry.previous + 4 * m);
-            live.earlier[m] = _mm256_loadu_pd(carry.earlier + 4 * m);
-        }
-        for (int r = 0; r <= RingMask; ++r)
-            ring[r] = _mm_loadu_pd(carry.ring + 2 * r);
-    }
 };
 
 // A group of 2Q sections, or 2Q - 1 with a phantom last half. Aligned to a cache line, so
@@ -471,115 +339,54 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
                                        float offset)
 {
     using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
+    static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
     Group group;
     typename Group::Live live;
     group.data = data;
     group.len = len;
-    group.Start(live, taps, state, offset);
+    group.offsetDouble = _mm256_set1_pd(static_cast<double>(offset));
+    group.offsetFloat = _mm_set1_ps(offset);
+    const double none = Phantom ? -0.0 : static_cast<double>(offset);
+    group.lastOffsetDouble = _mm256_set_pd(none, none, offset, offset);
+    group.lastOffsetFloat =
+        _mm_set_ps(static_cast<float>(none), static_cast<float>(none), offset, offset);
+    for (int m = 0; m < Q; ++m)
+    {
+        const bool phantom = Phantom && m == Q - 1;
+        typename Group::Taps& k = group.taps[m];
+        const double* lo = taps + 5 * m;
+        const double* hi = phantom ? Identity : taps + 5 * (m + Q);
+        auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
+        k.b0 = both(lo[0], hi[0]);
+        k.b1 = both(lo[1], hi[1]);
+        k.b2 = both(lo[2], hi[2]);
+        k.c1 = both(lo[3], hi[3]);
+        k.c2 = both(lo[4], hi[4]);
+        auto load = [&](int section, int which)
+        {
+            if (Phantom && section == 2 * Q - 1)
+                return _mm_set1_pd(-0.0);
+            return state ? _mm_loadu_pd(state + 4 * section + 2 * which) : _mm_setzero_pd();
+        };
+        live.s1[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
+        group.s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
+        live.previous[m] = _mm256_setzero_pd();
+        live.earlier[m] = _mm256_setzero_pd();
+    }
+    for (__m128d& entry : group.ring)
+        entry = _mm_setzero_pd();
     group.Process(live);
     if (state)
-        group.Finish(live, state);
-}
-
-// Whether count values at a and at b have the same bits.
-template <typename F> bool SameBits(const F* a, const F* b, int count)
-{
-    return std::memcmp(a, b, sizeof(F) * count) == 0;
-}
-
-// The steps of a group run on past its block, from the carry or filled afresh, with the work in
-// flight put back in the carry. Apart from the checks around it, so that the run's locals stay
-// in the registers.
-template <typename Group>
-[[gnu::noinline]] void RunCarried(float* data, int len, const double* taps, double* state,
-                                  float offset, YIIRLanesCarry& carry, bool resumed)
-{
-    Group group;
-    typename Group::Live live;
-    group.data = data;
-    group.len = len;
-    group.Start(live, taps, state, offset);
-    if (resumed)
-        group.Resume(live, carry);
-    group.ProcessAhead(live, resumed, state);
-    group.Save(live, carry);
-}
-
-// A group of sections staggered, run on into the samples after len and resumed from the
-// carry where the carry holds the work of the call before on the same taps, states, offset
-// and samples: then the work it holds is that which filling would do again. False, with
-// nothing done, where fewer than the fill are ahead.
-template <int Q, bool OffsetInput, bool Phantom>
-[[gnu::aligned(64)]] bool RunPairGroupAhead(float* data, int len, int ahead, const double* taps,
-                                            int sections, double* state, YIIRLanesCarry& carry,
-                                            int flags, float offset)
-{
-    // Without a drain, the wider skew costs only its longer fill, where the carry is not taken.
-    constexpr int Skew = Q <= LargestWide ? 2 : 1;
-    using Group = PairGroup<Q, false, OffsetInput, PairLag, Phantom, Skew>;
-    constexpr int Fill = Group::Fill;
-    static_assert(Fill <= YIIRLanesAhead && Fill < ShortestForPairs);
-    static_assert(sizeof(carry.taps) >= sizeof(double) * 5 * 2 * Q &&
-                  sizeof(carry.state) >= sizeof(double) * 4 * 2 * Q &&
-                  sizeof(carry.s1) >= sizeof(double) * 4 * Q);
-    if (ahead < Fill)
-        return false;
-    const bool resumed =
-        carry.form == 1 && carry.sections == sections && carry.flags == flags &&
-        SameBits(&carry.offset, &offset, 1) && SameBits(carry.taps, taps, 5 * sections) &&
-        SameBits(carry.state, state, 4 * sections) && SameBits(carry.samples, data, 2 * Fill);
-    RunCarried<Group>(data, len, taps, state, offset, carry, resumed);
-    if (!resumed)
     {
-        carry.form = 1;
-        carry.sections = sections;
-        carry.flags = flags;
-        carry.offset = offset;
-        std::memcpy(carry.taps, taps, sizeof(double) * 5 * sections);
-    }
-    std::memcpy(carry.state, state, sizeof(double) * 4 * sections);
-    std::memcpy(carry.samples, data + 2 * len, sizeof(float) * 2 * Fill);
-    return true;
-}
-
-// Calls run.template operator()<Q, Phantom>() for the paired form of count sections, 2 to 12.
-template <typename Run> void ForPairCount(int count, Run&& run)
-{
-    switch (count)
-    {
-    case 12:
-        run.template operator()<6, false>();
-        break;
-    case 11:
-        run.template operator()<6, true>();
-        break;
-    case 10:
-        run.template operator()<5, false>();
-        break;
-    case 9:
-        run.template operator()<5, true>();
-        break;
-    case 8:
-        run.template operator()<4, false>();
-        break;
-    case 7:
-        run.template operator()<4, true>();
-        break;
-    case 6:
-        run.template operator()<3, false>();
-        break;
-    case 5:
-        run.template operator()<3, true>();
-        break;
-    case 4:
-        run.template operator()<2, false>();
-        break;
-    case 3:
-        run.template operator()<2, true>();
-        break;
-    default:
-        run.template operator()<1, false>();
-        break;
+        for (int m = 0; m < Q; ++m)
+        {
+            _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(live.s1[m]));
+            _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(group.s2[m]));
+            if (Phantom && m == Q - 1)
+                continue;
+            _mm_storeu_pd(state + 4 * (m + Q), _mm256_extractf128_pd(live.s1[m], 1));
+            _mm_storeu_pd(state + 4 * (m + Q) + 2, _mm256_extractf128_pd(group.s2[m], 1));
+        }
     }
 }
 
@@ -591,18 +398,18 @@ template <typename Run> void ForPairCount(int count, Run&& run)
 template <int Q, bool Backward, bool OffsetInput, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
-    if constexpr (Q <= LargestWide)
+    constexpr int Lag = 2;
+    constexpr int WideFrom = 256;
+    if constexpr (Q <= 5)
     {
-        static_assert(WideFrom >=
-                      2 * PairGroup<Q, Backward, OffsetInput, PairLag, Phantom, 2>::Fill);
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill);
         if (len >= WideFrom)
         {
-            RunPairGroup<Q, Backward, OffsetInput, PairLag, Phantom, 2>(data, len, taps, state,
-                                                                        offset);
+            RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
             return;
         }
     }
-    RunPairGroup<Q, Backward, OffsetInput, PairLag, Phantom, 1>(data, len, taps, state, offset);
+    RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
@@ -620,12 +427,45 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
         const int count = (left + groups - 1) / groups;
         const double* t = taps + 5 * done;
         double* s = state ? state + 4 * done : nullptr;
-        if (count == 1)
+        switch (count)
+        {
+        case 12:
+            RunPairGroupFor<6, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 11:
+            RunPairGroupFor<6, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 10:
+            RunPairGroupFor<5, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 9:
+            RunPairGroupFor<5, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 8:
+            RunPairGroupFor<4, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 7:
+            RunPairGroupFor<4, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 6:
+            RunPairGroupFor<3, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 5:
+            RunPairGroupFor<3, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 4:
+            RunPairGroupFor<2, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        case 3:
+            RunPairGroupFor<2, Backward, OffsetInput, true>(data, len, t, s, offset);
+            break;
+        case 2:
+            RunPairGroupFor<1, Backward, OffsetInput, false>(data, len, t, s, offset);
+            break;
+        default:
             RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
-        else
-            ForPairCount(
-                count, [&]<int Q, bool Phantom>()
-                { RunPairGroupFor<Q, Backward, OffsetInput, Phantom>(data, len, t, s, offset); });
+            break;
+        }
         done += count;
     }
 }
@@ -680,6 +520,9 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
             float offset)
 {
 #if YVEC_LEVEL == 4
+    // Very short blocks of two lanes would spend most of their steps filling and draining the
+    // pairs' wavefront: they take the 128-bit form, which gives the same bits.
+    constexpr int ShortestForPairs = 32;
     if (lanes == 4)
     {
         RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
@@ -695,26 +538,6 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
         RunLanes<Lanes2, Backward, OffsetInput>(data, len, lanes, first, taps, sections, state,
                                                 offset);
 }
-
-#if YVEC_LEVEL == 4
-// The sections as one paired group, run on into the samples ahead, where they make one group
-// and enough samples are ahead; false where not.
-template <bool OffsetInput>
-bool RunAhead(float* data, int len, int ahead, const double* taps, int sections, double* state,
-              YIIRLanesCarry& carry, int flags, float offset)
-{
-    if (sections < 2 || sections > 12 || len < ShortestForPairs)
-        return false;
-    bool done = false;
-    ForPairCount(sections,
-                 [&]<int Q, bool Phantom>()
-                 {
-                     done = RunPairGroupAhead<Q, OffsetInput, Phantom>(
-                         data, len, ahead, taps, sections, state, carry, flags, offset);
-                 });
-    return done;
-}
-#endif
 
 } // namespace
 } // namespace YVEC_NS
@@ -743,32 +566,6 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascade)(float* data, std::int32_t len, std::int3
     else
         RunAll<false, false>(data, len, lanes, taps, sections, state, offset);
     return YVecOk;
-}
-
-YVecStatus YVEC_ENTRY(YIIRLanesCascadeAhead)(float* data, std::int32_t len, std::int32_t ahead,
-                                             std::int32_t lanes, const double* taps,
-                                             std::int32_t sections, double* state,
-                                             YIIRLanesCarry* carry, std::int32_t flags,
-                                             float offset)
-{
-    using namespace YVEC_NS;
-    if (ahead < 0)
-        return YVecErrBadSize;
-#if YVEC_LEVEL == 4
-    if (carry != nullptr && state != nullptr && data != nullptr && taps != nullptr && lanes == 2 &&
-        (flags & YIIRLanesBackward) == 0)
-    {
-        const bool done =
-            (flags & YIIRLanesOffsetInput) != 0
-                ? RunAhead<true>(data, len, ahead, taps, sections, state, *carry, flags, offset)
-                : RunAhead<false>(data, len, ahead, taps, sections, state, *carry, flags, offset);
-        if (done)
-            return YVecOk;
-    }
-#endif
-    if (carry != nullptr)
-        carry->form = 0;
-    return YVEC_ENTRY(YIIRLanesCascade)(data, len, lanes, taps, sections, state, flags, offset);
 }
 
 #endif
