@@ -426,6 +426,20 @@ void YSpectralAnalyzerT<T, P>::FilterSections(const LowPassDesign& design,
     {
         YVecMove(src, dst, count);
     }
+    // Finite samples near the float limit can overflow the delay lines, and an infinity or
+    // a NaN there would spoil every later output: the sections start again from silence and
+    // what came out spoilt is read as silence.
+    if (HasNonFinite(dst, count))
+    {
+        for (int32_t i = 0; i < sections; ++i)
+        {
+            states[i].ClearHistory();
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            dst[i] = FiniteOrZero(dst[i]);
+        }
+    }
 }
 
 template <typename T, int32_t P>

@@ -419,6 +419,7 @@ protected:
     void AnalyzeBlock(ChannelAnalysis& analysis, int32_t level) noexcept;
     // Runs the design's sections over count samples (the first from src into dst, the rest
     // in place) and adds 1e-15 after each; a section without a state passes its input on.
+    // An output that is not finite clears the sections' delay lines and reads as 0.
     static void FilterSections(const LowPassDesign& design, YFilterSectionState* states,
                                const float* src, float* dst, int32_t count) noexcept;
 

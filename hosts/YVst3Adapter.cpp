@@ -605,23 +605,25 @@ tresult YAudioPluginVST3Adapter::getParamStringByValue(ParamID id, ParamValue va
     const int32 slot = ParameterSlot(id);
     if (slot < 0)
         return kResultFalse;
-    return Guarded("YAudioPluginVST3Adapter::getParamStringByValue", kResultFalse,
-                   [&]
-                   {
-                       YString text;
-                       if (id == BypassId)
-                           text = YString::FromLiteral(valueNormalized > 0.5 ? "On" : "Off");
-                       else if (id >= ControllerBase)
-                           text = YString::Concat(
-                               YString::FromInteger(static_cast<int64_t>(
-                                   std::lround(std::clamp(valueNormalized, 0.0, 1.0) * 100.0))),
-                               YString::FromLiteral(" %"));
-                       else
-                           text = m_plugin->GetParameterValueNameFrom01(static_cast<int32_t>(id),
-                                                                        valueNormalized);
-                       CopyText(string, 128, text);
-                       return kResultOk;
-                   });
+    return Guarded(
+        "YAudioPluginVST3Adapter::getParamStringByValue", kResultFalse,
+        [&]
+        {
+            // NaN reads as the current value, as the plug-in's own texts take it.
+            const double value =
+                YAudioPlugin::LimitNormalized(valueNormalized, getParamNormalized(id));
+            YString text;
+            if (id == BypassId)
+                text = YString::FromLiteral(value > 0.5 ? "On" : "Off");
+            else if (id >= ControllerBase)
+                text = YString::Concat(
+                    YString::FromInteger(static_cast<int64_t>(std::lround(value * 100.0))),
+                    YString::FromLiteral(" %"));
+            else
+                text = m_plugin->GetParameterValueNameFrom01(static_cast<int32_t>(id), value);
+            CopyText(string, 128, text);
+            return kResultOk;
+        });
 }
 
 tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, char16* string,
@@ -651,14 +653,17 @@ tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, char16* strin
         });
 }
 
-ParamValue YAudioPluginVST3Adapter::normalizedParamToPlain(ParamID, ParamValue valueNormalized)
+// Every parameter's plain range is [0, 1]: a value in it passes unchanged, one beyond it is its
+// nearer end and NaN the parameter's current value, so that no conversion answers a value that
+// no parameter has.
+ParamValue YAudioPluginVST3Adapter::normalizedParamToPlain(ParamID id, ParamValue valueNormalized)
 {
-    return valueNormalized;
+    return YAudioPlugin::LimitNormalized(valueNormalized, getParamNormalized(id));
 }
 
-ParamValue YAudioPluginVST3Adapter::plainParamToNormalized(ParamID, ParamValue plainValue)
+ParamValue YAudioPluginVST3Adapter::plainParamToNormalized(ParamID id, ParamValue plainValue)
 {
-    return plainValue;
+    return YAudioPlugin::LimitNormalized(plainValue, getParamNormalized(id));
 }
 
 ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)

@@ -148,7 +148,9 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
         "YAudioPlugin::FixAudioBuffers",
         [&]
         {
-            if (channels == 0 || buffers == nullptr)
+            // No channel count (0, or below 1) still repairs missing entries: a host bus of no
+            // channels passes null pointers, which the processing must never meet.
+            if (buffers == nullptr)
                 return;
             const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
             buses = std::clamp(buses, 0, MaximumBuses);

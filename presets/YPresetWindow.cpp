@@ -68,21 +68,6 @@ YString FileDigest(const YString& path)
     }
 }
 
-// A name beside the file that no file has yet: "<file>.damaged", then " 2", " 3" and on.
-YString FreeDamagedName(const YString& path)
-{
-    const YString base = YString::Concat(path, YString(".damaged"));
-    if (!YFile::Exists(base))
-        return base;
-    for (int32_t n = 2;; ++n)
-    {
-        const YString name =
-            YString::Concat(base, YString::Concat(YString(" "), YString::FromInteger(n)));
-        if (!YFile::Exists(name))
-            return name;
-    }
-}
-
 YButton* AddButton(YControl* parent, YLayoutBottom* row, const char* caption, const char* name,
                    int32_t icon)
 {
@@ -441,10 +426,12 @@ void YPresetWindow::SaveToFile()
         throw YException(YTranslate(YString("The presets file was changed elsewhere. The window "
                                             "shows it again; please repeat the command.")));
     }
+    const YString root = YString::Concat(m_manager.name, YString("presets"));
     if (m_damaged && YFile::Exists(m_path))
-        YFile::Rename(m_path, FreeDamagedName(m_path));
+        YFile::ReplaceDamaged(m_path, [&] { change.Save(*m_presets, root); });
+    else
+        change.Save(*m_presets, root);
     m_damaged = false;
-    change.Save(*m_presets, YString::Concat(m_manager.name, YString("presets")));
     SetDigest(FileDigest(m_path));
 }
 

@@ -50,7 +50,7 @@ public:
     // Writes the tree in memory to the presets file, the one way the window's commands write.
     // Under the file's lock: a file that differs from what the window last read or wrote is
     // not written; the window shows the file anew and throws the message to show. A damaged
-    // file the window could not read is first moved aside.
+    // file the window could not read is first moved aside, and back when the write fails.
     void SaveToFile();
 
     // The commands of the window's buttons. Each works on the tree in memory and writes it with

@@ -22,21 +22,41 @@ constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
 
 // Reads what the file holds, or nothing. For a change that writes the file back, a file
 // that is there but cannot be opened or is too large throws instead: the write would lose
-// it. A damaged document keeps what was read of it.
-void Load(const YString& path, YXMLItem& tree, bool forChange = false)
+// it. A damaged document keeps what was read of it, and answers true: the file was there
+// and held more than the tree may now show.
+bool Load(const YString& path, YXMLItem& tree, bool forChange = false)
 {
     try
     {
         tree.LoadFromFile(path, MaxConfigurationFileSize);
+        return false;
     }
     catch (const YException& e)
     {
         struct stat status;
-        if (forChange && e.GetCode() == YException::OpenError &&
-            stat(YFile::ToSystemPath(path).c_str(), &status) == 0)
+        const bool there = stat(YFile::ToSystemPath(path).c_str(), &status) == 0;
+        if (forChange && e.GetCode() == YException::OpenError && there)
             throw;
         tree.SetName("Configuration");
+        return there && e.GetCode() != YException::OpenError;
     }
+}
+
+// Load of the file at the path the function builds. A home or data folder that cannot be
+// found or made holds no file either: the tree is left as for a missing file.
+void LoadFrom(YString (*path)(), YXMLItem& tree)
+{
+    YString built;
+    try
+    {
+        built = path();
+    }
+    catch (const YException&)
+    {
+        tree.SetName("Configuration");
+        return;
+    }
+    Load(built, tree);
 }
 
 void Save(const YString& path, YXMLItem& tree)
@@ -46,14 +66,18 @@ void Save(const YString& path, YXMLItem& tree)
 }
 
 // Reads the file, lets the change work on the tree and writes it back, under the
-// file's lock.
+// file's lock. A damaged file is kept beside the new one: the items after the damage,
+// which the tree lacks, are the user's too.
 template <typename Change> void Modify(const YString& path, Change change)
 {
     YFileLock lock(path);
     YXMLItem tree("Configuration");
-    Load(path, tree, true);
+    const bool damaged = Load(path, tree, true);
     change(tree);
-    Save(path, tree);
+    if (damaged)
+        YFile::ReplaceDamaged(path, [&] { Save(path, tree); });
+    else
+        Save(path, tree);
 }
 
 // The low byte of the number an attribute value begins with: non-zero is on.
@@ -94,12 +118,12 @@ YString YConfiguration::GetPluginConfigurationPath()
 
 void YConfiguration::LoadGlobalConfiguration(YXMLItem& tree)
 {
-    Load(GetGlobalConfigurationPath(), tree);
+    LoadFrom(&GetGlobalConfigurationPath, tree);
 }
 
 void YConfiguration::LoadPluginConfiguration(YXMLItem& tree)
 {
-    Load(GetPluginConfigurationPath(), tree);
+    LoadFrom(&GetPluginConfigurationPath, tree);
 }
 
 void YConfiguration::SaveGlobalConfiguration(YXMLItem& tree)

@@ -41,7 +41,9 @@ struct YEditorSize
 // one item and writes it back. Instances and processes share the files, so each
 // read-modify-write holds an advisory lock on a lock file beside the file, and
 // the file is replaced in one step: a reader sees the old or the new file, never
-// a part of one, and no change is lost to another writer.
+// a part of one, and no change is lost to another writer. A setter that finds the file
+// damaged keeps it beside the new one as "<file>.damaged": the items after the damage,
+// which the setter could not read, stay there for the user.
 class YConfiguration
 {
 public:
@@ -52,8 +54,9 @@ public:
     // The plug-in configuration's path (creates no folder).
     static YString GetPluginConfigurationPath();
 
-    // Fill the tree from the file. A missing or unreadable file gives an empty
-    // tree named "Configuration", a malformed one what was read before the fault.
+    // Fill the tree from the file. A missing or unreadable file (or a folder for it that
+    // cannot be found or made) gives an empty tree named "Configuration", a malformed one
+    // what was read before the fault.
     static void LoadGlobalConfiguration(YXMLItem& tree);
     static void LoadPluginConfiguration(YXMLItem& tree);
     // Write the tree (renamed "Configuration") to the file; failures pass on.

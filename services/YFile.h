@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,11 @@ public:
     // target is never replaced; a file moves between file systems by copying.
     // Texts equal character for character do nothing.
     static void Rename(YString oldPath, YString newPath);
+    // Replaces a file that was there but could not be read without losing it: the file
+    // moves to "<file>.damaged" (" 2", " 3" and on when that name is taken), then write puts
+    // the new file at the path. When write throws, the old file gets its name back before
+    // the failure passes on.
+    static void ReplaceDamaged(YString path, const std::function<void()>& write);
     // Deletes a file (a read-only one too) or a symbolic link itself.
     static void Delete(YString path);
     // Removes an empty folder.

@@ -294,6 +294,35 @@ void YFile::Rename(YString oldPath, YString newPath)
     ThrowFileError("Could not rename file \"{0}\" to \"{1}\".", oldPath, error, newPath);
 }
 
+void YFile::ReplaceDamaged(YString path, const std::function<void()>& write)
+{
+    const YString base = YString::Concat(path, YString(".damaged"));
+    YString kept = base;
+    for (int32_t n = 2; Exists(kept); ++n)
+        kept = YString::Concat(base, YString::Concat(YString(" "), YString::FromInteger(n)));
+    Rename(path, kept);
+    try
+    {
+        write();
+    }
+    catch (...)
+    {
+        // Nothing took the path: a failed write leaves no file there.
+        if (!Exists(path))
+        {
+            try
+            {
+                Rename(kept, path);
+            }
+            catch (const YException&)
+            {
+                // The old file stays under the kept name; the write's failure is the news.
+            }
+        }
+        throw;
+    }
+}
+
 void YFile::Delete(YString path)
 {
     if (unlink(ToSystemPath(path).c_str()) != 0)

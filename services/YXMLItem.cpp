@@ -121,8 +121,12 @@ void YXMLItem::SetUInt64Attribute(const YString& name, uint64_t value)
 void YXMLItem::RemoveAttribute(const YString& name)
 {
     int32_t index = FindAttributeIndex(name);
-    if (index < 0)
-        return;
+    if (index >= 0)
+        RemoveAttributeAt(index);
+}
+
+void YXMLItem::RemoveAttributeAt(int32_t index)
+{
     if (m_cachedAttribute == m_attributes[index])
         m_cachedAttribute = nullptr;
     m_attributes.RemoveAt(index);

@@ -226,6 +226,8 @@ private:
     int32_t FindSubItemIndex(const YString& name) const;
     // Clears text, attributes, sub items and both caches.
     void ClearContent();
+    // Removes the attribute at index, forgetting it as the cached one.
+    void RemoveAttributeAt(int32_t index);
     // Removes the sub item at index from the list and relinks its neighbours.
     void RemoveSubItemAt(int32_t index);
     // Appends a new sub item and links it after the former last one.

@@ -226,9 +226,7 @@ int32_t YXMLItem::DropUnwritableNames()
     {
         if (IsXMLName(m_attributes[i]->name))
             continue;
-        if (m_cachedAttribute == m_attributes[i])
-            m_cachedAttribute = nullptr;
-        m_attributes.RemoveAt(i);
+        RemoveAttributeAt(i);
         ++dropped;
     }
     for (int32_t i = m_subItems.Count() - 1; i >= 0; --i)

@@ -70,6 +70,22 @@ const char* const SurroundNames[3][8] = {
     {"L", "R", "C", "LFe", "L surr", "R surr", "C surround", nullptr},
     {"L", "R", "C", "LFe", "L surr", "R surr", "L center", "R center"},
 };
+
+// Runs what a control of the window starts; a failure shows its message over the window and
+// answers false, so that no box seems to have stored what it could not.
+template <typename Change> bool RunShowingFailure(YControl* window, Change change)
+{
+    try
+    {
+        change();
+        return true;
+    }
+    catch (const YException& e)
+    {
+        YMessageDialogWindow::ShowError(YContent::FromText(e.GetMessage(), 24), window, YString());
+        return false;
+    }
+}
 } // namespace
 
 using SettingsWindow = YKorvantaShellEditor::SettingsWindow;
@@ -191,62 +207,53 @@ YCheckBox* SettingsWindow::GetProtectionBox(int32_t index) const
 
 void SettingsWindow::OnOnlinePresetExchangeChange(const YOnNotifyParams&)
 {
-    try
-    {
-        YSetOnlinePresetExchange(m_shell->presetManager,
-                                 YOnlineServiceSettings::FromConfiguration(),
-                                 m_onlineExchangeBox->GetState() == 1);
-    }
-    catch (const YException& e)
-    {
-        YMessageDialogWindow::ShowError(YContent::FromText(e.GetMessage(), 24), this, YString());
-    }
+    RunShowingFailure(this,
+                      [&]
+                      {
+                          YSetOnlinePresetExchange(m_shell->presetManager,
+                                                   YOnlineServiceSettings::FromConfiguration(),
+                                                   m_onlineExchangeBox->GetState() == 1);
+                      });
 }
 
 void SettingsWindow::OnExchangeNow(const YOnClickParams&)
 {
-    try
-    {
-        const YOnlineServiceSettings settings = YOnlineServiceSettings::FromConfiguration();
-        const YString address = settings.GetPresetExchangeAddress();
-        if (address.IsEmpty())
-            throw YException(Tr(YKorvantaShellEditor::NotConfiguredText));
-        // The worker exchanges for a copy of what names the presets file, never the live
-        // manager.
-        YPresetManagerBase manager;
-        manager.name = m_shell->presetManager.name;
-        manager.exchangeAddress = address;
-        manager.exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
-        int32_t added = 0;
-        YRunOffGuiThread(
-            this,
-            [&] { added = YExchangePresetsOnline(manager, address, nullptr, settings.timeouts); },
-            Tr("Searching for internet connection for online preset exchange"));
-        const YString text =
-            added != 0
-                ? YFormat(Tr("{0} presets have been added."))
-                      .Arg(YString::FromInteger(added))
-                      .ToString()
-                : Tr("There are no new presets available. Note that presets are managed by our "
-                     "administrators and this is done usually once a week.");
-        YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), this, YString());
-    }
-    catch (const YException& e)
-    {
-        YMessageDialogWindow::ShowError(YContent::FromText(e.GetMessage(), 24), this, YString());
-    }
+    RunShowingFailure(
+        this,
+        [&]
+        {
+            const YOnlineServiceSettings settings = YOnlineServiceSettings::FromConfiguration();
+            const YString address = settings.GetPresetExchangeAddress();
+            if (address.IsEmpty())
+                throw YException(Tr(YKorvantaShellEditor::NotConfiguredText));
+            // The worker exchanges for a copy of what names the presets file, never the live
+            // manager.
+            YPresetManagerBase manager;
+            manager.name = m_shell->presetManager.name;
+            manager.exchangeAddress = address;
+            manager.exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
+            int32_t added = 0;
+            YRunOffGuiThread(
+                this,
+                [&]
+                { added = YExchangePresetsOnline(manager, address, nullptr, settings.timeouts); },
+                Tr("Searching for internet connection for online preset exchange"));
+            const YString text =
+                added != 0
+                    ? YFormat(Tr("{0} presets have been added."))
+                          .Arg(YString::FromInteger(added))
+                          .ToString()
+                    : Tr("There are no new presets available. Note that presets are managed by our "
+                         "administrators and this is done usually once a week.");
+            YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), this, YString());
+        });
 }
 
 void SettingsWindow::OnShowConfirmationsChange(const YOnNotifyParams&)
 {
-    try
-    {
-        YConfiguration::SetConfirmationEnabled(m_showConfirmationsBox->GetState() == 1);
-    }
-    catch (const YException& e)
-    {
-        YMessageDialogWindow::ShowError(YContent::FromText(e.GetMessage(), 24), this, YString());
-    }
+    RunShowingFailure(
+        this,
+        [&] { YConfiguration::SetConfirmationEnabled(m_showConfirmationsBox->GetState() == 1); });
 }
 
 void SettingsWindow::OnHQUpsamplingChange(const YOnNotifyParams&)
@@ -258,20 +265,14 @@ void SettingsWindow::OnHQUpsamplingChange(const YOnNotifyParams&)
 
 void SettingsWindow::OnTabletModeChange(const YOnNotifyParams&)
 {
-    YConfiguration::SetTabletMode();
+    RunShowingFailure(this, [&] { YConfiguration::SetTabletMode(); });
 }
 
 void SettingsWindow::OnSurroundChange(const YOnNotifyParams&)
 {
-    try
-    {
-        YConfiguration::SetSurround(m_surroundBox->GetState() == 1);
-    }
-    catch (const YException& e)
-    {
-        YMessageDialogWindow::ShowError(YContent::FromText(e.GetMessage(), 24), this, YString());
+    if (!RunShowingFailure(this,
+                           [&] { YConfiguration::SetSurround(m_surroundBox->GetState() == 1); }))
         return;
-    }
     // Shown over this window: a notice without a parent would land behind the host.
     ShowRestartNotice(this);
 }

@@ -90,6 +90,8 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphSonogramBase::CurrentSettings(const YG
     const double* window = editor.GetVisibleWindow();
     current.x0 = window[0];
     current.x1 = window[1];
+    const YRectangle& plot = editor.GetPlotArea();
+    current.width = plot.right - plot.left + 1;
     current.floor =
         this->source != nullptr ? this->source->GetDisplayFloor() : DisplayValues::DefaultFloor;
     if (monochrome || this->source == nullptr)
@@ -107,7 +109,8 @@ bool YSpectralAnalyzerGraphsT<T, P>::GraphSonogramBase::SettingsDiffer(
     if (!std::equal(current.map, current.map + 5, m_cache.map))
         return true;
     return differ(current.slope, m_cache.slope) || differ(current.gain, m_cache.gain) ||
-           current.halfWidth != m_cache.halfWidth || differ(current.x0, m_cache.x0) ||
+           current.halfWidth != m_cache.halfWidth || current.width != m_cache.width ||
+           differ(current.x0, m_cache.x0) ||
            differ(current.x1, m_cache.x1) || differ(current.floor, m_cache.floor);
 }
 

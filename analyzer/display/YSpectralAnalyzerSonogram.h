@@ -14,8 +14,8 @@
 // it every block (OnBlock, on the audio thread); the block's spectrum waits in a pool
 // buffer until the next paint moves it into the ring of rows and renders its row into a
 // bitmap one pixel high. The history is as long as the plot area is high; a change of the
-// height, the zoom, the display settings, the floor or the colour map renders it again from
-// the stored spectra.
+// plot area's size, the zoom, the display settings, the floor or the colour map renders it
+// again from the stored spectra.
 //
 // Threads. The ring, the row bitmaps, head and rendered belong to the GUI thread (Paint,
 // RenderAll, ClearRows); the pool and the queued count to the holder of the queue lock.
@@ -92,6 +92,9 @@ private:
         double x0 = 0.0;
         double x1 = 0.0;
         double floor = 0.0;
+        // The plot area's width: rows of another width would place the history's
+        // frequencies where the axis no longer has them.
+        int32_t width = 0;
         YColor map[5];
     };
 

@@ -443,8 +443,9 @@ TEST(YSpectralAnalyzerFeed, ABadSampleIsReadAsZeroInItsOwnChannel)
 
 // What a host may send that the analysis must survive: samples that are not numbers, read as
 // silence, and a burst at the float limit, a real signal but one that overflows the filters'
-// delay lines. A clean engine gets zeros in their place; both then go through the same
-// Reset or rebuild, which must leave nothing behind in the dirty one.
+// delay lines, which must not stay spoilt. A clean engine gets zeros in their place; both
+// then go on as they are or through the same Reset or rebuild, which must leave nothing
+// behind in the dirty one.
 TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
 {
     constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -513,12 +514,6 @@ TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
                 }
                 for (const Recovery& recovery : recoveries)
                 {
-                    // The burst is a signal of its own: averages take it in, and it can only
-                    // be gone once the averages have moved past it.
-                    if (injection.finite && recovery.name == "none")
-                    {
-                        continue;
-                    }
                     const std::string what = std::to_string(rate) + " Hz" +
                                              (multiResolution ? ", five levels, " : ", ") +
                                              injection.name + ", recovery " + recovery.name;
@@ -557,7 +552,9 @@ TEST(YSpectralAnalyzerFeed, BadSamplesLeaveNothingBehindAfterResetOrRebuild)
                             << what << ", level " << level;
                     }
                     // The display reads as the clean one, finite, with every average and
-                    // maximum (or, after the burst, the average of the latest blocks).
+                    // maximum. The burst at the limit is a signal of its own, which the
+                    // infinite average and the maxima keep: only the average of the latest
+                    // blocks has moved past it.
                     const int32_t kinds = injection.finite ? 1 : Analyzer::ProcessorKindCount;
                     for (int32_t kind = 0; kind < kinds; ++kind)
                     {

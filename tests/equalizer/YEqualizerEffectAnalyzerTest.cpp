@@ -356,4 +356,52 @@ TEST(EqualizerEffectAnalyzer, TheDisplayRecoversFromABurstOfOddInput)
     }
 }
 
+// Above 100 kHz the analyzer filters the input before it decimates. A burst at the float
+// limit on the channel it analyses, finite but beyond what the filter's delay lines hold, must
+// not leave them spoilt: the display goes on analysing the sine that follows, as an effect
+// that had silence in its place.
+TEST(EqualizerEffectAnalyzer, AtHighRatesTheDisplayGoesOnAfterABurstAtTheFloatLimit)
+{
+    const double rate = 192000.0;
+    const double amplitude = std::pow(10.0, -6.0 / 20.0);
+    for (const bool pre : {false, true})
+    {
+        SCOPED_TRACE(pre ? "before the equalizer" : "after the equalizer");
+        Options options{rate};
+        options.pre = pre;
+        AnalyzedEffect burst(options);
+        AnalyzedEffect plain(options);
+        // The left channel alone: the mix of two such channels overflows to infinity, which
+        // is read as silence before any filter.
+        for (AnalyzedEffect* a : {&burst, &plain})
+        {
+            a->effect.analyzer.GetSettings().channelMode = YSpectralAnalyzerChannelLeft;
+            ASSERT_TRUE(a->effect.analyzer.ApplySettings(rate, true));
+        }
+        std::vector<float> before = yspectraltest::Sine(1000.0, rate, amplitude, FFTSize);
+        std::vector<float> zeroed = before;
+        std::fill(before.begin() + 1000, before.begin() + 1064,
+                  std::numeric_limits<float>::max());
+        std::fill(zeroed.begin() + 1000, zeroed.begin() + 1064, 0.0f);
+        burst.Process(before);
+        plain.Process(zeroed);
+        const int64_t analysed = burst.Analysed();
+        const size_t length =
+            static_cast<size_t>(burst.effect.GetLatency()) + static_cast<size_t>(2.0 * rate);
+        const std::vector<float> sine = yspectraltest::Sine(1000.0, rate, amplitude, length);
+        burst.Process(sine);
+        plain.Process(sine);
+        EXPECT_GT(burst.Analysed() - analysed, 0);
+        const std::vector<float> shown = burst.Spectrum();
+        const std::vector<float> expected = plain.Spectrum();
+        const int32_t nearest = PointNearest(1000.0);
+        EXPECT_GT(Decibels(expected[nearest]), -20.0);
+        for (int32_t i = 0; i < 1024; ++i)
+        {
+            ASSERT_TRUE(std::isfinite(shown[i])) << "point " << i;
+            ASSERT_NEAR(Decibels(shown[i]), Decibels(expected[i]), 0.5) << "point " << i;
+        }
+    }
+}
+
 } // namespace

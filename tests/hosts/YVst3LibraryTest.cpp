@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -205,6 +207,10 @@ protected:
         }
         return output;
     }
+
+    // The steps of the bus arrangement test on one instance.
+    static void Play(Instance& instance, std::vector<SpeakerArrangement> ins,
+                     std::vector<SpeakerArrangement> outs, const Signal& input, Signal& output);
 
     void* library = nullptr;
     ModuleExitProc exit = nullptr;
@@ -683,7 +689,11 @@ TEST_F(Vst3Library, BadStatesAreRefusedAndChangeNothing)
         std::vector<char> bytes;
     };
     const Case cases[] = {
+        {"empty", {}},
+        {"one byte", {'x'}},
         {"garbage", garbage},
+        {"truncated to its first bytes",
+         std::vector<char>(good.bytes.begin(), good.bytes.begin() + 8)},
         {"truncated",
          std::vector<char>(good.bytes.begin(),
                            good.bytes.begin() + static_cast<long>(good.bytes.size() / 2))},
@@ -775,6 +785,18 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
              r.Setup(512, 1e12);
              r.component->setActive(1);
              r.Block(512);
+         }},
+        {"set-ups of the largest blocks",
+         [](Raw& r)
+         {
+             r.component->initialize(&r.context);
+             r.Setup(INT32_MAX, 44100);
+             r.component->setActive(1);
+             r.Block(512);
+             r.component->setActive(0);
+             r.Setup(1 << 30, 1e9);
+             r.component->setActive(1);
+             r.Block(64);
          }},
         {"a block after inactive",
          [](Raw& r)
@@ -1012,4 +1034,454 @@ TEST_F(Vst3Library, ChannelCountChangesBetweenBlocksKeepTheOutputSound)
             ++wrong;
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+// Controller requests with indexes and identifiers that name nothing, and values no parameter
+// has: an index or identifier of nothing is refused and leaves the host's record as it was;
+// every text is terminated inside its 128 characters and is the text of the value the odd one
+// acts as (NaN the current value), the MIDI controllers' as well; every normalized value
+// answered lies in [0, 1].
+TEST_F(Vst3Library, ControllerRequestsOutOfRangeAreRefusedOrAnsweredInRange)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    IEditController& controller = *instance->controller;
+    const std::vector<ParamID> ids = instance->Ids();
+    const int32 count = controller.getParameterCount();
+    for (int32 index : {-1, count, count + 1, INT32_MIN, INT32_MAX})
+    {
+        ParameterInfo info;
+        std::memset(&info, 0x5A, sizeof(info));
+        ParameterInfo untouched = info;
+        EXPECT_EQ(controller.getParameterInfo(index, info), kResultFalse) << index;
+        EXPECT_EQ(std::memcmp(&info, &untouched, sizeof(info)), 0) << index;
+    }
+
+    const ParamID plugin = static_cast<ParamID>(
+        std::count_if(ids.begin(), ids.end(), [](ParamID id) { return id < 10000; }));
+    for (ParamID id : {plugin, ParamID(9999), ParamID(10130), ParamID(32766), ParamID(32768),
+                       ParamID(0x7FFFFFFF), ParamID(0xFFFFFFFF)})
+    {
+        ASSERT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        String128 buffer;
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        EXPECT_EQ(controller.getParamStringByValue(id, 0.5, buffer), kResultFalse) << id;
+        EXPECT_EQ(buffer[0], u'#') << id;
+        std::u16string half = u"0.5";
+        double value = -7.0;
+        EXPECT_EQ(controller.getParamValueByString(id, half.data(), value), kResultFalse) << id;
+        EXPECT_EQ(value, -7.0) << id;
+        EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultFalse) << id;
+        EXPECT_EQ(controller.getParamNormalized(id), 0.0) << id;
+    }
+    // What the host reads of each parameter and bus: terminated names, a default in range.
+    auto terminated = [](const String128& text)
+    { return std::find(std::begin(text), std::end(text), u'\0') != std::end(text); };
+    for (int32 index = 0; index < count; ++index)
+    {
+        ParameterInfo info;
+        std::memset(&info, 0x5A, sizeof(info));
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        EXPECT_TRUE(terminated(info.title) && terminated(info.shortTitle) && terminated(info.units))
+            << index;
+        EXPECT_TRUE(IsNormalized(info.defaultNormalizedValue)) << index;
+    }
+    for (MediaType type : {kAudio, kEvent})
+    {
+        for (BusDirection direction : {kInput, kOutput})
+        {
+            for (int32 bus = 0; bus < instance->component->getBusCount(type, direction); ++bus)
+            {
+                BusInfo info;
+                std::memset(&info, 0x5A, sizeof(info));
+                ASSERT_EQ(instance->component->getBusInfo(type, direction, bus, info), kResultOk);
+                EXPECT_TRUE(terminated(info.name));
+            }
+        }
+    }
+    // MIDI controllers beyond those mapped.
+    void* mapping = nullptr;
+    ASSERT_EQ(controller.queryInterface(IMidiMapping_iid.bytes, &mapping), kResultOk);
+    for (CtrlNumber number : {CtrlNumber(-1), CtrlNumber(130), CtrlNumber(32767)})
+    {
+        ParamID id = 12345;
+        EXPECT_EQ(
+            static_cast<IMidiMapping*>(mapping)->getMidiControllerAssignment(0, 0, number, id),
+            kResultFalse)
+            << number;
+        EXPECT_EQ(id, 12345u);
+    }
+    static_cast<IMidiMapping*>(mapping)->release();
+
+    double value = 0.0;
+    EXPECT_EQ(controller.getParamStringByValue(0, 0.5, nullptr), kInvalidArgument);
+    EXPECT_EQ(controller.getParamValueByString(0, nullptr, value), kInvalidArgument);
+
+    auto text = [&](ParamID id, double normalized)
+    {
+        String128 bytes;
+        std::fill(std::begin(bytes), std::end(bytes), u'#');
+        EXPECT_EQ(controller.getParamStringByValue(id, normalized, bytes), kResultOk);
+        const char16_t* end = std::find(std::begin(bytes), std::end(bytes), u'\0');
+        EXPECT_NE(end, std::end(bytes)) << "parameter " << id << " unterminated";
+        return std::u16string(static_cast<const char16_t*>(bytes), end);
+    };
+    for (ParamID id : ids)
+    {
+        const double current = controller.getParamNormalized(id);
+        EXPECT_TRUE(IsNormalized(current)) << id;
+        for (const HostileValue& c : HostileValues)
+        {
+            SCOPED_TRACE(c.what);
+            const double actsAs = std::isnan(c.actsAs) ? current : c.actsAs;
+            EXPECT_EQ(text(id, c.value), text(id, actsAs)) << "parameter " << id;
+            // These parameters are plain in [0, 1]: a value in range passes as it is.
+            for (double converted : {controller.normalizedParamToPlain(id, c.value),
+                                     controller.plainParamToNormalized(id, c.value)})
+            {
+                EXPECT_TRUE(IsNormalized(converted)) << "parameter " << id << ": " << converted;
+                if (IsNormalized(c.value))
+                {
+                    EXPECT_EQ(converted, c.value) << "parameter " << id;
+                }
+            }
+        }
+    }
+}
+
+// Bus arrangements no stereo effect asks for, bus requests on buses that do not exist and
+// activation out of turn. What the host reads back agrees with itself, a block over the buses
+// as the host reads them is finite, and once the host asks for stereo again the instance plays
+// as a fresh one does.
+TEST_F(Vst3Library, OddBusArrangementsAndBusRequestsLeaveTheInstancePlaying)
+{
+    constexpr SpeakerArrangement Eight = 0xFF;
+    struct Case
+    {
+        const char* what;
+        std::vector<SpeakerArrangement> inputs;
+        std::vector<SpeakerArrangement> outputs;
+    };
+    const Case cases[] = {
+        {"no input channels", {0}, {kStereo}},
+        {"no output channels", {kStereo}, {0}},
+        {"eight channels", {Eight}, {Eight}},
+        {"mono in, stereo out", {kMono}, {kStereo}},
+        {"stereo in, mono out", {kStereo}, {kMono}},
+        {"mono", {kMono}, {kMono}},
+        {"no buses", {}, {}},
+        {"more buses than there are", {kStereo, kMono, kStereo}, {kStereo, kStereo}},
+        {"every speaker", {~SpeakerArrangement(0)}, {~SpeakerArrangement(0)}},
+    };
+    const Signal input = Noise(32768 + 2048, 8);
+    // The output in stereo after the arrangements, a block over the buses as read back and the
+    // requests on buses that do not exist.
+    auto playing = [&](std::vector<SpeakerArrangement> ins, std::vector<SpeakerArrangement> outs)
+    {
+        Signal output;
+        Instance* instance = Create();
+        EXPECT_NE(instance, nullptr);
+        if (instance != nullptr)
+            Play(*instance, std::move(ins), std::move(outs), input, output);
+        return output;
+    };
+    const Signal expected = playing({kStereo}, {kStereo});
+    ASSERT_TRUE(std::any_of(expected.end() - 1024, expected.end(), [](float x) { return x != 0; }));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Signal output = playing(c.inputs, c.outputs);
+        ASSERT_EQ(output.size(), expected.size());
+        // A block the host gave no outputs is not processed, which leaves the denormal guard's
+        // traces a little apart; a lost channel or an old signal would be heard.
+        float worst = 0.0f;
+        for (size_t n = 0; n < output.size(); ++n)
+            worst = std::max(worst, std::fabs(output[n] - expected[n]));
+        EXPECT_LT(worst, 1e-9f);
+    }
+}
+
+void Vst3Library::Play(Instance& instance, std::vector<SpeakerArrangement> ins,
+                       std::vector<SpeakerArrangement> outs, const Signal& input, Signal& output)
+{
+    {
+        IAudioProcessor& processor = *instance.processor;
+        IComponent& component = *instance.component;
+        component.setActive(0);
+        processor.setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                     static_cast<int32>(outs.size()));
+        component.setActive(1);
+        component.setActive(1);
+
+        // The block over the buses as they are read back.
+        std::vector<std::vector<float>> buffers;
+        std::vector<std::vector<float*>> pointers;
+        std::vector<AudioBusBuffers> buses[2];
+        for (BusDirection direction : {kInput, kOutput})
+        {
+            for (int32 b = 0; b < component.getBusCount(kAudio, direction); ++b)
+            {
+                BusInfo info{};
+                SpeakerArrangement arrangement = 0;
+                ASSERT_EQ(component.getBusInfo(kAudio, direction, b, info), kResultOk);
+                ASSERT_EQ(processor.getBusArrangement(direction, b, arrangement), kResultOk);
+                EXPECT_EQ(info.channelCount, std::popcount(arrangement));
+                pointers.emplace_back();
+                for (int32 channel = 0; channel < info.channelCount; ++channel)
+                {
+                    buffers.push_back(Noise(256, static_cast<uint32_t>(buffers.size())));
+                    pointers.back().push_back(buffers.back().data());
+                }
+                buses[direction].push_back({info.channelCount, 0, {nullptr}});
+            }
+        }
+        size_t next = 0;
+        for (auto& list : buses)
+        {
+            for (AudioBusBuffers& bus : list)
+                bus.channelBuffers32 = pointers[next++].data();
+        }
+        Block block(256);
+        block.data.numInputs = static_cast<int32>(buses[kInput].size());
+        block.data.inputs = buses[kInput].empty() ? nullptr : buses[kInput].data();
+        block.data.numOutputs = static_cast<int32>(buses[kOutput].size());
+        block.data.outputs = buses[kOutput].empty() ? nullptr : buses[kOutput].data();
+        EXPECT_EQ(processor.process(block.data), kResultOk);
+        for (const std::vector<float>& channel : buffers)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+
+        // Buses that do not exist.
+        for (MediaType type : {kAudio, kEvent, MediaType(2), MediaType(-1)})
+        {
+            for (BusDirection direction : {kInput, kOutput, BusDirection(2), BusDirection(-1)})
+            {
+                const int32 buses = component.getBusCount(type, direction);
+                for (int32 index : {-1, buses, buses + 1, INT32_MAX, INT32_MIN})
+                {
+                    BusInfo info{};
+                    info.channelCount = -9;
+                    EXPECT_EQ(component.activateBus(type, direction, index, 1), kInvalidArgument);
+                    EXPECT_EQ(component.getBusInfo(type, direction, index, info), kResultFalse);
+                    EXPECT_EQ(info.channelCount, -9);
+                    SpeakerArrangement arrangement = 5;
+                    if (type == kAudio)
+                    {
+                        EXPECT_EQ(processor.getBusArrangement(direction, index, arrangement),
+                                  kResultFalse);
+                    }
+                    EXPECT_EQ(arrangement, 5u);
+                }
+            }
+        }
+
+        // Stereo again, and the sound of a fresh instance.
+        component.setActive(0);
+        component.setActive(0);
+        SpeakerArrangement stereo = kStereo;
+        EXPECT_EQ(processor.setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+        component.setActive(1);
+        EXPECT_LT(processor.getLatencySamples(), input.size() - 1024);
+        output = Run(instance, input, {512}, 44100);
+    }
+}
+
+// Before initialize and after terminate there is no session, with no buses or parameters:
+// requests are refused or answer nothing, a block is silent, and initialize brings everything.
+TEST_F(Vst3Library, WithoutASessionRequestsAnswerNothingAndInitializeBringsItBack)
+{
+    Instance* twin = Create();
+    ASSERT_NE(twin, nullptr);
+    for (const bool terminated : {true, false})
+    {
+        SCOPED_TRACE(terminated ? "after terminate" : "before initialize");
+        Instance* instance = nullptr;
+        if (terminated)
+        {
+            instance = Create();
+            ASSERT_NE(instance, nullptr);
+            instance->component->setActive(0);
+            ASSERT_EQ(instance->component->terminate(), kResultOk);
+            EXPECT_EQ(instance->controller->terminate(), kResultOk);
+        }
+        else
+        {
+            void* object = nullptr;
+            ASSERT_EQ(factory->createInstance(ClassId.bytes, IComponent_iid.bytes, &object),
+                      kResultOk);
+            instances.push_back(std::make_unique<Instance>());
+            instance = instances.back().get();
+            instance->component = static_cast<IComponent*>(object);
+            instance->component->queryInterface(IAudioProcessor_iid.bytes, &object);
+            instance->processor = static_cast<IAudioProcessor*>(object);
+            instance->component->queryInterface(IEditController_iid.bytes, &object);
+            instance->controller = static_cast<IEditController*>(object);
+        }
+        IComponent& component = *instance->component;
+        IEditController& controller = *instance->controller;
+        IAudioProcessor& processor = *instance->processor;
+
+        EXPECT_EQ(controller.getParameterCount(), 0);
+        ParameterInfo info{};
+        EXPECT_EQ(controller.getParameterInfo(0, info), kResultFalse);
+        String128 text = {0};
+        for (ParamID id : twin->Ids())
+        {
+            EXPECT_EQ(controller.getParamStringByValue(id, 0.5, text), kResultFalse) << id;
+            EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultFalse) << id;
+            EXPECT_TRUE(IsNormalized(controller.getParamNormalized(id))) << id;
+        }
+        for (MediaType type : {kAudio, kEvent})
+        {
+            for (BusDirection direction : {kInput, kOutput})
+            {
+                EXPECT_EQ(component.getBusCount(type, direction), 0);
+                EXPECT_EQ(component.activateBus(type, direction, 0, 1), kInvalidArgument);
+            }
+        }
+        Block block(128);
+        for (auto& channel : block.outputData)
+            std::fill(channel.begin(), channel.end(), 9.0f);
+        EXPECT_EQ(processor.process(block.data), kNotInitialized);
+        for (auto& channel : block.outputData)
+            EXPECT_TRUE(
+                std::all_of(channel.begin(), channel.end(), [](float x) { return x == 0; }));
+        EXPECT_EQ(component.setActive(1), kResultOk);
+        EXPECT_EQ(component.setActive(0), kResultOk);
+
+        ASSERT_EQ(component.initialize(&instance->context), kResultOk);
+        EXPECT_EQ(controller.getParameterCount(), twin->controller->getParameterCount());
+        controller.setComponentHandler(&instance->handler);
+        SpeakerArrangement stereo = kStereo;
+        EXPECT_EQ(processor.setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+        ProcessSetup setup{0, kSample32, 512, 44100};
+        EXPECT_EQ(processor.setupProcessing(setup), kResultOk);
+        EXPECT_EQ(component.setActive(1), kResultOk);
+        const Signal input = Noise(static_cast<size_t>(processor.getLatencySamples()) + 2048, 9);
+        // Each against an instance of its own age.
+        Instance* fresh = Create();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(Run(*instance, input, {512}, 44100), Run(*fresh, input, {512}, 44100));
+    }
+}
+
+// Interfaces the instance does not have and the reference counts of those it has: an unknown
+// interface is refused with a null object and no reference taken, and every reference taken is
+// one the count gives back.
+TEST_F(Vst3Library, UnknownInterfacesAreRefusedAndReferencesBalance)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    FUnknown& component = *instance->component;
+    const uint32 held = component.addRef() - 1;
+    EXPECT_EQ(component.release(), held);
+    const Uid unknown[] = {MakeUid(0, 0, 0, 0), MakeUid(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 1),
+                           MakeUid(0x4B6F7276, 0x616E7461, 0x5941656A, 0x5941656A)};
+    for (const Uid& iid : unknown)
+    {
+        void* object = &component;
+        EXPECT_EQ(component.queryInterface(iid.bytes, &object), kNoInterface);
+        EXPECT_EQ(object, nullptr);
+        EXPECT_EQ(component.queryInterface(iid.bytes, nullptr), kInvalidArgument);
+    }
+    EXPECT_EQ(component.addRef(), held + 1);
+    EXPECT_EQ(component.release(), held);
+    for (const Uid* iid : {&FUnknown_iid, &IComponent_iid, &IAudioProcessor_iid,
+                           &IEditController_iid, &IConnectionPoint_iid, &IPluginBase_iid})
+    {
+        void* object = nullptr;
+        ASSERT_EQ(component.queryInterface(iid->bytes, &object), kResultOk);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(static_cast<FUnknown*>(object)->release(), held);
+    }
+    EXPECT_EQ(component.addRef(), held + 1);
+    EXPECT_EQ(component.release(), held);
+}
+
+namespace
+{
+// A host's list that names more queues than it gives: the ones past its vector are null.
+class ShortParameterChanges : public ParameterChanges
+{
+public:
+    int32 getParameterCount() override { return static_cast<int32>(queues.size()) + 3; }
+    IParamValueQueue* getParameterData(int32 index) override
+    {
+        return index >= 0 && index < static_cast<int32>(queues.size())
+                   ? &queues[static_cast<size_t>(index)]
+                   : nullptr;
+    }
+};
+
+// A host's list whose events cannot be read past the first of its count.
+class FailingEventList : public EventList
+{
+public:
+    int32 getEventCount() override { return static_cast<int32>(events.size()) + 1000; }
+    tresult getEvent(int32 index, Event& event) override
+    {
+        if (index < 0 || index >= static_cast<int32>(events.size()))
+            return kResultFalse;
+        event = events[static_cast<size_t>(index)];
+        return kResultOk;
+    }
+};
+} // namespace
+
+// Parameter changes and events as a careless host hands them over: points with offsets beyond
+// the block or before it and out of order, queues of no points, of identifiers that name
+// nothing and null queues; events with offsets out of the block, notes out of range, data of no
+// bytes and lists that cannot give what they count. The block's last point of each queue is
+// the value, the block is finite, and it plays as a twin's that was given only the last values.
+TEST_F(Vst3Library, ChangesAndEventsOutOfLineFromTheHostLeaveTheBlockSound)
+{
+    Instance* instance = Create();
+    Instance* twin = Create();
+    ASSERT_TRUE(instance != nullptr && twin != nullptr);
+    const ParamID ids[] = {instance->Find(u"Gain"), instance->Find(u"Equalizer band 2 - Gain 2"),
+                           instance->Find(u"Equalizer band 3 - Gain 3"),
+                           instance->Find(u"Equalizer band 4 - Gain 4")};
+    const Signal input =
+        Noise(static_cast<size_t>(instance->processor->getLatencySamples()) + 2048, 10);
+    const uint8 noData[1] = {0};
+    const uint8 controllerChange[3] = {0xB0, 7, 100};
+
+    Block block(64);
+    ShortParameterChanges changes;
+    changes.Add(ids[0], {{1000, 0.2}, {-5, 0.7}});
+    changes.Add(ids[1], {{50, 0.1}, {10, 0.8}, {INT32_MAX, 0.35}});
+    changes.Add(ids[2], {});
+    changes.Add(ids[3], {{INT32_MIN, 0.6}});
+    changes.Add(99999, {{0, 0.5}});
+    block.data.inputParameterChanges = &changes;
+    FailingEventList events;
+    events.events = {EventList::NoteOn(0, 60, 0.5f, 1 << 30),
+                     EventList::NoteOn(0, 61, 0.5f, -1000000),
+                     EventList::NoteOn(99, 62, 0.5f),
+                     EventList::NoteOn(0, 500, 0.5f),
+                     EventList::NoteOn(0, -3, std::nanf("")),
+                     EventList::NoteOff(-1, 64, std::numeric_limits<float>::infinity(), 70),
+                     EventList::Data(nullptr, 3),
+                     EventList::Data(noData, 0),
+                     EventList::Data(controllerChange, 3)};
+    Event unknown{};
+    unknown.type = 99;
+    unknown.sampleOffset = -7;
+    events.events.push_back(unknown);
+    block.data.inputEvents = &events;
+    EXPECT_EQ(instance->processor->process(block.data), kResultOk);
+    for (const auto& channel : block.outputData)
+        EXPECT_TRUE(
+            std::all_of(channel.begin(), channel.end(), [](float x) { return std::isfinite(x); }));
+
+    const std::pair<ParamID, double> last[] = {{ids[0], 0.7}, {ids[1], 0.35}, {ids[3], 0.6}};
+    for (const auto& [id, value] : last)
+        EXPECT_DOUBLE_EQ(instance->controller->getParamNormalized(id), value) << id;
+    Block twinBlock(64);
+    for (const auto& [id, value] : last)
+        twinBlock.changes.Add(id, {{0, value}});
+    twinBlock.events.events.push_back(EventList::Data(controllerChange, 3));
+    EXPECT_EQ(twin->processor->process(twinBlock.data), kResultOk);
+    EXPECT_EQ(instance->Values(), twin->Values());
+    EXPECT_EQ(Run(*instance, input, {512}, 44100), Run(*twin, input, {512}, 44100));
 }

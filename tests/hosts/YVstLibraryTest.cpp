@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "platform/YVst2.h"
+#include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
@@ -778,4 +779,323 @@ TEST_F(VstLibrary, ModeAndRateChangesBetweenBlocksSettleToAFreshInstancesOutput)
             ++wrong;
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+// Requests a host makes with indexes, values and texts out of range. Every text the effect
+// writes stays inside the buffer the host's interface promises for it and ends with a zero, a
+// parameter that does not exist reads as an empty text and 0, and none of the requests changes
+// a parameter or the saved state. The host's texts end where a page does: the effect reads no
+// further than their end.
+TEST_F(VstLibrary, RequestsOutOfRangeStayInsideTheHostsBuffersAndChangeNothing)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    const std::vector<float> values = Parameters(effect);
+    const std::vector<unsigned char> state = Chunk(effect);
+    ASSERT_FALSE(state.empty());
+    const VstInt32 count = effect->numParams;
+    const VstInt32 badIndexes[] = {-1, count, count + 1, 1 << 20, INT32_MIN, INT32_MAX};
+
+    // A text request into a buffer of size bytes: what was written, checked to be terminated
+    // inside the buffer; the call's answer in answer.
+    auto text = [&](VstInt32 opcode, VstInt32 index, size_t size, VstIntPtr* answer = nullptr)
+    {
+        TestGuardedBytes buffer(size);
+        const VstIntPtr result = Dispatch(effect, opcode, index, 0, buffer.Data());
+        if (answer != nullptr)
+            *answer = result;
+        const size_t length = buffer.TextLength();
+        EXPECT_LT(length, size) << "opcode " << opcode << " index " << index << " unterminated";
+        return std::string(buffer.Data(), std::min(length, size));
+    };
+
+    // Names, units and values of every parameter, and of none: 24 characters and the zero.
+    const size_t ParameterText = 25;
+    for (VstInt32 opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay})
+    {
+        for (VstInt32 index = 0; index < count; ++index)
+            text(opcode, index, ParameterText);
+        for (VstInt32 index : badIndexes)
+            EXPECT_EQ(text(opcode, index, ParameterText), "") << opcode << " " << index;
+    }
+    EXPECT_FALSE(text(effGetParamName, 0, ParameterText).empty());
+    // The effect's own names in the sizes the interface gives them.
+    VstIntPtr answer = 0;
+    EXPECT_EQ(text(effGetEffectName, 0, 32, &answer), "Vellumbra");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(text(effGetProductString, 0, 64, &answer), "Vellumbra");
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(text(effGetVendorString, 0, 64, &answer).empty());
+    EXPECT_EQ(answer, 1);
+    // Programs: there are none, at any index.
+    for (VstInt32 index : {0, -1, 1, 1000, INT32_MIN})
+    {
+        TestGuardedBytes name(24);
+        EXPECT_EQ(Dispatch(effect, effGetProgramNameIndexed, index, 0, name.Data()), 0);
+        EXPECT_EQ(std::string(name.Data(), name.Size()), std::string(24, '#')) << index;
+        EXPECT_EQ(Dispatch(effect, effSetProgram, 0, index), 0);
+    }
+    EXPECT_EQ(text(effGetProgramName, 0, 24), "");
+    EXPECT_EQ(Dispatch(effect, effGetProgram), 0);
+
+    // Texts from the host that end at a page without a zero, and odd ones that are terminated.
+    TestGuardedBytes unterminated(1000, 'x');
+    const std::string odd[] = {"nan",
+                               "NaN",
+                               "inf",
+                               "-inf",
+                               "1e999",
+                               "-1e999",
+                               "",
+                               "abc",
+                               "0.5",
+                               " ",
+                               "receiveVstMidiEvent ",
+                               "RECEIVEVSTMIDIEVENT"};
+    std::vector<const char*> texts = {nullptr, unterminated.Data()};
+    for (const std::string& t : odd)
+        texts.push_back(t.c_str());
+    for (const char* t : texts)
+    {
+        SCOPED_TRACE(t == nullptr ? "null" : t == unterminated.Data() ? "unterminated" : t);
+        void* ptr = const_cast<char*>(t);
+        Dispatch(effect, effSetProgramName, 0, 0, ptr);
+        for (VstInt32 index : {0, count - 1, -1, count})
+            Dispatch(effect, effString2Parameter, index, 0, ptr);
+        EXPECT_EQ(Dispatch(effect, effCanDo, 0, 0, ptr), 0);
+    }
+    EXPECT_EQ(Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("receiveVstTimeInfo")), 1);
+
+    // Parameters that do not exist: read as 0, set to nothing.
+    for (VstInt32 index : badIndexes)
+    {
+        EXPECT_EQ(effect->getParameter(effect, index), 0.0f) << index;
+        for (float value : {0.0f, 1.0f, 0.5f, std::nanf(""), -1.0f, 2.0f})
+            effect->setParameter(effect, index, value);
+    }
+    // A block of no frames writes nothing, with buffers or without.
+    float sample = 0.25f;
+    float* channels[2] = {&sample, &sample};
+    effect->processReplacing(effect, channels, channels, 0);
+    effect->processReplacing(effect, nullptr, nullptr, 0);
+    effect->process(effect, channels, channels, 0);
+    EXPECT_EQ(sample, 0.25f);
+
+    EXPECT_EQ(Parameters(effect), values);
+    EXPECT_EQ(Chunk(effect), state);
+}
+
+// Rates and block sizes no host should send. A rate of 100 or less is only stored and a block
+// size the plug-in cannot use is not taken: the effect plays on as set up before, to the bit.
+// Every odd set-up keeps a latency it can report and finite blocks, and the next ordinary
+// set-up plays to the bit as after an ordinary set-up in its place.
+TEST_F(VstLibrary, OddRatesAndBlockSizesGiveWayToTheNextOrdinarySetUp)
+{
+    struct Case
+    {
+        const char* what;
+        float rate;
+        VstIntPtr block;
+        bool playsAsBefore; // at 44100 as an ordinary set-up
+    };
+    const Case cases[] = {
+        {"a rate of 0", 0.0f, 512, true},
+        {"a negative rate", -44100.0f, 512, true},
+        {"a NaN rate", std::nanf(""), 512, true},
+        {"an infinite rate", std::numeric_limits<float>::infinity(), 512, false},
+        {"a rate of 1e9", 1e9f, 512, false},
+        {"a rate of 1e30", 1e30f, 512, false},
+        {"a block size of 0", 44100.0f, 0, true},
+        {"a negative block size", 44100.0f, -512, true},
+        {"a block size of 2^30", 44100.0f, VstIntPtr(1) << 30, true},
+        {"the largest block size", 44100.0f, INT32_MAX, true},
+        {"a block size beyond 32 bits", 44100.0f, VstIntPtr(1) << 40, true},
+    };
+    const Signal input = Noise(32768 + 2048, 5);
+    // The outputs after a set-up with the rate and block size, and after it was suspended and
+    // set up as usual again.
+    auto afterSetUp = [&](float rate, VstIntPtr block)
+    {
+        std::pair<Signal, Signal> outputs;
+        AEffect* effect = entry(&TestVstHost::Callback);
+        EXPECT_NE(effect, nullptr);
+        if (effect == nullptr)
+            return outputs;
+        open.push_back(effect);
+        Dispatch(effect, effOpen);
+        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rate);
+        Dispatch(effect, effSetBlockSize, 0, block);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        EXPECT_GE(effect->initialDelay, 0);
+        EXPECT_LT(static_cast<size_t>(effect->initialDelay), input.size() - 1024);
+        outputs.first = Run(effect, input, {512, 64});
+        EXPECT_TRUE(std::all_of(outputs.first.begin(), outputs.first.end(),
+                                [](float x) { return std::isfinite(x); }));
+        Dispatch(effect, effMainsChanged, 0, 0);
+        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        Dispatch(effect, effSetBlockSize, 0, 512);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        EXPECT_LT(static_cast<size_t>(effect->initialDelay), input.size() - 1024);
+        outputs.second = Run(effect, input, {512});
+        Close(effect);
+        return outputs;
+    };
+    const auto expected = afterSetUp(44100.0f, 512);
+    for (const Signal* output : {&expected.first, &expected.second})
+        ASSERT_TRUE(std::any_of(output->end() - 1024, output->end(), [](float x) { return x; }));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto outputs = afterSetUp(c.rate, c.block);
+        if (c.playsAsBefore)
+        {
+            EXPECT_EQ(outputs.first, expected.first);
+        }
+        EXPECT_EQ(outputs.second, expected.second);
+    }
+}
+
+// A host that sets an arrangement of no input channels may pass no input buffers at all, or
+// null ones: the effect hears silence there, and the outputs of the arrangement are written
+// and finite.
+TEST_F(VstLibrary, ArrangementsOfNoInputChannelsHearSilenceWhereTheHostGivesNoBuffers)
+{
+    struct Case
+    {
+        const char* what;
+        VstInt32 inputs;
+        VstInt32 outputs;
+    };
+    const Case cases[] = {
+        {"no inputs, stereo out", 0, 2}, {"no inputs, mono out", 0, 1},
+        {"no channels at all", 0, 0},    {"a negative input count", -3, 2},
+        {"mono in, stereo out", 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AEffect* effect = Create();
+        ASSERT_NE(effect, nullptr);
+        VstSpeakerArrangement in{kSpeakerArrMono, c.inputs};
+        VstSpeakerArrangement out{kSpeakerArrStereo, c.outputs};
+        Dispatch(effect, effMainsChanged, 0, 0);
+        Dispatch(effect, effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        Signal left(256, 9.0f), right(256, 9.0f);
+        float* outputs[2] = {left.data(), right.data()};
+        float* missing[2] = {nullptr, nullptr};
+        for (float** inputs : {static_cast<float**>(nullptr), missing})
+        {
+            effect->processReplacing(effect, inputs, outputs, 256);
+            // The channels of the arrangement, at least one, are the effect's to write.
+            for (VstInt32 channel = 0; channel < std::max(c.outputs, 1); ++channel)
+                EXPECT_TRUE(std::all_of(outputs[channel], outputs[channel] + 256,
+                                        [](float x) { return std::isfinite(x) && x != 9.0f; }))
+                    << "channel " << channel;
+        }
+        Close(effect);
+    }
+}
+
+// Hosts often process in place (old ones accumulating too), hand the outputs crosswise over the
+// inputs or give one buffer for both input channels. Each layout gives, buffer for buffer, what
+// separate buffers with the same contents give, with a band boosted so that the output is no mere
+// delay.
+TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
+{
+    enum Layout
+    {
+        Separate,
+        InPlace,
+        Crossed,
+        OneInputBuffer,
+        AccumulatingInPlace
+    };
+    const struct
+    {
+        const char* what;
+        Layout layout;
+    } cases[] = {
+        {"in place", InPlace},
+        {"crossed in place", Crossed},
+        {"one input buffer for both channels", OneInputBuffer},
+        {"accumulating in place", AccumulatingInPlace},
+    };
+    const size_t length = 32768 + 4096;
+    const Signal left = Noise(length, 11), right = Noise(length, 12);
+    const VstInt32 blocks[] = {512, 64, 1000};
+    // Left and right outputs of a fresh instance through the layout.
+    auto play = [&](Layout layout)
+    {
+        std::pair<Signal, Signal> result;
+        AEffect* effect = Create();
+        EXPECT_NE(effect, nullptr);
+        if (effect == nullptr)
+            return result;
+        effect->setParameter(effect, Find(effect, "Equalizer band 5 - Gain 5"), 0.9f);
+        effect->setParameter(effect, Find(effect, "Equalizer band 2 - Gain 2"), 0.2f);
+        Signal& outLeft = result.first;
+        Signal& outRight = result.second;
+        outLeft.resize(length);
+        outRight.resize(length);
+        for (size_t position = 0, b = 0; position < length; ++b)
+        {
+            const size_t count =
+                std::min<size_t>(static_cast<size_t>(blocks[b % 3]), length - position);
+            Signal a(left.begin() + static_cast<long>(position),
+                     left.begin() + static_cast<long>(position + count));
+            Signal r(right.begin() + static_cast<long>(position),
+                     right.begin() + static_cast<long>(position + count));
+            if (layout == OneInputBuffer)
+                r = a;
+            Signal x(count), y(count);
+            float* inputs[2] = {a.data(), layout == OneInputBuffer ? a.data() : r.data()};
+            float* outputs[2] = {x.data(), y.data()};
+            if (layout == InPlace || layout == AccumulatingInPlace)
+                std::copy(std::begin(inputs), std::end(inputs), outputs);
+            if (layout == Crossed)
+            {
+                outputs[0] = r.data();
+                outputs[1] = a.data();
+            }
+            (layout == AccumulatingInPlace ? effect->process : effect->processReplacing)(
+                effect, inputs, outputs, static_cast<VstInt32>(count));
+            std::copy_n(outputs[0], count, outLeft.begin() + static_cast<long>(position));
+            std::copy_n(outputs[1], count, outRight.begin() + static_cast<long>(position));
+            position += count;
+        }
+        Close(effect);
+        return result;
+    };
+    const auto separate = play(Separate);
+    ASSERT_TRUE(std::any_of(separate.first.end() - 1024, separate.first.end(),
+                            [](float x) { return x != 0; }));
+    // The twin of one input buffer hears the left input on both channels.
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto shared = play(c.layout);
+        if (c.layout == AccumulatingInPlace)
+        {
+            // The output is added to what the buffers held: the input.
+            Signal sumLeft(length), sumRight(length);
+            for (size_t n = 0; n < length; ++n)
+            {
+                sumLeft[n] = left[n] + separate.first[n];
+                sumRight[n] = right[n] + separate.second[n];
+            }
+            EXPECT_EQ(shared.first, sumLeft);
+            EXPECT_EQ(shared.second, sumRight);
+            continue;
+        }
+        EXPECT_EQ(shared.first, separate.first);
+        if (c.layout != OneInputBuffer)
+        {
+            EXPECT_EQ(shared.second, separate.second);
+        }
+        else
+        {
+            EXPECT_EQ(shared.second, shared.first);
+        }
+    }
 }

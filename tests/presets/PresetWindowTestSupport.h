@@ -1,9 +1,7 @@
 #pragma once
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "dsp/YPresetManagerT.h"
@@ -89,29 +87,3 @@ inline void UsePresetFilesOf(ScopedEnvironment& env, const TestFolder& folder)
     YEdit::SetErrorHook([](YControl*, const YString& message)
                         { Errors().push_back(Ascii(message)); });
 }
-
-// While it lives no file may grow past a few bytes: every write fails, for root as for anyone.
-class ScopedTinyFileLimit
-{
-public:
-    ScopedTinyFileLimit() : m_previous(signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = 64;
-        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~ScopedTinyFileLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_previous);
-    }
-    ScopedTinyFileLimit(const ScopedTinyFileLimit&) = delete;
-    ScopedTinyFileLimit& operator=(const ScopedTinyFileLimit&) = delete;
-    bool IsSet() const noexcept { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_previous)(int);
-    bool m_set = false;
-};

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetDirectory.h"
+#include "presets/YPresetNaming.h"
 #include "presets/YPresetWindow.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
@@ -146,19 +148,28 @@ protected:
             ClickOn(*box->GetButton(yes ? 0 : 1), false);
         };
     }
-    // Types the text over what the text-entry dialog offered, then OK or Cancel.
+    // Types the text over what the text-entry dialog offered (null keeps that), then OK or
+    // Cancel.
     std::function<void()> Enter(const char* typed, bool ok = true)
+    {
+        std::optional<std::u16string> units;
+        if (typed != nullptr)
+            units = std::u16string(typed, typed + std::strlen(typed));
+        return Enter(units, ok);
+    }
+    // The same with text of any characters, typed unit by unit as the keyboard sends it.
+    std::function<void()> Enter(std::optional<std::u16string> typed, bool ok = true)
     {
         return [this, typed, ok]
         {
             auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
             ASSERT_NE(dialog, nullptr);
             offered.push_back(Ascii(dialog->GetEditor()->GetText()));
-            if (typed != nullptr)
+            if (typed)
             {
                 Key(ywin::VK_BACK, false);
-                for (const char* p = typed; *p != 0; ++p)
-                    backend->Char(static_cast<char16_t>(*p));
+                for (char16_t c : *typed)
+                    backend->Char(c);
                 Settle();
             }
             ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
@@ -483,6 +494,133 @@ TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
     YBitmap shot;
     ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&shown)), shot);
     WriteArtefact(shot, "preset-window-commands.png");
+}
+
+// The preset GUI whose name step is the real text-entry dialog.
+class DialogNamingGUI : public RecordingPresetGUI
+{
+public:
+    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override
+    {
+        return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+    }
+};
+
+// Names are texts in the file, never paths: whatever the user types as a folder's or a
+// preset's name comes back from the file as typed, beside the presets that were there.
+TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
+{
+    DialogNamingGUI naming;
+    const std::u16string names[] = {
+        u"a/b\\c:d",
+        u"..",
+        u"  spaces around  ",
+        u"..dots..",
+        std::u16string(300, u'x'),
+        u"\u00dcn\u00efc\u00f8d\u00e9 \u2713 \U0001F39B \u043a\u043b\u044e\u0447 \u97f3",
+        u"Case",
+        u"case",
+    };
+    const auto find = [](YPresetFolderNode* node, const YString& name)
+    {
+        for (YPresetFolderNode* child : node->children)
+        {
+            if (child->name == name)
+                return child;
+        }
+        return static_cast<YPresetFolderNode*>(nullptr);
+    };
+    Write(Sample);
+    for (const std::u16string& typed : names)
+    {
+        const YString name = YString::FromWide(typed.data(), static_cast<int32_t>(typed.size()));
+        SCOPED_TRACE(Ascii(name));
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        // The new folder, made inside Sub, is the selected one; the preset goes there.
+        Press(shown.GetAddFolderButton(), {Enter(typed)});
+        Press(shown.GetAddPresetButton(), {Enter(typed)});
+        if (Alive())
+            delete window;
+        window = nullptr;
+
+        YPresetWindow& again = Open();
+        YPresetFolderNode* sub = Folder(again.GetRootNode(), "Sub");
+        ASSERT_NE(sub, nullptr);
+        YPresetFolderNode* made = find(sub, name);
+        ASSERT_NE(made, nullptr) << Folders(*again.GetRootNode());
+        again.GetTree()->SetSelected(made, false);
+        again.Actualise();
+        Run();
+        ASSERT_EQ(again.GetList()->GetCount(), 1);
+        EXPECT_TRUE(again.GetList()->GetItem(0)->GetText() == name);
+        delete window;
+        window = nullptr;
+    }
+    const auto tree = Tree();
+    EXPECT_EQ(Outline(*tree).substr(0, 18), "A,[Sub:B,C,[Deep:D");
+    EXPECT_EQ(tree->GetSubItem(1)->GetSubItemCount(), 3 + static_cast<int32_t>(std::size(names)));
+
+    // For a person: the folders in the installed style, the one of many scripts chosen. The
+    // window is made over an owner of that style, so that the tree measures its rows in it.
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+    styled.Open();
+    Run();
+    auto shown = std::make_unique<YPresetWindow>(presets.manager,
+                                                 YPresetManagerT<Sketch>::KindFunctions(), &styled);
+    shown->SetStyle(&textured);
+    shown->ShowModeless(&styled);
+    shown->Resize(760, 560);
+    const std::u16string& scripts = names[5];
+    shown->GetTree()->SetSelected(
+        find(Folder(shown->GetRootNode(), "Sub"),
+             YString::FromWide(scripts.data(), static_cast<int32_t>(scripts.size()))),
+        false);
+    shown->Actualise();
+    shown->UpdateDisplay();
+    Run();
+    YBitmap shot;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown.get())), shot);
+    WriteArtefact(shot, "preset-window-odd-names.png");
+}
+
+// A maker's folder that cannot hold the presets file: the window opens empty at once, a
+// command's save tells the user, and what stands at the folder's name is left as it is.
+TEST_F(PresetCommands, AFolderThatCannotHoldTheFileIsReportedAndLeftAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string maker = folder.Path("data/Korvanta");
+    fs::create_directories(folder.Path("data"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;
+    } cases[] = {
+        {"a link to itself", [&] { fs::create_symlink(maker, maker); },
+         [&] { EXPECT_EQ(fs::read_symlink(maker), fs::path(maker)); }},
+        {"a link to nowhere", [&] { fs::create_symlink(folder.Path("gone"), maker); },
+         [&] { EXPECT_FALSE(fs::exists(folder.Path("gone"))); }},
+        {"a file", [&] { folder.Write("data/Korvanta", "mine"); },
+         [&] { EXPECT_EQ(folder.Read("data/Korvanta"), "mine"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(maker);
+        c.make();
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        EXPECT_TRUE(Errors().empty());
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "");
+        Press(shown.GetAddFolderButton(), {Enter("New")});
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "[New:]") << "the change stays in memory";
+        c.check();
+        delete window;
+        window = nullptr;
+    }
 }
 
 // After a failed write every command leaves nodes and rows on the tree in memory, which the

@@ -198,6 +198,15 @@ TEST_F(PresetWindowTest, ADamagedFileIsKeptAndMovedAsideByTheFirstSave)
         EXPECT_EQ(Read("Named"), c.bytes);
 
         window.GetPresetTree().AddSubItem("preset")->SetAttribute("name", "new");
+        {
+            // A full disk: the save fails and the damaged file stays where it was.
+            const ScopedTinyFileLimit full;
+            ASSERT_TRUE(full.IsSet());
+            EXPECT_THROW(window.SaveToFile(), YException);
+        }
+        EXPECT_EQ(Read("Named"), c.bytes);
+        EXPECT_FALSE(folder.Has(FileOf("Named") + ".damaged"));
+        EXPECT_TRUE(window.IsFileDamaged());
         window.SaveToFile();
         EXPECT_EQ(folder.Read(FileOf("Named") + ".damaged"), c.bytes);
         YXMLItem file;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "foundation/YString.h"
 #include "services/YConfiguration.h"
@@ -170,6 +173,32 @@ protected:
         YConfiguration::SetSurround(false);
         TestHome::TearDown();
     }
+};
+
+// While it lives no file may grow past a few bytes: every write fails, for root as for anyone.
+class ScopedTinyFileLimit
+{
+public:
+    ScopedTinyFileLimit() : m_previous(signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = 64;
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~ScopedTinyFileLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_previous);
+    }
+    ScopedTinyFileLimit(const ScopedTinyFileLimit&) = delete;
+    ScopedTinyFileLimit& operator=(const ScopedTinyFileLimit&) = delete;
+    bool IsSet() const noexcept { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_previous)(int);
+    bool m_set = false;
 };
 
 inline std::string Text(const YString& s)

@@ -117,6 +117,48 @@ TEST_F(YConfigurationTest, WithoutFilesEveryGetterHasItsDefault)
     EXPECT_EQ(Text(tree.GetName()), "Configuration");
 }
 
+// A home or data folder that is a file, or lies below one, has no configuration: every
+// getter answers its default instead of failing, and a setter reports that it cannot store.
+TEST_F(YConfigurationTest, WhereNoDataFolderCanBeMadeGettersHaveTheirDefaults)
+{
+    WriteFile(folder.Path("file"), "not a folder");
+    struct Case
+    {
+        const char* what;
+        const char* variable;
+        std::string value;
+    } cases[] = {
+        {"home is a file", "HOME", folder.Path("file")},
+        {"home below a file", "HOME", folder.Path("file/home")},
+        {"data home is a file", "XDG_DATA_HOME", folder.Path("file")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScopedEnvironment moved;
+        moved.Set(c.variable, c.value);
+        YTabletMode.store(3);
+        EXPECT_FALSE(YConfiguration::GetSurround());
+        EXPECT_TRUE(YConfiguration::GetConfirmationEnabled());
+        YEditorSize size{-1, -1};
+        EXPECT_NO_THROW(size = configuration.GetDefaultSize());
+        EXPECT_EQ(size.width, 0);
+        EXPECT_EQ(size.height, 0);
+        EXPECT_EQ(configuration.GetEditorMode(), 2);
+        EXPECT_FALSE(configuration.LoadDefaultSettings());
+        YConfiguration::LoadTabletMode();
+        EXPECT_EQ(YTabletMode.load(), 3);
+        YXMLItem tree("other");
+        EXPECT_NO_THROW(YConfiguration::LoadGlobalConfiguration(tree));
+        EXPECT_EQ(Text(tree.GetName()), "Configuration");
+
+        EXPECT_THROW(configuration.SetDefaultSize({800, 600}), YException);
+        EXPECT_THROW(configuration.SetEditorMode(1), YException);
+        EXPECT_THROW(YConfiguration::SetSurround(true), YException);
+    }
+    EXPECT_EQ(ReadFile(folder.Path("file")), "not a folder");
+}
+
 TEST_F(YConfigurationTest, ASetterCreatesTheFileOnlyInAnExistingFolder)
 {
     try
@@ -343,6 +385,58 @@ TEST_F(YConfigurationTest, ASetterKeepsAFileItCannotRead)
     YXMLItem tree;
     tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
     EXPECT_EQ(Text(tree.GetAttribute("Kept", "")), "1");
+}
+
+// A damaged file holds the user's items after the damage too, which the setter cannot read:
+// the file it could not read whole stays beside the one it writes, and a failed write leaves
+// it where it was.
+TEST_F(YConfigurationTest, ASetterKeepsADamagedFileBesideTheOneItWrites)
+{
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* kept; // the value of "Kept" read before the damage, "" when none
+    } cases[] = {
+        {"closing tag of another element",
+         head + "<Configuration Kept=\"1\"><Older a=\"1\"></Old><Later/></Configuration>\n", "1"},
+        {"stray character among the root's attributes",
+         head + "<Configuration Kept=\"1\" ! ConfirmationEnabled=\"0\"/>\n", ""},
+        {"cut off inside the root",
+         head + "<Configuration Kept=\"1\"><DefaultSettings>789C", "1"},
+    };
+    const std::string kept = Plugin() + ".damaged";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(Plugin());
+        fs::remove(kept);
+        WriteFile(Plugin(), c.bytes);
+        // Reading alone moves nothing.
+        EXPECT_FALSE(YConfiguration::GetSurround());
+        EXPECT_FALSE(fs::exists(kept));
+
+        {
+            const ScopedTinyFileLimit full;
+            ASSERT_TRUE(full.IsSet());
+            EXPECT_THROW(YConfiguration::SetSurround(true), YException);
+        }
+        EXPECT_TRUE(ReadFile(Plugin()) == c.bytes) << "the failed write moved the file";
+        EXPECT_FALSE(fs::exists(kept));
+
+        YConfiguration::SetSurround(true);
+        EXPECT_TRUE(ReadFile(kept) == c.bytes);
+        YXMLItem tree;
+        tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
+        EXPECT_EQ(Text(tree.GetAttribute("Surround", "")), "1");
+        EXPECT_EQ(Text(tree.GetAttribute("Kept", "")), c.kept);
+        // The file written is sound: later setters keep no other copy.
+        YConfiguration::SetConfirmationEnabled(false);
+        EXPECT_FALSE(fs::exists(kept + " 2"));
+        EXPECT_TRUE(ReadFile(kept) == c.bytes);
+    }
 }
 
 TEST_F(YConfigurationTest, ConcurrentChangesAreAllKept)

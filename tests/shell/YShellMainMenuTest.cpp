@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,38 @@ TEST_F(MainMenu, DefaultSizeAndDefaultSettingsAreStoredThenConfirmed)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Default settings have successfuly been set.");
     EXPECT_TRUE(YConfiguration(*shell).LoadDefaultSettings()) << "the defaults were stored";
+}
+
+// On a full disk every command that stores into the global configuration says so instead of
+// its confirmation, and the file keeps what it held; no temporary file is left beside it.
+TEST_F(MainMenu, OnAFullDiskTheStoringCommandsSayItAndKeepTheFile)
+{
+    editor->SetResizable(true, true);
+    YConfiguration(*shell).SetDefaultSize({640, 480});
+    const std::filesystem::path path = Ascii(YConfiguration::GetGlobalConfigurationPath());
+    const auto content = [&]
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = content();
+    for (const int64_t tag : {int64_t{Tag::DefaultSizeTag}, int64_t{Tag::DefaultSettingsTag}})
+    {
+        SCOPED_TRACE(tag);
+        {
+            const ScopedTinyFileLimit full;
+            ASSERT_TRUE(full.IsSet());
+            AnswerBoxes({0});
+            ChooseEntry(tag);
+            StopWatching();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_NE(boxes[0].text.find("disk full"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(content(), before);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(MainMenu, ResettingSizeAndStyleAsksFirstWithNoAsTheDefault)

@@ -185,6 +185,33 @@ TEST_F(SettingsWindowTest, ExchangeNowWithoutAServerSaysSo)
     EXPECT_EQ(boxes[0].text, "No server has been set for this service.");
 }
 
+// A box stores its setting at once: when the plug-in configuration cannot be written (here a
+// folder stands at its name), the user is told over the window, whichever box it was.
+TEST_F(SettingsWindowTest, ABoxWhoseSettingCannotBeStoredSaysSo)
+{
+    std::filesystem::create_directories(folder.Path("data/Korvanta/YPluginConfiguration.xml"));
+    Open();
+    for (const char* name : {"showconfirmations", "TabletMode", "SurroundActivated"})
+    {
+        SCOPED_TRACE(name);
+        AnswerWindows({[&](YWindow& box)
+                       {
+                           WriteArtefactOf(box, "settings-box-not-stored.png");
+                           if (auto* message = dynamic_cast<YMessageDialogWindow*>(&box))
+                               ClickOn(*message->GetButton(0), false);
+                       }});
+        ClickOn(Box(name));
+        StopWatching();
+        ASSERT_FALSE(boxes.empty()) << "nothing told the user";
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_NE(boxes[0].text.find("YPluginConfiguration.xml"), std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(boxes[0].ownerName, "Settings");
+        EXPECT_EQ(boxes.size(), 1u) << "no notice after the failure";
+    }
+    YTabletMode.store(0);
+}
+
 TEST_F(SettingsWindowTest, AProtectionBoxSetsTheBlockSizeAndUnchecksTheOneBefore)
 {
     shell->maxLFOBlockSize = 256;

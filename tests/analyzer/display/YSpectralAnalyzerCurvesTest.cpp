@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,6 +47,13 @@ double LevelOf(double magnitude)
 double MagnitudeOf(double level)
 {
     return std::pow(10.0, Floor * (1.0 - level) / 20.0);
+}
+
+// The summed channel differences of two colours.
+int32_t Distance(YColor a, YColor b)
+{
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) +
+           std::abs(a.alpha - b.alpha);
 }
 
 // A peak at point i that its neighbours fall away from evenly, so that it lies on the point.
@@ -419,6 +427,128 @@ TEST_F(AnalyzerLiveCurveTest, TheLiveCurveShowsItsKindsSpectrumWithItsDeharmoniz
                     nearest = i;
             EXPECT_LE(std::abs(loudest - nearest), 1) << kind;
         }
+}
+
+// A host's burst of samples that are not numbers, between stretches of tones: the
+// analysis reads it as silence, so every curve, the infinite average and maximum too, shows
+// after it exactly what an analysis fed zeros in their place shows, on screen pixel for pixel.
+TEST_F(AnalyzerLiveCurveTest, ABurstOfNonFiniteSamplesShowsInEveryCurveAsSilence)
+{
+    YFont readable;
+    LoadByPath(readable, DejaVuSansPath);
+    readable.SetSize(11, 0);
+    graphStyle.shown = &readable;
+    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
+    YAxisRendererFrequencyLog frequencies(std::log10(20.0), std::log10(20000.0));
+    YAxisRendererVolumedBValues decibels;
+    decibels.SetRange(Floor, 0.0, 10, true);
+    e.bottomRenderer = &frequencies;
+    e.leftRenderer = &decibels;
+    e.yRange[0] = Floor;
+    e.yRange[1] = 0.0;
+    const YColor colours[Analyzer::ProcessorKindCount] = {
+        YColor::FromRGBA(40, 120, 255, 255), YColor::FromRGBA(80, 220, 80, 255),
+        YColor::FromRGBA(255, 160, 40, 255), YColor::FromRGBA(255, 80, 80, 255)};
+    LiveCurve curves[Analyzer::ProcessorKindCount];
+    for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+    {
+        curves[kind].kind = kind;
+        curves[kind].ownColor = colours[kind];
+        curves[kind].fill = false;
+        curves[kind].colorBar = false;
+        e.AddGraph(&curves[kind], false);
+    }
+    // What the editor shows of an analysis, and its four spectra as they are.
+    const auto show = [&](Analyzer& shown, YBitmap& shot, std::vector<float>& spectra)
+    {
+        spectra.assign(size_t(Analyzer::ProcessorKindCount) * Points, 0.0f);
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            shown.GetSpectrum(shown.GetChannelAnalysis(0), spectra.data() + kind * Points, kind,
+                              0.0);
+            curves[kind].source = &shown;
+            curves[kind].analysis = &shown.GetChannelAnalysis(0);
+            curves[kind].Update();
+        }
+        e.Invalidate();
+        Settle();
+        LiveTest::Shot(window, shot);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        std::vector<float> burst;
+    } cases[] = {
+        {"NaN", std::vector<float>(4096, std::nanf(""))},
+        {"infinity", std::vector<float>(4096, inf)},
+        {"minus infinity", std::vector<float>(4096, -inf)},
+        {"mixed within ordinary samples", {0.5f, std::nanf(""), -0.5f, inf, 0.25f, -inf}},
+    };
+    bool written = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Set up as the fixture's, fed the same tones, the burst or zeros, the same tones.
+        Analyzer dirty, clean;
+        for (Analyzer* a : {&dirty, &clean})
+        {
+            ASSERT_TRUE(a->Prepare(48000.0, 4096, 20000, 0.0));
+            a->SetDisplayFloor(Floor);
+            Analyzer::ProcessorSettings settings;
+            for (bool& on : settings.enabled)
+                on = true;
+            a->CreateBlockProcessors(a->GetChannelAnalysis(0), settings);
+            a->SetAppliedEnabled(true);
+            a->SetDisplayAttached(true);
+            FeedTones(*a, 0.5);
+        }
+        // The clean one gets the burst with zeros in place of what is not a number.
+        std::vector<float> zeros = c.burst;
+        for (float& v : zeros)
+            v = std::isfinite(v) ? v : 0.0f;
+        const float* bad[2] = {c.burst.data(), c.burst.data()};
+        const float* silent[2] = {zeros.data(), zeros.data()};
+        dirty.Feed(bad, int32_t(c.burst.size()), 2);
+        clean.Feed(silent, int32_t(zeros.size()), 2);
+        FeedTones(dirty, 0.5);
+        FeedTones(clean, 0.5);
+
+        YBitmap dirtyShot, cleanShot;
+        std::vector<float> dirtySpectra, cleanSpectra;
+        show(dirty, dirtyShot, dirtySpectra);
+        show(clean, cleanShot, cleanSpectra);
+        EXPECT_TRUE(std::all_of(dirtySpectra.begin(), dirtySpectra.end(),
+                                [](float v) { return std::isfinite(v) && v > 0.0f; }));
+        EXPECT_EQ(dirtySpectra, cleanSpectra);
+        int32_t differing = 0;
+        for (int32_t y = 0; y < dirtyShot.GetHeight(); ++y)
+            for (int32_t x = 0; x < dirtyShot.GetWidth(); ++x)
+                differing += dirtyShot.GetColor(x, y) == cleanShot.GetColor(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        // Each curve is drawn: its own colour shows in most columns of the plot.
+        const YRectangle plot = e.GetPlotArea();
+        const YPoint origin = e.GetOrigin();
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            int32_t columns = 0;
+            for (int32_t x = plot.left; x <= plot.right; ++x)
+            {
+                bool lit = false;
+                for (int32_t y = plot.top; y <= plot.bottom && !lit; ++y)
+                    lit = Distance(dirtyShot.GetColor(origin.x + x, origin.y + y),
+                                   colours[kind]) < 90;
+                columns += lit ? 1 : 0;
+            }
+            EXPECT_GT(columns, (plot.right - plot.left) / 2) << "kind " << kind;
+        }
+        if (!written)
+        {
+            WriteArtefact(dirtyShot, "analyzer-curves-after-a-nan-burst.png");
+            written = true;
+        }
+    }
+    graphStyle.shown = nullptr;
 }
 
 TEST_F(AnalyzerLiveCurveTest, PeakHoldPicture)

@@ -13,12 +13,15 @@
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
 #include "analyzer/display/YSpectralAnalyzerSettings.h"
+#include "analyzer/display/YSpectralAnalyzerSonogram.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YSynchronizer.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/dialogs/YDialogHooks.h"
+#include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -29,6 +32,7 @@
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "values/YValue.h"
@@ -163,15 +167,16 @@ protected:
         Run();
         Key(key);
     }
-    void Feed(double amplitude, int32_t blocks = 10)
+    // Blocks of 100 ms of a 1 kHz sine (at 44.1 kHz), the same on every channel.
+    void Feed(double amplitude, int32_t blocks = 10, int32_t channelCount = 2)
     {
         std::vector<float> samples(4410);
         for (int32_t block = 0; block < blocks; ++block)
         {
             for (size_t i = 0; i < samples.size(); ++i, ++fed)
                 samples[i] = float(amplitude * std::sin(2.0 * M_PI * 1000.0 * double(fed) / Rate));
-            const float* channels[2] = {samples.data(), samples.data()};
-            analyzer->Feed(channels, int32_t(samples.size()), 2);
+            const std::vector<const float*> channels(size_t(channelCount), samples.data());
+            analyzer->Feed(channels.data(), int32_t(samples.size()), channelCount);
         }
     }
     std::string DisplayText(const std::string& name)
@@ -573,6 +578,248 @@ TEST_F(SettingsWindowTest, BothPagesForPeople)
     // The two pages differ where the prefilter editor shows.
     EXPECT_NE(first.GetColor(first.GetWidth() / 2, first.GetHeight() * 2 / 3),
               second.GetColor(second.GetWidth() / 2, second.GetHeight() * 2 / 3));
+}
+
+// A user types odd texts into the value fields through their text entry (a shift-click, the
+// dialog, OK): zero, negative, huge numbers and letters. Each setting stays a finite value in
+// its range, its field shows what the setting holds, the engine follows it, and the analysis
+// goes on with finite curves.
+TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
+{
+    YInstallDialogHooks();
+    Settings& w = Open();
+    Analyzer::Settings& s = analyzer->GetSettings();
+    const TextEntryInput input{backend, system, [this](std::function<void()> call)
+                               { Later(std::move(call)); }, [this] { Run(); }};
+    const auto type = [&](YControl& field, const std::string& text)
+    {
+        const YSize size = field.GetCurrentSize();
+        return TypeIntoTextEntry(input, Screen(field, YPoint{size.width / 4, size.height / 2}),
+                                 text);
+    };
+    struct Field
+    {
+        const char* name;
+        const char* in; // the panel it lies in, or null for the window
+        int32_t tab;
+        std::function<double()> setting;
+        double low;
+        double high;
+    };
+    const std::vector<Field> fields = {
+        {"Opacity", nullptr, 0, [&] { return s.alpha; }, 0.0, 1.0},
+        {"Averaging", nullptr, 0, [&] { return s.averageLength; }, 0.0, 1.0},
+        {"Smoothness", nullptr, 0, [&] { return s.smoothness; }, 0.0, 0.2},
+        {"Slope", nullptr, 0, [&] { return s.slope; }, -9.0, 9.0},
+        {"Deharmonize", nullptr, 0, [&] { return s.deharmonize; }, 0.0, 1.0},
+        {"Decay", nullptr, 0, [&] { return s.decay; }, 0.0, 1.0},
+        {"Gain", nullptr, 0, [&] { return s.gain; }, -48.0, 48.0},
+        {"Resolution", nullptr, 0, [&] { return double(s.resolutionDb); }, -180.0, -30.0},
+        {"TimeResolution", nullptr, 0, [&] { return s.timeResolution; }, 0.0, 1.0},
+        {"PeakDetection", nullptr, 0, [&] { return analyzer->GetPeakDetectionAmount(); }, 0.0,
+         1.0},
+        {"PeakDetectionThreshold", nullptr, 0,
+         [&] { return analyzer->GetPeakDetectionThreshold(); }, -100.0, 0.0},
+        {"Opacity", "Sonogram", 0, [&] { return s.sonogramAlpha; }, 0.0, 1.0},
+        {"Depth", nullptr, 1, [&] { return s.prefilterDepth; }, 0.0, 1.0},
+    };
+    const char* const texts[] = {"0", "-5", "-99999999", "99999999", "1e30", "abc", "", "3x"};
+    for (const Field& f : fields)
+    {
+        ShowTab(f.tab);
+        YControl& field = f.in != nullptr ? Named(f.name, &Named(f.in)) : Named(f.name);
+        ASSERT_TRUE(field.IsVisible()) << f.name;
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(std::string(f.name) + " typed \"" + text + "\"");
+            const double before = f.setting();
+            ASSERT_TRUE(type(field, text));
+            const double now = f.setting();
+            EXPECT_TRUE(std::isfinite(now));
+            EXPECT_GE(now, f.low);
+            EXPECT_LE(now, f.high);
+            // The ends for numbers beyond them, 0 itself where the range holds it, and no
+            // change for text without a number.
+            const std::string t = text;
+            const double expected = t == "-99999999"                          ? f.low
+                                    : t == "99999999"                         ? f.high
+                                    : t == "0" && f.low <= 0.0 && f.high >= 0.0 ? 0.0
+                                    : t == "abc"                               ? before
+                                                                               : now;
+            EXPECT_EQ(now, expected);
+            auto& control = dynamic_cast<YControlValue&>(field);
+            ASSERT_NE(control.GetValue(), nullptr);
+            EXPECT_EQ(Ascii(control.GetContent().GetText()),
+                      Ascii(control.GetValue()->GetDisplayText()));
+        }
+    }
+    // The engine took what the fields hold, and goes on analysing.
+    EXPECT_EQ(analyzer->GetDisplayFloor(), double(s.resolutionDb));
+    EXPECT_GE(analyzer->GetWindow().Length(), 1);
+    EXPECT_LE(analyzer->GetWindow().Length(), analyzer->GetFFTSize());
+    const int64_t analysed = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
+    Feed(0.5, 20);
+    EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
+    for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+    {
+        if (!analyzer->IsProcessorApplied(kind))
+            continue;
+        std::vector<float> spectrum(Points);
+        analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), spectrum.data(), kind,
+                              s.deharmonize);
+        EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                                [](float v) { return std::isfinite(v) && v >= 0.0f; }))
+            << "kind " << kind;
+    }
+    (void)w;
+    YControlValue::SetTextEntryHook(nullptr);
+    YEdit::SetErrorHook(nullptr);
+    YControl::SetQuestionHook(nullptr);
+}
+
+// While audio runs and the sonogram shows, a user steps the FFT size, the overlap and the
+// channel mode through their ends, switches the multi-resolution mode, the host changes the
+// channel count and the rate, and the editor is made tiny and huge. After each change the analysis goes on with
+// finite curves and the sonogram keeps one row per pixel of the plot's height (when there is
+// a plot), its newest row showing the tone.
+TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
+{
+    Click(*Find(*panel, "Sonogram"));
+    Analyzer::Settings& s = analyzer->GetSettings();
+    ASSERT_TRUE(s.sonogramEnabled);
+    Open();
+    Display::GraphSonogramBase& sonogram = display->GetSonogram();
+    const auto paint = [&]
+    {
+        editor->Invalidate();
+        Run();
+    };
+    // The host's channel count.
+    int32_t channelCount = 2;
+    // Audio and paints, then what the user would see: a finite average, a sonogram as high
+    // as the plot.
+    const auto check = [&](const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        paint();
+        // Audio in pieces of 100 ms, each followed by a paint, until a few blocks are
+        // analysed: twice the longest block is enough.
+        const int64_t analysed = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
+        const int64_t longest = int64_t(analyzer->GetFFTSize()) *
+                                analyzer->GetInputDecimationFactor() *
+                                (s.superResolution ? 16 : 1);
+        for (int64_t fed = 0; fed < 2 * longest + 4410 * 15 &&
+                              analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0) < analysed + 15;
+             fed += 4410)
+        {
+            Feed(0.5, 1, channelCount);
+            paint();
+        }
+        EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
+        std::vector<float> spectrum(Points);
+        analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), spectrum.data(),
+                              Analyzer::ProcessorAverage, 0.0);
+        EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                                [](float v) { return std::isfinite(v) && v >= 0.0f; }));
+        const YRectangle& plot = editor->GetPlotArea();
+        // An editor too small for a plot paints no graph: the sonogram keeps what it had.
+        const int32_t height = plot.bottom - plot.top + 1;
+        if (height > 0 && plot.right > plot.left)
+        {
+            EXPECT_EQ(sonogram.GetRowCount(), height);
+            // The newest row is brightest near 1 kHz.
+            const int32_t rows = sonogram.GetRowCount();
+            const YBitmap& newest = *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows];
+            ASSERT_EQ(newest.GetWidth(), plot.right - plot.left + 1);
+            // x runs from 0 to 1 over the display points, 20 Hz to the top frequency; the
+            // tone, 1 kHz at 44.1 kHz, moves with the host's rate.
+            const double* w = editor->GetVisibleWindow();
+            const double top = double(analyzer->GetTopDisplayFrequency());
+            const auto columnOf = [&](double hz)
+            {
+                const double x = std::log10(hz / 20.0) / std::log10(top / 20.0);
+                return int32_t((x - w[0]) / (w[1] - w[0]) * (plot.right - plot.left));
+            };
+            const auto brightness = [&](int32_t x)
+            {
+                const YColor c = newest.GetColor(std::clamp(x, 0, newest.GetWidth() - 1), 0);
+                return c.red + c.green + c.blue + c.alpha;
+            };
+            const double hz = 1000.0 * analyzer->GetInputSampleRate() / Rate;
+            int32_t tone = 0;
+            for (int32_t dx = -2; dx <= 2; ++dx)
+                tone = std::max(tone, brightness(columnOf(hz) + dx));
+            EXPECT_GT(tone, brightness(columnOf(hz / 5.0)));
+            EXPECT_GT(tone, brightness(columnOf(std::min(hz * 4.0, top / 1.2))));
+        }
+    };
+    const auto key = [&](const char* name, uint32_t k, int32_t times)
+    {
+        for (int32_t i = 0; i < times; ++i)
+            KeyOn(Named(name), k);
+    };
+    check("at the start");
+    {
+        YBitmap first;
+        LiveTest::Shot(window, first);
+        WriteArtefact(first, "analyzer-sonogram-at-the-start.png");
+    }
+    key("FFTSize", KeyUp, 6);
+    EXPECT_EQ(analyzer->GetFFTSize(), 262144);
+    check("the largest FFT size");
+    key("FFTSize", KeyDown, 8);
+    EXPECT_EQ(analyzer->GetFFTSize(), 1024);
+    check("the smallest FFT size");
+    key("Overlap", KeyUp, 10);
+    EXPECT_EQ(s.overlapPow, 12);
+    check("the largest overlap");
+    key("Overlap", KeyDown, 12);
+    EXPECT_EQ(s.overlapPow, 0);
+    check("no overlap");
+    // From the mix down to the left channel, then up through every mode.
+    key("ChannelMode", KeyDown, 2);
+    for (int32_t mode = 0; mode < 4; ++mode)
+    {
+        EXPECT_EQ(s.channelMode, mode);
+        check("channel mode " + std::to_string(s.channelMode));
+        key("ChannelMode", KeyUp, 1);
+    }
+    // The host's channel count changes under the mix and under left and right.
+    for (const int32_t mode : {int32_t(YSpectralAnalyzerChannelMix),
+                               int32_t(YSpectralAnalyzerChannelLeftAndRight)})
+    {
+        key("ChannelMode", mode < s.channelMode ? KeyDown : KeyUp,
+            std::abs(mode - s.channelMode));
+        ASSERT_EQ(s.channelMode, mode);
+        for (const int32_t count : {1, 3, 8, 2})
+        {
+            channelCount = count;
+            check("channel mode " + std::to_string(mode) + ", " + std::to_string(count) +
+                  " channels");
+        }
+    }
+    Click(Named("SuperResolution"));
+    ASSERT_TRUE(s.superResolution);
+    key("FFTSize", KeyUp, 8);
+    check("five levels at the largest FFT size");
+    for (const double rate : {8000.0, 192000.0, 384000.0, Rate})
+    {
+        ASSERT_TRUE(analyzer->ApplySettings(rate, true));
+        check("the host's rate " + std::to_string(rate));
+    }
+    Click(Named("SuperResolution"));
+    key("FFTSize", KeyDown, 8);
+    // The editor as a host may size it.
+    const YSize sizes[] = {{1, 1}, {0, 0}, {24, 12}, {3000, 1800}, {620, 300}};
+    for (const YSize size : sizes)
+    {
+        editor->StoreSize(size);
+        window.UpdateDisplay();
+        check("the editor at " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    }
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    WriteArtefact(shot, "analyzer-sonogram-after-changes.png");
 }
 
 } // namespace

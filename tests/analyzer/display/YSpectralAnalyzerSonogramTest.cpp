@@ -241,6 +241,57 @@ TEST_F(SonogramTest, ResizingKeepsTheLowerRingEntriesAndRestartsAtRowZero)
     EXPECT_EQ(sonogram.GetHead(), 1);
 }
 
+// A user widens or narrows the editor: the history already shown is rendered again across
+// the new plot, so that each row's frequencies stay under the axis's, and the newest row
+// keeps its place at the bottom.
+TEST_F(SonogramTest, AWidthChangeRendersTheHistoryAcrossTheNewPlot)
+{
+    struct Case
+    {
+        const char* name;
+        YSize from;
+        YSize to;
+    };
+    const Case cases[] = {
+        {"wider", {200, 40}, {400, 40}},
+        {"narrower", {400, 40}, {150, 40}},
+        {"one column", {200, 40}, {1, 40}},
+        {"wider and lower", {200, 40}, {300, 30}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakePlot(c.from.width, c.from.height);
+        sonogram.ClearRows();
+        sonogram.delivered = 100;
+        Paint();
+        Blocks(c.from.height);
+        Paint();
+        const int32_t head = sonogram.GetHead();
+        MakePlot(c.to.width, c.to.height);
+        Paint();
+        ASSERT_EQ(sonogram.GetRowCount(), c.to.height);
+        if (c.from.height == c.to.height)
+        {
+            EXPECT_EQ(sonogram.GetHead(), head);
+        }
+        const YRectangle& plot = editor->GetPlotArea();
+        for (int32_t r = 0; r < sonogram.GetRowCount(); ++r)
+        {
+            const YBitmap& row = *sonogram.GetRowBitmaps()[r];
+            ASSERT_EQ(row.GetWidth(), c.to.width) << "row " << r;
+            // The plot's last column shows the row's level like its first.
+            const YColor want = MapMix(OpaqueMap, BlockLevel(BlockOf(sonogram.GetRing()[r])));
+            const int32_t y = plot.top + (r - sonogram.GetHead() + c.to.height) % c.to.height;
+            EXPECT_LE(Distance(canvas->At(plot.right, y), want), 3) << "row " << r;
+            EXPECT_LE(Distance(canvas->At(plot.left, y), want), 3) << "row " << r;
+        }
+        // Nothing is drawn right of the plot.
+        for (int32_t y = plot.top; y <= plot.bottom; ++y)
+            EXPECT_TRUE(canvas->IsBlack(plot.right + 1, y)) << "row " << y - plot.top;
+    }
+}
+
 TEST_F(SonogramTest, ChangedDisplaySettingsRenderEveryRowAgain)
 {
     MakePlot(200, 40);

@@ -2,9 +2,12 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dsp/YProcessRandomStates.h"
@@ -20,6 +23,7 @@
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/dialogs/YDialogHooks.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/menus/YMenu.h"
@@ -35,6 +39,7 @@
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/shapes/SignalGeneratorFixture.h"
 #include "tests/services/TestFolder.h"
@@ -1244,6 +1249,80 @@ TEST_F(HarmonicsGeneratorTest, LoadFileAnalysesTheSampleAndThePositionLineMovesT
     EXPECT_EQ(shown, "Error: Unknown audio format " + chosen + ".");
     EXPECT_EQ(Ascii(generator.SampleFilePath), folder.Path("tone.wav"));
     YSignalGeneratorEditorHarmonicsGenerator::SetAudioFileChooser(previous);
+}
+
+// While the waveform is read on another thread, as the audio thread reads it, a user types odd
+// texts into every parameter of the harmonics generator: zero, negative, huge numbers and
+// letters. Each parameter stays in its range, the harmonics and every waveform read stay
+// finite, and the window shows what the parameters hold.
+TEST_F(HarmonicsGeneratorTest, OddTextsTypedWhileTheWaveformIsReadKeepItFinite)
+{
+    // In the installed style where it is built, so that the picture reads as a user sees it.
+    if (LoadInstalledStyle(textured))
+        window.SetStyle(&textured);
+    YInstallDialogHooks();
+    YLock lock;
+    generator.Lock = &lock;
+    generator.Mode = YSignalGeneratorModeHarmonics;
+    generator.Update();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> reads{0};
+    std::atomic<int64_t> spoilt{0};
+    std::thread audio(
+        [&]
+        {
+            while (!stop.load())
+            {
+                if (lock.Acquire(0) == 0)
+                {
+                    bool finite = true;
+                    for (float v : generator.Waveform)
+                        finite = finite && std::isfinite(v);
+                    lock.Release();
+                    ++reads;
+                    spoilt += finite ? 0 : 1;
+                }
+                std::this_thread::yield();
+            }
+        });
+    const TextEntryInput input{backend, system,
+                               [this](std::function<void()> call) { Later(std::move(call)); },
+                               [this] { SettleAndDispatch(); }};
+    const char* const texts[] = {"0", "-5", "-99999999", "99999999", "1e30", "abc", "", "3x"};
+    for (int32_t i = 0; i < window.GetParameterCount(); ++i)
+    {
+        auto& control = dynamic_cast<YControlValue&>(*window.GetParameterControl(i));
+        ASSERT_NE(control.GetValue(), nullptr);
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(Ascii(control.GetName()) + " typed \"" + text + "\"");
+            const YPoint origin = control.GetScreenOrigin();
+            const YSize size = control.GetCurrentSize();
+            ASSERT_TRUE(TypeIntoTextEntry(
+                input, YPoint{origin.x + size.width / 4, origin.y + size.height / 2}, text));
+            const double position = control.GetValue()->Get01();
+            EXPECT_GE(position, 0.0);
+            EXPECT_LE(position, 1.0);
+            // Numbers beyond the range give its ends.
+            const std::string t = text;
+            const double expected = t == "-99999999" ? 0.0 : t == "99999999" ? 1.0 : position;
+            EXPECT_EQ(position, expected);
+            EXPECT_EQ(Ascii(control.GetContent().GetText()),
+                      Ascii(control.GetValue()->GetDisplayText()));
+            for (float m : Magnitudes(generator))
+                ASSERT_TRUE(std::isfinite(m));
+        }
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(spoilt.load(), 0);
+    ShootForPeople(window, "signal-generator-harmonics-after-odd-texts.png");
+    generator.Lock = nullptr;
+    YControlValue::SetTextEntryHook(nullptr);
+    YEdit::SetErrorHook(nullptr);
+    YControl::SetQuestionHook(nullptr);
 }
 
 // "Load file" asks through the file dialog, titled for the analysis.
