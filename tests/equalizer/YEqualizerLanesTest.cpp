@@ -296,10 +296,15 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
 }
 
 // Channel counts 1 to 8, blocks up to 8192, changes, pass groups, the dry/wet folded into the
-// bands and the sections bypassed at 0, and the input in the output buffers.
+// bands and the sections bypassed at 0, and the input in the output buffers; stereo and mono
+// in blocks of the lengths whose main list runs on into the samples ahead, with and without
+// changes.
 TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{0, 1, N + 9000, 8192, true, false, 1.0},
+              {0, 2, N + 6000, 255, false, false, 1.0},
+              {0, 2, N + 6000, 200, true, false, 1.0, 0, true},
+              {0, 1, N + 4000, 255, true, true, 1.0},
               {0, 2, N + 3000, 64, true, true, 0.0},
               {0, 2, N + 6000, 64, true, true, 1.0},
               {0, 3, N + 4000, 1000, false, true, 0.6},

@@ -153,6 +153,112 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
     }
 }
 
+// A stream in blocks of random lengths keeps its states from one block to the next across the
+// forms the lengths choose (the 128-bit form of short blocks, the paired form a sample or two
+// apart), with the taps or one lane's states (as after a burst of bad samples) changed
+// between blocks: each block gives what each channel through each section gives.
+TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel)
+{
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
+    std::mt19937& rng = YVecTestRandom();
+    struct Case
+    {
+        int lanes;
+        int sections;
+        int flags;
+        int shortest; // block sizes drawn from [shortest, longest]
+        int longest;
+        bool changeTaps;
+        bool clearLanes;
+    };
+    // Section counts of one paired group (odd ones among them), of more groups and of one
+    // section, block lengths around the choices of form and up to 8192, both directions and
+    // both places of the offset.
+    const Case cases[] = {
+        {2, 8, 0, 1, 8192, true, true},
+        {2, 8, 0, 20, 300, true, false},
+        {2, 7, YIIRLanesOffsetInput, 20, 300, false, true},
+        {2, 12, 0, 1, 600, true, true},
+        {2, 11, YIIRLanesBackward, 30, 260, true, false},
+        {2, 10, 0, 240, 2000, true, true},
+        {2, 3, YIIRLanesBackward | YIIRLanesOffsetInput, 1, 64, true, true},
+        {2, 13, 0, 1, 8192, true, false},
+        {2, 1, 0, 1, 100, false, true},
+        {4, 8, 0, 1, 8192, true, true},
+        {4, 5, YIIRLanesOffsetInput, 1, 300, true, false},
+    };
+    constexpr int Blocks = 40;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "lanes " << c.lanes << ", " << c.sections << " sections, flags " << c.flags
+                     << ", blocks of " << c.shortest << " to " << c.longest
+                     << (c.changeTaps ? ", taps changed" : "")
+                     << (c.clearLanes ? ", lanes cleared" : ""));
+        std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+        std::uniform_int_distribution<int> size(c.shortest, c.longest);
+        std::bernoulli_distribution now(0.3);
+        // The blocks, each with the taps it runs and the lane whose states are cleared before
+        // it (-1 for none).
+        struct Block
+        {
+            std::vector<float> data;
+            std::vector<double> taps;
+            int len;
+            int clearedLane;
+        };
+        std::vector<Block> blocks(Blocks);
+        std::vector<double> taps = RandomTaps(c.sections, rng);
+        for (int i = 0; i < Blocks; ++i)
+        {
+            Block& b = blocks[i];
+            b.len = size(rng);
+            b.data.resize(b.len * c.lanes);
+            for (float& x : b.data)
+                x = sample(rng);
+            if (c.changeTaps && i > 0 && now(rng))
+                taps = RandomTaps(c.sections, rng);
+            b.taps = taps;
+            b.clearedLane = c.clearLanes && i > 0 && now(rng)
+                                ? std::uniform_int_distribution<int>(0, c.lanes - 1)(rng)
+                                : -1;
+        }
+        std::vector<double> initial(2 * c.lanes * c.sections);
+        for (double& s : initial)
+            s = sample(rng) * 0.1;
+        const auto clear = [&](std::vector<double>& state, int lane)
+        {
+            for (int k = 0; k < 2 * c.sections; ++k)
+                state[k * c.lanes + lane] = 0.0;
+        };
+        YVecForEachLevel(entries,
+                         [&](int, auto entry)
+                         {
+                             std::vector<double> state = initial;
+                             std::vector<double> expectedState = initial;
+                             for (int i = 0; i < Blocks; ++i)
+                             {
+                                 SCOPED_TRACE(testing::Message() << "block " << i);
+                                 const Block& b = blocks[i];
+                                 if (b.clearedLane >= 0)
+                                 {
+                                     clear(state, b.clearedLane);
+                                     clear(expectedState, b.clearedLane);
+                                 }
+                                 std::vector<float> expected = b.data;
+                                 Reference(expected, b.len, c.lanes, b.taps, c.sections,
+                                           &expectedState, c.flags);
+                                 std::vector<float> data = b.data;
+                                 ASSERT_EQ(YVecOk,
+                                           entry(data.data(), b.len, c.lanes, b.taps.data(),
+                                                 c.sections, state.data(), c.flags, Offset));
+                                 ASSERT_TRUE(data == expected);
+                                 ASSERT_TRUE(state == expectedState);
+                             }
+                         });
+    }
+}
+
 TEST(YIIRLanesCascade, RefusesBadArguments)
 {
     const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
