@@ -138,7 +138,9 @@ VstIntPtr YVstEffectBase::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
         VstKeyCode key{};
         key.character = index;
         key.virt = static_cast<uint8_t>(value);
-        key.modifier = static_cast<uint8_t>(opt);
+        // The host passes the modifier bits as a float; a value that is no byte (NaN
+        // included) carries no modifier rather than an undefined conversion.
+        key.modifier = opt >= 0.0f && opt < 256.0f ? static_cast<uint8_t>(opt) : 0;
         return EditKey(key, opcode == effEditKeyDown) ? 1 : 0;
     }
     case effGetChunk:

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,8 +59,17 @@ public:
     int processed = 0;
     int eventBlocks = 0;
     int chunksSet = 0;
+    bool takesKeys = false;
+    VstKeyCode lastKey{};
+    bool lastKeyDown = false;
 
 protected:
+    bool EditKey(const VstKeyCode& key, bool down) override
+    {
+        lastKey = key;
+        lastKeyDown = down;
+        return takesKeys;
+    }
     void SetParameter(VstInt32, float) override { ++setParameters; }
     float GetParameter(VstInt32 index) override { return 0.25f * static_cast<float>(index); }
     YString GetParameterName(VstInt32) override { return text; }
@@ -192,6 +202,33 @@ TEST_F(YVstEffectBaseTest, RequestsWithoutAnAnswerOfTheirOwnGetTheCommonOnes)
 
     record->flags |= effFlagsIsSynth;
     EXPECT_EQ(Call(effGetPlugCategory), 2);
+}
+
+TEST_F(YVstEffectBaseTest, KeysCarryTheirModifierBitsAndNoneWhereTheHostsFloatIsNoByte)
+{
+    struct Case
+    {
+        float opt;
+        uint8_t modifier;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.0f, 0}, {3.0f, 3}, {255.0f, 255}, {256.0f, 0}, {-1.0f, 0},
+                          {nan, 0},  {inf, 0},  {-inf, 0},     {1e30f, 0}};
+    const VstIntPtr virtualKey = 19;
+    effect->takesKeys = true;
+    for (const Case& c : cases)
+    {
+        for (VstInt32 opcode : {effEditKeyDown, effEditKeyUp})
+        {
+            effect->lastKey = {};
+            EXPECT_EQ(Call(opcode, 'a', virtualKey, nullptr, c.opt), 1);
+            EXPECT_EQ(effect->lastKeyDown, opcode == effEditKeyDown);
+            EXPECT_EQ(effect->lastKey.character, 'a');
+            EXPECT_EQ(effect->lastKey.virt, virtualKey);
+            EXPECT_EQ(effect->lastKey.modifier, c.modifier) << "opt " << c.opt;
+        }
+    }
 }
 
 TEST_F(YVstEffectBaseTest, OutPointersAreClearedWhereThereIsNothingToGive)
