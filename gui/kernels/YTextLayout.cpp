@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/YUnicode.h"
 #include "gui/fonts/YFont.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
@@ -107,9 +108,11 @@ void YTextLayout::NextLine()
                 // A character wider than the whole line, after the text's first line: it
                 // takes the line alone (drawn past the edge), so the text after it is still
                 // laid out. Only a rectangle too narrow for the text's very first character
-                // gives no line at all.
-                drawCount = consumed = 1;
+                // gives no line at all. A pair of surrogates is one character: the line takes
+                // both halves, so the next line does not start on a lone second half.
                 width = Advance();
+                drawCount = consumed =
+                    YCharacterUnits(source->text, source->position - 1, source->text.Length());
             }
             else
             {

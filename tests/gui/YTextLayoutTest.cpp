@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/YUnicode.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YTextLayout.h"
 #include "tests/foundation/TestStrings.h"
@@ -24,13 +25,17 @@ struct Laid
     Points pens;
 };
 
-Laid Lay(const YString& text, YRectangle rectangle, uint8_t flags)
+// Advance 5, blank 3, line height 10, ascent 8, a one-pixel glyph at the pen.
+void MakeDotFont(FakeFont& font)
 {
-    FakeFont font; // advance 5, blank 3, line height 10, ascent 8
     font.blankAdvance = 3;
     font.maskLeft = 0;
     font.maskTop = 0;
     font.maskWidth = font.maskHeight = 1;
+}
+
+Laid Lay(const YString& text, YRectangle rectangle, uint8_t flags, FakeFont& font)
+{
     YBitmap target;
     Paint(target, 80, 80, [](int32_t, int32_t) { return YColor{0, 0, 0, 0}; });
     YTextSource source{text, font, 0};
@@ -43,6 +48,13 @@ Laid Lay(const YString& text, YRectangle rectangle, uint8_t flags)
             if (target.GetColor(x, y).alpha != 0)
                 laid.pens.insert({x, y});
     return laid;
+}
+
+Laid Lay(const YString& text, YRectangle rectangle, uint8_t flags)
+{
+    FakeFont font;
+    MakeDotFont(font);
+    return Lay(text, rectangle, flags, font);
 }
 
 // A rectangle at (10, 20) of that inner width and height.
@@ -173,6 +185,108 @@ TEST(YTextLayout, EightBitLiteralsLookUpSignExtendedCodesAndSpacingAddsToAdvance
     font.GetTextSize(YString("ab\ncde"), width, height);
     EXPECT_EQ(width, 21);
     EXPECT_EQ(height, 20);
+}
+
+// The dot font, with characters beyond 16 bits and "W" 9 wide.
+class WideFont : public FakeFont
+{
+public:
+    WideFont() { MakeDotFont(*this); }
+    void RenderGlyph(uint32_t character, YGlyph* glyph) override
+    {
+        FakeFont::RenderGlyph(character, glyph);
+        if (character > 0xFFFF || character == 'W')
+            glyph->advanceX = 9;
+    }
+};
+
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+// The units each wrapped line starts at and takes.
+Ranges LineRanges(const YString& text, YFont& font, YRectangle rectangle)
+{
+    YTextSource source{text, font, 0};
+    YTextLayout layout;
+    YTextLayout::Compute(layout, rectangle, source, 0);
+    Ranges ranges;
+    for (int32_t start = 0;;)
+    {
+        source.position = start;
+        layout.NextLine();
+        if (layout.consumed == 0)
+            return ranges;
+        ranges.push_back({start, layout.consumed});
+        start += layout.consumed;
+    }
+}
+
+// A word wider than its line is cut where the line is full, but never between the two
+// halves of a pair: the pair moves to the next line whole, or takes a line alone when it
+// is wider than the line. Each text is laid out as its plain form is, with "W" (as wide)
+// in place of each pair: the same cuts and the same pens.
+TEST(YTextLayout, AForcedCutKeepsASurrogatePairWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        int32_t width;
+        Ranges expected; // in the text's units
+    };
+    const Case cases[] = {
+        {"pair moves whole to the next line", u"ab\U0001F642cd", 12, {{0, 2}, {2, 2}, {4, 2}}},
+        {"pair ends a full line", u"a\U0001F642b", 14, {{0, 3}, {3, 1}}},
+        {"pair wider than the line takes it alone",
+         u"ab\U0001F642cd",
+         7,
+         {{0, 1}, {1, 1}, {2, 2}, {4, 1}, {5, 1}}},
+        {"wide pairs side by side after a word",
+         u"a \U0001F642\U0001F642 b",
+         7,
+         {{0, 2}, {2, 2}, {4, 2}, {6, 1}, {7, 1}}},
+        {"wide pair as the text's first character gives no line", u"\U0001F642a", 7, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const YString text = Heap(c.text);
+        std::u16string plain;
+        for (size_t i = 0; i < c.text.size(); ++i)
+        {
+            const bool pair = YCharacterUnits(text, int32_t(i), text.Length()) == 2;
+            plain += pair ? u'W' : c.text[i];
+            i += pair ? 1 : 0;
+        }
+        // Where each unit of the text lands in the plain form.
+        auto toPlain = [&](int32_t unit)
+        {
+            int32_t pairs = 0;
+            for (int32_t i = 0; i + 1 < unit; ++i)
+                if (YCharacterUnits(text, i, text.Length()) == 2)
+                    ++pairs, ++i;
+            return unit - pairs;
+        };
+        WideFont font;
+        const Ranges ranges = LineRanges(text, font, Box(c.width));
+        EXPECT_EQ(ranges, c.expected);
+        Ranges mapped;
+        for (const auto& [start, taken] : ranges)
+        {
+            const int32_t end = start + taken;
+            EXPECT_FALSE(end < text.Length() && YIsHighSurrogate(text.CharAt(end - 1)) &&
+                         YIsLowSurrogate(text.CharAt(end)))
+                << "a line ends between the halves at " << end;
+            mapped.push_back({toPlain(start), toPlain(end) - toPlain(start)});
+        }
+        const YString plainText = Heap(plain);
+        WideFont plainFont;
+        EXPECT_EQ(LineRanges(plainText, plainFont, Box(c.width)), mapped) << "plain cuts";
+        const Laid laid = Lay(text, Box(c.width, 60), 0, font);
+        const Laid reference = Lay(plainText, Box(c.width, 60), 0, plainFont);
+        EXPECT_EQ(laid.lineCount, reference.lineCount);
+        EXPECT_EQ(laid.widest, reference.widest);
+        EXPECT_EQ(laid.pens, reference.pens) << "one glyph per pair, where the plain one is";
+    }
 }
 
 } // namespace

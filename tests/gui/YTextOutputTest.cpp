@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/fonts/YFont.h"
@@ -22,6 +24,20 @@ void MakeDot(FakeFont& font)
     font.maskLeft = 0;
     font.maskTop = 0;
     font.maskWidth = font.maskHeight = 1;
+}
+
+// The colours of a cell of the picture, row by row.
+std::vector<uint32_t> CellPixels(const YBitmap& picture, int32_t x0, int32_t y0, int32_t width,
+                                 int32_t height)
+{
+    std::vector<uint32_t> pixels;
+    for (int32_t y = y0; y < y0 + height; ++y)
+        for (int32_t x = x0; x < x0 + width; ++x)
+        {
+            const YColor p = picture.GetColor(x, y);
+            pixels.push_back(uint32_t(p.red) << 16 | uint32_t(p.green) << 8 | p.blue);
+        }
+    return pixels;
 }
 
 TEST(YTextOutput, ShadowComesFirstOnlyForTallFontsAndVisibleColours)
@@ -162,16 +178,7 @@ TEST(YTextOutput, ACharacterBeyondSixteenBitsIsOneGlyph)
                               YTextFlags::SingleLine, ink, YColorOp::Alphablend);
     };
     auto cellPixels = [&](const YBitmap& picture, int32_t x0, int32_t y0)
-    {
-        std::vector<uint32_t> pixels;
-        for (int32_t y = y0; y < y0 + cellHeight; ++y)
-            for (int32_t x = x0; x < x0 + cellWidth; ++x)
-            {
-                const YColor p = picture.GetColor(x, y);
-                pixels.push_back(uint32_t(p.red) << 16 | uint32_t(p.green) << 8 | p.blue);
-            }
-        return pixels;
-    };
+    { return CellPixels(picture, x0, y0, cellWidth, cellHeight); };
     YBitmap picture;
     Paint(picture, 2 * cellWidth, cellHeight * int32_t(std::size(cases)),
           [&](int32_t, int32_t) { return background; });
@@ -203,6 +210,67 @@ TEST(YTextOutput, ACharacterBeyondSixteenBitsIsOneGlyph)
         EXPECT_EQ(same, !ownGlyph) << "drawn";
     }
     WriteArtefact(picture, "text-beyond-sixteen-bits.png");
+}
+
+// A word wrapped in a rectangle too narrow for it is cut into lines, and a pair the font
+// lacks stays one box on one line: each text draws as its reference does, with the
+// missing-glyph noncharacter in place of each pair. The picture shows them side by side.
+TEST(YTextOutput, AWrappedWordKeepsEachPairOneBox)
+{
+    YFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(20, 0);
+    const int32_t box = font.AdvanceAt(Heap(u"\uFFFF"), 0);
+    const int32_t x = font.AdvanceAt(Heap(u"x"), 0);
+    ASSERT_GT(box, 0);
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::u16string reference;
+        int32_t width; // of the rectangle
+    };
+    // A leading line break lets a character wider than the line take a later line alone.
+    const Case cases[] = {
+        {"pairs wider than the line", u"\nx\U0001F642\U0001F642x", u"\nx\uFFFF\uFFFFx",
+         std::min(box, x) - 1},
+        {"pair at the cut moves whole", u"xx\U0001F642xx", u"xx\uFFFFxx", 2 * x + box / 2},
+        {"pair ends a full line", u"x\U0001F642xx", u"x\uFFFFxx", x + box},
+    };
+    const int32_t cellWidth = 4 * (x + box);
+    const int32_t cellHeight = 8 * font.LineHeight;
+    const YColor background{40, 44, 52, 255};
+    const YColor ink{240, 240, 240, 255};
+    YBitmap picture;
+    Paint(picture, 2 * cellWidth, cellHeight * int32_t(std::size(cases)),
+          [&](int32_t, int32_t) { return background; });
+    auto draw = [&](int32_t left, int32_t top, const std::u16string& text, int32_t width)
+    {
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&picture);
+        drawer.SetTextShadowAlpha(0);
+        drawer.AlignedTextOut(
+            &font, YRectangle{left + 4, top + 4, left + 4 + width - 1, top + cellHeight - 5},
+            Heap(text), 0, ink, YColorOp::Alphablend);
+    };
+    auto cellPixels = [&](int32_t x0, int32_t y0)
+    { return CellPixels(picture, x0, y0, cellWidth, cellHeight); };
+    for (size_t row = 0; row < std::size(cases); ++row)
+    {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const int32_t y = int32_t(row) * cellHeight;
+        draw(0, y, c.text, c.width);
+        draw(cellWidth, y, c.reference, c.width);
+        int32_t width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
+        font.LayOutText(Heap(c.text), 0, c.width - 1, 1 << 20, width, height);
+        font.LayOutText(Heap(c.reference), 0, c.width - 1, 1 << 20, referenceWidth,
+                        referenceHeight);
+        EXPECT_EQ(width, referenceWidth);
+        EXPECT_EQ(height, referenceHeight) << "as many lines";
+        EXPECT_TRUE(cellPixels(0, y) == cellPixels(cellWidth, y)) << "drawn alike";
+    }
+    WriteArtefact(picture, "text-wrapped-pairs.png");
 }
 
 TEST(YTextOutput, ParagraphsToLookAt)

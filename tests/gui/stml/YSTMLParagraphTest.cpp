@@ -221,6 +221,58 @@ TEST(YSTMLParagraph, LinesBreakAlignAndJustifyByTheRules)
     }
 }
 
+// A word longer than its line is cut where the line is full, never between the two
+// halves of a pair: the pair is one glyph and moves to the next line whole. The naming
+// font logs a glyph by the low byte of its code, so U+1F650 shows as "P".
+TEST(YSTMLParagraph, AForcedCutKeepsASurrogatePairWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        int32_t width;
+        int32_t height;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"pair moves whole to the next line",
+         u"abc\U0001F650d",
+         20,
+         20,
+         {"text a 0,0 000000FF", "text b 6,0 000000FF", "text c 12,0 000000FF",
+          "text P 0,10 000000FF", "text d 6,10 000000FF"}},
+        {"pair ends a full line",
+         u"ab\U0001F650cd",
+         18,
+         20,
+         {"text a 0,0 000000FF", "text b 6,0 000000FF", "text P 12,0 000000FF",
+          "text c 0,10 000000FF", "text d 6,10 000000FF"}},
+        {"pairs side by side",
+         u"a\U0001F650\U0001F650b",
+         14,
+         20,
+         {"text a 0,0 000000FF", "text P 6,0 000000FF", "text P 0,10 000000FF",
+          "text b 6,10 000000FF"}},
+        {"pair after a wrapped blank",
+         u"ab \U0001F650c",
+         14,
+         20,
+         {"text a 0,0 000000FF", "text b 6,0 000000FF", "text P 0,10 000000FF",
+          "text c 6,10 000000FF"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto paragraph = Paragraph(Left, {{c.text}});
+        RecordingDrawer drawer;
+        YSTMLContext context = ContextOf(nullptr, drawer);
+        int32_t used = -1;
+        EXPECT_EQ(paragraph->GetHeightForWidth(context, c.width, used), c.height);
+        paragraph->Draw(context, YRectangle{0, 0, c.width - 1, 99}, false);
+        EXPECT_EQ(drawer.calls, c.calls);
+    }
+}
+
 TEST(YSTMLParagraph, MeasuresHeightsAndWidths)
 {
     struct Case
