@@ -1020,8 +1020,13 @@ template <bool Lighter>
 static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                                std::uint32_t weight)
 {
-    const std::uint32_t largest =
-        std::max({colour & 255, (colour >> 8) & 255, (colour >> 16) & 255});
+    // Plain comparisons: std::max leaves weak library functions in unoptimised level
+    // objects, which code of another level could then be linked to.
+    const std::uint32_t green = (colour >> 8) & 255;
+    const std::uint32_t red = (colour >> 16) & 255;
+    std::uint32_t largest = colour & 255;
+    largest = green > largest ? green : largest;
+    largest = red > largest ? red : largest;
     const std::uint32_t g = ((Lighter ? largest + 1 : 256 - largest) * weight) >> 8;
     // Darken by 0 leaves every pixel as it is (t * b / b).
     if (!Lighter && g == 0)
