@@ -12,6 +12,7 @@
 #include "services/YOnlineServiceSettings.h"
 #include "services/YSupportMail.h"
 #include "services/YUpdateCheck.h"
+#include "tests/services/LocalNameServer.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/OpenSSLDigest.h"
 #include "tests/services/TestDocuments.h"
@@ -345,6 +346,40 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
                           "/updatecheck.php?cmd=redirect&product=Vellumbra");
         }
     }
+}
+
+// A web server whose name gets no answer holds an update check or a note no longer than
+// the request time-out (the resolver here would wait 30 s).
+TEST(UpdateCheck, AServerNameWithoutAnswerEndsWithinTheRequestTimeout)
+{
+    const std::string seen = RunWithLocalNameServer(
+        {{"web.test", {{LocalNameServer::Answer::Silent}}}},
+        [](LocalNameServer&)
+        {
+            YOnlineServiceSettings settings;
+            settings.webServer = "web.test";
+            settings.noteTokenMultiplier = 1000003;
+            settings.timeouts = {5000, 5000, 700};
+            std::string text;
+            auto start = std::chrono::steady_clock::now();
+            auto took = [&]
+            {
+                const auto now = std::chrono::steady_clock::now();
+                const bool slow = now - start > std::chrono::milliseconds(1500);
+                start = now;
+                return slow ? " (slow)" : "";
+            };
+            const bool failed = YCheckForUpdates(settings, "Vellumbra", "7.10").outcome ==
+                                YUpdateCheckResult::Failed;
+            text += std::string(failed ? "update check failed" : "update check did not fail") +
+                    took() + "; ";
+            text +=
+                MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); }) + took();
+            return text;
+        });
+    if (seen.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << seen;
+    EXPECT_EQ(seen, "update check failed; The network request took longer than allowed.");
 }
 
 TEST(UpdateCheck, VersionsCompareGroupByGroupAsNumbers)
