@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <net/if.h>
@@ -248,29 +249,31 @@ inline std::string Isolate()
         failure = "cannot hide the name service cache";
     return failure;
 }
+
+// The descriptor and the variable by which the test program, started again as the child,
+// knows that it is the child and where its text goes.
+constexpr int ChildChannel = 3;
+constexpr const char* ChildVariable = "VELLUMBRA_LOCAL_NAME_SERVER_CHILD";
 } // namespace LocalNameServerDetail
 
 // Runs the action in a child process that sees only a LocalNameServer with the script as
-// its name server, and returns the text the action returned. The action runs no test
-// assertions (they would stay in the child); it describes what it saw in its text. A
-// machine that cannot isolate the child gives "skip: " and the reason.
+// its name server, and returns the text the action returned. The child is the test program
+// started anew for the running test alone, so that it inherits no threads, nor the
+// resolver's bookkeeping of them; there the call runs the action and ends the process. A
+// test therefore makes one such call, and the action runs no test assertions (they would
+// stay in the child): it describes what it saw in its text. A machine that cannot isolate
+// the child gives "skip: " and the reason.
 inline std::string
 RunWithLocalNameServer(LocalNameServer::Script script,
                        const std::function<std::string(LocalNameServer& server)>& action)
 {
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0)
-        return "skip: no pipe";
-    const pid_t child = fork();
-    if (child < 0)
-        return "skip: no child process";
-    if (child == 0)
+    using namespace LocalNameServerDetail;
+    if (getenv(ChildVariable) != nullptr)
     {
-        close(channel[0]);
         std::string text;
         try
         {
-            text = LocalNameServerDetail::Isolate();
+            text = Isolate();
             if (!text.empty())
                 text = "skip: " + text;
             else
@@ -285,13 +288,46 @@ RunWithLocalNameServer(LocalNameServer::Script script,
         }
         for (size_t sent = 0; sent < text.size();)
         {
-            const ssize_t done = write(channel[1], text.data() + sent, text.size() - sent);
+            const ssize_t done = write(ChildChannel, text.data() + sent, text.size() - sent);
             if (done <= 0)
                 break;
             sent += static_cast<size_t>(done);
         }
         _exit(0);
     }
+
+    // Everything the child needs is made before the fork.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const std::string program = "/proc/self/exe";
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
+                                    const_cast<char*>(filter.c_str()), nullptr};
+    const std::string marker = std::string(ChildVariable) + "=1";
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(marker.c_str()));
+    environment.push_back(nullptr);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int channel[2];
+    if (quiet < 0 || pipe2(channel, O_CLOEXEC) != 0)
+        return "skip: no pipe";
+    const pid_t child = fork();
+    if (child < 0)
+        return "skip: no child process";
+    if (child == 0)
+    {
+        // The test program's report of the child's run is of no interest; its errors are.
+        dup2(quiet, STDOUT_FILENO);
+        if (channel[1] == ChildChannel)
+            fcntl(ChildChannel, F_SETFD, 0);
+        else
+            dup2(channel[1], ChildChannel);
+        execve(arguments[0], arguments.data(), environment.data());
+        _exit(127);
+    }
+    close(quiet);
     close(channel[1]);
     std::string text;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -485,18 +485,20 @@ TEST_F(HTTP, NameLookupsKeepToTheRequestTimeout)
         {"silent.test", {{Answer::Silent}}},
         {"moved.test", {{Answer::Address}, {Answer::Silent}}},
     };
-    for (const Case& c : cases)
-    {
-        const std::string seen = RunWithLocalNameServer(
-            script,
-            [&](LocalNameServer&)
+    const std::string seen = RunWithLocalNameServer(
+        script,
+        [&](LocalNameServer&)
+        {
+            std::string text;
+            for (const Case& c : cases)
             {
                 LoopbackServer server({{LoopbackServer::Reply, c.reply}});
                 YHTTPStream http;
                 http.SetTimeouts(5000, 5000);
                 http.SetRequestTimeout(800);
                 const auto start = std::chrono::steady_clock::now();
-                std::string text = MessageOf(
+                text += c.host + ": ";
+                text += MessageOf(
                     [&]
                     {
                         http.OpenGet(YString::FromAnsi(c.host.c_str()), "/", nullptr,
@@ -505,25 +507,26 @@ TEST_F(HTTP, NameLookupsKeepToTheRequestTimeout)
                         throw YException(YString::FromAnsi(
                             ((success ? "true " : "false ") + BodyOf(http)).c_str()));
                     });
-                const auto took = std::chrono::steady_clock::now() - start;
+                const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - start);
                 const size_t requests = server.Requests().size();
                 text +=
                     ", " + std::to_string(requests) + (requests == 1 ? " request" : " requests");
                 if (requests == 1 && server.Request(0).headers.at(0) !=
                                          "Host: " + c.host + ":" + std::to_string(server.Port()))
                     text += ", sent " + server.Request(0).headers.at(0);
-                if (took > std::chrono::milliseconds(1800))
-                    text +=
-                        ", took " +
-                        std::to_string(
-                            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
-                        " ms";
-                return text;
-            });
-        if (seen.rfind("skip: ", 0) == 0)
-            GTEST_SKIP() << seen;
-        EXPECT_EQ(seen, c.seen) << c.host;
-    }
+                if (took.count() > 1800)
+                    text += ", took " + std::to_string(took.count()) + " ms";
+                text += "\n";
+            }
+            return text;
+        });
+    if (seen.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << seen;
+    std::string expected;
+    for (const Case& c : cases)
+        expected += c.host + ": " + c.seen + "\n";
+    EXPECT_EQ(seen, expected);
 }
 
 // A redirect connects again within what is left of the request's time, not within a
