@@ -256,6 +256,16 @@ constexpr int ChildChannel = 3;
 constexpr const char* ChildVariable = "VELLUMBRA_LOCAL_NAME_SERVER_CHILD";
 } // namespace LocalNameServerDetail
 
+// ", took N ms" when more than bound milliseconds have passed since the start, else
+// nothing: how an action tells of a wait that lasted too long.
+inline std::string TookLonger(std::chrono::steady_clock::time_point start, int bound)
+{
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    return took > bound ? ", took " + std::to_string(took) + " ms" : "";
+}
+
 // Runs the action in a child process that sees only a LocalNameServer with the script as
 // its name server, and returns the text the action returned. The child is the test program
 // started anew for the running test alone, so that it inherits no threads, nor the

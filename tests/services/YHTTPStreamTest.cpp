@@ -507,17 +507,14 @@ TEST_F(HTTP, NameLookupsKeepToTheRequestTimeout)
                         throw YException(YString::FromAnsi(
                             ((success ? "true " : "false ") + BodyOf(http)).c_str()));
                     });
-                const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start);
+                const std::string took = TookLonger(start, 1800);
                 const size_t requests = server.Requests().size();
                 text +=
                     ", " + std::to_string(requests) + (requests == 1 ? " request" : " requests");
                 if (requests == 1 && server.Request(0).headers.at(0) !=
                                          "Host: " + c.host + ":" + std::to_string(server.Port()))
                     text += ", sent " + server.Request(0).headers.at(0);
-                if (took.count() > 1800)
-                    text += ", took " + std::to_string(took.count()) + " ms";
-                text += "\n";
+                text += took + "\n";
             }
             return text;
         });

@@ -360,22 +360,14 @@ TEST(UpdateCheck, AServerNameWithoutAnswerEndsWithinTheRequestTimeout)
             settings.webServer = "web.test";
             settings.noteTokenMultiplier = 1000003;
             settings.timeouts = {5000, 5000, 700};
-            std::string text;
             auto start = std::chrono::steady_clock::now();
-            auto took = [&]
-            {
-                const auto now = std::chrono::steady_clock::now();
-                const bool slow = now - start > std::chrono::milliseconds(1500);
-                start = now;
-                return slow ? " (slow)" : "";
-            };
             const bool failed = YCheckForUpdates(settings, "Vellumbra", "7.10").outcome ==
                                 YUpdateCheckResult::Failed;
-            text += std::string(failed ? "update check failed" : "update check did not fail") +
-                    took() + "; ";
-            text +=
-                MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); }) + took();
-            return text;
+            std::string text = failed ? "update check failed" : "update check did not fail";
+            text += TookLonger(start, 1500) + "; ";
+            start = std::chrono::steady_clock::now();
+            text += MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); });
+            return text + TookLonger(start, 1500);
         });
     if (seen.rfind("skip: ", 0) == 0)
         GTEST_SKIP() << seen;

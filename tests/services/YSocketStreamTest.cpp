@@ -153,12 +153,7 @@ TEST(YSocketStream, ALookupEndsAtItsDeadline)
                         .first;
                 if (found == "(no exception)")
                     found = Ascii(YNetEntity::ToText(entity.address)) + " " + Ascii(entity.name);
-                const auto took = std::chrono::duration_cast<milliseconds>(
-                    std::chrono::steady_clock::now() - start);
-                text += c.name + ": " + found;
-                if (took.count() > c.bound)
-                    text += ", took " + std::to_string(took.count()) + " ms";
-                text += "\n";
+                text += c.name + ": " + found + TookLonger(start, c.bound) + "\n";
             }
             return text;
         });
