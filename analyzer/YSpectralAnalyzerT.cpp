@@ -55,6 +55,31 @@ void CopyReadingNonFiniteAsZero(const float* src, float* dst, int32_t count) noe
     }
 }
 
+// The sum of loud channels can pass the float limit where their mean does not: where the
+// mix of the finite (or zeroed) samples came out infinite, it becomes their mean taken in
+// double, which no float input overflows. Every other sample keeps the float form.
+void MendOverflowedMix(float* mix, const float* const* channels, int32_t channelCount,
+                       int32_t offset, int32_t count) noexcept
+{
+    if (!HasNonFinite(mix, count))
+    {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (std::isfinite(mix[i]))
+        {
+            continue;
+        }
+        double sum = 0.0;
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            sum += FiniteOrZero(channels[c][offset + i]);
+        }
+        mix[i] = static_cast<float>(sum / channelCount);
+    }
+}
+
 } // namespace
 
 // Listener.
@@ -255,7 +280,8 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
         }
         else if (channelCount == 2)
         {
-            // (a + b) x 0.5 is 0.5 a + 0.5 b: halving is exact.
+            // (a + b) x 0.5 is 0.5 a + 0.5 b, halving being exact, unless the sum passes
+            // the float limit: that is mended below.
             YVecAdd(channels[0] + offset, channels[1] + offset, mix, piece);
             YVecMulConstInPlace(0.5f, mix, piece);
         }
@@ -268,6 +294,7 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
             }
             YVecMulConstInPlace(1.0f / static_cast<float>(channelCount), mix, piece);
         }
+        MendOverflowedMix(mix, channels, channelCount, offset, piece);
         FeedChannel(first, mix, piece);
     }
 }
