@@ -7,16 +7,17 @@
 namespace
 {
 
-void Halve(float* values, int32_t len)
+// dst[i] = a[i] x ga + b[i] x gb.
+void Mix(float* dst, const float* a, float ga, const float* b, float gb, int32_t len)
 {
     if (YProcessorHasSSE)
     {
-        YSseScale(values, static_cast<unsigned>(len), 0.5f);
+        YSseMix2(dst, a, ga, b, gb, static_cast<unsigned>(len));
         return;
     }
     for (int32_t i = 0; i < len; ++i)
     {
-        values[i] *= 0.5f;
+        dst[i] = a[i] * ga + b[i] * gb;
     }
 }
 
@@ -28,21 +29,22 @@ void YStereoToMidSide(float* mid, float* side, const float* left, const float* r
     {
         return;
     }
+    // Each channel is halved before the two are added, so that loud channels near the float
+    // limit give a finite mid and side. Halving is exact for all but subnormal values: for
+    // every other pair this gives the halved sum and difference bit for bit.
     if (mid != left && mid != right)
     {
-        YVecAdd(left, right, mid, len);
-        Halve(mid, len);
-        YVecSub(right, left, side, len); // left - right
-        Halve(side, len);
+        Mix(mid, left, 0.5f, right, 0.5f, len);
+        Mix(side, left, 0.5f, right, -0.5f, len);
         return;
     }
     // The outputs take the inputs' place: read both samples before writing either.
     for (int32_t i = 0; i < len; ++i)
     {
-        const float l = left[i];
-        const float r = right[i];
-        mid[i] = (r + l) * 0.5f;
-        side[i] = (l - r) * 0.5f;
+        const float l = left[i] * 0.5f;
+        const float r = right[i] * 0.5f;
+        mid[i] = l + r;
+        side[i] = l - r;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <numbers>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -211,6 +213,69 @@ TEST_F(ProductShell, UpsamplingChangesWaitForTheRunningBlock)
     EXPECT_EQ(stage, 2);
     EXPECT_TRUE(MinimumPhase());
     block.join();
+}
+
+// Loud channels near the float limit, finite, in the modes that take the pair to mid and side
+// and back. The output is finite and is what the same signal scaled down by a power of two
+// gives, scaled up again: the scaling is exact throughout, so the two agree bit for bit. Only
+// the filters' denormal offset (1e-15, lost in the rounding of either signal) is not scaled:
+// it is all the effect's delay lets out at first.
+TEST_F(ProductShell, LoudFiniteChannelsPassTheMidSideModesFiniteAndUnchangedInShape)
+{
+    constexpr int32_t Blocks = 20;
+    const float down = std::ldexp(1.0f, -64), up = std::ldexp(1.0f, 64);
+    // Both channels of each sample lie between 0.6 and 0.9 of the largest float, of one sign
+    // (a loud mid) or of opposite signs (a loud side).
+    std::vector<float> loudLeft(Blocks * Block), loudRight(Blocks * Block);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> loud(0.6f * FLT_MAX, 0.9f * FLT_MAX);
+    for (int32_t i = 0; i < Blocks * Block; ++i)
+    {
+        const float sign = (i / 7) % 2 ? 1.0f : -1.0f;
+        loudLeft[i] = loud(random);
+        loudRight[i] = sign * loud(random);
+    }
+    auto run = [&](float scale, std::vector<float>& outL, std::vector<float>& outR)
+    {
+        shell.InitProcessing();
+        outL.assign(Blocks * Block, 0.0f);
+        outR.assign(Blocks * Block, 0.0f);
+        for (int32_t b = 0; b < Blocks; ++b)
+        {
+            for (int32_t i = 0; i < Block; ++i)
+            {
+                left[i] = loudLeft[b * Block + i] * scale;
+                right[i] = loudRight[b * Block + i] * scale;
+            }
+            float* in[8] = {left.data(), right.data()};
+            float* out[8] = {outL.data() + b * Block, outR.data() + b * Block};
+            shell.ProcessAudio(in, out, Block, true);
+        }
+    };
+    SetMode(0);
+    for (int32_t mode : {YAudioPlugin::Mono, YAudioPlugin::Stereo, YAudioPlugin::MonoStereo})
+    {
+        SCOPED_TRACE(mode);
+        shell.requestedChannelMode = mode;
+        std::vector<float> loudL, loudR, quietL, quietR;
+        run(1.0f, loudL, loudR);
+        run(down, quietL, quietR);
+        int32_t loudOut = 0;
+        for (int32_t i = 0; i < Blocks * Block; ++i)
+        {
+            ASSERT_TRUE(std::isfinite(loudL[i]) && std::isfinite(loudR[i])) << i;
+            for (auto [l, q] : {std::pair{loudL[i], quietL[i]}, std::pair{loudR[i], quietR[i]}})
+            {
+                if (std::fabs(q) < 1)
+                    ASSERT_LT(std::fabs(l), 1e-6f) << i;
+                else
+                    ASSERT_EQ(l, q * up) << i;
+            }
+            loudOut += std::fabs(loudL[i]) > 0.1f * FLT_MAX ? 1 : 0;
+        }
+        // Past the effect's delay the loud signal came out, not the silence of a bad block.
+        EXPECT_GT(loudOut, Block);
+    }
 }
 
 TEST_F(ProductShell, TheChannelModeCaptionShowsTheShortName)
