@@ -227,7 +227,7 @@ TEST_F(AreasGraphTest, AreasBehindAResponseCurveForPeople)
     LoadByPath(readable, DejaVuSansPath);
     readable.SetSize(11, 0);
     graphStyle.shown = &readable;
-    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
+    YGraphEditor& e = MakePlot(540, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
     YAxisRendererFrequencyLog frequencies(Low, High);
     e.bottomRenderer = &frequencies;
     e.leftRenderer = &graphs.gainAxis;

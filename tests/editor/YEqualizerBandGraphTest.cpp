@@ -75,7 +75,10 @@ constexpr int32_t FirstParameter = 100;
 class BandGraphTest : public GraphEditorPaintTest
 {
 protected:
-    BandGraphTest() : log(effect.equalizer), host(log), controls(log), curve(&model())
+    // The window holds the editor around a 600-pixel plot whole.
+    BandGraphTest()
+        : GraphEditorPaintTest(YSize{660, 360}), log(effect.equalizer), host(log), controls(log),
+          curve(&model())
     {
         graphStyle.stateAlpha = 255;
         effect.Prepare(1);

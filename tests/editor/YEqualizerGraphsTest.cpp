@@ -110,7 +110,7 @@ TEST_F(EqualizerGraphsTest, TheCurveThePassLinesAndTheGainAxisShowInAnEditor)
     LoadByPath(readable, DejaVuSansPath);
     readable.SetSize(11, 0);
     graphStyle.shown = &readable;
-    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
+    YGraphEditor& e = MakePlot(540, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
     const double low = std::log10(20.0), high = std::log10(20000.0);
     YAxisRendererFrequencyLog frequencies(low, high);
     e.bottomRenderer = &frequencies;

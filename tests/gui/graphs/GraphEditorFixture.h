@@ -56,10 +56,37 @@ public:
 class GraphEditorTest : public LiveTest
 {
 protected:
-    GraphEditorTest() : window(&graphStyle, YSize{620, 360}) {}
+    explicit GraphEditorTest(YSize windowSize = YSize{620, 360}) : window(&graphStyle, windowSize)
+    {
+    }
     ~GraphEditorTest() override { delete editor; }
 
     YGraphEditor& Make(YSize size, uint32_t options = ~0u)
+    {
+        Place(size, options);
+        ExpectShownWhole();
+        return *editor;
+    }
+    // An editor whose plot is the width and height given: the zoomers' strips take what
+    // the style gives them, so the size is found by a few tries.
+    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
+    {
+        YSize size{width + 60, height + 40};
+        for (int32_t attempt = 0; attempt < 6; ++attempt)
+        {
+            const YRectangle plot = Place(size, options).GetPlotArea();
+            const int32_t dx = width - (plot.right - plot.left + 1);
+            const int32_t dy = height - (plot.bottom - plot.top + 1);
+            if (dx == 0 && dy == 0)
+                break;
+            size = YSize{size.width + dx, size.height + dy};
+        }
+        EXPECT_EQ(editor->GetPlotArea().right - editor->GetPlotArea().left + 1, width);
+        EXPECT_EQ(editor->GetPlotArea().bottom - editor->GetPlotArea().top + 1, height);
+        ExpectShownWhole();
+        return *editor;
+    }
+    YGraphEditor& Place(YSize size, uint32_t options)
     {
         delete editor;
         editor = new YGraphEditor(&window, "Editor");
@@ -78,23 +105,16 @@ protected:
         Settle();
         return *editor;
     }
-    // An editor whose plot is the width and height given: the zoomers' strips take what
-    // the style gives them, so the size is found by a few tries.
-    YGraphEditor& MakePlot(int32_t width, int32_t height, uint32_t options = ~0u)
+    // Screenshots and the mouse reach only what the window shows: a test sees the whole
+    // editor or its pictures are cut and its clicks miss.
+    void ExpectShownWhole()
     {
-        YSize size{width + 60, height + 40};
-        for (int32_t attempt = 0; attempt < 6; ++attempt)
-        {
-            const YRectangle plot = Make(size, options).GetPlotArea();
-            const int32_t dx = width - (plot.right - plot.left + 1);
-            const int32_t dy = height - (plot.bottom - plot.top + 1);
-            if (dx == 0 && dy == 0)
-                break;
-            size = YSize{size.width + dx, size.height + dy};
-        }
-        EXPECT_EQ(editor->GetPlotArea().right - editor->GetPlotArea().left + 1, width);
-        EXPECT_EQ(editor->GetPlotArea().bottom - editor->GetPlotArea().top + 1, height);
-        return *editor;
+        const YRectangle client = window.GetClientRect();
+        const YPoint origin = editor->GetOrigin();
+        const YSize shown = editor->GetCurrentSize();
+        EXPECT_LE(origin.x + shown.width - 1, client.right) << "the window shows the whole editor";
+        EXPECT_LE(origin.y + shown.height - 1, client.bottom)
+            << "the window shows the whole editor";
     }
     YPoint Screen(YPoint inEditor) const
     {
@@ -182,6 +202,7 @@ inline int32_t BlueOver(uint8_t blue, int32_t alpha)
 class GraphEditorPaintTest : public GraphEditorTest
 {
 protected:
+    using GraphEditorTest::GraphEditorTest;
     void Shoot()
     {
         Settle();
