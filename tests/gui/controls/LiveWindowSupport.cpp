@@ -246,6 +246,21 @@ void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
     ImageToBitmap(backend->Screenshot(window.Handle()), shown);
 }
 
+void LiveTest::ExpectShownWhole(const YWindow& window)
+{
+    const YRectangle client = window.GetClientRect();
+    for (int32_t i = 0; i < window.GetChildCount(); ++i)
+    {
+        const YControl& control = *window.GetChild(i);
+        const YPoint origin = control.GetOrigin();
+        const YSize size = control.GetCurrentSize();
+        EXPECT_LE(origin.x + size.width - 1, client.right)
+            << "the window shows the whole of child " << i;
+        EXPECT_LE(origin.y + size.height - 1, client.bottom)
+            << "the window shows the whole of child " << i;
+    }
+}
+
 void LiveTest::ShootWindow(YWindow& window, const char* name, YBitmap& shown)
 {
     window.RepaintNow();

@@ -152,6 +152,9 @@ protected:
     void ShootWindow(YWindow& window, const char* name, YBitmap& shown);
     // The number of the style's cursor shown now; -1 for another one.
     int32_t ShownCursor();
+    // Expects every control placed in the window to lie inside its client area, so that a
+    // screenshot shows it whole and a click anywhere on it reaches it.
+    static void ExpectShownWhole(const YWindow& window);
 
     FlatStyle style;
 };

@@ -196,7 +196,7 @@ void Collect(const YString& text)
 class ParameterPanelTest : public LiveTest
 {
 protected:
-    ParameterPanelTest() : host(40), window(&style, YSize{320, 240})
+    ParameterPanelTest() : host(40), window(&style, YSize{330, 250})
     {
         FillRecords(host, &filterOn);
         g_built = Built();
@@ -588,6 +588,7 @@ TEST_F(ParameterPanelTest, AKnobDraggedAndAReportFromTheEffectShowOnScreen)
         control.RepaintNow();
         Run();
         YBitmap shown;
+        ExpectShownWhole(window);
         Shot(window, shown);
         const YPoint origin = control.GetOrigin();
         const YSize size = control.GetCurrentSize();

@@ -997,12 +997,13 @@ TEST_F(GraphEditorPaintTest, AxisSetPictures)
     // Zoomed in far: the plain labels, with two static axes beside the editor.
     Char('0');
     YStaticAxis vertical(&window, "dB", &decibels);
-    vertical.SetPosition(YPoint{575, 10});
+    vertical.SetPosition(YPoint{572, 10});
     vertical.StoreSize(YSize{40, 280});
     YStaticAxis horizontal(&window, "Hz", &frequencies);
     horizontal.SetPosition(YPoint{10, 318});
     horizontal.StoreSize(YSize{560, 20});
     window.UpdateDisplay();
+    LiveTest::ExpectShownWhole(window);
     Shoot();
     EXPECT_TRUE(e.xGridPositions.empty());
     WriteArtefact(shot, "graph-editor-zoomed-static-axes.png");

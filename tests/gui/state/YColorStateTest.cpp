@@ -25,7 +25,7 @@ std::string Hex(const YColor& colour)
 struct ColourWindow
 {
     explicit ColourWindow(YStyle* style)
-        : window(style, YSize{760, 700}, "Colours"), editor(&window, "Editor"),
+        : window(style, YSize{770, 700}, "Colours"), editor(&window, "Editor"),
           plain(&window, "Plain"),
           swatch(&window, "Swatch", YValueHolder<YColor>(YColor::FromRGBA(0, 0, 0, 255)))
     {
@@ -105,6 +105,7 @@ TEST_F(StateTest, ColourEditorsAndButtonsKeepTheirColourThroughTheFile)
         ASSERT_EQ(Hex(c.editor.GetColor()), "FF0000FF");
         ASSERT_EQ(c.editor.GetField()->GetMode(), 1);
         ASSERT_EQ(Hex(c.plain.GetColor()), "00FF00FF");
+        LiveTest::ExpectShownWhole(c.window);
         Shot(c.window, first);
         WriteArtefact(first, "state-colours-first.png");
         c.window.HideWindow();
@@ -135,6 +136,7 @@ TEST_F(StateTest, ColourEditorsAndButtonsKeepTheirColourThroughTheFile)
     backend->MouseMove(YPoint{1, 1});
     SettleAndDispatch();
     YBitmap second;
+    LiveTest::ExpectShownWhole(again.window);
     Shot(again.window, second);
     WriteArtefact(second, "state-colours-second.png");
     EXPECT_EQ(DifferingPixels(first, second), 0);
