@@ -183,6 +183,7 @@ TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLear
         ASSERT_NE(panel, nullptr);
 
     YBitmap shown;
+    ExpectShownWhole(window);
     ShootWindow(window, "midi-settings.png", shown);
 }
 
@@ -209,6 +210,7 @@ TEST_F(ControllerEditorTest, RowsWithoutAParameterNameKeepTheirHeightAndShowThei
     }
 
     YBitmap shown;
+    ExpectShownWhole(window);
     ShootWindow(window, "midi-settings-unnamed-notes.png", shown);
     // The check-box column of rows 1 to 3 (none of them current), the same in both lists.
     const auto column = [&](YControl& list, const YRectangle& first, const YRectangle& last)

@@ -248,16 +248,19 @@ void LiveTest::Shot(LiveWindow& window, YBitmap& shown)
 
 void LiveTest::ExpectShownWhole(const YWindow& window)
 {
-    const YRectangle client = window.GetClientRect();
+    // The client rectangle's left is the frame's width; its other sides may be narrowed by
+    // the window's layouts, whose controls the window shows all the same.
+    const int32_t frame = window.GetClientRect().left;
+    const YSize size = window.GetCurrentSize();
     for (int32_t i = 0; i < window.GetChildCount(); ++i)
     {
         const YControl& control = *window.GetChild(i);
         const YPoint origin = control.GetOrigin();
-        const YSize size = control.GetCurrentSize();
-        EXPECT_LE(origin.x + size.width - 1, client.right)
-            << "the window shows the whole of child " << i;
-        EXPECT_LE(origin.y + size.height - 1, client.bottom)
-            << "the window shows the whole of child " << i;
+        const YSize shown = control.GetCurrentSize();
+        EXPECT_LE(origin.x + shown.width, size.width - frame)
+            << "the window shows the whole of " << Ascii(control.GetName());
+        EXPECT_LE(origin.y + shown.height, size.height - frame)
+            << "the window shows the whole of " << Ascii(control.GetName());
     }
 }
 

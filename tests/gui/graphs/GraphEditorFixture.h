@@ -107,15 +107,7 @@ protected:
     }
     // Screenshots and the mouse reach only what the window shows: a test sees the whole
     // editor or its pictures are cut and its clicks miss.
-    void ExpectShownWhole()
-    {
-        const YRectangle client = window.GetClientRect();
-        const YPoint origin = editor->GetOrigin();
-        const YSize shown = editor->GetCurrentSize();
-        EXPECT_LE(origin.x + shown.width - 1, client.right) << "the window shows the whole editor";
-        EXPECT_LE(origin.y + shown.height - 1, client.bottom)
-            << "the window shows the whole editor";
-    }
+    void ExpectShownWhole() { LiveTest::ExpectShownWhole(window); }
     YPoint Screen(YPoint inEditor) const
     {
         const YPoint origin = editor->GetOrigin();

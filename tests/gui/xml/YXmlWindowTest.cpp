@@ -163,6 +163,7 @@ TEST_F(XmlWindowTest, ASettingsDialogFromItsDescriptionShowsAndTakesClicks)
     EXPECT_EQ(clicks, 1);
 
     YBitmap shown;
+    ExpectShownWhole(window);
     Shot(window, shown);
     WriteArtefact(shown, "xml-settings-dialog.png");
 }
