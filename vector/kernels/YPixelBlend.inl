@@ -836,9 +836,9 @@ template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 // is t * v / b rounded down for t <= b: t * v' / b exceeds t * v / b by t *
 // 2^-10 / b, more than the two roundings can take from it (at most t * v' /
 // b * 2^-22 in any rounding mode, as v' < 2^8), and less than the 1 / b -
-// 2^-14 that is left below the next integer. A black pixel gives 0 in every
-// channel and takes the grey v = g afterwards (Darken's grey is 0). The
-// channels go back as one exact sum below 2^24.
+// 2^-14 that is left below the next integer. Lighten turns a black pixel to
+// the grey v = g (Darken's grey is 0) by lifting the channels, below. Green
+// and red go back as one exact sum below 2^24, blue beside it as bits.
 #if YVEC_LEVEL >= 4
 struct Floats
 {
@@ -881,11 +881,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
 {
     return {_mm256_castsi256_ps(_mm256_set1_epi32(int(bits)))};
 }
-// Lanes whose float is 0 (all bits set), else 0.
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return {_mm256_cmp_ps(a.v, _mm256_setzero_ps(), _CMP_EQ_OQ)};
-}
 // The 32-bit lanes as integers, converted.
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
@@ -907,13 +902,19 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     if constexpr (Four)
     {
         const __m128i first = LoadPixels(p);
-        return {_mm256_castsi256_ps(
-            _mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
+        return {
+            _mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
     }
     else
     {
         return {_mm256_loadu_ps(reinterpret_cast<const float*>(p))};
     }
+}
+// The eight lanes of 32 bits from bytes bytes on past p.
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    return {
+        _mm256_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes))};
 }
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
@@ -982,10 +983,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
     const __m128 v = _mm_castsi128_ps(Lanes(bits));
     return {v, v};
 }
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return EachHalf(a, [](__m128 x) { return _mm_cmpeq_ps(x, _mm_setzero_ps()); });
-}
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
     return EachHalf(a, [](__m128 x) { return _mm_cvtepi32_ps(_mm_castps_si128(x)); });
@@ -1004,6 +1001,11 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
 {
     const __m128 first = _mm_castsi128_ps(LoadPixels(p));
     return {first, Four ? first : _mm_castsi128_ps(LoadPixels(p + 4))};
+}
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    const float* at = reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes);
+    return {_mm_loadu_ps(at), _mm_loadu_ps(at + 4)};
 }
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
@@ -1036,34 +1038,97 @@ static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::u
     constexpr float Raise = 1.0f / 1024;
     const Floats shift = AllOf(Lighter ? float(g) + Raise : Raise - float(g));
     const Floats limit = AllOf(Lighter ? 255 + Raise : Raise);
-    const Floats grey = BitsOf(Lighter ? g * 0x010101u : 0);
     const Floats one = AllOf(1);
-    auto eight = [&]<bool Four>(std::int32_t i)
+    // A black pixel's channels (and so b) are lifted to 2^-9 for Lighten, so
+    // that each takes v / 2^-9 * 2^-9 = v exactly; any other channel 0 takes
+    // at most 2^-9 * (255 + Raise) < 1 / 2, and stays 0.
+    const Floats lift = AllOf(1.0f / 512);
+    struct Scaled
+    {
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats s;
+        Floats alpha;
+    };
+    // With Inner pixels follow the eight, and green and red come from loads one
+    // and two bytes on, each in the low byte of its lane.
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
     {
         const Floats raw = LoadFloats<Four>(pixels + i);
-        const Floats blue = FromIntegers(raw & BitsOf(0xFF));
-        const Floats green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
-        const Floats red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
-        const Floats b = Max(Max(blue, green), red);
-        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
-        const Floats s = v / Max(b, one);
-        const Floats sum = Truncated(blue * s) + Truncated(green * s) * AllOf(256) +
-                           Truncated(red * s) * AllOf(65536);
-        Floats result = ToIntegers(sum) | (raw & BitsOf(0xFF000000u));
+        const Floats low = BitsOf(0xFF);
+        Floats blue = FromIntegers(raw & low);
+        Floats green;
+        Floats red;
+        if constexpr (Inner)
+        {
+            green = FromIntegers(LoadFloatsAt(pixels + i, 1) & low);
+            red = FromIntegers(LoadFloatsAt(pixels + i, 2) & low);
+        }
+        else
+        {
+            green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
+            red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
+        }
         if constexpr (Lighter)
         {
-            result = result | (Zero(b) & grey);
+            blue = Max(blue, lift);
+            green = Max(green, lift);
+            red = Max(red, lift);
         }
-        StoreFloats<Four>(pixels + i, result);
+        const Floats b = Max(Max(blue, green), red);
+        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
+        return Scaled{blue, green, red, v / (Lighter ? b : Max(b, one)), raw & BitsOf(0xFF000000u)};
     };
-    std::int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
+    auto end = [&]<bool Four>(std::int32_t i, const Scaled& p)
     {
-        eight.template operator()<false>(i);
+        const Floats high =
+            Truncated(p.green * p.s) * AllOf(256) + Truncated(p.red * p.s) * AllOf(65536);
+        StoreFloats<Four>(pixels + i, ToIntegers(high) | ToIntegers(p.blue * p.s) | p.alpha);
+    };
+    // Each eight begins one step before the one ahead of it ends.
+    if (count < 16)
+    {
+        std::int32_t i = 0;
+        if (count >= 8)
+        {
+            end.template operator()<false>(0, begin.template operator()<false, false>(0));
+            i = 8;
+        }
+        if (i < count)
+        {
+            end.template operator()<true>(i, begin.template operator()<true, false>(i));
+        }
+        return;
     }
-    if (i < count)
+    Scaled started = begin.template operator()<false, true>(0);
+    std::int32_t i = 8;
+    // Two eights a step, so that the begun ones stay in their registers.
+    for (; i + 16 < count; i += 16)
     {
-        eight.template operator()<true>(i);
+        const Scaled next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = begin.template operator()<false, true>(i + 8);
+        end.template operator()<false>(i, next);
+    }
+    if (i + 8 < count)
+    {
+        const Scaled next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = next;
+        i += 8;
+    }
+    if (i + 8 == count)
+    {
+        const Scaled last = begin.template operator()<false, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<false>(i, last);
+    }
+    else
+    {
+        const Scaled last = begin.template operator()<true, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<true>(i, last);
     }
 }
 
