@@ -6,8 +6,9 @@
 // each channel in a vector of its own, no lane spent on alpha; their
 // divisions are done in single precision where the divisor changes from
 // pixel to pixel and by a multiply with an exact reciprocal where it does not
-// (the proofs are beside each rule). Lighten and Darken at one weight run
-// on single-precision lanes throughout.
+// (the proofs are beside each rule). Lighten and Darken at one weight, and
+// LightenByContrast and DarkenByContrast from source pixels, run on
+// single-precision lanes throughout.
 
 #include "vector/YPixelBlend.h"
 
@@ -849,6 +850,10 @@ static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b
 {
     return {_mm256_add_ps(a.v, b.v)};
 }
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return {_mm256_sub_ps(a.v, b.v)};
+}
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
     return {_mm256_mul_ps(a.v, b.v)};
@@ -910,6 +915,14 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
         return {_mm256_loadu_ps(reinterpret_cast<const float*>(p))};
     }
 }
+// The top byte of each lane as an integer.
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    const __m256i bits = _mm256_castps_si256(a.v);
+    const __m128i lo = _mm_srli_epi32(_mm256_castsi256_si128(bits), 24);
+    const __m128i hi = _mm_srli_epi32(_mm256_extractf128_si256(bits, 1), 24);
+    return {_mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1))};
+}
 // The eight lanes of 32 bits from bytes bytes on past p.
 static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
 {
@@ -949,6 +962,10 @@ template <class F> static inline __attribute__((always_inline)) Floats EachHalf(
 static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b)
 {
     return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_add_ps(x, y); });
+}
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_sub_ps(x, y); });
 }
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
@@ -1002,6 +1019,11 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     const __m128 first = _mm_castsi128_ps(LoadPixels(p));
     return {first, Four ? first : _mm_castsi128_ps(LoadPixels(p + 4))};
 }
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    return EachHalf(a, [](__m128 x)
+                    { return _mm_castsi128_ps(_mm_srli_epi32(_mm_castps_si128(x), 24)); });
+}
 static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
 {
     const float* at = reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes);
@@ -1017,6 +1039,117 @@ static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, 
     }
 }
 #endif
+
+// The blue, green and red of eight pixels (or with Four the four there twice
+// over) as floats, and their alpha: as it stands in the pixels (bits), or with
+// Alpha as floats too. With Inner pixels follow the eight, and each channel
+// comes from a load that many bytes on, in the low byte of its lane.
+struct FloatChannels
+{
+    Floats blue;
+    Floats green;
+    Floats red;
+    Floats alpha;
+};
+
+template <bool Four, bool Inner, bool Alpha>
+static inline __attribute__((always_inline)) FloatChannels ChannelsOf(const std::uint32_t* p)
+{
+    const Floats raw = LoadFloats<Four>(p);
+    const Floats low = BitsOf(0xFF);
+    FloatChannels c;
+    c.blue = FromIntegers(raw & low);
+    if constexpr (Inner)
+    {
+        c.green = FromIntegers(LoadFloatsAt(p, 1) & low);
+        c.red = FromIntegers(LoadFloatsAt(p, 2) & low);
+    }
+    else
+    {
+        c.green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
+        c.red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
+    }
+    if constexpr (!Alpha)
+    {
+        c.alpha = raw & BitsOf(0xFF000000u);
+    }
+    else if constexpr (Inner)
+    {
+        c.alpha = FromIntegers(LoadFloatsAt(p, 3) & low);
+    }
+    else
+    {
+        c.alpha = FromIntegers(TopBytes(raw));
+    }
+    return c;
+}
+
+// A row of count pixels (a multiple of 4), eight at a time:
+// begin.template operator()<Four, Inner>(i) begins pixel i's eight (Inner
+// where pixels follow it, Four for the last four twice over),
+// end.template operator()<Four>(i, begun) finishes and stores it. With Ahead
+// each eight begins one step before the one ahead of it ends, two eights a
+// step so that the begun ones stay in their registers.
+template <bool Ahead, class Begin, class End>
+static inline __attribute__((always_inline)) void FloatEights(std::int32_t count, Begin begin,
+                                                              End end)
+{
+    if (!Ahead || count < 16)
+    {
+        std::int32_t i = 0;
+        for (; i + 8 < count; i += 8)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, true>(i));
+        }
+        if (i + 8 <= count)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, false>(i));
+            i += 8;
+        }
+        if (i < count)
+        {
+            end.template operator()<true>(i, begin.template operator()<true, false>(i));
+        }
+        return;
+    }
+    auto started = begin.template operator()<false, true>(0);
+    std::int32_t i = 8;
+    for (; i + 16 < count; i += 16)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = begin.template operator()<false, true>(i + 8);
+        end.template operator()<false>(i, next);
+    }
+    if (i + 8 < count)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = next;
+        i += 8;
+    }
+    if (i + 8 == count)
+    {
+        const auto last = begin.template operator()<false, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<false>(i, last);
+    }
+    else
+    {
+        const auto last = begin.template operator()<true, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<true>(i, last);
+    }
+}
+
+// Floats below 2^24 of blue, green and red truncated, with the alpha bits,
+// as the pixels: green and red as one exact sum, blue beside it as bits.
+static inline __attribute__((always_inline)) Floats PackedPixels(Floats blue, Floats green,
+                                                                 Floats red, Floats alpha)
+{
+    const Floats high = Truncated(green) * AllOf(256) + Truncated(red) * AllOf(65536);
+    return ToIntegers(high) | ToIntegers(blue) | alpha;
+}
 
 template <bool Lighter>
 static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
@@ -1051,85 +1184,24 @@ static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::u
         Floats s;
         Floats alpha;
     };
-    // With Inner pixels follow the eight, and green and red come from loads one
-    // and two bytes on, each in the low byte of its lane.
     auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
     {
-        const Floats raw = LoadFloats<Four>(pixels + i);
-        const Floats low = BitsOf(0xFF);
-        Floats blue = FromIntegers(raw & low);
-        Floats green;
-        Floats red;
-        if constexpr (Inner)
-        {
-            green = FromIntegers(LoadFloatsAt(pixels + i, 1) & low);
-            red = FromIntegers(LoadFloatsAt(pixels + i, 2) & low);
-        }
-        else
-        {
-            green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
-            red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
-        }
+        FloatChannels c = ChannelsOf<Four, Inner, false>(pixels + i);
         if constexpr (Lighter)
         {
-            blue = Max(blue, lift);
-            green = Max(green, lift);
-            red = Max(red, lift);
+            c.blue = Max(c.blue, lift);
+            c.green = Max(c.green, lift);
+            c.red = Max(c.red, lift);
         }
-        const Floats b = Max(Max(blue, green), red);
+        const Floats b = Max(Max(c.blue, c.green), c.red);
         const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
-        return Scaled{blue, green, red, v / (Lighter ? b : Max(b, one)), raw & BitsOf(0xFF000000u)};
+        return Scaled{c.blue, c.green, c.red, v / (Lighter ? b : Max(b, one)), c.alpha};
     };
-    auto end = [&]<bool Four>(std::int32_t i, const Scaled& p)
-    {
-        const Floats high =
-            Truncated(p.green * p.s) * AllOf(256) + Truncated(p.red * p.s) * AllOf(65536);
-        StoreFloats<Four>(pixels + i, ToIntegers(high) | ToIntegers(p.blue * p.s) | p.alpha);
+    auto end = [&]<bool Four>(std::int32_t i, const Scaled& p) {
+        StoreFloats<Four>(pixels + i,
+                          PackedPixels(p.blue * p.s, p.green * p.s, p.red * p.s, p.alpha));
     };
-    // Each eight begins one step before the one ahead of it ends.
-    if (count < 16)
-    {
-        std::int32_t i = 0;
-        if (count >= 8)
-        {
-            end.template operator()<false>(0, begin.template operator()<false, false>(0));
-            i = 8;
-        }
-        if (i < count)
-        {
-            end.template operator()<true>(i, begin.template operator()<true, false>(i));
-        }
-        return;
-    }
-    Scaled started = begin.template operator()<false, true>(0);
-    std::int32_t i = 8;
-    // Two eights a step, so that the begun ones stay in their registers.
-    for (; i + 16 < count; i += 16)
-    {
-        const Scaled next = begin.template operator()<false, true>(i);
-        end.template operator()<false>(i - 8, started);
-        started = begin.template operator()<false, true>(i + 8);
-        end.template operator()<false>(i, next);
-    }
-    if (i + 8 < count)
-    {
-        const Scaled next = begin.template operator()<false, true>(i);
-        end.template operator()<false>(i - 8, started);
-        started = next;
-        i += 8;
-    }
-    if (i + 8 == count)
-    {
-        const Scaled last = begin.template operator()<false, false>(i);
-        end.template operator()<false>(i - 8, started);
-        end.template operator()<false>(i, last);
-    }
-    else
-    {
-        const Scaled last = begin.template operator()<true, false>(i);
-        end.template operator()<false>(i - 8, started);
-        end.template operator()<true>(i, last);
-    }
+    FloatEights<true>(count, begin, end);
 }
 
 // LightenByContrast (more true) and DarkenByContrast: with d = (amount * w)
@@ -1262,6 +1334,54 @@ template <bool Lighter> struct ContrastStretchRule
                 channel(t.red, k.whole.red, k.fraction.red, k.bound.red, k.floor.red)};
     }
 };
+
+// The same from source pixels, eight at a time in single precision, each
+// channel a float lane of its own: w / 256 (from (alpha * (s.alpha + 1)) >> 8,
+// or s.alpha at alpha 255), amount * w / 256 and n and 255 * n are exact,
+// below 2^17, and d is the first truncated; 255 * n / D is one quotient per
+// channel, truncated as Division has it.
+template <bool Lighter, bool Opaque>
+static void ContrastStretchSourceRow(std::uint32_t* pixels, const std::uint32_t* source,
+                                     std::int32_t count, std::uint32_t alpha)
+{
+    const Floats scale = AllOf(float(alpha) / 256);
+    const Floats one = AllOf(1);
+    // Quotients of blue, green and red, and the target's alpha.
+    struct Quotients
+    {
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats alpha;
+    };
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
+    {
+        const FloatChannels t = ChannelsOf<Four, Inner, false>(pixels + i);
+        const FloatChannels c = ChannelsOf<Four, Inner, true>(source + i);
+        const Floats w =
+            (Opaque ? c.alpha : Truncated((c.alpha + one) * scale)) * AllOf(1.0f / 256);
+        auto channel = [&](Floats target, Floats colour)
+        {
+            const Floats d = Truncated((Lighter ? colour + one : AllOf(256) - colour) * w);
+            const Floats span = AllOf(255) - d;
+            // Only at alpha 255 does d reach 255, where D is taken as 1.
+            const Floats divisor = Opaque ? Max(span, one) : span;
+            Floats n = Lighter ? Min(target, span) : Max(target - d, AllOf(0));
+            if constexpr (Lighter && Opaque)
+            {
+                n = n + (divisor - span);
+            }
+            return n * AllOf(255) / divisor;
+        };
+        return Quotients{channel(t.blue, c.blue), channel(t.green, c.green), channel(t.red, c.red),
+                         t.alpha};
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const Quotients& q)
+    { StoreFloats<Four>(pixels + i, PackedPixels(q.blue, q.green, q.red, q.alpha)); };
+    // Each eight begun and ended in place: with a source row's loads beside
+    // the target's this measured faster than beginning one ahead.
+    FloatEights<false>(count, begin, end);
+}
 
 template <> struct PlaneRule<int(YPixelOp::LightenByContrast)> : ContrastStretchRule<true>
 {
@@ -1820,7 +1940,12 @@ template <int Op, bool Opaque>
 static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
                       std::uint32_t alpha)
 {
-    if constexpr (OnPlanes<Op>)
+    if constexpr (Op == int(YPixelOp::LightenByContrast) || Op == int(YPixelOp::DarkenByContrast))
+    {
+        ContrastStretchSourceRow<Op == int(YPixelOp::LightenByContrast), Opaque>(pixels, source,
+                                                                                 count, alpha);
+    }
+    else if constexpr (OnPlanes<Op>)
     {
         PlaneSourceRow<Op, Opaque>(pixels, source, count, alpha);
     }
