@@ -6,21 +6,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "dsp/YPresetManagerT.h"
 #include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
-#include "presets/YPresetGUI.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/state/YControlState.h"
+#include "presets/YPresetGUI.h"
+#include "presets/YPresetWindow.h"
+#include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
@@ -532,9 +537,9 @@ TEST_F(EditorAsUser, TheEditorLaysOutAtItsSmallestAndAtFourK)
         Editor()->SetSize(c.size);
         Run();
         ASSERT_EQ(Editor()->GetCurrentSize(), c.size);
-        for (const char* name : {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth",
-                                 "gain", "SoftSaturation", "Graph", "editors", "multiparam0",
-                                 "multiparam3"})
+        for (const char* name :
+             {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth", "gain",
+              "SoftSaturation", "Graph", "editors", "multiparam0", "multiparam3"})
         {
             SCOPED_TRACE(name);
             YControl* control = FindNamed(Editor(), name);
@@ -647,6 +652,273 @@ TEST_F(EditorAsUser, EnterAndEscapeCloseTheAreaSettings)
     const double before = Model().bands[4]->y;
     DragBandBy(4, -30);
     EXPECT_GT(Model().bands[4]->y, before + 1.0);
+}
+
+// The main menu as a keyboard user walks it: it opens on its first entry, the arrows, Home and
+// End move the current entry (also onto a separator, where Enter chooses nothing and the menu
+// stays), Escape closes it without running anything, and Enter runs the current entry.
+TEST_F(EditorAsUser, TheMainMenuIsWalkedAndChosenFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto openMenu = [&]() -> YMenu&
+    {
+        YButton* shown = ShownCaptionButton("settings");
+        EXPECT_NE(shown, nullptr);
+        ClickOn(*shown);
+        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+        EXPECT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->IsWindowShown());
+        return *menu;
+    };
+    const auto tagOfCurrent = [](YMenu& menu)
+    { return menu.IsValidIndex(menu.current) ? menu.GetItem(menu.current)->tag : int64_t{-2}; };
+    const int64_t first = tagOfCurrent(openMenu());
+    ASSERT_EQ(first, YKorvantaShellEditor::SettingsTag) << "it opens on its first entry";
+    Key(ywin::VK_ESCAPE);
+    ASSERT_FALSE(Frame()->GetCompanion().GetMainMenu()->IsWindowShown());
+
+    const struct
+    {
+        const char* name;
+        std::vector<uint32_t> keys;
+        int64_t tag; // of the entry the keys lead to
+    } walks[] = {
+        {"Down twice", {ywin::VK_DOWN, ywin::VK_DOWN}, YKorvantaShellEditor::StyleTag},
+        {"End", {ywin::VK_END}, YKorvantaShellEditor::MailSupportTag},
+        {"End, Up", {ywin::VK_END, ywin::VK_UP}, YKorvantaShellEditor::ContactSupportTag},
+        {"Down past the end", {ywin::VK_END, ywin::VK_DOWN}, YKorvantaShellEditor::MailSupportTag},
+        {"End, Home", {ywin::VK_END, ywin::VK_HOME}, YKorvantaShellEditor::SettingsTag},
+        {"Up past the top", {ywin::VK_UP}, YKorvantaShellEditor::SettingsTag},
+        {"Down, Up", {ywin::VK_DOWN, ywin::VK_UP}, YKorvantaShellEditor::SettingsTag},
+    };
+    for (const auto& walk : walks)
+    {
+        SCOPED_TRACE(walk.name);
+        YMenu& menu = openMenu();
+        for (const uint32_t key : walk.keys)
+            Key(key);
+        EXPECT_EQ(tagOfCurrent(menu), walk.tag);
+        EXPECT_TRUE(menu.IsWindowShown());
+        Key(ywin::VK_ESCAPE);
+        EXPECT_FALSE(menu.IsWindowShown()) << "Escape closes the menu";
+        EXPECT_EQ(Frame()->GetCompanion().GetSettingsWindow(), nullptr) << "nothing ran";
+    }
+
+    // The first separator: Enter there chooses nothing and leaves the menu open.
+    {
+        YMenu& menu = openMenu();
+        for (int32_t i = 0; i < 3; ++i)
+            Key(ywin::VK_DOWN);
+        ASSERT_FALSE(menu.CanChoose(menu.current)) << "the separator";
+        Key(ywin::VK_RETURN);
+        EXPECT_TRUE(menu.IsWindowShown());
+        EXPECT_EQ(menu.chosenItem, nullptr);
+        Key(ywin::VK_UP);
+        EXPECT_EQ(tagOfCurrent(menu), YKorvantaShellEditor::StyleTag);
+        WriteArtefactOf(*menu.GetMenuWindow(), "main-menu-keyboard.png");
+        Key(ywin::VK_ESCAPE);
+    }
+
+    // Enter on the first entry opens the settings window.
+    openMenu();
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(Frame()->GetCompanion().GetMainMenu()->IsWindowShown());
+    YWindow* settings = Frame()->GetCompanion().GetSettingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsWindowShown());
+}
+
+// The channel-mode menu from the keyboard: a disabled mode (surround, while the settings do
+// not allow it) can be made current but not chosen; Enter on an enabled one sets the mode.
+TEST_F(EditorAsUser, TheChannelModeMenuChoosesOnlyEnabledModesFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ClickOn(*FindShownCaptionButton(Editor(), Frame()->GetChannelModeButton()));
+    YMenu* menu = Frame()->GetCompanion().GetChannelModeMenu();
+    ASSERT_NE(menu, nullptr);
+    int32_t surround = -1;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i)->tag == YAudioPlugin::Surround)
+            surround = i;
+    ASSERT_GE(surround, 1);
+    ASSERT_FALSE(menu->GetItem(surround)->IsEnabled());
+    Key(ywin::VK_HOME);
+    for (int32_t i = 0; i < surround; ++i)
+        Key(ywin::VK_DOWN);
+    ASSERT_EQ(menu->current, surround);
+    Key(ywin::VK_RETURN);
+    EXPECT_TRUE(menu->IsWindowShown()) << "a disabled mode is not chosen";
+    EXPECT_EQ(menu->chosenItem, nullptr);
+    Key(ywin::VK_UP);
+    const int64_t picked = menu->GetItem(surround - 1)->tag;
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(menu->IsWindowShown());
+    backend->Advance(200);
+    Run();
+    EXPECT_EQ(shell->requestedChannelMode, picked);
+}
+
+// The preset window from the keyboard, over folders with no preset, one and many: the arrows,
+// Home and End walk the folder tree; the presets list answers Home, End, the pages and the
+// arrows within its rows (nothing at all while it is empty, and a page step that would leave
+// the rows stays where it is), and Enter loads the current preset into the editor.
+TEST_F(EditorAsUser, ThePresetWindowIsWalkedFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    DragBandBy(Band, -40);
+    const double lifted = Model().bands[Band]->y;
+    {
+        YPresetGUIHook* gui = YSetPresetGUIHook(nullptr);
+        const bool stored = shell->presetManager.AddPresetFromMenu();
+        YSetPresetGUIHook(gui);
+        ASSERT_TRUE(stored);
+    }
+    // The stored preset, put into the folders the test needs.
+    constexpr int32_t Many = 300;
+    const YString path = YGetPresetFilePath(shell->presetManager);
+    {
+        YXMLItem tree;
+        tree.LoadFromFile(path);
+        ASSERT_EQ(tree.GetSubItemCount(), 1);
+        YXMLItem* stored = tree.GetSubItem(0);
+        const auto folder = [&](const char* name)
+        {
+            YXMLItem* made = tree.AddSubItem(YString("Directory"));
+            made->SetAttribute(YString("Name"), YString::FromAnsi(name));
+            return made;
+        };
+        folder("Empty");
+        YXMLItem* only = folder("One")->AddSubItem(stored->GetName());
+        only->Assign(*stored);
+        only->SetAttribute(YString("name"), YString("Only"));
+        YXMLItem* many = folder("Many");
+        for (int32_t i = 0; i < Many; ++i)
+        {
+            YXMLItem* preset = many->AddSubItem(stored->GetName());
+            preset->Assign(*stored);
+            preset->SetAttribute(YString("name"),
+                                 YString::FromAnsi(("P" + std::to_string(i)).c_str()));
+        }
+        YXMLItem::DeleteItem(stored);
+        tree.SaveToFile(path, false, YString("utf-8"));
+    }
+    DragBandBy(Band, 80);
+    const double lowered = Model().bands[Band]->y;
+    ASSERT_LT(lowered, lifted - 1.0);
+
+    ClickOn(*ShownCaptionButton("presetbutton"));
+    YPresetWindow* window = nullptr;
+    for (YWindow* owned : Editor()->GetOwnedWindows())
+        if (auto* presets = dynamic_cast<YPresetWindow*>(owned))
+            window = presets;
+    ASSERT_NE(window, nullptr);
+    YPresetFolderTree& tree = *window->GetTree();
+    YListBox& list = *window->GetList();
+    const auto folderName = [&]
+    { return tree.GetCurrentItem() != nullptr ? Ascii(tree.GetCurrentItem()->name) : "(none)"; };
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    const struct
+    {
+        uint32_t key;
+        const char* folder;
+        int32_t rows;
+    } folders[] = {
+        {ywin::VK_HOME, "", 0},       {ywin::VK_DOWN, "Empty", 0},   {ywin::VK_DOWN, "One", 1},
+        {ywin::VK_END, "Many", Many}, {ywin::VK_DOWN, "Many", Many}, {ywin::VK_UP, "One", 1},
+        {ywin::VK_UP, "Empty", 0},
+    };
+    for (const auto& step : folders)
+    {
+        SCOPED_TRACE(step.folder);
+        Key(step.key);
+        EXPECT_EQ(folderName(), step.folder);
+        EXPECT_EQ(list.GetCount(), step.rows);
+    }
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(folderName(), "One");
+    ASSERT_TRUE(TabTo(*window, "listbox"));
+    for (const uint32_t key :
+         {ywin::VK_END, ywin::VK_NEXT, ywin::VK_DOWN, ywin::VK_HOME, ywin::VK_PRIOR, ywin::VK_UP})
+    {
+        SCOPED_TRACE(key);
+        Key(key);
+        EXPECT_EQ(list.current, 0) << "the one row stays current";
+    }
+    Key(ywin::VK_RETURN);
+    EXPECT_NEAR(Model().bands[Band]->y, lifted, 1e-9) << "Enter loads the preset";
+    EXPECT_EQ(shell->presetManager.currentPresetIndex, 0) << "the first preset of the file";
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_END);
+    ASSERT_EQ(folderName(), "Many");
+    ASSERT_TRUE(TabTo(*window, "listbox"));
+    Key(ywin::VK_HOME);
+    ASSERT_EQ(list.current, 0);
+    const int32_t page = list.visibleCount;
+    ASSERT_GT(page, 1);
+    ASSERT_LT(2 * page, Many) << "the rows take more than two pages";
+    const struct
+    {
+        uint32_t key;
+        int32_t row;
+    } rows[] = {
+        {ywin::VK_NEXT, page},      {ywin::VK_NEXT, 2 * page}, {ywin::VK_DOWN, 2 * page + 1},
+        {ywin::VK_PRIOR, page + 1}, {ywin::VK_END, Many - 1},  {ywin::VK_NEXT, Many - 1},
+        {ywin::VK_DOWN, Many - 1},  {ywin::VK_HOME, 0},        {ywin::VK_PRIOR, 0},
+        {ywin::VK_UP, 0},           {ywin::VK_END, Many - 1},
+    };
+    for (const auto& step : rows)
+    {
+        SCOPED_TRACE(step.row);
+        Key(step.key);
+        EXPECT_EQ(list.current, step.row);
+        const YRectangle shown = list.GetItemRect(list.current);
+        const YRectangle client = list.GetClientRect();
+        EXPECT_TRUE(shown.top >= client.top && shown.bottom <= client.bottom)
+            << "the current row is scrolled into sight";
+    }
+    Key(ywin::VK_UP);
+    EXPECT_EQ(Ascii(list.GetItem(list.current)->GetText()), "P" + std::to_string(Many - 2));
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "preset-window-keyboard.png");
+    Key(ywin::VK_RETURN);
+    EXPECT_EQ(shell->presetManager.currentPresetIndex, 1 + Many - 2) << "after the one in One";
+
+    // The empty folder's list: no key finds a row. An empty list leaves the keys to the window
+    // as any control does, so Enter there is the window's own and closes it through its
+    // default button, loading nothing.
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(folderName(), "Empty");
+    const auto contents = [&]
+    {
+        std::ifstream in(Ascii(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string file = contents();
+    for (const uint32_t key : {ywin::VK_DOWN, ywin::VK_END, ywin::VK_NEXT, ywin::VK_HOME,
+                               ywin::VK_PRIOR, ywin::VK_UP, ywin::VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(TabTo(*window, "listbox"));
+        Key(key);
+        EXPECT_FALSE(list.IsValidIndex(list.current));
+        EXPECT_EQ(shell->presetManager.currentPresetIndex, 1 + Many - 2);
+        EXPECT_EQ(window->IsWindowShown(), key != ywin::VK_RETURN);
+    }
+    EXPECT_EQ(contents(), file) << "no key wrote the presets file";
 }
 
 } // namespace
