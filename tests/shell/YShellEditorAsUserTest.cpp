@@ -19,12 +19,14 @@
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/state/YControlState.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
+#include "services/YClipboard.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/shell/ShellEditorTestSupport.h"
@@ -919,6 +921,149 @@ TEST_F(EditorAsUser, ThePresetWindowIsWalkedFromTheKeyboard)
         EXPECT_EQ(window->IsWindowShown(), key != ywin::VK_RETURN);
     }
     EXPECT_EQ(contents(), file) << "no key wrote the presets file";
+}
+
+// A preset's name as a user edits it in the name dialog of the preset window's Add: Shift and
+// the arrows select, Ctrl+C copies, a double click takes a word, typing replaces the selection,
+// Delete removes it, and Ctrl+V pastes what another program left on the clipboard, its line
+// breaks and tabs as blanks in the one-line field and a long text whole. The presets file
+// holds the name as the field showed it.
+TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto openWindow = [&]() -> YPresetWindow*
+    {
+        ClickOn(*ShownCaptionButton("presetbutton"));
+        for (YWindow* owned : Editor()->GetOwnedWindows())
+            if (auto* presets = dynamic_cast<YPresetWindow*>(owned);
+                presets && presets->IsWindowShown())
+                return presets;
+        return nullptr;
+    };
+    const auto chord = [&](uint32_t modifier, uint32_t key, int32_t times = 1)
+    {
+        backend->KeyDown(modifier);
+        // The edit reads the modifiers as the key is handled: held until then.
+        for (int32_t i = 0; i < times; ++i)
+        {
+            Key(key, false);
+            Settle();
+        }
+        backend->KeyUp(modifier);
+        Settle();
+    };
+    // A key inside the dialog's loop, handled before the next one is pressed.
+    const auto press = [&](uint32_t key)
+    {
+        Key(key, false);
+        Settle();
+    };
+    const auto type = [&](const std::u16string& text)
+    {
+        for (char16_t c : text)
+            backend->Char(c);
+        Settle();
+    };
+    // Runs the user's steps in the name dialog that Add opens, then clicks its OK.
+    const auto add =
+        [&](YPresetWindow& window, const char* picture, std::function<void(YEdit&)> steps)
+    {
+        std::function<void()> user = [&]
+        {
+            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+            if (dialog == nullptr)
+            {
+                Later(user);
+                return;
+            }
+            steps(*dialog->GetEditor());
+            WriteArtefactOf(*dialog, picture);
+            ClickOn(*dialog->GetOkButton(), false);
+        };
+        Later(user);
+        ClickOn(*window.GetAddPresetButton(), false);
+        Run();
+    };
+    const auto text = [](YEdit& edit) { return Ascii(edit.GetText()); };
+    const auto selected = [](YEdit& edit)
+    {
+        int32_t first = 0, last = -1;
+        edit.GetSelection(first, last);
+        return edit.HasSelection() ? Ascii(edit.GetText().Mid(first, last - first + 1)) : "";
+    };
+
+    YPresetWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    std::string shown;
+    add(*window, "preset-name-edited.png",
+        [&](YEdit& edit)
+        {
+            chord(ywin::VK_CONTROL, 'A');
+            type(u"warm bright pad");
+            EXPECT_EQ(text(edit), "warm bright pad") << "typing replaced the offered name";
+            press(ywin::VK_HOME);
+            chord(ywin::VK_SHIFT, ywin::VK_RIGHT, 4);
+            EXPECT_EQ(selected(edit), "warm");
+            chord(ywin::VK_CONTROL, 'C');
+            EXPECT_EQ(Ascii(YClipboard::GetText()), "warm");
+
+            // A double click inside "bright" takes the word.
+            const YPoint origin = edit.GetOrigin();
+            const YPoint at = edit.GetRoot()->GetPosition();
+            const int32_t y = edit.GetCurrentSize().height / 2;
+            int32_t x = 0;
+            while (x < edit.GetCurrentSize().width && edit.CharIndexAt(x, y) != 7)
+                ++x;
+            EXPECT_LT(x, edit.GetCurrentSize().width) << "no point inside \"bright\"";
+            backend->Advance(1000);
+            const YPoint screen{at.x + origin.x + x, at.y + origin.y + y};
+            backend->MouseMove(screen);
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                backend->ButtonDown(ywin::Button::Left);
+                backend->ButtonUp(ywin::Button::Left);
+            }
+            Settle();
+            EXPECT_EQ(selected(edit), "bright");
+            type(u"dark");
+            EXPECT_EQ(text(edit), "warm dark pad");
+
+            press(ywin::VK_END);
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), "warm dark padwarm");
+            chord(ywin::VK_SHIFT, ywin::VK_LEFT, 4);
+            press(ywin::VK_DELETE);
+            EXPECT_EQ(text(edit), "warm dark pad");
+
+            // Another program's text with line breaks and a tab.
+            YClipboard::SetText(YString::FromAnsi("\nlong\tline\r\n"));
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), "warm dark pad long line  ");
+            shown = text(edit);
+        });
+    ASSERT_EQ(shown, "warm dark pad long line  ");
+
+    // A text far longer than the field shows, pasted over the whole name.
+    const std::string longName(3000, 'n');
+    YClipboard::SetText(YString::FromAnsi(longName.c_str()));
+    window = openWindow();
+    ASSERT_NE(window, nullptr);
+    add(*window, "preset-name-long-paste.png",
+        [&](YEdit& edit)
+        {
+            chord(ywin::VK_CONTROL, 'A');
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), longName);
+        });
+
+    YXMLItem tree;
+    tree.LoadFromFile(YGetPresetFilePath(shell->presetManager));
+    std::vector<std::string> names;
+    for (const YXMLItem* preset : tree.GetSubItems())
+        names.push_back(Ascii(preset->GetAttribute("name", YString("(none)"))));
+    EXPECT_EQ(names, (std::vector<std::string>{shown, longName}));
 }
 
 } // namespace
