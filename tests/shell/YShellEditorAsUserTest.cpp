@@ -223,6 +223,47 @@ protected:
                 pixels.push_back(all.at(size_t(y) * size_t(width) + size_t(x)));
         return pixels;
     }
+    // The editor's settings stored as a preset (without the name dialog) and written into the
+    // presets file as that many copies in each folder, named after the folder and numbered
+    // from 0; false when nothing could be stored.
+    bool WritePresetFolders(const std::vector<std::pair<const char*, int32_t>>& folders)
+    {
+        YPresetGUIHook* gui = YSetPresetGUIHook(nullptr);
+        const bool stored = shell->presetManager.AddPresetFromMenu();
+        YSetPresetGUIHook(gui);
+        const YString path = YGetPresetFilePath(shell->presetManager);
+        YXMLItem tree;
+        if (!stored || (tree.LoadFromFile(path), tree.GetSubItemCount() != 1))
+            return false;
+        YXMLItem* preset = tree.GetSubItem(0);
+        for (const auto& [name, count] : folders)
+        {
+            YXMLItem* folder = tree.AddSubItem(YString("Directory"));
+            folder->SetAttribute(YString("Name"), YString::FromAnsi(name));
+            for (int32_t i = 0; i < count; ++i)
+            {
+                YXMLItem* copy = folder->AddSubItem(preset->GetName());
+                copy->Assign(*preset);
+                copy->SetAttribute(YString("name"),
+                                   YString::FromAnsi((name + std::to_string(i)).c_str()));
+            }
+        }
+        YXMLItem::DeleteItem(preset);
+        tree.SaveToFile(path, false, YString("utf-8"));
+        return true;
+    }
+    // Clicks the caption's Presets button; the preset window it shows, or null.
+    YPresetWindow* OpenPresetWindow()
+    {
+        ClickOn(*ShownCaptionButton("presetbutton"));
+        for (YWindow* owned : Editor()->GetOwnedWindows())
+        {
+            auto* window = dynamic_cast<YPresetWindow*>(owned);
+            if (window != nullptr && window->IsWindowShown())
+                return window;
+        }
+        return nullptr;
+    }
 
 private:
     YPresetGUIHook* m_previousPresetGUI;
@@ -776,50 +817,14 @@ TEST_F(EditorAsUser, ThePresetWindowIsWalkedFromTheKeyboard)
     constexpr int32_t Band = 4;
     DragBandBy(Band, -40);
     const double lifted = Model().bands[Band]->y;
-    {
-        YPresetGUIHook* gui = YSetPresetGUIHook(nullptr);
-        const bool stored = shell->presetManager.AddPresetFromMenu();
-        YSetPresetGUIHook(gui);
-        ASSERT_TRUE(stored);
-    }
-    // The stored preset, put into the folders the test needs.
     constexpr int32_t Many = 300;
+    ASSERT_TRUE(WritePresetFolders({{"Empty", 0}, {"One", 1}, {"Many", Many}}));
     const YString path = YGetPresetFilePath(shell->presetManager);
-    {
-        YXMLItem tree;
-        tree.LoadFromFile(path);
-        ASSERT_EQ(tree.GetSubItemCount(), 1);
-        YXMLItem* stored = tree.GetSubItem(0);
-        const auto folder = [&](const char* name)
-        {
-            YXMLItem* made = tree.AddSubItem(YString("Directory"));
-            made->SetAttribute(YString("Name"), YString::FromAnsi(name));
-            return made;
-        };
-        folder("Empty");
-        YXMLItem* only = folder("One")->AddSubItem(stored->GetName());
-        only->Assign(*stored);
-        only->SetAttribute(YString("name"), YString("Only"));
-        YXMLItem* many = folder("Many");
-        for (int32_t i = 0; i < Many; ++i)
-        {
-            YXMLItem* preset = many->AddSubItem(stored->GetName());
-            preset->Assign(*stored);
-            preset->SetAttribute(YString("name"),
-                                 YString::FromAnsi(("P" + std::to_string(i)).c_str()));
-        }
-        YXMLItem::DeleteItem(stored);
-        tree.SaveToFile(path, false, YString("utf-8"));
-    }
     DragBandBy(Band, 80);
     const double lowered = Model().bands[Band]->y;
     ASSERT_LT(lowered, lifted - 1.0);
 
-    ClickOn(*ShownCaptionButton("presetbutton"));
-    YPresetWindow* window = nullptr;
-    for (YWindow* owned : Editor()->GetOwnedWindows())
-        if (auto* presets = dynamic_cast<YPresetWindow*>(owned))
-            window = presets;
+    YPresetWindow* window = OpenPresetWindow();
     ASSERT_NE(window, nullptr);
     YPresetFolderTree& tree = *window->GetTree();
     YListBox& list = *window->GetList();
@@ -890,7 +895,7 @@ TEST_F(EditorAsUser, ThePresetWindowIsWalkedFromTheKeyboard)
             << "the current row is scrolled into sight";
     }
     Key(ywin::VK_UP);
-    EXPECT_EQ(Ascii(list.GetItem(list.current)->GetText()), "P" + std::to_string(Many - 2));
+    EXPECT_EQ(Ascii(list.GetItem(list.current)->GetText()), "Many" + std::to_string(Many - 2));
     window->UpdateDisplay();
     Run();
     WriteArtefactOf(*window, "preset-window-keyboard.png");
@@ -933,15 +938,6 @@ TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
     Open();
-    const auto openWindow = [&]() -> YPresetWindow*
-    {
-        ClickOn(*ShownCaptionButton("presetbutton"));
-        for (YWindow* owned : Editor()->GetOwnedWindows())
-            if (auto* presets = dynamic_cast<YPresetWindow*>(owned);
-                presets && presets->IsWindowShown())
-                return presets;
-        return nullptr;
-    };
     const auto chord = [&](uint32_t modifier, uint32_t key, int32_t times = 1)
     {
         backend->KeyDown(modifier);
@@ -994,7 +990,7 @@ TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
         return edit.HasSelection() ? Ascii(edit.GetText().Mid(first, last - first + 1)) : "";
     };
 
-    YPresetWindow* window = openWindow();
+    YPresetWindow* window = OpenPresetWindow();
     ASSERT_NE(window, nullptr);
     std::string shown;
     add(*window, "preset-name-edited.png",
@@ -1048,7 +1044,7 @@ TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
     // A text far longer than the field shows, pasted over the whole name.
     const std::string longName(3000, 'n');
     YClipboard::SetText(YString::FromAnsi(longName.c_str()));
-    window = openWindow();
+    window = OpenPresetWindow();
     ASSERT_NE(window, nullptr);
     add(*window, "preset-name-long-paste.png",
         [&](YEdit& edit)
