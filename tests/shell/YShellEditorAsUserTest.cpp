@@ -29,6 +29,7 @@
 #include "services/YClipboard.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/presets/PresetWindowTestSupport.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
 namespace
@@ -1060,6 +1061,107 @@ TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
     for (const YXMLItem* preset : tree.GetSubItems())
         names.push_back(Ascii(preset->GetAttribute("name", YString("(none)"))));
     EXPECT_EQ(names, (std::vector<std::string>{shown, longName}));
+}
+
+// The preset window's folders renamed and deleted as a user does it: a folder renamed to a name
+// another folder has and another to no name at all are both kept as typed, beside each other,
+// with all their presets, in the window and in the presets file, also when the window is
+// opened again; deleting the unnamed one takes only its own presets with it.
+TEST_F(EditorAsUser, FoldersRenamedToATakenOrAnEmptyNameKeepTheirPresets)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ASSERT_TRUE(WritePresetFolders({{"Bass", 2}, {"Lead", 3}}));
+    const YString path = YGetPresetFilePath(shell->presetManager);
+    // The file's folders as "name:preset,preset" in order.
+    const auto onDisk = [&]
+    {
+        YXMLItem tree;
+        tree.LoadFromFile(path);
+        std::vector<std::string> folders;
+        for (const YXMLItem* folder : tree.GetSubItems())
+        {
+            std::string text = Ascii(folder->GetAttribute("Name", YString("(no folder)"))) + ":";
+            for (const YXMLItem* preset : folder->GetSubItems())
+                text += Ascii(preset->GetAttribute("name", YString("?"))) + ",";
+            folders.push_back(text);
+        }
+        return folders;
+    };
+    // The window's folders below the top one with the rows each lists, as the user sees them
+    // by walking the tree with Down from the top.
+    const auto shownFolders = [&](YPresetWindow& window)
+    {
+        std::vector<std::string> folders;
+        EXPECT_TRUE(TabTo(window, "tree"));
+        Key(ywin::VK_HOME);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            YPresetFolderNode* before = window.GetTree()->GetCurrentItem();
+            Key(ywin::VK_DOWN);
+            if (window.GetTree()->GetCurrentItem() == before)
+                break;
+            folders.push_back(Ascii(window.GetTree()->GetCurrentItem()->name) + ":" +
+                              Rows(*window.GetList()));
+        }
+        return folders;
+    };
+    const auto rename = [&](YPresetWindow& window, const char* name)
+    {
+        AnswerTextDialogs(
+            [&]
+            {
+                ClickOn(*window.GetRenameFolderButton(), false);
+                Run();
+                return true;
+            },
+            {{name, true}});
+    };
+
+    YPresetWindow* window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(shownFolders(*window),
+              (std::vector<std::string>{"Bass:Bass0|Bass1", "Lead:Lead0|Lead1|Lead2"}));
+    Key(ywin::VK_UP);
+    rename(*window, "Lead");
+    EXPECT_EQ(offered, std::vector<std::string>{"Bass"});
+    Key(ywin::VK_END);
+    rename(*window, "");
+    const std::vector<std::string> renamed{"Lead:Bass0,Bass1,", ":Lead0,Lead1,Lead2,"};
+    EXPECT_EQ(onDisk(), renamed);
+    const std::vector<std::string> shown{"Lead:Bass0|Bass1", ":Lead0|Lead1|Lead2"};
+    EXPECT_EQ(shownFolders(*window), shown);
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "preset-folders-renamed.png");
+
+    ClickOn(*window->GetCloseButton());
+    window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownFolders(*window), shown) << "opened again";
+    EXPECT_EQ(onDisk(), renamed);
+
+    // Down from the top twice: the unnamed folder.
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(Ascii(window->GetTree()->GetCurrentItem()->name), "");
+    std::function<void()> yes = [&]
+    {
+        auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+        if (box == nullptr)
+        {
+            Later(yes);
+            return;
+        }
+        ClickOn(*box->GetButton(0), false);
+    };
+    Later(yes);
+    ClickOn(*window->GetDeleteFolderButton(), false);
+    Run();
+    EXPECT_EQ(onDisk(), std::vector<std::string>{"Lead:Bass0,Bass1,"});
+    EXPECT_EQ(shownFolders(*window), std::vector<std::string>{"Lead:Bass0|Bass1"});
 }
 
 } // namespace
