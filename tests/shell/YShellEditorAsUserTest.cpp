@@ -17,12 +17,15 @@
 #include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
+#include "editor/plugin/YMultiParameterEditor.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/shapes/YEnvelopeEditor.h"
+#include "gui/shapes/YEnvelopeGraph.h"
 #include "gui/state/YControlState.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
@@ -1162,6 +1165,137 @@ TEST_F(EditorAsUser, FoldersRenamedToATakenOrAnEmptyNameKeepTheirPresets)
     Run();
     EXPECT_EQ(onDisk(), std::vector<std::string>{"Lead:Bass0,Bass1,"});
     EXPECT_EQ(shownFolders(*window), std::vector<std::string>{"Lead:Bass0|Bass1"});
+}
+
+// The shape of a multiparameter's target as a user draws it in the multiparameter window that
+// the strip's caption opens: a double click on empty space adds a point, a drag moves it, a
+// drag past the plot's edges or over its neighbours keeps it inside the range and between
+// them, and Delete takes the selected point away; the target's shape follows each step.
+TEST_F(EditorAsUser, AMultiparametersShapeIsDrawnWithTheMouseAndTheKeys)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YAudioEffectPluginMultiParameter& multi = shell->multiParameters[0];
+    YAudioEffectPluginMultiParameterParameter& target = *multi.targets[0];
+    target.parameterIndex = 0;
+    target.parameterName = shell->GetParameterID(0);
+    target.Enabled = true;
+    target.ShapeEnabled = true;
+    multi.ShowTargetsInEditRecords();
+    shell->UpdateMultiParameterControls();
+    Run();
+
+    auto* strip = dynamic_cast<YButton*>(shell->multiParameterControls[0]);
+    ASSERT_NE(strip, nullptr);
+    const YPoint at = strip->GetPositionInWindow();
+    const YPoint window = Editor()->GetPosition();
+    ClickAt(YPoint{window.x + at.x + 6, window.y + at.y + 6});
+    auto* editor = dynamic_cast<MultiParameterEditor*>(shell->multiParameterEditorReferences[0]);
+    ASSERT_NE(editor, nullptr);
+    // The test's window system has no default style: the window is given the editor's, as
+    // the editor itself was. Side by side, so that the pointer meets only the window it is
+    // meant for.
+    editor->SetStyle(&textured);
+    editor->MoveToScreenPosition(YPoint{0, 0});
+    Editor()->MoveToScreenPosition(YPoint{editor->GetCurrentSize().width + 10, 0});
+    Run();
+    YEnvelopeEditorControl& shape = *editor->GetShapeEditor();
+    ASSERT_TRUE(shape.IsEnabled());
+    YEnvelopeGraph& graph = shape.GetGraph();
+    ASSERT_EQ(graph.GetEnvelope(), &target.Shape);
+    YGraphEditor& plot = *shape.GetGraphEditor();
+    const auto onScreen = [&](double x, double y)
+    {
+        const YPoint origin = plot.GetOrigin();
+        const YPoint shown = editor->GetPosition();
+        return YPoint{shown.x + origin.x + YGraphPixel::Clamp(graph.mapping.ToPixelX(x)),
+                      shown.y + origin.y + YGraphPixel::Clamp(graph.mapping.ToPixelY(y))};
+    };
+    const auto points = [&]
+    {
+        std::vector<std::pair<double, double>> xy;
+        for (const YEnvelope::Point* point : target.Shape.Points)
+            xy.emplace_back(point->X, point->Y);
+        return xy;
+    };
+    // One pixel of the plot in values, for the tolerance of what the mouse placed.
+    const double pixelX = std::abs(graph.mapping.xStep);
+    const double pixelY = std::abs(graph.mapping.yStep);
+    ASSERT_GT(pixelX, 0.0);
+    const auto doubleClick = [&](YPoint at)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(at);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            backend->ButtonDown(ywin::Button::Left);
+            backend->ButtonUp(ywin::Button::Left);
+        }
+        Run();
+    };
+    const std::vector<std::pair<double, double>> first = points();
+    ASSERT_GE(first.size(), 2u);
+    // Empty space between the first two points, well off the line that joins them.
+    const double x = (first[0].first + first[1].first) / 2;
+    const double y = (first[0].second + first[1].second) / 2 > 0.5 ? 0.1 : 0.9;
+
+    doubleClick(onScreen(x, y));
+    std::vector<std::pair<double, double>> now = points();
+    ASSERT_EQ(now.size(), first.size() + 1) << "the double click added a point";
+    EXPECT_NEAR(now[1].first, x, 2 * pixelX);
+    EXPECT_NEAR(now[1].second, y, 2 * pixelY);
+
+    const struct
+    {
+        const char* name;
+        double toX, toY;     // where the pointer is dragged to, in values
+        double wantX, wantY; // where the point ends: clamped to the range and its neighbours
+    } drags[] = {
+        {"inside", x, 0.5, x, 0.5},
+        {"above the plot", x, 1.6, x, 1.0},
+        {"below the plot", x, -0.7, x, 0.0},
+        {"onto the next point", first[1].first + 0.2, 0.5, first[1].first, 0.5},
+        {"before the first point", first[0].first - 0.5, 0.5, first[0].first, 0.5},
+    };
+    double atX = now[1].first, atY = now[1].second;
+    for (const auto& drag : drags)
+    {
+        SCOPED_TRACE(drag.name);
+        backend->Advance(1000);
+        DragAlong(onScreen(atX, atY), onScreen(drag.toX, drag.toY), 6);
+        now = points();
+        ASSERT_EQ(now.size(), first.size() + 1) << "the drag neither added nor removed";
+        EXPECT_NEAR(now[1].second, drag.wantY, 2 * pixelY);
+        EXPECT_GE(now[1].second, 0.0);
+        EXPECT_LE(now[1].second, 1.0);
+        EXPECT_GE(now[1].first, now[0].first) << "the points keep their order";
+        EXPECT_LE(now[1].first, now[2].first);
+        EXPECT_NEAR(now[1].first, drag.wantX, 2 * pixelX);
+        atX = now[1].first;
+        atY = now[1].second;
+    }
+    // The moved point off the diagonal, for the picture.
+    DragAlong(onScreen(atX, atY), onScreen(x, 0.7), 6);
+    now = points();
+    EXPECT_NEAR(now[1].second, 0.7, 2 * pixelY);
+    editor->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*editor, "multiparameter-shape-point.png");
+
+    // A rectangle dragged around the point selects it, and Delete takes it away.
+    backend->Advance(1000);
+    DragAlong(onScreen(x - 0.1, 0.85), onScreen(x + 0.1, 0.55), 4);
+    EXPECT_EQ(target.Shape.CountSelected(), 1);
+    Key(ywin::VK_DELETE);
+    EXPECT_EQ(points(), first) << "the shape as it was";
+
+    // A double click on a point takes it away too.
+    doubleClick(onScreen(x, y));
+    ASSERT_EQ(points().size(), first.size() + 1);
+    now = points();
+    doubleClick(onScreen(now[1].first, now[1].second));
+    EXPECT_EQ(points(), first) << "the shape as it was";
 }
 
 } // namespace
