@@ -17,6 +17,7 @@
 #include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
+#include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
@@ -1296,6 +1297,100 @@ TEST_F(EditorAsUser, AMultiparametersShapeIsDrawnWithTheMouseAndTheKeys)
     now = points();
     doubleClick(onScreen(now[1].first, now[1].second));
     EXPECT_EQ(points(), first) << "the shape as it was";
+}
+
+// The MIDI settings from the keyboard: the main menu's entry chosen with Down and Enter, then
+// both lists of the window walked with the arrows, Home, End and the pages; the window's
+// controls follow the current row of each list (its learn button is bound to that row's flag).
+TEST_F(EditorAsUser, TheMidiSettingsAreOpenedAndWalkedFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ClickOn(*ShownCaptionButton("settings"));
+    YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(menu->GetItem(menu->current)->tag, YKorvantaShellEditor::MidiSettingsTag);
+    Key(ywin::VK_RETURN);
+    using Window = YAudioEffectPluginToAudioPluginAdapter::ControllerEditor;
+    auto* window = dynamic_cast<Window*>(shell->controllerEditorReference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindowShown());
+    // The test's window system has no default style; the window is put beside the editor.
+    window->SetStyle(&textured);
+    window->MoveToScreenPosition(YPoint{0, 0});
+    Editor()->MoveToScreenPosition(YPoint{window->GetCurrentSize().width + 10, 0});
+    Run();
+    // The lists and their settings are disabled until the user enables their section with the
+    // section's caption toggle; until then Tab passes over them.
+    for (const char* section : {"Controllers", "Notes"})
+    {
+        SCOPED_TRACE(section);
+        YControl* panel = FindNamed(window, section);
+        ASSERT_NE(panel, nullptr);
+        YButton* shown = nullptr;
+        for (YCaptionButton* button : panel->GetCaptionButtons())
+            if (Ascii(button->name) == "Enable")
+                shown = FindShownCaptionButton(panel, button);
+        ASSERT_NE(shown, nullptr);
+        ClickOn(*shown);
+    }
+    ASSERT_TRUE(window->controllerList->IsEnabledInTree());
+    ASSERT_TRUE(window->noteList->IsEnabledInTree());
+
+    const auto focus = [&](YControl& list)
+    {
+        for (int32_t i = 0; i < 64 && window->GetFocusedControl() != &list; ++i)
+            Key(ywin::VK_TAB);
+        return window->GetFocusedControl() == &list;
+    };
+    // Each list, of the learn flags of its rows and the learn button bound to one of them.
+    const auto walk = [&](auto& list, int32_t count, const bool* learn, YCaptionButton& button)
+    {
+        ASSERT_EQ(list.GetCount(), count);
+        ASSERT_TRUE(focus(list));
+        Key(ywin::VK_HOME);
+        ASSERT_GT(list.visibleCount, 1);
+        ASSERT_LT(list.visibleCount, count);
+        // A page is the rows in view as the key is pressed, a partly shown one counted.
+        constexpr int32_t PageOn = -1, PageBack = -2;
+        const struct
+        {
+            uint32_t key;
+            int32_t row;
+        } steps[] = {
+            {ywin::VK_DOWN, 1},         {ywin::VK_NEXT, PageOn},    {ywin::VK_END, count - 1},
+            {ywin::VK_DOWN, count - 1}, {ywin::VK_PRIOR, PageBack}, {ywin::VK_HOME, 0},
+            {ywin::VK_UP, 0},           {ywin::VK_PRIOR, 0},        {ywin::VK_END, count - 1},
+            {ywin::VK_NEXT, count - 1},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.key);
+            const int32_t row = step.row == PageOn     ? list.current + list.visibleCount
+                                : step.row == PageBack ? list.current - list.visibleCount
+                                                       : step.row;
+            Key(step.key);
+            EXPECT_EQ(list.current, row);
+            EXPECT_EQ(button.boundState, &learn[list.current]) << "the controls follow the row";
+        }
+        Key(ywin::VK_END);
+    };
+    {
+        SCOPED_TRACE("controllers");
+        walk(*window->controllerList, YAudioEffectPluginToAudioPluginAdapter::ControllerCount,
+             window->controllerLearn, *window->controllerLearnButton);
+    }
+    {
+        SCOPED_TRACE("notes");
+        walk(*window->noteList, YAudioEffectPluginToAudioPluginAdapter::NoteControllerCount,
+             window->noteLearn, *window->noteLearnButton);
+    }
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "midi-settings-keyboard.png");
 }
 
 } // namespace
