@@ -22,24 +22,38 @@ namespace
 constexpr float DenormalOffset = YAudioFilters::DenormalOffset;
 constexpr float MagnitudeFloor = 1e-10f;
 
-// Whether any value is an infinity or a NaN. The sum of squares, one vector pass, is finite
-// for finite values unless it overflows, which the look at each value then tells apart.
-bool HasNonFinite(const float* values, int32_t count) noexcept
+// What a stretch of samples holds: only values whose sum of squares is finite, values beyond
+// that but all finite, or an infinity or a NaN. The sum of squares is one vector pass; only
+// when it overflows does a look at each value tell the last two apart.
+enum class SampleRange
+{
+    Ordinary,
+    Loud,
+    NonFinite
+};
+
+SampleRange RangeOf(const float* values, int32_t count) noexcept
 {
     float energy = 0.0f;
     YVecDotProduct(values, values, count, &energy);
     if (std::isfinite(energy))
     {
-        return false;
+        return SampleRange::Ordinary;
     }
     for (int32_t i = 0; i < count; ++i)
     {
         if (!std::isfinite(values[i]))
         {
-            return true;
+            return SampleRange::NonFinite;
         }
     }
-    return false;
+    return SampleRange::Loud;
+}
+
+// Whether any value is an infinity or a NaN.
+bool HasNonFinite(const float* values, int32_t count) noexcept
+{
+    return RangeOf(values, count) == SampleRange::NonFinite;
 }
 
 float FiniteOrZero(float value) noexcept
@@ -52,6 +66,32 @@ void CopyReadingNonFiniteAsZero(const float* src, float* dst, int32_t count) noe
     for (int32_t i = 0; i < count; ++i)
     {
         dst[i] = FiniteOrZero(src[i]);
+    }
+}
+
+// The sum of loud channels can pass the float limit where their mean does not: where the
+// mix of the finite (or zeroed) samples came out infinite, it becomes their mean taken in
+// double, which no float input overflows. Every other sample keeps the float form. Channels
+// whose sums of squares are finite hold values below 2^64, whose mix cannot overflow.
+void MendOverflowedMix(float* mix, const float* const* channels, int32_t channelCount,
+                       int32_t offset, int32_t count) noexcept
+{
+    if (!HasNonFinite(mix, count))
+    {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (std::isfinite(mix[i]))
+        {
+            continue;
+        }
+        double sum = 0.0;
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            sum += FiniteOrZero(channels[c][offset + i]);
+        }
+        mix[i] = static_cast<float>(sum / channelCount);
     }
 }
 
@@ -234,9 +274,12 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
     {
         const int32_t piece = std::min(FeedChunk, count - offset);
         bool finite = true;
+        bool loud = false;
         for (int32_t c = 0; c < channelCount && finite; ++c)
         {
-            finite = !HasNonFinite(channels[c] + offset, piece);
+            const SampleRange range = RangeOf(channels[c] + offset, piece);
+            finite = range != SampleRange::NonFinite;
+            loud = loud || range == SampleRange::Loud;
         }
         if (!finite)
         {
@@ -255,7 +298,8 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
         }
         else if (channelCount == 2)
         {
-            // (a + b) x 0.5 is 0.5 a + 0.5 b: halving is exact.
+            // (a + b) x 0.5 is 0.5 a + 0.5 b, halving being exact, unless the sum passes
+            // the float limit: that is mended below.
             YVecAdd(channels[0] + offset, channels[1] + offset, mix, piece);
             YVecMulConstInPlace(0.5f, mix, piece);
         }
@@ -267,6 +311,10 @@ void YSpectralAnalyzerT<T, P>::Feed(const float* const* channels, int32_t count,
                 YVecAddInPlace(channels[c] + offset, mix, piece);
             }
             YVecMulConstInPlace(1.0f / static_cast<float>(channelCount), mix, piece);
+        }
+        if (loud || !finite)
+        {
+            MendOverflowedMix(mix, channels, channelCount, offset, piece);
         }
         FeedChannel(first, mix, piece);
     }

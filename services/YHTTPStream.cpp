@@ -118,6 +118,9 @@ void YHTTPStream::Open(const YString& host, const YString& path, uint16_t port, 
     ForgetStatus();
     m_method = method;
     m_inBody = false;
+    // The request's time counts from here: the name lookup and the connection are
+    // part of it.
+    StartRequestClock();
     Connect(port, host);
     m_body.Clear();
     m_host = host;
@@ -127,7 +130,6 @@ void YHTTPStream::Open(const YString& host, const YString& path, uint16_t port, 
 
 bool YHTTPStream::SendRequest(int32_t maximumRedirects)
 {
-    StartRequestClock();
     return Exchange(maximumRedirects);
 }
 
@@ -196,6 +198,7 @@ void YHTTPStream::FollowRedirect()
         m_method = Get;
         m_body.Clear();
     }
+    // Within what is left of the request's time, as everything after it.
     Connect(m_port, m_host);
 }
 

@@ -18,9 +18,10 @@
 //
 // Calling order: construct, OpenGet or OpenPost, SendRequest, read the body on
 // true, destroy. Every wait is bounded by the socket's time-outs, and a whole
-// request, from SendRequest through the last byte of the body, by the request
-// time-out; a request still blocks its thread for as long as those allow, so
-// callers run requests away from the GUI thread.
+// request, from OpenGet or OpenPost (the name lookup and the connection) through
+// the redirects to the last byte of the body, by the request time-out; a request
+// still blocks its thread for as long as those allow, so callers run requests
+// away from the GUI thread.
 // Throws "No server has been set for this service." (code 513): the answer of every online
 // service whose server is not configured, given before anything is contacted.
 [[noreturn]] void YThrowNoServerSet();
@@ -37,7 +38,8 @@ public:
     // An empty host stands for a service that has no server set: nothing is
     // contacted and "No server has been set for this service." is thrown; a
     // host that is no plain name or address throws "Invalid server name "{0}"."
-    // (code 513). Connection failures throw as YTCPClient::Connect does.
+    // (code 513). Connection failures throw as YTCPClient::Connect does. The
+    // request time-out starts here.
     void OpenGet(const YString& host, const YString& path, const ParameterList* parameters,
                  uint16_t port);
     void OpenPost(const YString& host, const YString& path, const ParameterList* fields,
@@ -47,7 +49,8 @@ public:
     // maximumRedirects redirects to the same server (a 303 turns the request into
     // a GET without body). True when the final status is 200 to 299. A redirect
     // to another scheme, host or port throws "The server redirected the request
-    // to another server." (code 513). The request time-out starts here.
+    // to another server." (code 513). Each redirect connects again within what is
+    // left of the request time-out.
     bool SendRequest(int32_t maximumRedirects);
 
     // The Content-Length of the final reply, 0 when it had none.

@@ -1,14 +1,20 @@
 #include "services/YSocketStream.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <new>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -39,32 +45,159 @@ bool IsTimeout(int error)
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Waits until a non-blocking connect has finished, at most the time-out.
-// Returns 0 when connected, the error of the attempt, or ETIMEDOUT.
-int WaitForConnect(int socket, int32_t timeout)
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds until the deadline, 0 once it has passed; at most a day, so that
+// the farthest deadline stays a wait that poll takes.
+int MillisecondsUntil(Clock::time_point deadline)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    const auto now = Clock::now();
+    if (deadline <= now)
+        return 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 86400000));
+}
+
+// Waits until a non-blocking connect has finished, at most until the deadline.
+// Returns 0 when connected, the error of the attempt, or ETIMEDOUT.
+int WaitForConnect(int socket, Clock::time_point deadline)
+{
     for (;;)
     {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
+        const int left = MillisecondsUntil(deadline);
         if (left <= 0)
             return ETIMEDOUT;
         pollfd entry = {socket, POLLOUT, 0};
-        int ready = poll(&entry, 1, static_cast<int>(left));
+        int ready = poll(&entry, 1, left);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             return errno;
         if (ready == 0)
-            return ETIMEDOUT;
+            continue; // the loop tells a time-out from an early wake-up
         int error = 0;
         socklen_t size = sizeof error;
         if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
             return errno;
         return error;
     }
+}
+
+// A name lookup that glibc runs on a thread of its own (getaddrinfo_a), so that the
+// caller can stop waiting at a deadline. The resolver writes into the block (the
+// result, the state) until it is done with it, which may be long after the caller
+// gave up: a block is freed only once gai_cancel tells that the resolver no longer
+// holds it, and blocks it still held are kept in a list that later lookups sweep.
+// The resolver's thread runs library code only and calls nothing back, so a module
+// unloaded meanwhile leaves no code of its own to run; the blocks it still holds
+// then stay allocated.
+struct HostLookup
+{
+    std::string name;
+    addrinfo hints = {};
+    gaicb request = {};
+};
+
+std::mutex& AbandonedLookupsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<HostLookup*>& AbandonedLookups()
+{
+    // Never destroyed: a block the resolver still holds at exit stays allocated.
+    static auto* lookups = new std::vector<HostLookup*>;
+    return *lookups;
+}
+
+// True when the resolver no longer holds the block: it was done, or had not begun
+// (then it never will).
+bool ResolverReleased(HostLookup& lookup)
+{
+    return gai_cancel(&lookup.request) != EAI_NOTCANCELED;
+}
+
+void FreeLookup(HostLookup* lookup)
+{
+    if (lookup->request.ar_result != nullptr)
+        freeaddrinfo(lookup->request.ar_result);
+    delete lookup;
+}
+
+// Frees the block once the resolver lets it go, and every abandoned one it has let go.
+void ReleaseLookup(HostLookup* lookup) noexcept
+{
+    std::lock_guard<std::mutex> lock(AbandonedLookupsMutex());
+    std::vector<HostLookup*>& abandoned = AbandonedLookups();
+    std::erase_if(abandoned,
+                  [](HostLookup* old)
+                  {
+                      if (!ResolverReleased(*old))
+                          return false;
+                      FreeLookup(old);
+                      return true;
+                  });
+    if (ResolverReleased(*lookup))
+    {
+        FreeLookup(lookup);
+        return;
+    }
+    try
+    {
+        abandoned.push_back(lookup);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Left allocated: the resolver may still write into it.
+    }
+}
+
+// A lookup block that goes to ReleaseLookup however the lookup ends.
+class HeldLookup
+{
+public:
+    HeldLookup() : m_lookup(new HostLookup) {}
+    ~HeldLookup() { ReleaseLookup(m_lookup); }
+    HeldLookup(const HeldLookup&) = delete;
+    HeldLookup& operator=(const HeldLookup&) = delete;
+
+    HostLookup* operator->() const noexcept { return m_lookup; }
+    HostLookup& operator*() const noexcept { return *m_lookup; }
+
+private:
+    HostLookup* m_lookup;
+};
+
+// Looks the name up until the deadline. Returns the code of getaddrinfo (0 with
+// the result in the request's ar_result, which the block owns), or EAI_AGAIN with
+// timedOut set.
+int LookUpBefore(HostLookup& lookup, Clock::time_point deadline, bool& timedOut)
+{
+    timedOut = false;
+    gaicb* requests[1] = {&lookup.request};
+    if (MillisecondsUntil(deadline) <= 0)
+    {
+        timedOut = true;
+        return EAI_AGAIN;
+    }
+    int state = getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr);
+    if (state != 0)
+        return state;
+    while ((state = gai_error(&lookup.request)) == EAI_INPROGRESS)
+    {
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0)
+        {
+            timedOut = true;
+            return EAI_AGAIN;
+        }
+        timespec wait = {left / 1000, static_cast<long>(left % 1000) * 1000000};
+        // Returns at the end of the lookup, at the time-out or on a signal; the
+        // loop tells them apart.
+        gai_suspend(requests, 1, &wait);
+    }
+    return state;
 }
 
 bool SetBlocking(int socket, bool blocking)
@@ -83,25 +216,45 @@ void YInitializeSockets()
 
 void YNetEntity::Resolve(const YString& hostName)
 {
-    addrinfo hints = {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    YSharedMemoryBlock bytes = hostName.ToUTF8Buffer(true);
-    if (hostName.IsEmpty() ||
-        getaddrinfo(static_cast<const char*>(bytes.GetData()), nullptr, &hints, &found) != 0 ||
-        found == nullptr)
+    ResolveBefore(hostName, Clock::time_point::max());
+}
+
+bool YNetEntity::ResolveBefore(const YString& hostName, Clock::time_point deadline)
+{
+    bool looked = false;
+    bool timedOut = false;
+    {
+        HeldLookup lookup;
+        YSharedMemoryBlock bytes = hostName.ToUTF8Buffer(false);
+        lookup->name.assign(static_cast<const char*>(bytes.GetData()),
+                            static_cast<size_t>(bytes.GetSize()));
+        lookup->hints.ai_family = AF_INET;
+        lookup->hints.ai_socktype = SOCK_STREAM;
+        lookup->hints.ai_protocol = IPPROTO_TCP;
+        lookup->hints.ai_flags = AI_CANONNAME;
+        lookup->request.ar_name = lookup->name.c_str();
+        lookup->request.ar_request = &lookup->hints;
+        // A name with a zero inside would be looked up cut short.
+        looked = !lookup->name.empty() && lookup->name.find('\0') == std::string::npos &&
+                 LookUpBefore(*lookup, deadline, timedOut) == 0 &&
+                 lookup->request.ar_result != nullptr;
+        if (looked)
+        {
+            const addrinfo& found = *lookup->request.ar_result;
+            valid = 1;
+            address = reinterpret_cast<const sockaddr_in*>(found.ai_addr)->sin_addr.s_addr;
+            name = found.ai_canonname != nullptr ? YString::FromAnsi(found.ai_canonname) : hostName;
+        }
+    }
+    if (timedOut)
+        return false;
+    if (!looked)
     {
         ThrowSocketError(YFormat(YTranslate("Could not resolve network name \"{0}\"."))
                              .Arg(hostName)
                              .ToString());
     }
-    valid = 1;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-    name = found->ai_canonname != nullptr ? YString::FromAnsi(found->ai_canonname) : hostName;
-    freeaddrinfo(found);
+    return true;
 }
 
 void YNetEntity::SetAddress(uint32_t networkAddress)
@@ -160,6 +313,16 @@ void YSocketStream::StartRequestClock() noexcept
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_requestTimeout);
 }
 
+Clock::time_point YSocketStream::GetRequestDeadline() const noexcept
+{
+    return m_requestClockStarted ? m_requestDeadline : Clock::time_point::max();
+}
+
+void YSocketStream::ThrowRequestTimeout()
+{
+    ThrowSocketError("The network request took longer than allowed.");
+}
+
 bool YSocketStream::WaitWithinRequestTime(short events) const
 {
     if (!m_requestClockStarted)
@@ -170,7 +333,7 @@ bool YSocketStream::WaitWithinRequestTime(short events) const
                         m_requestDeadline - std::chrono::steady_clock::now())
                         .count();
         if (left <= 0)
-            ThrowSocketError("The network request took longer than allowed.");
+            ThrowRequestTimeout();
         // Beyond the I/O time-out the receive or send itself is the bound.
         if (left >= m_ioTimeout)
             return false;
@@ -284,8 +447,8 @@ void YTCPClient::Connect(uint16_t port, const YString& host)
     YSharedMemoryBlock text = host.ToAsciiBuffer(true);
     if (inet_pton(AF_INET, static_cast<const char*>(text.GetData()), &dotted) == 1)
         m_remote.SetAddress(dotted.s_addr);
-    else
-        m_remote.Resolve(host);
+    else if (!m_remote.ResolveBefore(host, GetRequestDeadline()))
+        ThrowRequestTimeout();
     ConnectSocket(port);
 }
 
@@ -300,7 +463,11 @@ void YTCPClient::ConnectSocket(uint16_t port)
     target.sin_addr.s_addr = m_remote.address;
 
     // A non-blocking connect bounded by a poll: an unreachable server must not
-    // hold the caller for the minutes the system would wait.
+    // hold the caller for the minutes the system would wait, nor past the end of
+    // the request.
+    const Clock::time_point requestEnd = GetRequestDeadline();
+    const Clock::time_point ownEnd = Clock::now() + std::chrono::milliseconds(GetConnectTimeout());
+    const bool requestEndsFirst = requestEnd < ownEnd;
     int error = 0;
     if (!SetBlocking(Socket(), false))
         error = errno;
@@ -308,10 +475,12 @@ void YTCPClient::ConnectSocket(uint16_t port)
     {
         error = errno;
         if (error == EINPROGRESS || error == EINTR)
-            error = WaitForConnect(Socket(), GetConnectTimeout());
+            error = WaitForConnect(Socket(), requestEndsFirst ? requestEnd : ownEnd);
     }
     if (error == 0 && !SetBlocking(Socket(), true))
         error = errno;
+    if (error == ETIMEDOUT && requestEndsFirst)
+        ThrowRequestTimeout();
     if (error == ETIMEDOUT)
     {
         ThrowSocketError(

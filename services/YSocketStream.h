@@ -19,6 +19,9 @@ public:
     // the host's canonical name. Throws "Could not resolve network name "{0}"."
     // (code 512).
     void Resolve(const YString& hostName);
+    // As Resolve, but stops waiting at the deadline (monotonic clock): false then,
+    // with the entity unchanged. A lookup that has not begun by then is not started.
+    bool ResolveBefore(const YString& hostName, std::chrono::steady_clock::time_point deadline);
     // Takes the address as it is; the name becomes its dotted text (no reverse
     // lookup, which may block on a name server for a long time).
     void SetAddress(uint32_t networkAddress);
@@ -35,8 +38,9 @@ public:
 // Every wait is bounded: Create gives the socket a time-out for each receive and
 // each send, and a receive that times out throws; from StartRequestClock on, the
 // request time-out also bounds all receives and sends together, so that a peer
-// that sends or reads a little now and then cannot hold the stream forever. A stream belongs to one
-// thread at a time.
+// that sends or reads a little now and then cannot hold the stream forever, and
+// every name lookup and connection set-up of YTCPClient::Connect after it. A
+// stream belongs to one thread at a time.
 class YSocketStream : public YStream, public YNetEntity
 {
 public:
@@ -87,6 +91,11 @@ protected:
     // A request begins: its time-out counts from now, through new sockets too.
     void StartRequestClock() noexcept;
 
+    // The end of the running request; the farthest time point when none runs.
+    std::chrono::steady_clock::time_point GetRequestDeadline() const noexcept;
+    // "The network request took longer than allowed." (code 512).
+    [[noreturn]] static void ThrowRequestTimeout();
+
 private:
     // Waits until the socket is ready for the poll events or the request time-out
     // has passed (which throws), when that comes before the I/O time-out; true when
@@ -109,13 +118,17 @@ public:
     YTCPClient() = default;
 
     // Creates a socket, finds the host (a dotted IPv4 address is taken as it is,
-    // a name is looked up) and connects to the port.
+    // a name is looked up) and connects to the port. Once a request runs
+    // (StartRequestClock), a lookup that outlasts it throws "The network request
+    // took longer than allowed." (code 512); otherwise a lookup takes as long as
+    // the system's resolver does.
     void Connect(uint16_t port, const YString& host);
     // Connects the socket to the remote entity's address and to the port (0 keeps
     // the entity's port). Throws "Could not connect to a TCP server (host {0},
-    // port {1}, code {2})." when the server refuses or is unreachable, and
+    // port {1}, code {2})." when the server refuses or is unreachable,
     // "Could not connect to a TCP server in time (host {0}, port {1})." when it
-    // does not answer within the connect time-out (code 512).
+    // does not answer within the connect time-out, and "The network request took
+    // longer than allowed." when the request's time ends first (code 512).
     void ConnectSocket(uint16_t port);
 
     const YNetEntity& GetRemote() const noexcept { return m_remote; }

@@ -407,7 +407,7 @@ YGlyph* YFont::GetGlyph(uint32_t code)
 YGlyph* YFont::GetGlyphAt(const YString& text, int32_t index)
 {
     const char16_t unit = text.CharAt(index);
-    if (YIsLowSurrogate(unit) && index > 0 && YIsHighSurrogate(text.CharAt(index - 1)))
+    if (YIsPairSecondHalf(text, index))
         return &m_pairEnd;
     if (YCharacterUnits(text, index, text.Length()) == 2)
         return GetGlyph(0x10000 + ((uint32_t(unit) - 0xD800) << 10) +

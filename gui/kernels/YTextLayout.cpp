@@ -177,9 +177,11 @@ void YTextLayout::PlaceLine() noexcept
         y = nextY;
         if (!single && !ended && !atEnd)
         {
+            // The gaps are between characters: a surrogate pair is one.
+            const int32_t characters = YCharacterCount(source->text, s, s + consumed);
             int32_t spare = rectWidth - width;
-            step = consumed > 1 ? spare / (consumed - 1) : 0;
-            remainder = spare - (consumed - 1) * step;
+            step = characters > 1 ? spare / (characters - 1) : 0;
+            remainder = spare - (characters - 1) * step;
         }
     }
     else
@@ -328,7 +330,8 @@ void YTextLayout::DrawGlyphs(YBitmap& target, YTextLayout& layout, const YColor&
         {
             --layout.drawCount;
             uint16_t c = source.Read();
-            if (!IsDrawn(c))
+            // The second half of a pair was drawn with the first, and takes no step.
+            if (!IsDrawn(c) || YIsPairSecondHalf(source.text, source.position - 1))
                 continue;
             const YGlyph* glyph = font.GetGlyphAt(source.text, source.position - 1);
             int32_t gx = layout.x + glyph->left;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/YUnicode.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/fonts/YFont.h"
 #include "gui/images/YAlphaMask.h"
@@ -143,8 +144,10 @@ struct YSTMLLineMeasure : YSTMLLineMetrics
     int32_t startPosition = 0;
     int32_t nextRun = 0;
     int32_t nextPosition = 0;
-    // The characters the line takes.
+    // The units the line takes (an object is one), and how many of them are second
+    // halves of surrogate pairs, which are no characters of their own.
     int32_t count = 0;
+    int32_t secondHalves = 0;
     int32_t spaces = 0;
     bool endOfParagraph = false;
     bool endOfText = false;
@@ -213,9 +216,11 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
     line.startPosition = cursor.position;
     YSTMLLineMetrics current;
     int32_t taken = 0;
+    int32_t halves = 0;
     int32_t spaces = 0;
     // The values at the last break character, and the place behind it.
     int32_t breakAt = 0;
+    int32_t savedHalves = 0;
     YSTMLLineMetrics saved;
     int32_t savedRun = 0;
     int32_t savedPosition = 0;
@@ -246,11 +251,14 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
                 break;
             current.width += a;
             ++taken;
+            if (YIsPairSecondHalf(run.text, cursor.position))
+                ++halves;
             cursor.Advance();
             continue;
         }
         breakAt = taken + 1;
         saved = current;
+        savedHalves = halves;
         cursor.Advance();
         savedRun = cursor.run;
         savedPosition = cursor.position;
@@ -277,6 +285,7 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
         // among its spaces.
         static_cast<YSTMLLineMetrics&>(line) = saved;
         line.count = breakAt;
+        line.secondHalves = savedHalves;
         line.spaces = std::max(spaces - 1, 0);
         line.nextRun = savedRun;
         line.nextPosition = savedPosition;
@@ -285,6 +294,7 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureLine()
     {
         static_cast<YSTMLLineMetrics&>(line) = current;
         line.count = taken;
+        line.secondHalves = halves;
         line.spaces = spaces;
         line.nextRun = cursor.run;
         line.nextPosition = cursor.position;
@@ -320,6 +330,8 @@ YSTMLLineMeasure YSTMLLineIterator::MeasureSingleLine()
         char16_t c = cursor.Char();
         line.AddFont(cursor.font);
         ++line.count;
+        if (YIsPairSecondHalf(run.text, cursor.position))
+            ++line.secondHalves;
         last = c;
         cursor.Advance();
         if (c == 10)
@@ -365,7 +377,7 @@ YSTMLLinePlacement PlaceLine(const YSTMLLineMeasure& line, const YRectangle& r, 
         // What the gaps cannot share evenly goes to the line's spaces; on a
         // line without any it is dropped, so that each line's placement
         // depends on that line alone.
-        int64_t gaps = line.count - 1;
+        int64_t gaps = line.count - line.secondHalves - 1;
         placement.perGap = gaps >= 1 ? free / gaps : 0;
         placement.remainder = free - std::max<int64_t>(gaps, 0) * placement.perGap;
     }
@@ -501,7 +513,8 @@ void YSTMLParagraph::Draw(const YSTMLContext& context, const YRectangle& r, bool
                 continue;
             }
             char16_t c = cursor.Char();
-            if (c < 32 && c != 9)
+            // The second half of a pair was drawn with the first, and takes no gap.
+            if ((c < 32 && c != 9) || YIsPairSecondHalf(run.text, cursor.position))
                 continue;
             const YGlyph* glyph = nullptr;
             if (cursor.font != nullptr)

@@ -441,6 +441,90 @@ TEST(YSpectralAnalyzerFeed, ABadSampleIsReadAsZeroInItsOwnChannel)
     }
 }
 
+// The mix of loud channels is their mean even where their float sum would pass the limit:
+// each mix analysis reads as a mono analysis fed the mean taken in double and rounded once,
+// which for ordinary samples is (a + b) / 2 in float bit for bit. Loud instants come in
+// both signs, in one channel beside a NaN of the other, and in three channels.
+TEST(YSpectralAnalyzerFeed, TheMixOfLoudChannelsIsTheirMean)
+{
+    struct Loud
+    {
+        size_t at;
+        std::vector<float> values; // one per channel
+    };
+    struct Case
+    {
+        std::string name;
+        int32_t channels;
+        double rate;
+        double amplitude; // of the ordinary tones; 0 for silence
+        std::vector<Loud> loud;
+    };
+    const float big = 0.75f * FLT_MAX;
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"two channels",
+         2,
+         Rate,
+         0.4,
+         {{1000, {big, big}}, {5000, {-FLT_MAX, -big}}, {9000, {FLT_MAX, FLT_MAX}}}},
+        {"two channels at 192 kHz", 2, 192000.0, 0.4, {{3000, {big, FLT_MAX}}}},
+        {"beside a bad sample", 2, Rate, 0.4, {{2000, {FLT_MAX, nan}}, {6000, {big, big}}}},
+        {"three channels", 3, Rate, 0.0, {{2000, {big, big, big}}, {7000, {FLT_MAX, nan, big}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<float>> channels;
+        for (int32_t channel = 0; channel < c.channels; ++channel)
+        {
+            channels.push_back(Tone(100.0 + 37.0 * channel, c.amplitude, 4 * Size, c.rate));
+        }
+        for (const Loud& loud : c.loud)
+        {
+            for (int32_t channel = 0; channel < c.channels; ++channel)
+            {
+                channels[size_t(channel)][loud.at] = loud.values[size_t(channel)];
+            }
+        }
+        std::vector<float> mean(4 * Size);
+        for (size_t i = 0; i < mean.size(); ++i)
+        {
+            double sum = 0.0;
+            for (const std::vector<float>& channel : channels)
+            {
+                sum += std::isfinite(channel[i]) ? channel[i] : 0.0;
+            }
+            mean[i] = float(sum / c.channels);
+            // The reference agrees with the float form wherever that form is finite.
+            const float pair = channels[0][i] + channels[1][i];
+            if (c.channels == 2 && std::isfinite(pair))
+            {
+                ASSERT_EQ(mean[i], pair * 0.5f) << "at " << i;
+            }
+        }
+        EngineSetup setup;
+        setup.sampleRate = c.rate;
+        auto mixed = MakeAnalyzer(setup);
+        setup.channelMode = YSpectralAnalyzerChannelLeft;
+        auto mono = MakeAnalyzer(setup);
+        std::vector<const float*> pointers;
+        for (const std::vector<float>& channel : channels)
+        {
+            pointers.push_back(channel.data());
+        }
+        const float* meanPointer[] = {mean.data()};
+        mixed->Feed(pointers.data(), 4 * Size, c.channels);
+        mono->Feed(meanPointer, 4 * Size, 1);
+        EXPECT_EQ(mixed->GetChannelAnalysis(0).GetAnalysedBlocks(0),
+                  mono->GetChannelAnalysis(0).GetAnalysedBlocks(0));
+        for (int32_t kind = 0; kind < Analyzer::ProcessorKindCount; ++kind)
+        {
+            EXPECT_EQ(Result(*mixed, 0, 0, kind), Result(*mono, 0, 0, kind)) << "kind " << kind;
+        }
+    }
+}
+
 // What a host may send that the analysis must survive: samples that are not numbers, read as
 // silence, and a burst at the float limit, a real signal but one that overflows the filters'
 // delay lines, which must not stay spoilt. A clean engine gets zeros in their place; both

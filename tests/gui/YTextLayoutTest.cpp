@@ -200,6 +200,20 @@ public:
     }
 };
 
+// The text with "W" (as wide in WideFont) in place of each pair.
+std::u16string PlainForm(const std::u16string& units)
+{
+    const YString text = Heap(units);
+    std::u16string plain;
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        const bool pair = YCharacterUnits(text, int32_t(i), text.Length()) == 2;
+        plain += pair ? u'W' : units[i];
+        i += pair ? 1 : 0;
+    }
+    return plain;
+}
+
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
 
 // The units each wrapped line starts at and takes.
@@ -250,13 +264,7 @@ TEST(YTextLayout, AForcedCutKeepsASurrogatePairWhole)
     {
         SCOPED_TRACE(c.name);
         const YString text = Heap(c.text);
-        std::u16string plain;
-        for (size_t i = 0; i < c.text.size(); ++i)
-        {
-            const bool pair = YCharacterUnits(text, int32_t(i), text.Length()) == 2;
-            plain += pair ? u'W' : c.text[i];
-            i += pair ? 1 : 0;
-        }
+        const std::u16string plain = PlainForm(c.text);
         // Where each unit of the text lands in the plain form.
         auto toPlain = [&](int32_t unit)
         {
@@ -287,6 +295,45 @@ TEST(YTextLayout, AForcedCutKeepsASurrogatePairWhole)
         EXPECT_EQ(laid.widest, reference.widest);
         EXPECT_EQ(laid.pens, reference.pens) << "one glyph per pair, where the plain one is";
     }
+}
+
+// A justified line spreads its spare width over the gaps between characters, and a pair is
+// one character: it takes one gap after it and none between its halves. Each text is laid
+// out as its plain form is, with "W" (as wide) in place of each pair. The first case is
+// also worked by hand: its first line "\U0001F642a " is three characters (the closing blank
+// among them) 14 wide in 16, two steps of 1.
+TEST(YTextLayout, AJustifiedLineGivesAPairTheGapsOfOneCharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {"pair before a word", u"\U0001F642a b", 16},
+        {"pairs between blanks", u"a \U0001F642\U0001F642 b c dd", 40},
+        {"pairs without blanks, cut by the width", u"a\U0001F642b\U0001F642\U0001F642cd", 34},
+        {"pair ends the justified line", u"ab \U0001F642 c\U0001F642 d", 33},
+        {"pair starts every line", u"\U0001F642a \U0001F642b \U0001F642c", 20},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const YString text = Heap(c.text);
+        const std::u16string plain = PlainForm(c.text);
+        WideFont font;
+        WideFont plainFont;
+        const Laid laid = Lay(text, Box(c.width, 60), YTextFlags::Justify, font);
+        const Laid reference = Lay(Heap(plain), Box(c.width, 60), YTextFlags::Justify, plainFont);
+        EXPECT_GT(laid.lineCount, 1) << "a justified line before the last";
+        EXPECT_EQ(laid.lineCount, reference.lineCount);
+        EXPECT_EQ(laid.widest, reference.widest);
+        EXPECT_EQ(laid.pens, reference.pens) << "every character where the plain one is";
+    }
+    WideFont font;
+    EXPECT_EQ(Lay(Heap(u"\U0001F642a b"), Box(16), YTextFlags::Justify, font).pens,
+              (Points{{10, 20}, {20, 20}, {10, 30}}));
 }
 
 } // namespace

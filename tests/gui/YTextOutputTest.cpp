@@ -273,6 +273,87 @@ TEST(YTextOutput, AWrappedWordKeepsEachPairOneBox)
     WriteArtefact(picture, "text-wrapped-pairs.png");
 }
 
+// A justified line of pairs the font has (U+1F600) and plain letters: each glyph lands where
+// the rule puts it, a pair being one character. The line is the text's first, broken at the
+// blank before a last "x" that does not fit; the spare width is spread as a step after each
+// character (the closing blank among them) and what is left over its blanks, the later ones
+// taking the larger shares. The reference draws each character alone at that pen.
+TEST(YTextOutput, AJustifiedLineOfPairsPutsEachGlyphWhereItsGapsSay)
+{
+    YFont font;
+    LoadByPath(font, DejaVuSansPath);
+    font.SetSize(20, 0);
+    const std::u16string line = u"\U0001F600 x\U0001F600x \U0001F600\U0001F600";
+    const YString text = Heap(line + u" x");
+    // The characters of the line and their advances.
+    std::vector<std::u16string> characters;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const bool pair = i + 1 < line.size() && line[i] >= 0xD800 && line[i] <= 0xDBFF;
+        characters.push_back(line.substr(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    ASSERT_EQ(characters.size(), 8u);
+    int32_t width = 0;
+    std::vector<int32_t> advances;
+    for (const std::u16string& c : characters)
+    {
+        advances.push_back(font.AdvanceAt(Heap(c), 0));
+        width += advances.back();
+    }
+    const int32_t blank = font.AdvanceAt(Heap(u" "), 0);
+    const int32_t x = font.AdvanceAt(Heap(u"x"), 0);
+    ASSERT_NE(font.GetGlyph(0x1F600)->mask, nullptr) << "the font has the pair's glyph";
+    // Room for the closing blank, not for the "x" after it.
+    const int32_t rectWidth = width + blank + x - 1;
+    const int32_t spare = rectWidth - width;
+    const int32_t gaps = int32_t(characters.size()); // the closing blank makes one more
+    const int32_t step = spare / gaps;
+    int32_t remainder = spare - gaps * step;
+    int32_t blanksLeft = 2;
+    ASSERT_GT(step, 0);
+
+    const int32_t left = 6, top = 6;
+    const int32_t rowHeight = 2 * font.LineHeight + 12;
+    const YColor background{40, 44, 52, 255};
+    const YColor ink{240, 240, 240, 255};
+    YBitmap picture;
+    // The rectangle's edges marked on both rows.
+    Paint(
+        picture, rectWidth + 2 * left, 2 * rowHeight,
+        [&](int32_t px, int32_t) {
+            return px == left - 1 || px == left + rectWidth ? YColor{90, 90, 110, 255} : background;
+        });
+    auto draw = [&](int32_t at, int32_t y, const YString& what, uint8_t flags)
+    {
+        YDrawerToYBitmap drawer;
+        drawer.SetTargetBitmap(&picture);
+        drawer.SetTextShadowAlpha(0);
+        drawer.AlignedTextOut(&font, YRectangle{at, y, at + rectWidth - 1, y + rowHeight - 9}, what,
+                              flags, ink, YColorOp::Alphablend);
+    };
+    draw(left, top, text, YTextFlags::Justify);
+    // The reference: each character alone at its pen, and the last line's "x".
+    int32_t pen = left;
+    for (size_t k = 0; k < characters.size(); ++k)
+    {
+        draw(pen, rowHeight + top, Heap(characters[k]), YTextFlags::SingleLine);
+        int32_t share = 0;
+        if (characters[k] == u" ")
+        {
+            share = remainder / blanksLeft;
+            remainder -= share;
+            --blanksLeft;
+        }
+        pen += advances[k] + share + step;
+    }
+    draw(left, rowHeight + top + font.LineHeight, Heap(u"x"), YTextFlags::SingleLine);
+    EXPECT_TRUE(CellPixels(picture, 0, 0, picture.GetWidth(), rowHeight) ==
+                CellPixels(picture, 0, rowHeight, picture.GetWidth(), rowHeight))
+        << "drawn where the gaps put each character";
+    WriteArtefact(picture, "text-justified-pairs.png");
+}
+
 TEST(YTextOutput, ParagraphsToLookAt)
 {
     const uint8_t flags[] = {0,

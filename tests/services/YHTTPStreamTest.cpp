@@ -6,6 +6,7 @@
 
 #include "foundation/YException.h"
 #include "services/YHTTPStream.h"
+#include "tests/services/LocalNameServer.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/TestDocuments.h"
 
@@ -459,6 +460,104 @@ TEST_F(HTTP, ASlowlyReadingServerMeetsTheRequestTimeout)
     EXPECT_EQ(MessageOf([&] { stream.SendRequest(1); }),
               "The network request took longer than allowed.");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// The request's time counts from its opening: a name server that does not answer, for the
+// server's name or for the name again when a redirect connects anew, ends the request at
+// its time-out rather than when the resolver gives up (30 s here).
+TEST_F(HTTP, NameLookupsKeepToTheRequestTimeout)
+{
+    using Answer = LocalNameServer::Answer;
+    struct Case
+    {
+        std::string host;
+        std::string reply;
+        std::string seen;
+    } cases[] = {
+        {"web.test", Reply("HTTP/1.0 200 OK", "", "done"), "true done, 1 request"},
+        {"silent.test", Reply("HTTP/1.0 200 OK", "", "done"),
+         "The network request took longer than allowed., 0 requests"},
+        {"moved.test", Reply("HTTP/1.0 302 Found", "Location: /next\r\n"),
+         "The network request took longer than allowed., 1 request"},
+    };
+    const LocalNameServer::Script script = {
+        {"web.test", {{Answer::Address}}},
+        {"silent.test", {{Answer::Silent}}},
+        {"moved.test", {{Answer::Address}, {Answer::Silent}}},
+    };
+    const std::string seen = RunWithLocalNameServer(
+        script,
+        [&](LocalNameServer&)
+        {
+            std::string text;
+            for (const Case& c : cases)
+            {
+                LoopbackServer server({{LoopbackServer::Reply, c.reply}});
+                YHTTPStream http;
+                http.SetTimeouts(5000, 5000);
+                http.SetRequestTimeout(800);
+                const auto start = std::chrono::steady_clock::now();
+                text += c.host + ": ";
+                text += MessageOf(
+                    [&]
+                    {
+                        http.OpenGet(YString::FromAnsi(c.host.c_str()), "/", nullptr,
+                                     server.Port());
+                        const bool success = http.SendRequest(1);
+                        throw YException(YString::FromAnsi(
+                            ((success ? "true " : "false ") + BodyOf(http)).c_str()));
+                    });
+                const std::string took = TookLonger(start, 1800);
+                const size_t requests = server.Requests().size();
+                text +=
+                    ", " + std::to_string(requests) + (requests == 1 ? " request" : " requests");
+                if (requests == 1 && server.Request(0).headers.at(0) !=
+                                         "Host: " + c.host + ":" + std::to_string(server.Port()))
+                    text += ", sent " + server.Request(0).headers.at(0);
+                text += took + "\n";
+            }
+            return text;
+        });
+    if (seen.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << seen;
+    std::string expected;
+    for (const Case& c : cases)
+        expected += c.host + ": " + c.seen + "\n";
+    EXPECT_EQ(seen, expected);
+}
+
+// A redirect connects again within what is left of the request's time, not within a
+// connect time-out of its own: here the server's queue is full when the client comes back.
+TEST_F(HTTP, ARedirectConnectsWithinTheRequestTimeout)
+{
+    LoopbackServer server;
+    // Connections that fill the server's queue, none of them ever accepted.
+    std::vector<YTCPClient> fillers(64);
+    bool full = false;
+    auto fill = [&]
+    {
+        for (YTCPClient& filler : fillers)
+        {
+            filler.SetTimeouts(200, 200);
+            if (MessageOf([&] { filler.Connect(server.Port(), "127.0.0.1"); }) != "no exception")
+            {
+                full = true;
+                break;
+            }
+        }
+    };
+    server.Start(
+        {{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found", "Location: /next\r\n"), fill}});
+    YHTTPStream http;
+    http.SetTimeouts(10000, 10000);
+    http.SetRequestTimeout(1500);
+    http.OpenGet("127.0.0.1", "/", nullptr, server.Port());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MessageOf([&] { http.SendRequest(1); }),
+              "The network request took longer than allowed.");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(full);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(HTTP, BodyWithoutLengthStopsAtTheLimit)

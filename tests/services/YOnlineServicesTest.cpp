@@ -12,6 +12,7 @@
 #include "services/YOnlineServiceSettings.h"
 #include "services/YSupportMail.h"
 #include "services/YUpdateCheck.h"
+#include "tests/services/LocalNameServer.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/OpenSSLDigest.h"
 #include "tests/services/TestDocuments.h"
@@ -345,6 +346,32 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
                           "/updatecheck.php?cmd=redirect&product=Vellumbra");
         }
     }
+}
+
+// A web server whose name gets no answer holds an update check or a note no longer than
+// the request time-out (the resolver here would wait 30 s).
+TEST(UpdateCheck, AServerNameWithoutAnswerEndsWithinTheRequestTimeout)
+{
+    const std::string seen = RunWithLocalNameServer(
+        {{"web.test", {{LocalNameServer::Answer::Silent}}}},
+        [](LocalNameServer&)
+        {
+            YOnlineServiceSettings settings;
+            settings.webServer = "web.test";
+            settings.noteTokenMultiplier = 1000003;
+            settings.timeouts = {5000, 5000, 700};
+            auto start = std::chrono::steady_clock::now();
+            const bool failed = YCheckForUpdates(settings, "Vellumbra", "7.10").outcome ==
+                                YUpdateCheckResult::Failed;
+            std::string text = failed ? "update check failed" : "update check did not fail";
+            text += TookLonger(start, 1500) + "; ";
+            start = std::chrono::steady_clock::now();
+            text += MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); });
+            return text + TookLonger(start, 1500);
+        });
+    if (seen.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << seen;
+    EXPECT_EQ(seen, "update check failed; The network request took longer than allowed.");
 }
 
 TEST(UpdateCheck, VersionsCompareGroupByGroupAsNumbers)

@@ -10,6 +10,7 @@
 #include "foundation/YException.h"
 #include "services/YSocketStream.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/services/LocalNameServer.h"
 #include "tests/services/LoopbackServer.h"
 
 namespace
@@ -95,6 +96,73 @@ TEST(YSocketStream, NameIsResolved)
     EXPECT_EQ(FailureOf([&] { entity.Resolve(""); }),
               std::make_pair(std::string("Could not resolve network name \"\"."),
                              YException::SocketError));
+}
+
+// Lookups through the system's resolver, asked of a local name server: what each finds,
+// and that one past its deadline gives up then instead of when the resolver would (30 s).
+// Abandoned lookups are answered later and swept by the last one.
+TEST(YSocketStream, ALookupEndsAtItsDeadline)
+{
+    using Answer = LocalNameServer::Answer;
+    using std::chrono::milliseconds;
+    struct Case
+    {
+        std::string name;
+        int deadline; // milliseconds from the start, 0 for none
+        std::string found;
+        int bound; // the milliseconds it may take
+    } cases[] = {
+        {"at-once.test", 2000, "10.1.2.3 at-once.test", 1000},
+        {"in-time.test", 2000, "10.1.2.4 in-time.test", 1500},
+        {"late.test", 300, "(timed out)", 1000},
+        {"silent.test", 300, "(timed out)", 1000},
+        {"missing.test", 2000, "Could not resolve network name \"missing.test\".", 1000},
+        {"late-too.test", 0, "10.1.2.5 late-too.test", 3000},
+        {"at-once.test", 1, "(timed out)", 100},
+        {"at-once.test", 2000, "10.1.2.3 at-once.test", 1000},
+    };
+    const LocalNameServer::Script script = {
+        {"at-once.test", {{Answer::Address, "10.1.2.3"}}},
+        {"in-time.test", {{Answer::Address, "10.1.2.4", milliseconds(300)}}},
+        {"late.test", {{Answer::Address, "10.1.2.9", milliseconds(1200)}}},
+        {"silent.test", {{Answer::Silent}}},
+        {"late-too.test", {{Answer::Address, "10.1.2.5", milliseconds(1500)}}},
+    };
+    const std::string seen = RunWithLocalNameServer(
+        script,
+        [&](LocalNameServer&)
+        {
+            std::string text;
+            for (const Case& c : cases)
+            {
+                // The deadline of 1 ms has passed when the lookup begins.
+                const auto start = std::chrono::steady_clock::now();
+                if (c.deadline == 1)
+                    std::this_thread::sleep_for(milliseconds(5));
+                YNetEntity entity;
+                std::string found =
+                    FailureOf(
+                        [&]
+                        {
+                            if (c.deadline == 0)
+                                entity.Resolve(YString::FromAnsi(c.name.c_str()));
+                            else if (!entity.ResolveBefore(YString::FromAnsi(c.name.c_str()),
+                                                           start + milliseconds(c.deadline)))
+                                throw YException(YString("(timed out)"));
+                        })
+                        .first;
+                if (found == "(no exception)")
+                    found = Ascii(YNetEntity::ToText(entity.address)) + " " + Ascii(entity.name);
+                text += c.name + ": " + found + TookLonger(start, c.bound) + "\n";
+            }
+            return text;
+        });
+    if (seen.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << seen;
+    std::string expected;
+    for (const Case& c : cases)
+        expected += c.name + ": " + c.found + "\n";
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(YSocketStream, RefusedConnectionNamesAddressPortAndCode)

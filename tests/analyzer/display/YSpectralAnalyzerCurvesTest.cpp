@@ -397,6 +397,36 @@ protected:
         analyzer.SetAppliedEnabled(true);
         analyzer.SetDisplayAttached(true);
     }
+    ~AnalyzerLiveCurveTest() override { graphStyle.shown = nullptr; }
+
+    // What a picture's axes are labelled with: DejaVu Sans, 20 Hz to 20 kHz below, the floor
+    // to 0 dB beside.
+    struct Labels
+    {
+        Labels()
+        {
+            LoadByPath(font, DejaVuSansPath);
+            font.SetSize(11, 0);
+            decibels.SetRange(Floor, 0.0, 10, true);
+        }
+        YFont font;
+        YAxisRendererFrequencyLog frequencies{std::log10(20.0), std::log10(20000.0)};
+        YAxisRendererVolumedBValues decibels;
+    };
+    // A plot for pictures, labelled below and on the left and shown whole by the window, so
+    // that nothing at its right end (the curves' last columns, the "20k" label) is cut off.
+    YGraphEditor& MakeLabelledPlot(Labels& labels)
+    {
+        graphStyle.shown = &labels.font;
+        YGraphEditor& e = MakePlot(540, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
+        EXPECT_LE(e.GetOrigin().x + e.GetClientRect().right, window.GetClientRect().right)
+            << "the window shows the whole editor";
+        e.bottomRenderer = &labels.frequencies;
+        e.leftRenderer = &labels.decibels;
+        e.yRange[0] = Floor;
+        e.yRange[1] = 0.0;
+        return e;
+    }
 };
 
 TEST_F(AnalyzerLiveCurveTest, TheLiveCurveShowsItsKindsSpectrumWithItsDeharmonizing)
@@ -434,18 +464,8 @@ TEST_F(AnalyzerLiveCurveTest, TheLiveCurveShowsItsKindsSpectrumWithItsDeharmoniz
 // after it exactly what an analysis fed zeros in their place shows, on screen pixel for pixel.
 TEST_F(AnalyzerLiveCurveTest, ABurstOfNonFiniteSamplesShowsInEveryCurveAsSilence)
 {
-    YFont readable;
-    LoadByPath(readable, DejaVuSansPath);
-    readable.SetSize(11, 0);
-    graphStyle.shown = &readable;
-    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
-    YAxisRendererFrequencyLog frequencies(std::log10(20.0), std::log10(20000.0));
-    YAxisRendererVolumedBValues decibels;
-    decibels.SetRange(Floor, 0.0, 10, true);
-    e.bottomRenderer = &frequencies;
-    e.leftRenderer = &decibels;
-    e.yRange[0] = Floor;
-    e.yRange[1] = 0.0;
+    Labels labels;
+    YGraphEditor& e = MakeLabelledPlot(labels);
     const YColor colours[Analyzer::ProcessorKindCount] = {
         YColor::FromRGBA(40, 120, 255, 255), YColor::FromRGBA(80, 220, 80, 255),
         YColor::FromRGBA(255, 160, 40, 255), YColor::FromRGBA(255, 80, 80, 255)};
@@ -553,18 +573,8 @@ TEST_F(AnalyzerLiveCurveTest, ABurstOfNonFiniteSamplesShowsInEveryCurveAsSilence
 
 TEST_F(AnalyzerLiveCurveTest, PeakHoldPicture)
 {
-    YFont readable;
-    LoadByPath(readable, DejaVuSansPath);
-    readable.SetSize(11, 0);
-    graphStyle.shown = &readable;
-    YGraphEditor& e = MakePlot(560, 300, YGraphEditor::BottomLabels | YGraphEditor::LeftLabels);
-    YAxisRendererFrequencyLog frequencies(std::log10(20.0), std::log10(20000.0));
-    YAxisRendererVolumedBValues decibels;
-    decibels.SetRange(Floor, 0.0, 10, true);
-    e.bottomRenderer = &frequencies;
-    e.leftRenderer = &decibels;
-    e.yRange[0] = Floor;
-    e.yRange[1] = 0.0;
+    Labels labels;
+    YGraphEditor& e = MakeLabelledPlot(labels);
     const double decay = 0.9;
     LiveCurve average, maximum;
     average.kind = Analyzer::ProcessorAverage;

@@ -273,6 +273,52 @@ TEST(YSTMLParagraph, AForcedCutKeepsASurrogatePairWhole)
     }
 }
 
+// A justified line spreads its spare width over the gaps between characters, and a pair is
+// one character: one gap after it, none between its halves, and one inverted box. Each
+// text draws as its plain form does, with "P" in place of each U+1F650 (the naming font
+// logs that pair as "P", as wide as any character). The first case is also worked by
+// hand: its first line is four characters (the closing blank among them) 18 wide in 24,
+// three gaps of 2.
+TEST(YSTMLParagraph, AJustifiedLineGivesAPairTheGapsOfOneCharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::u16string plain;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {"pair before a blank", u"a\U0001F650b c", u"aPb c", 24},
+        {"pairs between blanks", u"a \U0001F650\U0001F650 b c dd", u"a PP b c dd", 40},
+        {"pairs without blanks, cut by the width", u"a\U0001F650b\U0001F650\U0001F650cd",
+         u"aPbPPcd", 28},
+        {"pair ends the justified line", u"ab \U0001F650 c\U0001F650 d", u"ab P cP d", 33},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](const std::u16string& text)
+        {
+            auto paragraph = Paragraph(Justify, {{text, -1, true}});
+            RecordingDrawer drawer;
+            YSTMLContext context = ContextOf(nullptr, drawer);
+            paragraph->Draw(context, YRectangle{0, 0, c.width - 1, 99}, false);
+            return drawer.calls;
+        };
+        const Calls calls = draw(c.text);
+        const Calls reference = draw(c.plain);
+        EXPECT_GT(reference.size(), 0u);
+        EXPECT_EQ(calls, reference);
+    }
+    auto paragraph = Paragraph(Justify, {{u"a\U0001F650b c"}});
+    RecordingDrawer drawer;
+    YSTMLContext context = ContextOf(nullptr, drawer);
+    paragraph->Draw(context, YRectangle{0, 0, 23, 99}, false);
+    EXPECT_EQ(drawer.calls, (Calls{"text a 0,0 000000FF", "text P 8,0 000000FF",
+                                   "text b 16,0 000000FF", "text c 0,10 000000FF"}));
+}
+
 TEST(YSTMLParagraph, MeasuresHeightsAndWidths)
 {
     struct Case
