@@ -6,8 +6,9 @@
 // each channel in a vector of its own, no lane spent on alpha; their
 // divisions are done in single precision where the divisor changes from
 // pixel to pixel and by a multiply with an exact reciprocal where it does not
-// (the proofs are beside each rule). Lighten and Darken at one weight run
-// on single-precision lanes throughout.
+// (the proofs are beside each rule). Lighten and Darken at one weight, and
+// LightenByContrast and DarkenByContrast from source pixels, run on
+// single-precision lanes throughout.
 
 #include "vector/YPixelBlend.h"
 
@@ -525,6 +526,66 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
     }
 };
 
+// IncContrast's quotient at one colour and weight is a signed one: with a =
+// t - 127, y = ((a << s) * M) >> 16 rounded down (a signed high product, M
+// below 32768) is a * F / 255 rounded down, and y + 1 where y is negative (a
+// is) rounds it toward 0 instead; the steps below are checked against that
+// for every colour and target byte.
+struct SignedStep
+{
+    std::int16_t scale;
+    std::uint8_t shift;
+};
+struct SignedSteps
+{
+    SignedStep of[256];
+};
+
+// M = 65536 * F / (255 << s) rounded down, plus 1, for the least s that
+// keeps it below 32768 (s at most 6, so that a << s is at most 2^13 and
+// 1 << s fits a signed byte).
+inline constexpr SignedSteps SignedStepOfColour = []
+{
+    SignedSteps steps{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const std::int64_t f = 4335 - 16 * c;
+        int s = 0;
+        while ((65536 * f) / (std::int64_t(255) << s) + 1 >= 32768)
+        {
+            ++s;
+        }
+        steps.of[c] = {std::int16_t((65536 * f) / (std::int64_t(255) << s) + 1), std::uint8_t(s)};
+    }
+    return steps;
+}();
+
+// Whether the steps give 127 + (t - 127) * F / 255 (truncated toward 0) kept
+// to 0..255 for every colour byte c and target byte t.
+constexpr bool SignedStepsMatchTheRule()
+{
+    for (int c = 0; c < 256; ++c)
+    {
+        const SignedStep step = SignedStepOfColour.of[c];
+        const int f = 4335 - 16 * c;
+        for (int t = 0; t < 256; ++t)
+        {
+            const int a = t - 127;
+            const int exact = 127 + a * f / 255;
+            // >> of a negative product rounds down, as the high product does.
+            const int y = ((a * (1 << step.shift)) * step.scale) >> 16;
+            const int e = 127 + y + (y < 0 ? 1 : 0);
+            auto kept = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+            if (kept(e) != kept(exact))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(SignedStepsMatchTheRule());
+
 // IncContrast: each channel t moves away from 127 by F / 255, F = 4335 - 16
 // * c (255 to 4335), to 127 + (t - 127) * F / 255 truncated toward 0, kept
 // to 0..255 and mixed in by w. For m = |t - 127| (at most 128), F = 255 * I
@@ -536,14 +597,8 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // 1) * 257 = 65536 * k + 257 * (j + 1) - k); and R = 257 * F - 65535 * I +
 // 1, which is I - 16 - 4112 * c modulo 65536.
 //
-// For one colour and weight, q is one multiply: ((m << s) * M) >> 16 with M
-// = 65536 * f / 2^s rounded up (f = F / 255) for the least s that keeps M
-// below 65536, so 2^s < 2 * f * 65536 / 65535 and m << s is at most 4096.
-// M * 2^s / 65536 exceeds f by e < 2^s / 65536, and m * f is an integer or
-// at least 1 / 255 short of the next one, so q is exact wherever m * e < 1 /
-// 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
-// Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
-// quotient, reaches the limit there too.
+// For one colour and weight, q is one signed multiply (SignedStepOfColour
+// above), which needs neither |t - 127| nor its sign put back.
 //
 // Where the colour changes from pixel to pixel (a source), q comes from two
 // products instead of four: F = 255 + 16 * k with k = 255 - c, so q = m +
@@ -566,7 +621,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     };
     struct Fixed
     {
-        // s in the low quadword of each, and M.
+        // s in the low quadword of each, and M (SignedStepOfColour).
         Planes shift;
         Planes scale;
         MixWeights mix;
@@ -594,39 +649,11 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
         return {colour, MixOf(w)};
     }
 
-    // M and s for each colour byte, so that a row's setup divides nothing.
-    struct Step
-    {
-        std::uint16_t scale;
-        std::uint8_t shift;
-    };
-    struct Steps
-    {
-        Step of[256];
-    };
-    static constexpr Steps StepOfColour = []
-    {
-        Steps steps{};
-        for (int c = 0; c < 256; ++c)
-        {
-            const std::int64_t f = 4335 - 16 * c;
-            int s = 0;
-            // M = 65536 * f / (255 << s) rounded up is below 65536.
-            while (65536 * f > 65535 * (std::int64_t(255) << s))
-            {
-                ++s;
-            }
-            const std::int64_t divisor = std::int64_t(255) << s;
-            steps.of[c] = {std::uint16_t((65536 * f + divisor - 1) / divisor), std::uint8_t(s)};
-        }
-        return steps;
-    }();
-
     static Fixed Fix(const Weighted& k)
     {
         auto channel = [](__m128i colour, __m128i& shift, __m128i& scale)
         {
-            const Step step = StepOfColour.of[FirstWord(colour)];
+            const SignedStep step = SignedStepOfColour.of[FirstWord(colour)];
             shift = _mm_cvtsi32_si128(step.shift);
             scale = Words(step.scale);
         };
@@ -718,13 +745,20 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
                  channel(t.red, k.colour.whole.red, k.colour.part.red)}};
     }
 
+    // The signed quotient y + 1 where y is negative (its sign bit), raised
+    // as in Channel.
+    static __m128i RaisedOfShifted(__m128i shifted, __m128i scale)
+    {
+        const __m128i y = _mm_mulhi_epi16(shifted, scale);
+        return _mm_adds_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 15)), Words(32767 - 128));
+    }
+
     static Mixed Apply(const Planes& t, const Fixed& k)
     {
         auto channel = [&k](__m128i v, __m128i shift, __m128i scale)
         {
-            return Channel(v, k.mix,
-                           [shift, scale](__m128i m)
-                           { return _mm_mulhi_epu16(_mm_sll_epi16(m, shift), scale); });
+            const __m128i shifted = _mm_sll_epi16(_mm_sub_epi16(v, Words(127)), shift);
+            return Kept(v, RaisedOfShifted(shifted, scale), k.mix);
         };
         return {{channel(t.blue, k.shift.blue, k.scale.blue),
                  channel(t.green, k.shift.green, k.scale.green),
@@ -836,9 +870,9 @@ template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 // is t * v / b rounded down for t <= b: t * v' / b exceeds t * v / b by t *
 // 2^-10 / b, more than the two roundings can take from it (at most t * v' /
 // b * 2^-22 in any rounding mode, as v' < 2^8), and less than the 1 / b -
-// 2^-14 that is left below the next integer. A black pixel gives 0 in every
-// channel and takes the grey v = g afterwards (Darken's grey is 0). The
-// channels go back as one exact sum below 2^24.
+// 2^-14 that is left below the next integer. Lighten turns a black pixel to
+// the grey v = g (Darken's grey is 0) by lifting the channels, below. Green
+// and red go back as one exact sum below 2^24, blue beside it as bits.
 #if YVEC_LEVEL >= 4
 struct Floats
 {
@@ -848,6 +882,10 @@ struct Floats
 static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b)
 {
     return {_mm256_add_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return {_mm256_sub_ps(a.v, b.v)};
 }
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
@@ -881,11 +919,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
 {
     return {_mm256_castsi256_ps(_mm256_set1_epi32(int(bits)))};
 }
-// Lanes whose float is 0 (all bits set), else 0.
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return {_mm256_cmp_ps(a.v, _mm256_setzero_ps(), _CMP_EQ_OQ)};
-}
 // The 32-bit lanes as integers, converted.
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
@@ -907,13 +940,27 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     if constexpr (Four)
     {
         const __m128i first = LoadPixels(p);
-        return {_mm256_castsi256_ps(
-            _mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
+        return {
+            _mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
     }
     else
     {
         return {_mm256_loadu_ps(reinterpret_cast<const float*>(p))};
     }
+}
+// The top byte of each lane as an integer.
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    const __m256i bits = _mm256_castps_si256(a.v);
+    const __m128i lo = _mm_srli_epi32(_mm256_castsi256_si128(bits), 24);
+    const __m128i hi = _mm_srli_epi32(_mm256_extractf128_si256(bits, 1), 24);
+    return {_mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1))};
+}
+// The eight lanes of 32 bits from bytes bytes on past p.
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    return {
+        _mm256_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes))};
 }
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
@@ -949,6 +996,10 @@ static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b
 {
     return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_add_ps(x, y); });
 }
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_sub_ps(x, y); });
+}
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
     return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_mul_ps(x, y); });
@@ -982,10 +1033,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
     const __m128 v = _mm_castsi128_ps(Lanes(bits));
     return {v, v};
 }
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return EachHalf(a, [](__m128 x) { return _mm_cmpeq_ps(x, _mm_setzero_ps()); });
-}
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
     return EachHalf(a, [](__m128 x) { return _mm_cvtepi32_ps(_mm_castps_si128(x)); });
@@ -1005,6 +1052,16 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     const __m128 first = _mm_castsi128_ps(LoadPixels(p));
     return {first, Four ? first : _mm_castsi128_ps(LoadPixels(p + 4))};
 }
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    return EachHalf(a, [](__m128 x)
+                    { return _mm_castsi128_ps(_mm_srli_epi32(_mm_castps_si128(x), 24)); });
+}
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    const float* at = reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes);
+    return {_mm_loadu_ps(at), _mm_loadu_ps(at + 4)};
+}
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
 {
@@ -1015,6 +1072,117 @@ static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, 
     }
 }
 #endif
+
+// The blue, green and red of eight pixels (or with Four the four there twice
+// over) as floats, and their alpha: as it stands in the pixels (bits), or with
+// Alpha as floats too. With Inner pixels follow the eight, and each channel
+// comes from a load that many bytes on, in the low byte of its lane.
+struct FloatChannels
+{
+    Floats blue;
+    Floats green;
+    Floats red;
+    Floats alpha;
+};
+
+template <bool Four, bool Inner, bool Alpha>
+static inline __attribute__((always_inline)) FloatChannels ChannelsOf(const std::uint32_t* p)
+{
+    const Floats raw = LoadFloats<Four>(p);
+    const Floats low = BitsOf(0xFF);
+    FloatChannels c;
+    c.blue = FromIntegers(raw & low);
+    if constexpr (Inner)
+    {
+        c.green = FromIntegers(LoadFloatsAt(p, 1) & low);
+        c.red = FromIntegers(LoadFloatsAt(p, 2) & low);
+    }
+    else
+    {
+        c.green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
+        c.red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
+    }
+    if constexpr (!Alpha)
+    {
+        c.alpha = raw & BitsOf(0xFF000000u);
+    }
+    else if constexpr (Inner)
+    {
+        c.alpha = FromIntegers(LoadFloatsAt(p, 3) & low);
+    }
+    else
+    {
+        c.alpha = FromIntegers(TopBytes(raw));
+    }
+    return c;
+}
+
+// A row of count pixels (a multiple of 4), eight at a time:
+// begin.template operator()<Four, Inner>(i) begins pixel i's eight (Inner
+// where pixels follow it, Four for the last four twice over),
+// end.template operator()<Four>(i, begun) finishes and stores it. With Ahead
+// each eight begins one step before the one ahead of it ends, two eights a
+// step so that the begun ones stay in their registers.
+template <bool Ahead, class Begin, class End>
+static inline __attribute__((always_inline)) void FloatEights(std::int32_t count, Begin begin,
+                                                              End end)
+{
+    if (!Ahead || count < 16)
+    {
+        std::int32_t i = 0;
+        for (; i + 8 < count; i += 8)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, true>(i));
+        }
+        if (i + 8 <= count)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, false>(i));
+            i += 8;
+        }
+        if (i < count)
+        {
+            end.template operator()<true>(i, begin.template operator()<true, false>(i));
+        }
+        return;
+    }
+    auto started = begin.template operator()<false, true>(0);
+    std::int32_t i = 8;
+    for (; i + 16 < count; i += 16)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = begin.template operator()<false, true>(i + 8);
+        end.template operator()<false>(i, next);
+    }
+    if (i + 8 < count)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = next;
+        i += 8;
+    }
+    if (i + 8 == count)
+    {
+        const auto last = begin.template operator()<false, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<false>(i, last);
+    }
+    else
+    {
+        const auto last = begin.template operator()<true, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<true>(i, last);
+    }
+}
+
+// Floats below 2^24 of blue, green and red truncated, with the alpha bits,
+// as the pixels: green and red as one exact sum, blue beside it as bits.
+static inline __attribute__((always_inline)) Floats PackedPixels(Floats blue, Floats green,
+                                                                 Floats red, Floats alpha)
+{
+    const Floats high = Truncated(green) * AllOf(256) + Truncated(red) * AllOf(65536);
+    return ToIntegers(high) | ToIntegers(blue) | alpha;
+}
 
 template <bool Lighter>
 static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
@@ -1036,35 +1204,37 @@ static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::u
     constexpr float Raise = 1.0f / 1024;
     const Floats shift = AllOf(Lighter ? float(g) + Raise : Raise - float(g));
     const Floats limit = AllOf(Lighter ? 255 + Raise : Raise);
-    const Floats grey = BitsOf(Lighter ? g * 0x010101u : 0);
     const Floats one = AllOf(1);
-    auto eight = [&]<bool Four>(std::int32_t i)
+    // A black pixel's channels (and so b) are lifted to 2^-9 for Lighten, so
+    // that each takes v / 2^-9 * 2^-9 = v exactly; any other channel 0 takes
+    // at most 2^-9 * (255 + Raise) < 1 / 2, and stays 0.
+    const Floats lift = AllOf(1.0f / 512);
+    struct Scaled
     {
-        const Floats raw = LoadFloats<Four>(pixels + i);
-        const Floats blue = FromIntegers(raw & BitsOf(0xFF));
-        const Floats green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
-        const Floats red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
-        const Floats b = Max(Max(blue, green), red);
-        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
-        const Floats s = v / Max(b, one);
-        const Floats sum = Truncated(blue * s) + Truncated(green * s) * AllOf(256) +
-                           Truncated(red * s) * AllOf(65536);
-        Floats result = ToIntegers(sum) | (raw & BitsOf(0xFF000000u));
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats s;
+        Floats alpha;
+    };
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
+    {
+        FloatChannels c = ChannelsOf<Four, Inner, false>(pixels + i);
         if constexpr (Lighter)
         {
-            result = result | (Zero(b) & grey);
+            c.blue = Max(c.blue, lift);
+            c.green = Max(c.green, lift);
+            c.red = Max(c.red, lift);
         }
-        StoreFloats<Four>(pixels + i, result);
+        const Floats b = Max(Max(c.blue, c.green), c.red);
+        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
+        return Scaled{c.blue, c.green, c.red, v / (Lighter ? b : Max(b, one)), c.alpha};
     };
-    std::int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        eight.template operator()<false>(i);
-    }
-    if (i < count)
-    {
-        eight.template operator()<true>(i);
-    }
+    auto end = [&]<bool Four>(std::int32_t i, const Scaled& p) {
+        StoreFloats<Four>(pixels + i,
+                          PackedPixels(p.blue * p.s, p.green * p.s, p.red * p.s, p.alpha));
+    };
+    FloatEights<true>(count, begin, end);
 }
 
 // LightenByContrast (more true) and DarkenByContrast: with d = (amount * w)
@@ -1197,6 +1367,54 @@ template <bool Lighter> struct ContrastStretchRule
                 channel(t.red, k.whole.red, k.fraction.red, k.bound.red, k.floor.red)};
     }
 };
+
+// The same from source pixels, eight at a time in single precision, each
+// channel a float lane of its own: w / 256 (from (alpha * (s.alpha + 1)) >> 8,
+// or s.alpha at alpha 255), amount * w / 256 and n and 255 * n are exact,
+// below 2^17, and d is the first truncated; 255 * n / D is one quotient per
+// channel, truncated as Division has it.
+template <bool Lighter, bool Opaque>
+static void ContrastStretchSourceRow(std::uint32_t* pixels, const std::uint32_t* source,
+                                     std::int32_t count, std::uint32_t alpha)
+{
+    const Floats scale = AllOf(float(alpha) / 256);
+    const Floats one = AllOf(1);
+    // Quotients of blue, green and red, and the target's alpha.
+    struct Quotients
+    {
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats alpha;
+    };
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
+    {
+        const FloatChannels t = ChannelsOf<Four, Inner, false>(pixels + i);
+        const FloatChannels c = ChannelsOf<Four, Inner, true>(source + i);
+        const Floats w =
+            (Opaque ? c.alpha : Truncated((c.alpha + one) * scale)) * AllOf(1.0f / 256);
+        auto channel = [&](Floats target, Floats colour)
+        {
+            const Floats d = Truncated((Lighter ? colour + one : AllOf(256) - colour) * w);
+            const Floats span = AllOf(255) - d;
+            // Only at alpha 255 does d reach 255, where D is taken as 1.
+            const Floats divisor = Opaque ? Max(span, one) : span;
+            Floats n = Lighter ? Min(target, span) : Max(target - d, AllOf(0));
+            if constexpr (Lighter && Opaque)
+            {
+                n = n + (divisor - span);
+            }
+            return n * AllOf(255) / divisor;
+        };
+        return Quotients{channel(t.blue, c.blue), channel(t.green, c.green), channel(t.red, c.red),
+                         t.alpha};
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const Quotients& q)
+    { StoreFloats<Four>(pixels + i, PackedPixels(q.blue, q.green, q.red, q.alpha)); };
+    // Each eight begun and ended in place: with a source row's loads beside
+    // the target's this measured faster than beginning one ahead.
+    FloatEights<false>(count, begin, end);
+}
 
 template <> struct PlaneRule<int(YPixelOp::LightenByContrast)> : ContrastStretchRule<true>
 {
@@ -1705,6 +1923,84 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
     }
 }
 
+#if YVEC_LEVEL >= 2
+// IncContrast at one weight w of 128 or more, where 255 - w fits a signed
+// byte: a multiply-add of bytes (pmaddubsw) takes a channel straight from the
+// blue and green or the red and alpha words, the other byte weighed 0, and
+// gives it already shifted (t << s) or already times 255 - w, so that no
+// masks and shifts make planes and t * (255 - w) needs no product of its own.
+static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                                std::uint32_t weight)
+{
+    using R = PlaneRule<int(YPixelOp::IncContrast)>;
+    struct Constants
+    {
+        // The byte multipliers for t << s and for t * (255 - w), 127 << s,
+        // and M.
+        __m128i shift;
+        __m128i rest;
+        __m128i middle;
+        __m128i scale;
+    };
+    const int rest = 255 - int(weight);
+    // With high the channel is the high byte of its word.
+    auto channel = [rest](std::uint32_t c, bool high)
+    {
+        const SignedStep step = SignedStepOfColour.of[c & 255];
+        const int place = high ? 8 : 0;
+        return Constants{Words(1 << (step.shift + place)), Words(rest << place),
+                       Words(127 << step.shift), Words(step.scale)};
+    };
+    const Constants blue = channel(colour, false);
+    const Constants green = channel(colour >> 8, true);
+    const Constants red = channel(colour >> 16, false);
+    const __m128i w = Words(int(weight));
+    // The mix before its last shift: e kept to 0..255 as in PlaneRule's Kept
+    // (y + 1 where y is negative, its sign bit, then two saturating steps).
+    auto mixed = [w](__m128i words, const Constants& k)
+    {
+        const __m128i shifted = _mm_sub_epi16(_mm_maddubs_epi16(words, k.shift), k.middle);
+        const __m128i kept =
+            _mm_subs_epu16(R::RaisedOfShifted(shifted, k.scale), Words(32767 - 255));
+        return _mm_add_epi16(_mm_mullo_epi16(kept, w), _mm_maddubs_epi16(words, k.rest));
+    };
+    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const __m128i high = Words(0xFF00);
+    auto eight = [&]<bool Four>(std::int32_t i)
+    {
+        const __m128i first = _mm_shuffle_epi8(LoadPixels(pixels + i), order);
+        const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(pixels + i + 4), order);
+        const __m128i blueGreen = _mm_unpacklo_epi64(first, second);
+        const __m128i redAlpha = _mm_unpackhi_epi64(first, second);
+        // Each mix's channel is its high byte.
+        const __m128i newBlue = _mm_srli_epi16(mixed(blueGreen, blue), 8);
+        const __m128i newGreen = mixed(blueGreen, green);
+        const __m128i newRed = _mm_srli_epi16(mixed(redAlpha, red), 8);
+#if YVEC_LEVEL >= 3
+        const __m128i newBlueGreen = _mm_blendv_epi8(newBlue, newGreen, high);
+        const __m128i newRedAlpha = _mm_blendv_epi8(newRed, redAlpha, high);
+#else
+        const __m128i newBlueGreen = _mm_or_si128(newBlue, _mm_and_si128(newGreen, high));
+        const __m128i newRedAlpha = _mm_or_si128(newRed, _mm_and_si128(redAlpha, high));
+#endif
+        StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
+        if constexpr (!Four)
+        {
+            StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
+        }
+    };
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        eight.template operator()<false>(i);
+    }
+    if (i < count)
+    {
+        eight.template operator()<true>(i);
+    }
+}
+#endif
+
 // Each row on planes or on four pixels at a time.
 template <int Op>
 static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
@@ -1716,6 +2012,14 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     }
     else if constexpr (OnPlanes<Op>)
     {
+#if YVEC_LEVEL >= 2
+        // Below 128, 255 - w is no signed byte.
+        if (Op == int(YPixelOp::IncContrast) && weight >= 128)
+        {
+            HeavyIncContrastRow(pixels, count, colour, weight);
+            return;
+        }
+#endif
         PlaneWeightRow<Op>(pixels, count, colour, weight);
     }
     else
@@ -1755,7 +2059,12 @@ template <int Op, bool Opaque>
 static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
                       std::uint32_t alpha)
 {
-    if constexpr (OnPlanes<Op>)
+    if constexpr (Op == int(YPixelOp::LightenByContrast) || Op == int(YPixelOp::DarkenByContrast))
+    {
+        ContrastStretchSourceRow<Op == int(YPixelOp::LightenByContrast), Opaque>(pixels, source,
+                                                                                 count, alpha);
+    }
+    else if constexpr (OnPlanes<Op>)
     {
         PlaneSourceRow<Op, Opaque>(pixels, source, count, alpha);
     }

@@ -21,6 +21,7 @@
 #include "gui/kernels/YBlendRows.h"
 #include "gui/kernels/YPixelKernel.h"
 #include "tests/gui/RendererTestSupport.h"
+#include "tests/hosts/TestGuardedBytes.h"
 #include "tests/vector/YVecTestHarness.h"
 
 namespace
@@ -209,6 +210,51 @@ TEST(YPixelBlendLanes, EveryFormOfEveryOperationMatchesTheScalarRuleAtEveryLevel
     }
 }
 
+// A row read past its last pixel would stop the test: the target row, and
+// the source row beside it, end where an inaccessible page begins.
+TEST(YPixelBlendLanes, RowsAreReadNoFurtherThanTheirLastPixel)
+{
+    Draws draws(77);
+    for (const FormCase& form : Forms)
+    {
+        if (form.form != Form::Weight && form.form != Form::Source)
+            continue;
+        for (YColorOp op : DrawingModes)
+        {
+            if (!HasLanes(op))
+                continue;
+            for (int count : {4, 8, 12, 16, 20, 24, 28, 36, 68})
+            {
+                SCOPED_TRACE(std::string(form.name) + ", " + ModeName(op) + ", " +
+                             std::to_string(count) + " pixels");
+                Inputs in = Draw(draws, count);
+                in.source.resize(size_t(count));
+                const std::vector<YColor> expected = Expected(form.form, op, in);
+                const size_t bytes = size_t(count) * 4;
+                YVecForEachLevel(
+                    [&](int level)
+                    {
+                        TestGuardedBytes pixels(bytes);
+                        TestGuardedBytes source(bytes);
+                        ASSERT_NE(pixels.Data(), nullptr);
+                        ASSERT_NE(source.Data(), nullptr);
+                        std::memcpy(pixels.Data(), in.target.data(), bytes);
+                        std::memcpy(source.Data(), in.source.data(), bytes);
+                        auto* row = reinterpret_cast<uint32_t*>(pixels.Data());
+                        const YPixelBlendLanes& lanes = YPixelBlendLevels[level];
+                        if (form.form == Form::Weight)
+                            lanes.weight(int32_t(op), row, count, YColorBits(in.colour), in.weight);
+                        else
+                            lanes.source(int32_t(op), row,
+                                         reinterpret_cast<const uint32_t*>(source.Data()), count,
+                                         in.colour.alpha);
+                        EXPECT_TRUE(YVecSameBytes(expected.data(), pixels.Data(), bytes));
+                    });
+            }
+        }
+    }
+}
+
 // The rules that divide or clamp per channel, where each channel's result
 // depends on its target byte, its colour byte and the weight alone.
 constexpr YColorOp ChannelRules[] = {YColorOp::IncContrast, YColorOp::DecContrast,
@@ -331,6 +377,33 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
                     ExpectLanesMatch(sweep.form, op, one);
                 }
             }
+        }
+    }
+}
+
+// At one colour and weight a row takes its own constants from the colour and
+// the weight (below 128 and from 128 on they take different products), so
+// the one-weight form runs every weight against every colour byte in every
+// channel (channel k of colour c takes c + 85 * k) and every target byte,
+// the last four pixels of the row on their own.
+TEST(YPixelBlendLanes, ChannelRulesAtOneWeightMatchTheScalarRuleOnEveryWeightAndByte)
+{
+    Inputs in;
+    for (int i = 0; i < 260; ++i)
+        in.target.push_back(Spread(i, uint8_t(255 - i)));
+    for (YColorOp op : ChannelRules)
+    {
+        for (int w = 0; w < 256; ++w)
+        {
+            SCOPED_TRACE(ModeName(op) + ", weight " + std::to_string(w));
+            in.weight = uint32_t(w);
+            for (int c = 0; c < 256; ++c)
+            {
+                in.colour = Spread(c, uint8_t(c));
+                ExpectLanesMatch(Form::Weight, op, in);
+            }
+            if (::testing::Test::HasFailure())
+                return;
         }
     }
 }
