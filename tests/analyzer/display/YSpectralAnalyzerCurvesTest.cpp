@@ -82,7 +82,8 @@ public:
 class AnalyzerCurveTest : public GraphEditorTest
 {
 protected:
-    AnalyzerCurveTest()
+    // The window holds the editor around a 560-pixel plot whole.
+    AnalyzerCurveTest() : GraphEditorTest(YSize{640, 360})
     {
         EXPECT_TRUE(analyzer.Prepare(48000.0, 4096, 20000, 0.0));
         analyzer.SetDisplayFloor(Floor);
@@ -556,8 +557,8 @@ TEST_F(AnalyzerLiveCurveTest, ABurstOfNonFiniteSamplesShowsInEveryCurveAsSilence
             {
                 bool lit = false;
                 for (int32_t y = plot.top; y <= plot.bottom && !lit; ++y)
-                    lit = Distance(dirtyShot.GetColor(origin.x + x, origin.y + y),
-                                   colours[kind]) < 90;
+                    lit = Distance(dirtyShot.GetColor(origin.x + x, origin.y + y), colours[kind]) <
+                          90;
                 columns += lit ? 1 : 0;
             }
             EXPECT_GT(columns, (plot.right - plot.left) / 2) << "kind " << kind;
