@@ -333,9 +333,10 @@ TEST_F(EditorAsUser, TheAnalyzerAxisShowsItsRangeAfterTheEditorModeIsChanged)
                                int64_t{YKorvantaShellEditor::FirstEditorModeTag + 1}})
     {
         SCOPED_TRACE(mode);
-        YGraphEditor* before = &Graph();
+        // The old graph's token, not its address: a rebuilt graph may take the same memory.
+        const YLivenessToken before = Graph().GetLivenessToken();
         ChooseFromMainMenu(mode);
-        ASSERT_NE(&Graph(), before) << "the contents were rebuilt";
+        ASSERT_FALSE(before.IsAlive()) << "the contents were rebuilt";
         EXPECT_EQ(RightAxisLabels(), first);
         EXPECT_EQ(Graph().rightYRange[0], -60.0);
     }
