@@ -51,6 +51,9 @@ struct NativeWindow
     bool wantsFocus = false;
     // Geometry notifications older than our newest geometry request are stale.
     unsigned long configureSerial = 0;
+    // Reparenting notifications older than our newest reparenting are stale: they tell of a
+    // parent we have since left ourselves.
+    unsigned long reparentSerial = 0;
     XIC inputContext = nullptr;
     std::unique_ptr<Shape> shape;
 };
@@ -262,6 +265,7 @@ struct X11Backend::State
         const ::Window parent = XParentOf(native.state.parent);
         const Rect& r = native.state.rectangle;
         X11ErrorTrap trap(X());
+        native.reparentSerial = NextRequest(X());
         XReparentWindow(X(), native.xid, parent, r.left, r.top);
         if (trap.Finish())
             native.xparent = parent;
@@ -451,7 +455,8 @@ struct X11Backend::State
             }
             break;
         case ReparentNotify:
-            if (event.xreparent.window == native.xid && event.xreparent.parent != native.xparent)
+            if (event.xreparent.window == native.xid && event.xreparent.parent != native.xparent &&
+                event.xreparent.serial >= native.reparentSerial)
             {
                 native.xparent = event.xreparent.parent;
                 // Someone other than us took the window out of its host; a window manager

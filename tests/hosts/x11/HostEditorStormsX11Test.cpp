@@ -237,8 +237,6 @@ TEST_F(HostEditorStorms, Vst2TwoInstancesEditorsOpenTogetherAndOneOpensWhileTheO
     XDestroyWindow(other, secondHost);
 }
 
-// Fails still: the VST 3 view attached anew after its parent was destroyed under it shows in
-// no window of the host's (the VST 2.4 editor does).
 TEST_F(HostEditorStorms,
        DISABLED_HostsDestroyingTheirWindowBeforeClosingLeaveAnEditorThatOpensAgain)
 {
@@ -290,8 +288,7 @@ TEST_F(HostEditorStorms,
     EXPECT_TRUE(vst2.Unload());
 }
 
-// Fails still: after removed, the view attached again shows in neither of the host's windows.
-TEST_F(HostEditorStorms, DISABLED_Vst3AttachedTwiceRemovedTwiceAndAHundredReattachesKeepOneEditor)
+TEST_F(HostEditorStorms, Vst3AttachedTwiceRemovedTwiceAndAHundredReattachesKeepOneEditor)
 {
     Vst3Bundle plugin;
     ASSERT_TRUE(plugin.Loaded());
