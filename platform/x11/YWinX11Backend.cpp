@@ -271,6 +271,19 @@ struct X11Backend::State
             native.xparent = parent;
     }
 
+    // A window of ours destroyed from outside, built anew where its state says, and shown
+    // there if it should be and the host took it.
+    void Recreate(WindowHandle window, NativeWindow& native)
+    {
+        native.xid = 0;
+        Create(window, native);
+        const bool placed =
+            !native.state.parent || native.xparent == XParentOf(native.state.parent);
+        if (placed && native.state.visible)
+            Map(native);
+        XFlush(X());
+    }
+
     void Map(NativeWindow& native)
     {
         if (native.state.iconic && !native.state.parent)
@@ -452,6 +465,10 @@ struct X11Backend::State
                 native.lost = true;
                 native.viewable = false;
                 native.inputContext = nullptr;
+                // Already moved on to another host before we heard (the move failed on the
+                // dead window): the window comes back in that host.
+                if (native.state.parent && XParentOf(native.state.parent) != native.xparent)
+                    Recreate(handle, native);
             }
             break;
         case ReparentNotify:

@@ -237,8 +237,7 @@ TEST_F(HostEditorStorms, Vst2TwoInstancesEditorsOpenTogetherAndOneOpensWhileTheO
     XDestroyWindow(other, secondHost);
 }
 
-TEST_F(HostEditorStorms,
-       DISABLED_HostsDestroyingTheirWindowBeforeClosingLeaveAnEditorThatOpensAgain)
+TEST_F(HostEditorStorms, HostsDestroyingTheirWindowBeforeClosingLeaveAnEditorThatOpensAgain)
 {
     Vst2Library vst2(&QuietHost);
     ASSERT_NE(vst2.effect, nullptr);
@@ -262,10 +261,13 @@ TEST_F(HostEditorStorms,
     ASSERT_NE(view, nullptr);
     PollingFrame frame;
     const auto turn = [&] { frame.Turn(); };
-    view->setFrame(&frame);
-    for (int round = 0; round < 5; ++round)
+    // Odd rounds hear nothing of the destruction before removed, and the last is odd: the
+    // view is attached to the host's window before the plug-in learns its window died.
+    for (int round = 0; round < 6; ++round)
     {
         const ::Window doomed = NewHostWindow();
+        // The frame goes with removed: the host gives it before each attached.
+        view->setFrame(&frame);
         ASSERT_EQ(view->attached(AsParent(doomed), Vst3::kPlatformTypeX11EmbedWindowID),
                   Vst3::kResultOk);
         turn();
@@ -276,6 +278,7 @@ TEST_F(HostEditorStorms,
         EXPECT_EQ(view->removed(), Vst3::kResultFalse);
         turn();
     }
+    view->setFrame(&frame);
     ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
     ExpectPainted(turn, "editor-after-lost-parents-vst3.png");
     view->removed();
