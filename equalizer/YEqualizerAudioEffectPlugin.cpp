@@ -233,7 +233,11 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
     const bool pre = settings.pre.Load();
     if (feed && pre)
         analyzer.Feed(inputs, count, channels);
-    equalizer.Process(inputs, outputs, count, channels);
+    // The equalizer's lock is normally this one, held already: it need not be tried again.
+    if (equalizer.processingLock == lock)
+        equalizer.ProcessHeld(inputs, outputs, count, channels);
+    else
+        equalizer.Process(inputs, outputs, count, channels);
     if (feed && !pre)
         analyzer.Feed(outputs, count, channels);
 }

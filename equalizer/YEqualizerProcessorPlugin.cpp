@@ -104,22 +104,42 @@ bool YEqualizerProcessorPlugin::PrepareProcessing(bool wait)
     return true;
 }
 
+namespace
+{
+void SilenceOutputs(float* const* outputs, int32_t channels, int32_t count)
+{
+    const int32_t used = std::clamp<int32_t>(channels, 0, YEqualizerProcessor::MaxChannels);
+    for (int32_t c = 0; c < used; ++c)
+    {
+        if (outputs[c] != nullptr)
+            YVecZero(outputs[c], count);
+    }
+}
+} // namespace
+
 void YEqualizerProcessorPlugin::Process(const float* const* inputs, float* const* outputs,
                                         int32_t count, int32_t channels)
 {
     if (count < 1 || outputs == nullptr)
         return;
-    const int32_t used = std::clamp<int32_t>(channels, 0, MaxChannels);
     YHeldLock held(processingLock, 0);
-    if (!held || inputs == nullptr)
+    if (held)
+        ProcessHeld(inputs, outputs, count, channels);
+    else
+        SilenceOutputs(outputs, channels, count);
+}
+
+void YEqualizerProcessorPlugin::ProcessHeld(const float* const* inputs, float* const* outputs,
+                                            int32_t count, int32_t channels)
+{
+    if (count < 1 || outputs == nullptr)
+        return;
+    if (inputs == nullptr)
     {
-        for (int32_t c = 0; c < used; ++c)
-        {
-            if (outputs[c] != nullptr)
-                YVecZero(outputs[c], count);
-        }
+        SilenceOutputs(outputs, channels, count);
         return;
     }
+    const int32_t used = std::clamp<int32_t>(channels, 0, MaxChannels);
     const YEqualizerFilterSet& filters = BeginBlock(count);
     ProcessChannels(filters, inputs, outputs, count, used);
     ProcessOutputStage(outputs, used, count);

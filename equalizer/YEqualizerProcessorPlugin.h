@@ -50,6 +50,9 @@ public:
     // the soft saturation. A block that meets a running set-up comes out silent.
     void Process(const float* const* inputs, float* const* outputs, int32_t count,
                  int32_t channels);
+    // The same block for a caller that holds the processing lock already.
+    void ProcessHeld(const float* const* inputs, float* const* outputs, int32_t count,
+                     int32_t channels);
     // (sections of the main list + 1) x 1024 samples.
     int32_t GetTailSize() const;
 

@@ -415,6 +415,11 @@ protected:
     YGrowableFloatBuffer silentInput;
     YGrowableFloatBuffer discardedOutput;
     int32_t silentInputLength = 0;
+    // The block length and the buses and channels a bus that ReserveBlockBuffers last made
+    // room for: the buffers never shrink, so a block within them has nothing to reserve.
+    int32_t reservedCount = 0;
+    int32_t reservedBuses = 0;
+    int32_t reservedPerBus = 0;
     bool wasBypassed = false;
 
     // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and

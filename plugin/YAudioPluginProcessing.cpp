@@ -128,6 +128,8 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count)
     const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
     const int32_t buses =
         std::clamp(std::max(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+    if (count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus)
+        return;
     for (int32_t bus = 0; bus < buses; ++bus)
     {
         monoInputCopies[bus].Reserve(count);
@@ -139,6 +141,9 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count)
     }
     silentInput.Reserve(count);
     discardedOutput.Reserve(count);
+    reservedCount = count;
+    reservedBuses = buses;
+    reservedPerBus = perBus;
 }
 
 void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,

@@ -360,6 +360,59 @@ TEST(AudioPluginEntry, RepairsTheBuffersTheHostLeavesOut)
     EXPECT_TRUE(plugin.calls.empty());
 }
 
+// The entry's input copies follow the block length and the bus count between set-ups: a block
+// longer than any before, or a bus taken on since the last set-up, still has copies to work
+// in, and every bus reaches the effect.
+TEST(AudioPluginEntry, CopiesEveryBusInputAtEveryLengthAndBusCount)
+{
+    struct Step
+    {
+        int32_t buses;
+        int32_t length;
+    };
+    const Step steps[] = {{1, 64}, {1, 1024}, {2, 64}, {1, 32}, {2, 2048}, {2, 16}};
+    ScalingPlugin plugin;
+    plugin.gain = 1.0f;
+    plugin.onProcess = [](ScalingPlugin& p)
+    {
+        // Slots past the buses in use are not the effect's to read.
+        if (p.GetNumInputBuses() < 2)
+            return;
+        for (int32_t channel : {8, 9})
+        {
+            for (int32_t n = 0; n < p.calls.back(); ++n)
+                p.sideChainPeak = std::max(p.sideChainPeak, std::fabs(p.lastInputs[channel][n]));
+        }
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.buses << " buses, " << step.length);
+        plugin.CutPinNames(0, 0);
+        plugin.CreatePinNames(step.buses);
+        ASSERT_EQ(plugin.GetNumInputBuses(), step.buses);
+        Signal left = Noise(step.length, 12);
+        Signal right = Noise(step.length, 13);
+        Signal side(step.length, 0.25f);
+        Signal outLeft(step.length), outRight(step.length);
+        float* in[16] = {left.data(), right.data()};
+        in[8] = side.data();
+        in[9] = side.data();
+        float* out[16] = {outLeft.data(), outRight.data()};
+        plugin.sideChainPeak = 0.0f;
+        plugin.calls.clear();
+        plugin.ProcessAudio(in, out, step.length, true);
+        ASSERT_FALSE(plugin.calls.empty());
+        const int32_t latency = plugin.GetLatency();
+        for (int32_t n = latency; n < step.length; ++n)
+        {
+            ASSERT_NEAR(outLeft[n], left[n - latency], 1e-6) << n;
+            ASSERT_NEAR(outRight[n], right[n - latency], 1e-6) << n;
+        }
+        // The side chain, where there is one, arrives with the denormal guard only.
+        EXPECT_NEAR(plugin.sideChainPeak, step.buses == 2 ? 0.25f : 0.0f, 1e-6);
+    }
+}
+
 TEST(AudioPluginEntry, AccumulatesWhenNotReplacing)
 {
     ScalingPlugin plugin;

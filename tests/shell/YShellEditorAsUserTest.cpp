@@ -6,22 +6,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "dsp/YPresetManagerT.h"
 #include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
+#include "editor/plugin/YControllerEditor.h"
+#include "editor/plugin/YMultiParameterEditor.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "gui/dialogs/YDialogHooks.h"
-#include "presets/YPresetGUI.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/shapes/YEnvelopeEditor.h"
+#include "gui/shapes/YEnvelopeGraph.h"
 #include "gui/state/YControlState.h"
+#include "presets/YPresetGUI.h"
+#include "presets/YPresetWindow.h"
+#include "services/YClipboard.h"
+#include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/presets/PresetWindowTestSupport.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
 namespace
@@ -215,6 +227,47 @@ protected:
             for (int32_t x = at.x; x < at.x + size.width; ++x)
                 pixels.push_back(all.at(size_t(y) * size_t(width) + size_t(x)));
         return pixels;
+    }
+    // The editor's settings stored as a preset (without the name dialog) and written into the
+    // presets file as that many copies in each folder, named after the folder and numbered
+    // from 0; false when nothing could be stored.
+    bool WritePresetFolders(const std::vector<std::pair<const char*, int32_t>>& folders)
+    {
+        YPresetGUIHook* gui = YSetPresetGUIHook(nullptr);
+        const bool stored = shell->presetManager.AddPresetFromMenu();
+        YSetPresetGUIHook(gui);
+        const YString path = YGetPresetFilePath(shell->presetManager);
+        YXMLItem tree;
+        if (!stored || (tree.LoadFromFile(path), tree.GetSubItemCount() != 1))
+            return false;
+        YXMLItem* preset = tree.GetSubItem(0);
+        for (const auto& [name, count] : folders)
+        {
+            YXMLItem* folder = tree.AddSubItem(YString("Directory"));
+            folder->SetAttribute(YString("Name"), YString::FromAnsi(name));
+            for (int32_t i = 0; i < count; ++i)
+            {
+                YXMLItem* copy = folder->AddSubItem(preset->GetName());
+                copy->Assign(*preset);
+                copy->SetAttribute(YString("name"),
+                                   YString::FromAnsi((name + std::to_string(i)).c_str()));
+            }
+        }
+        YXMLItem::DeleteItem(preset);
+        tree.SaveToFile(path, false, YString("utf-8"));
+        return true;
+    }
+    // Clicks the caption's Presets button; the preset window it shows, or null.
+    YPresetWindow* OpenPresetWindow()
+    {
+        ClickOn(*ShownCaptionButton("presetbutton"));
+        for (YWindow* owned : Editor()->GetOwnedWindows())
+        {
+            auto* window = dynamic_cast<YPresetWindow*>(owned);
+            if (window != nullptr && window->IsWindowShown())
+                return window;
+        }
+        return nullptr;
     }
 
 private:
@@ -532,9 +585,9 @@ TEST_F(EditorAsUser, TheEditorLaysOutAtItsSmallestAndAtFourK)
         Editor()->SetSize(c.size);
         Run();
         ASSERT_EQ(Editor()->GetCurrentSize(), c.size);
-        for (const char* name : {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth",
-                                 "gain", "SoftSaturation", "Graph", "editors", "multiparam0",
-                                 "multiparam3"})
+        for (const char* name :
+             {"upsampling", "AGC", "presets", "AH", "paste", "mode", "depth", "gain",
+              "SoftSaturation", "Graph", "editors", "multiparam0", "multiparam3"})
         {
             SCOPED_TRACE(name);
             YControl* control = FindNamed(Editor(), name);
@@ -647,6 +700,697 @@ TEST_F(EditorAsUser, EnterAndEscapeCloseTheAreaSettings)
     const double before = Model().bands[4]->y;
     DragBandBy(4, -30);
     EXPECT_GT(Model().bands[4]->y, before + 1.0);
+}
+
+// The main menu as a keyboard user walks it: it opens on its first entry, the arrows, Home and
+// End move the current entry (also onto a separator, where Enter chooses nothing and the menu
+// stays), Escape closes it without running anything, and Enter runs the current entry.
+TEST_F(EditorAsUser, TheMainMenuIsWalkedAndChosenFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto openMenu = [&]() -> YMenu&
+    {
+        YButton* shown = ShownCaptionButton("settings");
+        EXPECT_NE(shown, nullptr);
+        ClickOn(*shown);
+        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+        EXPECT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->IsWindowShown());
+        return *menu;
+    };
+    const auto tagOfCurrent = [](YMenu& menu)
+    { return menu.IsValidIndex(menu.current) ? menu.GetItem(menu.current)->tag : int64_t{-2}; };
+    const int64_t first = tagOfCurrent(openMenu());
+    ASSERT_EQ(first, YKorvantaShellEditor::SettingsTag) << "it opens on its first entry";
+    Key(ywin::VK_ESCAPE);
+    ASSERT_FALSE(Frame()->GetCompanion().GetMainMenu()->IsWindowShown());
+
+    const struct
+    {
+        const char* name;
+        std::vector<uint32_t> keys;
+        int64_t tag; // of the entry the keys lead to
+    } walks[] = {
+        {"Down twice", {ywin::VK_DOWN, ywin::VK_DOWN}, YKorvantaShellEditor::StyleTag},
+        {"End", {ywin::VK_END}, YKorvantaShellEditor::MailSupportTag},
+        {"End, Up", {ywin::VK_END, ywin::VK_UP}, YKorvantaShellEditor::ContactSupportTag},
+        {"Down past the end", {ywin::VK_END, ywin::VK_DOWN}, YKorvantaShellEditor::MailSupportTag},
+        {"End, Home", {ywin::VK_END, ywin::VK_HOME}, YKorvantaShellEditor::SettingsTag},
+        {"Up past the top", {ywin::VK_UP}, YKorvantaShellEditor::SettingsTag},
+        {"Down, Up", {ywin::VK_DOWN, ywin::VK_UP}, YKorvantaShellEditor::SettingsTag},
+    };
+    for (const auto& walk : walks)
+    {
+        SCOPED_TRACE(walk.name);
+        YMenu& menu = openMenu();
+        for (const uint32_t key : walk.keys)
+            Key(key);
+        EXPECT_EQ(tagOfCurrent(menu), walk.tag);
+        EXPECT_TRUE(menu.IsWindowShown());
+        Key(ywin::VK_ESCAPE);
+        EXPECT_FALSE(menu.IsWindowShown()) << "Escape closes the menu";
+        EXPECT_EQ(Frame()->GetCompanion().GetSettingsWindow(), nullptr) << "nothing ran";
+    }
+
+    // The first separator: Enter there chooses nothing and leaves the menu open.
+    {
+        YMenu& menu = openMenu();
+        for (int32_t i = 0; i < 3; ++i)
+            Key(ywin::VK_DOWN);
+        ASSERT_FALSE(menu.CanChoose(menu.current)) << "the separator";
+        Key(ywin::VK_RETURN);
+        EXPECT_TRUE(menu.IsWindowShown());
+        EXPECT_EQ(menu.chosenItem, nullptr);
+        Key(ywin::VK_UP);
+        EXPECT_EQ(tagOfCurrent(menu), YKorvantaShellEditor::StyleTag);
+        WriteArtefactOf(*menu.GetMenuWindow(), "main-menu-keyboard.png");
+        Key(ywin::VK_ESCAPE);
+    }
+
+    // Enter on the first entry opens the settings window.
+    openMenu();
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(Frame()->GetCompanion().GetMainMenu()->IsWindowShown());
+    YWindow* settings = Frame()->GetCompanion().GetSettingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsWindowShown());
+}
+
+// The channel-mode menu from the keyboard: a disabled mode (surround, while the settings do
+// not allow it) can be made current but not chosen; Enter on an enabled one sets the mode.
+TEST_F(EditorAsUser, TheChannelModeMenuChoosesOnlyEnabledModesFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ClickOn(*FindShownCaptionButton(Editor(), Frame()->GetChannelModeButton()));
+    YMenu* menu = Frame()->GetCompanion().GetChannelModeMenu();
+    ASSERT_NE(menu, nullptr);
+    int32_t surround = -1;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i)->tag == YAudioPlugin::Surround)
+            surround = i;
+    ASSERT_GE(surround, 1);
+    ASSERT_FALSE(menu->GetItem(surround)->IsEnabled());
+    Key(ywin::VK_HOME);
+    for (int32_t i = 0; i < surround; ++i)
+        Key(ywin::VK_DOWN);
+    ASSERT_EQ(menu->current, surround);
+    Key(ywin::VK_RETURN);
+    EXPECT_TRUE(menu->IsWindowShown()) << "a disabled mode is not chosen";
+    EXPECT_EQ(menu->chosenItem, nullptr);
+    Key(ywin::VK_UP);
+    const int64_t picked = menu->GetItem(surround - 1)->tag;
+    Key(ywin::VK_RETURN);
+    EXPECT_FALSE(menu->IsWindowShown());
+    backend->Advance(200);
+    Run();
+    EXPECT_EQ(shell->requestedChannelMode, picked);
+}
+
+// The preset window from the keyboard, over folders with no preset, one and many: the arrows,
+// Home and End walk the folder tree; the presets list answers Home, End, the pages and the
+// arrows within its rows (nothing at all while it is empty, and a page step that would leave
+// the rows stays where it is), and Enter loads the current preset into the editor.
+TEST_F(EditorAsUser, ThePresetWindowIsWalkedFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    DragBandBy(Band, -40);
+    const double lifted = Model().bands[Band]->y;
+    constexpr int32_t Many = 300;
+    ASSERT_TRUE(WritePresetFolders({{"Empty", 0}, {"One", 1}, {"Many", Many}}));
+    const YString path = YGetPresetFilePath(shell->presetManager);
+    DragBandBy(Band, 80);
+    const double lowered = Model().bands[Band]->y;
+    ASSERT_LT(lowered, lifted - 1.0);
+
+    YPresetWindow* window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    YPresetFolderTree& tree = *window->GetTree();
+    YListBox& list = *window->GetList();
+    const auto folderName = [&]
+    { return tree.GetCurrentItem() != nullptr ? Ascii(tree.GetCurrentItem()->name) : "(none)"; };
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    const struct
+    {
+        uint32_t key;
+        const char* folder;
+        int32_t rows;
+    } folders[] = {
+        {ywin::VK_HOME, "", 0},       {ywin::VK_DOWN, "Empty", 0},   {ywin::VK_DOWN, "One", 1},
+        {ywin::VK_END, "Many", Many}, {ywin::VK_DOWN, "Many", Many}, {ywin::VK_UP, "One", 1},
+        {ywin::VK_UP, "Empty", 0},
+    };
+    for (const auto& step : folders)
+    {
+        SCOPED_TRACE(step.folder);
+        Key(step.key);
+        EXPECT_EQ(folderName(), step.folder);
+        EXPECT_EQ(list.GetCount(), step.rows);
+    }
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(folderName(), "One");
+    ASSERT_TRUE(TabTo(*window, "listbox"));
+    for (const uint32_t key :
+         {ywin::VK_END, ywin::VK_NEXT, ywin::VK_DOWN, ywin::VK_HOME, ywin::VK_PRIOR, ywin::VK_UP})
+    {
+        SCOPED_TRACE(key);
+        Key(key);
+        EXPECT_EQ(list.current, 0) << "the one row stays current";
+    }
+    Key(ywin::VK_RETURN);
+    EXPECT_NEAR(Model().bands[Band]->y, lifted, 1e-9) << "Enter loads the preset";
+    EXPECT_EQ(shell->presetManager.currentPresetIndex, 0) << "the first preset of the file";
+
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_END);
+    ASSERT_EQ(folderName(), "Many");
+    ASSERT_TRUE(TabTo(*window, "listbox"));
+    Key(ywin::VK_HOME);
+    ASSERT_EQ(list.current, 0);
+    const int32_t page = list.visibleCount;
+    ASSERT_GT(page, 1);
+    ASSERT_LT(2 * page, Many) << "the rows take more than two pages";
+    const struct
+    {
+        uint32_t key;
+        int32_t row;
+    } rows[] = {
+        {ywin::VK_NEXT, page},      {ywin::VK_NEXT, 2 * page}, {ywin::VK_DOWN, 2 * page + 1},
+        {ywin::VK_PRIOR, page + 1}, {ywin::VK_END, Many - 1},  {ywin::VK_NEXT, Many - 1},
+        {ywin::VK_DOWN, Many - 1},  {ywin::VK_HOME, 0},        {ywin::VK_PRIOR, 0},
+        {ywin::VK_UP, 0},           {ywin::VK_END, Many - 1},
+    };
+    for (const auto& step : rows)
+    {
+        SCOPED_TRACE(step.row);
+        Key(step.key);
+        EXPECT_EQ(list.current, step.row);
+        const YRectangle shown = list.GetItemRect(list.current);
+        const YRectangle client = list.GetClientRect();
+        EXPECT_TRUE(shown.top >= client.top && shown.bottom <= client.bottom)
+            << "the current row is scrolled into sight";
+    }
+    Key(ywin::VK_UP);
+    EXPECT_EQ(Ascii(list.GetItem(list.current)->GetText()), "Many" + std::to_string(Many - 2));
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "preset-window-keyboard.png");
+    Key(ywin::VK_RETURN);
+    EXPECT_EQ(shell->presetManager.currentPresetIndex, 1 + Many - 2) << "after the one in One";
+
+    // The empty folder's list: no key finds a row. An empty list leaves the keys to the window
+    // as any control does, so Enter there is the window's own and closes it through its
+    // default button, loading nothing.
+    ASSERT_TRUE(TabTo(*window, "tree"));
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(folderName(), "Empty");
+    const auto contents = [&]
+    {
+        std::ifstream in(Ascii(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string file = contents();
+    for (const uint32_t key : {ywin::VK_DOWN, ywin::VK_END, ywin::VK_NEXT, ywin::VK_HOME,
+                               ywin::VK_PRIOR, ywin::VK_UP, ywin::VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(TabTo(*window, "listbox"));
+        Key(key);
+        EXPECT_FALSE(list.IsValidIndex(list.current));
+        EXPECT_EQ(shell->presetManager.currentPresetIndex, 1 + Many - 2);
+        EXPECT_EQ(window->IsWindowShown(), key != ywin::VK_RETURN);
+    }
+    EXPECT_EQ(contents(), file) << "no key wrote the presets file";
+}
+
+// A preset's name as a user edits it in the name dialog of the preset window's Add: Shift and
+// the arrows select, Ctrl+C copies, a double click takes a word, typing replaces the selection,
+// Delete removes it, and Ctrl+V pastes what another program left on the clipboard, its line
+// breaks and tabs as blanks in the one-line field and a long text whole. The presets file
+// holds the name as the field showed it.
+TEST_F(EditorAsUser, APresetsNameIsEditedWithTheSelectionAndTheClipboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const auto chord = [&](uint32_t modifier, uint32_t key, int32_t times = 1)
+    {
+        backend->KeyDown(modifier);
+        // The edit reads the modifiers as the key is handled: held until then.
+        for (int32_t i = 0; i < times; ++i)
+        {
+            Key(key, false);
+            Settle();
+        }
+        backend->KeyUp(modifier);
+        Settle();
+    };
+    // A key inside the dialog's loop, handled before the next one is pressed.
+    const auto press = [&](uint32_t key)
+    {
+        Key(key, false);
+        Settle();
+    };
+    const auto type = [&](const std::u16string& text)
+    {
+        for (char16_t c : text)
+            backend->Char(c);
+        Settle();
+    };
+    // Runs the user's steps in the name dialog that Add opens, then clicks its OK.
+    const auto add =
+        [&](YPresetWindow& window, const char* picture, std::function<void(YEdit&)> steps)
+    {
+        std::function<void()> user = [&]
+        {
+            auto* dialog = dynamic_cast<YEditTextDialog*>(system->GetForegroundControl());
+            if (dialog == nullptr)
+            {
+                Later(user);
+                return;
+            }
+            steps(*dialog->GetEditor());
+            WriteArtefactOf(*dialog, picture);
+            ClickOn(*dialog->GetOkButton(), false);
+        };
+        Later(user);
+        ClickOn(*window.GetAddPresetButton(), false);
+        Run();
+    };
+    const auto text = [](YEdit& edit) { return Ascii(edit.GetText()); };
+    const auto selected = [](YEdit& edit)
+    {
+        int32_t first = 0, last = -1;
+        edit.GetSelection(first, last);
+        return edit.HasSelection() ? Ascii(edit.GetText().Mid(first, last - first + 1)) : "";
+    };
+
+    YPresetWindow* window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    std::string shown;
+    add(*window, "preset-name-edited.png",
+        [&](YEdit& edit)
+        {
+            chord(ywin::VK_CONTROL, 'A');
+            type(u"warm bright pad");
+            EXPECT_EQ(text(edit), "warm bright pad") << "typing replaced the offered name";
+            press(ywin::VK_HOME);
+            chord(ywin::VK_SHIFT, ywin::VK_RIGHT, 4);
+            EXPECT_EQ(selected(edit), "warm");
+            chord(ywin::VK_CONTROL, 'C');
+            EXPECT_EQ(Ascii(YClipboard::GetText()), "warm");
+
+            // A double click inside "bright" takes the word.
+            const YPoint origin = edit.GetOrigin();
+            const YPoint at = edit.GetRoot()->GetPosition();
+            const int32_t y = edit.GetCurrentSize().height / 2;
+            int32_t x = 0;
+            while (x < edit.GetCurrentSize().width && edit.CharIndexAt(x, y) != 7)
+                ++x;
+            EXPECT_LT(x, edit.GetCurrentSize().width) << "no point inside \"bright\"";
+            backend->Advance(1000);
+            const YPoint screen{at.x + origin.x + x, at.y + origin.y + y};
+            backend->MouseMove(screen);
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                backend->ButtonDown(ywin::Button::Left);
+                backend->ButtonUp(ywin::Button::Left);
+            }
+            Settle();
+            EXPECT_EQ(selected(edit), "bright");
+            type(u"dark");
+            EXPECT_EQ(text(edit), "warm dark pad");
+
+            press(ywin::VK_END);
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), "warm dark padwarm");
+            chord(ywin::VK_SHIFT, ywin::VK_LEFT, 4);
+            press(ywin::VK_DELETE);
+            EXPECT_EQ(text(edit), "warm dark pad");
+
+            // Another program's text with line breaks and a tab.
+            YClipboard::SetText(YString::FromAnsi("\nlong\tline\r\n"));
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), "warm dark pad long line  ");
+            shown = text(edit);
+        });
+    ASSERT_EQ(shown, "warm dark pad long line  ");
+
+    // A text far longer than the field shows, pasted over the whole name.
+    const std::string longName(3000, 'n');
+    YClipboard::SetText(YString::FromAnsi(longName.c_str()));
+    window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    add(*window, "preset-name-long-paste.png",
+        [&](YEdit& edit)
+        {
+            chord(ywin::VK_CONTROL, 'A');
+            chord(ywin::VK_CONTROL, 'V');
+            EXPECT_EQ(text(edit), longName);
+        });
+
+    YXMLItem tree;
+    tree.LoadFromFile(YGetPresetFilePath(shell->presetManager));
+    std::vector<std::string> names;
+    for (const YXMLItem* preset : tree.GetSubItems())
+        names.push_back(Ascii(preset->GetAttribute("name", YString("(none)"))));
+    EXPECT_EQ(names, (std::vector<std::string>{shown, longName}));
+}
+
+// The preset window's folders renamed and deleted as a user does it: a folder renamed to a name
+// another folder has and another to no name at all are both kept as typed, beside each other,
+// with all their presets, in the window and in the presets file, also when the window is
+// opened again; deleting the unnamed one takes only its own presets with it.
+TEST_F(EditorAsUser, FoldersRenamedToATakenOrAnEmptyNameKeepTheirPresets)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ASSERT_TRUE(WritePresetFolders({{"Bass", 2}, {"Lead", 3}}));
+    const YString path = YGetPresetFilePath(shell->presetManager);
+    // The file's folders as "name:preset,preset" in order.
+    const auto onDisk = [&]
+    {
+        YXMLItem tree;
+        tree.LoadFromFile(path);
+        std::vector<std::string> folders;
+        for (const YXMLItem* folder : tree.GetSubItems())
+        {
+            std::string text = Ascii(folder->GetAttribute("Name", YString("(no folder)"))) + ":";
+            for (const YXMLItem* preset : folder->GetSubItems())
+                text += Ascii(preset->GetAttribute("name", YString("?"))) + ",";
+            folders.push_back(text);
+        }
+        return folders;
+    };
+    // The window's folders below the top one with the rows each lists, as the user sees them
+    // by walking the tree with Down from the top.
+    const auto shownFolders = [&](YPresetWindow& window)
+    {
+        std::vector<std::string> folders;
+        EXPECT_TRUE(TabTo(window, "tree"));
+        Key(ywin::VK_HOME);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            YPresetFolderNode* before = window.GetTree()->GetCurrentItem();
+            Key(ywin::VK_DOWN);
+            if (window.GetTree()->GetCurrentItem() == before)
+                break;
+            folders.push_back(Ascii(window.GetTree()->GetCurrentItem()->name) + ":" +
+                              Rows(*window.GetList()));
+        }
+        return folders;
+    };
+    const auto rename = [&](YPresetWindow& window, const char* name)
+    {
+        AnswerTextDialogs(
+            [&]
+            {
+                ClickOn(*window.GetRenameFolderButton(), false);
+                Run();
+                return true;
+            },
+            {{name, true}});
+    };
+
+    YPresetWindow* window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(shownFolders(*window),
+              (std::vector<std::string>{"Bass:Bass0|Bass1", "Lead:Lead0|Lead1|Lead2"}));
+    Key(ywin::VK_UP);
+    rename(*window, "Lead");
+    EXPECT_EQ(offered, std::vector<std::string>{"Bass"});
+    Key(ywin::VK_END);
+    rename(*window, "");
+    const std::vector<std::string> renamed{"Lead:Bass0,Bass1,", ":Lead0,Lead1,Lead2,"};
+    EXPECT_EQ(onDisk(), renamed);
+    const std::vector<std::string> shown{"Lead:Bass0|Bass1", ":Lead0|Lead1|Lead2"};
+    EXPECT_EQ(shownFolders(*window), shown);
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "preset-folders-renamed.png");
+
+    ClickOn(*window->GetCloseButton());
+    window = OpenPresetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownFolders(*window), shown) << "opened again";
+    EXPECT_EQ(onDisk(), renamed);
+
+    // Down from the top twice: the unnamed folder.
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(Ascii(window->GetTree()->GetCurrentItem()->name), "");
+    std::function<void()> yes = [&]
+    {
+        auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+        if (box == nullptr)
+        {
+            Later(yes);
+            return;
+        }
+        ClickOn(*box->GetButton(0), false);
+    };
+    Later(yes);
+    ClickOn(*window->GetDeleteFolderButton(), false);
+    Run();
+    EXPECT_EQ(onDisk(), std::vector<std::string>{"Lead:Bass0,Bass1,"});
+    EXPECT_EQ(shownFolders(*window), std::vector<std::string>{"Lead:Bass0|Bass1"});
+}
+
+// The shape of a multiparameter's target as a user draws it in the multiparameter window that
+// the strip's caption opens: a double click on empty space adds a point, a drag moves it, a
+// drag past the plot's edges or over its neighbours keeps it inside the range and between
+// them, and Delete takes the selected point away; the target's shape follows each step.
+TEST_F(EditorAsUser, AMultiparametersShapeIsDrawnWithTheMouseAndTheKeys)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YAudioEffectPluginMultiParameter& multi = shell->multiParameters[0];
+    YAudioEffectPluginMultiParameterParameter& target = *multi.targets[0];
+    target.parameterIndex = 0;
+    target.parameterName = shell->GetParameterID(0);
+    target.Enabled = true;
+    target.ShapeEnabled = true;
+    multi.ShowTargetsInEditRecords();
+    shell->UpdateMultiParameterControls();
+    Run();
+
+    auto* strip = dynamic_cast<YButton*>(shell->multiParameterControls[0]);
+    ASSERT_NE(strip, nullptr);
+    const YPoint at = strip->GetPositionInWindow();
+    const YPoint window = Editor()->GetPosition();
+    ClickAt(YPoint{window.x + at.x + 6, window.y + at.y + 6});
+    auto* editor = dynamic_cast<MultiParameterEditor*>(shell->multiParameterEditorReferences[0]);
+    ASSERT_NE(editor, nullptr);
+    // The test's window system has no default style: the window is given the editor's, as
+    // the editor itself was. Side by side, so that the pointer meets only the window it is
+    // meant for.
+    editor->SetStyle(&textured);
+    editor->MoveToScreenPosition(YPoint{0, 0});
+    Editor()->MoveToScreenPosition(YPoint{editor->GetCurrentSize().width + 10, 0});
+    Run();
+    YEnvelopeEditorControl& shape = *editor->GetShapeEditor();
+    ASSERT_TRUE(shape.IsEnabled());
+    YEnvelopeGraph& graph = shape.GetGraph();
+    ASSERT_EQ(graph.GetEnvelope(), &target.Shape);
+    YGraphEditor& plot = *shape.GetGraphEditor();
+    const auto onScreen = [&](double x, double y)
+    {
+        const YPoint origin = plot.GetOrigin();
+        const YPoint shown = editor->GetPosition();
+        return YPoint{shown.x + origin.x + YGraphPixel::Clamp(graph.mapping.ToPixelX(x)),
+                      shown.y + origin.y + YGraphPixel::Clamp(graph.mapping.ToPixelY(y))};
+    };
+    const auto points = [&]
+    {
+        std::vector<std::pair<double, double>> xy;
+        for (const YEnvelope::Point* point : target.Shape.Points)
+            xy.emplace_back(point->X, point->Y);
+        return xy;
+    };
+    // One pixel of the plot in values, for the tolerance of what the mouse placed.
+    const double pixelX = std::abs(graph.mapping.xStep);
+    const double pixelY = std::abs(graph.mapping.yStep);
+    ASSERT_GT(pixelX, 0.0);
+    const auto doubleClick = [&](YPoint at)
+    {
+        backend->Advance(1000);
+        backend->MouseMove(at);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            backend->ButtonDown(ywin::Button::Left);
+            backend->ButtonUp(ywin::Button::Left);
+        }
+        Run();
+    };
+    const std::vector<std::pair<double, double>> first = points();
+    ASSERT_GE(first.size(), 2u);
+    // Empty space between the first two points, well off the line that joins them.
+    const double x = (first[0].first + first[1].first) / 2;
+    const double y = (first[0].second + first[1].second) / 2 > 0.5 ? 0.1 : 0.9;
+
+    doubleClick(onScreen(x, y));
+    std::vector<std::pair<double, double>> now = points();
+    ASSERT_EQ(now.size(), first.size() + 1) << "the double click added a point";
+    EXPECT_NEAR(now[1].first, x, 2 * pixelX);
+    EXPECT_NEAR(now[1].second, y, 2 * pixelY);
+
+    const struct
+    {
+        const char* name;
+        double toX, toY;     // where the pointer is dragged to, in values
+        double wantX, wantY; // where the point ends: clamped to the range and its neighbours
+    } drags[] = {
+        {"inside", x, 0.5, x, 0.5},
+        {"above the plot", x, 1.6, x, 1.0},
+        {"below the plot", x, -0.7, x, 0.0},
+        {"onto the next point", first[1].first + 0.2, 0.5, first[1].first, 0.5},
+        {"before the first point", first[0].first - 0.5, 0.5, first[0].first, 0.5},
+    };
+    double atX = now[1].first, atY = now[1].second;
+    for (const auto& drag : drags)
+    {
+        SCOPED_TRACE(drag.name);
+        backend->Advance(1000);
+        DragAlong(onScreen(atX, atY), onScreen(drag.toX, drag.toY), 6);
+        now = points();
+        ASSERT_EQ(now.size(), first.size() + 1) << "the drag neither added nor removed";
+        EXPECT_NEAR(now[1].second, drag.wantY, 2 * pixelY);
+        EXPECT_GE(now[1].second, 0.0);
+        EXPECT_LE(now[1].second, 1.0);
+        EXPECT_GE(now[1].first, now[0].first) << "the points keep their order";
+        EXPECT_LE(now[1].first, now[2].first);
+        EXPECT_NEAR(now[1].first, drag.wantX, 2 * pixelX);
+        atX = now[1].first;
+        atY = now[1].second;
+    }
+    // The moved point off the diagonal, for the picture.
+    DragAlong(onScreen(atX, atY), onScreen(x, 0.7), 6);
+    now = points();
+    EXPECT_NEAR(now[1].second, 0.7, 2 * pixelY);
+    editor->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*editor, "multiparameter-shape-point.png");
+
+    // A rectangle dragged around the point selects it, and Delete takes it away.
+    backend->Advance(1000);
+    DragAlong(onScreen(x - 0.1, 0.85), onScreen(x + 0.1, 0.55), 4);
+    EXPECT_EQ(target.Shape.CountSelected(), 1);
+    Key(ywin::VK_DELETE);
+    EXPECT_EQ(points(), first) << "the shape as it was";
+
+    // A double click on a point takes it away too.
+    doubleClick(onScreen(x, y));
+    ASSERT_EQ(points().size(), first.size() + 1);
+    now = points();
+    doubleClick(onScreen(now[1].first, now[1].second));
+    EXPECT_EQ(points(), first) << "the shape as it was";
+}
+
+// The MIDI settings from the keyboard: the main menu's entry chosen with Down and Enter, then
+// both lists of the window walked with the arrows, Home, End and the pages; the window's
+// controls follow the current row of each list (its learn button is bound to that row's flag).
+TEST_F(EditorAsUser, TheMidiSettingsAreOpenedAndWalkedFromTheKeyboard)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    ClickOn(*ShownCaptionButton("settings"));
+    YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Key(ywin::VK_HOME);
+    Key(ywin::VK_DOWN);
+    ASSERT_EQ(menu->GetItem(menu->current)->tag, YKorvantaShellEditor::MidiSettingsTag);
+    Key(ywin::VK_RETURN);
+    using Window = YAudioEffectPluginToAudioPluginAdapter::ControllerEditor;
+    auto* window = dynamic_cast<Window*>(shell->controllerEditorReference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindowShown());
+    // The test's window system has no default style; the window is put beside the editor.
+    window->SetStyle(&textured);
+    window->MoveToScreenPosition(YPoint{0, 0});
+    Editor()->MoveToScreenPosition(YPoint{window->GetCurrentSize().width + 10, 0});
+    Run();
+    // The lists and their settings are disabled until the user enables their section with the
+    // section's caption toggle; until then Tab passes over them.
+    for (const char* section : {"Controllers", "Notes"})
+    {
+        SCOPED_TRACE(section);
+        YControl* panel = FindNamed(window, section);
+        ASSERT_NE(panel, nullptr);
+        YButton* shown = nullptr;
+        for (YCaptionButton* button : panel->GetCaptionButtons())
+            if (Ascii(button->name) == "Enable")
+                shown = FindShownCaptionButton(panel, button);
+        ASSERT_NE(shown, nullptr);
+        ClickOn(*shown);
+    }
+    ASSERT_TRUE(window->controllerList->IsEnabledInTree());
+    ASSERT_TRUE(window->noteList->IsEnabledInTree());
+
+    const auto focus = [&](YControl& list)
+    {
+        for (int32_t i = 0; i < 64 && window->GetFocusedControl() != &list; ++i)
+            Key(ywin::VK_TAB);
+        return window->GetFocusedControl() == &list;
+    };
+    // Each list, of the learn flags of its rows and the learn button bound to one of them.
+    const auto walk = [&](auto& list, int32_t count, const bool* learn, YCaptionButton& button)
+    {
+        ASSERT_EQ(list.GetCount(), count);
+        ASSERT_TRUE(focus(list));
+        Key(ywin::VK_HOME);
+        ASSERT_GT(list.visibleCount, 1);
+        ASSERT_LT(list.visibleCount, count);
+        // A page is the rows in view as the key is pressed, a partly shown one counted.
+        constexpr int32_t PageOn = -1, PageBack = -2;
+        const struct
+        {
+            uint32_t key;
+            int32_t row;
+        } steps[] = {
+            {ywin::VK_DOWN, 1},         {ywin::VK_NEXT, PageOn},    {ywin::VK_END, count - 1},
+            {ywin::VK_DOWN, count - 1}, {ywin::VK_PRIOR, PageBack}, {ywin::VK_HOME, 0},
+            {ywin::VK_UP, 0},           {ywin::VK_PRIOR, 0},        {ywin::VK_END, count - 1},
+            {ywin::VK_NEXT, count - 1},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.key);
+            const int32_t row = step.row == PageOn     ? list.current + list.visibleCount
+                                : step.row == PageBack ? list.current - list.visibleCount
+                                                       : step.row;
+            Key(step.key);
+            EXPECT_EQ(list.current, row);
+            EXPECT_EQ(button.boundState, &learn[list.current]) << "the controls follow the row";
+        }
+        Key(ywin::VK_END);
+    };
+    {
+        SCOPED_TRACE("controllers");
+        walk(*window->controllerList, YAudioEffectPluginToAudioPluginAdapter::ControllerCount,
+             window->controllerLearn, *window->controllerLearnButton);
+    }
+    {
+        SCOPED_TRACE("notes");
+        walk(*window->noteList, YAudioEffectPluginToAudioPluginAdapter::NoteControllerCount,
+             window->noteLearn, *window->noteLearnButton);
+    }
+    window->UpdateDisplay();
+    Run();
+    WriteArtefactOf(*window, "midi-settings-keyboard.png");
 }
 
 } // namespace

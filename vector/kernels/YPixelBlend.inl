@@ -6,8 +6,9 @@
 // each channel in a vector of its own, no lane spent on alpha; their
 // divisions are done in single precision where the divisor changes from
 // pixel to pixel and by a multiply with an exact reciprocal where it does not
-// (the proofs are beside each rule). Lighten and Darken at one weight run
-// on single-precision lanes throughout.
+// (the proofs are beside each rule). Lighten and Darken at one weight, and
+// LightenByContrast and DarkenByContrast from source pixels, run on
+// single-precision lanes throughout.
 
 #include "vector/YPixelBlend.h"
 
@@ -836,9 +837,9 @@ template <> struct PlaneRule<int(YPixelOp::Darken)> : BrightestRule<false>
 // is t * v / b rounded down for t <= b: t * v' / b exceeds t * v / b by t *
 // 2^-10 / b, more than the two roundings can take from it (at most t * v' /
 // b * 2^-22 in any rounding mode, as v' < 2^8), and less than the 1 / b -
-// 2^-14 that is left below the next integer. A black pixel gives 0 in every
-// channel and takes the grey v = g afterwards (Darken's grey is 0). The
-// channels go back as one exact sum below 2^24.
+// 2^-14 that is left below the next integer. Lighten turns a black pixel to
+// the grey v = g (Darken's grey is 0) by lifting the channels, below. Green
+// and red go back as one exact sum below 2^24, blue beside it as bits.
 #if YVEC_LEVEL >= 4
 struct Floats
 {
@@ -848,6 +849,10 @@ struct Floats
 static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b)
 {
     return {_mm256_add_ps(a.v, b.v)};
+}
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return {_mm256_sub_ps(a.v, b.v)};
 }
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
@@ -881,11 +886,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
 {
     return {_mm256_castsi256_ps(_mm256_set1_epi32(int(bits)))};
 }
-// Lanes whose float is 0 (all bits set), else 0.
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return {_mm256_cmp_ps(a.v, _mm256_setzero_ps(), _CMP_EQ_OQ)};
-}
 // The 32-bit lanes as integers, converted.
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
@@ -907,13 +907,27 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     if constexpr (Four)
     {
         const __m128i first = LoadPixels(p);
-        return {_mm256_castsi256_ps(
-            _mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
+        return {
+            _mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(first), first, 1))};
     }
     else
     {
         return {_mm256_loadu_ps(reinterpret_cast<const float*>(p))};
     }
+}
+// The top byte of each lane as an integer.
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    const __m256i bits = _mm256_castps_si256(a.v);
+    const __m128i lo = _mm_srli_epi32(_mm256_castsi256_si128(bits), 24);
+    const __m128i hi = _mm_srli_epi32(_mm256_extractf128_si256(bits, 1), 24);
+    return {_mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1))};
+}
+// The eight lanes of 32 bits from bytes bytes on past p.
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    return {
+        _mm256_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes))};
 }
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
@@ -949,6 +963,10 @@ static inline __attribute__((always_inline)) Floats operator+(Floats a, Floats b
 {
     return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_add_ps(x, y); });
 }
+static inline __attribute__((always_inline)) Floats operator-(Floats a, Floats b)
+{
+    return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_sub_ps(x, y); });
+}
 static inline __attribute__((always_inline)) Floats operator*(Floats a, Floats b)
 {
     return EachHalf(a, b, [](__m128 x, __m128 y) { return _mm_mul_ps(x, y); });
@@ -982,10 +1000,6 @@ static inline __attribute__((always_inline)) Floats BitsOf(std::uint32_t bits)
     const __m128 v = _mm_castsi128_ps(Lanes(bits));
     return {v, v};
 }
-static inline __attribute__((always_inline)) Floats Zero(Floats a)
-{
-    return EachHalf(a, [](__m128 x) { return _mm_cmpeq_ps(x, _mm_setzero_ps()); });
-}
 static inline __attribute__((always_inline)) Floats FromIntegers(Floats a)
 {
     return EachHalf(a, [](__m128 x) { return _mm_cvtepi32_ps(_mm_castps_si128(x)); });
@@ -1005,6 +1019,16 @@ static inline __attribute__((always_inline)) Floats LoadFloats(const std::uint32
     const __m128 first = _mm_castsi128_ps(LoadPixels(p));
     return {first, Four ? first : _mm_castsi128_ps(LoadPixels(p + 4))};
 }
+static inline __attribute__((always_inline)) Floats TopBytes(Floats a)
+{
+    return EachHalf(a, [](__m128 x)
+                    { return _mm_castsi128_ps(_mm_srli_epi32(_mm_castps_si128(x), 24)); });
+}
+static inline __attribute__((always_inline)) Floats LoadFloatsAt(const std::uint32_t* p, int bytes)
+{
+    const float* at = reinterpret_cast<const float*>(reinterpret_cast<const char*>(p) + bytes);
+    return {_mm_loadu_ps(at), _mm_loadu_ps(at + 4)};
+}
 template <bool Four>
 static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, Floats a)
 {
@@ -1015,6 +1039,117 @@ static inline __attribute__((always_inline)) void StoreFloats(std::uint32_t* p, 
     }
 }
 #endif
+
+// The blue, green and red of eight pixels (or with Four the four there twice
+// over) as floats, and their alpha: as it stands in the pixels (bits), or with
+// Alpha as floats too. With Inner pixels follow the eight, and each channel
+// comes from a load that many bytes on, in the low byte of its lane.
+struct FloatChannels
+{
+    Floats blue;
+    Floats green;
+    Floats red;
+    Floats alpha;
+};
+
+template <bool Four, bool Inner, bool Alpha>
+static inline __attribute__((always_inline)) FloatChannels ChannelsOf(const std::uint32_t* p)
+{
+    const Floats raw = LoadFloats<Four>(p);
+    const Floats low = BitsOf(0xFF);
+    FloatChannels c;
+    c.blue = FromIntegers(raw & low);
+    if constexpr (Inner)
+    {
+        c.green = FromIntegers(LoadFloatsAt(p, 1) & low);
+        c.red = FromIntegers(LoadFloatsAt(p, 2) & low);
+    }
+    else
+    {
+        c.green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
+        c.red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
+    }
+    if constexpr (!Alpha)
+    {
+        c.alpha = raw & BitsOf(0xFF000000u);
+    }
+    else if constexpr (Inner)
+    {
+        c.alpha = FromIntegers(LoadFloatsAt(p, 3) & low);
+    }
+    else
+    {
+        c.alpha = FromIntegers(TopBytes(raw));
+    }
+    return c;
+}
+
+// A row of count pixels (a multiple of 4), eight at a time:
+// begin.template operator()<Four, Inner>(i) begins pixel i's eight (Inner
+// where pixels follow it, Four for the last four twice over),
+// end.template operator()<Four>(i, begun) finishes and stores it. With Ahead
+// each eight begins one step before the one ahead of it ends, two eights a
+// step so that the begun ones stay in their registers.
+template <bool Ahead, class Begin, class End>
+static inline __attribute__((always_inline)) void FloatEights(std::int32_t count, Begin begin,
+                                                              End end)
+{
+    if (!Ahead || count < 16)
+    {
+        std::int32_t i = 0;
+        for (; i + 8 < count; i += 8)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, true>(i));
+        }
+        if (i + 8 <= count)
+        {
+            end.template operator()<false>(i, begin.template operator()<false, false>(i));
+            i += 8;
+        }
+        if (i < count)
+        {
+            end.template operator()<true>(i, begin.template operator()<true, false>(i));
+        }
+        return;
+    }
+    auto started = begin.template operator()<false, true>(0);
+    std::int32_t i = 8;
+    for (; i + 16 < count; i += 16)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = begin.template operator()<false, true>(i + 8);
+        end.template operator()<false>(i, next);
+    }
+    if (i + 8 < count)
+    {
+        const auto next = begin.template operator()<false, true>(i);
+        end.template operator()<false>(i - 8, started);
+        started = next;
+        i += 8;
+    }
+    if (i + 8 == count)
+    {
+        const auto last = begin.template operator()<false, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<false>(i, last);
+    }
+    else
+    {
+        const auto last = begin.template operator()<true, false>(i);
+        end.template operator()<false>(i - 8, started);
+        end.template operator()<true>(i, last);
+    }
+}
+
+// Floats below 2^24 of blue, green and red truncated, with the alpha bits,
+// as the pixels: green and red as one exact sum, blue beside it as bits.
+static inline __attribute__((always_inline)) Floats PackedPixels(Floats blue, Floats green,
+                                                                 Floats red, Floats alpha)
+{
+    const Floats high = Truncated(green) * AllOf(256) + Truncated(red) * AllOf(65536);
+    return ToIntegers(high) | ToIntegers(blue) | alpha;
+}
 
 template <bool Lighter>
 static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
@@ -1036,35 +1171,37 @@ static void BrightestWeightRow(std::uint32_t* pixels, std::int32_t count, std::u
     constexpr float Raise = 1.0f / 1024;
     const Floats shift = AllOf(Lighter ? float(g) + Raise : Raise - float(g));
     const Floats limit = AllOf(Lighter ? 255 + Raise : Raise);
-    const Floats grey = BitsOf(Lighter ? g * 0x010101u : 0);
     const Floats one = AllOf(1);
-    auto eight = [&]<bool Four>(std::int32_t i)
+    // A black pixel's channels (and so b) are lifted to 2^-9 for Lighten, so
+    // that each takes v / 2^-9 * 2^-9 = v exactly; any other channel 0 takes
+    // at most 2^-9 * (255 + Raise) < 1 / 2, and stays 0.
+    const Floats lift = AllOf(1.0f / 512);
+    struct Scaled
     {
-        const Floats raw = LoadFloats<Four>(pixels + i);
-        const Floats blue = FromIntegers(raw & BitsOf(0xFF));
-        const Floats green = FromIntegers(raw & BitsOf(0xFF00)) * AllOf(1.0f / 256);
-        const Floats red = FromIntegers(raw & BitsOf(0xFF0000)) * AllOf(1.0f / 65536);
-        const Floats b = Max(Max(blue, green), red);
-        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
-        const Floats s = v / Max(b, one);
-        const Floats sum = Truncated(blue * s) + Truncated(green * s) * AllOf(256) +
-                           Truncated(red * s) * AllOf(65536);
-        Floats result = ToIntegers(sum) | (raw & BitsOf(0xFF000000u));
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats s;
+        Floats alpha;
+    };
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
+    {
+        FloatChannels c = ChannelsOf<Four, Inner, false>(pixels + i);
         if constexpr (Lighter)
         {
-            result = result | (Zero(b) & grey);
+            c.blue = Max(c.blue, lift);
+            c.green = Max(c.green, lift);
+            c.red = Max(c.red, lift);
         }
-        StoreFloats<Four>(pixels + i, result);
+        const Floats b = Max(Max(c.blue, c.green), c.red);
+        const Floats v = Lighter ? Min(b + shift, limit) : Max(b + shift, limit);
+        return Scaled{c.blue, c.green, c.red, v / (Lighter ? b : Max(b, one)), c.alpha};
     };
-    std::int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        eight.template operator()<false>(i);
-    }
-    if (i < count)
-    {
-        eight.template operator()<true>(i);
-    }
+    auto end = [&]<bool Four>(std::int32_t i, const Scaled& p) {
+        StoreFloats<Four>(pixels + i,
+                          PackedPixels(p.blue * p.s, p.green * p.s, p.red * p.s, p.alpha));
+    };
+    FloatEights<true>(count, begin, end);
 }
 
 // LightenByContrast (more true) and DarkenByContrast: with d = (amount * w)
@@ -1197,6 +1334,54 @@ template <bool Lighter> struct ContrastStretchRule
                 channel(t.red, k.whole.red, k.fraction.red, k.bound.red, k.floor.red)};
     }
 };
+
+// The same from source pixels, eight at a time in single precision, each
+// channel a float lane of its own: w / 256 (from (alpha * (s.alpha + 1)) >> 8,
+// or s.alpha at alpha 255), amount * w / 256 and n and 255 * n are exact,
+// below 2^17, and d is the first truncated; 255 * n / D is one quotient per
+// channel, truncated as Division has it.
+template <bool Lighter, bool Opaque>
+static void ContrastStretchSourceRow(std::uint32_t* pixels, const std::uint32_t* source,
+                                     std::int32_t count, std::uint32_t alpha)
+{
+    const Floats scale = AllOf(float(alpha) / 256);
+    const Floats one = AllOf(1);
+    // Quotients of blue, green and red, and the target's alpha.
+    struct Quotients
+    {
+        Floats blue;
+        Floats green;
+        Floats red;
+        Floats alpha;
+    };
+    auto begin = [&]<bool Four, bool Inner>(std::int32_t i)
+    {
+        const FloatChannels t = ChannelsOf<Four, Inner, false>(pixels + i);
+        const FloatChannels c = ChannelsOf<Four, Inner, true>(source + i);
+        const Floats w =
+            (Opaque ? c.alpha : Truncated((c.alpha + one) * scale)) * AllOf(1.0f / 256);
+        auto channel = [&](Floats target, Floats colour)
+        {
+            const Floats d = Truncated((Lighter ? colour + one : AllOf(256) - colour) * w);
+            const Floats span = AllOf(255) - d;
+            // Only at alpha 255 does d reach 255, where D is taken as 1.
+            const Floats divisor = Opaque ? Max(span, one) : span;
+            Floats n = Lighter ? Min(target, span) : Max(target - d, AllOf(0));
+            if constexpr (Lighter && Opaque)
+            {
+                n = n + (divisor - span);
+            }
+            return n * AllOf(255) / divisor;
+        };
+        return Quotients{channel(t.blue, c.blue), channel(t.green, c.green), channel(t.red, c.red),
+                         t.alpha};
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const Quotients& q)
+    { StoreFloats<Four>(pixels + i, PackedPixels(q.blue, q.green, q.red, q.alpha)); };
+    // Each eight begun and ended in place: with a source row's loads beside
+    // the target's this measured faster than beginning one ahead.
+    FloatEights<false>(count, begin, end);
+}
 
 template <> struct PlaneRule<int(YPixelOp::LightenByContrast)> : ContrastStretchRule<true>
 {
@@ -1755,7 +1940,12 @@ template <int Op, bool Opaque>
 static void SourceRow(std::uint32_t* pixels, const std::uint32_t* source, std::int32_t count,
                       std::uint32_t alpha)
 {
-    if constexpr (OnPlanes<Op>)
+    if constexpr (Op == int(YPixelOp::LightenByContrast) || Op == int(YPixelOp::DarkenByContrast))
+    {
+        ContrastStretchSourceRow<Op == int(YPixelOp::LightenByContrast), Opaque>(pixels, source,
+                                                                                 count, alpha);
+    }
+    else if constexpr (OnPlanes<Op>)
     {
         PlaneSourceRow<Op, Opaque>(pixels, source, count, alpha);
     }

@@ -21,6 +21,7 @@
 #include "gui/kernels/YBlendRows.h"
 #include "gui/kernels/YPixelKernel.h"
 #include "tests/gui/RendererTestSupport.h"
+#include "tests/hosts/TestGuardedBytes.h"
 #include "tests/vector/YVecTestHarness.h"
 
 namespace
@@ -204,6 +205,51 @@ TEST(YPixelBlendLanes, EveryFormOfEveryOperationMatchesTheScalarRuleAtEveryLevel
                              std::to_string(count) + " pixels");
                 const Inputs in = Draw(draws, count);
                 ExpectLanesMatch(form.form, op, in, unsigned(draws.Int(0, 3)) * 4);
+            }
+        }
+    }
+}
+
+// A row read past its last pixel would stop the test: the target row, and
+// the source row beside it, end where an inaccessible page begins.
+TEST(YPixelBlendLanes, RowsAreReadNoFurtherThanTheirLastPixel)
+{
+    Draws draws(77);
+    for (const FormCase& form : Forms)
+    {
+        if (form.form != Form::Weight && form.form != Form::Source)
+            continue;
+        for (YColorOp op : DrawingModes)
+        {
+            if (!HasLanes(op))
+                continue;
+            for (int count : {4, 8, 12, 16, 20, 24, 28, 36, 68})
+            {
+                SCOPED_TRACE(std::string(form.name) + ", " + ModeName(op) + ", " +
+                             std::to_string(count) + " pixels");
+                Inputs in = Draw(draws, count);
+                in.source.resize(size_t(count));
+                const std::vector<YColor> expected = Expected(form.form, op, in);
+                const size_t bytes = size_t(count) * 4;
+                YVecForEachLevel(
+                    [&](int level)
+                    {
+                        TestGuardedBytes pixels(bytes);
+                        TestGuardedBytes source(bytes);
+                        ASSERT_NE(pixels.Data(), nullptr);
+                        ASSERT_NE(source.Data(), nullptr);
+                        std::memcpy(pixels.Data(), in.target.data(), bytes);
+                        std::memcpy(source.Data(), in.source.data(), bytes);
+                        auto* row = reinterpret_cast<uint32_t*>(pixels.Data());
+                        const YPixelBlendLanes& lanes = YPixelBlendLevels[level];
+                        if (form.form == Form::Weight)
+                            lanes.weight(int32_t(op), row, count, YColorBits(in.colour), in.weight);
+                        else
+                            lanes.source(int32_t(op), row,
+                                         reinterpret_cast<const uint32_t*>(source.Data()), count,
+                                         in.colour.alpha);
+                        EXPECT_TRUE(YVecSameBytes(expected.data(), pixels.Data(), bytes));
+                    });
             }
         }
     }
