@@ -55,12 +55,14 @@ protected:
         const int32_t height = std::min(editor.y + editor.height, window.height);
         YBitmap picture;
         const YColor unpainted = YColor::FromRGBA(0, 0, 0, 255);
+        // What showed there before: the host windows' background.
+        const YColor behind = YColor::FromRGBA(0x20, 0x20, 0x20, 255);
         const auto whole = [&]
         {
             Picture(picture);
             for (int32_t y = std::max(editor.y, 0); y < height; ++y)
                 for (int32_t x = std::max(editor.x, 0); x < width; ++x)
-                    if (picture.GetColor(x, y) == unpainted)
+                    if (picture.GetColor(x, y) == unpainted || picture.GetColor(x, y) == behind)
                         return false;
             return true;
         };
