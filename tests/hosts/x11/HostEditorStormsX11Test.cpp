@@ -67,6 +67,21 @@ protected:
             return true;
         };
         EXPECT_TRUE(Until(turn, whole)) << "the editor painted all of its area";
+        // It paints in parts: the picture is saved once it stays the same over a few turns.
+        YBitmap before;
+        const auto settled = [&]
+        {
+            before.CopyFrom(picture);
+            for (int i = 0; i < 6; ++i)
+                turn();
+            Picture(picture);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    if (picture.GetColor(x, y) != before.GetColor(x, y))
+                        return false;
+            return true;
+        };
+        EXPECT_TRUE(Until(turn, settled)) << "the editor's picture settles";
         WriteArtefact(picture, name);
     }
     // The children of a window of the host's.
@@ -375,15 +390,18 @@ TEST_F(HostEditorStorms, EditorsOpenAndCloseWhileTheAudioThreadAutomatesEveryPar
             idle();
         }
         ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, 0, HostWindow()), 1);
-        const auto paced = [&]
-        {
+        for (int i = 0; i < 10; ++i)
             idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        };
-        ExpectWhollyPainted(paced, "editor-automated-storm-vst2.png");
         EXPECT_GT(feeder.Blocks(), 20);
-        plugin.Dispatch(Vst2::effEditClose);
     }
+    // The audio stopped, the editor left open shows the last automated values.
+    const auto paced = [&]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    ExpectWhollyPainted(paced, "editor-automated-storm-vst2.png");
+    plugin.Dispatch(Vst2::effEditClose);
     EXPECT_TRUE(plugin.Unload());
 }
 
