@@ -34,21 +34,48 @@ uint32_t BigEndian(const uint8_t* b)
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
 }
 
-// Rewrites the checksum of every whole chunk after the signature.
-void MendChecksums(std::vector<uint8_t>& file)
+// Calls visit(offset, length) for every whole chunk after the signature, in
+// file order, until it returns false.
+template <typename Visit> void ForEachChunk(const std::vector<uint8_t>& file, Visit&& visit)
 {
     size_t at = 8;
     while (at + 12 <= file.size())
     {
         uint64_t length = BigEndian(file.data() + at);
-        if (at + 12 + length > file.size())
+        if (at + 12 + length > file.size() || !visit(at, size_t(length)))
             break;
-        uint32_t crc = uint32_t(crc32(0, file.data() + at + 4, uInt(length + 4)));
-        uint8_t* field = file.data() + at + 8 + length;
-        for (int i = 0; i < 4; ++i)
-            field[i] = uint8_t(crc >> (24 - 8 * i));
         at += 12 + size_t(length);
     }
+}
+
+// Rewrites the checksum of every whole chunk.
+void MendChecksums(std::vector<uint8_t>& file)
+{
+    ForEachChunk(file,
+                 [&](size_t at, size_t length)
+                 {
+                     uint32_t crc = uint32_t(crc32(0, file.data() + at + 4, uInt(length + 4)));
+                     uint8_t* field = file.data() + at + 8 + length;
+                     for (int i = 0; i < 4; ++i)
+                         field[i] = uint8_t(crc >> (24 - 8 * i));
+                     return true;
+                 });
+}
+
+// The body of the first IHDR chunk, or null when the first one is not 13 bytes
+// long or there is none. libpng passes over ancillary chunks before it.
+const uint8_t* FindHeader(const std::vector<uint8_t>& file)
+{
+    const uint8_t* header = nullptr;
+    ForEachChunk(file,
+                 [&](size_t at, size_t length)
+                 {
+                     if (std::memcmp(file.data() + at + 4, "IHDR", 4) != 0)
+                         return true;
+                     header = length == 13 ? file.data() + at + 8 : nullptr;
+                     return false;
+                 });
+    return header;
 }
 } // namespace
 
@@ -72,11 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CheckShape(bitmap);
     Y_FUZZ_CHECK(!bitmap.IsEmpty());
-    // The header is the first chunk: size at 16, colour type at 25.
-    Y_FUZZ_CHECK(size >= 26);
-    Y_FUZZ_CHECK(uint32_t(bitmap.GetWidth()) == BigEndian(data + 16));
-    Y_FUZZ_CHECK(uint32_t(bitmap.GetHeight()) == BigEndian(data + 20));
-    Y_FUZZ_CHECK(bitmap.IsIndexed() == (data[25] == 0 || data[25] == 3));
+    // The header: width at 0, height at 4, colour type at 9.
+    const uint8_t* header = FindHeader(file);
+    Y_FUZZ_CHECK(header != nullptr);
+    Y_FUZZ_CHECK(uint32_t(bitmap.GetWidth()) == BigEndian(header));
+    Y_FUZZ_CHECK(uint32_t(bitmap.GetHeight()) == BigEndian(header + 4));
+    Y_FUZZ_CHECK(bitmap.IsIndexed() == (header[9] == 0 || header[9] == 3));
 
     if (int64_t(bitmap.GetWidth()) * bitmap.GetHeight() > 4096)
         return 0;

@@ -526,6 +526,66 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
     }
 };
 
+// IncContrast's quotient at one colour and weight is a signed one: with a =
+// t - 127, y = ((a << s) * M) >> 16 rounded down (a signed high product, M
+// below 32768) is a * F / 255 rounded down, and y + 1 where y is negative (a
+// is) rounds it toward 0 instead; the steps below are checked against that
+// for every colour and target byte.
+struct SignedStep
+{
+    std::int16_t scale;
+    std::uint8_t shift;
+};
+struct SignedSteps
+{
+    SignedStep of[256];
+};
+
+// M = 65536 * F / (255 << s) rounded down, plus 1, for the least s that
+// keeps it below 32768 (s at most 6, so that a << s is at most 2^13 and
+// 1 << s fits a signed byte).
+inline constexpr SignedSteps SignedStepOfColour = []
+{
+    SignedSteps steps{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const std::int64_t f = 4335 - 16 * c;
+        int s = 0;
+        while ((65536 * f) / (std::int64_t(255) << s) + 1 >= 32768)
+        {
+            ++s;
+        }
+        steps.of[c] = {std::int16_t((65536 * f) / (std::int64_t(255) << s) + 1), std::uint8_t(s)};
+    }
+    return steps;
+}();
+
+// Whether the steps give 127 + (t - 127) * F / 255 (truncated toward 0) kept
+// to 0..255 for every colour byte c and target byte t.
+constexpr bool SignedStepsMatchTheRule()
+{
+    for (int c = 0; c < 256; ++c)
+    {
+        const SignedStep step = SignedStepOfColour.of[c];
+        const int f = 4335 - 16 * c;
+        for (int t = 0; t < 256; ++t)
+        {
+            const int a = t - 127;
+            const int exact = 127 + a * f / 255;
+            // >> of a negative product rounds down, as the high product does.
+            const int y = ((a * (1 << step.shift)) * step.scale) >> 16;
+            const int e = 127 + y + (y < 0 ? 1 : 0);
+            auto kept = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+            if (kept(e) != kept(exact))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(SignedStepsMatchTheRule());
+
 // IncContrast: each channel t moves away from 127 by F / 255, F = 4335 - 16
 // * c (255 to 4335), to 127 + (t - 127) * F / 255 truncated toward 0, kept
 // to 0..255 and mixed in by w. For m = |t - 127| (at most 128), F = 255 * I
@@ -537,14 +597,8 @@ template <> struct PlaneRule<int(YPixelOp::DecContrast)>
 // 1) * 257 = 65536 * k + 257 * (j + 1) - k); and R = 257 * F - 65535 * I +
 // 1, which is I - 16 - 4112 * c modulo 65536.
 //
-// For one colour and weight, q is one multiply: ((m << s) * M) >> 16 with M
-// = 65536 * f / 2^s rounded up (f = F / 255) for the least s that keeps M
-// below 65536, so 2^s < 2 * f * 65536 / 65535 and m << s is at most 4096.
-// M * 2^s / 65536 exceeds f by e < 2^s / 65536, and m * f is an integer or
-// at least 1 / 255 short of the next one, so q is exact wherever m * e < 1 /
-// 255, which holds for every m * f below 128 (m * e < 128 * 2.0001 / 65536).
-// Beyond that e is kept to 0 or 255 anyway, and q, never below the exact
-// quotient, reaches the limit there too.
+// For one colour and weight, q is one signed multiply (SignedStepOfColour
+// above), which needs neither |t - 127| nor its sign put back.
 //
 // Where the colour changes from pixel to pixel (a source), q comes from two
 // products instead of four: F = 255 + 16 * k with k = 255 - c, so q = m +
@@ -567,7 +621,7 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
     };
     struct Fixed
     {
-        // s in the low quadword of each, and M.
+        // s in the low quadword of each, and M (SignedStepOfColour).
         Planes shift;
         Planes scale;
         MixWeights mix;
@@ -595,39 +649,11 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
         return {colour, MixOf(w)};
     }
 
-    // M and s for each colour byte, so that a row's setup divides nothing.
-    struct Step
-    {
-        std::uint16_t scale;
-        std::uint8_t shift;
-    };
-    struct Steps
-    {
-        Step of[256];
-    };
-    static constexpr Steps StepOfColour = []
-    {
-        Steps steps{};
-        for (int c = 0; c < 256; ++c)
-        {
-            const std::int64_t f = 4335 - 16 * c;
-            int s = 0;
-            // M = 65536 * f / (255 << s) rounded up is below 65536.
-            while (65536 * f > 65535 * (std::int64_t(255) << s))
-            {
-                ++s;
-            }
-            const std::int64_t divisor = std::int64_t(255) << s;
-            steps.of[c] = {std::uint16_t((65536 * f + divisor - 1) / divisor), std::uint8_t(s)};
-        }
-        return steps;
-    }();
-
     static Fixed Fix(const Weighted& k)
     {
         auto channel = [](__m128i colour, __m128i& shift, __m128i& scale)
         {
-            const Step step = StepOfColour.of[FirstWord(colour)];
+            const SignedStep step = SignedStepOfColour.of[FirstWord(colour)];
             shift = _mm_cvtsi32_si128(step.shift);
             scale = Words(step.scale);
         };
@@ -719,13 +745,20 @@ template <> struct PlaneRule<int(YPixelOp::IncContrast)>
                  channel(t.red, k.colour.whole.red, k.colour.part.red)}};
     }
 
+    // The signed quotient y + 1 where y is negative (its sign bit), raised
+    // as in Channel.
+    static __m128i RaisedOfShifted(__m128i shifted, __m128i scale)
+    {
+        const __m128i y = _mm_mulhi_epi16(shifted, scale);
+        return _mm_adds_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 15)), Words(32767 - 128));
+    }
+
     static Mixed Apply(const Planes& t, const Fixed& k)
     {
         auto channel = [&k](__m128i v, __m128i shift, __m128i scale)
         {
-            return Channel(v, k.mix,
-                           [shift, scale](__m128i m)
-                           { return _mm_mulhi_epu16(_mm_sll_epi16(m, shift), scale); });
+            const __m128i shifted = _mm_sll_epi16(_mm_sub_epi16(v, Words(127)), shift);
+            return Kept(v, RaisedOfShifted(shifted, scale), k.mix);
         };
         return {{channel(t.blue, k.shift.blue, k.scale.blue),
                  channel(t.green, k.shift.green, k.scale.green),
@@ -1890,6 +1923,84 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
     }
 }
 
+#if YVEC_LEVEL >= 2
+// IncContrast at one weight w of 128 or more, where 255 - w fits a signed
+// byte: a multiply-add of bytes (pmaddubsw) takes a channel straight from the
+// blue and green or the red and alpha words, the other byte weighed 0, and
+// gives it already shifted (t << s) or already times 255 - w, so that no
+// masks and shifts make planes and t * (255 - w) needs no product of its own.
+static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                                std::uint32_t weight)
+{
+    using R = PlaneRule<int(YPixelOp::IncContrast)>;
+    struct Constants
+    {
+        // The byte multipliers for t << s and for t * (255 - w), 127 << s,
+        // and M.
+        __m128i shift;
+        __m128i rest;
+        __m128i middle;
+        __m128i scale;
+    };
+    const int rest = 255 - int(weight);
+    // With high the channel is the high byte of its word.
+    auto channel = [rest](std::uint32_t c, bool high)
+    {
+        const SignedStep step = SignedStepOfColour.of[c & 255];
+        const int place = high ? 8 : 0;
+        return Constants{Words(1 << (step.shift + place)), Words(rest << place),
+                       Words(127 << step.shift), Words(step.scale)};
+    };
+    const Constants blue = channel(colour, false);
+    const Constants green = channel(colour >> 8, true);
+    const Constants red = channel(colour >> 16, false);
+    const __m128i w = Words(int(weight));
+    // The mix before its last shift: e kept to 0..255 as in PlaneRule's Kept
+    // (y + 1 where y is negative, its sign bit, then two saturating steps).
+    auto mixed = [w](__m128i words, const Constants& k)
+    {
+        const __m128i shifted = _mm_sub_epi16(_mm_maddubs_epi16(words, k.shift), k.middle);
+        const __m128i kept =
+            _mm_subs_epu16(R::RaisedOfShifted(shifted, k.scale), Words(32767 - 255));
+        return _mm_add_epi16(_mm_mullo_epi16(kept, w), _mm_maddubs_epi16(words, k.rest));
+    };
+    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const __m128i high = Words(0xFF00);
+    auto eight = [&]<bool Four>(std::int32_t i)
+    {
+        const __m128i first = _mm_shuffle_epi8(LoadPixels(pixels + i), order);
+        const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(pixels + i + 4), order);
+        const __m128i blueGreen = _mm_unpacklo_epi64(first, second);
+        const __m128i redAlpha = _mm_unpackhi_epi64(first, second);
+        // Each mix's channel is its high byte.
+        const __m128i newBlue = _mm_srli_epi16(mixed(blueGreen, blue), 8);
+        const __m128i newGreen = mixed(blueGreen, green);
+        const __m128i newRed = _mm_srli_epi16(mixed(redAlpha, red), 8);
+#if YVEC_LEVEL >= 3
+        const __m128i newBlueGreen = _mm_blendv_epi8(newBlue, newGreen, high);
+        const __m128i newRedAlpha = _mm_blendv_epi8(newRed, redAlpha, high);
+#else
+        const __m128i newBlueGreen = _mm_or_si128(newBlue, _mm_and_si128(newGreen, high));
+        const __m128i newRedAlpha = _mm_or_si128(newRed, _mm_and_si128(redAlpha, high));
+#endif
+        StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
+        if constexpr (!Four)
+        {
+            StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
+        }
+    };
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        eight.template operator()<false>(i);
+    }
+    if (i < count)
+    {
+        eight.template operator()<true>(i);
+    }
+}
+#endif
+
 // Each row on planes or on four pixels at a time.
 template <int Op>
 static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
@@ -1901,6 +2012,14 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     }
     else if constexpr (OnPlanes<Op>)
     {
+#if YVEC_LEVEL >= 2
+        // Below 128, 255 - w is no signed byte.
+        if (Op == int(YPixelOp::IncContrast) && weight >= 128)
+        {
+            HeavyIncContrastRow(pixels, count, colour, weight);
+            return;
+        }
+#endif
         PlaneWeightRow<Op>(pixels, count, colour, weight);
     }
     else

@@ -381,6 +381,33 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
     }
 }
 
+// At one colour and weight a row takes its own constants from the colour and
+// the weight (below 128 and from 128 on they take different products), so
+// the one-weight form runs every weight against every colour byte in every
+// channel (channel k of colour c takes c + 85 * k) and every target byte,
+// the last four pixels of the row on their own.
+TEST(YPixelBlendLanes, ChannelRulesAtOneWeightMatchTheScalarRuleOnEveryWeightAndByte)
+{
+    Inputs in;
+    for (int i = 0; i < 260; ++i)
+        in.target.push_back(Spread(i, uint8_t(255 - i)));
+    for (YColorOp op : ChannelRules)
+    {
+        for (int w = 0; w < 256; ++w)
+        {
+            SCOPED_TRACE(ModeName(op) + ", weight " + std::to_string(w));
+            in.weight = uint32_t(w);
+            for (int c = 0; c < 256; ++c)
+            {
+                in.colour = Spread(c, uint8_t(c));
+                ExpectLanesMatch(Form::Weight, op, in);
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
 // Lighten and Darken move the brightest channel b by g = ((Brightest(c) + 1)
 // * w) >> 8 or ((256 - Brightest(c)) * w) >> 8, which at w = 255 is
 // Brightest(c) or 255 - Brightest(c): one call per colour runs every b (in
