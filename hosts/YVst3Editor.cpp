@@ -113,12 +113,13 @@ bool IsX11(FIDString type) noexcept
     return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0;
 }
 
-// The rectangle's extents, a negative one as 0.
+// The rectangle's extents, a negative one as 0 and each at most the longest side a host's
+// window can give.
 YSize Extents(const ViewRect& rect) noexcept
 {
     const int64_t width = int64_t(rect.right) - rect.left;
     const int64_t height = int64_t(rect.bottom) - rect.top;
-    constexpr int64_t most = std::numeric_limits<int32_t>::max();
+    constexpr int64_t most = YHostEditorLargestSide;
     return YSize{int32_t(std::clamp<int64_t>(width, 0, most)),
                  int32_t(std::clamp<int64_t>(height, 0, most))};
 }

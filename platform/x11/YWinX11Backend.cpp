@@ -51,6 +51,9 @@ struct NativeWindow
     bool wantsFocus = false;
     // Geometry notifications older than our newest geometry request are stale.
     unsigned long configureSerial = 0;
+    // Reparenting notifications older than our newest reparenting are stale: they tell of a
+    // parent we have since left ourselves.
+    unsigned long reparentSerial = 0;
     XIC inputContext = nullptr;
     std::unique_ptr<Shape> shape;
 };
@@ -262,9 +265,23 @@ struct X11Backend::State
         const ::Window parent = XParentOf(native.state.parent);
         const Rect& r = native.state.rectangle;
         X11ErrorTrap trap(X());
+        native.reparentSerial = NextRequest(X());
         XReparentWindow(X(), native.xid, parent, r.left, r.top);
         if (trap.Finish())
             native.xparent = parent;
+    }
+
+    // A window of ours destroyed from outside, built anew where its state says, and shown
+    // there if it should be and the host took it.
+    void Recreate(WindowHandle window, NativeWindow& native)
+    {
+        native.xid = 0;
+        Create(window, native);
+        const bool placed =
+            !native.state.parent || native.xparent == XParentOf(native.state.parent);
+        if (placed && native.state.visible)
+            Map(native);
+        XFlush(X());
     }
 
     void Map(NativeWindow& native)
@@ -448,10 +465,15 @@ struct X11Backend::State
                 native.lost = true;
                 native.viewable = false;
                 native.inputContext = nullptr;
+                // Already moved on to another host before we heard (the move failed on the
+                // dead window): the window comes back in that host.
+                if (native.state.parent && XParentOf(native.state.parent) != native.xparent)
+                    Recreate(handle, native);
             }
             break;
         case ReparentNotify:
-            if (event.xreparent.window == native.xid && event.xreparent.parent != native.xparent)
+            if (event.xreparent.window == native.xid && event.xreparent.parent != native.xparent &&
+                event.xreparent.serial >= native.reparentSerial)
             {
                 native.xparent = event.xreparent.parent;
                 // Someone other than us took the window out of its host; a window manager
