@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "dsp/YPresetManagerT.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
 #include "foundation/YString.h"
 #include "foundation/YTranslate.h"
 #include "services/YFile.h"
+#include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 
 void YCheckPresetFolderNames(const YXMLItem& item)
@@ -51,6 +54,33 @@ void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document)
 {
     folder.DeleteSubItems();
     folder.CopySubItems(document, folder.GetParent(), folder.GetDepth());
+}
+
+void YCheckImportFits(const YXMLItem& tree, const YXMLItem& folder, const YXMLItem& document)
+{
+    // The folder's place below the root, to find it again in a copy of the tree.
+    std::vector<int32_t> places;
+    for (const YXMLItem* item = &folder; item != &tree && item->GetParent() != nullptr;
+         item = item->GetParent())
+    {
+        const YXMLItem::SubItemList& siblings = item->GetParent()->GetSubItems();
+        int32_t place = 0;
+        while (siblings[place] != item)
+            ++place;
+        places.push_back(place);
+    }
+    YXMLItem copy;
+    copy.Assign(tree);
+    YXMLItem* target = &copy;
+    for (auto place = places.rbegin(); place != places.rend(); ++place)
+        target = target->GetSubItem(*place);
+    YReplaceFolderContent(*target, document);
+    YCompressPresets(copy);
+    YMemoryStream written;
+    copy.WriteToStream(written, false, "utf-8");
+    if (written.GetSize() > YPresetFileMaxSize)
+        throw YException(
+            YTranslate(YString("The presets imported would make the presets file too large.")));
 }
 
 void YWritePresetDirectory(const YXMLItem& folder, const YString& path)

@@ -778,6 +778,7 @@ void YPresetWindow::OnImport()
     try
     {
         YReadPresetDirectory(path, document);
+        YCheckImportFits(*m_presets, SelectedFolder(), document);
     }
     catch (const YException& exception)
     {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "dsp/YPresetManagerT.h"
+#include "foundation/YContent.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
@@ -31,6 +33,7 @@
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetNaming.h"
 #include "presets/YPresetWindow.h"
+#include "services/YFile.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
@@ -181,7 +184,7 @@ protected:
         YPresetWindow::SetFileNameAsker(
             [path](YPresetWindow&, bool, YString& chosen)
             {
-                chosen = YString::FromAnsi(path.c_str());
+                chosen = YFile::FromSystemPath(path.c_str());
                 return true;
             });
     }
@@ -828,6 +831,244 @@ TEST_F(PresetCommands, ImportRefusesFilesLaterReadersWouldRefuse)
     EXPECT_TRUE(questions.empty());
 }
 
+// Files the user may pick by mistake, or that came damaged: each ends in one error box before
+// any question, with the window and the presets file as they were.
+TEST_F(PresetCommands, ImportOfADamagedOrForeignFileLosesNoPreset)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    const std::string path = folder.Path("in.ypresets");
+    UseFile(path);
+    const std::string whole = PresetsDocument(
+        "<preset name=\"X\" value=\"x\"/><Directory Name=\"F\"><preset name=\"Y\"/></Directory>");
+    const std::string png =
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20) + std::string(200, '\x7f');
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::string message; // empty: any
+    } cases[] = {
+        {"cut half way", [&] { folder.Write("in.ypresets", whole.substr(0, whole.size() / 2)); },
+         ""},
+        {"empty", [&] { folder.Write("in.ypresets", ""); },
+         "The XML does not contain any elements."},
+        {"a picture", [&] { folder.Write("in.ypresets", png); }, ""},
+        {"a text", [&] { folder.Write("in.ypresets", "Presets for the evening show.\n"); }, ""},
+        {"a folder", [&] { std::filesystem::create_directories(path); }, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        Errors().clear();
+        ChooseFolder("Sub");
+        Press(shown.GetImportButton());
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_FALSE(Errors()[0].empty());
+        if (!c.message.empty())
+        {
+            EXPECT_EQ(Errors()[0], c.message);
+        }
+        EXPECT_EQ(Read(), before);
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:B,C,[Deep:D]],E");
+        EXPECT_EQ(Rows(*shown.GetList()), "B|C");
+    }
+    EXPECT_TRUE(questions.empty());
+
+    // The error box itself, over the window, as the user reads it.
+    std::filesystem::remove_all(path);
+    folder.Write("in.ypresets", "");
+    YEdit::SetErrorHook(
+        [](YControl* over, const YString& text)
+        { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
+    std::string message;
+    Press(shown.GetImportButton(),
+          {[&]
+           {
+               auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+               ASSERT_NE(box, nullptr);
+               message = Ascii(box->GetInfoStatic()->GetContent().GetText());
+               box->UpdateDisplay();
+               YBitmap shot;
+               ShotOfForeground(shot);
+               WriteArtefact(shot, "preset-import-error.png");
+               ClickOn(*box->GetButton(0), false);
+           }});
+    EXPECT_EQ(message, "The XML does not contain any elements.");
+    EXPECT_EQ(Read(), before);
+}
+
+// Imported names are kept as they are, also where they repeat names already there or hold
+// characters a path would treat apart; the presets file written reads back the same.
+TEST_F(PresetCommands, ImportedNamesStayAsTheyAreAndTheFileReadsBack)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string path = folder.Path("in.ypresets");
+    UseFile(path);
+    folder.Write("in.ypresets",
+                 PresetsDocument("<preset name=\"A\" value=\"1\"/><preset name=\"A\" value=\"2\"/>"
+                                 "<Directory Name=\"Sub\"><preset name=\"B\"/></Directory>"
+                                 "<preset name=\"a/b\"/><Directory Name=\"..\"><preset "
+                                 "name=\"../x\"/></Directory><preset name=\"t&#9;a&#10;b\"/>"));
+    Press(shown.GetImportButton(), {Answer(true)});
+    EXPECT_TRUE(Errors().empty());
+    const std::string expected = "A,A,[Sub:B],a/b,[..:../x],t\ta\nb";
+    EXPECT_EQ(Outline(shown.GetPresetTree()), expected);
+    EXPECT_EQ(Outline(*Tree()), expected);
+    EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub,..)");
+    delete window;
+    window = nullptr;
+    YPresetWindow& again = Open();
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Outline(again.GetPresetTree()), expected);
+    EXPECT_EQ(Rows(*again.GetList()), "A|A|a/b|t\ta\nb");
+    again.UpdateDisplay();
+    Run();
+    YBitmap shot;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&again)), shot);
+    WriteArtefact(shot, "preset-window-after-import.png");
+}
+
+// A file the import takes but that would make the presets file larger than its reader takes:
+// saving it would hide every preset of the kind the next time the file is read.
+TEST_F(PresetCommands, AnImportTooLargeForThePresetsFileIsRefused)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    const std::string path = folder.Path("huge.ypresets");
+    UseFile(path);
+    {
+        // Names are not packed; pseudo-random ones of 2000 characters, 50 MB in all.
+        std::string content;
+        uint32_t state = 12345;
+        const int count = 26500;
+        content.reserve(size_t{51} << 20);
+        for (int i = 0; i < count; ++i)
+        {
+            content += "<preset name=\"";
+            for (int k = 0; k < 2000; ++k)
+            {
+                state = state * 1664525u + 1013904223u;
+                content += static_cast<char>('a' + (state >> 27));
+            }
+            content += "\"/>";
+        }
+        folder.Write("huge.ypresets", PresetsDocument(content));
+        ASSERT_GT(std::filesystem::file_size(path), std::uintmax_t{50} << 20);
+    }
+    ChooseFolder("Sub");
+    Press(shown.GetImportButton());
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "The presets imported would make the presets file too large.");
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:B,C,[Deep:D]],E");
+    EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub(Deep))");
+    EXPECT_EQ(Rows(*shown.GetList()), "B|C");
+    // The window goes on working on the same tree.
+    Press(shown.GetAddFolderButton(), {Enter("After")});
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],[After:]],E");
+}
+
+// Export where the file cannot be made ends in the error box and leaves nothing behind; a
+// name of odd characters is written as typed. Importing what was exported gives back the
+// presets file as it was.
+TEST_F(PresetCommands, ExportWritesWhereItCanAndItsFileImportsBackExactly)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    const std::string before = Read();
+    std::filesystem::create_directories(folder.Path("locked"));
+    std::filesystem::permissions(folder.Path("locked"), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+    const bool lockedHolds = access(folder.Path("locked").c_str(), W_OK) != 0;
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } failing[] = {
+        {"a read-only folder", folder.Path("locked/out.ypresets")},
+        {"a folder that is not there", folder.Path("missing/out.ypresets")},
+        {"an existing folder", folder.Path("locked")},
+    };
+    for (const auto& c : failing)
+    {
+        SCOPED_TRACE(c.what);
+        if (&c == &failing[0] && !lockedHolds)
+            continue; // the user may write anywhere
+        Errors().clear();
+        UseFile(c.path);
+        Press(shown.GetExportButton());
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(c.path) && std::filesystem::is_regular_file(c.path));
+        EXPECT_EQ(Read(), before);
+    }
+    std::filesystem::permissions(folder.Path("locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("locked")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("missing")));
+
+    Errors().clear();
+    const std::string odd = folder.Path("ä b;'$&*? \t[x].ypresets");
+    UseFile(odd);
+    Press(shown.GetExportButton());
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(odd));
+    // Into a folder first, so that the round trip has something to put back.
+    ChooseFolder("Deep");
+    Press(shown.GetImportButton(), {Answer(true)});
+    EXPECT_NE(Read(), before);
+    Press(shown.GetImportButton(), {Answer(true)});
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:B,C,[Deep:D]],E");
+}
+
+// Over a symbolic link the link gives way to the exported file, and what it pointed at stays
+// as it was (the file dialog asks before any name that is there is written over).
+TEST_F(PresetCommands, ExportOverALinkReplacesTheLinkOnly)
+{
+    Write(Sample);
+    folder.Write("elsewhere.ypresets", "theirs");
+    std::filesystem::create_symlink(folder.Path("elsewhere.ypresets"),
+                                    folder.Path("link.ypresets"));
+    YPresetWindow& shown = Open();
+    UseFile(folder.Path("link.ypresets"));
+    Press(shown.GetExportButton());
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("link.ypresets")));
+    YXMLItem written;
+    ParseInto(written, folder.Read("link.ypresets"));
+    EXPECT_EQ(Outline(written), "A,[Sub:B,C,[Deep:D]],E");
+    EXPECT_EQ(folder.Read("elsewhere.ypresets"), "theirs");
+}
+
+// A write that fails part way (the file may grow no further, as on a full disk) keeps the
+// file that was there, and says so.
+TEST_F(PresetCommands, AnExportThatFailsWritingKeepsTheOldFile)
+{
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    folder.Write("out.ypresets", "the export of yesterday");
+    UseFile(folder.Path("out.ypresets"));
+    {
+        ScopedTinyFileLimit limit;
+        ASSERT_TRUE(limit.IsSet());
+        Press(shown.GetExportButton());
+    }
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_FALSE(Errors()[0].empty());
+    EXPECT_EQ(folder.Read("out.ypresets"), "the export of yesterday");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"data", "home", "out.ypresets"}));
+}
 } // namespace
 
 namespace
