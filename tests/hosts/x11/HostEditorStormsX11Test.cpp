@@ -363,9 +363,7 @@ TEST_F(HostEditorStorms, AnEditorWhoseOldAndNewHostsBothDiedNeverShowsOnItsOwn)
     view->setFrame(&frame);
     ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
     ExpectWhollyPainted(turn, "editor-after-both-hosts-lost-vst3.png");
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(vst3.Unload());
 }
 
