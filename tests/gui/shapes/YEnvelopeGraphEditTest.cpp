@@ -512,3 +512,59 @@ TEST_F(EnvelopeGraphEditTest, APointDraggedOntoItsNeighbourKeepsASmoothCurveInsi
             WriteArtefact(shot, "envelope-point-onto-neighbour.png");
     }
 }
+
+TEST_F(EnvelopeGraphEditTest, CurvatureDraggedPastItsLimitsStopsThereAndTheCurveStaysBetweenItsEnds)
+{
+    // Each type with a curvature circle: the user takes the circle in the middle of the
+    // stretch (0.25, 0.2)..(0.75, 0.8) and drags it far out of the window one way, then the
+    // other. The curvature stops at its bound and the stretch keeps to its two levels.
+    const int32_t types[] = {YEnvelope::Mode1,  YEnvelope::Mode2,   YEnvelope::Mode3,
+                             YEnvelope::Free1,  YEnvelope::Double1, YEnvelope::Stairs,
+                             YEnvelope::Pulses, YEnvelope::Saw,     YEnvelope::Triangles,
+                             YEnvelope::Sines};
+    graph.fillBase = 0.0;
+    Show();
+    for (const int32_t type : types)
+    {
+        SCOPED_TRACE(type);
+        const uint8_t uses = YEnvelope::PointTypeProperties(type);
+        for (const int32_t way : {1, -1})
+        {
+            SCOPED_TRACE(way);
+            SetPoints({{.x = 0.25, .y = 0.2, .type = type}, {.x = 0.75, .y = 0.8}});
+            editor->Invalidate();
+            Shoot();
+            backend->Advance(1000);
+            Press(Pix(0.5, 0.5));
+            ASSERT_EQ(graph.dragMode, YEnvelopeGraph::DragCurvature);
+            // Relative handles move by the pixel steps: many moves carry them to the end.
+            for (int32_t step = 1; step <= 40; ++step)
+                MoveTo(Offset(Pix(0.5, 0.5), -way * step * 30, -way * step * 30));
+            Release();
+            Events();
+            const YEnvelope::Point& start = *Envelope().Points[0];
+            if ((uses & YEnvelope::UsesCurvatureY) != 0)
+            {
+                EXPECT_EQ(std::fabs(start.CurvatureY), 1.0);
+            }
+            if ((uses & YEnvelope::UsesCurvatureX) != 0)
+            {
+                EXPECT_EQ(std::fabs(start.CurvatureX), 1.0);
+            }
+            YEnvelopeComputer computer;
+            computer.Compile(Envelope());
+            std::vector<double> values(401);
+            computer.RenderDouble(values.data(), 0.0, 1.0 / 400, 401);
+            const auto outside =
+                std::find_if(values.begin(), values.end(),
+                             [](double v) { return !(v >= 0.2 - 1e-9 && v <= 0.8 + 1e-9); });
+            EXPECT_EQ(outside, values.end())
+                << "x " << (outside - values.begin()) / 400.0 << " value " << *outside;
+            if (type == YEnvelope::Triangles && way == 1)
+            {
+                Shoot();
+                WriteArtefact(shot, "envelope-curvature-at-its-limit.png");
+            }
+        }
+    }
+}
