@@ -16,16 +16,16 @@
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
-#include "gui/files/YFileDialog.h"
-#include "gui/files/YFileSelector.h"
-#include "gui/lists/YFileListBox.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/dialogs/YDialogHooks.h"
+#include "gui/files/YFileDialog.h"
+#include "gui/files/YFileSelector.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/menus/YMenu.h"
 #include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
@@ -1132,9 +1132,8 @@ protected:
 // second opening leaves only the new window.
 TEST_F(HarmonicsGeneratorTest, TheKindChoosesTheControlsAndOpeningAgainReplacesTheWindow)
 {
-    const char* names[] = {"Harmonicity", "Slope",   "Fullness", "FundamentalMinimum",
-                           "Sharpen",     "Noise",   "Clean",    "Compress",
-                           "Harmonize",   "SampleRatio"};
+    const char* names[] = {"Harmonicity", "Slope", "Fullness", "FundamentalMinimum", "Sharpen",
+                           "Noise",       "Clean", "Compress", "Harmonize",          "SampleRatio"};
     const struct
     {
         int32_t kind;
@@ -1366,6 +1365,67 @@ TEST_F(HarmonicsGeneratorTest, OpeningReloadsOnlyARegularFileAndSilently)
         EXPECT_EQ(window.GetSampleImage().audio, c.loads ? &generator.Sample : nullptr);
         EXPECT_EQ(Ascii(generator.SampleFilePath), c.path);
     }
+}
+
+// Every parameter dragged far past either end of its tracker, all one way, then alternately:
+// each stops at its bound, and the harmonics give a finite period inside -1..1.
+TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform)
+{
+    struct Bounds
+    {
+        double YSignalGenerator::*field;
+        double YSignalGenerator::PostProcessSettings::*post;
+        double low, high;
+    };
+    using G = YSignalGenerator;
+    using P = YSignalGenerator::PostProcessSettings;
+    const Bounds bounds[] = {
+        {&G::Harmonicity, nullptr, -1, 1}, {&G::Slope, nullptr, -1, 1},
+        {&G::Fullness, nullptr, 0, 1},     {&G::FundamentalMinimum, nullptr, 0, 1},
+        {nullptr, &P::Sharpen, -1, 1},     {nullptr, &P::Noise, 0, 1},
+        {nullptr, &P::Clean, 0, 1},        {nullptr, &P::Compress, 0, 1},
+        {nullptr, &P::Harmonize, 0, 1},    {&G::SampleRatio, nullptr, 0, 1}};
+    // The installed style places a press along the tracker as a person sees it.
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    this->window.SetStyle(&textured);
+    generator.Mode = YSignalGeneratorModeHarmonics;
+    generator.Update();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    ASSERT_EQ(window.GetParameterCount(), 10);
+    auto value = [&](const Bounds& b)
+    { return b.field != nullptr ? generator.*(b.field) : generator.PostProcess.*(b.post); };
+    struct Way
+    {
+        const char* name;
+        bool up[2]; // for even and odd parameters
+    };
+    for (const Way way : {Way{"all up", {true, true}}, Way{"all down", {false, false}},
+                          Way{"alternately", {true, false}}, Way{"the other way", {false, true}}})
+    {
+        SCOPED_TRACE(way.name);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            YControl& tracker = *window.GetParameterControl(i);
+            const YPoint origin = tracker.GetScreenOrigin();
+            const YSize size = tracker.GetCurrentSize();
+            const int32_t y = origin.y + size.height / 2;
+            const bool up = way.up[i % 2];
+            Press(YPoint{origin.x + size.width / 2, y});
+            MoveTo(YPoint{up ? origin.x + 3 * size.width : origin.x - 2 * size.width, y});
+            Release();
+            SettleAndDispatch();
+            EXPECT_EQ(value(bounds[i]), up ? bounds[i].high : bounds[i].low) << "parameter " << i;
+        }
+        const float* wave = generator.Waveform;
+        const auto bad = std::find_if(wave, wave + YSignalGenerator::PeriodLength + 1,
+                                      [](float v) { return !(std::fabs(v) <= 1.0f); });
+        EXPECT_EQ(bad, wave + YSignalGenerator::PeriodLength + 1)
+            << "sample " << (bad - wave) << " is " << *bad;
+        for (const float m : Magnitudes(generator))
+            EXPECT_TRUE(std::isfinite(m));
+    }
+    ShootForPeople(window, "harmonics-generator-at-the-ends.png");
 }
 
 TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
