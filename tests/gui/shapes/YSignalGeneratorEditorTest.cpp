@@ -990,6 +990,60 @@ TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
     EXPECT_EQ(log.Take(), "change");
 }
 
+// Every tracker of the shape and harmonics panels dragged far past one end, then the other,
+// then alternately, with both transforms on: each stops at its bound and the period stays
+// finite inside -1..1.
+TEST_F(AdvancedWindowTest, TrackersDraggedPastTheirEndsGiveAFiniteWaveform)
+{
+    // The installed style places a press along the tracker as a person sees it.
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
+    generator.TransformEnable = 1;
+    generator.AmplitudeTransformEnable = 1;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    struct Setting
+    {
+        std::string name;
+        double* field;
+        double low, high;
+    };
+    std::vector<Setting> settings = {{"Phase", &generator.Phase, -1, 1},
+                                     {"Skew", &generator.Skew, -1, 1},
+                                     {"FullSkew", &generator.FullSkew, -1, 1},
+                                     {"Halve", &generator.Halve, -1, 1}};
+    for (int32_t k = 2; k <= 8; ++k)
+    {
+        settings.push_back({std::to_string(k), &generator.Harmonic[k - 2], -1, 1});
+        settings.push_back({std::to_string(k) + "phase", &generator.HarmonicPhase[k - 2], 0, 1});
+    }
+    for (const int32_t way : {1, -1, 0, 2})
+    {
+        SCOPED_TRACE(way);
+        for (size_t i = 0; i < settings.size(); ++i)
+        {
+            const Setting& setting = settings[i];
+            YControl* tracker = FindControl(advanced, setting.name.c_str());
+            ASSERT_NE(tracker, nullptr) << setting.name;
+            const bool up = way == 1 || (way == 0 && i % 2 == 0) || (way == 2 && i % 2 == 1);
+            const YPoint origin = tracker->GetScreenOrigin();
+            const YSize size = tracker->GetCurrentSize();
+            const int32_t y = origin.y + size.height / 2;
+            Press(YPoint{origin.x + size.width / 2, y});
+            MoveTo(YPoint{up ? origin.x + 3 * size.width : origin.x - 2 * size.width, y});
+            Release();
+            SettleAndDispatch();
+            EXPECT_EQ(*setting.field, up ? setting.high : setting.low) << setting.name;
+        }
+        const float* wave = generator.Waveform;
+        const auto bad = std::find_if(wave, wave + YSignalGenerator::PeriodLength + 1,
+                                      [](float v) { return !(std::fabs(v) <= 1.0f); });
+        EXPECT_EQ(bad, wave + YSignalGenerator::PeriodLength + 1)
+            << "sample " << (bad - wave) << " is " << *bad;
+    }
+    ShootForPeople(advanced, "advanced-signal-generator-at-the-ends.png");
+}
+
 TEST_F(AdvancedWindowTest, TheWindowForPeople)
 {
     if (!LoadInstalledStyle(textured))
