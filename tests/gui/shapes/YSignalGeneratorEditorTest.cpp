@@ -57,6 +57,15 @@ YControl* FindControl(YControl& root, const char* name)
     return nullptr;
 }
 
+// The generator's period and its closing copy of the first sample lie inside -1..1.
+void ExpectPeriodInsideUnit(const YSignalGenerator& generator)
+{
+    const float* wave = generator.Waveform;
+    const float* end = wave + YSignalGenerator::PeriodLength + 1;
+    const float* bad = std::find_if(wave, end, [](float v) { return !(std::fabs(v) <= 1.0f); });
+    EXPECT_EQ(bad, end) << "sample " << (bad - wave) << " is " << (bad != end ? *bad : 0.0f);
+}
+
 // Every event of the editor, as "name" or "name:item" in the order the handlers ran, with
 // whether the call came at once or from the queue.
 struct EventLog : YEventTarget
@@ -724,9 +733,8 @@ namespace
 // style.
 TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.Shape = 11.4;
     generator.Smoothness = 0.2;
     generator.Update();
@@ -995,10 +1003,8 @@ TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
 // finite inside -1..1.
 TEST_F(AdvancedWindowTest, TrackersDraggedPastTheirEndsGiveAFiniteWaveform)
 {
-    // The installed style places a press along the tracker as a person sees it.
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.TransformEnable = 1;
     generator.AmplitudeTransformEnable = 1;
     YSignalGeneratorEditorAdvanced& advanced = Open();
@@ -1026,29 +1032,19 @@ TEST_F(AdvancedWindowTest, TrackersDraggedPastTheirEndsGiveAFiniteWaveform)
             YControl* tracker = FindControl(advanced, setting.name.c_str());
             ASSERT_NE(tracker, nullptr) << setting.name;
             const bool up = way == 1 || (way == 0 && i % 2 == 0) || (way == 2 && i % 2 == 1);
-            const YPoint origin = tracker->GetScreenOrigin();
-            const YSize size = tracker->GetCurrentSize();
-            const int32_t y = origin.y + size.height / 2;
-            Press(YPoint{origin.x + size.width / 2, y});
-            MoveTo(YPoint{up ? origin.x + 3 * size.width : origin.x - 2 * size.width, y});
-            Release();
+            DragPastEnd(*tracker, up);
             SettleAndDispatch();
             EXPECT_EQ(*setting.field, up ? setting.high : setting.low) << setting.name;
         }
-        const float* wave = generator.Waveform;
-        const auto bad = std::find_if(wave, wave + YSignalGenerator::PeriodLength + 1,
-                                      [](float v) { return !(std::fabs(v) <= 1.0f); });
-        EXPECT_EQ(bad, wave + YSignalGenerator::PeriodLength + 1)
-            << "sample " << (bad - wave) << " is " << *bad;
+        ExpectPeriodInsideUnit(generator);
     }
     ShootForPeople(advanced, "advanced-signal-generator-at-the-ends.png");
 }
 
 TEST_F(AdvancedWindowTest, TheWindowForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.Skew = 0.3;
     generator.Harmonic[1] = 0.5;
     YSignalGeneratorEditorAdvanced& advanced = Open();
@@ -1439,10 +1435,8 @@ TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform
         {nullptr, &P::Sharpen, -1, 1},     {nullptr, &P::Noise, 0, 1},
         {nullptr, &P::Clean, 0, 1},        {nullptr, &P::Compress, 0, 1},
         {nullptr, &P::Harmonize, 0, 1},    {&G::SampleRatio, nullptr, 0, 1}};
-    // The installed style places a press along the tracker as a person sees it.
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    this->window.SetStyle(&textured);
     generator.Mode = YSignalGeneratorModeHarmonics;
     generator.Update();
     YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
@@ -1460,22 +1454,12 @@ TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform
         SCOPED_TRACE(way.name);
         for (int32_t i = 0; i < 10; ++i)
         {
-            YControl& tracker = *window.GetParameterControl(i);
-            const YPoint origin = tracker.GetScreenOrigin();
-            const YSize size = tracker.GetCurrentSize();
-            const int32_t y = origin.y + size.height / 2;
             const bool up = way.up[i % 2];
-            Press(YPoint{origin.x + size.width / 2, y});
-            MoveTo(YPoint{up ? origin.x + 3 * size.width : origin.x - 2 * size.width, y});
-            Release();
+            DragPastEnd(*window.GetParameterControl(i), up);
             SettleAndDispatch();
             EXPECT_EQ(value(bounds[i]), up ? bounds[i].high : bounds[i].low) << "parameter " << i;
         }
-        const float* wave = generator.Waveform;
-        const auto bad = std::find_if(wave, wave + YSignalGenerator::PeriodLength + 1,
-                                      [](float v) { return !(std::fabs(v) <= 1.0f); });
-        EXPECT_EQ(bad, wave + YSignalGenerator::PeriodLength + 1)
-            << "sample " << (bad - wave) << " is " << *bad;
+        ExpectPeriodInsideUnit(generator);
         for (const float m : Magnitudes(generator))
             EXPECT_TRUE(std::isfinite(m));
     }
@@ -1484,9 +1468,8 @@ TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform
 
 TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
     YSignalGeneratorEditorHarmonicsGenerator& shown = OpenGenerator();
     shown.Regenerate(YOnNotifyParams{});
