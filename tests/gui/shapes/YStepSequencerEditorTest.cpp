@@ -648,6 +648,41 @@ TEST_F(StepSequencerTest, DragsBeyondTheGraphsEdgesHoldTheStepsToTheRangeAndTheL
     WriteArtefact(shown, "step-sequencer-dragged-to-the-edges.png");
 }
 
+TEST_F(StepSequencerTest, KeysOnTheGraphLeaveTheStepsAndTheUnzoomedViewAlone)
+{
+    // The graph has no zoom: arrows, digits, Delete and the wheel over it neither scroll the
+    // bars away from their steps nor change a step.
+    int32_t count = 4;
+    float values[32] = {0.5f, -0.5f, 1.0f, -1.0f};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    YGraphEditor& graphEditor = *e.GetGraphEditor();
+    graphEditor.SetFocus();
+    Run();
+    ASSERT_TRUE(graphEditor.IsFocused()) << "the keys go to the graph";
+    const std::vector<double> window(graphEditor.GetVisibleWindow(),
+                                     graphEditor.GetVisibleWindow() + 4);
+    for (const uint32_t key : {ywin::VK_LEFT, ywin::VK_RIGHT, ywin::VK_UP, ywin::VK_DOWN,
+                               ywin::VK_DELETE, uint32_t('5'), uint32_t('0')})
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+        if (key == '5' || key == '0')
+            backend->Char(char16_t(key));
+        Run();
+    }
+    backend->MouseMove(StepPoint(2, 0.0));
+    backend->Wheel(120);
+    backend->Wheel(-360);
+    Run();
+    EXPECT_EQ(
+        std::vector<double>(graphEditor.GetVisibleWindow(), graphEditor.GetVisibleWindow() + 4),
+        window);
+    const float expected[4] = {0.5f, -0.5f, 1.0f, -1.0f};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(values[i], expected[i]) << "step " << i;
+    EXPECT_EQ(count, 4);
+}
+
 TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
 {
     YTexturedStyle textured;
