@@ -648,6 +648,74 @@ TEST_F(StepSequencerTest, DragsBeyondTheGraphsEdgesHoldTheStepsToTheRangeAndTheL
     WriteArtefact(shown, "step-sequencer-dragged-to-the-edges.png");
 }
 
+// The step under a press is the pointer's distance from the plot's left edge in bar widths,
+// cut toward zero: up to one bar width left of the plot (over the axis labels) is still step
+// 0, one pixel further is no step, and right of the last step there is none either.
+TEST_F(StepSequencerTest, PressesBesideThePlotReachStepZeroOnTheLeftAndNoStepOnTheRight)
+{
+    // In the installed style when it is built, so the picture reads as the user sees it.
+    YTexturedStyle textured;
+    if (LoadInstalledStyle(textured))
+        owner.SetStyle(&textured);
+    int32_t count = 32;
+    float values[32] = {};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    YGraphEditor& graphEditor = *e.GetGraphEditor();
+    const YRectangle plot = graphEditor.GetPlotArea();
+    const int32_t width = plot.right - plot.left + 1;
+    ASSERT_GE(width / 32, 2) << "the graph takes the mouse";
+    // The fewest whole pixels that reach a bar width.
+    const auto past = int32_t(std::ceil(width / 32.0));
+    ASSERT_GT(plot.left, past) << "the axis labels leave room left of the plot";
+    ASSERT_LT(plot.right + 2, graphEditor.GetCurrentSize().width);
+    const int32_t middle = (plot.top + plot.bottom) / 2;
+    const int32_t level = plot.top + (plot.bottom - plot.top) / 4;
+    struct Case
+    {
+        const char* where;
+        int32_t x;
+        int32_t step; // -1: none
+    };
+    const Case cases[] = {
+        {"one pixel left of the plot", plot.left - 1, 0},
+        {"just under one bar width left of the plot", plot.left - past + 1, 0},
+        {"more than one bar width left of the plot", plot.left - past - 1, -1},
+        {"the plot's last column", plot.right, 31},
+        {"one pixel right of the plot", plot.right + 1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        std::fill(std::begin(values), std::end(values), 0.0f);
+        Press(Screen(graphEditor, YPoint{c.x, level}));
+        Release();
+        for (int32_t i = 0; i < 32; ++i)
+            if (i == c.step)
+                EXPECT_GT(values[i], 0.4f) << "step " << i << " takes the level";
+            else
+                EXPECT_EQ(values[i], 0.0f) << "step " << i;
+        // A right press at the same spot resets what the left one set, and nothing else.
+        Press(Screen(graphEditor, YPoint{c.x, middle}), ywin::Button::Right);
+        Release(ywin::Button::Right);
+        for (int32_t i = 0; i < 32; ++i)
+            EXPECT_EQ(values[i], 0.0f) << "step " << i;
+        EXPECT_EQ(count, 32);
+    }
+    // A picture: step 0 set from over the axis labels, nothing right of the last step.
+    Press(Screen(graphEditor, YPoint{plot.left - past + 1, level}));
+    Release();
+    Press(Screen(graphEditor, YPoint{plot.right + 1, plot.top}));
+    Release();
+    e.RepaintNow();
+    Run();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
+    WriteArtefact(shown, "step-sequencer-pressed-beside-the-plot.png");
+    editor.reset();
+    owner.SetStyle(&graphStyle);
+}
+
 TEST_F(StepSequencerTest, KeysOnTheGraphLeaveTheStepsAndTheUnzoomedViewAlone)
 {
     // The graph has no zoom: arrows, digits, Delete and the wheel over it neither scroll the
