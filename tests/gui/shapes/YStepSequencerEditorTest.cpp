@@ -148,6 +148,10 @@ protected:
 
 TEST_F(StepSequencerTest, ACountOutsideTheRangeOpensAtItsBoundAndCancelRestoresTheRest)
 {
+    // In the installed style when it is built, so the picture reads as the user sees it.
+    YTexturedStyle textured;
+    if (LoadInstalledStyle(textured))
+        owner.SetStyle(&textured);
     struct Case
     {
         int32_t count, opened;
@@ -161,6 +165,17 @@ TEST_F(StepSequencerTest, ACountOutsideTheRangeOpensAtItsBoundAndCancelRestoresT
         Open(&count, values, nullptr);
         EXPECT_EQ(count, c.opened);
         EXPECT_EQ(editor->GetStepsAxis().labels.Count(), c.opened + 1);
+        if (c.count == 1)
+        {
+            editor->RepaintNow();
+            Run();
+            YBitmap shown;
+            ImageToBitmap(
+                backend->Screenshot(
+                    YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(editor.get())),
+                shown);
+            WriteArtefact(shown, "step-sequencer-opened-on-one-step.png");
+        }
         changes.Watch(*editor);
         // The user draws step 0 up and step 1 down, then cancels.
         Press(StepPoint(0, 1.0));
@@ -177,6 +192,8 @@ TEST_F(StepSequencerTest, ACountOutsideTheRangeOpensAtItsBoundAndCancelRestoresT
         EXPECT_GE(changes.Take(), 1);
         EXPECT_FALSE(editor->IsWindowShown());
     }
+    editor.reset();
+    owner.SetStyle(&graphStyle);
 }
 
 TEST_F(StepSequencerTest, TheCountTrackerSetsTheCountAndTheNumberedAxisFollows)
