@@ -144,6 +144,7 @@ public:
         Trickle,         // read the request, send the reply a byte every 20 ms, close
         ReadSlowly,      // read what comes, 16 KB every 10 ms, until the client closes
         ReplyThenStall,  // read the request, send the reply, then wait until the server stops
+        Flood,           // read the request, send the reply, then "x" until the client closes
     };
     struct Exchange
     {
@@ -238,7 +239,7 @@ private:
         if (exchange.beforeReply)
             exchange.beforeReply();
         if (exchange.action == Reply || exchange.action == ReplyThenReset ||
-            exchange.action == ReplyThenStall)
+            exchange.action == ReplyThenStall || exchange.action == Flood)
             SendAll(connection, exchange.reply);
         if (exchange.action == ReplyThenReset)
         {
@@ -252,6 +253,8 @@ private:
             SendAll(connection, exchange.reply.substr(i, 1));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (exchange.action == Flood)
+            SendFlood(connection);
         while ((exchange.action == Silent || exchange.action == ReplyThenStall) && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -327,6 +330,35 @@ private:
         return bytes;
     }
 
+    // Bytes after the reply, at most 1 GiB or 20 seconds, until the client closes.
+    void SendFlood(int connection)
+    {
+        const std::string piece(64 * 1024, 'x');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (size_t sent = 0;
+             sent < (size_t(1) << 30) && !m_stop && std::chrono::steady_clock::now() < end;)
+        {
+            pollfd entry = {connection, POLLOUT, 0};
+            if (poll(&entry, 1, 20) <= 0)
+                continue;
+            const ssize_t done = send(connection, piece.data(), piece.size(), MSG_NOSIGNAL);
+            if (done <= 0)
+                break;
+            sent += static_cast<size_t>(done);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_flooded = sent;
+        }
+    }
+
+public:
+    // The bytes the last flood sent after its reply before the client closed.
+    size_t Flooded()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_flooded;
+    }
+
+private:
     static void SendAll(int connection, const std::string& bytes)
     {
         for (size_t sent = 0; sent < bytes.size();)
@@ -346,5 +378,6 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_requests;
     size_t m_finished = 0;
+    size_t m_flooded = 0;
     std::thread m_thread;
 };

@@ -130,3 +130,107 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileARequestWaitsEndsTheCommandQu
         shell->DestroyEditor();
     }
 }
+
+// The update check from the main menu against servers that misbehave: the user is told that
+// the server could not be reached, or what its answer's body says (its status is not looked
+// at, so an error page tells that there is no update), never held past the answer's end,
+// and an endless body is not read past the answer's limit.
+TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
+{
+    const std::string failed =
+        "Couldn't connect to Korvanta server. Please check your internet connection.";
+    const std::string none = "No new updates have been found.";
+    const std::string newer =
+        "There is a newer version 7.11 available. Would you like to proceed to the download page?";
+    using Action = LoopbackServer::Action;
+    const std::string other = "http://127.0.0.1:1/updatecheck.php";
+    const struct
+    {
+        const char* name;
+        std::vector<LoopbackServer::Exchange> script;
+        std::string text;
+    } cases[] = {
+        {"closed in the header", {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Le"}}, failed},
+        {"closed in the status line", {{Action::Reply, "HTTP/1.0 2"}}, failed},
+        {"closed before its length",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nOK\n7."}},
+         failed},
+        {"a length that ends before the version",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"an endless chunked body",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nOK"}},
+         failed},
+        {"an endless first line", {{Action::Flood, "HTTP/1.0 200 OK\r\n\r\nOK"}}, failed},
+        {"an endless body after the answer",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\n\r\nOK\n7.11\n"}},
+         newer},
+        {"a length of 500 MB",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\nContent-Length: 500000000\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"a redirect loop",
+         {{Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /updatecheck.php\r\n\r\n"},
+          {Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /updatecheck.php\r\n\r\n"}},
+         failed},
+        {"a redirect to another port",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\nLocation: " + other + "\r\n\r\n"}},
+         failed},
+        {"a redirect to another scheme",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\nLocation: https://127.0.0.1/\r\n\r\n"}},
+         failed},
+        {"301 without a location",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"204", {{Action::Reply, "HTTP/1.1 204 No Content\r\n\r\n"}}, failed},
+        {"404 with a page",
+         {{Action::Reply, "HTTP/1.0 404 Not Found\r\n\r\n<html>Not here</html>\n"}},
+         none},
+        {"500 with a page",
+         {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\nInternal error\nOK\n7.11\n"}},
+         none},
+        {"a body marked as gzip",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1F\x8B\x08\n7.11\n"}},
+         none},
+    };
+    Open();
+    bool pictured = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.script);
+        SetPluginConfigurationValue("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
+        std::vector<std::string> texts;
+        int32_t looks = 0;
+        WatchUntil(
+            [&]
+            {
+                YMessageDialogWindow* box = ShownBox();
+                if (box == nullptr || box->GetButton(0)->GetCurrentSize().width < 2 ||
+                    !box->Flags().VisibleRectsValid())
+                    return false;
+                // The box paints in the passes after it is laid out.
+                if (++looks < 20)
+                    return false;
+                texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+                if (!pictured && texts.back() == failed)
+                {
+                    pictured = true;
+                    WriteArtefactOf(*box, "update_check_failed_box.png");
+                }
+                // The download page is not opened: the question is closed unanswered.
+                if (Ascii(box->GetCaption()) == "Question")
+                    backend->RequestClose(system->GetWindowHandle(box));
+                else
+                    ClickOn(*box->GetButton(0), false);
+                return true;
+            });
+        const auto start = std::chrono::steady_clock::now();
+        ChooseFromMainMenu(Tag::UpdateCheckTag);
+        Run();
+        StopWatching();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(texts, std::vector<std::string>{c.text});
+        EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
+        EXPECT_TRUE(Editor()->Flags().Enabled());
+    }
+}
