@@ -9,8 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "dsp/YPresetGUIHook.h"
+#include "presets/YPresetGUI.h"
+#include "presets/YPresetWindow.h"
+#include "services/YMemoryStream.h"
+#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/services/LoopbackServer.h"
+#include "tests/services/TestDocuments.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
 namespace
@@ -233,4 +239,45 @@ TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
         EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
         EXPECT_TRUE(Editor()->Flags().Enabled());
     }
+}
+
+// The preset window's opener runs the due exchange first; the host closes the editor while
+// the server holds the offer: no preset window opens over the closed editor, and what the
+// exchange received is in the presets file all the same.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPresetWindow)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    YPresetGUIHook* previous = YSetPresetGUIHook(nullptr);
+    YInstallPresetGUI();
+    YMemoryStream packed;
+    const std::string compressed =
+        Compressed(PresetsDocument("<preset name=\"Received\" ExchangeIndex=\"3\"/>"));
+    packed.Write(compressed.data(), static_cast<int32_t>(compressed.size()));
+    LoopbackServer server;
+    server.Start(
+        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + Ascii(packed.ToHexString(true)),
+          MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })},
+         {LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\nOK\n"}});
+    SetPluginConfigurationValue("PresetExchangeServer",
+                                "127.0.0.1:" + std::to_string(server.Port()));
+    SetPluginConfigurationValue("OnlinePresetExchange", "1");
+    Open();
+    ASSERT_FALSE(shell->presetManager.exchangeAddress.IsEmpty());
+    YCaptionButton* presets = nullptr;
+    for (YCaptionButton* button : Editor()->GetCaptionButtons())
+        if (Ascii(button->name) == "presetbutton")
+            presets = button;
+    ASSERT_NE(presets, nullptr);
+    ClickOn(*FindShownCaptionButton(Editor(), presets));
+    Run();
+    EXPECT_TRUE(server.WaitForFinished(1));
+    EXPECT_EQ(shell->editorWindow, nullptr);
+    EXPECT_EQ(shell->presetManager.presetWindow, nullptr) << "no window over the closed editor";
+    YXMLItem file;
+    YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
+    EXPECT_EQ(PresetOrder(file), "Received");
+    Open();
+    ASSERT_NE(Frame(), nullptr);
+    YSetPresetGUIHook(previous);
 }
