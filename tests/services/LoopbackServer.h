@@ -144,7 +144,8 @@ public:
         Trickle,         // read the request, send the reply a byte every 20 ms, close
         ReadSlowly,      // read what comes, 16 KB every 10 ms, until the client closes
         ReplyThenStall,  // read the request, send the reply, then wait until the server stops
-        Flood,           // read the request, send the reply, then "x" until the client closes
+        Flood,           // read the request, send the reply, then its last byte over and
+                         // over until the client closes
     };
     struct Exchange
     {
@@ -253,8 +254,8 @@ private:
             SendAll(connection, exchange.reply.substr(i, 1));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (exchange.action == Flood)
-            SendFlood(connection);
+        if (exchange.action == Flood && !exchange.reply.empty())
+            SendFlood(connection, exchange.reply.back());
         while ((exchange.action == Silent || exchange.action == ReplyThenStall) && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -330,10 +331,10 @@ private:
         return bytes;
     }
 
-    // Bytes after the reply, at most 1 GiB or 20 seconds, until the client closes.
-    void SendFlood(int connection)
+    // The byte after the reply, at most 1 GiB or 20 seconds, until the client closes.
+    void SendFlood(int connection, char byte)
     {
-        const std::string piece(64 * 1024, 'x');
+        const std::string piece(64 * 1024, byte);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (size_t sent = 0;
              sent < (size_t(1) << 30) && !m_stop && std::chrono::steady_clock::now() < end;)

@@ -175,6 +175,78 @@ TEST_F(SettingsWindowTest, ExchangeNowTellsTheCountOrThatNothingCameOrTheFailure
     }
 }
 
+// An offer that is cut, endless or no presets document leaves the user's presets as they were:
+// the box tells the failure (or that nothing came), no preset of the offer is saved, and only
+// the exchange's time (and, for a document without presets, the next index) is written.
+TEST_F(SettingsWindowTest, ExchangeNowWithADamagedOfferKeepsThePresetsFile)
+{
+    const std::string offer =
+        HexOf(Compressed(PresetsDocument("<preset name=\"One\" ExchangeIndex=\"3\"/>"
+                                         "<preset name=\"Two\" ExchangeIndex=\"4\"/>")));
+    const std::string failed = "Could not access the preset exchange server.";
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    using Action = LoopbackServer::Action;
+    const struct
+    {
+        const char* name;
+        std::vector<LoopbackServer::Exchange> script;
+        std::string text;
+    } cases[] = {
+        {"cut before its length",
+         {{Action::Reply, ok + "Content-Length: " + std::to_string(offer.size()) + "\r\n\r\n" +
+                              offer.substr(0, offer.size() / 2)}},
+         failed},
+        {"cut without a length",
+         {{Action::Reply, ok + "\r\n" + offer.substr(0, offer.size() - 6)}},
+         failed},
+        {"cut inside a byte",
+         {{Action::Reply, ok + "\r\n" + offer.substr(0, offer.size() - 1)}},
+         failed},
+        {"endless hex digits", {{Action::Flood, ok + "\r\n" + offer.substr(0, 40) + "0"}}, failed},
+        {"chunked",
+         {{Action::Reply, ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n" + offer}},
+         failed},
+        {"an error page with the offer",
+         {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\n" + offer}},
+         failed},
+        {"no presets document",
+         {{Action::Reply, ok + "\r\n" + HexOf(Compressed("<html><body><p>Hi</p></body></html>"))}},
+         "There are no new presets available. Note that presets are managed by our "
+         "administrators and this is done usually once a week."},
+    };
+    const std::string file = "data/Korvanta/" + Ascii(shell->presetManager.name) + "presets.xml";
+    const std::string before =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<presets ExchangeIndex=\"2\">"
+        "<preset name=\"Mine\" ExchangeIndex=\"0\" value=\"5\"/><Directory Name=\"Kept\">"
+        "<preset name=\"Deep\" ExchangeIndex=\"1\"/></Directory></presets>\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.Write(file, before);
+        LoopbackServer server(c.script);
+        SetPluginConfiguration("PresetExchangeServer",
+                               "127.0.0.1:" + std::to_string(server.Port()));
+        Open();
+        AnswerBoxes({0});
+        ClickOn(*SettingsControl("onlinepresetexchangenow"));
+        StopWatching();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
+        YXMLItem tree;
+        ParseInto(tree, folder.Read(file));
+        EXPECT_EQ(PresetOrder(tree), "Mine,Deep");
+        EXPECT_TRUE(tree.HasAttribute("LastOnlineExchange"));
+        tree.RemoveAttribute("LastOnlineExchange");
+        const bool document = c.text != failed;
+        EXPECT_EQ(Ascii(tree.GetAttribute("ExchangeIndex", "")), document ? "1" : "2");
+        tree.SetAttribute("ExchangeIndex", "2");
+        YXMLItem old;
+        ParseInto(old, before);
+        ExpectEqualTrees(old, tree);
+    }
+}
+
 TEST_F(SettingsWindowTest, ExchangeNowWithoutAServerSaysSo)
 {
     Open();
