@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/controls/YCheckBox.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "services/YGlobalFlags.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
@@ -244,6 +245,55 @@ TEST_F(SettingsWindowTest, ExchangeNowWithADamagedOfferKeepsThePresetsFile)
         YXMLItem old;
         ParseInto(old, before);
         ExpectEqualTrees(old, tree);
+    }
+}
+
+// The user closes the settings window, or the progress window over it, while the exchange
+// waits for the server: the exchange ends as it would, the window goes, and the box tells the
+// result once the answer came.
+TEST_F(SettingsWindowTest, ClosingTheWindowWhileExchangeNowRunsEndsTheExchange)
+{
+    for (const bool progress : {false, true})
+    {
+        SCOPED_TRACE(progress ? "the progress window" : "the settings window");
+        const std::string file =
+            "data/Korvanta/" + Ascii(shell->presetManager.name) + "presets.xml";
+        std::filesystem::remove_all(folder.Path(file));
+        SettingsWindow* window = nullptr;
+        bool closed = false;
+        LoopbackServer server;
+        server.Start(
+            {{LoopbackServer::Reply,
+              "HTTP/1.0 200 OK\r\n\r\n" +
+                  HexOf(Compressed(PresetsDocument("<preset name=\"One\" ExchangeIndex=\"3\"/>"))),
+              [&]
+              {
+                  Later(
+                      [&]
+                      {
+                          YWindow* target = window;
+                          for (YWindow* owned : window->GetOwnedWindows())
+                              if (progress && dynamic_cast<YProgressWindow*>(owned) != nullptr)
+                                  target = owned;
+                          backend->RequestClose(system->GetWindowHandle(target));
+                          closed = true;
+                      });
+                  system->SendForceExecuteEvents();
+                  for (int i = 0; i < 2500 && !closed; ++i)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }}});
+        SetPluginConfiguration("PresetExchangeServer",
+                               "127.0.0.1:" + std::to_string(server.Port()));
+        window = &Open();
+        AnswerBoxes({0});
+        ClickOn(*SettingsControl("onlinepresetexchangenow"));
+        StopWatching();
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "1 presets have been added.");
+        EXPECT_NE(folder.Read(file).find("\"One\""), std::string::npos);
+        EXPECT_EQ(window->IsWindowShown(), progress);
+        EXPECT_TRUE(window->Flags().Enabled());
     }
 }
 
