@@ -141,7 +141,7 @@ public:
         Silent,          // read the request, then say nothing until the server stops
         ReadUntilClosed, // record everything until the client closes
         ReplyThenReset,  // read the request, send the reply, then reset the connection
-        Trickle,         // read the request, send the reply a byte every 20 ms, close
+        Trickle,         // read the request, send the reply a byte every interval, close
         ReadSlowly,      // read what comes, 16 KB every 10 ms, until the client closes
         ReplyThenStall,  // read the request, send the reply, then wait until the server stops
         Flood,           // read the request, send the reply, then its last byte over and
@@ -154,6 +154,9 @@ public:
         // Runs on the server's thread once the request has been read, before the reply: the
         // test acts while the client waits for its answer.
         std::function<void()> beforeReply = {};
+        // The wait between the bytes of a Trickle, and how many bytes of its start go at once.
+        std::chrono::milliseconds interval = std::chrono::milliseconds(20);
+        size_t atOnce = 0;
     };
 
     explicit LoopbackServer(std::vector<Exchange> script) : LoopbackServer()
@@ -249,10 +252,15 @@ private:
             linger reset = {1, 0};
             setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         }
-        for (size_t i = 0; exchange.action == Trickle && i < exchange.reply.size() && !m_stop; ++i)
+        if (exchange.action == Trickle)
+            SendAll(connection, exchange.reply.substr(0, exchange.atOnce));
+        for (size_t i = exchange.atOnce;
+             exchange.action == Trickle && i < exchange.reply.size() && !m_stop; ++i)
         {
             SendAll(connection, exchange.reply.substr(i, 1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (auto waited = std::chrono::milliseconds(0); waited < exchange.interval && !m_stop;
+                 waited += std::chrono::milliseconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (exchange.action == Flood && !exchange.reply.empty())
             SendFlood(connection, exchange.reply.back());
