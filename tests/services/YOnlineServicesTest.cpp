@@ -322,6 +322,10 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
          Outcome::Failed, ""},
         {LoopbackServer::Reply, Reply("OK\n" + std::string(5000, '7')), Outcome::Failed, ""},
         {LoopbackServer::CloseAtOnce, "", Outcome::Failed, ""},
+        // Endless header lines end at the line limit, not at the request's time.
+        {LoopbackServer::Flood, "HTTP/1.0 200 OK\r\nX: a\r", Outcome::Failed, ""},
+        {LoopbackServer::Flood, "HTTP/1.0 200 \r", Outcome::Failed, ""},
+        {LoopbackServer::Flood, "HTTP/1.0 200 OK\r\nX: a", Outcome::Failed, ""},
         {LoopbackServer::Silent, "", Outcome::Failed, ""},
     };
     for (const auto& c : cases)
@@ -329,7 +333,10 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         LoopbackServer server({{c.action, c.reply}});
         YOnlineServiceSettings settings = SettingsFor(server);
         settings.timeouts.io = 200;
+        const auto start = std::chrono::steady_clock::now();
         const YUpdateCheckResult result = YCheckForUpdates(settings, "Vellumbra", "7.10");
+        // Well within the request's time-out of 5 s.
+        EXPECT_EQ(TookLonger(start, 2000), "") << c.reply;
         EXPECT_EQ(result.outcome, c.outcome) << c.reply;
         EXPECT_EQ(Ascii(result.version), c.version) << c.reply;
         if (c.action != LoopbackServer::Reply)
