@@ -281,3 +281,45 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPres
     ASSERT_NE(Frame(), nullptr);
     YSetPresetGUIHook(previous);
 }
+
+// The settings window's Exchange now, the host closing the editor while the server holds its
+// answer: the settings window, which the shell holds, lives on hidden; the exchange ends and
+// saves what came, and its box is answered over that window.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExchange)
+{
+    YMemoryStream packed;
+    const std::string compressed =
+        Compressed(PresetsDocument("<preset name=\"Received\" ExchangeIndex=\"3\"/>"));
+    packed.Write(compressed.data(), static_cast<int32_t>(compressed.size()));
+    LoopbackServer server;
+    server.Start(
+        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + Ascii(packed.ToHexString(true)),
+          MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
+    SetPluginConfigurationValue("PresetExchangeServer",
+                                "127.0.0.1:" + std::to_string(server.Port()));
+    Open();
+    ChooseFromMainMenu(Tag::SettingsTag);
+    auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::string> texts;
+    WatchUntil(
+        [&]
+        {
+            auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(settings));
+            if (box == nullptr)
+                return false;
+            texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+            backend->RequestClose(system->GetWindowHandle(box));
+            return true;
+        });
+    ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
+    Run();
+    StopWatching();
+    EXPECT_EQ(shell->editorWindow, nullptr);
+    EXPECT_EQ(texts, std::vector<std::string>{"1 presets have been added."});
+    YXMLItem file;
+    YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
+    EXPECT_EQ(PresetOrder(file), "Received");
+    Open();
+    ASSERT_NE(Frame(), nullptr);
+}
