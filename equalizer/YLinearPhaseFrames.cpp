@@ -32,6 +32,16 @@ void Multiply(const double* a, const double* b, double* dst, int32_t n)
     }
 }
 
+// Two floats, and back.
+__m128 Load2(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+void Store2(float* p, __m128 v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+}
+
 } // namespace
 
 void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
@@ -149,16 +159,11 @@ void YLinearPhaseFrames::WindowFirst(const float* window, const float* source, f
 {
     // Silence, then the rising fade.
     const int32_t lanes = m_lanes;
-    for (int32_t i = from; i < std::min(to, F); ++i)
-    {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = 0.0f;
-    }
-    for (int32_t i = std::max(from, F); i < to; ++i)
-    {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = source[i * lanes + l] * window[i - F];
-    }
+    const int32_t silent = std::clamp(F - from, 0, std::max(to - from, 0));
+    std::fill(target, target + silent * lanes, 0.0f);
+    if (to - from > silent)
+        Windowed(source + (from + silent) * lanes, window + from + silent - F,
+                 target + silent * lanes, to - from - silent);
 }
 
 void YLinearPhaseFrames::WindowSecond(const float* window, const float* source, float* target,
@@ -167,12 +172,34 @@ void YLinearPhaseFrames::WindowSecond(const float* window, const float* source, 
     // Whole, then the falling fade.
     const int32_t lanes = m_lanes;
     const int32_t fade = H - F;
-    for (int32_t i = from * lanes; i < std::min(to, fade) * lanes; ++i)
-        target[i - from * lanes] = source[i];
-    for (int32_t i = std::max(from, fade); i < to; ++i)
+    const int32_t whole = std::clamp(fade - from, 0, std::max(to - from, 0));
+    std::copy(source + from * lanes, source + (from + whole) * lanes, target);
+    if (to - from > whole)
+        Windowed(source + (from + whole) * lanes, window + F + from + whole - fade,
+                 target + whole * lanes, to - from - whole);
+}
+
+void YLinearPhaseFrames::Windowed(const float* source, const float* window, float* target,
+                                  int32_t samples) const
+{
+    if (m_lanes == 2)
     {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = source[i * lanes + l] * window[F + i - fade];
+        // Two samples a vector, each weight taken for both of its lanes.
+        int32_t i = 0;
+        for (; i + 2 <= samples; i += 2)
+        {
+            const __m128 w = Load2(window + i);
+            _mm_storeu_ps(target + 2 * i,
+                          _mm_mul_ps(_mm_loadu_ps(source + 2 * i), _mm_unpacklo_ps(w, w)));
+        }
+        for (; i < samples; ++i)
+            Store2(target + 2 * i, _mm_mul_ps(Load2(source + 2 * i), _mm_set1_ps(window[i])));
+        return;
+    }
+    for (int32_t i = 0; i < samples; ++i)
+    {
+        for (int32_t l = 0; l < m_lanes; ++l)
+            target[i * m_lanes + l] = source[i * m_lanes + l] * window[i];
     }
 }
 
@@ -200,11 +227,9 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
         const int32_t start = std::max(from, end - C);
         for (int32_t i = start; i < end; ++i)
         {
-            float* const pair = m_pair.data() + (i - start) * 4;
-            pair[0] = m_tail[2 * i];
-            pair[1] = m_tail[2 * i + 1];
-            pair[2] = m_first[2 * i];
-            pair[3] = m_first[2 * i + 1];
+            _mm_storeu_ps(
+                m_pair.data() + (i - start) * 4,
+                _mm_movelh_ps(Load2(m_tail.data() + 2 * i), Load2(m_first.data() + 2 * i)));
         }
         for (int32_t j = 0; j < 2 * count; ++j)
         {
@@ -226,11 +251,9 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
         }
         for (int32_t i = start; i < end; ++i)
         {
-            const float* const pair = m_pair.data() + (i - start) * 4;
-            m_tail[2 * i] = pair[0];
-            m_tail[2 * i + 1] = pair[1];
-            m_first[2 * i] = pair[2];
-            m_first[2 * i + 1] = pair[3];
+            const __m128 pair = _mm_loadu_ps(m_pair.data() + (i - start) * 4);
+            Store2(m_tail.data() + 2 * i, pair);
+            Store2(m_first.data() + 2 * i, _mm_movehl_ps(pair, pair));
         }
     }
 }
@@ -316,25 +339,37 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
     }
     const double* const entering = level(0);
     double* const effect = m_effect.data();
-    // Two samples of one lane at a time, summed over the states.
-    for (int32_t l = 0; l < lanes; ++l)
+    // Eight samples of two lanes at a time, summed over the states in turn: sixteen sums
+    // proceed side by side, so that no sum waits on the one before it; the sums go out in
+    // the samples' interleaved order.
+    for (int32_t l = 0; l < lanes; l += 2)
     {
-        for (int32_t i = 0; i < C; i += 4)
+        for (int32_t i = 0; i < C; i += 8)
         {
-            __m128d low = _mm_setzero_pd();
-            __m128d high = _mm_setzero_pd();
+            __m128d sums[2][4];
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                sums[0][k] = _mm_setzero_pd();
+                sums[1][k] = _mm_setzero_pd();
+            }
             for (int32_t r = 0; r < states; ++r)
             {
-                const __m128d weight = _mm_set1_pd(entering[r * lanes + l]);
+                const __m128d weights[2] = {_mm_set1_pd(entering[r * lanes + l]),
+                                            _mm_set1_pd(entering[r * lanes + l + 1])};
                 const double* const response = m_responsesOut.data() + r * C + i;
-                low = _mm_add_pd(low, _mm_mul_pd(weight, _mm_loadu_pd(response)));
-                high = _mm_add_pd(high, _mm_mul_pd(weight, _mm_loadu_pd(response + 2)));
+                for (int32_t k = 0; k < 4; ++k)
+                {
+                    const __m128d values = _mm_loadu_pd(response + 2 * k);
+                    for (int32_t m = 0; m < 2; ++m)
+                        sums[m][k] = _mm_add_pd(sums[m][k], _mm_mul_pd(weights[m], values));
+                }
             }
-            double sums[4];
-            _mm_storeu_pd(sums, low);
-            _mm_storeu_pd(sums + 2, high);
             for (int32_t k = 0; k < 4; ++k)
-                effect[(i + k) * lanes + l] = sums[k];
+            {
+                double* const o = effect + (i + 2 * k) * lanes + l;
+                _mm_storeu_pd(o, _mm_unpacklo_pd(sums[0][k], sums[1][k]));
+                _mm_storeu_pd(o + lanes, _mm_unpackhi_pd(sums[0][k], sums[1][k]));
+            }
         }
     }
     m_enteringChunk = chunk;
@@ -342,30 +377,37 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
 
 void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
 {
+    // In runs that stay on one side of the fade and, with the boundary's responses, within
+    // one chunk; two lanes a vector (the lanes come in pairs).
     const int32_t lanes = m_lanes;
-    for (int32_t k = 0; k < n; ++k)
+    for (int32_t k = 0; k < n;)
     {
         const int32_t i = m_position + k;
+        const int32_t chunk = i / C;
+        const int32_t end = std::min(m_position + n, i < F ? F : H);
+        const int32_t run = (m_spreadOut ? std::min(end, (chunk + 1) * C) : end) - i;
         const float* const first = m_firstOut.data() + i * lanes;
         const float* const tail = m_tailOut.data() + i * lanes;
         float* const o = out + k * lanes;
-        if (m_spreadOut)
+        const bool faded = i < F;
+        if (m_spreadOut && chunk != m_enteringChunk)
+            EnterChunk(chunk);
+        const double* const effect =
+            m_spreadOut ? m_effect.data() + (i - chunk * C) * lanes : nullptr;
+        for (int32_t j = 0; j < run; ++j)
         {
-            const int32_t chunk = i / C;
-            if (chunk != m_enteringChunk)
-                EnterChunk(chunk);
-            const double* const effect = m_effect.data() + (i - chunk * C) * lanes;
-            for (int32_t l = 0; l < lanes; ++l)
+            const __m128 w = _mm_set1_ps(faded ? window[i + j] : 1.0f);
+            for (int32_t l = j * lanes; l < (j + 1) * lanes; l += 2)
             {
-                const float v = static_cast<float>(first[l] + effect[l]);
-                o[l] = tail[l] + (i < F ? v * window[i] : v);
+                __m128 v = Load2(first + l);
+                if (effect != nullptr)
+                    v = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + l)));
+                if (faded)
+                    v = _mm_mul_ps(v, w);
+                Store2(o + l, _mm_add_ps(Load2(tail + l), v));
             }
         }
-        else
-        {
-            for (int32_t l = 0; l < lanes; ++l)
-                o[l] = tail[l] + (i < F ? first[l] * window[i] : first[l]);
-        }
+        k += run;
     }
 }
 
