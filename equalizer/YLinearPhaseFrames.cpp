@@ -346,24 +346,29 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
     {
         for (int32_t i = 0; i < C; i += 8)
         {
-            __m128d sums[2][4];
-            for (int32_t k = 0; k < 4; ++k)
-            {
-                sums[0][k] = _mm_setzero_pd();
-                sums[1][k] = _mm_setzero_pd();
-            }
+            // Lane l in a0 .. a3, lane l + 1 in b0 .. b3, two samples each; named, so that
+            // they stay in registers.
+            __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+            __m128d b0 = a0, b1 = a0, b2 = a0, b3 = a0;
             for (int32_t r = 0; r < states; ++r)
             {
-                const __m128d weights[2] = {_mm_set1_pd(entering[r * lanes + l]),
-                                            _mm_set1_pd(entering[r * lanes + l + 1])};
+                const __m128d wa = _mm_set1_pd(entering[r * lanes + l]);
+                const __m128d wb = _mm_set1_pd(entering[r * lanes + l + 1]);
                 const double* const response = m_responsesOut.data() + r * C + i;
-                for (int32_t k = 0; k < 4; ++k)
-                {
-                    const __m128d values = _mm_loadu_pd(response + 2 * k);
-                    for (int32_t m = 0; m < 2; ++m)
-                        sums[m][k] = _mm_add_pd(sums[m][k], _mm_mul_pd(weights[m], values));
-                }
+                const __m128d x0 = _mm_loadu_pd(response);
+                const __m128d x1 = _mm_loadu_pd(response + 2);
+                const __m128d x2 = _mm_loadu_pd(response + 4);
+                const __m128d x3 = _mm_loadu_pd(response + 6);
+                a0 = _mm_add_pd(a0, _mm_mul_pd(wa, x0));
+                b0 = _mm_add_pd(b0, _mm_mul_pd(wb, x0));
+                a1 = _mm_add_pd(a1, _mm_mul_pd(wa, x1));
+                b1 = _mm_add_pd(b1, _mm_mul_pd(wb, x1));
+                a2 = _mm_add_pd(a2, _mm_mul_pd(wa, x2));
+                b2 = _mm_add_pd(b2, _mm_mul_pd(wb, x2));
+                a3 = _mm_add_pd(a3, _mm_mul_pd(wa, x3));
+                b3 = _mm_add_pd(b3, _mm_mul_pd(wb, x3));
             }
+            const __m128d sums[2][4] = {{a0, a1, a2, a3}, {b0, b1, b2, b3}};
             for (int32_t k = 0; k < 4; ++k)
             {
                 double* const o = effect + (i + 2 * k) * lanes + l;
