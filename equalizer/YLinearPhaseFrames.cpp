@@ -89,7 +89,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         for (std::vector<float>* buffer :
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             buffer->assign(block, 0.0f);
-        m_chunk.assign(static_cast<size_t>(C) * lanes, 0.0f);
+        m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
         m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
         m_pairState.assign(MaxStates * 4, 0.0);
         m_firstState.assign(LongestState, 0.0);
@@ -128,6 +128,7 @@ void YLinearPhaseFrames::Clear()
     m_current = 0;
     m_position = 0;
     m_arrived = 0;
+    m_chunks = 0;
     m_frameCount = -1;
     m_frameClean = true;
     m_tailDone = true; // a silent tail
@@ -447,13 +448,18 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     {
         m_frameClean = false; // the whole pass at the completion
     }
+    // The work goes in whole chunks, so that the passes' filling and draining and the
+    // copies around them come once a chunk, however short the host's blocks.
+    const int32_t reach = to - to % C;
+    if (reach <= m_arrived)
+        return;
     const bool spread = m_frameClean && filters.spreadValid;
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
     // The earlier block from its end down, as far as the later block has arrived: the
     // previous frame's second half (the next tail) and this frame's first half.
     const int32_t top = H - m_arrived;
-    const int32_t bottom = H - to;
+    const int32_t bottom = H - reach;
     if (!m_tailDone)
         WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
     if (spread)
@@ -474,17 +480,43 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
             std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) != 0)
             Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
         // Each chunk of the later block that is complete, on its own; the state it leaves,
-        // carried down to the boundary of the halves.
+        // carried down to the boundary of the halves. Stereo chunks go in twos, side by side
+        // in four lanes.
         const int32_t states = 2 * count;
-        for (int32_t c = m_arrived / C; (c + 1) * C <= to; ++c)
+        const int32_t together = lanes == 2 ? 2 : 1;
+        for (; (m_chunks + together) * C <= reach; m_chunks += together)
         {
-            WindowSecond(window, later, m_chunk.data(), c * C, (c + 1) * C);
-            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
-            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
-            AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+            const int32_t c = m_chunks;
+            WindowSecond(window, later, m_chunk.data(), c * C, (c + together) * C);
+            if (together == 1)
+            {
+                std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
+                Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
+                AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+                continue;
+            }
+            for (int32_t i = 0; i < C; ++i)
+            {
+                _mm_storeu_ps(m_pair.data() + 4 * i,
+                              _mm_movelh_ps(Load2(m_chunk.data() + 2 * i),
+                                            Load2(m_chunk.data() + 2 * (C + i))));
+            }
+            std::fill(m_pairState.begin(), m_pairState.begin() + 4 * states, 0.0);
+            YIIRLanesCascade(m_pair.data(), C, 4, filters.linearTaps, count, m_pairState.data(),
+                             YIIRLanesBackward | YIIRLanesOffsetInput,
+                             YAudioFilters::DenormalOffset);
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                for (int32_t j = 0; j < states; ++j)
+                {
+                    m_chunkState[2 * j] = m_pairState[4 * j + 2 * k];
+                    m_chunkState[2 * j + 1] = m_pairState[4 * j + 2 * k + 1];
+                }
+                AddChunkState(filters.spreadPowers, states, c + k, m_chunkState.data());
+            }
         }
     }
-    m_arrived = to;
+    m_arrived = reach;
 }
 
 void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const float* window)
@@ -532,6 +564,7 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
     m_enteringChunk = -1;
     m_arrived = 0;
+    m_chunks = 0;
     m_frameCount = -1;
     m_frameClean = true;
 }

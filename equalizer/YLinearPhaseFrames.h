@@ -120,5 +120,6 @@ private:
     int32_t m_statesOut = 0;
     std::vector<double> m_responsesOut;
     std::vector<double> m_powersOut;
-    int32_t m_arrived = 0; // samples of the arrival work done
+    int32_t m_arrived = 0; // samples of the arrival work done, whole chunks
+    int32_t m_chunks = 0;  // chunks of the later block run
 };
