@@ -262,20 +262,41 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
 void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
                                double* out) const
 {
+    // Four rows of two lanes at a time, each row's sum over the columns in turn from zero; the
+    // sums stay in registers. The rows come in pairs (two states a section).
     const int32_t lanes = m_lanes;
-    std::fill(out, out + states * lanes, 0.0);
-    // Column by column, so that the rows' sums proceed side by side; two lanes a vector.
-    for (int32_t c = 0; c < states; ++c)
+    for (int32_t l = 0; l < lanes; l += 2)
     {
-        for (int32_t l = 0; l < lanes; l += 2)
+        int32_t r = 0;
+        for (; r + 4 <= states; r += 4)
         {
-            const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-            for (int32_t r = 0; r < states; ++r)
+            const double* const m = matrix + r * states;
+            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+            for (int32_t c = 0; c < states; ++c)
             {
-                double* const o = out + r * lanes + l;
-                _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o),
-                                            _mm_mul_pd(_mm_set1_pd(matrix[r * states + c]), x)));
+                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
+                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
+                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
+                s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_set1_pd(m[2 * states + c]), x));
+                s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_set1_pd(m[3 * states + c]), x));
             }
+            _mm_storeu_pd(out + r * lanes + l, s0);
+            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
+            _mm_storeu_pd(out + (r + 2) * lanes + l, s2);
+            _mm_storeu_pd(out + (r + 3) * lanes + l, s3);
+        }
+        for (; r < states; r += 2)
+        {
+            const double* const m = matrix + r * states;
+            __m128d s0 = _mm_setzero_pd(), s1 = s0;
+            for (int32_t c = 0; c < states; ++c)
+            {
+                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
+                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
+                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
+            }
+            _mm_storeu_pd(out + r * lanes + l, s0);
+            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
         }
     }
 }
