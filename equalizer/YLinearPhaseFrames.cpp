@@ -421,18 +421,37 @@ void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
             EnterChunk(chunk);
         const double* const effect =
             m_spreadOut ? m_effect.data() + (i - chunk * C) * lanes : nullptr;
-        for (int32_t j = 0; j < run; ++j)
+        // Four values a vector: two samples of two lanes or one of four, each sample's weight
+        // taken for each of its lanes; a last sample of two lanes on its own.
+        const int32_t values = run * lanes;
+        int32_t e = 0;
+        for (; e + 4 <= values; e += 4)
         {
-            const __m128 w = _mm_set1_ps(faded ? window[i + j] : 1.0f);
-            for (int32_t l = j * lanes; l < (j + 1) * lanes; l += 2)
+            __m128 v = _mm_loadu_ps(first + e);
+            if (effect != nullptr)
             {
-                __m128 v = Load2(first + l);
-                if (effect != nullptr)
-                    v = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + l)));
-                if (faded)
-                    v = _mm_mul_ps(v, w);
-                Store2(o + l, _mm_add_ps(Load2(tail + l), v));
+                const __m128d low = _mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + e));
+                const __m128d high =
+                    _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), _mm_loadu_pd(effect + e + 2));
+                v = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
             }
+            if (faded)
+            {
+                const int32_t j = i + e / lanes;
+                const __m128 w = lanes == 2 ? _mm_unpacklo_ps(Load2(window + j), Load2(window + j))
+                                            : _mm_set1_ps(window[j]);
+                v = _mm_mul_ps(v, w);
+            }
+            _mm_storeu_ps(o + e, _mm_add_ps(_mm_loadu_ps(tail + e), v));
+        }
+        if (e < values)
+        {
+            __m128 v = Load2(first + e);
+            if (effect != nullptr)
+                v = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + e)));
+            if (faded)
+                v = _mm_mul_ps(v, _mm_set1_ps(window[i + e / lanes]));
+            Store2(o + e, _mm_add_ps(Load2(tail + e), v));
         }
         k += run;
     }
