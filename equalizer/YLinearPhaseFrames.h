@@ -31,9 +31,9 @@ class YLinearPhaseFrames
 public:
     static constexpr int32_t H = 16384;      // the block
     static constexpr int32_t F = 8192;       // the fade
-    static constexpr int32_t C = 256;        // the chunk of the spread work
+    static constexpr int32_t C = 128;        // the chunk of the spread work
     static constexpr int32_t K = H / C;      // chunks per block
-    static constexpr int32_t Levels = 6;     // transitions over C x 2^k samples, 2^Levels = K
+    static constexpr int32_t Levels = 7;     // transitions over C x 2^k samples, 2^Levels = K
     static constexpr int32_t MaxStates = 32; // 2 per section: lists up to 16 sections spread
     static constexpr int32_t ResponseValues = MaxStates * C;
     static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
