@@ -22,6 +22,7 @@
 #include "platform/YVst3.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -479,4 +480,48 @@ TEST_F(HostEditorTest, Vst3ViewOutlivesTheHostsReferencesAndTerminateRemovesItFi
     EXPECT_EQ(YLiveAdapterCount(), adaptersBefore);
 }
 
+} // namespace
+
+namespace
+{
+// A host that hands the editor its keys instead of leaving them to the window system: Tab
+// moves the focus as it would from the keyboard, and only a key the editor used answers 1, so
+// that the host keeps the others for its own shortcuts.
+TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
+{
+    Vst2Rig rig;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    YAudioPlugin::YEditor* window = rig.Window();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    const auto focused = [&]
+    {
+        const YControl* control = window->GetFocusedControl();
+        return control == nullptr ? std::string("none") : Ascii(control->GetName());
+    };
+    // Down and up, as the host sends them: the two answers and the focus after.
+    const auto press = [&](int32_t character, int32_t keyCode)
+    {
+        const VstIntPtr down = rig.Dispatch(effEditKeyDown, character, keyCode);
+        const VstIntPtr up = rig.Dispatch(effEditKeyUp, character, keyCode);
+        Settle();
+        return std::to_string(down) + std::to_string(up) + " " + focused();
+    };
+    EXPECT_EQ(focused(), "mode");
+    EXPECT_EQ(press(0, 2), "11 Graph") << "Tab";
+    EXPECT_EQ(press(0, 2), "11 presets") << "Tab";
+    const struct
+    {
+        const char* name;
+        int32_t character;
+        int32_t keyCode;
+    } unused[] = {{"q", 'q', 0}, {"clear", 0, 3}, {"Backspace", 0, 1}, {"Return", 0, 4}};
+    for (const auto& key : unused)
+        EXPECT_EQ(press(key.character, key.keyCode), "00 presets") << key.name;
+    EXPECT_EQ(press(0, 2), "11 Graph") << "Tab";
+
+    rig.Dispatch(effEditClose);
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
+}
 } // namespace
