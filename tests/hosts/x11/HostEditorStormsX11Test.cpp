@@ -174,9 +174,7 @@ TEST_F(HostEditorStorms, Vst3SizesOfEveryShapeAreHeldToWhatTheEditorAndTheDispla
     Vst3::ViewRect now{};
     ASSERT_EQ(view->getSize(&now), Vst3::kResultOk);
     EXPECT_EQ(now.right, std::max(820, minimalWidth));
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(plugin.Unload());
 }
 
@@ -308,9 +306,7 @@ TEST_F(HostEditorStorms, HostsDestroyingTheirWindowBeforeClosingLeaveAnEditorTha
     view->setFrame(&frame);
     ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
     ExpectWhollyPainted(turn, "editor-after-lost-parents-vst3.png");
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(vst3.Unload());
 
     ASSERT_EQ(vst2.Dispatch(Vst2::effEditOpen, 0, 0, HostWindow()), 1);
@@ -354,9 +350,7 @@ TEST_F(HostEditorStorms, Vst3AttachedTwiceRemovedTwiceAndAHundredReattachesKeepO
     // The last round attached to the host's first window.
     ExpectWhollyPainted(turn, "editor-after-reattach-storm-vst3.png");
     EXPECT_TRUE(ChildrenOf(secondHost).empty());
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(plugin.Unload());
     XDestroyWindow(other, secondHost);
 }
