@@ -13,6 +13,8 @@
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YHostEditor.h"
 #include "hosts/YVst3Adapter.h"
@@ -23,7 +25,9 @@
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/services/TestFolder.h"
@@ -519,8 +523,31 @@ TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
     for (const auto& key : unused)
         EXPECT_EQ(press(key.character, key.keyCode), "00 presets") << key.name;
     EXPECT_EQ(press(0, 2), "11 Graph") << "Tab";
+    auto* graph = dynamic_cast<YGraphEditor*>(window->GetFocusedControl());
+    ASSERT_NE(graph, nullptr);
+    // A digit zooms the focused plot: 0.75 to the power of one less than the digit, about
+    // its middle. Its key release is nothing the plot uses.
+    ASSERT_EQ(graph->GetVisibleWindow()[1] - graph->GetVisibleWindow()[0], 1.0);
+    EXPECT_EQ(press('3', 0), "10 Graph");
+    const double* shownWindow = graph->GetVisibleWindow();
+    for (int32_t side = 0; side < 4; ++side)
+        EXPECT_NEAR(shownWindow[side], side % 2 == 0 ? 0.21875 : 0.78125, 1e-12) << side;
+    // Left, a key without a character, scrolls it back along the frequencies.
+    EXPECT_EQ(press(0, 11), "11 Graph");
+    EXPECT_LT(shownWindow[0], 0.21875);
+    EXPECT_NEAR(shownWindow[1] - shownWindow[0], 0.5625, 1e-12);
 
+    // The editor in the installed style, as a person sees where the focus went.
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
+    WriteArtefact(shown, "vst2-host-keys-focus.png");
     rig.Dispatch(effEditClose);
+    window->SetStyle(nullptr);
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }
