@@ -537,6 +537,12 @@ TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
     EXPECT_LT(shownWindow[0], 0.21875);
     EXPECT_NEAR(shownWindow[1] - shownWindow[0], 0.5625, 1e-12);
 
+    // Inside the host's window Escape is the host's: the editor neither closes on it nor
+    // takes it.
+    EXPECT_EQ(press(0, 6), "00 Graph");
+    EXPECT_TRUE(window->IsWindowShown());
+    EXPECT_TRUE(rig.Plugin().editorOpen);
+
     // The editor in the installed style, as a person sees where the focus went.
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
