@@ -1929,49 +1929,26 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
 }
 
 #if YVEC_LEVEL >= 2
-// IncContrast at one weight w of 128 or more, where 255 - w fits a signed
-// byte: a multiply-add of bytes (pmaddubsw) takes a channel straight from the
-// blue and green or the red and alpha words, the other byte weighed 0, and
-// gives it already times 255 - w, or, from the bytes 127 - t (signed bytes,
-// one subtraction for every channel of four pixels), already shifted: (127 -
-// t) << s, so that no masks and shifts make planes, t * (255 - w) needs no
-// product of its own and 127 needs no subtraction per channel.
-static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
-                                std::uint32_t weight)
+// IncContrast and DecContrast at one weight w of 128 or more, where 255 - w
+// fits a signed byte: a multiply-add of bytes (pmaddubsw) takes a channel
+// straight from the blue and green or the red and alpha words, the other byte
+// weighed 0, and gives it already times 255 - w, or, from the bytes 127 - t
+// (signed bytes, one subtraction for every channel of four pixels), already
+// scaled as the rule needs it, so that no masks and shifts make planes, t *
+// (255 - w) needs no product of its own and 127 needs no subtraction per
+// channel. Rule gives each channel's multipliers (Of; with high the channel
+// is the high byte of its word) and e from the bytes 127 - t (Kept).
+template <class Rule, bool Ahead>
+static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                             std::uint32_t weight)
 {
-    struct Constants
-    {
-        // The byte multipliers for (127 - t) << s and for t * (255 - w),
-        // and M.
-        __m128i shift;
-        __m128i rest;
-        __m128i scale;
-    };
+    using Constants = typename Rule::Constants;
     const int rest = 255 - int(weight);
-    // With high the channel is the high byte of its word.
-    auto channel = [rest](std::uint32_t c, bool high)
-    {
-        const SignedStep step = SignedStepOfColour.of[c & 255];
-        const int place = high ? 8 : 0;
-        return Constants{Words(1 << (step.shift + place)), Words(rest << place), Words(step.scale)};
-    };
-    const Constants blue = channel(colour, false);
-    const Constants green = channel(colour >> 8, true);
-    const Constants red = channel(colour >> 16, false);
+    const Constants blue = Rule::Of(colour & 255, false, rest);
+    const Constants green = Rule::Of((colour >> 8) & 255, true, rest);
+    const Constants red = Rule::Of((colour >> 16) & 255, false, rest);
     const __m128i w = Words(int(weight));
     const __m128i middle = _mm_set1_epi8(127);
-    // e kept to 0..255: with z the high product of (127 - t) << s and M, e
-    // is 127 - z, less 1 where z is negative (SignedStepsMatchTheRule),
-    // which 32639 - z keeps from above in a saturating step (32767 where e
-    // is 255 or more) and 32512 subtracted with unsigned saturation from
-    // below.
-    auto kept = [](__m128i below, const Constants& k)
-    {
-        const __m128i z = _mm_mulhi_epi16(_mm_maddubs_epi16(k.shift, below), k.scale);
-        const __m128i raised =
-            _mm_subs_epi16(_mm_add_epi16(_mm_srai_epi16(z, 15), Words(32767 - 128)), z);
-        return _mm_subs_epu16(raised, Words(32767 - 255));
-    };
     // The mix before its last shift.
     auto mixed = [w](__m128i e, __m128i words, const Constants& k)
     { return _mm_add_epi16(_mm_mullo_epi16(e, w), _mm_maddubs_epi16(words, k.rest)); };
@@ -1983,8 +1960,6 @@ static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::
         __m128i redAlpha;
         Planes e;
     };
-    // Each eight's e is begun before the eight ahead of it is mixed, so that
-    // the long chains of one do not hold up the next.
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         const __m128i first = _mm_shuffle_epi8(LoadPixels(pixels + i), order);
@@ -1993,8 +1968,8 @@ static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::
         state.blueGreen = _mm_unpacklo_epi64(first, second);
         state.redAlpha = _mm_unpackhi_epi64(first, second);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
-        state.e = {kept(blueGreenBelow, blue), kept(blueGreenBelow, green),
-                   kept(_mm_sub_epi8(middle, state.redAlpha), red)};
+        state.e = {Rule::Kept(blueGreenBelow, blue), Rule::Kept(blueGreenBelow, green),
+                   Rule::Kept(_mm_sub_epi8(middle, state.redAlpha), red)};
         return state;
     };
     auto end = [&]<bool Four>(std::int32_t i, const State& state)
@@ -2016,8 +1991,69 @@ static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::
             StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
         }
     };
-    InEights<true>(count, begin, end);
+    InEights<Ahead>(count, begin, end);
 }
+
+// IncContrast: (127 - t) << s, and e kept to 0..255: with z the high product
+// of that and M, e is 127 - z, less 1 where z is negative, that is where 127
+// - t is (SignedStepsMatchTheRule); 32639 - z keeps it from above in a
+// saturating step (32767 where e is 255 or more) and 32512 subtracted with
+// unsigned saturation from below.
+struct HeavyIncContrast
+{
+    struct Constants
+    {
+        // The byte multipliers for (127 - t) << s and for t * (255 - w),
+        // and M.
+        __m128i shift;
+        __m128i rest;
+        __m128i scale;
+    };
+
+    static Constants Of(std::uint32_t c, bool high, int rest)
+    {
+        const SignedStep step = SignedStepOfColour.of[c];
+        const int place = high ? 8 : 0;
+        return {Words(1 << (step.shift + place)), Words(rest << place), Words(step.scale)};
+    }
+
+    static __m128i Kept(__m128i below, const Constants& k)
+    {
+        const __m128i shifted = _mm_maddubs_epi16(k.shift, below);
+        const __m128i z = _mm_mulhi_epi16(shifted, k.scale);
+        const __m128i raised =
+            _mm_subs_epi16(_mm_add_epi16(_mm_srai_epi16(shifted, 15), Words(32767 - 128)), z);
+        return _mm_subs_epu16(raised, Words(32767 - 255));
+    }
+};
+
+// DecContrast: 2 * (127 - t), and q = ((2 * m) * M) >> 16 for m = |t - 127|
+// as the rule takes it through coverage, which at c = 255 gives m itself; e
+// is 127 less q with the sign of 127 - t.
+struct HeavyDecContrast
+{
+    struct Constants
+    {
+        // The byte multipliers for 2 * (127 - t) and for t * (255 - w), and
+        // M.
+        __m128i twice;
+        __m128i rest;
+        __m128i scale;
+    };
+
+    static Constants Of(std::uint32_t c, bool high, int rest)
+    {
+        const int place = high ? 8 : 0;
+        return {Words(2 << place), Words(rest << place), Words(int(128 * c + (c >> 1) + 1))};
+    }
+
+    static __m128i Kept(__m128i below, const Constants& k)
+    {
+        const __m128i twice = _mm_maddubs_epi16(k.twice, below);
+        const __m128i q = _mm_mulhi_epu16(AbsoluteWords(twice), k.scale);
+        return _mm_sub_epi16(Words(127), SignedLike(q, twice));
+    }
+};
 #endif
 
 // Each row on planes or on four pixels at a time.
@@ -2032,12 +2068,23 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
+        // Below 128, 255 - w is no signed byte.
         if constexpr (Op == int(YPixelOp::IncContrast))
         {
-            // Below 128, 255 - w is no signed byte.
             if (weight >= 128)
             {
-                HeavyIncContrastRow(pixels, count, colour, weight);
+                // Each eight's e is begun before the eight ahead of it is
+                // mixed, so that the long chains of one do not hold up the
+                // next.
+                HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
+                return;
+            }
+        }
+        else if constexpr (Op == int(YPixelOp::DecContrast))
+        {
+            if (weight >= 128)
+            {
+                HeavyContrastRow<HeavyDecContrast, false>(pixels, count, colour, weight);
                 return;
             }
         }
