@@ -2068,23 +2068,22 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
-        // Below 128, 255 - w is no signed byte.
-        if constexpr (Op == int(YPixelOp::IncContrast))
+        // Below 128, 255 - w is no signed byte. IncContrast begins each
+        // eight's e before the eight ahead of it is mixed, so that its long
+        // chains do not hold up the next eight; DecContrast's shorter ones
+        // measured faster in place.
+        if constexpr (Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast))
         {
             if (weight >= 128)
             {
-                // Each eight's e is begun before the eight ahead of it is
-                // mixed, so that the long chains of one do not hold up the
-                // next.
-                HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
-                return;
-            }
-        }
-        else if constexpr (Op == int(YPixelOp::DecContrast))
-        {
-            if (weight >= 128)
-            {
-                HeavyContrastRow<HeavyDecContrast, false>(pixels, count, colour, weight);
+                if constexpr (Op == int(YPixelOp::IncContrast))
+                {
+                    HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
+                }
+                else
+                {
+                    HeavyContrastRow<HeavyDecContrast, false>(pixels, count, colour, weight);
+                }
                 return;
             }
         }
