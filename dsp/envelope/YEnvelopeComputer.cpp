@@ -20,6 +20,9 @@ using Item = YEnvelopeComputer::Item;
 using Vertex = YEnvelopeComputer::Vertex;
 using SegmentList = YEnvelopeComputer::SegmentList;
 
+// Neighbours this close in x make a hold: the curve jumps between them.
+constexpr double HoldWidth = 1e-8;
+
 void Append(SegmentList& segments, Item* item)
 {
     std::unique_ptr<Item> owned(item);
@@ -58,7 +61,7 @@ Item* NewStretch(const YEnvelope::Point& left, const YEnvelope::Point& right)
     Vertex p1 = VertexOf(left);
     Vertex p2 = VertexOf(right);
     double c = left.CurvatureY;
-    if (std::fabs(right.X - left.X) <= 1e-8)
+    if (std::fabs(right.X - left.X) <= HoldWidth)
         return NewHold(left, right);
     switch (left.Type)
     {
@@ -100,10 +103,13 @@ Item* NewStretch(const YEnvelope::Point& left, const YEnvelope::Point& right)
 }
 
 // The slope "Smooth 2" gives the middle point b between a and c: 0 at a valley, the foot of
-// a plateau or a repeated position, else the mean of the two chord slopes.
+// a plateau or a repeated position, else the mean of the two chord slopes. A neighbour
+// within a hold's width counts as repeated: the curve jumps there, and the jump's chord,
+// steeper the closer the two lie (a point dragged onto another ends 1e-10 beside it),
+// would throw the smooth stretch far outside its levels.
 double MeanChordSlope(const Vertex& a, const Vertex& b, const Vertex& c)
 {
-    if (std::fabs(a.X - b.X) < 1e-50 || std::fabs(b.X - c.X) < 1e-50)
+    if (std::fabs(a.X - b.X) <= HoldWidth || std::fabs(b.X - c.X) <= HoldWidth)
         return 0;
     if (b.Y - 1e-20 <= std::fmin(a.Y, c.Y))
         return 0;
@@ -135,9 +141,9 @@ Item* SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, in
     const int32_t n = points.Count();
     const YEnvelope::Point& point = *points[i];
     const double x = point.X;
-    if (i < n - 1 && std::fabs(points[i + 1]->X - x) <= 1e-8)
+    if (i < n - 1 && std::fabs(points[i + 1]->X - x) <= HoldWidth)
         return nullptr;
-    if (i > 0 && std::fabs(x - points[i - 1]->X) <= 1e-8)
+    if (i > 0 && std::fabs(x - points[i - 1]->X) <= HoldWidth)
         return nullptr;
     // Factors beyond [0, 1] would reach past the neighbours' corners and make the segment
     // ends run backwards.

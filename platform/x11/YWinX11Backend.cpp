@@ -188,7 +188,9 @@ struct X11Backend::State
             ApplyShape(native);
         if (intoHost)
             Reparent(native);
-        if (state.visible)
+        // A window for a host that is gone stays where it was made, at the root: unmapped,
+        // as it must not show up on its own.
+        if (state.visible && (!intoHost || native.xparent == XParentOf(state.parent)))
             Map(native);
     }
 
@@ -272,15 +274,11 @@ struct X11Backend::State
     }
 
     // A window of ours destroyed from outside, built anew where its state says, and shown
-    // there if it should be and the host took it.
+    // there if it should be and the host took it (Create tells).
     void Recreate(WindowHandle window, NativeWindow& native)
     {
         native.xid = 0;
         Create(window, native);
-        const bool placed =
-            !native.state.parent || native.xparent == XParentOf(native.state.parent);
-        if (placed && native.state.visible)
-            Map(native);
         XFlush(X());
     }
 

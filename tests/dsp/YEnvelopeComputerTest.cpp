@@ -200,6 +200,46 @@ TEST(YEnvelopeComputer, SmoothStretchesTakeTheirSlopes)
     EXPECT_NEAR(0, computer.GetSegments()[2]->SlopeLeft(2), 1e-12);
 }
 
+TEST(YEnvelopeComputer, SmoothTwoBesideAJumpRisesAsTheLevelCubic)
+{
+    // A peak at 1 with a point just right of it (a jump down to 0.2): the stretch 0..1 takes
+    // slope 0 at both ends, so it is y = 3t^2 - 2t^3, whatever the jump's chord would say. At
+    // 1e-8 the stretch is still a hold; at 1e-6 it is a stretch of its own, and the chord
+    // counts.
+    struct Case
+    {
+        double gap;
+        bool jump;
+    };
+    for (const Case c : {Case{0, true}, Case{1e-10, true}, Case{1e-8, true}, Case{1e-6, false}})
+    {
+        SCOPED_TRACE(c.gap);
+        YEnvelope envelope;
+        envelope.MaxX = 2;
+        YSetTestPoints(envelope, {{.x = 0, .y = 0, .type = YEnvelope::Smooth2},
+                                  {.x = 1, .y = 1, .type = YEnvelope::Smooth2},
+                                  {.x = 1 + c.gap, .y = 0.2, .type = YEnvelope::Smooth2},
+                                  {.x = 2, .y = 0, .type = YEnvelope::Smooth2}});
+        C computer;
+        computer.Compile(envelope);
+        for (const double t : {0.1, 0.25, 0.5, 0.9})
+        {
+            const double expected = 3 * t * t - 2 * t * t * t;
+            if (c.jump)
+                EXPECT_NEAR(expected, At(computer, t), 1e-6) << "t " << t;
+            else
+                EXPECT_GT(std::fabs(At(computer, t) - expected), 1.0) << "t " << t;
+        }
+        if (c.jump)
+        {
+            // The fall after the jump is the level cubic from 0.2 down to 0.
+            const double t = 0.5;
+            EXPECT_NEAR(0.2 * (1 - (3 * t * t - 2 * t * t * t)),
+                        At(computer, 1 + c.gap + t * (1 - c.gap)), 1e-6);
+        }
+    }
+}
+
 TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
 {
     struct Case

@@ -213,6 +213,48 @@ TEST_F(ABCDEditorTest, PressesAndDragsMoveThePointAndBlendAtOnce)
     EXPECT_NEAR(shell->GetParameter(XParameter), 0.0, 1e-6) << "Cancel gives A back";
 }
 
+TEST_F(ABCDEditorTest, DraggedPastEachCornerThePointGivesThatSlotsSettings)
+{
+    // Slot s holds x = s % 2 and y = s / 2: at a corner the blend is that slot alone. The
+    // user drags the point out past each corner in turn, each time taking it again.
+    Morph(
+        [&](YABCDEditor& window, YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+        {
+            const YRectangle inner = window.GetInnerRect();
+            struct Corner
+            {
+                const char* slot;
+                int32_t dx, dy;
+                double x, y;
+            };
+            const Corner corners[] = {{"A", -400, -400, 0, 0},
+                                      {"B", 400, -400, 1, 0},
+                                      {"D", 400, 400, 1, 1},
+                                      {"C", -400, 400, 0, 1}};
+            for (const Corner& c : corners)
+            {
+                SCOPED_TRACE(c.slot);
+                Press(window, window.GetPointPixel());
+                const YPoint corner{c.x == 0 ? inner.left : inner.right,
+                                    c.y == 0 ? inner.top : inner.bottom};
+                MoveTo(window, YPoint{corner.x + c.dx / 4, corner.y + c.dy / 4});
+                MoveTo(window, YPoint{corner.x + c.dx, corner.y + c.dy});
+                Release();
+                EXPECT_EQ(morph.GetX(), c.x);
+                EXPECT_EQ(morph.GetY(), c.y);
+                EXPECT_NEAR(shell->GetParameter(XParameter), c.x, 1e-6);
+                EXPECT_NEAR(shell->GetParameter(YParameter), c.y, 1e-6);
+                EXPECT_EQ(window.GetPointPixel(), Expected(window, c.x, c.y));
+            }
+            window.Invalidate();
+            Run();
+            YBitmap shot;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shot);
+            WriteArtefact(shot, "abcd-editor-dragged-to-c.png");
+            return 2;
+        });
+}
+
 TEST_F(ABCDEditorTest, TheSquareIsDrawnWithItsCornersAndThePoint)
 {
     Morph(

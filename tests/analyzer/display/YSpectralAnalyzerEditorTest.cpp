@@ -363,6 +363,63 @@ TEST_F(AnalyzerEditorTest, TheSonogramFollowsChannelZeroAndItsSettings)
     EXPECT_EQ(sonogram.GetHead(), 0);
 }
 
+TEST_F(AnalyzerEditorTest, TheSonogramKeepsUpWithRateChangesAndTinyOrHugeDisplays)
+{
+    // A 1 kHz tone while the host changes the rate and the user makes the display very
+    // small and very large: each paint holds a row per pixel of the plot's height, the
+    // newest row shows the tone and every stored level is finite.
+    Open();
+    Analyzer::Settings& s = analyzer->GetSettings();
+    s.sonogramEnabled = true;
+    Display::GraphStateT<Display::GraphSonogramBase>& sonogram = display->GetSonogram();
+    struct Case
+    {
+        double rate;
+        YSize size;
+    };
+    const Case cases[] = {{48000, {620, 360}},  {8000, {620, 360}}, {192000, {60, 30}},
+                          {44100, {3, 2}},      {96000, {1, 1}},    {22050, {3000, 2400}},
+                          {384000, {620, 360}}, {48000, {2, 4000}}, {48000, {620, 360}}};
+    int32_t rowsBefore = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        SCOPED_TRACE(c.size.width);
+        ASSERT_TRUE(analyzer->ApplySettings(c.rate, true));
+        editor->StoreSize(c.size);
+        window.UpdateDisplay();
+        Paint();
+        // A second, enough for the longest block at the highest rate.
+        FeedSines(*analyzer, 1.0, 0.25, 0.25);
+        Paint();
+        for (const Display::GraphSonogramBase::Row* row : sonogram.GetRing())
+        {
+            ASSERT_TRUE(std::all_of(row->values, row->values + Points,
+                                    [](float v) { return std::isfinite(v); }));
+        }
+        const YRectangle& plot = editor->GetPlotArea();
+        if (plot.IsEmpty())
+        {
+            // Too small for a plot: nothing is painted and the history waits as it was.
+            EXPECT_EQ(sonogram.GetRowCount(), rowsBefore);
+            continue;
+        }
+        const int32_t rows = sonogram.GetRowCount();
+        EXPECT_EQ(rows, plot.bottom - plot.top + 1);
+        for (const YBitmap* row : sonogram.GetRowBitmaps())
+            EXPECT_EQ(row->GetWidth(), plot.right - plot.left + 1);
+        const auto& newest = *sonogram.GetRing()[(sonogram.GetHead() + rows - 1) % rows];
+        EXPECT_GT(*std::max_element(newest.values, newest.values + Points), 0.01f);
+        rowsBefore = rows;
+    }
+    editor->StoreSize(YSize{620, 360});
+    window.UpdateDisplay();
+    Paint();
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    WriteArtefact(shot, "sonogram-after-rates-and-sizes.png");
+}
+
 TEST_F(AnalyzerEditorTest, DisplayCallsOffTheGuiThreadWaitForIt)
 {
     Editor& e = Open();

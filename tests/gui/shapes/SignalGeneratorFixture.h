@@ -6,6 +6,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
+#include "tests/gui/lists/ListTestSupport.h"
 
 // A lock that counts how often it was taken.
 class CountingLock : public YSynchronizer
@@ -84,6 +85,26 @@ protected:
         LoadByPath(readable, DejaVuSansPath);
         readable.SetSize(11, 0);
         graphStyle.shown = &readable;
+    }
+
+    // The window in the installed style, where presses land along a tracker as a person
+    // sees it; false when the style is not built.
+    bool UseInstalledStyle()
+    {
+        if (!LoadInstalledStyle(textured))
+            return false;
+        window.SetStyle(&textured);
+        return true;
+    }
+    // A left drag from the middle of the tracker to far past its upper or lower end.
+    void DragPastEnd(YControl& tracker, bool up)
+    {
+        const YPoint origin = tracker.GetScreenOrigin();
+        const YSize size = tracker.GetCurrentSize();
+        const int32_t y = origin.y + size.height / 2;
+        Press(YPoint{origin.x + size.width / 2, y});
+        MoveTo(YPoint{up ? origin.x + 3 * size.width : origin.x - 2 * size.width, y});
+        Release();
     }
 
     YFont readable;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -456,4 +457,114 @@ TEST_F(EnvelopeGraphEditTest, EveryEditRunsUnderTheSynchronizerAndARefusalChange
     ExpectPoints({{0.3, 0.6}, {0.75, 0.5}});
     EXPECT_EQ(recording.depth, 0);
     graph.synchronizer = nullptr;
+}
+
+TEST_F(EnvelopeGraphEditTest, APointDraggedOntoItsNeighbourKeepsASmoothCurveInsideTheRange)
+{
+    // "Smooth 2" points; the user drags the third point left onto the peak's column, or the
+    // peak right onto the third point's. Validation leaves the two a hair apart, where the
+    // curve jumps; the smooth stretches beside the jump must not take the jump's slope.
+    struct Case
+    {
+        const char* what;
+        int32_t dragged;
+        XY from, to;
+    };
+    const Case cases[] = {{"onto the peak", 2, {0.75, 0.2}, {0.5, 0.2}},
+                          {"the peak onto it", 1, {0.5, 1.0}, {0.75, 1.0}},
+                          {"past the peak to the left", 2, {0.75, 0.2}, {0.3, 0.2}}};
+    graph.fillBase = 0.0;
+    Show();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        constexpr int32_t S2 = YEnvelope::Smooth2;
+        SetPoints({{.x = 0.0, .y = 0.0, .type = S2, .flags = FX},
+                   {.x = 0.5, .y = 1.0, .type = S2},
+                   {.x = 0.75, .y = 0.2, .type = S2},
+                   {.x = 1.0, .y = 0.0, .type = S2, .flags = FX}});
+        editor->Invalidate();
+        Shoot();
+        Press(Pix(c.from.x, c.from.y));
+        ASSERT_EQ(graph.dragMode, YEnvelopeGraph::DragPoint);
+        MoveTo(Pix(c.to.x, c.to.y));
+        Release();
+        Events();
+        ASSERT_EQ(Envelope().Points.Count(), 4);
+        EXPECT_NEAR(Envelope().Points[1]->X, Envelope().Points[2]->X, 1e-9) << "the two meet";
+
+        // A cubic with level ends between two levels stays between them.
+        YEnvelopeComputer computer;
+        computer.Compile(Envelope());
+        std::vector<double> values(401);
+        computer.RenderDouble(values.data(), 0.0, 1.0 / 400, 401);
+        const auto outside = std::find_if(values.begin(), values.end(),
+                                          [](double v) { return !(v >= 0.0 && v <= 1.0); });
+        EXPECT_EQ(outside, values.end())
+            << "x " << (outside - values.begin()) / 400.0 << " value " << *outside;
+        // The picture: under the rise only the fill below the curve is lit, not the column
+        // up to the top.
+        Shoot();
+        const double meet = Envelope().Points[1]->X;
+        EXPECT_FALSE(IsLit(Pix(meet * 0.2, 0.95)));
+        EXPECT_TRUE(IsLit(Pix(meet, 0.9)));
+        if (c.dragged == 2)
+            WriteArtefact(shot, "envelope-point-onto-neighbour.png");
+    }
+}
+
+TEST_F(EnvelopeGraphEditTest, CurvatureDraggedPastItsLimitsStopsThereAndTheCurveStaysBetweenItsEnds)
+{
+    // Each type with a curvature circle: the user takes the circle in the middle of the
+    // stretch (0.25, 0.2)..(0.75, 0.8) and drags it far out of the window one way, then the
+    // other. The curvature stops at its bound and the stretch keeps to its two levels.
+    const int32_t types[] = {YEnvelope::Mode1,  YEnvelope::Mode2,   YEnvelope::Mode3,
+                             YEnvelope::Free1,  YEnvelope::Double1, YEnvelope::Stairs,
+                             YEnvelope::Pulses, YEnvelope::Saw,     YEnvelope::Triangles,
+                             YEnvelope::Sines};
+    graph.fillBase = 0.0;
+    Show();
+    for (const int32_t type : types)
+    {
+        SCOPED_TRACE(type);
+        const uint8_t uses = YEnvelope::PointTypeProperties(type);
+        for (const int32_t way : {1, -1})
+        {
+            SCOPED_TRACE(way);
+            SetPoints({{.x = 0.25, .y = 0.2, .type = type}, {.x = 0.75, .y = 0.8}});
+            editor->Invalidate();
+            Shoot();
+            backend->Advance(1000);
+            Press(Pix(0.5, 0.5));
+            ASSERT_EQ(graph.dragMode, YEnvelopeGraph::DragCurvature);
+            // Relative handles move by the pixel steps: many moves carry them to the end.
+            for (int32_t step = 1; step <= 40; ++step)
+                MoveTo(Offset(Pix(0.5, 0.5), -way * step * 30, -way * step * 30));
+            Release();
+            Events();
+            const YEnvelope::Point& start = *Envelope().Points[0];
+            if ((uses & YEnvelope::UsesCurvatureY) != 0)
+            {
+                EXPECT_EQ(std::fabs(start.CurvatureY), 1.0);
+            }
+            if ((uses & YEnvelope::UsesCurvatureX) != 0)
+            {
+                EXPECT_EQ(std::fabs(start.CurvatureX), 1.0);
+            }
+            YEnvelopeComputer computer;
+            computer.Compile(Envelope());
+            std::vector<double> values(401);
+            computer.RenderDouble(values.data(), 0.0, 1.0 / 400, 401);
+            const auto outside =
+                std::find_if(values.begin(), values.end(),
+                             [](double v) { return !(v >= 0.2 - 1e-9 && v <= 0.8 + 1e-9); });
+            EXPECT_EQ(outside, values.end())
+                << "x " << (outside - values.begin()) / 400.0 << " value " << *outside;
+            if (type == YEnvelope::Triangles && way == 1)
+            {
+                Shoot();
+                WriteArtefact(shot, "envelope-curvature-at-its-limit.png");
+            }
+        }
+    }
 }

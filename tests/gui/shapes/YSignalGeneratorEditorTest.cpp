@@ -16,16 +16,16 @@
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
-#include "gui/files/YFileDialog.h"
-#include "gui/files/YFileSelector.h"
-#include "gui/lists/YFileListBox.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/dialogs/YDialogHooks.h"
+#include "gui/files/YFileDialog.h"
+#include "gui/files/YFileSelector.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/menus/YMenu.h"
 #include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YSignalGeneratorEditor.h"
@@ -55,6 +55,15 @@ YControl* FindControl(YControl& root, const char* name)
         if (YControl* found = FindControl(*child, name))
             return found;
     return nullptr;
+}
+
+// The generator's period and its closing copy of the first sample lie inside -1..1.
+void ExpectPeriodInsideUnit(const YSignalGenerator& generator)
+{
+    const float* wave = generator.Waveform;
+    const float* end = wave + YSignalGenerator::PeriodLength + 1;
+    const float* bad = std::find_if(wave, end, [](float v) { return !(std::fabs(v) <= 1.0f); });
+    EXPECT_EQ(bad, end) << "sample " << (bad - wave) << " is " << (bad != end ? *bad : 0.0f);
 }
 
 // Every event of the editor, as "name" or "name:item" in the order the handlers ran, with
@@ -724,9 +733,8 @@ namespace
 // style.
 TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.Shape = 11.4;
     generator.Smoothness = 0.2;
     generator.Update();
@@ -990,11 +998,53 @@ TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
     EXPECT_EQ(log.Take(), "change");
 }
 
+// Every tracker of the shape and harmonics panels dragged far past one end, then the other,
+// then alternately, with both transforms on: each stops at its bound and the period stays
+// finite inside -1..1.
+TEST_F(AdvancedWindowTest, TrackersDraggedPastTheirEndsGiveAFiniteWaveform)
+{
+    if (!UseInstalledStyle())
+        GTEST_SKIP() << "the installed style is not built";
+    generator.TransformEnable = 1;
+    generator.AmplitudeTransformEnable = 1;
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    struct Setting
+    {
+        std::string name;
+        double* field;
+        double low, high;
+    };
+    std::vector<Setting> settings = {{"Phase", &generator.Phase, -1, 1},
+                                     {"Skew", &generator.Skew, -1, 1},
+                                     {"FullSkew", &generator.FullSkew, -1, 1},
+                                     {"Halve", &generator.Halve, -1, 1}};
+    for (int32_t k = 2; k <= 8; ++k)
+    {
+        settings.push_back({std::to_string(k), &generator.Harmonic[k - 2], -1, 1});
+        settings.push_back({std::to_string(k) + "phase", &generator.HarmonicPhase[k - 2], 0, 1});
+    }
+    for (const int32_t way : {1, -1, 0, 2})
+    {
+        SCOPED_TRACE(way);
+        for (size_t i = 0; i < settings.size(); ++i)
+        {
+            const Setting& setting = settings[i];
+            YControl* tracker = FindControl(advanced, setting.name.c_str());
+            ASSERT_NE(tracker, nullptr) << setting.name;
+            const bool up = way == 1 || (way == 0 && i % 2 == 0) || (way == 2 && i % 2 == 1);
+            DragPastEnd(*tracker, up);
+            SettleAndDispatch();
+            EXPECT_EQ(*setting.field, up ? setting.high : setting.low) << setting.name;
+        }
+        ExpectPeriodInsideUnit(generator);
+    }
+    ShootForPeople(advanced, "advanced-signal-generator-at-the-ends.png");
+}
+
 TEST_F(AdvancedWindowTest, TheWindowForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.Skew = 0.3;
     generator.Harmonic[1] = 0.5;
     YSignalGeneratorEditorAdvanced& advanced = Open();
@@ -1132,9 +1182,8 @@ protected:
 // second opening leaves only the new window.
 TEST_F(HarmonicsGeneratorTest, TheKindChoosesTheControlsAndOpeningAgainReplacesTheWindow)
 {
-    const char* names[] = {"Harmonicity", "Slope",   "Fullness", "FundamentalMinimum",
-                           "Sharpen",     "Noise",   "Clean",    "Compress",
-                           "Harmonize",   "SampleRatio"};
+    const char* names[] = {"Harmonicity", "Slope", "Fullness", "FundamentalMinimum", "Sharpen",
+                           "Noise",       "Clean", "Compress", "Harmonize",          "SampleRatio"};
     const struct
     {
         int32_t kind;
@@ -1368,11 +1417,59 @@ TEST_F(HarmonicsGeneratorTest, OpeningReloadsOnlyARegularFileAndSilently)
     }
 }
 
+// Every parameter dragged far past either end of its tracker, all one way, then alternately:
+// each stops at its bound, and the harmonics give a finite period inside -1..1.
+TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform)
+{
+    struct Bounds
+    {
+        double YSignalGenerator::*field;
+        double YSignalGenerator::PostProcessSettings::*post;
+        double low, high;
+    };
+    using G = YSignalGenerator;
+    using P = YSignalGenerator::PostProcessSettings;
+    const Bounds bounds[] = {
+        {&G::Harmonicity, nullptr, -1, 1}, {&G::Slope, nullptr, -1, 1},
+        {&G::Fullness, nullptr, 0, 1},     {&G::FundamentalMinimum, nullptr, 0, 1},
+        {nullptr, &P::Sharpen, -1, 1},     {nullptr, &P::Noise, 0, 1},
+        {nullptr, &P::Clean, 0, 1},        {nullptr, &P::Compress, 0, 1},
+        {nullptr, &P::Harmonize, 0, 1},    {&G::SampleRatio, nullptr, 0, 1}};
+    if (!UseInstalledStyle())
+        GTEST_SKIP() << "the installed style is not built";
+    generator.Mode = YSignalGeneratorModeHarmonics;
+    generator.Update();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    ASSERT_EQ(window.GetParameterCount(), 10);
+    auto value = [&](const Bounds& b)
+    { return b.field != nullptr ? generator.*(b.field) : generator.PostProcess.*(b.post); };
+    struct Way
+    {
+        const char* name;
+        bool up[2]; // for even and odd parameters
+    };
+    for (const Way way : {Way{"all up", {true, true}}, Way{"all down", {false, false}},
+                          Way{"alternately", {true, false}}, Way{"the other way", {false, true}}})
+    {
+        SCOPED_TRACE(way.name);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            const bool up = way.up[i % 2];
+            DragPastEnd(*window.GetParameterControl(i), up);
+            SettleAndDispatch();
+            EXPECT_EQ(value(bounds[i]), up ? bounds[i].high : bounds[i].low) << "parameter " << i;
+        }
+        ExpectPeriodInsideUnit(generator);
+        for (const float m : Magnitudes(generator))
+            EXPECT_TRUE(std::isfinite(m));
+    }
+    ShootForPeople(window, "harmonics-generator-at-the-ends.png");
+}
+
 TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
 {
-    if (!LoadInstalledStyle(textured))
+    if (!UseInstalledStyle())
         GTEST_SKIP() << "the installed style is not built";
-    window.SetStyle(&textured);
     generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
     YSignalGeneratorEditorHarmonicsGenerator& shown = OpenGenerator();
     shown.Regenerate(YOnNotifyParams{});

@@ -600,6 +600,89 @@ TEST_F(StepSequencerTest, FromTheEnvelopeMenuOkReplacesThePointsAndCancelLeavesT
 }
 
 // The window as a person sees it, in the installed style: a generator's steps with shapes.
+TEST_F(StepSequencerTest, DragsBeyondTheGraphsEdgesHoldTheStepsToTheRangeAndTheLastStep)
+{
+    // 32 steps: a left drag from the first step right past the plot's end, over the top,
+    // then back under the bottom; a right drag resets what it crosses.
+    int32_t count = 32;
+    float values[32] = {};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    YGraphEditor& graphEditor = *e.GetGraphEditor();
+    const YRectangle& plot = graphEditor.GetPlotArea();
+    ASSERT_GE((plot.right - plot.left + 1) / 32, 2) << "the graph takes the mouse";
+    const YPoint top = Screen(graphEditor, YPoint{plot.left, plot.top});
+    const YPoint bottom = Screen(graphEditor, YPoint{plot.right, plot.bottom});
+
+    Press(StepPoint(0, 0.5));
+    for (int32_t i = 0; i < 32; ++i)
+        MoveTo(YPoint{StepPoint(i, 0).x, top.y - 40});
+    MoveTo(YPoint{bottom.x + 60, top.y - 40});
+    Release();
+    for (int32_t i = 0; i < 32; ++i)
+        EXPECT_EQ(values[i], 1.0f) << "step " << i << " at the top of the range";
+    EXPECT_EQ(count, 32) << "nothing beyond the last step";
+
+    Press(StepPoint(31, 0.0));
+    for (int32_t i = 31; i >= 16; --i)
+        MoveTo(YPoint{StepPoint(i, 0).x, bottom.y + 80});
+    Release();
+    for (int32_t i = 16; i < 32; ++i)
+        EXPECT_EQ(values[i], -1.0f) << "step " << i << " at the bottom of the range";
+
+    Press(StepPoint(20, 0.0), ywin::Button::Right);
+    MoveTo(StepPoint(10, 0.8));
+    MoveTo(StepPoint(5, -0.8));
+    Release(ywin::Button::Right);
+    for (int32_t i = 0; i < 32; ++i)
+    {
+        const float expected = i == 5 || i == 10 || i == 20 ? 0.0f : (i < 16 ? 1.0f : -1.0f);
+        EXPECT_EQ(values[i], expected) << "step " << i;
+    }
+    for (const float v : values)
+        EXPECT_TRUE(std::isfinite(v));
+    e.RepaintNow();
+    Run();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
+    WriteArtefact(shown, "step-sequencer-dragged-to-the-edges.png");
+}
+
+TEST_F(StepSequencerTest, KeysOnTheGraphLeaveTheStepsAndTheUnzoomedViewAlone)
+{
+    // The graph has no zoom: arrows, digits, Delete and the wheel over it neither scroll the
+    // bars away from their steps nor change a step.
+    int32_t count = 4;
+    float values[32] = {0.5f, -0.5f, 1.0f, -1.0f};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    YGraphEditor& graphEditor = *e.GetGraphEditor();
+    graphEditor.SetFocus();
+    Run();
+    ASSERT_TRUE(graphEditor.IsFocused()) << "the keys go to the graph";
+    const std::vector<double> window(graphEditor.GetVisibleWindow(),
+                                     graphEditor.GetVisibleWindow() + 4);
+    for (const uint32_t key : {ywin::VK_LEFT, ywin::VK_RIGHT, ywin::VK_UP, ywin::VK_DOWN,
+                               ywin::VK_DELETE, uint32_t('5'), uint32_t('0')})
+    {
+        backend->KeyDown(key);
+        backend->KeyUp(key);
+        if (key == '5' || key == '0')
+            backend->Char(char16_t(key));
+        Run();
+    }
+    backend->MouseMove(StepPoint(2, 0.0));
+    backend->Wheel(120);
+    backend->Wheel(-360);
+    Run();
+    EXPECT_EQ(
+        std::vector<double>(graphEditor.GetVisibleWindow(), graphEditor.GetVisibleWindow() + 4),
+        window);
+    const float expected[4] = {0.5f, -0.5f, 1.0f, -1.0f};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(values[i], expected[i]) << "step " << i;
+    EXPECT_EQ(count, 4);
+}
+
 TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
 {
     YTexturedStyle textured;

@@ -314,6 +314,41 @@ TEST_F(VectorEditorTest, PressesAndDragsOfTheLeftButtonTurnTheLine)
     EXPECT_GE(RedAt(at(-20, -20)), 250);
 }
 
+TEST_F(VectorEditorTest, ADragThatLeavesTheControlKeepsTurningTheLineTowardsThePointer)
+{
+    // The drag runs past each of the editor's edges and out of the window, where the line
+    // keeps pointing at the pointer; the release ends it there.
+    Place(YSize{40, 40});
+    const YPoint c = vector->Centre();
+    auto at = [&](int32_t dx, int32_t dy) { return YPoint{c.x + dx, c.y + dy}; };
+    Press(at(5, 0));
+    ExpectVector(*vector, 1, 0);
+    struct Case
+    {
+        int32_t dx, dy;
+        double x, y;
+    };
+    for (const Case k : {Case{300, 0, 1, 0}, Case{0, 400, 0, 1}, Case{-60, -80, -0.6, -0.8},
+                         Case{3000, -4000, 0.6, -0.8}})
+    {
+        SCOPED_TRACE(k.dx);
+        Move(at(k.dx, k.dy));
+        ExpectVector(*vector, k.x, k.y);
+        EXPECT_NEAR(std::hypot(vector->GetValue().x, vector->GetValue().y), 1.0, 1e-12);
+    }
+    Release();
+    changes.Take();
+    Move(at(-300, 0));
+    ExpectVector(*vector, 0.6, -0.8);
+    EXPECT_EQ(changes.Take(), 0) << "the release ended the drag";
+    // The line runs up and to the right, through (6, -8) and (9, -12), to the circle.
+    EXPECT_GE(RedAt(at(9, -12)), 200) << "a slanted line is smoothed a little";
+    EXPECT_GE(RedAt(at(6, -8)), 200);
+    EXPECT_EQ(RedAt(at(-9, 12)), 0);
+    EXPECT_EQ(RedAt(at(12, 0)), 0);
+    WriteArtefact(shot, "vector-editor-dragged-out.png");
+}
+
 TEST_F(VectorEditorTest, SettingTheVectorItHoldsDoesNotRepaint)
 {
     Place(YSize{64, 64}, YVector2D{0, 1});

@@ -229,9 +229,7 @@ TEST_F(EditorEndToEnd, Vst3DraggingABandsPointUpEditsThatBandsGainAlone)
     EXPECT_GT(noise->Blocks(), 0);
     Save("editor-vst3.png");
 
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     noise.reset();
     EXPECT_TRUE(plugin.Unload());
 }

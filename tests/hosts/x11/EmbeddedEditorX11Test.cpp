@@ -128,9 +128,7 @@ TEST_F(EmbeddedEditor, ClickingBypassInTheHostsWindowReachesTheVst3HostAsAnEdit)
     EXPECT_EQ(handler.edits.back(), (std::pair<Vst3::ParamID, Vst3::ParamValue>{32767, 1.0}));
     EXPECT_TRUE(adapter->GetBypass());
 
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     component->terminate();
     controller->release();
     component->release();
@@ -229,9 +227,7 @@ TEST_F(EmbeddedEditor, TheBuiltBundleShowsItsViewInTheHostsWindow)
     EXPECT_GE(size.right, 560);
     ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
     ExpectPainted([&] { frame.Turn(); }, "editor-embedded-vst3.png");
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(plugin.Unload());
 }
 

@@ -174,9 +174,7 @@ TEST_F(HostEditorStorms, Vst3SizesOfEveryShapeAreHeldToWhatTheEditorAndTheDispla
     Vst3::ViewRect now{};
     ASSERT_EQ(view->getSize(&now), Vst3::kResultOk);
     EXPECT_EQ(now.right, std::max(820, minimalWidth));
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(plugin.Unload());
 }
 
@@ -308,14 +306,65 @@ TEST_F(HostEditorStorms, HostsDestroyingTheirWindowBeforeClosingLeaveAnEditorTha
     view->setFrame(&frame);
     ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
     ExpectWhollyPainted(turn, "editor-after-lost-parents-vst3.png");
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(vst3.Unload());
 
     ASSERT_EQ(vst2.Dispatch(Vst2::effEditOpen, 0, 0, HostWindow()), 1);
     EXPECT_TRUE(Until(idle, [&] { return Children().size() == 1; }));
     EXPECT_TRUE(vst2.Unload());
+}
+
+TEST_F(HostEditorStorms, AnEditorWhoseOldAndNewHostsBothDiedNeverShowsOnItsOwn)
+{
+    Vst3Bundle vst3;
+    ASSERT_TRUE(vst3.Loaded());
+    Vst3::IPlugView* view = vst3.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    PollingFrame frame;
+    const auto turn = [&] { frame.Turn(); };
+    // Every window mapped at the root, whoever maps it, is told to this connection.
+    XSelectInput(other, root, SubstructureNotifyMask);
+    const ::Window first = NewHostWindow();
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(AsParent(first), Vst3::kPlatformTypeX11EmbedWindowID),
+              Vst3::kResultOk);
+    turn();
+    // The first host goes with the editor's window in it, and before the plug-in hears of
+    // that the view moves to a second host, which goes as well.
+    XDestroyWindow(other, first);
+    XSync(other, False);
+    EXPECT_EQ(view->removed(), Vst3::kResultFalse);
+    const ::Window second = NewHostWindow();
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(AsParent(second), Vst3::kPlatformTypeX11EmbedWindowID),
+              Vst3::kResultOk);
+    XDestroyWindow(other, second);
+    XSync(other, False);
+    for (int i = 0; i < 20; ++i)
+    {
+        turn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XSync(other, False);
+    std::vector<::Window> shownAlone;
+    while (XPending(other) > 0)
+    {
+        XEvent event{};
+        XNextEvent(other, &event);
+        if (event.type == MapNotify && event.xmap.event == root && event.xmap.window != first &&
+            event.xmap.window != second && event.xmap.window != host)
+            shownAlone.push_back(event.xmap.window);
+    }
+    EXPECT_TRUE(shownAlone.empty()) << "the editor showed as a window of its own at the root";
+    XSelectInput(other, root, NoEventMask);
+
+    // It shows again in a host that stays.
+    EXPECT_EQ(view->removed(), Vst3::kResultFalse);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
+    ExpectWhollyPainted(turn, "editor-after-both-hosts-lost-vst3.png");
+    CloseView(view);
+    EXPECT_TRUE(vst3.Unload());
 }
 
 TEST_F(HostEditorStorms, Vst3AttachedTwiceRemovedTwiceAndAHundredReattachesKeepOneEditor)
@@ -354,9 +403,7 @@ TEST_F(HostEditorStorms, Vst3AttachedTwiceRemovedTwiceAndAHundredReattachesKeepO
     // The last round attached to the host's first window.
     ExpectWhollyPainted(turn, "editor-after-reattach-storm-vst3.png");
     EXPECT_TRUE(ChildrenOf(secondHost).empty());
-    view->removed();
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
     EXPECT_TRUE(plugin.Unload());
     XDestroyWindow(other, secondHost);
 }

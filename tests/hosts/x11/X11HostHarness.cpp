@@ -61,6 +61,13 @@ Vst3::tresult PollingFrame::unregisterTimer(Vst3::Linux::ITimerHandler*)
     return Vst3::kResultOk;
 }
 
+void CloseView(Vst3::IPlugView* view)
+{
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+}
+
 void PollingFrame::Turn()
 {
     std::vector<pollfd> watched;

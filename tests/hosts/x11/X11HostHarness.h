@@ -49,6 +49,10 @@ public:
     Vst3::Linux::ITimerHandler* timer = nullptr;
 };
 
+// The host's close of an attached view: out of its window, the frame taken back, the view let
+// go.
+void CloseView(Vst3::IPlugView* view);
+
 // Stereo noise handed to the processing call from a thread of its own, a block of 480
 // samples every 10 ms (48 kHz in real time), until the feeder goes.
 class NoiseFeeder
