@@ -62,6 +62,19 @@ inline std::string WithFourTargetsPerMultiParameter(std::string state)
     return state.replace(at, empty.size(), full);
 }
 
+// The saved state with the MIDI controllers switched on and these records in place of none;
+// empty when the saved state lacks a part.
+inline std::string WithControllers(std::string state, const std::string& records)
+{
+    const std::string empty = "<Controllers/>";
+    const size_t at = state.find(empty, OwnElementsStart(state));
+    const size_t root = state.find("<settings ");
+    if (at == std::string::npos || root == std::string::npos)
+        return {};
+    state.replace(at, empty.size(), "<Controllers>" + records + "</Controllers>");
+    return state.insert(root + 10, "ControllersEnabled=\"1\" ");
+}
+
 // The product's saved state with names the lenient reader takes but the writer refuses: an
 // attribute on the root, one on a settings slot's copy and an element of the root, and the
 // output gain at 3 to show that the rest loaded. Empty when the saved state lacks a part.

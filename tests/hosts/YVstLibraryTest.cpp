@@ -1104,18 +1104,6 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
 
 namespace
 {
-// The saved state with the MIDI controllers switched on and these records in place of none.
-std::string WithControllers(std::string state, const std::string& records)
-{
-    const std::string empty = "<Controllers/>";
-    const size_t at = state.find(empty, OwnElementsStart(state));
-    const size_t root = state.find("<settings ");
-    if (at == std::string::npos || root == std::string::npos)
-        return {};
-    state.replace(at, empty.size(), "<Controllers>" + records + "</Controllers>");
-    return state.insert(root + 10, "ControllersEnabled=\"1\" ");
-}
-
 // A host's event block of short MIDI messages and SysEx dumps, built before the block so that
 // handing it over allocates nothing.
 struct TestEventBlock
