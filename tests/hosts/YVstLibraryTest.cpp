@@ -1345,3 +1345,88 @@ TEST_F(VstLibrary, OddMidiStreamsLeaveTheBlocksSoundAndMoveOnlyTheMappedParamete
     Dispatch(fresh, effMainsChanged, 0, 1);
     block(fresh);
 }
+
+// Controller maps in the chunk as a host may hand them back: channels, numbers and values out
+// of range, NaN, a parameter that does not exist (it resolves as older names do) or none,
+// records past the last one (left out). The chunk loads, every MIDI message on every channel then
+// leaves the parameters finite and in range without allocating, and the map saved again loads into
+// another effect that saves the same text and answers MIDI alike.
+TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
+{
+    AEffect* effect = Create();
+    AEffect* other = Create();
+    ASSERT_TRUE(effect != nullptr && other != nullptr);
+    const std::vector<unsigned char> fresh = Chunk(effect);
+    const std::string odd =
+        WithControllers(Uncompress(fresh.data(), fresh.size()),
+                        "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" Value=\"nan\" "
+                        "MaxValue=\"7\" Range=\"-3\" Channel=\"99\" Controller=\"-5\" "
+                        "FullRange=\"99\" Invert=\"5\"/>"
+                        "<Controller1 Enabled=\"1\" ParameterName=\"No such parameter\" "
+                        "Controller=\"1\"/>"
+                        "<Controller2 Enabled=\"1\" ParameterName=\"\" Controller=\"2\"/>"
+                        "<Controller3 Enabled=\"1\" ParameterName=\"Soft saturation\" "
+                        "Value=\"1e308\" MaxValue=\"-1e308\" Range=\"inf\" Controller=\"3\" "
+                        "FullRange=\"-1\"/>"
+                        "<Controller31 Enabled=\"1\" ParameterName=\"Dry/wet\" Channel=\"16\" "
+                        "Controller=\"131\" Value=\"0.25\" MaxValue=\"0.75\" FullRange=\"4\"/>"
+                        "<Controller32 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"4\"/>"
+                        "<Controller-1 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"5\"/>");
+    ASSERT_FALSE(odd.empty());
+    std::vector<unsigned char> chunk = Compress(odd);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+
+    Signal in(256, 0.1f), out[2] = {Signal(256), Signal(256)};
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    // Every controller, pressure, bend and note on every channel, at both ends of the data.
+    auto everything = [](TestEventBlock& b)
+    {
+        for (uint8_t c = 0; c < 16; ++c)
+        {
+            for (uint8_t data : {0, 127})
+            {
+                for (uint8_t cc = 0; cc < 128; ++cc)
+                    b.Midi(c, 0xB0 | c, cc, data);
+                b.Midi(1, 0xD0 | c, data, 0);
+                b.Midi(2, 0xA0 | c, 60, data);
+                b.Midi(3, 0xE0 | c, data, data);
+                b.Midi(4, 0x90 | c, 60, data);
+                b.Midi(5, 0x80 | c, 60, data);
+            }
+        }
+    };
+    auto play = [&](AEffect* e)
+    {
+        TestEventBlock events;
+        everything(events);
+        VstEvents* given = events.Get();
+        e->processReplacing(e, inputs, outputs, 256);
+        YThreadAllocationCounter counter;
+        EXPECT_EQ(Dispatch(e, effProcessEvents, 0, 0, given), 1);
+        e->processReplacing(e, inputs, outputs, 256);
+        EXPECT_EQ(counter.Count(), 0);
+        for (const Signal& channel : out)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+        for (float value : Parameters(e))
+            EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+    };
+    play(effect);
+
+    const std::vector<unsigned char> saved = Chunk(effect);
+    const std::string text = Uncompress(saved.data(), saved.size());
+    ASSERT_FALSE(text.empty());
+    const size_t own = OwnElementsStart(text);
+    EXPECT_EQ(text.find("<Controller32", own), std::string::npos);
+    EXPECT_EQ(text.find("<Controller-1", own), std::string::npos);
+    EXPECT_NE(text.find("<Controller31 Channel=\"16\" Controller=\"131\"", own), std::string::npos);
+    chunk = saved;
+    ASSERT_EQ(Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+    const std::vector<unsigned char> again = Chunk(other);
+    EXPECT_EQ(Uncompress(again.data(), again.size()), text);
+    play(other);
+    EXPECT_EQ(Parameters(other), Parameters(effect));
+}
