@@ -1346,11 +1346,11 @@ TEST_F(VstLibrary, OddMidiStreamsLeaveTheBlocksSoundAndMoveOnlyTheMappedParamete
     block(fresh);
 }
 
-// Controller maps in the chunk as a host may hand them back: channels, numbers and values out
-// of range, NaN, a parameter that does not exist (it resolves as older names do) or none,
-// records past the last one (left out). The chunk loads, every MIDI message on every channel then
-// leaves the parameters finite and in range without allocating, and the map saved again loads into
-// another effect that saves the same text and answers MIDI alike.
+// Controller and note-controller maps in the chunk as a host may hand them back: channels, numbers
+// and values out of range, NaN, a parameter that does not exist (it resolves as older names do) or
+// none, records past the last one (left out). The chunk loads, every MIDI message on every channel
+// then leaves the parameters finite and in range without allocating, and the map saved again loads
+// into another effect that saves the same text and answers MIDI alike.
 TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
 {
     AEffect* effect = Create();
@@ -1371,7 +1371,15 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
                         "<Controller31 Enabled=\"1\" ParameterName=\"Dry/wet\" Channel=\"16\" "
                         "Controller=\"131\" Value=\"0.25\" MaxValue=\"0.75\" FullRange=\"4\"/>"
                         "<Controller32 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"4\"/>"
-                        "<Controller-1 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"5\"/>");
+                        "<Controller-1 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"5\"/>",
+                        "<NoteController0 Enabled=\"1\" ParameterName=\"Gain\" "
+                        "Mode=\"Logarithmic\" Value=\"0\" MaxValue=\"1\"/>"
+                        "<NoteController1 Enabled=\"1\" ParameterName=\"Soft saturation\" "
+                        "Mode=\"Linear\" Channel=\"-4\" Value=\"-2\" MaxValue=\"nan\"/>"
+                        "<NoteController2 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                        "Mode=\"No such mode\" Note=\"400\"/>"
+                        "<NoteController3 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                        "Mode=\"Switch (all octaves)\" Note=\"-13\" Logarithmic=\"7\"/>");
     ASSERT_FALSE(odd.empty());
     std::vector<unsigned char> chunk = Compress(odd);
     ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
@@ -1380,7 +1388,8 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
     Signal in(256, 0.1f), out[2] = {Signal(256), Signal(256)};
     float* inputs[2] = {in.data(), in.data()};
     float* outputs[2] = {out[0].data(), out[1].data()};
-    // Every controller, pressure, bend and note on every channel, at both ends of the data.
+    // Every controller, pressure, bend and note on every channel, at both ends of the data: the
+    // lowest note bent down and the highest bent up as well.
     auto everything = [](TestEventBlock& b)
     {
         for (uint8_t c = 0; c < 16; ++c)
@@ -1392,8 +1401,12 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
                 b.Midi(1, 0xD0 | c, data, 0);
                 b.Midi(2, 0xA0 | c, 60, data);
                 b.Midi(3, 0xE0 | c, data, data);
-                b.Midi(4, 0x90 | c, 60, data);
-                b.Midi(5, 0x80 | c, 60, data);
+                for (uint8_t note : {0, 60, 127})
+                {
+                    b.Midi(4, 0x90 | c, note, data);
+                    b.Midi(4, 0xE0 | c, data, data);
+                    b.Midi(5, 0x80 | c, note, data);
+                }
             }
         }
     };
@@ -1421,6 +1434,7 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
     const size_t own = OwnElementsStart(text);
     EXPECT_EQ(text.find("<Controller32", own), std::string::npos);
     EXPECT_EQ(text.find("<Controller-1", own), std::string::npos);
+    EXPECT_NE(text.find("<NoteController3", own), std::string::npos);
     EXPECT_NE(text.find("<Controller31 Channel=\"16\" Controller=\"131\"", own), std::string::npos);
     chunk = saved;
     ASSERT_EQ(Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
