@@ -47,7 +47,7 @@ public:
     virtual bool ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                                 YObject* control, const YString& editDescription,
                                 const YString& closeDescription) = 0;
-    // A new preset window of the manager over the control, not shown yet.
+    // A new preset window of the manager over the control, not shown yet; null for none.
     virtual YObject* CreatePresetWindow(YPresetManagerBase& manager,
                                         const YPresetKindFunctions& kind, YObject* control) = 0;
     virtual bool ShowPresetWindow(YObject* window, YObject* control) = 0;

@@ -32,6 +32,16 @@ void Multiply(const double* a, const double* b, double* dst, int32_t n)
     }
 }
 
+// Two floats, and back.
+__m128 Load2(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+void Store2(float* p, __m128 v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+}
+
 } // namespace
 
 void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
@@ -79,7 +89,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         for (std::vector<float>* buffer :
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             buffer->assign(block, 0.0f);
-        m_chunk.assign(static_cast<size_t>(C) * lanes, 0.0f);
+        m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
         m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
         m_pairState.assign(MaxStates * 4, 0.0);
         m_firstState.assign(LongestState, 0.0);
@@ -118,6 +128,7 @@ void YLinearPhaseFrames::Clear()
     m_current = 0;
     m_position = 0;
     m_arrived = 0;
+    m_chunks = 0;
     m_frameCount = -1;
     m_frameClean = true;
     m_tailDone = true; // a silent tail
@@ -149,16 +160,11 @@ void YLinearPhaseFrames::WindowFirst(const float* window, const float* source, f
 {
     // Silence, then the rising fade.
     const int32_t lanes = m_lanes;
-    for (int32_t i = from; i < std::min(to, F); ++i)
-    {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = 0.0f;
-    }
-    for (int32_t i = std::max(from, F); i < to; ++i)
-    {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = source[i * lanes + l] * window[i - F];
-    }
+    const int32_t silent = std::clamp(F - from, 0, std::max(to - from, 0));
+    std::fill(target, target + silent * lanes, 0.0f);
+    if (to - from > silent)
+        Windowed(source + (from + silent) * lanes, window + from + silent - F,
+                 target + silent * lanes, to - from - silent);
 }
 
 void YLinearPhaseFrames::WindowSecond(const float* window, const float* source, float* target,
@@ -167,12 +173,34 @@ void YLinearPhaseFrames::WindowSecond(const float* window, const float* source, 
     // Whole, then the falling fade.
     const int32_t lanes = m_lanes;
     const int32_t fade = H - F;
-    for (int32_t i = from * lanes; i < std::min(to, fade) * lanes; ++i)
-        target[i - from * lanes] = source[i];
-    for (int32_t i = std::max(from, fade); i < to; ++i)
+    const int32_t whole = std::clamp(fade - from, 0, std::max(to - from, 0));
+    std::copy(source + from * lanes, source + (from + whole) * lanes, target);
+    if (to - from > whole)
+        Windowed(source + (from + whole) * lanes, window + F + from + whole - fade,
+                 target + whole * lanes, to - from - whole);
+}
+
+void YLinearPhaseFrames::Windowed(const float* source, const float* window, float* target,
+                                  int32_t samples) const
+{
+    if (m_lanes == 2)
     {
-        for (int32_t l = 0; l < lanes; ++l)
-            target[(i - from) * lanes + l] = source[i * lanes + l] * window[F + i - fade];
+        // Two samples a vector, each weight taken for both of its lanes.
+        int32_t i = 0;
+        for (; i + 2 <= samples; i += 2)
+        {
+            const __m128 w = Load2(window + i);
+            _mm_storeu_ps(target + 2 * i,
+                          _mm_mul_ps(_mm_loadu_ps(source + 2 * i), _mm_unpacklo_ps(w, w)));
+        }
+        for (; i < samples; ++i)
+            Store2(target + 2 * i, _mm_mul_ps(Load2(source + 2 * i), _mm_set1_ps(window[i])));
+        return;
+    }
+    for (int32_t i = 0; i < samples; ++i)
+    {
+        for (int32_t l = 0; l < m_lanes; ++l)
+            target[i * m_lanes + l] = source[i * m_lanes + l] * window[i];
     }
 }
 
@@ -200,11 +228,9 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
         const int32_t start = std::max(from, end - C);
         for (int32_t i = start; i < end; ++i)
         {
-            float* const pair = m_pair.data() + (i - start) * 4;
-            pair[0] = m_tail[2 * i];
-            pair[1] = m_tail[2 * i + 1];
-            pair[2] = m_first[2 * i];
-            pair[3] = m_first[2 * i + 1];
+            _mm_storeu_ps(
+                m_pair.data() + (i - start) * 4,
+                _mm_movelh_ps(Load2(m_tail.data() + 2 * i), Load2(m_first.data() + 2 * i)));
         }
         for (int32_t j = 0; j < 2 * count; ++j)
         {
@@ -226,11 +252,9 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
         }
         for (int32_t i = start; i < end; ++i)
         {
-            const float* const pair = m_pair.data() + (i - start) * 4;
-            m_tail[2 * i] = pair[0];
-            m_tail[2 * i + 1] = pair[1];
-            m_first[2 * i] = pair[2];
-            m_first[2 * i + 1] = pair[3];
+            const __m128 pair = _mm_loadu_ps(m_pair.data() + (i - start) * 4);
+            Store2(m_tail.data() + 2 * i, pair);
+            Store2(m_first.data() + 2 * i, _mm_movehl_ps(pair, pair));
         }
     }
 }
@@ -238,20 +262,41 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
 void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
                                double* out) const
 {
+    // Four rows of two lanes at a time, each row's sum over the columns in turn from zero; the
+    // sums stay in registers. The rows come in pairs (two states a section).
     const int32_t lanes = m_lanes;
-    std::fill(out, out + states * lanes, 0.0);
-    // Column by column, so that the rows' sums proceed side by side; two lanes a vector.
-    for (int32_t c = 0; c < states; ++c)
+    for (int32_t l = 0; l < lanes; l += 2)
     {
-        for (int32_t l = 0; l < lanes; l += 2)
+        int32_t r = 0;
+        for (; r + 4 <= states; r += 4)
         {
-            const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-            for (int32_t r = 0; r < states; ++r)
+            const double* const m = matrix + r * states;
+            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+            for (int32_t c = 0; c < states; ++c)
             {
-                double* const o = out + r * lanes + l;
-                _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o),
-                                            _mm_mul_pd(_mm_set1_pd(matrix[r * states + c]), x)));
+                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
+                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
+                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
+                s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_set1_pd(m[2 * states + c]), x));
+                s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_set1_pd(m[3 * states + c]), x));
             }
+            _mm_storeu_pd(out + r * lanes + l, s0);
+            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
+            _mm_storeu_pd(out + (r + 2) * lanes + l, s2);
+            _mm_storeu_pd(out + (r + 3) * lanes + l, s3);
+        }
+        for (; r < states; r += 2)
+        {
+            const double* const m = matrix + r * states;
+            __m128d s0 = _mm_setzero_pd(), s1 = s0;
+            for (int32_t c = 0; c < states; ++c)
+            {
+                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
+                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
+                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
+            }
+            _mm_storeu_pd(out + r * lanes + l, s0);
+            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
         }
     }
 }
@@ -316,25 +361,42 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
     }
     const double* const entering = level(0);
     double* const effect = m_effect.data();
-    // Two samples of one lane at a time, summed over the states.
-    for (int32_t l = 0; l < lanes; ++l)
+    // Eight samples of two lanes at a time, summed over the states in turn: sixteen sums
+    // proceed side by side, so that no sum waits on the one before it; the sums go out in
+    // the samples' interleaved order.
+    for (int32_t l = 0; l < lanes; l += 2)
     {
-        for (int32_t i = 0; i < C; i += 4)
+        for (int32_t i = 0; i < C; i += 8)
         {
-            __m128d low = _mm_setzero_pd();
-            __m128d high = _mm_setzero_pd();
+            // Lane l in a0 .. a3, lane l + 1 in b0 .. b3, two samples each; named, so that
+            // they stay in registers.
+            __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+            __m128d b0 = a0, b1 = a0, b2 = a0, b3 = a0;
             for (int32_t r = 0; r < states; ++r)
             {
-                const __m128d weight = _mm_set1_pd(entering[r * lanes + l]);
+                const __m128d wa = _mm_set1_pd(entering[r * lanes + l]);
+                const __m128d wb = _mm_set1_pd(entering[r * lanes + l + 1]);
                 const double* const response = m_responsesOut.data() + r * C + i;
-                low = _mm_add_pd(low, _mm_mul_pd(weight, _mm_loadu_pd(response)));
-                high = _mm_add_pd(high, _mm_mul_pd(weight, _mm_loadu_pd(response + 2)));
+                const __m128d x0 = _mm_loadu_pd(response);
+                const __m128d x1 = _mm_loadu_pd(response + 2);
+                const __m128d x2 = _mm_loadu_pd(response + 4);
+                const __m128d x3 = _mm_loadu_pd(response + 6);
+                a0 = _mm_add_pd(a0, _mm_mul_pd(wa, x0));
+                b0 = _mm_add_pd(b0, _mm_mul_pd(wb, x0));
+                a1 = _mm_add_pd(a1, _mm_mul_pd(wa, x1));
+                b1 = _mm_add_pd(b1, _mm_mul_pd(wb, x1));
+                a2 = _mm_add_pd(a2, _mm_mul_pd(wa, x2));
+                b2 = _mm_add_pd(b2, _mm_mul_pd(wb, x2));
+                a3 = _mm_add_pd(a3, _mm_mul_pd(wa, x3));
+                b3 = _mm_add_pd(b3, _mm_mul_pd(wb, x3));
             }
-            double sums[4];
-            _mm_storeu_pd(sums, low);
-            _mm_storeu_pd(sums + 2, high);
+            const __m128d sums[2][4] = {{a0, a1, a2, a3}, {b0, b1, b2, b3}};
             for (int32_t k = 0; k < 4; ++k)
-                effect[(i + k) * lanes + l] = sums[k];
+            {
+                double* const o = effect + (i + 2 * k) * lanes + l;
+                _mm_storeu_pd(o, _mm_unpacklo_pd(sums[0][k], sums[1][k]));
+                _mm_storeu_pd(o + lanes, _mm_unpackhi_pd(sums[0][k], sums[1][k]));
+            }
         }
     }
     m_enteringChunk = chunk;
@@ -342,30 +404,56 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
 
 void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
 {
+    // In runs that stay on one side of the fade and, with the boundary's responses, within
+    // one chunk; two lanes a vector (the lanes come in pairs).
     const int32_t lanes = m_lanes;
-    for (int32_t k = 0; k < n; ++k)
+    for (int32_t k = 0; k < n;)
     {
         const int32_t i = m_position + k;
+        const int32_t chunk = i / C;
+        const int32_t end = std::min(m_position + n, i < F ? F : H);
+        const int32_t run = (m_spreadOut ? std::min(end, (chunk + 1) * C) : end) - i;
         const float* const first = m_firstOut.data() + i * lanes;
         const float* const tail = m_tailOut.data() + i * lanes;
         float* const o = out + k * lanes;
-        if (m_spreadOut)
+        const bool faded = i < F;
+        if (m_spreadOut && chunk != m_enteringChunk)
+            EnterChunk(chunk);
+        const double* const effect =
+            m_spreadOut ? m_effect.data() + (i - chunk * C) * lanes : nullptr;
+        // Four values a vector: two samples of two lanes or one of four, each sample's weight
+        // taken for each of its lanes; a last sample of two lanes on its own.
+        const int32_t values = run * lanes;
+        int32_t e = 0;
+        for (; e + 4 <= values; e += 4)
         {
-            const int32_t chunk = i / C;
-            if (chunk != m_enteringChunk)
-                EnterChunk(chunk);
-            const double* const effect = m_effect.data() + (i - chunk * C) * lanes;
-            for (int32_t l = 0; l < lanes; ++l)
+            __m128 v = _mm_loadu_ps(first + e);
+            if (effect != nullptr)
             {
-                const float v = static_cast<float>(first[l] + effect[l]);
-                o[l] = tail[l] + (i < F ? v * window[i] : v);
+                const __m128d low = _mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + e));
+                const __m128d high =
+                    _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), _mm_loadu_pd(effect + e + 2));
+                v = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
             }
+            if (faded)
+            {
+                const int32_t j = i + e / lanes;
+                const __m128 w = lanes == 2 ? _mm_unpacklo_ps(Load2(window + j), Load2(window + j))
+                                            : _mm_set1_ps(window[j]);
+                v = _mm_mul_ps(v, w);
+            }
+            _mm_storeu_ps(o + e, _mm_add_ps(_mm_loadu_ps(tail + e), v));
         }
-        else
+        if (e < values)
         {
-            for (int32_t l = 0; l < lanes; ++l)
-                o[l] = tail[l] + (i < F ? first[l] * window[i] : first[l]);
+            __m128 v = Load2(first + e);
+            if (effect != nullptr)
+                v = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(v), _mm_loadu_pd(effect + e)));
+            if (faded)
+                v = _mm_mul_ps(v, _mm_set1_ps(window[i + e / lanes]));
+            Store2(o + e, _mm_add_ps(Load2(tail + e), v));
         }
+        k += run;
     }
 }
 
@@ -400,13 +488,18 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     {
         m_frameClean = false; // the whole pass at the completion
     }
+    // The work goes in whole chunks, so that the passes' filling and draining and the
+    // copies around them come once a chunk, however short the host's blocks.
+    const int32_t reach = to - to % C;
+    if (reach <= m_arrived)
+        return;
     const bool spread = m_frameClean && filters.spreadValid;
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
     // The earlier block from its end down, as far as the later block has arrived: the
     // previous frame's second half (the next tail) and this frame's first half.
     const int32_t top = H - m_arrived;
-    const int32_t bottom = H - to;
+    const int32_t bottom = H - reach;
     if (!m_tailDone)
         WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
     if (spread)
@@ -427,17 +520,43 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
             std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) != 0)
             Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
         // Each chunk of the later block that is complete, on its own; the state it leaves,
-        // carried down to the boundary of the halves.
+        // carried down to the boundary of the halves. Stereo chunks go in twos, side by side
+        // in four lanes.
         const int32_t states = 2 * count;
-        for (int32_t c = m_arrived / C; (c + 1) * C <= to; ++c)
+        const int32_t together = lanes == 2 ? 2 : 1;
+        for (; (m_chunks + together) * C <= reach; m_chunks += together)
         {
-            WindowSecond(window, later, m_chunk.data(), c * C, (c + 1) * C);
-            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
-            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
-            AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+            const int32_t c = m_chunks;
+            WindowSecond(window, later, m_chunk.data(), c * C, (c + together) * C);
+            if (together == 1)
+            {
+                std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
+                Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
+                AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+                continue;
+            }
+            for (int32_t i = 0; i < C; ++i)
+            {
+                _mm_storeu_ps(m_pair.data() + 4 * i,
+                              _mm_movelh_ps(Load2(m_chunk.data() + 2 * i),
+                                            Load2(m_chunk.data() + 2 * (C + i))));
+            }
+            std::fill(m_pairState.begin(), m_pairState.begin() + 4 * states, 0.0);
+            YIIRLanesCascade(m_pair.data(), C, 4, filters.linearTaps, count, m_pairState.data(),
+                             YIIRLanesBackward | YIIRLanesOffsetInput,
+                             YAudioFilters::DenormalOffset);
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                for (int32_t j = 0; j < states; ++j)
+                {
+                    m_chunkState[2 * j] = m_pairState[4 * j + 2 * k];
+                    m_chunkState[2 * j + 1] = m_pairState[4 * j + 2 * k + 1];
+                }
+                AddChunkState(filters.spreadPowers, states, c + k, m_chunkState.data());
+            }
         }
     }
-    m_arrived = to;
+    m_arrived = reach;
 }
 
 void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const float* window)
@@ -485,6 +604,7 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
     m_enteringChunk = -1;
     m_arrived = 0;
+    m_chunks = 0;
     m_frameCount = -1;
     m_frameClean = true;
 }

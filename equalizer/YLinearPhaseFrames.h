@@ -85,6 +85,8 @@ private:
                      int32_t to) const;
     void WindowSecond(const float* window, const float* source, float* target, int32_t from,
                       int32_t to) const;
+    // target = source x window, a weight per sample.
+    void Windowed(const float* source, const float* window, float* target, int32_t samples) const;
     // The handed-out frame's boundary state entering a chunk of the first half, and its effect
     // on the chunk's samples.
     void EnterChunk(int32_t chunk);
@@ -118,5 +120,6 @@ private:
     int32_t m_statesOut = 0;
     std::vector<double> m_responsesOut;
     std::vector<double> m_powersOut;
-    int32_t m_arrived = 0; // samples of the arrival work done
+    int32_t m_arrived = 0; // samples of the arrival work done, whole chunks
+    int32_t m_chunks = 0;  // chunks of the later block run
 };

@@ -264,7 +264,17 @@ YObject* YPresetGUI::CreatePresetWindow(YPresetManagerBase& manager,
                                         const YPresetKindFunctions& kind, YObject* control)
 {
     auto* parent = dynamic_cast<YControl*>(control);
-    YRunDuePresetExchange(manager, parent);
+    if (parent != nullptr)
+    {
+        // The exchange handles messages while it runs: the host may close the editor, and the
+        // parent with it, meanwhile. Then no window opens.
+        const YLivenessToken alive = parent->GetLivenessToken();
+        YRunDuePresetExchange(manager, parent);
+        if (!alive.IsAlive())
+            return nullptr;
+    }
+    else
+        YRunDuePresetExchange(manager, parent);
     return new YPresetWindow(manager, kind, parent);
 }
 

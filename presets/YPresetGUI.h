@@ -58,7 +58,8 @@ public:
     bool ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                         YObject* control, const YString& editDescription,
                         const YString& closeDescription) override;
-    // Runs a due online exchange of the manager's presets first, then builds the window.
+    // Runs a due online exchange of the manager's presets first, then builds the window; null
+    // when the control was destroyed while the exchange ran (the host closed the editor).
     YObject* CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                                 YObject* control) override;
     bool ShowPresetWindow(YObject* window, YObject* control) override;

@@ -78,16 +78,17 @@ bool YHTTPReply::ReadHeaderLine(YStream& source, YString& line)
     std::string bytes;
     uint8_t byte = 0;
     bool any = false;
+    // Carriage returns count as well, so that a run of them cannot hold the reader.
+    int32_t length = 0;
     while (source.Read(&byte, 1) == 1)
     {
         any = true;
         if (byte == 10 || byte == 0)
             break;
-        if (byte == 13)
-            continue;
-        if (static_cast<int32_t>(bytes.size()) >= MaxHeaderLine)
+        if (length++ >= MaxHeaderLine)
             ThrowReplyError("The HTTP reply header is too large.");
-        bytes += static_cast<char>(byte);
+        if (byte != 13)
+            bytes += static_cast<char>(byte);
     }
     line = YEncoding::GetCodec("utf-8").Decode(
         YSharedMemoryBlock::Borrow(bytes.data(), static_cast<int32_t>(bytes.size())));

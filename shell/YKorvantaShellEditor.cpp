@@ -82,9 +82,13 @@ void YDeleteShellSlot(YObject*& slot)
     delete object;
 }
 
-void YRunOffGuiThread(YControl* window, const std::function<void()>& work,
+bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
                       const YString& progressText)
 {
+    // The window's token, when there is a window.
+    std::vector<YLivenessToken> windowAlive;
+    if (window != nullptr)
+        windowAlive.push_back(window->GetLivenessToken());
     struct State
     {
         std::mutex mutex;
@@ -175,8 +179,11 @@ void YRunOffGuiThread(YControl* window, const std::function<void()>& work,
         if (alive.IsAlive())
             control->Enable(true);
     }
+    if (!windowAlive.empty() && !windowAlive.front().IsAlive())
+        return false;
     if (state->failure)
         std::rethrow_exception(state->failure);
+    return true;
 }
 
 // --- The companion
@@ -188,6 +195,7 @@ YKorvantaShellEditor::YKorvantaShellEditor(YKorvantaAudioEffectPlugin& shell, YW
 
 YKorvantaShellEditor::~YKorvantaShellEditor()
 {
+    *m_alive = false;
     // The menus stay the shell's; their choices no longer reach this object.
     if (YMenu* menu = GetMainMenu())
         menu->onClose.DisconnectTarget(this);
@@ -412,11 +420,12 @@ void YKorvantaShellEditor::CheckForUpdates()
         return;
     }
     YUpdateCheckResult result;
-    YRunOffGuiThread(&m_editor,
-                     [&] {
-                         result = YCheckForUpdates(settings, m_shell.name,
-                                                   YString::FromLiteral(RunningVersion));
-                     });
+    const YString name = m_shell.name;
+    // The editor closed meanwhile takes this object with it: nothing is left to tell.
+    if (!YRunOffGuiThread(
+            &m_editor, [&]
+            { result = YCheckForUpdates(settings, name, YString::FromLiteral(RunningVersion)); }))
+        return;
     switch (result.outcome)
     {
     case YUpdateCheckResult::NotConfigured:

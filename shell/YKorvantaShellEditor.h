@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
@@ -98,6 +99,9 @@ private:
     void OpenWebPage(const char* path);
 
     YKorvantaAudioEffectPlugin& m_shell;
+    // False once this object is destroyed: a command that waited in a loop of messages (for
+    // a request, a modal window) tells by it that the host closed the editor meanwhile.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     YWindow& m_editor;
 };
 
@@ -109,8 +113,10 @@ void YDeleteShellSlot(YObject*& slot);
 // Runs the work on a worker thread while the GUI thread waits in a loop that keeps handling
 // messages and posted calls, the window's own window and the windows it owns disabled and the
 // wait cursor forced; a YException of the work is thrown again here. With a progress text,
-// a progress window shows it meanwhile.
-void YRunOffGuiThread(YControl* window, const std::function<void()>& work,
+// a progress window shows it meanwhile. The host may close the editor from that loop: false
+// when the window was destroyed meanwhile, and then nothing is thrown, since the caller may
+// have gone with it and must touch nothing of it.
+bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
                       const YString& progressText = YString());
 
 // The note window: an info text, the sender's e-mail, the note and OK or Cancel.

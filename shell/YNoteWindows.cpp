@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
@@ -207,8 +209,11 @@ void YKorvantaShellEditor::ContactSupport()
     const NoteService service = GetNoteService();
     YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
     const YString subject = YMakeNoteSubject(m_shell.name, false);
+    // The host may close the editor, and this object with it, while the window or the
+    // request waits: then nothing more is shown.
+    const std::shared_ptr<bool> alive = m_alive;
     // A failed send keeps the window and what was typed in it, until it goes or is cancelled.
-    while (window.ShowModal(YControl::KeepOwner) == 1)
+    while (window.ShowModal(YControl::KeepOwner) == 1 && *alive)
     {
         try
         {
@@ -216,10 +221,13 @@ void YKorvantaShellEditor::ContactSupport()
         }
         catch (const YException& e)
         {
+            if (!*alive)
+                return;
             ShowError(e.GetMessage(), &m_editor);
             continue;
         }
-        ShowMessage(Tr("Your note has successfully been posted."), &window);
+        if (*alive)
+            ShowMessage(Tr("Your note has successfully been posted."), &window);
         return;
     }
 }
@@ -229,7 +237,8 @@ void YKorvantaShellEditor::SubmitPreset()
     const NoteService service = GetNoteService();
     YNoteWindowWithAttachement window(YString("SendPreset"), YString());
     const YString subject = YMakeNoteSubject(m_shell.name, true);
-    while (window.ShowModal(&m_editor) == 1)
+    const std::shared_ptr<bool> alive = m_alive;
+    while (window.ShowModal(&m_editor) == 1 && *alive)
     {
         try
         {
@@ -248,10 +257,13 @@ void YKorvantaShellEditor::SubmitPreset()
         }
         catch (const YException& e)
         {
+            if (!*alive)
+                return;
             ShowError(e.GetMessage(), &m_editor);
             continue;
         }
-        ShowMessage(Tr("Your preset has successfully been submitted."), &window);
+        if (*alive)
+            ShowMessage(Tr("Your preset has successfully been submitted."), &window);
         return;
     }
 }

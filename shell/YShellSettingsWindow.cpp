@@ -233,11 +233,15 @@ void SettingsWindow::OnExchangeNow(const YOnClickParams&)
             manager.exchangeAddress = address;
             manager.exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
             int32_t added = 0;
-            YRunOffGuiThread(
-                this,
-                [&]
-                { added = YExchangePresetsOnline(manager, address, nullptr, settings.timeouts); },
-                Tr("Searching for internet connection for online preset exchange"));
+            // A window destroyed meanwhile (the plug-in went) has nothing left to tell.
+            if (!YRunOffGuiThread(
+                    this,
+                    [&] {
+                        added =
+                            YExchangePresetsOnline(manager, address, nullptr, settings.timeouts);
+                    },
+                    Tr("Searching for internet connection for online preset exchange")))
+                return;
             const YString text =
                 added != 0
                     ? YFormat(Tr("{0} presets have been added."))

@@ -19,6 +19,14 @@ constexpr uint32_t KeyDown = 40;
 constexpr uint32_t KeyF1 = 112;
 constexpr uint8_t ShiftHeld = 64;
 
+// Whether Escape cancels the window of that root. A window inside a host's window is the
+// host's to close: Escape there would leave the host showing an empty place, so the key is
+// left to the host.
+bool ClosesOnEscape(YControl& root)
+{
+    return root.Flags().CloseOnEscape() && !root.Flags().NativeParent();
+}
+
 // The phases of a shortcut: tried before the event reaches its target, or after the
 // target left it unhandled.
 constexpr uint8_t BeforeTarget = 1;
@@ -375,7 +383,7 @@ int32_t YControl::OnEvent(const YControlEvent& event)
             return 1;
         case KeyEscape:
         {
-            if (!m_root->m_flags.CloseOnEscape())
+            if (!ClosesOnEscape(*m_root))
                 return 0;
             YControl* root = m_root;
             if (root->QueryClose())
@@ -395,7 +403,7 @@ int32_t YControl::OnEvent(const YControlEvent& event)
         case KeyDown:
             return 1;
         case KeyEscape:
-            return m_root->m_flags.CloseOnEscape() ? 1 : 0;
+            return ClosesOnEscape(*m_root) ? 1 : 0;
         default:
             return 0;
         }

@@ -317,12 +317,15 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 
 // Frames completed at every position within a block, changes between the frames and within
 // them, the dry path mixed in; frames spread over the blocks, and whole at their completion
-// for a host of long blocks.
+// for a host of long blocks; blocks shorter than the spread work's chunks, with changes, in
+// two and four lanes.
 TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
               {1, 2, 2 * N + 1000, 700, true, true, 1.0},
               {1, 2, N + H + 3000, 64, false, false, 1.0, 64},
+              {1, 2, N + H + 3000, 64, true, false, 1.0, 64},
+              {1, 4, N + H + 1000, 100, true, false, 1.0, 100},
               {1, 2, N + H + 3000, 2048, true, false, 1.0, 2048},
               {1, 4, N + H + 2000, 8192, false, false, 0.5},
               {1, 6, N + H + 100, 5000, true, true, 1.0}},

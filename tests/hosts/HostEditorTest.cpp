@@ -13,6 +13,8 @@
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YHostEditor.h"
 #include "hosts/YVst3Adapter.h"
@@ -22,7 +24,10 @@
 #include "platform/YVst3.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/services/TestFolder.h"
@@ -479,4 +484,77 @@ TEST_F(HostEditorTest, Vst3ViewOutlivesTheHostsReferencesAndTerminateRemovesItFi
     EXPECT_EQ(YLiveAdapterCount(), adaptersBefore);
 }
 
+} // namespace
+
+namespace
+{
+// A host that hands the editor its keys instead of leaving them to the window system: Tab
+// moves the focus as it would from the keyboard, and only a key the editor used answers 1, so
+// that the host keeps the others for its own shortcuts.
+TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
+{
+    Vst2Rig rig;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    YAudioPlugin::YEditor* window = rig.Window();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    const auto focused = [&]
+    {
+        const YControl* control = window->GetFocusedControl();
+        return control == nullptr ? std::string("none") : Ascii(control->GetName());
+    };
+    // Down and up, as the host sends them: the two answers and the focus after.
+    const auto press = [&](int32_t character, int32_t keyCode)
+    {
+        const VstIntPtr down = rig.Dispatch(effEditKeyDown, character, keyCode);
+        const VstIntPtr up = rig.Dispatch(effEditKeyUp, character, keyCode);
+        Settle();
+        return std::to_string(down) + std::to_string(up) + " " + focused();
+    };
+    EXPECT_EQ(focused(), "mode");
+    EXPECT_EQ(press(0, 2), "11 Graph") << "Tab";
+    EXPECT_EQ(press(0, 2), "11 presets") << "Tab";
+    const struct
+    {
+        const char* name;
+        int32_t character;
+        int32_t keyCode;
+    } unused[] = {{"q", 'q', 0}, {"clear", 0, 3}, {"Backspace", 0, 1}, {"Return", 0, 4}};
+    for (const auto& key : unused)
+        EXPECT_EQ(press(key.character, key.keyCode), "00 presets") << key.name;
+    EXPECT_EQ(press(0, 2), "11 Graph") << "Tab";
+    auto* graph = dynamic_cast<YGraphEditor*>(window->GetFocusedControl());
+    ASSERT_NE(graph, nullptr);
+    // A digit zooms the focused plot: 0.75 to the power of one less than the digit, about
+    // its middle. Its key release is nothing the plot uses.
+    ASSERT_EQ(graph->GetVisibleWindow()[1] - graph->GetVisibleWindow()[0], 1.0);
+    EXPECT_EQ(press('3', 0), "10 Graph");
+    const double* shownWindow = graph->GetVisibleWindow();
+    for (int32_t side = 0; side < 4; ++side)
+        EXPECT_NEAR(shownWindow[side], side % 2 == 0 ? 0.21875 : 0.78125, 1e-12) << side;
+    // Left, a key without a character, scrolls it back along the frequencies.
+    EXPECT_EQ(press(0, 11), "11 Graph");
+    EXPECT_LT(shownWindow[0], 0.21875);
+    EXPECT_NEAR(shownWindow[1] - shownWindow[0], 0.5625, 1e-12);
+
+    // Inside the host's window Escape is the host's: the editor neither closes on it nor
+    // takes it.
+    EXPECT_EQ(press(0, 6), "00 Graph");
+    EXPECT_TRUE(window->IsWindowShown());
+    EXPECT_TRUE(rig.Plugin().editorOpen);
+
+    // The editor in the installed style, as a person sees where the focus went.
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
+    WriteArtefact(shown, "vst2-host-keys-focus.png");
+    rig.Dispatch(effEditClose);
+    window->SetStyle(nullptr);
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
+}
 } // namespace

@@ -141,9 +141,11 @@ public:
         Silent,          // read the request, then say nothing until the server stops
         ReadUntilClosed, // record everything until the client closes
         ReplyThenReset,  // read the request, send the reply, then reset the connection
-        Trickle,         // read the request, send the reply a byte every 20 ms, close
+        Trickle,         // read the request, send the reply a byte every interval, close
         ReadSlowly,      // read what comes, 16 KB every 10 ms, until the client closes
         ReplyThenStall,  // read the request, send the reply, then wait until the server stops
+        Flood,           // read the request, send the reply, then its last byte over and
+                         // over until the client closes
     };
     struct Exchange
     {
@@ -152,6 +154,9 @@ public:
         // Runs on the server's thread once the request has been read, before the reply: the
         // test acts while the client waits for its answer.
         std::function<void()> beforeReply = {};
+        // The wait between the bytes of a Trickle, and how many bytes of its start go at once.
+        std::chrono::milliseconds interval = std::chrono::milliseconds(20);
+        size_t atOnce = 0;
     };
 
     explicit LoopbackServer(std::vector<Exchange> script) : LoopbackServer()
@@ -238,7 +243,7 @@ private:
         if (exchange.beforeReply)
             exchange.beforeReply();
         if (exchange.action == Reply || exchange.action == ReplyThenReset ||
-            exchange.action == ReplyThenStall)
+            exchange.action == ReplyThenStall || exchange.action == Flood)
             SendAll(connection, exchange.reply);
         if (exchange.action == ReplyThenReset)
         {
@@ -247,11 +252,18 @@ private:
             linger reset = {1, 0};
             setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         }
-        for (size_t i = 0; exchange.action == Trickle && i < exchange.reply.size() && !m_stop; ++i)
+        if (exchange.action == Trickle)
+            SendAll(connection, exchange.reply.substr(0, exchange.atOnce));
+        for (size_t i = exchange.atOnce;
+             exchange.action == Trickle && i < exchange.reply.size() && !m_stop; ++i)
         {
             SendAll(connection, exchange.reply.substr(i, 1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (auto waited = std::chrono::milliseconds(0); waited < exchange.interval && !m_stop;
+                 waited += std::chrono::milliseconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (exchange.action == Flood && !exchange.reply.empty())
+            SendFlood(connection, exchange.reply.back());
         while ((exchange.action == Silent || exchange.action == ReplyThenStall) && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -327,6 +339,35 @@ private:
         return bytes;
     }
 
+    // The byte after the reply, at most 1 GiB or 20 seconds, until the client closes.
+    void SendFlood(int connection, char byte)
+    {
+        const std::string piece(64 * 1024, byte);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (size_t sent = 0;
+             sent < (size_t(1) << 30) && !m_stop && std::chrono::steady_clock::now() < end;)
+        {
+            pollfd entry = {connection, POLLOUT, 0};
+            if (poll(&entry, 1, 20) <= 0)
+                continue;
+            const ssize_t done = send(connection, piece.data(), piece.size(), MSG_NOSIGNAL);
+            if (done <= 0)
+                break;
+            sent += static_cast<size_t>(done);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_flooded = sent;
+        }
+    }
+
+public:
+    // The bytes the last flood sent after its reply before the client closed.
+    size_t Flooded()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_flooded;
+    }
+
+private:
     static void SendAll(int connection, const std::string& bytes)
     {
         for (size_t sent = 0; sent < bytes.size();)
@@ -346,5 +387,6 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_requests;
     size_t m_finished = 0;
+    size_t m_flooded = 0;
     std::thread m_thread;
 };

@@ -43,6 +43,46 @@ TEST(YHexaStream, TwoUpperCaseDigitsPerByteInPieces)
     EXPECT_EQ(reader.Read(back.data(), 0), 0);
 }
 
+// A target that gives its digits in short pieces, odd ones among them, loses none of
+// them: a digit left over from one read pairs with the first of the next.
+TEST(YHexaStream, ShortOddReadsOfTheTargetKeepEveryDigit)
+{
+    const std::string data = Bytes(301, 7);
+    ByteStream encoded;
+    YHexaStream(&encoded).Write(data.data(), static_cast<int32_t>(data.size()));
+    const struct
+    {
+        int32_t chunk;
+        int32_t request;
+    } cases[] = {{1, 1}, {1, 5}, {3, 1}, {3, 2}, {5, 300}, {7, 64}, {127, 128}, {255, 1000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "pieces of " << c.chunk << ", reads of " << c.request);
+        // A last unpaired digit is still dropped at the end of the text.
+        ByteStream source(encoded.written + "a");
+        source.chunk = c.chunk;
+        YHexaStream reader(&source);
+        std::string back;
+        std::string piece(static_cast<size_t>(c.request), '\0');
+        int32_t got;
+        while ((got = reader.Read(piece.data(), c.request)) > 0)
+            back.append(piece, 0, static_cast<size_t>(got));
+        EXPECT_EQ(back, data);
+        EXPECT_EQ(reader.Read(piece.data(), c.request), 0);
+    }
+
+    // A seek leaves a kept digit behind: the next byte is read at the new place.
+    ByteStream source("0123456789");
+    source.chunk = 3;
+    YHexaStream reader(&source);
+    uint8_t bytes[2] = {};
+    ASSERT_EQ(reader.Read(bytes, 2), 1) << "the target gave three digits";
+    EXPECT_EQ(bytes[0], 0x01);
+    reader.Seek(1, 1);
+    ASSERT_EQ(reader.Read(bytes, 1), 1);
+    EXPECT_EQ(bytes[0], 0x45);
+}
+
 TEST(YHexaStream, SizesAndPositionsCountBytes)
 {
     YMemoryStream target;

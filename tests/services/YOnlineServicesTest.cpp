@@ -318,11 +318,14 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         {LoopbackServer::Reply, Reply("OK"), Outcome::Failed, ""},
         // Chunk sizes are no answer lines: the check cannot read this reply.
         {LoopbackServer::Reply,
-         Reply("8\r\nOK\n7.11\n\r\n0\r\n\r\n", "HTTP/1.0 200 OK",
-               "Transfer-Encoding: chunked\r\n"),
+         Reply("8\r\nOK\n7.11\n\r\n0\r\n\r\n", "HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n"),
          Outcome::Failed, ""},
         {LoopbackServer::Reply, Reply("OK\n" + std::string(5000, '7')), Outcome::Failed, ""},
         {LoopbackServer::CloseAtOnce, "", Outcome::Failed, ""},
+        // Endless header lines end at the line limit, not at the request's time.
+        {LoopbackServer::Flood, "HTTP/1.0 200 OK\r\nX: a\r", Outcome::Failed, ""},
+        {LoopbackServer::Flood, "HTTP/1.0 200 \r", Outcome::Failed, ""},
+        {LoopbackServer::Flood, "HTTP/1.0 200 OK\r\nX: a", Outcome::Failed, ""},
         {LoopbackServer::Silent, "", Outcome::Failed, ""},
     };
     for (const auto& c : cases)
@@ -330,7 +333,10 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         LoopbackServer server({{c.action, c.reply}});
         YOnlineServiceSettings settings = SettingsFor(server);
         settings.timeouts.io = 200;
+        const auto start = std::chrono::steady_clock::now();
         const YUpdateCheckResult result = YCheckForUpdates(settings, "Vellumbra", "7.10");
+        // Well within the request's time-out of 5 s.
+        EXPECT_EQ(TookLonger(start, 2000), "") << c.reply;
         EXPECT_EQ(result.outcome, c.outcome) << c.reply;
         EXPECT_EQ(Ascii(result.version), c.version) << c.reply;
         if (c.action != LoopbackServer::Reply)
@@ -372,6 +378,35 @@ TEST(UpdateCheck, AServerNameWithoutAnswerEndsWithinTheRequestTimeout)
     if (seen.rfind("skip: ", 0) == 0)
         GTEST_SKIP() << seen;
     EXPECT_EQ(seen, "update check failed; The network request took longer than allowed.");
+}
+
+// A server that sends its answer one byte a second, each byte well within the I/O time-out,
+// holds neither service past the request time-out: the update check fails and the note is
+// told that it took too long, whether the header or the body drips.
+TEST(UpdateCheck, ADrippingServerIsCutOffAtTheRequestTimeout)
+{
+    const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\n";
+    for (const size_t atOnce : {size_t(0), header.size()})
+    {
+        SCOPED_TRACE(atOnce == 0 ? "the header drips" : "the body drips");
+        LoopbackServer::Exchange drip{LoopbackServer::Trickle, header + "OK\n7.11\n"};
+        drip.interval = std::chrono::milliseconds(1000);
+        drip.atOnce = atOnce;
+        // A server for each service: one plays its connections one after the other.
+        LoopbackServer checked({drip});
+        YOnlineServiceSettings settings = SettingsFor(checked);
+        settings.timeouts = {1000, 1500, 2500};
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(YCheckForUpdates(settings, "Vellumbra", "7.10").outcome,
+                  YUpdateCheckResult::Failed);
+        EXPECT_EQ(TookLonger(start, 4000), "");
+        LoopbackServer noted({drip});
+        settings.webServer = SettingsFor(noted).webServer;
+        start = std::chrono::steady_clock::now();
+        EXPECT_EQ(MessageOf([&] { YSubmitNote(settings, "S", "note", "", "", "", false); }),
+                  "The network request took longer than allowed.");
+        EXPECT_EQ(TookLonger(start, 4000), "");
+    }
 }
 
 TEST(UpdateCheck, VersionsCompareGroupByGroupAsNumbers)

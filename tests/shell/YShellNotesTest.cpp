@@ -159,6 +159,79 @@ TEST_F(Notes, AFailedOrEmptyNoteKeepsTheWindowAndWhatWasTyped)
     }
 }
 
+// A server that answers a note oddly has not taken it as far as the user can tell: every such
+// answer shows an error, and the window comes back for another try (cancelled here). Only an empty
+// answer with a success status tells that the note was posted.
+TEST_F(Notes, AnOddAnswerToANoteIsShownAsAFailure)
+{
+    const std::string posted = "Your note has successfully been posted.";
+    using Action = LoopbackServer::Action;
+    const struct
+    {
+        const char* name;
+        std::vector<LoopbackServer::Exchange> script;
+        std::string text;
+    } cases[] = {
+        {"closed at once", {{Action::CloseAtOnce, ""}}, ""},
+        {"closed after the request", {{Action::Reply, ""}}, "Invalid HTTP reply header."},
+        {"closed in the header",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Type: te"}},
+         "YHTTPStream reading HTTP reply header."},
+        {"closed before its length",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 20\r\n\r\n"}},
+         "The HTTP reply ended before its content length."},
+        {"reset after the header",
+         {{Action::ReplyThenReset, "HTTP/1.0 200 OK\r\n\r\n"}},
+         "The network connection broke off."},
+        {"an empty chunked body",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}},
+         "The HTTP reply uses a transfer coding that cannot be read."},
+        {"an endless body", {{Action::Flood, Taken + "x"}}, "The HTTP reply is too large."},
+        {"a redirect loop",
+         {{Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /submitnoteprog.php\r\n\r\n"},
+          {Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /submitnoteprog.php\r\n\r\n"}},
+         "The note service answered \"302 Found\"."},
+        {"a redirect to another port",
+         {{Action::Reply, "HTTP/1.0 307 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n"}},
+         "The server redirected the request to another server."},
+        {"301 without a location",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\n\r\n"}},
+         "Requested HTTP header not found."},
+        {"500 with a page",
+         {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\nInternal error"}},
+         "Internal error"},
+        {"an empty 503",
+         {{Action::Reply, "HTTP/1.0 503 Busy\r\n\r\n"}},
+         "The note service answered \"503 Busy\"."},
+        {"204", {{Action::Reply, "HTTP/1.1 204 No Content\r\n\r\n"}}, posted},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.script);
+        Serve(server);
+        auto confirm = [this](YWindow& box)
+        { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
+        if (c.text == posted)
+            AnswerWindows({Fill("", "My note"), confirm});
+        else
+            AnswerWindows({Fill("", "My note"), confirm, Fill("", "", false)});
+        companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
+        StopWatching();
+        ASSERT_GE(boxes.size(), 2u);
+        const bool taken = c.text == posted;
+        EXPECT_EQ(boxes[1].caption, taken ? "Information" : "Error");
+        // A server that closes before reading the request may end the connection in order or
+        // reset it, as the timing falls: its case checks no text.
+        if (!c.text.empty())
+        {
+            EXPECT_EQ(boxes[1].text, c.text);
+        }
+        EXPECT_EQ(boxes.size(), taken ? 2u : 3u) << "the window came back after a failure";
+        EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
+    }
+}
+
 TEST_F(Notes, ASubmittedPresetCarriesTheSettingsAndTheAuthor)
 {
     const struct

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/controls/YCheckBox.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "services/YGlobalFlags.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
@@ -172,6 +173,127 @@ TEST_F(SettingsWindowTest, ExchangeNowTellsTheCountOrThatNothingCameOrTheFailure
         EXPECT_EQ(boxes[0].ownerName, "Settings");
         EXPECT_TRUE(window.IsWindowShown()) << "the window stays open";
         EXPECT_TRUE(server.WaitForFinished(1));
+    }
+}
+
+// An offer that is cut, endless or no presets document leaves the user's presets as they were:
+// the box tells the failure (or that nothing came), no preset of the offer is saved, and only
+// the exchange's time (and, for a document without presets, the next index) is written.
+TEST_F(SettingsWindowTest, ExchangeNowWithADamagedOfferKeepsThePresetsFile)
+{
+    const std::string offer =
+        HexOf(Compressed(PresetsDocument("<preset name=\"One\" ExchangeIndex=\"3\"/>"
+                                         "<preset name=\"Two\" ExchangeIndex=\"4\"/>")));
+    const std::string failed = "Could not access the preset exchange server.";
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    using Action = LoopbackServer::Action;
+    const struct
+    {
+        const char* name;
+        std::vector<LoopbackServer::Exchange> script;
+        std::string text;
+    } cases[] = {
+        {"cut before its length",
+         {{Action::Reply, ok + "Content-Length: " + std::to_string(offer.size()) + "\r\n\r\n" +
+                              offer.substr(0, offer.size() / 2)}},
+         failed},
+        {"cut without a length",
+         {{Action::Reply, ok + "\r\n" + offer.substr(0, offer.size() - 6)}},
+         failed},
+        {"cut inside a byte",
+         {{Action::Reply, ok + "\r\n" + offer.substr(0, offer.size() - 1)}},
+         failed},
+        {"endless hex digits", {{Action::Flood, ok + "\r\n" + offer.substr(0, 40) + "0"}}, failed},
+        {"chunked",
+         {{Action::Reply, ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n" + offer}},
+         failed},
+        {"an error page with the offer",
+         {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\n" + offer}},
+         failed},
+        {"no presets document",
+         {{Action::Reply, ok + "\r\n" + HexOf(Compressed("<html><body><p>Hi</p></body></html>"))}},
+         "There are no new presets available. Note that presets are managed by our "
+         "administrators and this is done usually once a week."},
+    };
+    const std::string file = "data/Korvanta/" + Ascii(shell->presetManager.name) + "presets.xml";
+    const std::string before =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<presets ExchangeIndex=\"2\">"
+        "<preset name=\"Mine\" ExchangeIndex=\"0\" value=\"5\"/><Directory Name=\"Kept\">"
+        "<preset name=\"Deep\" ExchangeIndex=\"1\"/></Directory></presets>\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.Write(file, before);
+        LoopbackServer server(c.script);
+        SetPluginConfiguration("PresetExchangeServer",
+                               "127.0.0.1:" + std::to_string(server.Port()));
+        Open();
+        AnswerBoxes({0});
+        ClickOn(*SettingsControl("onlinepresetexchangenow"));
+        StopWatching();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
+        YXMLItem tree;
+        ParseInto(tree, folder.Read(file));
+        EXPECT_EQ(PresetOrder(tree), "Mine,Deep");
+        EXPECT_TRUE(tree.HasAttribute("LastOnlineExchange"));
+        tree.RemoveAttribute("LastOnlineExchange");
+        const bool document = c.text != failed;
+        EXPECT_EQ(Ascii(tree.GetAttribute("ExchangeIndex", "")), document ? "1" : "2");
+        tree.SetAttribute("ExchangeIndex", "2");
+        YXMLItem old;
+        ParseInto(old, before);
+        ExpectEqualTrees(old, tree);
+    }
+}
+
+// The user closes the settings window, or the progress window over it, while the exchange
+// waits for the server: the exchange ends as it would, the window goes, and the box tells the
+// result once the answer came.
+TEST_F(SettingsWindowTest, ClosingTheWindowWhileExchangeNowRunsEndsTheExchange)
+{
+    for (const bool progress : {false, true})
+    {
+        SCOPED_TRACE(progress ? "the progress window" : "the settings window");
+        const std::string file =
+            "data/Korvanta/" + Ascii(shell->presetManager.name) + "presets.xml";
+        std::filesystem::remove_all(folder.Path(file));
+        SettingsWindow* window = nullptr;
+        bool closed = false;
+        LoopbackServer server;
+        server.Start(
+            {{LoopbackServer::Reply,
+              "HTTP/1.0 200 OK\r\n\r\n" +
+                  HexOf(Compressed(PresetsDocument("<preset name=\"One\" ExchangeIndex=\"3\"/>"))),
+              [&]
+              {
+                  Later(
+                      [&]
+                      {
+                          YWindow* target = window;
+                          for (YWindow* owned : window->GetOwnedWindows())
+                              if (progress && dynamic_cast<YProgressWindow*>(owned) != nullptr)
+                                  target = owned;
+                          backend->RequestClose(system->GetWindowHandle(target));
+                          closed = true;
+                      });
+                  system->SendForceExecuteEvents();
+                  for (int i = 0; i < 2500 && !closed; ++i)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }}});
+        SetPluginConfiguration("PresetExchangeServer",
+                               "127.0.0.1:" + std::to_string(server.Port()));
+        window = &Open();
+        AnswerBoxes({0});
+        ClickOn(*SettingsControl("onlinepresetexchangenow"));
+        StopWatching();
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "1 presets have been added.");
+        EXPECT_NE(folder.Read(file).find("\"One\""), std::string::npos);
+        EXPECT_EQ(window->IsWindowShown(), progress);
+        EXPECT_TRUE(window->Flags().Enabled());
     }
 }
 

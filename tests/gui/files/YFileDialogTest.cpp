@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
+#include "gui/controls/YStatic.h"
 #include "gui/dialogs/YDialogHooks.h"
 #include "gui/files/YDirectoryTreeControl.h"
 #include "gui/files/YFileCommandDialogs.h"
@@ -623,6 +626,99 @@ TEST_F(FileDialogTest, TheDocumentationCommandAsksForAPageInTheDocumentsFolder)
         EXPECT_EQ(asked, "Generate documentation in " + folder.Path("home/Documents"));
         EXPECT_EQ(Text(path), ok ? folder.Path("home/Documents/manual.htm") : "");
     }
+}
+
+// The real question over the file dialog, answered by a click on its button once it shows;
+// the answers are taken in turn.
+struct RealQuestion
+{
+    static inline bool (*standard)(YControl*, const YString&) = nullptr;
+    static inline std::deque<int32_t> answers;
+    static inline std::vector<std::string> seen;
+    static inline DialogTest* test = nullptr;
+    static inline std::function<void()> answer;
+
+    static bool Ask(YControl* owner, const YString& question)
+    {
+        seen.push_back("question: " + Text(question));
+        test->Later(answer);
+        return standard(owner, question);
+    }
+};
+
+// A user saves onto a file that is there: types its name, presses Save and answers the real
+// question No, which keeps the file and the dialog, then presses Save again and answers Yes,
+// after which the caller writes the file.
+TEST_F(FileDialogTest, SavingOntoAFileAsksAndOnlyYesLetsTheCallerRewriteIt)
+{
+    YFileCommandDialogs::Reset();
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    owner.SetStyle(&textured);
+    folder.Write("e/Live.ypresets", "old");
+    const std::string target = folder.Path("e/Live.ypresets");
+
+    YBitmap question;
+    RealQuestion::standard = YFileCommandDialogs::Current().confirm;
+    RealQuestion::answers = {YMessageDialogWindow::ResultNo, YMessageDialogWindow::ResultYes};
+    RealQuestion::seen.clear();
+    RealQuestion::test = this;
+    YFileCommandDialogs::Current().confirm = &RealQuestion::Ask;
+    std::vector<std::string>& seen = RealQuestion::seen;
+    std::function<void()> save = [&]
+    {
+        auto* files = dynamic_cast<YFileDialog*>(system->GetForegroundControl());
+        ASSERT_NE(files, nullptr);
+        seen.push_back("dialog, file " + folder.Read("e/Live.ypresets"));
+        ClickOn(*files->GetOkButton(), false);
+    };
+    RealQuestion::answer = [&]
+    {
+        auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+        if (box == nullptr || !box->Flags().VisibleRectsValid())
+        {
+            Settle();
+            Later(RealQuestion::answer);
+            return;
+        }
+        ASSERT_FALSE(RealQuestion::answers.empty());
+        const int32_t answer = RealQuestion::answers.front();
+        RealQuestion::answers.pop_front();
+        if (answer == YMessageDialogWindow::ResultNo)
+        {
+            box->UpdateDisplay();
+            Settle();
+            ShotOfForeground(question);
+        }
+        for (int32_t i = 0; i < box->GetButtonCount(); ++i)
+            if (box->GetButton(i)->GetModalValue() == answer)
+                ClickOn(*box->GetButton(i), false);
+        // After No the file dialog stays: the user presses Save again.
+        if (answer == YMessageDialogWindow::ResultNo)
+            new Herald(box, [&] { Later(save); });
+    };
+    Later(
+        [&]
+        {
+            auto* files = dynamic_cast<YFileDialog*>(system->GetForegroundControl());
+            ASSERT_NE(files, nullptr);
+            TypeInto(*files->GetFileNameEdit(), "Live");
+            save();
+        });
+    YString path;
+    if (YFileDialog::Ask(&owner, Y("OverwriteDialog"), true, Y("Save preset"), Y("Presets"),
+                         Y("ypresets"), Y(folder.Path("e")), path))
+        folder.Write("e/Live.ypresets", "new");
+    Run();
+    owner.SetStyle(&unit);
+
+    const std::string asked = "question: Are you sure you want to rewrite file \"" + target + "\"?";
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"dialog, file old", asked, "dialog, file old", asked}));
+    EXPECT_EQ(Text(path), target);
+    EXPECT_EQ(folder.Read("e/Live.ypresets"), "new");
+    ASSERT_GT(question.GetWidth(), 0);
+    WriteArtefact(question, "file-dialog-rewrite-question.png");
 }
 
 TEST_F(FileDialogTest, TheTexturedSaveDialogShowsEveryPartWhole)

@@ -996,9 +996,12 @@ TEST_F(GraphEditorPaintTest, AxisSetPictures)
     Hold(ywin::VK_MENU, false);
     // Zoomed in far: the plain labels, with two static axes beside the editor.
     Char('0');
+    // The vertical axis wide enough for "-12 dB" whole in the readable font, in a window
+    // widened to hold it.
+    window.SetSize(YSize{660, window.GetSize().height});
     YStaticAxis vertical(&window, "dB", &decibels);
     vertical.SetPosition(YPoint{572, 10});
-    vertical.StoreSize(YSize{40, 280});
+    vertical.StoreSize(YSize{60, 280});
     YStaticAxis horizontal(&window, "Hz", &frequencies);
     horizontal.SetPosition(YPoint{10, 318});
     horizontal.StoreSize(YSize{560, 20});

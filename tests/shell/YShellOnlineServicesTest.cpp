@@ -1,0 +1,325 @@
+// The shell's online services as a user meets them in the opened editor, against a server on
+// 127.0.0.1 that misbehaves, and the editor closed by its host while a request runs.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dsp/YPresetGUIHook.h"
+#include "presets/YPresetGUI.h"
+#include "presets/YPresetWindow.h"
+#include "services/YMemoryStream.h"
+#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/services/LoopbackServer.h"
+#include "tests/services/TestDocuments.h"
+#include "tests/shell/ShellEditorTestSupport.h"
+
+namespace
+{
+using Tag = YKorvantaShellEditor::MenuTag;
+
+class OnlineServices : public ShellEditorTest
+{
+protected:
+    // Clicks the shell's Settings button in the caption and, in the main menu it opens, the
+    // entry of that tag.
+    void ChooseFromMainMenu(int64_t tag)
+    {
+        YCaptionButton* settings = nullptr;
+        for (YCaptionButton* button : Editor()->GetCaptionButtons())
+            if (Ascii(button->name) == "settings")
+                settings = button;
+        ASSERT_NE(settings, nullptr);
+        YButton* shown = FindShownCaptionButton(Editor(), settings);
+        ASSERT_NE(shown, nullptr);
+        ClickOn(*shown);
+        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        for (int32_t i = 0; i < menu->GetCount(); ++i)
+        {
+            if (menu->GetItem(i)->tag != tag || !menu->CanChoose(i))
+                continue;
+            const YRectangle r = menu->GetItemRect(i);
+            const YPoint at = menu->GetPositionInWindow();
+            const YPoint window = menu->GetMenuWindow()->GetPosition();
+            ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
+                           window.y + at.y + (r.top + r.bottom) / 2});
+            return;
+        }
+        ADD_FAILURE() << "no entry tagged " << tag;
+    }
+
+    // A call the host makes on the GUI thread while the server holds its answer: it runs from
+    // the loop that waits for the request, and the server answers once it has run.
+    std::function<void()> MeanwhileOnTheGuiThread(std::function<void()> call)
+    {
+        return [this, call]
+        {
+            std::atomic<bool> ran{false};
+            Later(
+                [&]
+                {
+                    call();
+                    ran = true;
+                });
+            system->SendForceExecuteEvents();
+            for (int i = 0; i < 2500 && !ran; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_TRUE(ran) << "the GUI thread went on while the request ran";
+        };
+    }
+};
+} // namespace
+
+// The host closes the editor, and the shell's companion goes with it, while a command of the
+// main menu waits for the server: the command ends without a box over the closed editor, and
+// the editor opens again and the plug-in unloads (the fixture's end) as usual.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileARequestWaitsEndsTheCommandQuietly)
+{
+    SetPluginConfigurationValue("NoteTokenMultiplier", "12345");
+    const struct
+    {
+        const char* name;
+        int64_t tag;
+        // The window the command opens, filled and confirmed before the request goes.
+        const char* window;
+        std::string answer;
+    } cases[] = {
+        {"update check, newer version", Tag::UpdateCheckTag, nullptr, "OK\n7.11\n"},
+        {"update check, failing", Tag::UpdateCheckTag, nullptr, "OK"},
+        {"note, taken", Tag::ContactSupportTag, "note", ""},
+        {"note, refused", Tag::ContactSupportTag, "note", "Try again later"},
+        {"preset submission, taken", Tag::SubmitPresetTag, "SendPreset", ""},
+        {"preset submission, refused", Tag::SubmitPresetTag, "SendPreset", "Try again later"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        LoopbackServer server;
+        server.Start({{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + c.answer,
+                       MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
+        SetPluginConfigurationValue("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
+        std::vector<std::string> shown;
+        WatchUntil(
+            [&]
+            {
+                YWindow* modal = Editor() != nullptr ? FindShownModal(Editor()) : nullptr;
+                if (modal == nullptr)
+                    return false;
+                shown.push_back(Ascii(modal->GetName()));
+                if (auto* note = dynamic_cast<YNoteWindow*>(modal))
+                    note->GetNoteText()->SetText("A note");
+                ClickOn(*FindNamed(modal, "okbutton"), false);
+                return true;
+            });
+        // The menu lists no entry for the submission; its command runs as the entry would.
+        if (c.tag == Tag::SubmitPresetTag)
+            Frame()->GetCompanion().RunMainMenuCommand(c.tag);
+        else
+            ChooseFromMainMenu(c.tag);
+        Run();
+        StopWatching();
+        EXPECT_TRUE(server.WaitForFinished(1));
+        EXPECT_EQ(shell->editorWindow, nullptr);
+        EXPECT_EQ(shown, c.window != nullptr ? std::vector<std::string>{c.window}
+                                             : std::vector<std::string>{})
+            << "no box after the editor closed";
+        Open();
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Editor()->Flags().Enabled());
+        shell->DestroyEditor();
+    }
+}
+
+// The update check from the main menu against servers that misbehave: the user is told that
+// the server could not be reached, or what its answer's body says (its status is not looked
+// at, so an error page tells that there is no update), never held past the answer's end,
+// and an endless body is not read past the answer's limit.
+TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
+{
+    const std::string failed =
+        "Couldn't connect to Korvanta server. Please check your internet connection.";
+    const std::string none = "No new updates have been found.";
+    const std::string newer =
+        "There is a newer version 7.11 available. Would you like to proceed to the download page?";
+    using Action = LoopbackServer::Action;
+    const std::string other = "http://127.0.0.1:1/updatecheck.php";
+    const struct
+    {
+        const char* name;
+        std::vector<LoopbackServer::Exchange> script;
+        std::string text;
+    } cases[] = {
+        {"closed in the header", {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Le"}}, failed},
+        {"closed in the status line", {{Action::Reply, "HTTP/1.0 2"}}, failed},
+        {"closed before its length",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nOK\n7."}},
+         failed},
+        {"a length that ends before the version",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"an endless chunked body",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nOK"}},
+         failed},
+        {"an endless first line", {{Action::Flood, "HTTP/1.0 200 OK\r\n\r\nOK"}}, failed},
+        {"an endless body after the answer",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\n\r\nOK\n7.11\n"}},
+         newer},
+        {"a length of 500 MB",
+         {{Action::Flood, "HTTP/1.0 200 OK\r\nContent-Length: 500000000\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"a redirect loop",
+         {{Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /updatecheck.php\r\n\r\n"},
+          {Action::Reply, "HTTP/1.0 302 Found\r\nLocation: /updatecheck.php\r\n\r\n"}},
+         failed},
+        {"a redirect to another port",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\nLocation: " + other + "\r\n\r\n"}},
+         failed},
+        {"a redirect to another scheme",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\nLocation: https://127.0.0.1/\r\n\r\n"}},
+         failed},
+        {"301 without a location",
+         {{Action::Reply, "HTTP/1.0 301 Moved\r\n\r\nOK\n7.11\n"}},
+         failed},
+        {"204", {{Action::Reply, "HTTP/1.1 204 No Content\r\n\r\n"}}, failed},
+        {"404 with a page",
+         {{Action::Reply, "HTTP/1.0 404 Not Found\r\n\r\n<html>Not here</html>\n"}},
+         none},
+        {"500 with a page",
+         {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\nInternal error\nOK\n7.11\n"}},
+         none},
+        {"a body marked as gzip",
+         {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1F\x8B\x08\n7.11\n"}},
+         none},
+    };
+    Open();
+    bool pictured = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.script);
+        SetPluginConfigurationValue("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
+        std::vector<std::string> texts;
+        int32_t looks = 0;
+        WatchUntil(
+            [&]
+            {
+                YMessageDialogWindow* box = ShownBox();
+                if (box == nullptr || box->GetButton(0)->GetCurrentSize().width < 2 ||
+                    !box->Flags().VisibleRectsValid())
+                    return false;
+                // The box paints in the passes after it is laid out.
+                if (++looks < 20)
+                    return false;
+                texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+                if (!pictured && texts.back() == failed)
+                {
+                    pictured = true;
+                    WriteArtefactOf(*box, "update_check_failed_box.png");
+                }
+                // The download page is not opened: the question is closed unanswered.
+                if (Ascii(box->GetCaption()) == "Question")
+                    backend->RequestClose(system->GetWindowHandle(box));
+                else
+                    ClickOn(*box->GetButton(0), false);
+                return true;
+            });
+        const auto start = std::chrono::steady_clock::now();
+        ChooseFromMainMenu(Tag::UpdateCheckTag);
+        Run();
+        StopWatching();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(texts, std::vector<std::string>{c.text});
+        EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
+        EXPECT_TRUE(Editor()->Flags().Enabled());
+    }
+}
+
+// The preset window's opener runs the due exchange first; the host closes the editor while
+// the server holds the offer: no preset window opens over the closed editor, and what the
+// exchange received is in the presets file all the same.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPresetWindow)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    YPresetGUIHook* previous = YSetPresetGUIHook(nullptr);
+    YInstallPresetGUI();
+    YMemoryStream packed;
+    const std::string compressed =
+        Compressed(PresetsDocument("<preset name=\"Received\" ExchangeIndex=\"3\"/>"));
+    packed.Write(compressed.data(), static_cast<int32_t>(compressed.size()));
+    LoopbackServer server;
+    server.Start(
+        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + Ascii(packed.ToHexString(true)),
+          MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })},
+         {LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\nOK\n"}});
+    SetPluginConfigurationValue("PresetExchangeServer",
+                                "127.0.0.1:" + std::to_string(server.Port()));
+    SetPluginConfigurationValue("OnlinePresetExchange", "1");
+    Open();
+    ASSERT_FALSE(shell->presetManager.exchangeAddress.IsEmpty());
+    YCaptionButton* presets = nullptr;
+    for (YCaptionButton* button : Editor()->GetCaptionButtons())
+        if (Ascii(button->name) == "presetbutton")
+            presets = button;
+    ASSERT_NE(presets, nullptr);
+    ClickOn(*FindShownCaptionButton(Editor(), presets));
+    Run();
+    EXPECT_TRUE(server.WaitForFinished(1));
+    EXPECT_EQ(shell->editorWindow, nullptr);
+    EXPECT_EQ(shell->presetManager.presetWindow, nullptr) << "no window over the closed editor";
+    YXMLItem file;
+    YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
+    EXPECT_EQ(PresetOrder(file), "Received");
+    Open();
+    ASSERT_NE(Frame(), nullptr);
+    YSetPresetGUIHook(previous);
+}
+
+// The settings window's Exchange now, the host closing the editor while the server holds its
+// answer: the settings window, which the shell holds, lives on hidden; the exchange ends and
+// saves what came, and its box is answered over that window.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExchange)
+{
+    YMemoryStream packed;
+    const std::string compressed =
+        Compressed(PresetsDocument("<preset name=\"Received\" ExchangeIndex=\"3\"/>"));
+    packed.Write(compressed.data(), static_cast<int32_t>(compressed.size()));
+    LoopbackServer server;
+    server.Start(
+        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + Ascii(packed.ToHexString(true)),
+          MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
+    SetPluginConfigurationValue("PresetExchangeServer",
+                                "127.0.0.1:" + std::to_string(server.Port()));
+    Open();
+    ChooseFromMainMenu(Tag::SettingsTag);
+    auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::string> texts;
+    WatchUntil(
+        [&]
+        {
+            auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(settings));
+            if (box == nullptr)
+                return false;
+            texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+            backend->RequestClose(system->GetWindowHandle(box));
+            return true;
+        });
+    ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
+    Run();
+    StopWatching();
+    EXPECT_EQ(shell->editorWindow, nullptr);
+    EXPECT_EQ(texts, std::vector<std::string>{"1 presets have been added."});
+    YXMLItem file;
+    YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
+    EXPECT_EQ(PresetOrder(file), "Received");
+    Open();
+    ASSERT_NE(Frame(), nullptr);
+}
