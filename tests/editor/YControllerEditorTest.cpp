@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editor/plugin/YControllerEditor.h"
@@ -666,3 +668,117 @@ TEST_F(ControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForAR
 }
 
 } // namespace
+
+// The user clicks "Learn" on the first controller and moves two knobs one after the other: the
+// last one is learnt. Learn clicked off, a third knob teaches nothing. The second controller,
+// picked in the list and learnt from the second knob, shares it: that knob then moves both
+// parameters. The learnt map goes with the host's state and comes back when it is loaded.
+TEST_F(ControllerEditorTest, LearnClickedByTheUserTakesTheLastKnobAndTheMapComesBackWithTheState)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    adapter.controllersEnabled = true;
+    const int32_t targets[2] = {1, 2};
+    for (int32_t i : {0, 1})
+    {
+        auto& record = adapter.controllers[i];
+        record.SetEnabled(true);
+        record.parameterIndex = targets[i];
+        record.parameterName = adapter.GetParameterID(targets[i]);
+        record.valueRecord.floating.value = 0.0;
+        record.maxValueRecord.floating.value = 1.0;
+        record.RangeMode = YRangeModeInterval;
+        record.Channel = 0;
+        record.Controller = 1;
+    }
+    Window& window = Open(0, false);
+    auto clickLearn = [&]
+    {
+        YButton* shown = FindShownCaptionButton(&window, window.controllerLearnButton);
+        ASSERT_NE(shown, nullptr) << "the style shows the Learn toggle";
+        const YPoint at = ScreenPoint(*shown);
+        Drag(at, at);
+        backend->Advance(1000); // no double click with the next one
+    };
+    auto learnt = [&](int32_t i) {
+        return std::pair{adapter.controllers[i].Channel, adapter.controllers[i].Controller};
+    };
+
+    clickLearn();
+    EXPECT_TRUE(window.controllerLearn[0]);
+    Send(0xB4, 20, 100);
+    EXPECT_EQ(learnt(0), std::pair(5, 20));
+    Send(0xB2, 30, 90);
+    EXPECT_EQ(learnt(0), std::pair(3, 30)) << "the last knob moved is learnt";
+    EXPECT_EQ(learnt(1), std::pair(0, 1)) << "not learning";
+    clickLearn();
+    EXPECT_FALSE(window.controllerLearn[0]);
+    Send(0xB0, 40, 10);
+    EXPECT_EQ(learnt(0), std::pair(3, 30)) << "learn switched off";
+
+    // The second row, clicked in the list.
+    const YRectangle row = window.controllerList->GetItemRect(1);
+    const YPoint list = window.controllerList->GetPositionInWindow();
+    const YPoint origin = window.GetPosition();
+    const YPoint at{origin.x + list.x + (row.left + row.right) / 2,
+                    origin.y + list.y + (row.top + row.bottom) / 2};
+    Drag(at, at);
+    backend->Advance(1000);
+    ASSERT_EQ(window.controllerList->current, 1);
+    clickLearn();
+    EXPECT_TRUE(window.controllerLearn[1]);
+    EXPECT_FALSE(window.controllerLearn[0]);
+    Send(0xB2, 30, 127);
+    EXPECT_EQ(learnt(1), std::pair(3, 30));
+    clickLearn();
+    EXPECT_FALSE(window.controllerLearn[1]);
+
+    // One knob, two parameters; another channel moves neither.
+    for (const auto& [status, value, expected] :
+         {std::tuple{0xB2, 127, 1.0}, std::tuple{0xB2, 0, 0.0}, std::tuple{0xB3, 127, 0.0}})
+    {
+        Send(static_cast<uint8_t>(status), 30, static_cast<uint8_t>(value));
+        for (int32_t target : targets)
+            EXPECT_NEAR(adapter.GetParameter(target), expected, 1e-9)
+                << "parameter " << target << ", status " << status << ", value " << value;
+    }
+    YBitmap shown;
+    ExpectShownWhole(window);
+    ShootWindow(window, "midi-settings-learnt.png", shown);
+
+    // Saved as a host saves, forgotten, loaded again.
+    YXMLItem tree("settings");
+    YPluginStoreContext saving{1, &tree};
+    adapter.Store(saving);
+    ASSERT_FALSE(adapter.lastStoreFailed);
+    YMemoryStream stream;
+    tree.WriteCompressed(stream, "utf-8");
+    for (int32_t i : {0, 1})
+    {
+        adapter.controllers[i].SetEnabled(false);
+        adapter.controllers[i].Channel = 0;
+        adapter.controllers[i].Controller = 1;
+        adapter.controllers[i].parameterName = YString();
+    }
+    adapter.controllersEnabled = false;
+    stream.Seek(0, YSeekFromStart);
+    YXMLItem loaded;
+    loaded.ReadCompressed(stream);
+    ASSERT_EQ(loaded.GetName(), YString("settings"));
+    YPluginStoreContext loading{0, &loaded};
+    adapter.Store(loading);
+    SettleAndDispatch();
+    EXPECT_TRUE(adapter.controllersEnabled);
+    for (int32_t i : {0, 1})
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(adapter.controllers[i].IsEnabled());
+        EXPECT_EQ(learnt(i), std::pair(3, 30));
+        EXPECT_EQ(adapter.controllers[i].parameterIndex, targets[i]);
+        EXPECT_EQ(Ascii(adapter.controllers[i].parameterName),
+                  Ascii(adapter.GetParameterID(targets[i])));
+    }
+    Send(0xB2, 30, 127);
+    for (int32_t target : targets)
+        EXPECT_NEAR(adapter.GetParameter(target), 1.0, 1e-9) << "parameter " << target;
+}

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -60,6 +61,34 @@ inline std::string WithFourTargetsPerMultiParameter(std::string state)
     }
     full += "</MultiParameters>";
     return state.replace(at, empty.size(), full);
+}
+
+// The saved state with the MIDI controllers switched on and these records in place of none,
+// and the note controllers as well when note records are given; empty when the saved state
+// lacks a part.
+inline std::string WithControllers(std::string state, const std::string& records,
+                                   const std::string& noteRecords = {})
+{
+    const size_t own = OwnElementsStart(state);
+    const size_t root = state.find("<settings ");
+    if (root == std::string::npos)
+        return {};
+    std::string switches = "ControllersEnabled=\"1\" ";
+    std::vector<std::pair<std::string, std::string>> parts = {{"Controllers", records}};
+    if (!noteRecords.empty())
+    {
+        parts.emplace_back("NoteControllers", noteRecords);
+        switches += "NoteControllersEnabled=\"1\" ";
+    }
+    for (const auto& [name, inside] : parts)
+    {
+        const std::string empty = "<" + name + "/>";
+        const size_t at = state.find(empty, own);
+        if (at == std::string::npos)
+            return {};
+        state.replace(at, empty.size(), "<" + name + ">" + inside + "</" + name + ">");
+    }
+    return state.insert(root + 10, switches);
 }
 
 // The product's saved state with names the lenient reader takes but the writer refuses: an

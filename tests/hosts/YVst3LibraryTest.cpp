@@ -1485,3 +1485,111 @@ TEST_F(Vst3Library, ChangesAndEventsOutOfLineFromTheHostLeaveTheBlockSound)
     EXPECT_EQ(instance->Values(), twin->Values());
     EXPECT_EQ(Run(*instance, input, {512}, 44100), Run(*twin, input, {512}, 44100));
 }
+
+namespace
+{
+// The identifier the host changes for that MIDI controller (128 aftertouch, 129 pitch bend).
+ParamID ControllerId(int32 controller)
+{
+    return static_cast<ParamID>(10000 + controller);
+}
+
+std::string StateText(Instance& instance)
+{
+    MemoryStream state;
+    EXPECT_EQ(instance.component->getState(&state), kResultOk);
+    return Uncompress(reinterpret_cast<const unsigned char*>(state.bytes.data()),
+                      state.bytes.size());
+}
+
+tresult LoadStateText(Instance& instance, const std::string& text)
+{
+    const std::vector<unsigned char> bytes = Compress(text);
+    MemoryStream load(std::vector<char>(bytes.begin(), bytes.end()));
+    return instance.component->setState(&load);
+}
+} // namespace
+
+// Controllers mapped in the state: controller 1 of any channel drives the gain, controller 74 of
+// channel 16 alone the dry/wet mix. They arrive as the host's controller changes and as raw
+// messages among resets, pitch bend at both ends, SysEx and 10,000 other events; a block
+// allocates nothing, the parameters land where the map says, and the map comes back from the
+// saved state into another instance, which then answers the same stream alike.
+TEST_F(Vst3Library, MappedControllersDriveTheirParametersAndTheMapSurvivesTheState)
+{
+    Instance* first = Create();
+    ASSERT_NE(first, nullptr);
+    const ParamID gain = first->Find(u"Gain");
+    const ParamID mix = first->Find(u"Dry/wet");
+    const std::string mapped =
+        WithControllers(StateText(*first), "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" "
+                                           "Value=\"0\" MaxValue=\"1\" Channel=\"0\" "
+                                           "Controller=\"1\" FullRange=\"4\"/>"
+                                           "<Controller1 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                                           "Value=\"0\" MaxValue=\"1\" Channel=\"16\" "
+                                           "Controller=\"74\" FullRange=\"4\"/>");
+    ASSERT_FALSE(mapped.empty());
+    ASSERT_EQ(LoadStateText(*first, mapped), kResultOk);
+    Block warm(256);
+    first->processor->process(warm.data);
+
+    const uint8 top16[3] = {0xBF, 74, 127};
+    const uint8 bottom1[3] = {0xB0, 74, 0};
+    const uint8 resets[][3] = {{0xB0, 120, 0}, {0xB0, 121, 0}, {0xB0, 123, 0},
+                               {0xBF, 123, 0}, {0xE0, 0, 0},   {0xEF, 0x7F, 0x7F}};
+    const uint8 sysex[6] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    auto stream = [&](Block& block)
+    {
+        block.changes.Add(ControllerId(1), {{0, 0.9}, {10, 0.25}});
+        block.changes.Add(ControllerId(129), {{0, 0.0}, {1, 1.0}});
+        block.changes.Add(ControllerId(123), {{0, 1.0}});
+        std::vector<Event>& events = block.events.events;
+        events.reserve(10100);
+        events.push_back(EventList::Data(top16, 3));
+        events.push_back(EventList::Data(bottom1, 3));
+        for (const auto& message : resets)
+            events.push_back(EventList::Data(message, 3));
+        events.push_back(EventList::Data(sysex, sizeof(sysex), 0));
+        events.push_back(EventList::Data(sysex, 1u << 30, 1));
+        for (int i = 0; i < 10000; ++i)
+        {
+            const int16 channel = static_cast<int16>(i % 16);
+            const int16 pitch = static_cast<int16>(i % 128);
+            events.push_back(i % 2 == 0 ? EventList::NoteOn(channel, pitch, 0.0f, i % 300)
+                                        : EventList::NoteOff(channel, pitch, 0.5f, 300 - i % 300));
+        }
+    };
+    auto play = [&](Instance& instance)
+    {
+        Block block(256);
+        stream(block);
+        YThreadAllocationCounter counter;
+        EXPECT_EQ(instance.processor->process(block.data), kResultOk);
+        EXPECT_EQ(counter.Count(), 0);
+        for (const auto& channel : block.outputData)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+    };
+    play(*first);
+    EXPECT_DOUBLE_EQ(first->controller->getParamNormalized(gain), 0.25);
+    EXPECT_DOUBLE_EQ(first->controller->getParamNormalized(mix), 1.0);
+
+    const std::string saved = StateText(*first);
+    Instance* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(LoadStateText(*second, saved), kResultOk);
+    second->processor->process(warm.data);
+    play(*second);
+    EXPECT_EQ(second->Values(), first->Values());
+    EXPECT_EQ(StateText(*second), saved);
+    Block lower(64);
+    const uint8 low16[3] = {0xBF, 74, 0};
+    lower.events.events.push_back(EventList::Data(low16, 3));
+    lower.changes.Add(ControllerId(1), {{0, 0.5}});
+    for (Instance* instance : {first, second})
+    {
+        EXPECT_EQ(instance->processor->process(lower.data), kResultOk);
+        EXPECT_DOUBLE_EQ(instance->controller->getParamNormalized(gain), 0.5);
+        EXPECT_DOUBLE_EQ(instance->controller->getParamNormalized(mix), 0.0);
+    }
+}

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <zlib.h>
 
 #include "platform/YVst2.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestVstData.h"
@@ -1098,4 +1100,347 @@ TEST_F(VstLibrary, BuffersSharedBetweenInputsAndOutputsGiveWhatSeparateOnesGive)
             EXPECT_EQ(shared.second, shared.first);
         }
     }
+}
+
+namespace
+{
+// A host's event block of short MIDI messages and SysEx dumps, built before the block so that
+// handing it over allocates nothing.
+struct TestEventBlock
+{
+    struct SysEx
+    {
+        VstInt32 type;
+        VstInt32 byteSize;
+        VstInt32 deltaFrames;
+        VstInt32 flags;
+        VstInt32 dumpBytes;
+        VstIntPtr reserved1;
+        char* sysexDump;
+        VstIntPtr reserved2;
+    };
+
+    void Midi(VstInt32 delta, uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        VstMidiEvent event{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof(VstMidiEvent);
+        event.deltaFrames = delta;
+        event.midiData[0] = static_cast<char>(status);
+        event.midiData[1] = static_cast<char>(data1);
+        event.midiData[2] = static_cast<char>(data2);
+        midi.push_back(event);
+        order.push_back(static_cast<int32_t>(midi.size()));
+    }
+    void Dump(VstInt32 delta, char* bytes, VstInt32 size)
+    {
+        sysex.push_back(SysEx{kVstSysExType, static_cast<VstInt32>(sizeof(SysEx)), delta, 0, size,
+                              0, bytes, 0});
+        order.push_back(-static_cast<int32_t>(sysex.size()));
+    }
+    // The block as the host hands it over; valid until the next change.
+    VstEvents* Get()
+    {
+        storage.assign(offsetof(VstEvents, events) + (order.size() + 2) * sizeof(VstEvent*), 0);
+        VstEvents* events = reinterpret_cast<VstEvents*>(storage.data());
+        events->numEvents = static_cast<VstInt32>(order.size());
+        VstEvent** slots =
+            reinterpret_cast<VstEvent**>(storage.data() + offsetof(VstEvents, events));
+        for (size_t i = 0; i < order.size(); ++i)
+            slots[i] =
+                order[i] > 0
+                    ? reinterpret_cast<VstEvent*>(&midi[static_cast<size_t>(order[i] - 1)])
+                    : reinterpret_cast<VstEvent*>(&sysex[static_cast<size_t>(-order[i] - 1)]);
+        return events;
+    }
+
+    std::vector<VstMidiEvent> midi;
+    std::vector<SysEx> sysex;
+    std::vector<int32_t> order; // +n: midi[n - 1], -n: sysex[n - 1]
+    std::vector<unsigned char> storage;
+};
+} // namespace
+
+// A host hands over odd MIDI: notes with velocity 0, the reset controllers, pitch bend at both
+// ends, channel 16, delta frames beyond the block, negative and out of order, SysEx dumps with
+// no bytes or a size far past them, a block of 10,000 events, and all of it before the effect
+// is resumed and while it is suspended. Nothing crashes or allocates on the audio thread, the
+// blocks stay finite, and of the parameters only the one the enabled controller drives moves:
+// to the end its last value asks for.
+TEST_F(VstLibrary, OddMidiStreamsLeaveTheBlocksSoundAndMoveOnlyTheMappedParameter)
+{
+    AEffect* effect = Create(44100, 512);
+    AEffect* twin = Create(44100, 512);
+    ASSERT_TRUE(effect != nullptr && twin != nullptr);
+    // Controller 1 of any channel drives the gain over its whole range.
+    const VstInt32 driven = Find(effect, "Gain");
+    ASSERT_GE(driven, 0);
+    {
+        const std::vector<unsigned char> fresh = Chunk(effect);
+        std::vector<unsigned char> mapped =
+            Compress(WithControllers(Uncompress(fresh.data(), fresh.size()),
+                                     "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" "
+                                     "Value=\"0\" MaxValue=\"1\" Channel=\"0\" "
+                                     "Controller=\"1\" FullRange=\"4\"/>"));
+        for (AEffect* e : {effect, twin})
+            ASSERT_EQ(
+                Dispatch(e, effSetChunk, 0, static_cast<VstIntPtr>(mapped.size()), mapped.data()),
+                1);
+    }
+
+    TestGuardedBytes dump(8);
+    dump.Data()[0] = static_cast<char>(0xF0);
+    dump.Data()[7] = static_cast<char>(0xF7);
+    struct Stream
+    {
+        const char* name;
+        std::function<void(TestEventBlock&)> fill;
+        float expected; // the driven parameter afterwards; < 0: as it was
+    };
+    const Stream streams[] = {
+        {"notes with velocity 0 and notes off never held",
+         [](TestEventBlock& b)
+         {
+             for (uint8_t n = 0; n < 128; ++n)
+             {
+                 b.Midi(n, 0x90, n, 0);
+                 b.Midi(n, 0x8F, n, 64);
+             }
+         },
+         -1},
+        {"the reset controllers on every channel",
+         [](TestEventBlock& b)
+         {
+             for (uint8_t c = 0; c < 16; ++c)
+             {
+                 b.Midi(0, 0x90 | c, 60, 100);
+                 for (uint8_t cc : {120, 121, 123, 126, 127, 64})
+                     b.Midi(c, 0xB0 | c, cc, 127);
+                 b.Midi(1, 0xB0 | c, 64, 0);
+             }
+         },
+         -1},
+        {"pitch bend at both ends and past them",
+         [](TestEventBlock& b)
+         {
+             b.Midi(0, 0xE0, 0, 0);
+             b.Midi(1, 0xEF, 0x7F, 0x7F);
+             b.Midi(2, 0xE5, 0xFF, 0xFF);
+         },
+         -1},
+        {"channel 16 controller at its top", [](TestEventBlock& b) { b.Midi(5, 0xBF, 1, 127); },
+         1.0f},
+        {"delta frames past the block, negative and out of order",
+         [](TestEventBlock& b)
+         {
+             b.Midi(100000, 0xB0, 1, 127);
+             b.Midi(-7, 0xB0, 1, 64);
+             b.Midi(std::numeric_limits<VstInt32>::min(), 0x90, 60, 90);
+             b.Midi(std::numeric_limits<VstInt32>::max(), 0x80, 60, 0);
+             b.Midi(3, 0xB3, 1, 0);
+         },
+         0.0f},
+        {"SysEx without bytes, past its bytes and a data byte alone",
+         [&](TestEventBlock& b)
+         {
+             b.Dump(0, nullptr, 0);
+             b.Dump(0, nullptr, 1 << 30);
+             b.Dump(1, dump.Data(), std::numeric_limits<VstInt32>::max());
+             b.Dump(-1, dump.Data(), -5);
+             b.Midi(2, 0x01, 0x02, 0x03);
+             b.Midi(2, 0xF0, 0x7E, 0x7F);
+             b.Midi(2, 0xFF, 0xFF, 0xFF);
+         },
+         -1},
+        {"10,000 events in one block",
+         [](TestEventBlock& b)
+         {
+             for (int i = 0; i < 10000; ++i)
+             {
+                 const uint8_t channel = static_cast<uint8_t>(i % 16);
+                 switch (i % 4)
+                 {
+                 case 0:
+                     b.Midi(i % 512, 0x90 | channel, static_cast<uint8_t>(i % 128), 100);
+                     break;
+                 case 1:
+                     b.Midi(i % 512, 0x80 | channel, static_cast<uint8_t>(i % 128), 0);
+                     break;
+                 case 2:
+                     b.Midi(i % 512, 0xE0 | channel, static_cast<uint8_t>(i % 128), 64);
+                     break;
+                 default:
+                     b.Midi(i % 512, 0xB0 | channel, 1, static_cast<uint8_t>(i % 128));
+                 }
+             }
+             b.Midi(511, 0xB0, 1, 127);
+         },
+         1.0f},
+    };
+
+    Signal in(512), out[2] = {Signal(512), Signal(512)};
+    for (size_t n = 0; n < in.size(); ++n)
+        in[n] = 0.25f * std::sin(0.05f * static_cast<float>(n));
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    auto block = [&](AEffect* e)
+    {
+        e->processReplacing(e, inputs, outputs, 512);
+        for (const Signal& channel : out)
+            for (float x : channel)
+                ASSERT_TRUE(std::isfinite(x));
+    };
+    block(effect);
+    block(twin);
+
+    for (const Stream& stream : streams)
+    {
+        SCOPED_TRACE(stream.name);
+        TestEventBlock events;
+        stream.fill(events);
+        VstEvents* given = events.Get();
+        std::vector<float> before = Parameters(effect);
+        int64_t allocations = 0;
+        {
+            YThreadAllocationCounter counter;
+            EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, given), 1);
+            block(effect);
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
+        std::vector<float> after = Parameters(effect);
+        if (stream.expected >= 0)
+        {
+            EXPECT_FLOAT_EQ(after[static_cast<size_t>(driven)], stream.expected);
+            after[static_cast<size_t>(driven)] = before[static_cast<size_t>(driven)];
+        }
+        EXPECT_EQ(after, before);
+
+        // Suspended, and resumed again: the events change what they change while suspended as
+        // well, and the next blocks sound.
+        Dispatch(twin, effMainsChanged, 0, 0);
+        before = Parameters(twin);
+        EXPECT_EQ(Dispatch(twin, effProcessEvents, 0, 0, given), 1);
+        after = Parameters(twin);
+        if (stream.expected >= 0)
+            after[static_cast<size_t>(driven)] = before[static_cast<size_t>(driven)];
+        EXPECT_EQ(after, before);
+        Dispatch(twin, effMainsChanged, 0, 1);
+        block(twin);
+    }
+
+    // An effect that never was resumed takes them as well.
+    AEffect* fresh = entry(&TestVstHost::Callback);
+    ASSERT_NE(fresh, nullptr);
+    open.push_back(fresh);
+    Dispatch(fresh, effOpen);
+    for (const Stream& stream : streams)
+    {
+        TestEventBlock events;
+        stream.fill(events);
+        EXPECT_EQ(Dispatch(fresh, effProcessEvents, 0, 0, events.Get()), 1) << stream.name;
+    }
+    Dispatch(fresh, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(fresh, effSetBlockSize, 0, 512);
+    Dispatch(fresh, effMainsChanged, 0, 1);
+    block(fresh);
+}
+
+// Controller and note-controller maps in the chunk as a host may hand them back: channels, numbers
+// and values out of range, NaN, a parameter that does not exist (it resolves as older names do) or
+// none, records past the last one (left out). The chunk loads, every MIDI message on every channel
+// then leaves the parameters finite and in range without allocating, and the map saved again loads
+// into another effect that saves the same text and answers MIDI alike.
+TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
+{
+    AEffect* effect = Create();
+    AEffect* other = Create();
+    ASSERT_TRUE(effect != nullptr && other != nullptr);
+    const std::vector<unsigned char> fresh = Chunk(effect);
+    const std::string odd =
+        WithControllers(Uncompress(fresh.data(), fresh.size()),
+                        "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" Value=\"nan\" "
+                        "MaxValue=\"7\" Range=\"-3\" Channel=\"99\" Controller=\"-5\" "
+                        "FullRange=\"99\" Invert=\"5\"/>"
+                        "<Controller1 Enabled=\"1\" ParameterName=\"No such parameter\" "
+                        "Controller=\"1\"/>"
+                        "<Controller2 Enabled=\"1\" ParameterName=\"\" Controller=\"2\"/>"
+                        "<Controller3 Enabled=\"1\" ParameterName=\"Soft saturation\" "
+                        "Value=\"1e308\" MaxValue=\"-1e308\" Range=\"inf\" Controller=\"3\" "
+                        "FullRange=\"-1\"/>"
+                        "<Controller31 Enabled=\"1\" ParameterName=\"Dry/wet\" Channel=\"16\" "
+                        "Controller=\"131\" Value=\"0.25\" MaxValue=\"0.75\" FullRange=\"4\"/>"
+                        "<Controller32 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"4\"/>"
+                        "<Controller-1 Enabled=\"1\" ParameterName=\"Gain\" Controller=\"5\"/>",
+                        "<NoteController0 Enabled=\"1\" ParameterName=\"Gain\" "
+                        "Mode=\"Logarithmic\" Value=\"0\" MaxValue=\"1\"/>"
+                        "<NoteController1 Enabled=\"1\" ParameterName=\"Soft saturation\" "
+                        "Mode=\"Linear\" Channel=\"-4\" Value=\"-2\" MaxValue=\"nan\"/>"
+                        "<NoteController2 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                        "Mode=\"No such mode\" Note=\"400\"/>"
+                        "<NoteController3 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                        "Mode=\"Switch (all octaves)\" Note=\"-13\" Logarithmic=\"7\"/>");
+    ASSERT_FALSE(odd.empty());
+    std::vector<unsigned char> chunk = Compress(odd);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+
+    Signal in(256, 0.1f), out[2] = {Signal(256), Signal(256)};
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    // Every controller, pressure, bend and note on every channel, at both ends of the data: the
+    // lowest note bent down and the highest bent up as well.
+    auto everything = [](TestEventBlock& b)
+    {
+        for (uint8_t c = 0; c < 16; ++c)
+        {
+            for (uint8_t data : {0, 127})
+            {
+                for (uint8_t cc = 0; cc < 128; ++cc)
+                    b.Midi(c, 0xB0 | c, cc, data);
+                b.Midi(1, 0xD0 | c, data, 0);
+                b.Midi(2, 0xA0 | c, 60, data);
+                b.Midi(3, 0xE0 | c, data, data);
+                for (uint8_t note : {0, 60, 127})
+                {
+                    b.Midi(4, 0x90 | c, note, data);
+                    b.Midi(4, 0xE0 | c, data, data);
+                    b.Midi(5, 0x80 | c, note, data);
+                }
+            }
+        }
+    };
+    auto play = [&](AEffect* e)
+    {
+        TestEventBlock events;
+        everything(events);
+        VstEvents* given = events.Get();
+        e->processReplacing(e, inputs, outputs, 256);
+        YThreadAllocationCounter counter;
+        EXPECT_EQ(Dispatch(e, effProcessEvents, 0, 0, given), 1);
+        e->processReplacing(e, inputs, outputs, 256);
+        EXPECT_EQ(counter.Count(), 0);
+        for (const Signal& channel : out)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+        for (float value : Parameters(e))
+            EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+    };
+    play(effect);
+
+    const std::vector<unsigned char> saved = Chunk(effect);
+    const std::string text = Uncompress(saved.data(), saved.size());
+    ASSERT_FALSE(text.empty());
+    const size_t own = OwnElementsStart(text);
+    EXPECT_EQ(text.find("<Controller32", own), std::string::npos);
+    EXPECT_EQ(text.find("<Controller-1", own), std::string::npos);
+    EXPECT_NE(text.find("<NoteController3", own), std::string::npos);
+    EXPECT_NE(text.find("<Controller31 Channel=\"16\" Controller=\"131\"", own), std::string::npos);
+    chunk = saved;
+    ASSERT_EQ(Dispatch(other, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data()),
+              1);
+    const std::vector<unsigned char> again = Chunk(other);
+    EXPECT_EQ(Uncompress(again.data(), again.size()), text);
+    play(other);
+    EXPECT_EQ(Parameters(other), Parameters(effect));
 }
