@@ -561,7 +561,8 @@ inline constexpr SignedSteps SignedStepOfColour = []
 }();
 
 // Whether the steps give 127 + (t - 127) * F / 255 (truncated toward 0) kept
-// to 0..255 for every colour byte c and target byte t.
+// to 0..255 for every colour byte c and target byte t, from t - 127 or from
+// 127 - t.
 constexpr bool SignedStepsMatchTheRule()
 {
     for (int c = 0; c < 256; ++c)
@@ -575,8 +576,12 @@ constexpr bool SignedStepsMatchTheRule()
             // >> of a negative product rounds down, as the high product does.
             const int y = ((a * (1 << step.shift)) * step.scale) >> 16;
             const int e = 127 + y + (y < 0 ? 1 : 0);
+            // The same from 127 - t (a signed byte) and the quotient's
+            // negative, -(y + 1) where that is negative.
+            const int z = ((-a * (1 << step.shift)) * step.scale) >> 16;
+            const int fromBelow = 127 - z - (z < 0 ? 1 : 0);
             auto kept = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-            if (kept(e) != kept(exact))
+            if (kept(e) != kept(exact) || kept(fromBelow) != kept(exact))
             {
                 return false;
             }
@@ -1924,64 +1929,61 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
 }
 
 #if YVEC_LEVEL >= 2
-// IncContrast at one weight w of 128 or more, where 255 - w fits a signed
-// byte: a multiply-add of bytes (pmaddubsw) takes a channel straight from the
-// blue and green or the red and alpha words, the other byte weighed 0, and
-// gives it already shifted (t << s) or already times 255 - w, so that no
-// masks and shifts make planes and t * (255 - w) needs no product of its own.
-static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
-                                std::uint32_t weight)
+// IncContrast and DecContrast at one weight w of 128 or more, where 255 - w
+// fits a signed byte: a multiply-add of bytes (pmaddubsw) takes a channel
+// straight from the blue and green or the red and alpha words, the other byte
+// weighed 0, and gives it already times 255 - w, or, from the bytes 127 - t
+// (signed bytes, one subtraction for every channel of four pixels), already
+// scaled as the rule needs it, so that no masks and shifts make planes, t *
+// (255 - w) needs no product of its own and 127 needs no subtraction per
+// channel. Rule gives each channel's multipliers (Of; with high the channel
+// is the high byte of its word) and e from the bytes 127 - t (Kept).
+template <class Rule, bool Ahead>
+static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                             std::uint32_t weight)
 {
-    using R = PlaneRule<int(YPixelOp::IncContrast)>;
-    struct Constants
-    {
-        // The byte multipliers for t << s and for t * (255 - w), 127 << s,
-        // and M.
-        __m128i shift;
-        __m128i rest;
-        __m128i middle;
-        __m128i scale;
-    };
+    using Constants = typename Rule::Constants;
     const int rest = 255 - int(weight);
-    // With high the channel is the high byte of its word.
-    auto channel = [rest](std::uint32_t c, bool high)
-    {
-        const SignedStep step = SignedStepOfColour.of[c & 255];
-        const int place = high ? 8 : 0;
-        return Constants{Words(1 << (step.shift + place)), Words(rest << place),
-                       Words(127 << step.shift), Words(step.scale)};
-    };
-    const Constants blue = channel(colour, false);
-    const Constants green = channel(colour >> 8, true);
-    const Constants red = channel(colour >> 16, false);
+    const Constants blue = Rule::Of(colour & 255, false, rest);
+    const Constants green = Rule::Of((colour >> 8) & 255, true, rest);
+    const Constants red = Rule::Of((colour >> 16) & 255, false, rest);
     const __m128i w = Words(int(weight));
-    // The mix before its last shift: e kept to 0..255 as in PlaneRule's Kept
-    // (y + 1 where y is negative, its sign bit, then two saturating steps).
-    auto mixed = [w](__m128i words, const Constants& k)
-    {
-        const __m128i shifted = _mm_sub_epi16(_mm_maddubs_epi16(words, k.shift), k.middle);
-        const __m128i kept =
-            _mm_subs_epu16(R::RaisedOfShifted(shifted, k.scale), Words(32767 - 255));
-        return _mm_add_epi16(_mm_mullo_epi16(kept, w), _mm_maddubs_epi16(words, k.rest));
-    };
+    const __m128i middle = _mm_set1_epi8(127);
+    // The mix before its last shift.
+    auto mixed = [w](__m128i e, __m128i words, const Constants& k)
+    { return _mm_add_epi16(_mm_mullo_epi16(e, w), _mm_maddubs_epi16(words, k.rest)); };
     const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     const __m128i high = Words(0xFF00);
-    auto eight = [&]<bool Four>(std::int32_t i)
+    struct State
+    {
+        __m128i blueGreen;
+        __m128i redAlpha;
+        Planes e;
+    };
+    auto begin = [&]<bool Four>(std::int32_t i)
     {
         const __m128i first = _mm_shuffle_epi8(LoadPixels(pixels + i), order);
         const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(pixels + i + 4), order);
-        const __m128i blueGreen = _mm_unpacklo_epi64(first, second);
-        const __m128i redAlpha = _mm_unpackhi_epi64(first, second);
+        State state;
+        state.blueGreen = _mm_unpacklo_epi64(first, second);
+        state.redAlpha = _mm_unpackhi_epi64(first, second);
+        const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
+        state.e = {Rule::Kept(blueGreenBelow, blue), Rule::Kept(blueGreenBelow, green),
+                   Rule::Kept(_mm_sub_epi8(middle, state.redAlpha), red)};
+        return state;
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const State& state)
+    {
         // Each mix's channel is its high byte.
-        const __m128i newBlue = _mm_srli_epi16(mixed(blueGreen, blue), 8);
-        const __m128i newGreen = mixed(blueGreen, green);
-        const __m128i newRed = _mm_srli_epi16(mixed(redAlpha, red), 8);
+        const __m128i newBlue = _mm_srli_epi16(mixed(state.e.blue, state.blueGreen, blue), 8);
+        const __m128i newGreen = mixed(state.e.green, state.blueGreen, green);
+        const __m128i newRed = _mm_srli_epi16(mixed(state.e.red, state.redAlpha, red), 8);
 #if YVEC_LEVEL >= 3
         const __m128i newBlueGreen = _mm_blendv_epi8(newBlue, newGreen, high);
-        const __m128i newRedAlpha = _mm_blendv_epi8(newRed, redAlpha, high);
+        const __m128i newRedAlpha = _mm_blendv_epi8(newRed, state.redAlpha, high);
 #else
         const __m128i newBlueGreen = _mm_or_si128(newBlue, _mm_and_si128(newGreen, high));
-        const __m128i newRedAlpha = _mm_or_si128(newRed, _mm_and_si128(redAlpha, high));
+        const __m128i newRedAlpha = _mm_or_si128(newRed, _mm_and_si128(state.redAlpha, high));
 #endif
         StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
         if constexpr (!Four)
@@ -1989,16 +1991,69 @@ static void HeavyIncContrastRow(std::uint32_t* pixels, std::int32_t count, std::
             StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
         }
     };
-    std::int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        eight.template operator()<false>(i);
-    }
-    if (i < count)
-    {
-        eight.template operator()<true>(i);
-    }
+    InEights<Ahead>(count, begin, end);
 }
+
+// IncContrast: (127 - t) << s, and e kept to 0..255: with z the high product
+// of that and M, e is 127 - z, less 1 where z is negative, that is where 127
+// - t is (SignedStepsMatchTheRule); 32639 - z keeps it from above in a
+// saturating step (32767 where e is 255 or more) and 32512 subtracted with
+// unsigned saturation from below.
+struct HeavyIncContrast
+{
+    struct Constants
+    {
+        // The byte multipliers for (127 - t) << s and for t * (255 - w),
+        // and M.
+        __m128i shift;
+        __m128i rest;
+        __m128i scale;
+    };
+
+    static Constants Of(std::uint32_t c, bool high, int rest)
+    {
+        const SignedStep step = SignedStepOfColour.of[c];
+        const int place = high ? 8 : 0;
+        return {Words(1 << (step.shift + place)), Words(rest << place), Words(step.scale)};
+    }
+
+    static __m128i Kept(__m128i below, const Constants& k)
+    {
+        const __m128i shifted = _mm_maddubs_epi16(k.shift, below);
+        const __m128i z = _mm_mulhi_epi16(shifted, k.scale);
+        const __m128i raised =
+            _mm_subs_epi16(_mm_add_epi16(_mm_srai_epi16(shifted, 15), Words(32767 - 128)), z);
+        return _mm_subs_epu16(raised, Words(32767 - 255));
+    }
+};
+
+// DecContrast: 2 * (127 - t), and q = ((2 * m) * M) >> 16 for m = |t - 127|
+// as the rule takes it through coverage, which at c = 255 gives m itself; e
+// is 127 less q with the sign of 127 - t.
+struct HeavyDecContrast
+{
+    struct Constants
+    {
+        // The byte multipliers for 2 * (127 - t) and for t * (255 - w), and
+        // M.
+        __m128i twice;
+        __m128i rest;
+        __m128i scale;
+    };
+
+    static Constants Of(std::uint32_t c, bool high, int rest)
+    {
+        const int place = high ? 8 : 0;
+        return {Words(2 << place), Words(rest << place), Words(int(128 * c + (c >> 1) + 1))};
+    }
+
+    static __m128i Kept(__m128i below, const Constants& k)
+    {
+        const __m128i twice = _mm_maddubs_epi16(k.twice, below);
+        const __m128i q = _mm_mulhi_epu16(AbsoluteWords(twice), k.scale);
+        return _mm_sub_epi16(Words(127), SignedLike(q, twice));
+    }
+};
 #endif
 
 // Each row on planes or on four pixels at a time.
@@ -2013,11 +2068,24 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
-        // Below 128, 255 - w is no signed byte.
-        if (Op == int(YPixelOp::IncContrast) && weight >= 128)
+        // Below 128, 255 - w is no signed byte. IncContrast begins each
+        // eight's e before the eight ahead of it is mixed, so that its long
+        // chains do not hold up the next eight; DecContrast's shorter ones
+        // measured faster in place.
+        if constexpr (Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast))
         {
-            HeavyIncContrastRow(pixels, count, colour, weight);
-            return;
+            if (weight >= 128)
+            {
+                if constexpr (Op == int(YPixelOp::IncContrast))
+                {
+                    HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
+                }
+                else
+                {
+                    HeavyContrastRow<HeavyDecContrast, false>(pixels, count, colour, weight);
+                }
+                return;
+            }
         }
 #endif
         PlaneWeightRow<Op>(pixels, count, colour, weight);
