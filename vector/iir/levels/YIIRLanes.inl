@@ -161,6 +161,11 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
 }
 
 #if YVEC_LEVEL == 4
+// Two floats stored as one 64-bit unit. A plain store, where the compiler sees what it touches:
+// the store intrinsic is opaque to it, so that it keeps every local of the loop in memory too,
+// storing each one at every step.
+using FloatPair [[gnu::may_alias, gnu::aligned(4)]] = double;
+
 // Two lanes in 256-bit vectors: vector m holds sections m and m + Q of a group of 2Q (two
 // lanes each), so that one vector's outputs are the next one's inputs. Each section runs Skew
 // samples behind the one before it (two keep the vectors from waiting on each other's
@@ -245,7 +250,7 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
             if (LowerTakes)
                 ring[t & RingMask] = _mm256_castpd256_pd128(output);
             if (UpperTakes)
-                _mm_storeh_pi(reinterpret_cast<__m64*>(At(t - LastDelay)), rounded);
+                *reinterpret_cast<FloatPair*>(At(t - LastDelay)) = _mm_castps_pd(rounded)[1];
         }
         return output;
     }
