@@ -1,5 +1,7 @@
 #include "presets/YPresetGUI.h"
 
+#include <optional>
+
 #include "dsp/YPresetManagerT.h"
 #include "foundation/YContent.h"
 #include "foundation/YException.h"
@@ -264,17 +266,14 @@ YObject* YPresetGUI::CreatePresetWindow(YPresetManagerBase& manager,
                                         const YPresetKindFunctions& kind, YObject* control)
 {
     auto* parent = dynamic_cast<YControl*>(control);
+    // The exchange handles messages while it runs: the host may close the editor, and the
+    // parent with it, meanwhile. Then no window opens.
+    std::optional<YLivenessToken> parentAlive;
     if (parent != nullptr)
-    {
-        // The exchange handles messages while it runs: the host may close the editor, and the
-        // parent with it, meanwhile. Then no window opens.
-        const YLivenessToken alive = parent->GetLivenessToken();
-        YRunDuePresetExchange(manager, parent);
-        if (!alive.IsAlive())
-            return nullptr;
-    }
-    else
-        YRunDuePresetExchange(manager, parent);
+        parentAlive = parent->GetLivenessToken();
+    YRunDuePresetExchange(manager, parent);
+    if (parentAlive && !parentAlive->IsAlive())
+        return nullptr;
     return new YPresetWindow(manager, kind, parent);
 }
 

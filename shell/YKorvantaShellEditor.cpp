@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -85,10 +86,9 @@ void YDeleteShellSlot(YObject*& slot)
 bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
                       const YString& progressText)
 {
-    // The window's token, when there is a window.
-    std::vector<YLivenessToken> windowAlive;
+    std::optional<YLivenessToken> windowAlive;
     if (window != nullptr)
-        windowAlive.push_back(window->GetLivenessToken());
+        windowAlive = window->GetLivenessToken();
     struct State
     {
         std::mutex mutex;
@@ -179,7 +179,7 @@ bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
         if (alive.IsAlive())
             control->Enable(true);
     }
-    if (!windowAlive.empty() && !windowAlive.front().IsAlive())
+    if (windowAlive && !windowAlive->IsAlive())
         return false;
     if (state->failure)
         std::rethrow_exception(state->failure);
@@ -195,7 +195,6 @@ YKorvantaShellEditor::YKorvantaShellEditor(YKorvantaAudioEffectPlugin& shell, YW
 
 YKorvantaShellEditor::~YKorvantaShellEditor()
 {
-    *m_alive = false;
     // The menus stay the shell's; their choices no longer reach this object.
     if (YMenu* menu = GetMainMenu())
         menu->onClose.DisconnectTarget(this);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
@@ -99,9 +98,6 @@ private:
     void OpenWebPage(const char* path);
 
     YKorvantaAudioEffectPlugin& m_shell;
-    // False once this object is destroyed: a command that waited in a loop of messages (for
-    // a request, a modal window) tells by it that the host closed the editor meanwhile.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     YWindow& m_editor;
 };
 

@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
@@ -211,9 +209,9 @@ void YKorvantaShellEditor::ContactSupport()
     const YString subject = YMakeNoteSubject(m_shell.name, false);
     // The host may close the editor, and this object with it, while the window or the
     // request waits: then nothing more is shown.
-    const std::shared_ptr<bool> alive = m_alive;
+    const YLivenessToken alive = m_editor.GetLivenessToken();
     // A failed send keeps the window and what was typed in it, until it goes or is cancelled.
-    while (window.ShowModal(YControl::KeepOwner) == 1 && *alive)
+    while (window.ShowModal(YControl::KeepOwner) == 1 && alive.IsAlive())
     {
         try
         {
@@ -221,12 +219,12 @@ void YKorvantaShellEditor::ContactSupport()
         }
         catch (const YException& e)
         {
-            if (!*alive)
+            if (!alive.IsAlive())
                 return;
             ShowError(e.GetMessage(), &m_editor);
             continue;
         }
-        if (*alive)
+        if (alive.IsAlive())
             ShowMessage(Tr("Your note has successfully been posted."), &window);
         return;
     }
@@ -237,8 +235,8 @@ void YKorvantaShellEditor::SubmitPreset()
     const NoteService service = GetNoteService();
     YNoteWindowWithAttachement window(YString("SendPreset"), YString());
     const YString subject = YMakeNoteSubject(m_shell.name, true);
-    const std::shared_ptr<bool> alive = m_alive;
-    while (window.ShowModal(&m_editor) == 1 && *alive)
+    const YLivenessToken alive = m_editor.GetLivenessToken();
+    while (window.ShowModal(&m_editor) == 1 && alive.IsAlive())
     {
         try
         {
@@ -257,12 +255,12 @@ void YKorvantaShellEditor::SubmitPreset()
         }
         catch (const YException& e)
         {
-            if (!*alive)
+            if (!alive.IsAlive())
                 return;
             ShowError(e.GetMessage(), &m_editor);
             continue;
         }
-        if (*alive)
+        if (alive.IsAlive())
             ShowMessage(Tr("Your preset has successfully been submitted."), &window);
         return;
     }
