@@ -77,6 +77,8 @@ struct X11Backend::State
     unsigned long grabSerial = 0;
     GC gc = nullptr;
     XIM inputMethod = nullptr;
+    // The input contexts made and not yet destroyed, one per window of ours at most.
+    size_t inputContexts = 0;
     bool shapes = false;
     bool randr = false;
     // The monitors as last read on the GUI thread, for questions from other threads.
@@ -177,6 +179,8 @@ struct X11Backend::State
             native.inputContext =
                 XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                           XNClientWindow, native.xid, XNFocusWindow, native.xid, nullptr);
+            if (native.inputContext != nullptr)
+                ++inputContexts;
             long filtered = 0;
             if (native.inputContext != nullptr &&
                 XGetICValues(native.inputContext, XNFilterEvents, &filtered, nullptr) == nullptr)
@@ -315,11 +319,21 @@ struct X11Backend::State
             SetSizeHints(native);
     }
 
+    // The window's input context is its own: it goes with the window, however the window went
+    // (the input method's memory is on our side; what it may say to a server of its own names
+    // no window of ours).
+    void DestroyInputContext(NativeWindow& native)
+    {
+        if (native.inputContext == nullptr)
+            return;
+        XDestroyIC(native.inputContext);
+        native.inputContext = nullptr;
+        --inputContexts;
+    }
+
     void Release(NativeWindow& native)
     {
-        if (native.inputContext != nullptr)
-            XDestroyIC(native.inputContext);
-        native.inputContext = nullptr;
+        DestroyInputContext(native);
         if (native.xid != 0)
             byXid.erase(native.xid);
         if (native.xid != 0 && !native.lost)
@@ -462,7 +476,7 @@ struct X11Backend::State
                 byXid.erase(native.xid);
                 native.lost = true;
                 native.viewable = false;
-                native.inputContext = nullptr;
+                DestroyInputContext(native);
                 // Already moved on to another host before we heard (the move failed on the
                 // dead window): the window comes back in that host.
                 if (native.state.parent && XParentOf(native.state.parent) != native.xparent)
@@ -890,6 +904,11 @@ unsigned long X11Backend::GetNativeId(WindowHandle window) const
         return own->second.xid;
     const auto host = m_state->foreign.find(window.id);
     return host != m_state->foreign.end() ? host->second : 0;
+}
+
+size_t X11Backend::GetInputContextCount() const
+{
+    return m_state->inputContexts;
 }
 
 unsigned long X11Backend::GetNativeCursor(CursorHandle cursor) const

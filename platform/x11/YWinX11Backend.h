@@ -32,6 +32,9 @@ public:
 
     // The X window of an own or a foreign window; 0 for none.
     unsigned long GetNativeId(WindowHandle window) const;
+    // The input contexts open now: one for each window of ours that has one, none for a
+    // window that is gone, whether we destroyed it or its host did.
+    size_t GetInputContextCount() const;
     // The X cursor made for a cursor; 0 for none.
     unsigned long GetNativeCursor(CursorHandle cursor) const;
     // Waits until the server has carried out every request made so far, so that another

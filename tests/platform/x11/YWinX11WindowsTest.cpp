@@ -499,3 +499,69 @@ TEST_F(X11WindowsTest, TopLevelWindowsTellTheWindowManagerTheirWishes)
     EXPECT_FALSE(platform->IsWindow(owner)) << "closed by the default procedure";
     EXPECT_FALSE(platform->IsWindow(tool)) << "with the window it owned";
 }
+
+// Each window of ours has an input context of its own. However the window goes (closed by us
+// in its host, destroyed with its host, built anew after its host went), the context goes with
+// it: a host that opens and closes the editor all day keeps no context of a closed one.
+TEST_F(X11WindowsTest, InputContextsGoWithTheirWindowsHoweverTheyGo)
+{
+    struct Case
+    {
+        const char* name;
+        bool hostGoesFirst;  // the host destroys its window with ours inside
+        bool shownAlone;     // then ours is shown on its own at the root
+        bool movedToAnother; // ours moved into another host before we heard of the first's end
+    };
+    const Case cases[] = {
+        {"closed in its host", false, false, false},
+        {"destroyed with its host", true, false, false},
+        {"shown alone after its host went", true, true, false},
+        {"moved on before its host's end was heard", true, false, true},
+    };
+    const size_t start = backend->GetInputContextCount();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        // Two hundred opens and closes in all.
+        for (int round = 0; round < 50; ++round)
+        {
+            SCOPED_TRACE(round);
+            const ::Window hostWindow = CreateOtherWindow(100, 100, 300, 200);
+            const WindowHandle host = platform->WrapForeignWindow(hostWindow);
+            ASSERT_TRUE(host);
+            const WindowHandle editor = CreateEmbedded(host, 0, 0, 200, 150);
+            if (round == 0 && backend->GetInputContextCount() == start)
+                GTEST_SKIP() << "the display offers no input method";
+            ASSERT_EQ(backend->GetInputContextCount(), start + 1);
+            ::Window next = 0;
+            if (test.hostGoesFirst)
+            {
+                XDestroyWindow(other, hostWindow);
+                XSync(other, False);
+                if (test.movedToAnother)
+                {
+                    next = CreateOtherWindow(450, 100, 300, 200, "Next");
+                    platform->SetParent(editor, platform->WrapForeignWindow(next));
+                }
+                ASSERT_TRUE(PumpUntil([&] { return !platform->IsWindow(host); }));
+                if (test.shownAlone)
+                    platform->ShowWindow(editor, SW_SHOWNORMAL);
+                if (test.movedToAnother)
+                {
+                    ASSERT_TRUE(PumpUntil([&] { return ParentOf(Xid(editor)) == next; }));
+                }
+                Synchronize();
+                // Ours is there again (at the root, or in the next host): with one context.
+                EXPECT_EQ(backend->GetInputContextCount(), start + 1);
+            }
+            ASSERT_TRUE(platform->DestroyWindow(editor));
+            if (!test.hostGoesFirst)
+                XDestroyWindow(other, hostWindow);
+            if (next != 0)
+                XDestroyWindow(other, next);
+            Synchronize();
+            PumpUntil([] { return false; }, 0);
+            ASSERT_EQ(backend->GetInputContextCount(), start);
+        }
+    }
+}
