@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
@@ -108,6 +109,22 @@ RunLoopPump& Pump()
     return pump;
 }
 
+// Gives back the reference a query took.
+struct Releaser
+{
+    void operator()(FUnknown* object) const noexcept { object->release(); }
+};
+
+// The frame's run loop with one reference for the caller; null without a frame or when the
+// frame offers none.
+Linux::IRunLoop* RunLoopOf(IPlugFrame* frame)
+{
+    void* loop = nullptr;
+    if (frame == nullptr || frame->queryInterface(IRunLoop_iid.bytes, &loop) != kResultOk)
+        return nullptr;
+    return static_cast<Linux::IRunLoop*>(loop);
+}
+
 bool IsX11(FIDString type) noexcept
 {
     return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0;
@@ -188,18 +205,20 @@ tresult YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString type)
         [&]
         {
             YAudioPlugin* plugin = m_adapter.GetPlugin();
-            if (m_attached || !IsX11(type) || plugin == nullptr || !YPrepareHostEditor(*plugin) ||
+            if (m_attached || !IsX11(type) || plugin == nullptr)
+                return kResultFalse;
+            // Only the host's run loop runs the window system on the host's GUI thread (there
+            // is no idle call here, and the display connection is that thread's): without one
+            // the editor would stand in the host's window and never paint, so the host is told
+            // no before anything is put there.
+            std::unique_ptr<Linux::IRunLoop, Releaser> loop(RunLoopOf(m_frame));
+            if (loop == nullptr || !YPrepareHostEditor(*plugin) ||
                 !YAttachHostEditor(*plugin, reinterpret_cast<uintptr_t>(parent)))
                 return kResultFalse;
             m_attached = true;
             m_adapter.plugFrame = m_frame;
-            void* loop = nullptr;
-            if (m_frame != nullptr &&
-                m_frame->queryInterface(IRunLoop_iid.bytes, &loop) == kResultOk && loop != nullptr)
-            {
-                m_runLoop = static_cast<Linux::IRunLoop*>(loop);
-                Pump().Join(m_runLoop);
-            }
+            m_runLoop = loop.release();
+            Pump().Join(m_runLoop);
             return kResultOk;
         });
 }
@@ -300,11 +319,17 @@ tresult YAudioPluginVST3Adapter::YEditor::setFrame(IPlugFrame* frame)
                 {
                     if (frame == m_frame)
                         return;
-                    // The run loop came with the frame it leaves.
+                    // The run loop came with the frame it leaves; an attached view goes on
+                    // in the run loop of the frame it is given.
                     LeaveRunLoop();
                     m_frame = frame;
-                    if (m_attached && m_adapter.view == this)
+                    if (!m_attached)
+                        return;
+                    if (m_adapter.view == this)
                         m_adapter.plugFrame = frame;
+                    m_runLoop = RunLoopOf(frame);
+                    if (m_runLoop != nullptr)
+                        Pump().Join(m_runLoop);
                 });
     return kResultFalse;
 }

@@ -8,7 +8,8 @@
 // The VST 3 view of the plug-in's editor: it places the plug-in's editor window in the host's
 // X window and takes it out again, reports and applies sizes and passes keys on. It keeps the
 // adapter alive with a reference of its own, uses the host's frame only while attached, and
-// has the host's run loop pump the window system while any view is attached.
+// has the host's run loop pump the window system while any view is attached: a frame without
+// a run loop is refused at attached, as nothing else would let the editor paint.
 class YAudioPluginVST3Adapter::YEditor final : public Vst3::IPlugView
 {
 public:

@@ -463,6 +463,56 @@ TEST_F(HostEditorTest, Vst3RunLoopPumpsOnceWhileAnyViewIsAttachedAndTheFrameGoes
     EXPECT_EQ(frame.references, 1) << "every reference taken was given back";
 }
 
+// Only the host's run loop runs the editor here. A frame without one is refused before the
+// editor is put anywhere, with no reference kept; an attached view given another frame goes on
+// in that frame's run loop.
+TEST_F(HostEditorTest, Vst3ViewNeedsTheFramesRunLoopAndFollowsTheFrameItIsGiven)
+{
+    Vst3Rig rig;
+    Vst3::IPlugView* view = rig.View();
+    YAudioPlugin& plugin = *rig.adapter->GetPlugin();
+    RecordingFrame bare;
+    bare.offersRunLoop = false;
+    const struct
+    {
+        const char* what;
+        Vst3::IPlugFrame* frame;
+    } refused[] = {{"a frame without a run loop", &bare}, {"no frame", nullptr}};
+    for (const auto& test : refused)
+    {
+        view->setFrame(test.frame);
+        EXPECT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+                  Vst3::kResultFalse)
+            << test.what;
+        EXPECT_FALSE(plugin.editorOpen) << test.what;
+        EXPECT_FALSE(plugin.ChangeEditorSize(YSize{900, 700})) << test.what;
+    }
+    EXPECT_TRUE(bare.resized.empty());
+    EXPECT_EQ(bare.references, 1) << "nothing of the frame is held";
+
+    RecordingFrame first;
+    RecordingFrame second;
+    view->setFrame(&first);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    EXPECT_TRUE(plugin.editorOpen);
+    view->setFrame(&second);
+    EXPECT_EQ(first.timerUnregistrations, 1);
+    EXPECT_EQ(first.references, 1);
+    EXPECT_EQ(second.intervals, std::vector<Vst3::Linux::TimerInterval>{16})
+        << "the new frame's run loop pumps";
+    ASSERT_NE(second.timer, nullptr);
+    second.timer->onTimer();
+    const YSize wanted{YHostEditorWindow(plugin)->GetCurrentSize().width + 10,
+                       YHostEditorWindow(plugin)->GetCurrentSize().height};
+    EXPECT_TRUE(plugin.ChangeEditorSize(wanted));
+    EXPECT_EQ(second.resized, std::vector<YSize>{wanted});
+    EXPECT_EQ(view->removed(), Vst3::kResultFalse);
+    EXPECT_EQ(second.timerUnregistrations, 1);
+    view->release();
+    EXPECT_EQ(second.references, 1) << "every reference taken was given back";
+}
+
 TEST_F(HostEditorTest, Vst3ViewOutlivesTheHostsReferencesAndTerminateRemovesItFirst)
 {
     const int32_t adaptersBefore = YLiveAdapterCount();

@@ -452,4 +452,59 @@ TEST_F(HostEditorStorms, EditorsOpenAndCloseWhileTheAudioThreadAutomatesEveryPar
     EXPECT_TRUE(plugin.Unload());
 }
 
+// A frame from a host that offers no run loop: it resizes nothing and answers only as a frame.
+class FrameWithoutRunLoop final : public Vst3::IPlugFrame
+{
+public:
+    Vst3::tresult queryInterface(const Vst3::TUID iid, void** object) override
+    {
+        *object = Vst3::IPlugFrame_iid.Matches(iid) || Vst3::FUnknown_iid.Matches(iid)
+                      ? static_cast<Vst3::IPlugFrame*>(this)
+                      : nullptr;
+        return *object != nullptr ? Vst3::kResultOk : Vst3::kNoInterface;
+    }
+    Vst3::uint32 addRef() override { return 2; }
+    Vst3::uint32 release() override { return 1; }
+    Vst3::tresult resizeView(Vst3::IPlugView*, Vst3::ViewRect*) override
+    {
+        return Vst3::kResultFalse;
+    }
+};
+
+// Nothing but the host's run loop lets the editor paint: a host that gives none is told no at
+// attached, and nothing stands in its window; the same view then works in a frame with one.
+TEST_F(HostEditorStorms, Vst3ViewIsRefusedWithoutARunLoopAndPaintsInAFrameThatHasOne)
+{
+    Vst3Bundle plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    Vst3::IPlugView* view = plugin.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    FrameWithoutRunLoop bare;
+    const struct
+    {
+        const char* what;
+        Vst3::IPlugFrame* frame;
+    } hosts[] = {{"a frame without a run loop", &bare}, {"no frame", nullptr}};
+    // The host's own loop goes on without us, as it would.
+    const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); };
+    for (const auto& test : hosts)
+    {
+        SCOPED_TRACE(test.what);
+        view->setFrame(test.frame);
+        EXPECT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID),
+                  Vst3::kResultFalse);
+        EXPECT_FALSE(Until(wait, [&] { return !Children().empty(); }, 300))
+            << "nothing was put into the host's window";
+        EXPECT_EQ(view->removed(), Vst3::kResultFalse);
+        view->setFrame(nullptr);
+    }
+    PollingFrame frame;
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID), Vst3::kResultOk);
+    const auto turn = [&] { frame.Turn(); };
+    ExpectWhollyPainted(turn, "editor-after-refused-frames-vst3.png");
+    CloseView(view);
+    EXPECT_TRUE(plugin.Unload());
+}
+
 } // namespace
