@@ -198,29 +198,27 @@ tresult YAudioPluginVST3Adapter::YEditor::isPlatformTypeSupported(FIDString type
     return IsX11(type) ? kResultTrue : kResultFalse;
 }
 
+// Only the host's run loop runs the window system on the host's GUI thread (there is no idle
+// call here, and the display connection is that thread's): without one the editor would stand in
+// the host's window and never paint, so the host is told no before anything is put there.
 tresult YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString type)
 {
-    return GuardedResult(
-        "YAudioPluginVST3Adapter::YEditor::attached",
-        [&]
-        {
-            YAudioPlugin* plugin = m_adapter.GetPlugin();
-            if (m_attached || !IsX11(type) || plugin == nullptr)
-                return kResultFalse;
-            // Only the host's run loop runs the window system on the host's GUI thread (there
-            // is no idle call here, and the display connection is that thread's): without one
-            // the editor would stand in the host's window and never paint, so the host is told
-            // no before anything is put there.
-            std::unique_ptr<Linux::IRunLoop, Releaser> loop(RunLoopOf(m_frame));
-            if (loop == nullptr || !YPrepareHostEditor(*plugin) ||
-                !YAttachHostEditor(*plugin, reinterpret_cast<uintptr_t>(parent)))
-                return kResultFalse;
-            m_attached = true;
-            m_adapter.plugFrame = m_frame;
-            m_runLoop = loop.release();
-            Pump().Join(m_runLoop);
-            return kResultOk;
-        });
+    return GuardedResult("YAudioPluginVST3Adapter::YEditor::attached",
+                         [&]
+                         {
+                             YAudioPlugin* plugin = m_adapter.GetPlugin();
+                             if (m_attached || !IsX11(type) || plugin == nullptr)
+                                 return kResultFalse;
+                             std::unique_ptr<Linux::IRunLoop, Releaser> loop(RunLoopOf(m_frame));
+                             if (loop == nullptr || !YPrepareHostEditor(*plugin) ||
+                                 !YAttachHostEditor(*plugin, reinterpret_cast<uintptr_t>(parent)))
+                                 return kResultFalse;
+                             m_attached = true;
+                             m_adapter.plugFrame = m_frame;
+                             m_runLoop = loop.release();
+                             Pump().Join(m_runLoop);
+                             return kResultOk;
+                         });
 }
 
 tresult YAudioPluginVST3Adapter::YEditor::removed()

@@ -493,7 +493,8 @@ TEST_F(HostEditorStorms, Vst3ViewIsRefusedWithoutARunLoopAndPaintsInAFrameThatHa
         view->setFrame(test.frame);
         EXPECT_EQ(view->attached(HostWindow(), Vst3::kPlatformTypeX11EmbedWindowID),
                   Vst3::kResultFalse);
-        EXPECT_FALSE(Until(wait, [&] { return !Children().empty(); }, 300))
+        EXPECT_FALSE(Until(
+            wait, [&] { return !Children().empty(); }, 300))
             << "nothing was put into the host's window";
         EXPECT_EQ(view->removed(), Vst3::kResultFalse);
         view->setFrame(nullptr);
