@@ -348,4 +348,32 @@ TEST(NormalModeLimits, NonFiniteInputRestartsTheChannelFromSilence)
               1e-3);
 }
 
+// A NaN or an infinity reaches the sections at every position of a block, for block lengths
+// that end in each of the check's strides (16, 4 and single samples): no such output gets out.
+TEST(NormalModeLimits, NonFiniteSampleAtAnyBlockPositionIsCaught)
+{
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const int32_t length : {1, 3, 7, 23, 64})
+    {
+        for (int32_t position = 0; position < length; ++position)
+        {
+            SCOPED_TRACE("blocks of " + std::to_string(length) + ", position " +
+                         std::to_string(position));
+            EqualizerEffect effect(48000.0);
+            effect.Prepare(0);
+            effect.SetBand(2, MakeBand(FilterType::Peak, 300.0, 12.0, 2.0));
+            // The bad sample leaves the delay, N samples later, at the position of its block.
+            const int32_t at = length * (1 + N / length) + position - N % length;
+            std::vector<float> x = Noise(at + N + 4 * length);
+            x[at] = odd[position % 2];
+            const std::vector<float> y = RunThrough(effect, x, {length});
+            size_t bad = 0;
+            for (float sample : y)
+                bad += std::isfinite(sample) ? 0 : 1;
+            EXPECT_EQ(bad, 0u);
+        }
+    }
+}
+
 } // namespace
