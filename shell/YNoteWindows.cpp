@@ -106,6 +106,9 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& c
     m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
     m_note = new YMultiLineEdit(this, YString("text"), YString());
     m_note->SetMinimalClientSize(YSize{300, 300});
+    // The window's state file keeps its place and the sender's address, never a note: one
+    // offered again would go out with the next.
+    m_note->Flags().SetEnableSaveState(false);
     grid->NextCell();
     grid->AddControl(m_note);
     YOkCancelButtonRow row(this, true);
@@ -142,6 +145,8 @@ YNoteWindowWithAttachement::YNoteWindowWithAttachement(const YString& name, cons
     m_email = AddLabelledEdit(this, *grid, "email", "E-mail", false);
     m_website = AddLabelledEdit(this, *grid, "www", "Website", true);
     m_notes = AddLabelledEdit(this, *grid, "note", "Notes", true);
+    // The author's data stays in the window's state file; the notes belong to one preset.
+    m_notes->Flags().SetEnableSaveState(false);
 }
 
 YString YNoteWindowWithAttachement::ComposeText() const

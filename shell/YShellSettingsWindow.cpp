@@ -1,4 +1,5 @@
 #include <atomic>
+#include <optional>
 
 #include "dsp/YOnlinePresetExchange.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
@@ -218,6 +219,13 @@ void SettingsWindow::OnOnlinePresetExchangeChange(const YOnNotifyParams&)
 
 void SettingsWindow::OnExchangeNow(const YOnClickParams&)
 {
+    // The host may close the editor this window stands over while the exchange runs; the
+    // window is hidden with it, and nothing of the plug-in is left to tell the result or the
+    // failure over. What came is in the presets file all the same.
+    std::optional<YLivenessToken> editorAlive;
+    if (const YWindow* editor = GetOwner())
+        editorAlive = editor->GetLivenessToken();
+    const auto editorClosed = [&] { return editorAlive && !editorAlive->IsAlive(); };
     RunShowingFailure(
         this,
         [&]
@@ -233,14 +241,25 @@ void SettingsWindow::OnExchangeNow(const YOnClickParams&)
             manager.exchangeAddress = address;
             manager.exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
             int32_t added = 0;
-            // A window destroyed meanwhile (the plug-in went) has nothing left to tell.
-            if (!YRunOffGuiThread(
-                    this,
-                    [&] {
-                        added =
-                            YExchangePresetsOnline(manager, address, nullptr, settings.timeouts);
-                    },
-                    Tr("Searching for internet connection for online preset exchange")))
+            try
+            {
+                // A window destroyed meanwhile (the plug-in went) has nothing left to tell.
+                if (!YRunOffGuiThread(
+                        this,
+                        [&] {
+                            added = YExchangePresetsOnline(manager, address, nullptr,
+                                                           settings.timeouts);
+                        },
+                        Tr("Searching for internet connection for online preset exchange")))
+                    return;
+            }
+            catch (const YException&)
+            {
+                if (editorClosed())
+                    return;
+                throw;
+            }
+            if (editorClosed())
                 return;
             const YString text =
                 added != 0

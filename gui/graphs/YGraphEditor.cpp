@@ -30,6 +30,9 @@ constexpr uint32_t DefaultOptions = YGraphEditor::XZoom | YGraphEditor::YZoom |
                                     YGraphEditor::BottomLabels | YGraphEditor::LeftLabels |
                                     YGraphEditor::AxisLines;
 
+// Least number of blank pixels between two labels of an axis.
+constexpr int32_t LabelGap = 10;
+
 YColor WithAlpha(YColor colour, int32_t alpha, int32_t share)
 {
     colour.alpha = static_cast<uint8_t>(((alpha + 1) * share) >> 8);
@@ -821,28 +824,48 @@ void PaintRendererGrid(const YAxisLabelList& layout, int32_t subdivisions,
     }
 }
 
-// The labels of a vertical axis stand centred on their values: one near an end of the plot
-// reaches past it, and past the control where the margin is small, and would lose half its
-// text. Labels of values inside the plot are drawn whole, moved back inside the control;
-// those of values outside it (a zoomed window) are not drawn.
+// The labels of an axis stand centred on their values: one near an end of the plot reaches
+// past it (and past the control where the margin beside the plot is small) and would lose part
+// of its text at the clip. Labels of values inside the plot are drawn whole, moved back inside
+// the room they may take (along the axis); those of values outside it (a zoomed window) are not
+// drawn. A label moved so near its neighbour that the gap of the layout is broken is left out.
 // The grid keeps the whole layout.
-YAxisLabelList VerticalLabelsInside(const YAxisLabelList& layout, const YRectangle& plot,
-                                    const YRectangle& client)
+YAxisLabelList LabelsInside(const YAxisLabelList& layout, bool horizontal, const YRectangle& plot,
+                            const YRectangle& room)
 {
-    YAxisLabelList shown;
+    const auto from = [horizontal](const YRectangle& r) { return horizontal ? r.left : r.top; };
+    const auto to = [horizontal](const YRectangle& r) { return horizontal ? r.right : r.bottom; };
+    std::vector<YAxisRendererLabel*> inside;
+    std::vector<bool> moved;
     for (YAxisRendererLabel* label : layout.labels)
     {
-        if (label->pixel < plot.top - 0.5 || label->pixel > plot.bottom + 0.5)
+        if (label->pixel < from(plot) - 0.5 || label->pixel > to(plot) + 0.5)
             continue;
-        shown.labels.push_back(label);
         YRectangle& r = label->rectangle;
         int32_t shift = 0;
-        if (r.bottom > client.bottom)
-            shift = client.bottom - r.bottom;
-        if (r.top + shift < client.top)
-            shift = client.top - r.top;
-        r.top += shift;
-        r.bottom += shift;
+        if (to(r) > to(room))
+            shift = to(room) - to(r);
+        if (from(r) + shift < from(room))
+            shift = from(room) - from(r);
+        (horizontal ? r.left : r.top) += shift;
+        (horizontal ? r.right : r.bottom) += shift;
+        inside.push_back(label);
+        moved.push_back(shift != 0);
+    }
+    // Blank pixels between two labels along the axis, whichever comes first.
+    const auto apart = [&](const YAxisRendererLabel* a, const YAxisRendererLabel* b)
+    {
+        return std::max(from(a->rectangle), from(b->rectangle)) -
+               std::min(to(a->rectangle), to(b->rectangle)) - 1;
+    };
+    YAxisLabelList shown;
+    const size_t count = inside.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (moved[i] && ((i > 0 && apart(inside[i - 1], inside[i]) < LabelGap) ||
+                         (i + 1 < count && apart(inside[i], inside[i + 1]) < LabelGap)))
+            continue;
+        shown.labels.push_back(inside[i]);
     }
     return shown;
 }
@@ -874,11 +897,11 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const YGraphPaintColors& colours)
     if (renderer != nullptr && m_window[1] - m_window[0] > 0.1)
     {
         YAxisLabelList layout;
-        renderer->LayoutLabels(drawer, band, YAxisRenderer::Horizontal, layout, 10, m_window[0],
-                               m_window[1]);
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Horizontal, layout, LabelGap,
+                               m_window[0], m_window[1]);
         YClipScope clip(drawer, YRectangle{m_plot.left, m_plot.top, m_plot.right, client.bottom});
         if (HasOption(BottomLabels))
-            DrawLabels(drawer, layout, colours, -1);
+            DrawLabels(drawer, LabelsInside(layout, true, m_plot, m_plot), colours, -1);
         PaintRendererGrid(layout, subdivisions, colours, xGridPositions, vertical);
         return;
     }
@@ -922,12 +945,12 @@ void YGraphEditor::PaintLeftAxis(YDrawer& drawer, const YGraphPaintColors& colou
     if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
     {
         YAxisLabelList layout;
-        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, LabelGap, m_window[2],
                                m_window[3]);
         {
             YClipScope clip(drawer,
                             YRectangle{client.left, client.top, m_plot.left - 1, client.bottom});
-            DrawLabels(drawer, VerticalLabelsInside(layout, m_plot, client), colours,
+            DrawLabels(drawer, LabelsInside(layout, false, m_plot, client), colours,
                        YGraphLabels::RightCentre);
         }
         YClipScope clip(drawer, YRectangle{client.left, m_plot.top, m_plot.right, m_plot.bottom});
@@ -951,11 +974,11 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const YGraphPaintColors& colo
     if (renderer != nullptr && m_window[3] - m_window[2] > 0.1)
     {
         YAxisLabelList layout;
-        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, 10, m_window[2],
+        renderer->LayoutLabels(drawer, band, YAxisRenderer::Vertical, layout, LabelGap, m_window[2],
                                m_window[3]);
         YClipScope clip(drawer,
                         YRectangle{m_plot.right + 1, client.top, client.right, client.bottom});
-        DrawLabels(drawer, VerticalLabelsInside(layout, m_plot, client), colours,
+        DrawLabels(drawer, LabelsInside(layout, false, m_plot, client), colours,
                    YGraphLabels::LeftCentre);
         return;
     }
@@ -996,7 +1019,7 @@ int32_t YGraphEditor::SideMarginFor(YAxisRenderer* renderer, const double range[
         YAxisLabelList layout;
         YSynchronizerLocker axes(axisLock);
         renderer->LayoutLabels(measuring, YRectangle{0, 0, 0, height - 1}, YAxisRenderer::Vertical,
-                               layout, 10, m_window[2], m_window[3]);
+                               layout, LabelGap, m_window[2], m_window[3]);
         for (const YAxisRendererLabel* label : layout.labels)
         {
             YContent content = label->content;

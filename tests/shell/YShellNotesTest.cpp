@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/controls/YEdit.h"
+#include "gui/state/YControlState.h"
 #include "services/YMemoryStream.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -332,6 +335,79 @@ TEST_F(Notes, AFailedSubmissionKeepsTheAuthorDataForTheNextTry)
     EXPECT_EQ(names, (std::vector<std::string>{"", "Ann"}));
     ASSERT_TRUE(server.WaitForFinished(2));
     EXPECT_EQ(FieldsOf(server.Request(1))["text"], "TESTING PRESET\nName: Ann\n");
+}
+
+// A host's process keeps the windows' state files: a note window opened again keeps its place
+// and the sender's data, but never offers the note sent before (typed text would join it and
+// go out with the next note), nor keeps a note in its file.
+TEST_F(Notes, ANoteWindowOpenedAgainStartsWithoutTheNoteSentBefore)
+{
+    YInstallStateFiles();
+    using Field = std::function<YEdit*(YWindow&)>;
+    const Field noteText = [](YWindow& w) { return dynamic_cast<YNoteWindow&>(w).GetNoteText(); };
+    const Field email = [](YWindow& w) { return dynamic_cast<YNoteWindow&>(w).GetFirstEditText(); };
+    const Field presetNotes = [](YWindow& w)
+    { return dynamic_cast<YNoteWindowWithAttachement&>(w).GetNotesEdit(); };
+    const Field author = [](YWindow& w)
+    { return dynamic_cast<YNoteWindowWithAttachement&>(w).GetNameEdit(); };
+    const struct
+    {
+        const char* name;
+        int64_t command;
+        Field note;
+        Field sender;
+        std::string secondText;
+        const char* picture;
+    } cases[] = {
+        {"contact support", YKorvantaShellEditor::ContactSupportTag, noteText, email, "Second note",
+         "shell-note-window-opened-again.png"},
+        {"submit preset", YKorvantaShellEditor::SubmitPresetTag, presetNotes, author,
+         "TESTING PRESET\nName: Ann\nNotes: Second note\n", "shell-preset-window-opened-again.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({{LoopbackServer::Reply, Taken}, {LoopbackServer::Reply, Taken}});
+        Serve(server);
+        std::vector<std::string> offered;
+        std::string stateFile;
+        auto fill = [&](const char* sender, const char* note)
+        {
+            return [&, sender, note](YWindow& window)
+            {
+                offered.push_back(Ascii(c.note(window)->GetText()) + "|" +
+                                  Ascii(c.sender(window)->GetText()));
+                stateFile = Ascii(window.GetStateFilePath());
+                if (offered.size() == 2)
+                {
+                    window.UpdateDisplay();
+                    Settle();
+                    WriteArtefactOf(window, c.picture);
+                }
+                if (*sender != 0)
+                    TypeInto(*c.sender(window), sender);
+                TypeInto(*c.note(window), note);
+                ClickOn(*FindNamed(&window, "okbutton"), false);
+            };
+        };
+        auto confirm = [this](YWindow& box)
+        { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
+        AnswerWindows({fill("Ann", "First note"), confirm});
+        companion->RunMainMenuCommand(c.command);
+        StopWatching();
+        AnswerWindows({fill("", "Second note"), confirm});
+        companion->RunMainMenuCommand(c.command);
+        StopWatching();
+        EXPECT_EQ(offered, (std::vector<std::string>{"|", "|Ann"}));
+        ASSERT_TRUE(server.WaitForFinished(2));
+        EXPECT_EQ(FieldsOf(server.Request(1))["text"], c.secondText);
+        std::ifstream file(stateFile);
+        std::stringstream kept;
+        kept << file.rdbuf();
+        EXPECT_NE(kept.str().find("Ann"), std::string::npos) << kept.str();
+        for (const char* note : {"First note", "Second note"})
+            EXPECT_EQ(kept.str().find(note), std::string::npos) << kept.str();
+    }
 }
 
 // Both note windows show their info text wrapped beside the standard bitmap, the text's

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,42 +285,69 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPres
 
 // The settings window's Exchange now, the host closing the editor while the server holds its
 // answer: the settings window, which the shell holds, lives on hidden; the exchange ends and
-// saves what came, and its box is answered over that window.
-TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExchange)
+// saves what came, and no box tells the result or the failure over the hidden window, as
+// nothing of the plug-in is left on the screen. The editor opens again as usual.
+TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExchangeQuietly)
 {
     YMemoryStream packed;
     const std::string compressed =
         Compressed(PresetsDocument("<preset name=\"Received\" ExchangeIndex=\"3\"/>"));
     packed.Write(compressed.data(), static_cast<int32_t>(compressed.size()));
-    LoopbackServer server;
-    server.Start(
-        {{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + Ascii(packed.ToHexString(true)),
-          MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
-    SetPluginConfigurationValue("PresetExchangeServer",
-                                "127.0.0.1:" + std::to_string(server.Port()));
-    Open();
-    ChooseFromMainMenu(Tag::SettingsTag);
-    auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
-    ASSERT_NE(settings, nullptr);
-    std::vector<std::string> texts;
-    WatchUntil(
-        [&]
-        {
-            auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(settings));
-            if (box == nullptr)
-                return false;
-            texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
-            backend->RequestClose(system->GetWindowHandle(box));
-            return true;
-        });
-    ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
-    Run();
-    StopWatching();
-    EXPECT_EQ(shell->editorWindow, nullptr);
-    EXPECT_EQ(texts, std::vector<std::string>{"1 presets have been added."});
-    YXMLItem file;
-    YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
-    EXPECT_EQ(PresetOrder(file), "Received");
-    Open();
-    ASSERT_NE(Frame(), nullptr);
+    const struct
+    {
+        const char* name;
+        std::string answer;
+        // The presets in the file afterwards.
+        std::string presets;
+    } cases[] = {
+        {"presets received", Ascii(packed.ToHexString(true)), "Received"},
+        {"an answer that is no offer", "not hexadecimal", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Ascii(YGetPresetFilePath(shell->presetManager)));
+        LoopbackServer server;
+        server.Start({{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\n" + c.answer,
+                       MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
+        SetPluginConfigurationValue("PresetExchangeServer",
+                                    "127.0.0.1:" + std::to_string(server.Port()));
+        Open();
+        ChooseFromMainMenu(Tag::SettingsTag);
+        auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
+        ASSERT_NE(settings, nullptr);
+        std::vector<std::string> texts;
+        WatchUntil(
+            [&]
+            {
+                auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(settings));
+                if (box == nullptr)
+                    return false;
+                texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+                backend->RequestClose(system->GetWindowHandle(box));
+                return true;
+            });
+        ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
+        Run();
+        StopWatching();
+        EXPECT_TRUE(server.WaitForFinished(1));
+        EXPECT_EQ(shell->editorWindow, nullptr);
+        ASSERT_EQ(shell->settingsWindow, settings);
+        EXPECT_FALSE(settings->IsWindowShown());
+        EXPECT_EQ(texts, std::vector<std::string>{}) << "no box over the hidden window";
+        YXMLItem file;
+        YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
+        EXPECT_EQ(PresetOrder(file), c.presets);
+        EXPECT_FALSE(file.GetAttribute(YString("LastOnlineExchange"), YString()).IsEmpty());
+        Open();
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Editor()->Flags().Enabled());
+        EXPECT_EQ(FindShownModal(Editor()), nullptr);
+        Editor()->UpdateDisplay();
+        Settle();
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(Editor())), shot);
+        WriteArtefact(shot, "shell-exchange-now-editor-opened-again.png");
+        shell->DestroyEditor();
+    }
 }

@@ -853,6 +853,128 @@ TEST_F(GraphEditorPaintTest, WideRendererLabelsWidenTheirMargins)
     graphStyle.shown = nullptr;
 }
 
+// A zoomed x axis: a label of a value near an end of the visible window, centred on it, would
+// reach past the plot and be cut at its edge. It is drawn whole, moved in, unless that brings
+// it nearer than the labels' gap to its neighbour; a label of a value outside the window is
+// not drawn at all. The fake font draws each character as a block of 3 lit columns in 5, so a
+// cut label shows as a narrower block or as fewer blocks than it has characters.
+TEST_F(GraphEditorPaintTest, ZoomedXAxisLabelsNearThePlotsEndsAreDrawnWhole)
+{
+    // The window the key 3 shows (0.75 squared about the middle), and the position of a value
+    // that stands the fraction v of it from the left.
+    const double x0 = 0.21875, x1 = 0.78125;
+    const auto at = [&](double v) { return x0 + v * (x1 - x0); };
+    const struct
+    {
+        const char* name;
+        bool zoom;
+        std::vector<std::pair<const char*, double>> labels;
+        // The labels drawn, as the widths of their lit column runs.
+        std::vector<std::string> shown;
+        // Whether the first and the last label touch the plot's ends.
+        bool atTheEnds;
+    } cases[] = {
+        {"values just inside both ends",
+         true,
+         {{"2222", at(0.01)}, {"333", 0.5}, {"44444", at(0.99)}},
+         {"3 3 3 3", "3 3 3", "3 3 3 3 3"},
+         true},
+        {"values just outside both ends",
+         true,
+         {{"111111", at(-0.01)}, {"333", 0.5}, {"5555555", at(1.01)}},
+         {"3 3 3"},
+         false},
+        {"moved in too near its neighbour",
+         true,
+         {{"2222", at(0.01)}, {"33", at(0.0725)}, {"333", 0.5}},
+         {"3 3", "3 3 3"},
+         false},
+        {"not zoomed, labels at the ends",
+         false,
+         {{"11", 0.0}, {"333", 0.5}, {"4444", 1.0}},
+         {"3 3", "3 3 3", "3 3 3 3"},
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YGraphEditor& e = MakePlot(401, 90, YGraphEditor::XZoom | YGraphEditor::BottomLabels);
+        YAxisRendererList labels;
+        for (const auto& [text, position] : c.labels)
+            labels.AddLabel(YString::FromAnsi(text), position);
+        e.bottomRenderer = &labels;
+        e.Invalidate();
+        if (c.zoom)
+        {
+            Char('3');
+            ExpectWindow(x0, x1, 0, 1);
+        }
+        Shoot();
+        const YRectangle plot = e.GetPlotArea();
+        const YRectangle& client = e.GetClientRect();
+        // The columns below the plot that hold ink, as runs; runs fewer than 3 columns apart
+        // belong to one label.
+        std::vector<std::string> shown;
+        int32_t first = -1, last = -1, run = 0, blank = 0;
+        for (int32_t x = client.left; x <= client.right + 1; ++x)
+        {
+            bool lit = false;
+            for (int32_t y = plot.bottom + 1; x <= client.right && y <= client.bottom; ++y)
+                lit = lit || !IsBackground(YPoint{x, y});
+            if (lit)
+            {
+                EXPECT_GE(x, plot.left);
+                EXPECT_LE(x, plot.right);
+                if (run == 0 && (shown.empty() || blank > 2))
+                    shown.emplace_back();
+                else if (run == 0)
+                    shown.back() += " ";
+                first = first < 0 ? x : first;
+                last = x;
+                ++run;
+                blank = 0;
+                continue;
+            }
+            if (run > 0)
+                shown.back() += std::to_string(run);
+            run = 0;
+            ++blank;
+        }
+        EXPECT_EQ(shown, c.shown);
+        if (c.atTheEnds)
+        {
+            // Each character's block stands 1 column into its cell of 5.
+            EXPECT_EQ(first, plot.left + 1);
+            EXPECT_EQ(last, plot.right - 1);
+        }
+        e.bottomRenderer = nullptr;
+    }
+
+    // The frequency axis in a readable font, zoomed and scrolled to each end as a user does.
+    ShowReadableLabels();
+    YGraphEditor& e = Make(YSize{560, 200});
+    const double low = std::log10(20.0), high = std::log10(20000.0);
+    YAxisRendererFrequencyLog frequencies(low, high);
+    e.bottomRenderer = &frequencies;
+    e.xRange[0] = low;
+    e.xRange[1] = high;
+    Char('3');
+    for (const auto& [key, file] : {std::pair{ywin::VK_LEFT, "graph-editor-zoomed-axis-low.png"},
+                                    std::pair{ywin::VK_RIGHT, "graph-editor-zoomed-axis-high.png"}})
+    {
+        Key(key);
+        Key(key);
+        Shoot();
+        EXPECT_GT(e.GetVisibleWindow()[1] - e.GetVisibleWindow()[0], 0.5);
+        EXPECT_TRUE(e.GetVisibleWindow()[0] > 0.0 && e.GetVisibleWindow()[1] < 1.0);
+        WriteArtefact(shot, file);
+        Key(key == ywin::VK_LEFT ? ywin::VK_RIGHT : ywin::VK_LEFT);
+        Key(key == ywin::VK_LEFT ? ywin::VK_RIGHT : ywin::VK_LEFT);
+    }
+    e.bottomRenderer = nullptr;
+    graphStyle.shown = nullptr;
+}
+
 TEST_F(GraphEditorPaintTest, AGraphsInfoTextSuppressesTheReadout)
 {
     static int32_t readouts = 0;
