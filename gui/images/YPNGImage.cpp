@@ -6,6 +6,7 @@
 #include "foundation/YTranslate.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YPNGStreamCallbacks.h"
+#include "services/YZLibStream.h"
 
 namespace
 {
@@ -134,6 +135,19 @@ void SetUpPixels(PNGJob& r, int colourType, int depth)
     png_set_filler(r.png, 255, PNG_FILLER_AFTER);
 }
 
+// Whether what the stream can still give, inflated at deflate's greatest
+// expansion, can hold the image's samples (its rows without their filter bytes,
+// interlaced or not): a header of a few bytes must not make room for a large
+// image. A stream that cannot tell is read as far as it goes.
+bool StreamCanHoldImage(YStream& stream, uint64_t width, uint64_t height, uint64_t bitsPerPixel)
+{
+    int64_t most = stream.GetMostRemaining();
+    if (most < 0)
+        return true;
+    uint64_t least = (width * height * bitsPerPixel + 7) / 8;
+    return least <= uint64_t(YMostInflatedBytes(most));
+}
+
 // The part of the reading that libpng may jump out of. It sets the jump
 // point, so it holds no object with a destructor. False on a libpng error or
 // an image it refuses.
@@ -154,6 +168,9 @@ bool ReadImage(PNGJob& r)
     int colourType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
     if (width < 1 || height < 1 || uint64_t(width) * height > MaximumPixels)
+        return false;
+    if (!StreamCanHoldImage(*r.io.stream, width, height,
+                            uint64_t(png_get_channels(png, info)) * uint64_t(depth)))
         return false;
     YSize size{int32_t(width), int32_t(height)};
     bool indexed = colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE;
