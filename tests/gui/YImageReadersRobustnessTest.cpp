@@ -82,6 +82,21 @@ private:
     YAllocationFailureHook m_previous;
 };
 
+// A file in memory that keeps the largest single read asked of it: libpng reads a
+// chunk it keeps into a buffer of the chunk's size in one request, so the largest
+// request is the room the decoder made for one chunk.
+class ReadRecordingStream : public BytesStream
+{
+public:
+    using BytesStream::BytesStream;
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        largestRead = std::max(largestRead, count);
+        return BytesStream::Read(buffer, count);
+    }
+    int32_t largestRead = 0;
+};
+
 // Zero-filtered rows of zero samples, as many as asked.
 Bytes ZeroRows(size_t rowBytes, size_t rows)
 {
@@ -93,6 +108,9 @@ Bytes ZeroRows(size_t rowBytes, size_t rows)
 // than a small image. Images whose data is deflated as far as zlib goes load.
 TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
 {
+    // Image data comes in pieces of a few kilobytes; the palette, its alphas and the
+    // header are smaller still. Chunks the reader has no use for are passed over.
+    constexpr int32_t MostReadAtOnce = 64 << 10;
     const Bytes rgb3x2 = PNGHeaderData(3, 2, 8, PNG_COLOR_TYPE_RGB);
     const Bytes rows3x2 = Deflated(ZeroRows(9, 2));
     const Bytes half(rows3x2.begin(), rows3x2.begin() + long(rows3x2.size() / 2));
@@ -116,6 +134,19 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
     Bytes longHeader = rgb3x2;
     longHeader.push_back(0);
     const Bytes small = file(rgb3x2, rows3x2);
+    // A text chunk that claims 2 GB, after the header.
+    Bytes hugeChunk = PNGFromChunks({{"IHDR", rgb3x2}});
+    hugeChunk.insert(hugeChunk.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'});
+    // A compressed text chunk that inflates to 9 MB: libpng drops it and reads the image.
+    Bytes text = {'b', 'o', 'm', 'b', 0, 0};
+    const Bytes bomb = Deflated(Bytes(size_t(9) << 20, 'x'));
+    text.insert(text.end(), bomb.begin(), bomb.end());
+    Bytes longText = {'l', 'o', 'n', 'g', 0};
+    longText.resize(size_t(1) << 20, 'y');
+    const Bytes withText =
+        PNGFromChunks({{"IHDR", rgb3x2}, {"tEXt", longText}, {"IDAT", rows3x2}, {"IEND", {}}});
+    const Bytes withBomb =
+        PNGFromChunks({{"IHDR", rgb3x2}, {"zTXt", text}, {"IDAT", rows3x2}, {"IEND", {}}});
 
     const struct
     {
@@ -152,12 +183,13 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
         {"palette image without a palette", file(PNGHeaderData(3, 2, 8, 3), rows3x2), false},
         {"wrong Adler-32 after the last row", file(rgb3x2, wrongAdler), true},
         {"data that is not deflated", file(rgb3x2, Bytes(40, 0x55)), true},
+        {"a text chunk claiming 2 GB", hugeChunk, false},
         {"file cut inside the header", Bytes(small.begin(), small.begin() + 20), false},
     };
     for (const auto& c : refused)
     {
         SCOPED_TRACE(c.name);
-        BytesStream stream(c.file);
+        ReadRecordingStream stream(c.file);
         YBitmap bitmap;
         LargestAllocation largest;
         EXPECT_YEXCEPTION(bitmap.LoadPNG(stream), "Error loading a PNG file.", 0);
@@ -165,6 +197,7 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
         EXPECT_EQ(bitmap.IsEmpty(), !c.made);
         // No more than the file could fill at deflate's greatest expansion.
         EXPECT_LE(largest.Get(), std::max<uint64_t>(c.file.size() * 1032, 4096));
+        EXPECT_LE(stream.largestRead, MostReadAtOnce);
     }
 
     // What holds its data loads, however tightly it is packed.
@@ -175,6 +208,8 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
         uint64_t allocated;
     } loaded[] = {
         {"3 x 2 RGB", small, 3 * 2 * 4},
+        {"3 x 2 RGB after text that inflates to 9 MB", withBomb, 3 * 2 * 4},
+        {"3 x 2 RGB after 1 MB of text", withText, 3 * 2 * 4},
         {"2048 x 2048 RGBA deflated by zlib at level 9",
          file(PNGHeaderData(2048, 2048, 8, 6), Deflated(ZeroRows(2048 * 4, 2048))),
          uint64_t(2048) * 2048 * 4},
@@ -185,12 +220,13 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
     for (const auto& c : loaded)
     {
         SCOPED_TRACE(c.name);
-        BytesStream stream(c.file);
+        ReadRecordingStream stream(c.file);
         YBitmap bitmap;
         LargestAllocation largest;
         ASSERT_NO_THROW(bitmap.LoadPNG(stream));
         EXPECT_FALSE(bitmap.IsEmpty());
         EXPECT_EQ(largest.Get(), c.allocated);
+        EXPECT_LE(stream.largestRead, MostReadAtOnce);
     }
 }
 
