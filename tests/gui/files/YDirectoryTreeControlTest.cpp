@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PNGReference.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/services/TestFolder.h"
 
@@ -740,6 +742,58 @@ TEST_F(DirectoryTreeTest, FolderIconsComeFromTheFolderAndOversizedOnesAreRefused
     EXPECT_EQ(t.GetNodeContent(At("d"))->imageKind, YContentData::StdIconImage);
     // One bitmap for every node that shows the file.
     EXPECT_EQ(t.GetNodeContent(At("a"))->image.bitmap, t.GetNodeContent(At("a/b"))->image.bitmap);
+}
+
+// Icon files of a few bytes that are damaged or claim more than they hold: each folder
+// keeps the standard icon, and an icon after a large text chunk still shows.
+TEST_F(DirectoryTreeTest, DamagedFolderIconsLeaveTheStandardIcon)
+{
+    const Bytes header = PNGHeaderData(12, 12, 8, PNG_COLOR_TYPE_RGB_ALPHA);
+    const Bytes rows = Deflated(Bytes(12 * (1 + 12 * 4), 0));
+    const Bytes good = PNGFromChunks({{"IHDR", header}, {"IDAT", rows}, {"IEND", {}}});
+    Bytes hugeText = PNGFromChunks({{"IHDR", header}});
+    hugeText.insert(hugeText.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'});
+    Bytes text = {'n', 'o', 't', 'e', 0};
+    text.resize(size_t(1) << 20, 'y');
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool shown;
+    } cases[] = {
+        {"a text chunk claiming 2 GB", hugeText, false},
+        {"cut in the image data", Bytes(good.begin(), good.end() - 20), false},
+        {"a wrong header CRC",
+         PNGFromChunks({{"IHDR", header, true}, {"IDAT", rows}, {"IEND", {}}}), false},
+        {"colour type 5", PNGFromChunks({{"IHDR", PNGHeaderData(12, 12, 8, 5)}, {"IDAT", rows}}),
+         false},
+        {"an empty image data chunk",
+         PNGFromChunks({{"IHDR", header}, {"IDAT", Deflated({})}, {"IEND", {}}}), false},
+        {"1 MB of text before the image",
+         PNGFromChunks({{"IHDR", header}, {"tEXt", text}, {"IDAT", rows}, {"IEND", {}}}), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string name = "icon" + std::to_string(i);
+        std::filesystem::create_directories(folder.Path(name));
+        folder.Write(name + "/.directoryicon",
+                     std::string(cases[i].file.begin(), cases[i].file.end()));
+    }
+    Tree& t = Make(false, true);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        Node* node = At("icon" + std::to_string(i));
+        ASSERT_NE(node, nullptr);
+        YContent content = t.GetNodeContent(node);
+        const bool kept =
+            content->imageKind == YContentData::KeptBitmap && content->image.bitmap != nullptr;
+        EXPECT_EQ(kept, cases[i].shown);
+        if (!cases[i].shown)
+        {
+            EXPECT_EQ(content->imageKind, YContentData::StdIconImage);
+        }
+    }
 }
 
 // A three-level tree with folder icons in the textured style, for a person to look at:
