@@ -283,16 +283,6 @@ Bytes PNGHeaderData(uint32_t width, uint32_t height, int depth, int colourType, 
     return ihdr;
 }
 
-Bytes Deflated(const Bytes& data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    Bytes out(size);
-    if (compress2(out.data(), &size, data.data(), uLong(data.size()), 9) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
-}
-
 Bytes PNGWithHeader(uint32_t width, uint32_t height, int depth, int colourType)
 {
     return PNGFromChunks({{"IHDR", PNGHeaderData(width, height, depth, colourType)},

@@ -75,8 +75,6 @@ struct PNGChunk
 Bytes PNGFromChunks(const std::vector<PNGChunk>& chunks);
 // The 13 bytes of an IHDR chunk (compression and filter method 0).
 Bytes PNGHeaderData(uint32_t width, uint32_t height, int depth, int colourType, int interlace = 0);
-// The data in the zlib format at level 9, by zlib.
-Bytes Deflated(const Bytes& data);
 
 // A PNG signature and IHDR chunk of any size, then an empty IDAT and IEND,
 // with correct CRCs: headers that ask for more than a reader should accept.
