@@ -146,6 +146,23 @@ protected:
         }
         return n;
     }
+    // How many strongly red pixels the shot of the window shows in the node's row.
+    int32_t RedPixelsIn(const YBitmap& shown, Node* node)
+    {
+        const YPoint origin = tree->GetOrigin();
+        const YRectangle r = tree->GetItemRect(node);
+        int32_t red = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+        {
+            for (int32_t x = r.left; x <= r.right; ++x)
+            {
+                const YColor c =
+                    shown.GetPixels()[(origin.y + y) * shown.GetWidth() + origin.x + x];
+                red += c.red > 180 && c.green < 80 && c.blue < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    }
     YPoint RowPoint(Node* node, int32_t x)
     {
         const YRectangle r = tree->GetItemRect(node);
@@ -745,11 +762,19 @@ TEST_F(DirectoryTreeTest, FolderIconsComeFromTheFolderAndOversizedOnesAreRefused
 }
 
 // Icon files of a few bytes that are damaged or claim more than they hold: each folder
-// keeps the standard icon, and an icon after a large text chunk still shows.
+// keeps the standard icon, and a red icon after a large text chunk still shows, in the
+// textured style for a person to look at.
 TEST_F(DirectoryTreeTest, DamagedFolderIconsLeaveTheStandardIcon)
 {
     const Bytes header = PNGHeaderData(12, 12, 8, PNG_COLOR_TYPE_RGB_ALPHA);
-    const Bytes rows = Deflated(Bytes(12 * (1 + 12 * 4), 0));
+    Bytes redRows;
+    for (int32_t y = 0; y < 12; ++y)
+    {
+        redRows.push_back(0);
+        for (int32_t x = 0; x < 12; ++x)
+            redRows.insert(redRows.end(), {220, 30, 30, 255});
+    }
+    const Bytes rows = Deflated(redRows);
     const Bytes good = PNGFromChunks({{"IHDR", header}, {"IDAT", rows}, {"IEND", {}}});
     Bytes hugeText = PNGFromChunks({{"IHDR", header}});
     hugeText.insert(hugeText.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'});
@@ -779,21 +804,42 @@ TEST_F(DirectoryTreeTest, DamagedFolderIconsLeaveTheStandardIcon)
         folder.Write(name + "/.directoryicon",
                      std::string(cases[i].file.begin(), cases[i].file.end()));
     }
-    Tree& t = Make(false, true);
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window.SetStyle(&textured);
+    Tree& t = Make(false, true, YSize{200, 300});
+    t.SetTopItem(t.GetRoot());
+    Settle();
+    YBitmap shown;
+    Shot(shown);
+    WriteArtefact(shown, "directory-tree-damaged-icons.png");
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].name);
         Node* node = At("icon" + std::to_string(i));
-        ASSERT_NE(node, nullptr);
+        if (node == nullptr)
+        {
+            ADD_FAILURE() << "no folder";
+            continue;
+        }
         YContent content = t.GetNodeContent(node);
         const bool kept =
             content->imageKind == YContentData::KeptBitmap && content->image.bitmap != nullptr;
         EXPECT_EQ(kept, cases[i].shown);
-        if (!cases[i].shown)
+        if (cases[i].shown)
+        {
+            EXPECT_GT(RedPixelsIn(shown, node), 100);
+        }
+        else
         {
             EXPECT_EQ(content->imageKind, YContentData::StdIconImage);
+            EXPECT_EQ(RedPixelsIn(shown, node), 0);
         }
     }
+    // The tree goes before the style it was built with.
+    delete tree;
+    tree = nullptr;
+    window.SetStyle(&listStyle);
 }
 
 // A three-level tree with folder icons in the textured style, for a person to look at:
@@ -815,25 +861,9 @@ TEST_F(DirectoryTreeTest, TheOpenTreeDrawsFolderIconsInTheTexturedStyle)
     Shot(shown);
     WriteArtefact(shown, "directory-tree-icons.png");
 
-    const YPoint origin = t.GetOrigin();
-    const auto redIn = [&](Node* node)
-    {
-        const YRectangle r = t.GetItemRect(node);
-        int32_t red = 0;
-        for (int32_t y = r.top; y <= r.bottom; ++y)
-        {
-            for (int32_t x = r.left; x <= r.right; ++x)
-            {
-                const YColor c =
-                    shown.GetPixels()[(origin.y + y) * shown.GetWidth() + origin.x + x];
-                red += c.red > 180 && c.green < 80 && c.blue < 80 ? 1 : 0;
-            }
-        }
-        return red;
-    };
-    EXPECT_GT(redIn(At("a")), 100);
-    EXPECT_GT(redIn(At("a/b/deep")), 100);
-    EXPECT_EQ(redIn(At("e")), 0);
+    EXPECT_GT(RedPixelsIn(shown, At("a")), 100);
+    EXPECT_GT(RedPixelsIn(shown, At("a/b/deep")), 100);
+    EXPECT_EQ(RedPixelsIn(shown, At("e")), 0);
     // The tree goes before the style it was built with.
     delete tree;
     tree = nullptr;
