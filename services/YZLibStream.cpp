@@ -182,16 +182,18 @@ int64_t YZLibStream::GetMostRemaining()
     int64_t inner = m_inner->GetMostRemaining();
     if (inner < 0)
         return -1;
-    // Deflate codes a 258-byte match in two bits at best. Beside the unread
-    // input, the inflater may hold up to 8 bytes of bits and the rest of one
-    // match it could not hand out yet.
-    constexpr int64_t MostExpansion = 1032;
+    // Beside the unread input, the inflater may hold up to 8 bytes of bits.
     constexpr int64_t HeldBytes = 8;
+    return YMostInflatedBytes(inner + int64_t(m_zlib->avail_in) + HeldBytes);
+}
+
+int64_t YMostInflatedBytes(int64_t deflated) noexcept
+{
+    constexpr int64_t MostExpansion = 1032;
     constexpr int64_t PendingMatch = 258;
-    int64_t input = inner + int64_t(m_zlib->avail_in) + HeldBytes;
-    if (input > std::numeric_limits<int64_t>::max() / MostExpansion - PendingMatch)
+    if (deflated > (std::numeric_limits<int64_t>::max() - PendingMatch) / MostExpansion)
         return std::numeric_limits<int64_t>::max();
-    return input * MostExpansion + PendingMatch;
+    return deflated * MostExpansion + PendingMatch;
 }
 
 bool YZLibStream::IsEnd()

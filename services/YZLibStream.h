@@ -6,6 +6,11 @@
 
 struct z_stream_s;
 
+// The most bytes zlib data of the given size can inflate to: deflate codes a
+// 258-byte match in two bits at best (1032 to 1), and the last match may be
+// pending beside it. Saturates at the largest int64_t.
+int64_t YMostInflatedBytes(int64_t deflated) noexcept;
+
 // Compresses what is written to it into another stream, or decompresses what it
 // reads from another stream, in the zlib format (RFC 1950). Memory use is fixed
 // whatever the size of the data: 4096-byte buffers and the zlib state.

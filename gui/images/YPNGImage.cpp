@@ -6,6 +6,7 @@
 #include "foundation/YTranslate.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YPNGStreamCallbacks.h"
+#include "services/YZLibStream.h"
 
 namespace
 {
@@ -134,6 +135,19 @@ void SetUpPixels(PNGJob& r, int colourType, int depth)
     png_set_filler(r.png, 255, PNG_FILLER_AFTER);
 }
 
+// Whether what the stream can still give, inflated at deflate's greatest
+// expansion, can hold the image's samples (its rows without their filter bytes,
+// interlaced or not): a header of a few bytes must not make room for a large
+// image. A stream that cannot tell is read as far as it goes.
+bool StreamCanHoldImage(YStream& stream, uint64_t width, uint64_t height, uint64_t bitsPerPixel)
+{
+    int64_t most = stream.GetMostRemaining();
+    if (most < 0)
+        return true;
+    uint64_t least = (width * height * bitsPerPixel + 7) / 8;
+    return least <= uint64_t(YMostInflatedBytes(most));
+}
+
 // The part of the reading that libpng may jump out of. It sets the jump
 // point, so it holds no object with a destructor. False on a libpng error or
 // an image it refuses.
@@ -145,6 +159,11 @@ bool ReadImage(PNGJob& r)
         return false;
     png_set_user_limits(png, MaximumSide, MaximumSide);
     png_set_chunk_malloc_max(png, MaximumChunkBytes);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND make the picture; every other chunk is
+    // passed over in small pieces. libpng would read a text or profile chunk whole
+    // into a buffer it clears first, and the limit above only warns on reading: a
+    // file of a few bytes claiming a 2 GB text chunk took 2 GB.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, &r.io, YPNGReadCallback);
     png_read_info(png, info);
 
@@ -154,6 +173,9 @@ bool ReadImage(PNGJob& r)
     int colourType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
     if (width < 1 || height < 1 || uint64_t(width) * height > MaximumPixels)
+        return false;
+    if (!StreamCanHoldImage(*r.io.stream, width, height,
+                            uint64_t(png_get_channels(png, info)) * uint64_t(depth)))
         return false;
     YSize size{int32_t(width), int32_t(height)};
     bool indexed = colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE;

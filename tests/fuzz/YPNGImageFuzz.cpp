@@ -16,7 +16,9 @@
 
 namespace
 {
-void CheckShape(const YBitmap& bitmap)
+// A bitmap the reader made, whole or cut short, is no larger than the file's
+// bytes can fill at one bit a pixel, inflated at deflate's greatest expansion.
+void CheckShape(const YBitmap& bitmap, size_t fileSize)
 {
     if (bitmap.IsEmpty())
     {
@@ -25,6 +27,8 @@ void CheckShape(const YBitmap& bitmap)
     }
     Y_FUZZ_CHECK(bitmap.GetWidth() <= 16384 && bitmap.GetHeight() <= 16384);
     Y_FUZZ_CHECK(int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <= (int64_t(1) << 26));
+    Y_FUZZ_CHECK(uint64_t(bitmap.GetWidth()) * uint64_t(bitmap.GetHeight()) <=
+                 8 * (uint64_t(fileSize) * 1032 + 258));
     Y_FUZZ_CHECK(bitmap.GetClipRectangle() ==
                  (YRectangle{0, 0, bitmap.GetWidth() - 1, bitmap.GetHeight() - 1}));
 }
@@ -94,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     catch (const YException&)
     {
-        CheckShape(bitmap);
+        CheckShape(bitmap, input.Count());
         return 0;
     }
-    CheckShape(bitmap);
+    CheckShape(bitmap, input.Count());
     Y_FUZZ_CHECK(!bitmap.IsEmpty());
     // The header: width at 0, height at 4, colour type at 9.
     const uint8_t* header = FindHeader(file);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "foundation/YColor.h"
 #include "foundation/YException.h"
@@ -41,6 +42,17 @@ public:
 private:
     Bytes m_bytes;
 };
+
+// The bytes in the zlib format at level 9, by zlib itself; nothing when zlib fails.
+inline Bytes Deflated(const Bytes& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    Bytes packed(size);
+    if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9) != Z_OK)
+        return {};
+    packed.resize(size);
+    return packed;
+}
 
 // What a stream holds, from its start.
 inline Bytes ContentsOf(YMemoryStream& stream)

@@ -251,32 +251,41 @@ SimpleImage ReadWithLibpng(const Bytes& file)
     return result;
 }
 
-Bytes PNGWithHeader(uint32_t width, uint32_t height, int depth, int colourType)
+Bytes PNGFromChunks(const std::vector<PNGChunk>& chunks)
 {
     Bytes file = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    auto chunk = [&file](const char* type, const Bytes& data)
+    auto number = [&file](uint32_t n)
     {
-        uint32_t n = uint32_t(data.size());
-        Bytes body(type, type + 4);
-        body.insert(body.end(), data.begin(), data.end());
         for (int shift = 24; shift >= 0; shift -= 8)
             file.push_back(uint8_t(n >> shift));
+    };
+    for (const PNGChunk& chunk : chunks)
+    {
+        Bytes body(chunk.type.begin(), chunk.type.end());
+        body.insert(body.end(), chunk.data.begin(), chunk.data.end());
+        number(uint32_t(chunk.data.size()));
         file.insert(file.end(), body.begin(), body.end());
         uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
-        for (int shift = 24; shift >= 0; shift -= 8)
-            file.push_back(uint8_t(crc >> shift));
-    };
+        number(chunk.wrongCRC ? ~crc : crc);
+    }
+    return file;
+}
+
+Bytes PNGHeaderData(uint32_t width, uint32_t height, int depth, int colourType, int interlace)
+{
     Bytes ihdr;
     for (uint32_t v : {width, height})
     {
         for (int shift = 24; shift >= 0; shift -= 8)
             ihdr.push_back(uint8_t(v >> shift));
     }
-    ihdr.insert(ihdr.end(), {uint8_t(depth), uint8_t(colourType), 0, 0, 0});
-    chunk("IHDR", ihdr);
-    Bytes empty;
-    Bytes idat = {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
-    chunk("IDAT", idat);
-    chunk("IEND", empty);
-    return file;
+    ihdr.insert(ihdr.end(), {uint8_t(depth), uint8_t(colourType), 0, 0, uint8_t(interlace)});
+    return ihdr;
+}
+
+Bytes PNGWithHeader(uint32_t width, uint32_t height, int depth, int colourType)
+{
+    return PNGFromChunks({{"IHDR", PNGHeaderData(width, height, depth, colourType)},
+                          {"IDAT", Deflated({})},
+                          {"IEND", {}}});
 }

@@ -64,6 +64,18 @@ struct PNGFacts
 };
 PNGFacts InspectWithLibpng(const Bytes& file);
 
+// Hand-made files: the signature, then each chunk with its length and its CRC
+// (zlib's crc32), inverted where the chunk asks for a wrong one.
+struct PNGChunk
+{
+    std::string type;
+    Bytes data;
+    bool wrongCRC = false;
+};
+Bytes PNGFromChunks(const std::vector<PNGChunk>& chunks);
+// The 13 bytes of an IHDR chunk (compression and filter method 0).
+Bytes PNGHeaderData(uint32_t width, uint32_t height, int depth, int colourType, int interlace = 0);
+
 // A PNG signature and IHDR chunk of any size, then an empty IDAT and IEND,
 // with correct CRCs: headers that ask for more than a reader should accept.
 Bytes PNGWithHeader(uint32_t width, uint32_t height, int depth, int colourType);

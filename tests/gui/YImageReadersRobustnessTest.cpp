@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <png.h>
 
+#include "foundation/YMemory.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YBuiltInAlphaMasks.h"
@@ -52,6 +55,178 @@ TEST(YImageReaders, DamagedPNGFiles)
     {
         SCOPED_TRACE(f.name);
         ExpectDamageIsContained(f.Write(), [](YStream& s) { YBitmap().LoadPNG(s); });
+    }
+}
+
+// The largest block the image code asks for while it lives (bitmaps come from
+// YAllocate; libpng's own structures do not count).
+class LargestAllocation
+{
+public:
+    LargestAllocation() : m_previous(YSetAllocationFailureHook(Record)) { s_largest = 0; }
+    ~LargestAllocation() { YSetAllocationFailureHook(m_previous); }
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+    uint64_t Get() const { return s_largest; }
+
+private:
+    static bool Record(uint64_t size)
+    {
+        uint64_t seen = s_largest.load();
+        while (size > seen && !s_largest.compare_exchange_weak(seen, size))
+        {
+        }
+        return false;
+    }
+    static inline std::atomic<uint64_t> s_largest{0};
+    YAllocationFailureHook m_previous;
+};
+
+// A file in memory that keeps the largest single read asked of it: libpng reads a
+// chunk it keeps into a buffer of the chunk's size in one request, so the largest
+// request is the room the decoder made for one chunk.
+class ReadRecordingStream : public BytesStream
+{
+public:
+    using BytesStream::BytesStream;
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        largestRead = std::max(largestRead, count);
+        return BytesStream::Read(buffer, count);
+    }
+    int32_t largestRead = 0;
+};
+
+// Zero-filtered rows of zero samples, as many as asked.
+Bytes ZeroRows(size_t rowBytes, size_t rows)
+{
+    return Bytes((rowBytes + 1) * rows, 0);
+}
+
+// Files of a few bytes to a few kilobytes that claim large images or break the
+// format: each is refused with the reader's error, and none makes room for more
+// than a small image. Images whose data is deflated as far as zlib goes load.
+TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
+{
+    // Image data comes in pieces of a few kilobytes; the palette, its alphas and the
+    // header are smaller still. Chunks the reader has no use for are passed over.
+    constexpr int32_t MostReadAtOnce = 64 << 10;
+    const Bytes rgb3x2 = PNGHeaderData(3, 2, 8, PNG_COLOR_TYPE_RGB);
+    const Bytes rows3x2 = Deflated(ZeroRows(9, 2));
+    const Bytes half(rows3x2.begin(), rows3x2.begin() + long(rows3x2.size() / 2));
+    Bytes wrongAdler = rows3x2;
+    wrongAdler.back() ^= 0x5A;
+    const Bytes none = Deflated({});
+    const Bytes palette = {0, 0, 0, 255, 255, 255};
+    auto file = [](Bytes header, Bytes data, bool wrongHeaderCRC = false, bool wrongDataCRC = false)
+    {
+        return PNGFromChunks({{"IHDR", std::move(header), wrongHeaderCRC},
+                              {"IDAT", std::move(data), wrongDataCRC},
+                              {"IEND", {}}});
+    };
+    auto withPalette = [&](Bytes header, Bytes data)
+    {
+        return PNGFromChunks({{"IHDR", std::move(header)},
+                              {"PLTE", palette},
+                              {"IDAT", std::move(data)},
+                              {"IEND", {}}});
+    };
+    Bytes longHeader = rgb3x2;
+    longHeader.push_back(0);
+    const Bytes small = file(rgb3x2, rows3x2);
+    // A text chunk that claims 2 GB, after the header.
+    Bytes hugeChunk = PNGFromChunks({{"IHDR", rgb3x2}});
+    hugeChunk.insert(hugeChunk.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'});
+    // A compressed text chunk that inflates to 9 MB: libpng drops it and reads the image.
+    Bytes text = {'b', 'o', 'm', 'b', 0, 0};
+    const Bytes bomb = Deflated(Bytes(size_t(9) << 20, 'x'));
+    text.insert(text.end(), bomb.begin(), bomb.end());
+    Bytes longText = {'l', 'o', 'n', 'g', 0};
+    longText.resize(size_t(1) << 20, 'y');
+    const Bytes withText =
+        PNGFromChunks({{"IHDR", rgb3x2}, {"tEXt", longText}, {"IDAT", rows3x2}, {"IEND", {}}});
+    const Bytes withBomb =
+        PNGFromChunks({{"IHDR", rgb3x2}, {"zTXt", text}, {"IDAT", rows3x2}, {"IEND", {}}});
+
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool made; // the image was made before the fault showed
+    } refused[] = {
+        // Claims the stream cannot fill, at every kind of image data.
+        {"8192 x 8192 RGBA, no pixel data", file(PNGHeaderData(8192, 8192, 8, 6), none), false},
+        {"8192 x 8192 RGBA interlaced", file(PNGHeaderData(8192, 8192, 8, 6, 1), none), false},
+        {"4096 x 4096 RGBA of 16 bits, three rows",
+         file(PNGHeaderData(4096, 4096, 16, 6), Deflated(ZeroRows(4096 * 8, 3))), false},
+        {"16384 x 4096 grey of 1 bit", file(PNGHeaderData(16384, 4096, 1, 0), none), false},
+        {"8192 x 8192 palette", withPalette(PNGHeaderData(8192, 8192, 8, 3), none), false},
+        {"2048 x 2048 RGBA, under the least deflated size",
+         file(PNGHeaderData(2048, 2048, 8, 6), Bytes(16000, 0)), false},
+        // Sizes, colour types and depths the format does not have.
+        {"zero width", file(PNGHeaderData(0, 2, 8, 2), rows3x2), false},
+        {"zero height", file(PNGHeaderData(3, 0, 8, 2), rows3x2), false},
+        {"colour type 1", file(PNGHeaderData(3, 2, 8, 1), rows3x2), false},
+        {"colour type 5", file(PNGHeaderData(3, 2, 8, 5), rows3x2), false},
+        {"colour type 7", file(PNGHeaderData(3, 2, 8, 7), rows3x2), false},
+        {"RGB of 4 bits", file(PNGHeaderData(3, 2, 4, 2), rows3x2), false},
+        {"grey of 3 bits", file(PNGHeaderData(3, 2, 3, 0), rows3x2), false},
+        {"palette of 16 bits", withPalette(PNGHeaderData(3, 2, 16, 3), rows3x2), false},
+        {"RGBA of 1 bit", file(PNGHeaderData(3, 2, 1, 6), rows3x2), false},
+        {"interlace method 2", file(PNGHeaderData(3, 2, 8, 2, 2), rows3x2), false},
+        {"a header chunk one byte long", file(longHeader, rows3x2), false},
+        // Broken chunks and data.
+        {"wrong header CRC", file(rgb3x2, rows3x2, true), false},
+        {"wrong data CRC", file(rgb3x2, rows3x2, false, true), true},
+        {"deflate data cut in half", file(rgb3x2, half), true},
+        {"no image data chunk", PNGFromChunks({{"IHDR", rgb3x2}, {"IEND", {}}}), false},
+        {"palette image without a palette", file(PNGHeaderData(3, 2, 8, 3), rows3x2), false},
+        {"wrong Adler-32 after the last row", file(rgb3x2, wrongAdler), true},
+        {"data that is not deflated", file(rgb3x2, Bytes(40, 0x55)), true},
+        {"a text chunk claiming 2 GB", hugeChunk, false},
+        {"file cut inside the header", Bytes(small.begin(), small.begin() + 20), false},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        ReadRecordingStream stream(c.file);
+        YBitmap bitmap;
+        LargestAllocation largest;
+        EXPECT_YEXCEPTION(bitmap.LoadPNG(stream), "Error loading a PNG file.", 0);
+        // A fault in the pixel data leaves the image made so far.
+        EXPECT_EQ(bitmap.IsEmpty(), !c.made);
+        // No more than the file could fill at deflate's greatest expansion.
+        EXPECT_LE(largest.Get(), std::max<uint64_t>(c.file.size() * 1032, 4096));
+        EXPECT_LE(stream.largestRead, MostReadAtOnce);
+    }
+
+    // What holds its data loads, however tightly it is packed.
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        uint64_t allocated;
+    } loaded[] = {
+        {"3 x 2 RGB", small, 3 * 2 * 4},
+        {"3 x 2 RGB after text that inflates to 9 MB", withBomb, 3 * 2 * 4},
+        {"3 x 2 RGB after 1 MB of text", withText, 3 * 2 * 4},
+        {"2048 x 2048 RGBA deflated by zlib at level 9",
+         file(PNGHeaderData(2048, 2048, 8, 6), Deflated(ZeroRows(2048 * 4, 2048))),
+         uint64_t(2048) * 2048 * 4},
+        {"8192 x 64 palette",
+         withPalette(PNGHeaderData(8192, 64, 8, 3), Deflated(ZeroRows(8192, 64))),
+         256 * 4 + uint64_t(8192) * 64},
+    };
+    for (const auto& c : loaded)
+    {
+        SCOPED_TRACE(c.name);
+        ReadRecordingStream stream(c.file);
+        YBitmap bitmap;
+        LargestAllocation largest;
+        ASSERT_NO_THROW(bitmap.LoadPNG(stream));
+        EXPECT_FALSE(bitmap.IsEmpty());
+        EXPECT_EQ(largest.Get(), c.allocated);
+        EXPECT_LE(stream.largestRead, MostReadAtOnce);
     }
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "gui/images/YBitmap.h"
 #include "services/YBuiltInResources.h"
 #include "services/YResourceTable.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PNGReference.h"
 
 namespace
 {
@@ -265,15 +264,6 @@ TEST(YTGAImage, BadHeadersAndShortData)
     EXPECT_EQ(bitmap.GetClipRectangle(), YRectangle());
 }
 
-Bytes Deflated(const Bytes& file)
-{
-    uLongf packedSize = compressBound(uLong(file.size()));
-    Bytes packed(packedSize);
-    EXPECT_EQ(compress2(packed.data(), &packedSize, file.data(), uLong(file.size()), 9), Z_OK);
-    packed.resize(packedSize);
-    return packed;
-}
-
 // Loads the file as a resource entry, compressed or not; the error's message,
 // or "" when it loads.
 std::string LoadEntry(YBitmap& bitmap, Bytes file, bool compressed)
@@ -404,6 +394,78 @@ TEST(YTGAImage, FilesAtTheLeastSizeForTheirPixelsLoad)
                 for (int32_t x : {0, 700, 1023})
                     EXPECT_TRUE(SameColor(bitmap.GetColor(x, y), c.pixel)) << x << ", " << y;
             }
+        }
+    }
+}
+
+// Header fields the reader does not use, or uses one bit of, as a style's entry
+// may carry them, plain and compressed: the descriptor's other bits (right to
+// left, alpha bits, interleave), image types other than 2 and 10, a colour
+// map's first entry and IDs longer than the file. Each loads as its used bits
+// say or is refused with the short read; runs never write past the image.
+TEST(YTGAImage, OddHeaderFieldsAreReadByTheBitsTheReaderUses)
+{
+    const Bytes body = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::vector<YColor> fileOrder = {P1, P2, P3, P4};
+    const std::vector<YColor> bottomFirst = {P3, P4, P1, P2};
+    auto with = [](uint8_t imageType, uint8_t descriptor)
+    {
+        TGAHeader h;
+        h.imageType = imageType;
+        h.descriptor = descriptor;
+        return h;
+    };
+    TGAHeader longId = with(2, 32);
+    longId.idLength = 255;
+    TGAHeader mapped = with(1, 32);
+    mapped.mapType = 1;
+    mapped.mapFirst = 200;
+    mapped.mapLength = 2;
+    mapped.mapEntryBits = 24;
+    mapped.depth = 8;
+    const YColor m0{1, 2, 3, 255}, m1{4, 5, 6, 255};
+    Bytes raw = {0x7F};
+    for (int i = 0; i < 128; ++i)
+        raw.insert(raw.end(), {uint8_t(i), 2, 3});
+
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::string message;
+        std::vector<YColor> pixels;
+    } cases[] = {
+        {"right-to-left bit", TGA(with(2, 32 | 16), body), "", fileOrder},
+        {"alpha and interleave bits, bottom first", TGA(with(2, 0xC8), body), "", bottomFirst},
+        {"every descriptor bit", TGA(with(2, 0xFF), body), "", fileOrder},
+        {"image type 0", TGA(with(0, 32), body), "", fileOrder},
+        {"image type 3, uncompressed", TGA(with(3, 32), body), "", fileOrder},
+        {"image type 11, run-length", TGA(with(11, 32), {0x83, 1, 2, 3}), "", {P1, P1, P1, P1}},
+        {"a run of 128 for 4 pixels", TGA(with(10, 32), {0xFF, 7, 8, 9}), "", {P3, P3, P3, P3}},
+        {"a raw packet of 128 for 4 pixels",
+         TGA(with(10, 32), raw),
+         "",
+         {{0, 2, 3, 255}, {1, 2, 3, 255}, {2, 2, 3, 255}, {3, 2, 3, 255}}},
+        {"colour map from entry 200",
+         TGA(mapped, {1, 2, 3, 4, 5, 6, 1, 0, 0, 1}),
+         "",
+         {m1, m0, m0, m1}},
+        {"an ID longer than the file",
+         TGA(longId, body),
+         "Could not read required data from stream.",
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool compressed : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ""));
+            YBitmap bitmap;
+            ASSERT_EQ(LoadEntry(bitmap, c.file, compressed), c.message);
+            if (c.message.empty())
+                ExpectPixels(bitmap, c.pixels);
+            else
+                EXPECT_TRUE(bitmap.IsEmpty());
         }
     }
 }

@@ -1593,3 +1593,75 @@ TEST_F(Vst3Library, MappedControllersDriveTheirParametersAndTheMapSurvivesTheSta
         EXPECT_DOUBLE_EQ(instance->controller->getParamNormalized(mix), 0.0);
     }
 }
+
+// A controller the user switched off through its host parameter stays off across the saved
+// state: in a new instance and in one where the same controller was on, its messages move
+// nothing, and the host reads its switch as off.
+TEST_F(Vst3Library, AControllerSwitchedOffStaysOffThroughTheState)
+{
+    const std::string map = "<Controller2 Enabled=\"1\" ParameterName=\"Dry/wet\" Value=\"0\" "
+                            "MaxValue=\"1\" Channel=\"16\" Controller=\"74\" FullRange=\"4\"/>";
+    Instance* first = Create();
+    ASSERT_NE(first, nullptr);
+    const ParamID mix = first->Find(u"Dry/wet");
+    // The controller's switch, under the caption of the MIDI controllers.
+    ParamID enabled = 0;
+    bool found = false;
+    for (int32 i = 0; i < first->controller->getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        first->controller->getParameterInfo(i, info);
+        const std::u16string title(info.title);
+        const std::u16string name = u"Controller 3 Enabled";
+        if (title.size() >= name.size() &&
+            title.compare(title.size() - name.size(), name.size(), name) == 0)
+        {
+            enabled = info.id;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    const std::string mapped = WithControllers(StateText(*first), map);
+    ASSERT_FALSE(mapped.empty());
+    // Controller 74 of channel 16 at the top of its range, then at the bottom.
+    auto move = [](Instance& instance, uint8 value)
+    {
+        Block block(64);
+        const uint8 message[3] = {0xBF, 74, value};
+        block.events.events.push_back(EventList::Data(message, 3));
+        EXPECT_EQ(instance.processor->process(block.data), kResultOk);
+    };
+
+    ASSERT_EQ(LoadStateText(*first, mapped), kResultOk);
+    move(*first, 127);
+    ASSERT_DOUBLE_EQ(first->controller->getParamNormalized(mix), 1.0) << "the map drives";
+    EXPECT_DOUBLE_EQ(first->controller->getParamNormalized(enabled), 1.0);
+    first->Send({{enabled, 0.0}});
+    move(*first, 0);
+    EXPECT_DOUBLE_EQ(first->controller->getParamNormalized(mix), 1.0) << "switched off";
+    const std::string saved = StateText(*first);
+
+    const struct
+    {
+        const char* name;
+        bool mappedBefore;
+    } cases[] = {{"a new instance", false}, {"an instance with the controller on", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Instance* next = Create();
+        ASSERT_NE(next, nullptr);
+        if (c.mappedBefore)
+        {
+            ASSERT_EQ(LoadStateText(*next, mapped), kResultOk);
+        }
+        ASSERT_EQ(LoadStateText(*next, saved), kResultOk);
+        EXPECT_DOUBLE_EQ(next->controller->getParamNormalized(enabled), 0.0);
+        for (uint8 value : {uint8(0), uint8(127), uint8(0)})
+        {
+            move(*next, value);
+            EXPECT_DOUBLE_EQ(next->controller->getParamNormalized(mix), 1.0) << int(value);
+        }
+        EXPECT_EQ(StateText(*next), saved);
+    }
+}

@@ -13,8 +13,10 @@
 #include "analyzer/display/YSpectralAnalyzerGraphEditor.h"
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
 #include "analyzer/display/YSpectralAnalyzerSonogram.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
+#include "tests/gui/lists/ListTestSupport.h"
 #include "values/YValueText.h"
 
 namespace
@@ -119,6 +121,9 @@ protected:
     std::unique_ptr<Analyzer> analyzer = std::make_unique<Analyzer>();
     std::unique_ptr<Display> display = std::make_unique<Display>(*analyzer);
     UnscaledGraphStyle graphStyle;
+    // Loaded by the tests whose pictures show the editor as a user sees it; it outlives
+    // the window that may use it.
+    YTexturedStyle textured;
     LiveWindow window;
     Editor* editor = nullptr;
     bool opened = false;
@@ -367,7 +372,11 @@ TEST_F(AnalyzerEditorTest, TheSonogramKeepsUpWithRateChangesAndTinyOrHugeDisplay
 {
     // A 1 kHz tone while the host changes the rate and the user makes the display very
     // small and very large: each paint holds a row per pixel of the plot's height, the
-    // newest row shows the tone and every stored level is finite.
+    // newest row shows the tone and every stored level is finite. The window is in the
+    // installed style, so that its picture shows the labels a user reads.
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    window.SetStyle(&textured);
     Open();
     Analyzer::Settings& s = analyzer->GetSettings();
     s.sonogramEnabled = true;

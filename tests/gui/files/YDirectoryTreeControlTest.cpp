@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PNGReference.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/services/TestFolder.h"
 
@@ -143,6 +145,23 @@ protected:
             n = found;
         }
         return n;
+    }
+    // How many strongly red pixels the shot of the window shows in the node's row.
+    int32_t RedPixelsIn(const YBitmap& shown, Node* node)
+    {
+        const YPoint origin = tree->GetOrigin();
+        const YRectangle r = tree->GetItemRect(node);
+        int32_t red = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+        {
+            for (int32_t x = r.left; x <= r.right; ++x)
+            {
+                const YColor c =
+                    shown.GetPixels()[(origin.y + y) * shown.GetWidth() + origin.x + x];
+                red += c.red > 180 && c.green < 80 && c.blue < 80 ? 1 : 0;
+            }
+        }
+        return red;
     }
     YPoint RowPoint(Node* node, int32_t x)
     {
@@ -742,6 +761,87 @@ TEST_F(DirectoryTreeTest, FolderIconsComeFromTheFolderAndOversizedOnesAreRefused
     EXPECT_EQ(t.GetNodeContent(At("a"))->image.bitmap, t.GetNodeContent(At("a/b"))->image.bitmap);
 }
 
+// Icon files of a few bytes that are damaged or claim more than they hold: each folder
+// keeps the standard icon, and a red icon after a large text chunk still shows, in the
+// textured style for a person to look at.
+TEST_F(DirectoryTreeTest, DamagedFolderIconsLeaveTheStandardIcon)
+{
+    const Bytes header = PNGHeaderData(12, 12, 8, PNG_COLOR_TYPE_RGB_ALPHA);
+    Bytes redRows;
+    for (int32_t y = 0; y < 12; ++y)
+    {
+        redRows.push_back(0);
+        for (int32_t x = 0; x < 12; ++x)
+            redRows.insert(redRows.end(), {220, 30, 30, 255});
+    }
+    const Bytes rows = Deflated(redRows);
+    const Bytes good = PNGFromChunks({{"IHDR", header}, {"IDAT", rows}, {"IEND", {}}});
+    Bytes hugeText = PNGFromChunks({{"IHDR", header}});
+    hugeText.insert(hugeText.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'});
+    Bytes text = {'n', 'o', 't', 'e', 0};
+    text.resize(size_t(1) << 20, 'y');
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool shown;
+    } cases[] = {
+        {"a text chunk claiming 2 GB", hugeText, false},
+        {"cut in the image data", Bytes(good.begin(), good.end() - 20), false},
+        {"a wrong header CRC",
+         PNGFromChunks({{"IHDR", header, true}, {"IDAT", rows}, {"IEND", {}}}), false},
+        {"colour type 5", PNGFromChunks({{"IHDR", PNGHeaderData(12, 12, 8, 5)}, {"IDAT", rows}}),
+         false},
+        {"an empty image data chunk",
+         PNGFromChunks({{"IHDR", header}, {"IDAT", Deflated({})}, {"IEND", {}}}), false},
+        {"1 MB of text before the image",
+         PNGFromChunks({{"IHDR", header}, {"tEXt", text}, {"IDAT", rows}, {"IEND", {}}}), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string name = "icon" + std::to_string(i);
+        std::filesystem::create_directories(folder.Path(name));
+        folder.Write(name + "/.directoryicon",
+                     std::string(cases[i].file.begin(), cases[i].file.end()));
+    }
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window.SetStyle(&textured);
+    Tree& t = Make(false, true, YSize{200, 300});
+    t.SetTopItem(t.GetRoot());
+    Settle();
+    YBitmap shown;
+    Shot(shown);
+    WriteArtefact(shown, "directory-tree-damaged-icons.png");
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        Node* node = At("icon" + std::to_string(i));
+        if (node == nullptr)
+        {
+            ADD_FAILURE() << "no folder";
+            continue;
+        }
+        YContent content = t.GetNodeContent(node);
+        const bool kept =
+            content->imageKind == YContentData::KeptBitmap && content->image.bitmap != nullptr;
+        EXPECT_EQ(kept, cases[i].shown);
+        if (cases[i].shown)
+        {
+            EXPECT_GT(RedPixelsIn(shown, node), 100);
+        }
+        else
+        {
+            EXPECT_EQ(content->imageKind, YContentData::StdIconImage);
+            EXPECT_EQ(RedPixelsIn(shown, node), 0);
+        }
+    }
+    // The tree goes before the style it was built with.
+    delete tree;
+    tree = nullptr;
+    window.SetStyle(&listStyle);
+}
+
 // A three-level tree with folder icons in the textured style, for a person to look at:
 // "a" and what lies below it show their own red icon, the others the standard folder,
 // the disabled selected "d" is dimmed without the highlight.
@@ -761,25 +861,9 @@ TEST_F(DirectoryTreeTest, TheOpenTreeDrawsFolderIconsInTheTexturedStyle)
     Shot(shown);
     WriteArtefact(shown, "directory-tree-icons.png");
 
-    const YPoint origin = t.GetOrigin();
-    const auto redIn = [&](Node* node)
-    {
-        const YRectangle r = t.GetItemRect(node);
-        int32_t red = 0;
-        for (int32_t y = r.top; y <= r.bottom; ++y)
-        {
-            for (int32_t x = r.left; x <= r.right; ++x)
-            {
-                const YColor c =
-                    shown.GetPixels()[(origin.y + y) * shown.GetWidth() + origin.x + x];
-                red += c.red > 180 && c.green < 80 && c.blue < 80 ? 1 : 0;
-            }
-        }
-        return red;
-    };
-    EXPECT_GT(redIn(At("a")), 100);
-    EXPECT_GT(redIn(At("a/b/deep")), 100);
-    EXPECT_EQ(redIn(At("e")), 0);
+    EXPECT_GT(RedPixelsIn(shown, At("a")), 100);
+    EXPECT_GT(RedPixelsIn(shown, At("a/b/deep")), 100);
+    EXPECT_EQ(RedPixelsIn(shown, At("e")), 0);
     // The tree goes before the style it was built with.
     delete tree;
     tree = nullptr;

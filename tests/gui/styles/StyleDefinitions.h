@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -86,15 +84,6 @@ inline Bytes UniformRunLengthTga(int32_t width, int32_t height)
     for (int64_t left = int64_t(width) * height; left > 0; left -= 128)
         file.insert(file.end(), {uint8_t(0x80 | (std::min<int64_t>(left, 128) - 1)), 0});
     return file;
-}
-
-inline Bytes Deflated(const Bytes& bytes)
-{
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    Bytes packed(size);
-    compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9);
-    packed.resize(size);
-    return packed;
 }
 
 inline void PutWord(Bytes& bytes, uint32_t word)
