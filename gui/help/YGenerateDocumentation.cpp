@@ -19,6 +19,7 @@
 #include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
+#include "gui/help/YCleanHelpHTML.h"
 #include "gui/help/YConvertSTMLToHTML.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YPictureFile.h"
@@ -95,7 +96,14 @@ template <class Replacement> bool ReplaceIconTags(YString& text, Replacement rep
 
 YString Picture(const YString& file)
 {
-    return Cat({"<img src=\"images/", file, "\" />"});
+    return Cat({"<img src=\"images/", YHtmlFileReference(file), "\" />"});
+}
+
+// A help text (STML) as HTML that carries no markup but what the conversion makes.
+YString HelpHTML(YString text)
+{
+    YConvertSTMLToHTML(text);
+    return YCleanHelpHTML(text);
 }
 
 YString SaveControl(Run& run, const YControl& control)
@@ -131,8 +139,8 @@ void DocumentCaptionButtons(Run& run, YControl& control)
         YString title = TitleOf(button->description);
         if (title.IsEmpty())
             continue;
-        YString description = button->description;
-        YConvertSTMLToHTML(description);
+        title = YCleanHelpHTML(title);
+        YString description = HelpHTML(button->description);
         const bool pictured = ReplaceIconTags(
             title, [&] { return Picture(SaveCaptionButton(run, control, *button)); });
         ReplaceIconTags(description, [] { return YString("the"); });
@@ -154,16 +162,16 @@ void AddKind(Run& run, YControl& control, YXMLItem& description)
     YFile::CreatePath(folder);
     const YString file = control.SaveImagePNG(run.image, folder);
     run.written.Add(YFile::CombinePath(s_controlsFolder, file));
-    YString entry = Cat({"<h2>", Escaped(kind), "</h2>\n\n<img src=\"images/controls/", file,
-                         "\" align=\"center\" />\n\n<div class=\"controltypeinfo\">",
-                         description.GetAttribute("control", YString()), "</div>\n\n<ul>"});
+    YString entry =
+        Cat({"<h2>", Escaped(kind), "</h2>\n\n<img src=\"images/controls/",
+             YHtmlFileReference(file), "\" align=\"center\" />\n\n<div class=\"controltypeinfo\">",
+             HelpHTML(description.GetAttribute("control", YString())), "</div>\n\n<ul>"});
     for (const YXMLItem* item : description.GetSubItems())
     {
         if (IsUsageLine(*item))
-            entry.Append(Cat({"<li>", item->GetText(), "</li>\n"}));
+            entry.Append(Cat({"<li>", HelpHTML(item->GetText()), "</li>\n"}));
     }
     entry.Append("</ul>");
-    YConvertSTMLToHTML(entry);
     run.kinds.Insert(kind, entry);
 }
 
@@ -186,13 +194,13 @@ void DocumentControl(Run& run, YControl& control)
         }
         else
         {
-            title = TitleOf(help);
+            title = YCleanHelpHTML(TitleOf(help));
             if (title.IsEmpty() && type == 2)
                 title = Escaped(control.GetName());
         }
         if (!help.IsEmpty() || !title.IsEmpty())
         {
-            YConvertSTMLToHTML(help);
+            help = HelpHTML(help);
             const bool pictured =
                 ReplaceIconTags(title, [&] { return Picture(SaveControl(run, control)); });
             ReplaceIconTags(help, [] { return YString("the"); });
@@ -203,7 +211,8 @@ void DocumentControl(Run& run, YControl& control)
             {
                 const YString level = type == 2 ? YString("h1") : YString("h2");
                 chapter = Cat({"\n\n<", level, ">", title, "</", level, ">\n<img src=\"images/",
-                               SaveControl(run, control), "\" align=\"center\" />\n"});
+                               YHtmlFileReference(SaveControl(run, control)),
+                               "\" align=\"center\" />\n"});
             }
             else if (pictured)
                 chapter = Cat({"\n\n<h3>", title, "</h3>"});
