@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
+#include "gui/images/YBitmap.h"
+#include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/LiveWindowSupport.h"
+
+namespace
+{
+std::string Nested(const char* open, const char* close, int depth, const char* inside)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inside;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+int32_t CountControls(YControl& control)
+{
+    int32_t count = 1;
+    for (YControl* child : control.GetChildren())
+        count += CountControls(*child);
+    return count;
+}
+
+class XmlHostileLayoutTest : public LiveTest
+{
+protected:
+    void Run()
+    {
+        do
+            Settle();
+        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
+               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+};
+
+// Descriptions a style author may get wrong or an attacker may write: they build what they
+// can or fail with the loader's message, and the window that shows them opens at a sane
+// size, lays out and paints in a moment, without a crash or a huge allocation.
+TEST_F(XmlHostileLayoutTest, DamagedDescriptionsBuildWhatTheyCanOrFailClearly)
+{
+    const struct
+    {
+        const char* name;
+        const char* picture; // the artefact of the window shown
+        std::string markup;
+        const char* error; // the loader's message, "" when it loads
+        int32_t controls;  // the window and the controls it got; -1: not checked
+    } cases[] = {
+        {"unknown elements and attributes", "xml-hostile-unknown.png",
+         "<window><frobnicate a='1'><button id='hidden'/></frobnicate>"
+         "<top bogus='x'><button id='b' wibble='3' caption='B'/></top></window>",
+         "", 2},
+        {"huge and negative numbers", "xml-hostile-numbers.png",
+         "<window><top><static id='s' caption='S' sizex='99999999999999999999' "
+         "sizey='-99999999999999' posx='-2147483649' posy='2147483648' "
+         "minclientsizex='2147483647' minclientsizey='-2147483648' layoutratiox='2147483647' "
+         "layoutratioy='-5' layoutborderx='2147483647' layoutbordery='-2147483648' "
+         "borderx='70000' bordery='-70000'/></top>"
+         "<grid columns='2147483647' columnspancount='-7'><static caption='a' hspan='99999' "
+         "vspan='-3'/><static caption='b' minclientsizex='-50' minclientsizey='-50'/></grid>"
+         "</window>",
+         "", 4},
+        {"a grid of countless rows", "xml-hostile-rows.png",
+         "<window><grid rows='2147483647'><static caption='x'/></grid></window>", "", 2},
+        {"a value without its type", "xml-hostile-no-type.png",
+         "<window><top><static caption='before'/><tracker id='t'><value min='0'/></tracker>"
+         "<static caption='after'/></top></window>",
+         "Could not find required attribute (type).", 3},
+        {"values out of every range", "xml-hostile-values.png",
+         "<window><top><tracker><value type='int' min='5' max='-5' default='1e999'/></tracker>"
+         "<knob><value type='frequency' min='-1' max='nan' default='inf'/></knob>"
+         "<tracker><value type='nosuchtype'/></tracker></top></window>",
+         "", 4},
+        {"missing names of icons, bitmaps, fonts and styles", "xml-hostile-names.png",
+         "<window font='nosuchfont'><top><button caption='x' icon='nosuchicon' font='12345'/>"
+         "<static bitmap='nosuchbitmap' stml='&lt;img icon=nosuch&gt;&lt;tr&gt;&lt;td&gt;'/>"
+         "<button controltype='999' captiontype='-1' layoutplacement='sideways'/></top></window>",
+         "Invalid YAlignment identifier to parse (sideways).", 4},
+        {"deeply nested panels", "xml-hostile-nested.png",
+         "<window>" + Nested("<top><panel>", "</panel></top>", 120, "<static caption='deep'/>") +
+             "</window>",
+         "", 122},
+        {"a layout inside a layout inside a control", "xml-hostile-layouts.png",
+         "<window><top><left><bottom><static caption='x'/></bottom></left>"
+         "<button caption='after'/></top></window>",
+         "", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<YXMLItem> description = ParseMarkup(c.markup);
+        ASSERT_NE(description, nullptr);
+        LiveWindow window(&style, YSize{300, 200}, "Hostile");
+        std::string error;
+        try
+        {
+            window.LoadFromXml(*description);
+        }
+        catch (const YException& e)
+        {
+            error = Ascii(e.GetMessage());
+        }
+        EXPECT_EQ(error, c.error);
+        if (c.controls >= 0)
+        {
+            EXPECT_EQ(CountControls(window), c.controls);
+        }
+        window.Open(YPoint{100, 100});
+        Run();
+        const YSize size = window.GetCurrentSize();
+        EXPECT_GE(size.width, 0);
+        EXPECT_GE(size.height, 0);
+        YBitmap shown;
+        Shot(window, shown);
+        WriteArtefact(shown, c.picture);
+        EXPECT_LE(int64_t(shown.GetWidth()) * shown.GetHeight(), int64_t(16384) * 16384);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(10));
+    }
+}
+} // namespace
