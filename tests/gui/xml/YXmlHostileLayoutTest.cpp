@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "gui/images/YBitmap.h"
 #include "services/YXMLItem.h"
@@ -34,17 +33,7 @@ int32_t CountControls(YControl& control)
     return count;
 }
 
-class XmlHostileLayoutTest : public LiveTest
-{
-protected:
-    void Run()
-    {
-        do
-            Settle();
-        while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
-               (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
-    }
-};
+using XmlHostileLayoutTest = LiveTest;
 
 // Descriptions a style author may get wrong or an attacker may write: they build what they
 // can or fail with the loader's message, and the window that shows them opens at a sane
@@ -120,7 +109,7 @@ TEST_F(XmlHostileLayoutTest, DamagedDescriptionsBuildWhatTheyCanOrFailClearly)
             EXPECT_EQ(CountControls(window), c.controls);
         }
         window.Open(YPoint{100, 100});
-        Run();
+        SettleAndDispatch();
         const YSize size = window.GetCurrentSize();
         EXPECT_GE(size.width, 0);
         EXPECT_GE(size.height, 0);
