@@ -150,9 +150,18 @@ private:
         return at + 1;
     }
 
+    // The first ">" at or after the position, -1 when there is none; positions only grow,
+    // so that the text is searched once however many "<" it holds.
+    int32_t NextClose(int32_t at)
+    {
+        if (m_nextClose == -2 || (m_nextClose >= 0 && m_nextClose < at))
+            m_nextClose = m_text.FindChar(u'>', at);
+        return m_nextClose;
+    }
+
     int32_t Tag(int32_t at)
     {
-        const int32_t end = m_text.FindChar(u'>', at);
+        const int32_t end = NextClose(at);
         if (At(m_text, at, s_iconTag))
         {
             // The generator removes it up to its ">" (or the end) and puts its own picture
@@ -240,6 +249,7 @@ private:
     std::array<int32_t, s_maximalDepth> m_open{};
     std::array<int32_t, s_elementCount> m_dropped{};
     int32_t m_depth = 0;
+    int32_t m_nextClose = -2; // not searched yet
 };
 } // namespace
 

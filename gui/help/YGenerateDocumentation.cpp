@@ -77,21 +77,25 @@ YString TitleOf(const YString& text)
 }
 
 // Replaces every icon tag by what the function gives; a tag without its ">" runs to the
-// end of the text. True when a tag was replaced.
+// end of the text. True when a tag was replaced. One pass, however many tags there are.
 template <class Replacement> bool ReplaceIconTags(YString& text, Replacement replacement)
 {
-    bool any = false;
-    for (int32_t at = text.FindNoCase("<img icon", 0); at >= 0;
-         at = text.FindNoCase("<img icon", at))
+    int32_t at = text.FindNoCase("<img icon", 0);
+    if (at < 0)
+        return false;
+    YString result;
+    int32_t copied = 0;
+    while (at >= 0)
     {
+        result.Append(text.Mid(copied, at - copied));
+        result.Append(replacement());
         const int32_t close = text.FindChar(u'>', at);
-        text.Delete(at, close < 0 ? text.Length() - at : close - at + 1);
-        const YString inserted = replacement();
-        text.Insert(at, inserted);
-        at += inserted.Length();
-        any = true;
+        copied = close < 0 ? text.Length() : close + 1;
+        at = text.FindNoCase("<img icon", copied);
     }
-    return any;
+    result.Append(text.Mid(copied, text.Length() - copied));
+    text = std::move(result);
+    return true;
 }
 
 YString Picture(const YString& file)
