@@ -44,14 +44,16 @@ char16_t Lower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
 }
 
-bool At(const YString& text, int32_t at, const char* piece)
+// Whether the piece (lower case) stands at the position, ignoring case unless asked not to.
+bool At(const YString& text, int32_t at, const char* piece, bool exact = false)
 {
     const int32_t length = int32_t(std::strlen(piece));
     if (at + length > text.Length())
         return false;
     for (int32_t i = 0; i < length; ++i)
     {
-        if (Lower(text.CharAt(at + i)) != char16_t(piece[i]))
+        const char16_t c = text.CharAt(at + i);
+        if ((exact ? c : Lower(c)) != char16_t(piece[i]))
             return false;
     }
     return true;
@@ -81,9 +83,10 @@ bool IsAllowedCharacter(uint32_t c)
 // (the named ones STML knows, numeric ones of allowed characters), else 0.
 int32_t ReferenceLength(const YString& text, int32_t at)
 {
+    // Entity names are case-sensitive.
     for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;"})
     {
-        if (At(text, at, name))
+        if (At(text, at, name, true))
             return int32_t(std::strlen(name));
     }
     if (!At(text, at, "&#"))
@@ -164,10 +167,13 @@ private:
         const int32_t end = NextClose(at);
         if (At(m_text, at, s_iconTag))
         {
-            // The generator removes it up to its ">" (or the end) and puts its own picture
-            // or word there; what stands inside never reaches the page.
+            // The generator removes it up to its ">" and puts its own picture or word there;
+            // what stands inside never reaches the page. A tag that runs to the end is closed
+            // here, so that the ends of the open elements that follow it stay.
             const int32_t length = end < 0 ? m_text.Length() - at : end + 1 - at;
             Copy(at, length);
+            if (end < 0)
+                m_out.push_back(u'>');
             return at + length;
         }
         if (At(m_text, at, s_lineBreak))
