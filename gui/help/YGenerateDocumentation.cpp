@@ -48,13 +48,15 @@ struct Run
     KindMap kinds;
 };
 
+// A name as HTML text: the markup characters as entities, and (through the cleaner, which
+// finds nothing else to do in it) without control characters or broken surrogates.
 YString Escaped(YString text)
 {
     text.ReplaceChar(u'&', "&amp;");
     text.ReplaceChar(u'<', "&lt;");
     text.ReplaceChar(u'>', "&gt;");
     text.ReplaceChar(u'"', "&quot;");
-    return text;
+    return YCleanHelpHTML(text);
 }
 
 YString Cat(std::initializer_list<YString> parts)

@@ -540,7 +540,7 @@ TEST_F(Documentation, HostileHelpTextsAndNamesCarryNoMarkupIntoThePage)
          {"Decl", "-->", " z <"}},
         {"we\"ird #1?<b>&%",
          u"<name>Named</name> text.",
-         "K<script>x</script>\"&",
+         "K<script>x</script>\"&\x01\x7F",
          {"Named", "K<script>x</script>\"&"}},
     };
     std::vector<std::unique_ptr<Documented>> controls;
