@@ -45,18 +45,25 @@ int32_t YString::FindNoCase(const YString& needle, int32_t start) const
 
 int32_t YString::ReplaceNoCase(const YString& needle, const YString& replacement)
 {
+    // One pass into a new string: replacing in place would move the rest of the text at
+    // every match.
+    int32_t i = FindNoCase(needle, 0);
+    if (i < 0)
+        return 0;
+    YString result;
     int32_t count = 0;
-    int32_t p = 0;
-    for (;;)
+    int32_t copied = 0;
+    while (i >= 0)
     {
-        int32_t i = FindNoCase(needle, p);
-        if (i < 0)
-            return count;
-        Delete(i, std::min(m_length - i, needle.Length()));
-        Insert(i, replacement);
-        p = i + replacement.Length();
+        result.Append(Mid(copied, i - copied));
+        result.Append(replacement);
+        copied = i + needle.Length();
         ++count;
+        i = FindNoCase(needle, copied);
     }
+    result.Append(Mid(copied, m_length - copied));
+    *this = std::move(result);
+    return count;
 }
 
 void YString::Split(char16_t separator, YStringList& target) const

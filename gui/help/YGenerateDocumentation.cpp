@@ -19,6 +19,7 @@
 #include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
+#include "gui/help/YCleanHelpHTML.h"
 #include "gui/help/YConvertSTMLToHTML.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YPictureFile.h"
@@ -47,13 +48,15 @@ struct Run
     KindMap kinds;
 };
 
+// A name as HTML text: the markup characters as entities, and (through the cleaner, which
+// finds nothing else to do in it) without control characters or broken surrogates.
 YString Escaped(YString text)
 {
     text.ReplaceChar(u'&', "&amp;");
     text.ReplaceChar(u'<', "&lt;");
     text.ReplaceChar(u'>', "&gt;");
     text.ReplaceChar(u'"', "&quot;");
-    return text;
+    return YCleanHelpHTML(text);
 }
 
 YString Cat(std::initializer_list<YString> parts)
@@ -76,26 +79,37 @@ YString TitleOf(const YString& text)
 }
 
 // Replaces every icon tag by what the function gives; a tag without its ">" runs to the
-// end of the text. True when a tag was replaced.
+// end of the text. True when a tag was replaced. One pass, however many tags there are.
 template <class Replacement> bool ReplaceIconTags(YString& text, Replacement replacement)
 {
-    bool any = false;
-    for (int32_t at = text.FindNoCase("<img icon", 0); at >= 0;
-         at = text.FindNoCase("<img icon", at))
+    int32_t at = text.FindNoCase("<img icon", 0);
+    if (at < 0)
+        return false;
+    YString result;
+    int32_t copied = 0;
+    while (at >= 0)
     {
+        result.Append(text.Mid(copied, at - copied));
+        result.Append(replacement());
         const int32_t close = text.FindChar(u'>', at);
-        text.Delete(at, close < 0 ? text.Length() - at : close - at + 1);
-        const YString inserted = replacement();
-        text.Insert(at, inserted);
-        at += inserted.Length();
-        any = true;
+        copied = close < 0 ? text.Length() : close + 1;
+        at = text.FindNoCase("<img icon", copied);
     }
-    return any;
+    result.Append(text.Mid(copied, text.Length() - copied));
+    text = std::move(result);
+    return true;
 }
 
 YString Picture(const YString& file)
 {
-    return Cat({"<img src=\"images/", file, "\" />"});
+    return Cat({"<img src=\"images/", YHtmlFileReference(file), "\" />"});
+}
+
+// A help text (STML) as HTML that carries no markup but what the conversion makes.
+YString HelpHTML(YString text)
+{
+    YConvertSTMLToHTML(text);
+    return YCleanHelpHTML(text);
 }
 
 YString SaveControl(Run& run, const YControl& control)
@@ -131,8 +145,8 @@ void DocumentCaptionButtons(Run& run, YControl& control)
         YString title = TitleOf(button->description);
         if (title.IsEmpty())
             continue;
-        YString description = button->description;
-        YConvertSTMLToHTML(description);
+        title = YCleanHelpHTML(title);
+        YString description = HelpHTML(button->description);
         const bool pictured = ReplaceIconTags(
             title, [&] { return Picture(SaveCaptionButton(run, control, *button)); });
         ReplaceIconTags(description, [] { return YString("the"); });
@@ -154,16 +168,16 @@ void AddKind(Run& run, YControl& control, YXMLItem& description)
     YFile::CreatePath(folder);
     const YString file = control.SaveImagePNG(run.image, folder);
     run.written.Add(YFile::CombinePath(s_controlsFolder, file));
-    YString entry = Cat({"<h2>", Escaped(kind), "</h2>\n\n<img src=\"images/controls/", file,
-                         "\" align=\"center\" />\n\n<div class=\"controltypeinfo\">",
-                         description.GetAttribute("control", YString()), "</div>\n\n<ul>"});
+    YString entry =
+        Cat({"<h2>", Escaped(kind), "</h2>\n\n<img src=\"images/controls/",
+             YHtmlFileReference(file), "\" align=\"center\" />\n\n<div class=\"controltypeinfo\">",
+             HelpHTML(description.GetAttribute("control", YString())), "</div>\n\n<ul>"});
     for (const YXMLItem* item : description.GetSubItems())
     {
         if (IsUsageLine(*item))
-            entry.Append(Cat({"<li>", item->GetText(), "</li>\n"}));
+            entry.Append(Cat({"<li>", HelpHTML(item->GetText()), "</li>\n"}));
     }
     entry.Append("</ul>");
-    YConvertSTMLToHTML(entry);
     run.kinds.Insert(kind, entry);
 }
 
@@ -186,13 +200,13 @@ void DocumentControl(Run& run, YControl& control)
         }
         else
         {
-            title = TitleOf(help);
+            title = YCleanHelpHTML(TitleOf(help));
             if (title.IsEmpty() && type == 2)
                 title = Escaped(control.GetName());
         }
         if (!help.IsEmpty() || !title.IsEmpty())
         {
-            YConvertSTMLToHTML(help);
+            help = HelpHTML(help);
             const bool pictured =
                 ReplaceIconTags(title, [&] { return Picture(SaveControl(run, control)); });
             ReplaceIconTags(help, [] { return YString("the"); });
@@ -203,7 +217,8 @@ void DocumentControl(Run& run, YControl& control)
             {
                 const YString level = type == 2 ? YString("h1") : YString("h2");
                 chapter = Cat({"\n\n<", level, ">", title, "</", level, ">\n<img src=\"images/",
-                               SaveControl(run, control), "\" align=\"center\" />\n"});
+                               YHtmlFileReference(SaveControl(run, control)),
+                               "\" align=\"center\" />\n"});
             }
             else if (pictured)
                 chapter = Cat({"\n\n<h3>", title, "</h3>"});

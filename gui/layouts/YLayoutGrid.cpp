@@ -7,6 +7,9 @@
 namespace
 {
 constexpr int32_t MaxRowSpan = 32767;
+// The most empty rows a description may ask for: no span reaches further, and a number
+// from a file must not make the grid allocate without bound.
+constexpr int32_t MaxLoadedRows = MaxRowSpan;
 
 int32_t HorizontalSpan(const YControl* control)
 {
@@ -216,7 +219,7 @@ void YLayoutGrid::Load(YXMLItem& element)
     if (ReadSetting(element, "columns", value))
         SetColumnCount(value);
     if (ReadSetting(element, "rows", value))
-        SetRowCount(value);
+        SetRowCount(std::min(value, MaxLoadedRows));
     if (ReadSetting(element, "verticalfill", value))
         m_verticalFill = static_cast<uint8_t>(value);
     ReadSetting(element, "columnspancount", m_columnSpanCount);

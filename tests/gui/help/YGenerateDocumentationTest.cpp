@@ -3,10 +3,13 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,78 @@ Page Parse(const std::string& html)
     xmlFreeDoc(document);
     page.ok = true;
     return page;
+}
+
+// Every complaint of libxml2's HTML parser about the page, and what is in it.
+struct Checked
+{
+    std::vector<std::string> errors;
+    std::set<std::string> elements;
+    std::set<std::string> attributes; // "element.attribute"
+    std::vector<std::string> sources;
+    std::string text; // all text of the body, in order
+};
+
+void CollectError(void* context, xmlErrorPtr error)
+{
+    auto* errors = static_cast<std::vector<std::string>*>(context);
+    std::string message = error->message != nullptr ? error->message : "";
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    errors->push_back(std::to_string(error->line) + ": " + message);
+}
+
+void Gather(xmlNode* node, Checked& checked)
+{
+    for (; node != nullptr; node = node->next)
+    {
+        if (node->type == XML_TEXT_NODE && node->content != nullptr)
+            checked.text += reinterpret_cast<const char*>(node->content);
+        if (node->type == XML_ELEMENT_NODE)
+        {
+            const std::string name = reinterpret_cast<const char*>(node->name);
+            checked.elements.insert(name);
+            for (xmlAttr* a = node->properties; a != nullptr; a = a->next)
+                checked.attributes.insert(name + "." + reinterpret_cast<const char*>(a->name));
+            if (name == "img")
+                checked.sources.push_back(Attribute(node, "src"));
+        }
+        Gather(node->children, checked);
+    }
+}
+
+Checked Check(const std::string& html)
+{
+    Checked checked;
+    xmlSetStructuredErrorFunc(&checked.errors, CollectError);
+    htmlDocPtr document = htmlReadMemory(html.data(), static_cast<int>(html.size()), "manual.htm",
+                                         "utf-8", HTML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (document == nullptr)
+    {
+        checked.errors.push_back("no document");
+        return checked;
+    }
+    Gather(xmlDocGetRootElement(document), checked);
+    xmlFreeDoc(document);
+    return checked;
+}
+
+// The file a relative URL names: percent escapes decoded.
+std::string Decoded(const std::string& url)
+{
+    std::string path;
+    for (size_t i = 0; i < url.size(); ++i)
+    {
+        if (url[i] == '%' && i + 2 < url.size())
+        {
+            path += char(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            path += url[i];
+    }
+    return path;
 }
 
 class Documentation : public HelpTest
@@ -409,3 +484,177 @@ TEST_F(Documentation, AFailureIsShownOverTheControl)
     EXPECT_TRUE(shown);
 }
 } // namespace
+
+// Help texts, names and kinds come from layouts a style author writes. Whatever they hold,
+// the page keeps only the markup the generator makes, shows their words as text, finds
+// every picture and still parses without a complaint.
+TEST_F(Documentation, HostileHelpTextsAndNamesCarryNoMarkupIntoThePage)
+{
+    std::u16string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += u"<b><value>";
+    deep += u"deep";
+    for (int i = 0; i < 2000; ++i)
+        deep += u"</value></b>";
+    std::u16string huge = u"<name>Huge</name>";
+    while (huge.size() < (1u << 20))
+        huge += u"x&y<z> \"q\" ";
+    const struct
+    {
+        const char* name;
+        std::u16string help;
+        const char* kind;
+        std::vector<std::string> shown; // text the page must show
+    } cases[] = {
+        {"script",
+         u"<name>Script</name> <script>alert(1)</script> end",
+         "",
+         {"Script alert(1) end"}},
+        {"icon",
+         u"<name><img icon=left onerror=\"alert(1)\"> Icon</name> a <img icon=x\" onload=\"y\"> b",
+         "",
+         {"a the b"}},
+        {"attributes",
+         u"<name>Attr</name> <b onclick=\"x\">bold</b> <a href=\"javascript:x\">link</a>",
+         "",
+         {"Attr bold link"}},
+        {"characters",
+         u"<name>Less & more</name> a < b && c > d \"q\" 'p' &amp; &lt;x&gt; &bogus; &#0; &#x41; "
+         u"&apos;",
+         "",
+         {"Less & more", "a < b && c > d \"q\" 'p' & <x> &bogus; &#0; A &apos;"}},
+        {"unbalanced",
+         u"<name>Open</name> <control>never <value>nested</control> </value></span></h1>"
+         u"<b><i>cross</b></i> </p></p><p>after",
+         "",
+         {"never nested", "cross", "after"}},
+        {"deep", u"<name>Deep</name>" + deep, "", {"deep"}},
+        {"huge", huge, "", {"x&y \"q\" x&y"}},
+        {"controls",
+         u"<name>Odd\u00E4</name> \u0001bell\u0007 \u00E4\u20AC\U0001D11E lone\xD800x \uFFFE.",
+         "",
+         {"Odd\xC3\xA4", "bell \xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E lone\xEF\xBF\xBDx ."}},
+        {"declarations",
+         u"<name>Decl</name> <!-- <script> --> <![CDATA[ x ]]> <?php y ?> z <",
+         "",
+         {"Decl", "-->", " z <"}},
+        {"we\"ird #1?<b>&%",
+         u"<name>Named</name> text.",
+         "K<script>x</script>\"&\x01\x7F",
+         {"Named", "K<script>x</script>\"&"}},
+    };
+    std::vector<std::unique_ptr<Documented>> controls;
+    int32_t y = 120;
+    for (const auto& c : cases)
+    {
+        auto control = std::make_unique<Documented>(&owner, c.name, 6, "", c.kind);
+        control->SetHelp(YString::FromWide(c.help.c_str(), int32_t(c.help.size())));
+        PlaceFixed(*control, YPoint{100, y}, YSize{20, 5});
+        y += 6;
+        controls.push_back(std::move(control));
+    }
+    owner.Open();
+    Run();
+    const std::string html = Generate(owner);
+    std::ofstream(ArtefactPath("documentation-hostile.htm"), std::ios::binary) << html;
+    const Checked page = Check(html);
+    EXPECT_EQ(page.errors, std::vector<std::string>{});
+    const std::set<std::string> elements = {"html", "head", "meta", "title", "link", "body",
+                                            "h1",   "h2",   "h3",   "p",     "br",   "ul",
+                                            "li",   "img",  "div",  "span",  "b",    "i"};
+    for (const std::string& element : page.elements)
+        EXPECT_TRUE(elements.count(element) == 1) << element;
+    const std::set<std::string> attributes = {
+        "html.xmlns", "meta.http-equiv", "meta.content", "link.rel",   "link.href",
+        "link.type",  "img.src",         "img.align",    "span.class", "div.class"};
+    for (const std::string& attribute : page.attributes)
+        EXPECT_TRUE(attributes.count(attribute) == 1) << attribute;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(page.text.find(shown), std::string::npos) << shown;
+    }
+    ASSERT_GE(page.sources.size(), std::size(cases));
+    for (const std::string& src : page.sources)
+        EXPECT_TRUE(folder.Has("out/" + Decoded(src))) << src;
+    // The odd name's picture is there under its own name.
+    EXPECT_TRUE(folder.Has("out/images/Owner_we\"ird #1?<b>&%.png"));
+}
+
+// Where the manual cannot be written the user is told why and an earlier manual stays as
+// it was; where it can (spaces and accents in the path) it is complete and finds its
+// pictures.
+TEST_F(Documentation, OddOutputFoldersEndInACompleteManualOrAMessage)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TestFolder&)> prepare;
+        const char* path;  // of the manual, inside the test's folder
+        const char* error; // the start of the message shown, "" for none
+    } cases[] = {
+        {"spaces and accents",
+         [](TestFolder& f) { std::filesystem::create_directories(f.Path("my docs \xC3\xA4")); },
+         "my docs \xC3\xA4/manual page.htm", ""},
+        {"missing folder", [](TestFolder&) {}, "missing/manual.htm", "File \""},
+        {"a file for the folder", [](TestFolder& f) { f.Write("afile", "x"); }, "afile/manual.htm",
+         "File \""},
+        {"a folder for the file",
+         [](TestFolder& f) { std::filesystem::create_directories(f.Path("out/taken.htm")); },
+         "out/taken.htm", "File \""},
+        {"a file for the pictures' folder",
+         [](TestFolder& f)
+         {
+             f.Write("blocked/images", "not a folder");
+             f.Write("blocked/manual.htm", "the earlier manual");
+         },
+         "blocked/manual.htm", "File \""},
+    };
+    owner.Open();
+    Run();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.prepare(folder);
+        const bool existed = folder.Has(c.path);
+        const std::string before = existed ? folder.Read(c.path) : "";
+        std::string failure;
+        Later(
+            [&]
+            {
+                if (auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl()))
+                {
+                    failure = Ascii(box->GetInfoStatic()->GetContent()->text);
+                    Key(ywin::VK_RETURN, false);
+                }
+            });
+        YGenerateDocumentation(&owner, folder.YPath(c.path));
+        Run();
+        if (*c.error == 0)
+        {
+            EXPECT_EQ(failure, "");
+            const std::string html = folder.Read(c.path);
+            ASSERT_GE(html.size(), 16u);
+            EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+            const Checked page = Check(html);
+            EXPECT_EQ(page.errors, std::vector<std::string>{});
+            const std::string base = std::filesystem::path(c.path).parent_path().string();
+            ASSERT_FALSE(page.sources.empty());
+            for (const std::string& src : page.sources)
+                EXPECT_TRUE(folder.Has(base + "/" + Decoded(src))) << src;
+        }
+        else
+        {
+            EXPECT_EQ(failure.rfind(c.error, 0), 0u) << failure;
+            if (existed && !std::filesystem::is_directory(folder.Path(c.path)))
+            {
+                EXPECT_EQ(folder.Read(c.path), before);
+            }
+            else if (!existed)
+            {
+                EXPECT_FALSE(folder.Has(c.path));
+            }
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/x11/YWinX11Backend.h"
 #include "tests/gui/StyleTestSupport.h"
 #include "tests/gui/WindowSystemTestSupport.h"
+#include "tests/gui/x11/X11WindowSystemFixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,14 +17,6 @@
 
 namespace
 {
-
-std::unique_ptr<ywin::Backend> OpenX11()
-{
-    std::unique_ptr<ywin::Backend> opened = ywin::X11Backend::Open();
-    if (opened == nullptr)
-        opened = std::make_unique<ywin::HeadlessBackend>();
-    return opened;
-}
 
 // Rows of 20 pixels; nothing drawn.
 class RowStyle : public NeutralStyle
@@ -36,31 +29,9 @@ public:
 };
 
 // A modal menu on the X server, ended from the keyboard through XTest.
-class X11Menus : public WindowSystemTest
+class X11Menus : public X11WindowSystem
 {
-public:
-    X11Menus() : WindowSystemTest(OpenX11())
-    {
-        x11 = dynamic_cast<ywin::X11Backend*>(&Platform().GetBackend());
-    }
-
 protected:
-    void SetUp() override
-    {
-        if (x11 != nullptr)
-            other = XOpenDisplay(nullptr);
-        if (x11 == nullptr || other == nullptr)
-        {
-            if (std::getenv("VELLUMBRA_X11_REQUIRED") != nullptr)
-                FAIL() << "no X display, though the tests were told one is there";
-            GTEST_SKIP() << "no X display";
-        }
-    }
-    void TearDown() override
-    {
-        if (other != nullptr)
-            XCloseDisplay(other);
-    }
     void Press(KeySym symbol)
     {
         const KeyCode key = XKeysymToKeycode(other, symbol);
@@ -69,8 +40,6 @@ protected:
         XSync(other, False);
     }
 
-    ywin::X11Backend* x11 = nullptr;
-    Display* other = nullptr;
     RowStyle style;
 };
 

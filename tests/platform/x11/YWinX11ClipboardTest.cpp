@@ -72,6 +72,12 @@ struct Offer
     size_t total = 0;
     // Owns the clipboard but never answers.
     bool silent = false;
+    // Answers that the data is in the property but never writes it there.
+    bool claimsOnly = false;
+    // Destroys its window (and so gives up the clipboard) right after taking it.
+    bool vanishAtOnce = false;
+    // Destroys its window after this many parts of an incremental transfer (0: never).
+    size_t vanishAfterParts = 0;
     std::function<void(Display*)> onRequest;
 };
 
@@ -86,8 +92,15 @@ void HoldClipboard(Display* display, const Offer& offer, std::atomic<bool>& stop
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, clipboard, window, CurrentTime);
     XSync(display, False);
+    bool gone = false;
+    if (offer.vanishAtOnce)
+    {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        gone = true;
+    }
     ready.set_value();
-    while (!stop)
+    while (!stop && !gone)
     {
         XEvent event;
         if (!WaitForEvent(display, [](const XEvent& e) { return e.type == SelectionRequest; },
@@ -119,6 +132,8 @@ void HoldClipboard(Display* display, const Offer& offer, std::atomic<bool>& stop
                             static_cast<int>(list.size()));
             reply.xselection.property = request.property;
         }
+        else if (offered != offer.targets.end() && offer.claimsOnly)
+            reply.xselection.property = request.property;
         else if (offered != offer.targets.end())
         {
             const Bytes& bytes = offered->second;
@@ -167,10 +182,18 @@ void HoldClipboard(Display* display, const Offer& offer, std::atomic<bool>& stop
             if (size == 0)
                 break;
             sent += size;
+            if (offer.vanishAfterParts != 0 && sent >= offer.vanishAfterParts * offer.part)
+            {
+                XDestroyWindow(display, window);
+                XSync(display, False);
+                gone = true;
+                break;
+            }
         }
         XSelectInput(display, request.requestor, NoEventMask);
     }
-    XDestroyWindow(display, window);
+    if (!gone)
+        XDestroyWindow(display, window);
 }
 
 // Reads the clipboard as the other program: the bytes of the target, incremental transfers
@@ -496,4 +519,72 @@ TEST_F(X11ClipboardTest, TextRoundTripsThroughAnotherProgram)
     offer.targets = {{"UTF8_STRING", read}};
     Holder holder(offer);
     EXPECT_EQ(text, Units(YClipboard::GetText()));
+}
+
+// Owners that go away or answer badly end the paste with a clear result within the time of
+// its steps, and the next paste from a sound owner works.
+TEST_F(X11ClipboardTest, OwnersThatVanishOrMisbehaveEndThePasteCleanly)
+{
+    const Bytes big(300000, 'q');
+    struct Case
+    {
+        const char* name;
+        Offer offer;
+        std::string message; // the start of the failure, "" when text comes back
+        std::u16string text; // what comes back otherwise
+        int most;            // milliseconds the paste may take at most
+    };
+    std::vector<Case> cases;
+    {
+        Offer offer;
+        offer.targets = {{"UTF8_STRING", BytesOf("gone")}};
+        offer.vanishAtOnce = true;
+        cases.push_back({"the owner's window is gone", offer,
+                         "No data present in clipboard. no program holds the clipboard", u"", 500});
+    }
+    {
+        Offer offer;
+        offer.targets = {{"UTF8_STRING", big}, {"STRING", big}};
+        offer.part = 65536;
+        offer.vanishAfterParts = 2;
+        // The text attempt times out; the Latin-1 one then finds no owner.
+        cases.push_back({"the owner goes in the middle of a transfer", offer,
+                         "No data present in clipboard. no program holds the clipboard", u"",
+                         2 * X11Clipboard::StepTimeout + 2000});
+    }
+    {
+        Offer offer;
+        offer.targets = {{"UTF8_STRING", BytesOf("a\xFF\xC3(b\xE2\x82")}};
+        cases.push_back({"broken UTF-8", offer, "", u"a\uFFFD\uFFFD(b\uFFFD", 1000});
+    }
+    {
+        Offer offer;
+        offer.targets = {{"UTF8_STRING", BytesOf("never written")}};
+        offer.claimsOnly = true;
+        cases.push_back({"an answer without its property", offer, "", u"", 1000});
+    }
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        {
+            Holder holder(test.offer);
+            const auto started = std::chrono::steady_clock::now();
+            std::u16string text;
+            const std::string message = MessageOf([&] { text = Units(YClipboard::GetText()); });
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            if (test.message.empty())
+            {
+                EXPECT_EQ(message, "(no exception)");
+                EXPECT_EQ(text, test.text);
+            }
+            else
+                EXPECT_EQ(message.rfind(test.message, 0), 0u) << message;
+            EXPECT_LT(waited.count(), test.most);
+        }
+        Offer sound;
+        sound.targets = {{"UTF8_STRING", BytesOf("after")}};
+        Holder holder(sound);
+        EXPECT_EQ(Units(YClipboard::GetText()), u"after");
+    }
 }
