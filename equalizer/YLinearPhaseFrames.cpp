@@ -7,6 +7,7 @@
 
 #include "dsp/filters/YAudioFilters.h"
 #include "vector/iir/YIIRLanes.h"
+#include "vector/iir/YIIRResponseSum.h"
 
 namespace
 {
@@ -359,46 +360,8 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
         else
             std::copy(level(k + 1), level(k + 1) + width, level(k));
     }
-    const double* const entering = level(0);
-    double* const effect = m_effect.data();
-    // Eight samples of two lanes at a time, summed over the states in turn: sixteen sums
-    // proceed side by side, so that no sum waits on the one before it; the sums go out in
-    // the samples' interleaved order.
-    for (int32_t l = 0; l < lanes; l += 2)
-    {
-        for (int32_t i = 0; i < C; i += 8)
-        {
-            // Lane l in a0 .. a3, lane l + 1 in b0 .. b3, two samples each; named, so that
-            // they stay in registers.
-            __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
-            __m128d b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-            for (int32_t r = 0; r < states; ++r)
-            {
-                const __m128d wa = _mm_set1_pd(entering[r * lanes + l]);
-                const __m128d wb = _mm_set1_pd(entering[r * lanes + l + 1]);
-                const double* const response = m_responsesOut.data() + r * C + i;
-                const __m128d x0 = _mm_loadu_pd(response);
-                const __m128d x1 = _mm_loadu_pd(response + 2);
-                const __m128d x2 = _mm_loadu_pd(response + 4);
-                const __m128d x3 = _mm_loadu_pd(response + 6);
-                a0 = _mm_add_pd(a0, _mm_mul_pd(wa, x0));
-                b0 = _mm_add_pd(b0, _mm_mul_pd(wb, x0));
-                a1 = _mm_add_pd(a1, _mm_mul_pd(wa, x1));
-                b1 = _mm_add_pd(b1, _mm_mul_pd(wb, x1));
-                a2 = _mm_add_pd(a2, _mm_mul_pd(wa, x2));
-                b2 = _mm_add_pd(b2, _mm_mul_pd(wb, x2));
-                a3 = _mm_add_pd(a3, _mm_mul_pd(wa, x3));
-                b3 = _mm_add_pd(b3, _mm_mul_pd(wb, x3));
-            }
-            const __m128d sums[2][4] = {{a0, a1, a2, a3}, {b0, b1, b2, b3}};
-            for (int32_t k = 0; k < 4; ++k)
-            {
-                double* const o = effect + (i + 2 * k) * lanes + l;
-                _mm_storeu_pd(o, _mm_unpacklo_pd(sums[0][k], sums[1][k]));
-                _mm_storeu_pd(o + lanes, _mm_unpackhi_pd(sums[0][k], sums[1][k]));
-            }
-        }
-    }
+    // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
+    YIIRResponseSum(level(0), states, lanes, m_responsesOut.data(), C, m_effect.data());
     m_enteringChunk = chunk;
 }
 
