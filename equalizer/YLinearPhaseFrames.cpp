@@ -54,7 +54,9 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
         sections < 1 || states > MaxStates)
         return;
     // The zero-input response of each unit state over one chunk, four states at a time; the
-    // states they leave are the columns of the transition over one chunk.
+    // states they leave are the columns of the transition over one chunk. The transitions are
+    // kept transposed, a column a row, as the sums over the states read them (the square of the
+    // transposed matrix is the transposed square, of the same products in the same order).
     double* const responses = set.spreadResponses;
     double* const powers = set.spreadPowers;
     for (int32_t first = 0; first < states; first += MaxLanes)
@@ -71,7 +73,7 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
             for (int32_t i = 0; i < C; ++i)
                 responses[j * C + i] = data[i * MaxLanes + l];
             for (int32_t r = 0; r < states; ++r)
-                powers[r * states + j] = state[r * MaxLanes + l];
+                powers[j * states + r] = state[r * MaxLanes + l];
         }
     }
     // The transitions over 2, 4, ... K / 2 chunks.
@@ -260,46 +262,12 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
     }
 }
 
-void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
+void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const double* v,
                                double* out) const
 {
-    // Four rows of two lanes at a time, each row's sum over the columns in turn from zero; the
-    // sums stay in registers. The rows come in pairs (two states a section).
-    const int32_t lanes = m_lanes;
-    for (int32_t l = 0; l < lanes; l += 2)
-    {
-        int32_t r = 0;
-        for (; r + 4 <= states; r += 4)
-        {
-            const double* const m = matrix + r * states;
-            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-            for (int32_t c = 0; c < states; ++c)
-            {
-                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
-                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
-                s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_set1_pd(m[2 * states + c]), x));
-                s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_set1_pd(m[3 * states + c]), x));
-            }
-            _mm_storeu_pd(out + r * lanes + l, s0);
-            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
-            _mm_storeu_pd(out + (r + 2) * lanes + l, s2);
-            _mm_storeu_pd(out + (r + 3) * lanes + l, s3);
-        }
-        for (; r < states; r += 2)
-        {
-            const double* const m = matrix + r * states;
-            __m128d s0 = _mm_setzero_pd(), s1 = s0;
-            for (int32_t c = 0; c < states; ++c)
-            {
-                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
-                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
-            }
-            _mm_storeu_pd(out + r * lanes + l, s0);
-            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
-        }
-    }
+    // Row r of the product is the sum over the states c of v's row c weighting the matrix's
+    // column c at r: the columns are the rows of the transposed matrix.
+    YIIRResponseSum(v, states, m_lanes, transposed, states, out);
 }
 
 void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int32_t chunk,

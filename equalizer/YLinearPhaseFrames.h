@@ -74,8 +74,8 @@ private:
     // The tail's and the first half's passes over samples [from, to) of two lanes each, as
     // one pass of four lanes.
     void BackwardsTogether(int32_t from, int32_t to, const double* taps, int32_t count);
-    // out = matrix x v, v and out of states rows of the lanes.
-    void Apply(const double* matrix, int32_t states, const double* v, double* out) const;
+    // out = matrix x v, v and out of states rows of the lanes, the matrix given transposed.
+    void Apply(const double* transposed, int32_t states, const double* v, double* out) const;
     // Adds the state a chunk of the later block leaves, carried down to the boundary.
     void AddChunkState(const double* powers, int32_t states, int32_t chunk, const double* u);
     bool SameList(const YEqualizerFilterSet& filters) const;
