@@ -93,8 +93,6 @@ void YLinearPhaseFrames::Size(int32_t lanes)
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             buffer->assign(block, 0.0f);
         m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
-        m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
-        m_pairState.assign(MaxStates * 4, 0.0);
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);
         for (std::vector<double>* vector : {&m_chunkState, &m_boundary, &m_boundaryOut})
@@ -112,11 +110,11 @@ void YLinearPhaseFrames::Free()
 {
     m_lanes = 0;
     for (std::vector<float>* buffer : {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail,
-                                       &m_tailOut, &m_chunk, &m_pair})
+                                       &m_tailOut, &m_chunk})
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powersOut, &m_effect, &m_responsesOut, &m_pairState})
+          &m_carried, &m_powersOut, &m_effect, &m_responsesOut})
         std::vector<double>().swap(*vector);
 }
 
@@ -224,42 +222,11 @@ void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const 
 void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
                                            int32_t count)
 {
-    // Lanes 0 and 1 the tail's two channels, 2 and 3 the first half's; pieces of the chunk's
-    // length at most, from the top down.
-    for (int32_t end = to; end > from; end -= C)
-    {
-        const int32_t start = std::max(from, end - C);
-        for (int32_t i = start; i < end; ++i)
-        {
-            _mm_storeu_ps(
-                m_pair.data() + (i - start) * 4,
-                _mm_movelh_ps(Load2(m_tail.data() + 2 * i), Load2(m_first.data() + 2 * i)));
-        }
-        for (int32_t j = 0; j < 2 * count; ++j)
-        {
-            double* const state = m_pairState.data() + 4 * j;
-            state[0] = m_tailState[2 * j];
-            state[1] = m_tailState[2 * j + 1];
-            state[2] = m_firstState[2 * j];
-            state[3] = m_firstState[2 * j + 1];
-        }
-        YIIRLanesCascade(m_pair.data(), end - start, 4, taps, count, m_pairState.data(),
-                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
-        for (int32_t j = 0; j < 2 * count; ++j)
-        {
-            const double* const state = m_pairState.data() + 4 * j;
-            m_tailState[2 * j] = state[0];
-            m_tailState[2 * j + 1] = state[1];
-            m_firstState[2 * j] = state[2];
-            m_firstState[2 * j + 1] = state[3];
-        }
-        for (int32_t i = start; i < end; ++i)
-        {
-            const __m128 pair = _mm_loadu_ps(m_pair.data() + (i - start) * 4);
-            Store2(m_tail.data() + 2 * i, pair);
-            Store2(m_first.data() + 2 * i, _mm_movehl_ps(pair, pair));
-        }
-    }
+    if (to > from)
+        YIIRLanesCascadePair(m_tail.data() + from * 2, m_first.data() + from * 2, to - from, taps,
+                             count, m_tailState.data(), m_firstState.data(),
+                             YIIRLanesBackward | YIIRLanesOffsetInput,
+                             YAudioFilters::DenormalOffset);
 }
 
 void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const double* v,
@@ -466,25 +433,15 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
                 AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
                 continue;
             }
-            for (int32_t i = 0; i < C; ++i)
-            {
-                _mm_storeu_ps(m_pair.data() + 4 * i,
-                              _mm_movelh_ps(Load2(m_chunk.data() + 2 * i),
-                                            Load2(m_chunk.data() + 2 * (C + i))));
-            }
-            std::fill(m_pairState.begin(), m_pairState.begin() + 4 * states, 0.0);
-            YIIRLanesCascade(m_pair.data(), C, 4, filters.linearTaps, count, m_pairState.data(),
-                             YIIRLanesBackward | YIIRLanesOffsetInput,
-                             YAudioFilters::DenormalOffset);
-            for (int32_t k = 0; k < 2; ++k)
-            {
-                for (int32_t j = 0; j < states; ++j)
-                {
-                    m_chunkState[2 * j] = m_pairState[4 * j + 2 * k];
-                    m_chunkState[2 * j + 1] = m_pairState[4 * j + 2 * k + 1];
-                }
-                AddChunkState(filters.spreadPowers, states, c + k, m_chunkState.data());
-            }
+            // The two chunks' states side by side in the chunk state, each of two lanes.
+            double* const first = m_chunkState.data();
+            double* const second = first + 2 * MaxStates;
+            std::fill(first, first + 4 * MaxStates, 0.0);
+            YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps,
+                                 count, first, second, YIIRLanesBackward | YIIRLanesOffsetInput,
+                                 YAudioFilters::DenormalOffset);
+            AddChunkState(filters.spreadPowers, states, c, first);
+            AddChunkState(filters.spreadPowers, states, c + 1, second);
         }
     }
     m_arrived = reach;
