@@ -35,12 +35,14 @@ TEST(YIIRResponseSum, MatchesThePlainSumInTheOrderOfTheStatesAtEveryLevel)
         int lanes;
         int len;
     };
-    // Lengths around the builds' blocks of 8 and 16 samples and the rest after them, the chunk
-    // of 128, two, four and six lanes, no state, one and the most states.
+    // Lengths around the builds' blocks of 2, 4, 8 and 16 samples and the rest after them, the
+    // chunk of 128 and the square transitions (as many samples as states), two, four and six
+    // lanes, no state, one and the most states.
     const Case cases[] = {
         {16, 2, 128}, {32, 2, 128}, {16, 4, 128}, {1, 2, 16}, {3, 6, 40},  {7, 2, 1},
         {7, 4, 7},    {5, 2, 8},    {5, 4, 15},   {9, 2, 17}, {2, 4, 33},  {0, 2, 20},
-        {12, 2, 0},   {31, 4, 200}, {8, 6, 24},   {4, 2, 23}, {16, 2, 64},
+        {12, 2, 0},   {31, 4, 200}, {8, 6, 24},   {4, 2, 23}, {16, 2, 64}, {6, 2, 6},
+        {30, 2, 30},  {18, 4, 18},  {22, 2, 22},  {2, 2, 2},  {26, 6, 26}, {10, 2, 10},
     };
     for (const Case& c : cases)
     {

@@ -31,7 +31,8 @@ void SumRest(const double* weights, int states, int lanes, int l, const double* 
 
 #if YVEC_LEVEL == 0
 // Eight samples of two lanes at a time, in eight vectors of two sums: the sums proceed side by
-// side, so that no addition waits on the one before it. Returns the samples done.
+// side, so that no addition waits on the one before it. Returns the samples done; those left are
+// fewer than two.
 int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses,
               int len, double* out)
 {
@@ -69,10 +70,24 @@ int SumBlocks(const double* weights, int states, int lanes, int l, const double*
             _mm_storeu_pd(o + lanes, _mm_unpackhi_pd(sums[0][k], sums[1][k]));
         }
     }
+    // Then two samples at a time, for the short sums over states.
+    for (; i + 2 <= len; i += 2)
+    {
+        __m128d a = _mm_setzero_pd(), b = a;
+        for (int r = 0; r < states; ++r)
+        {
+            const __m128d x = _mm_loadu_pd(responses + r * len + i);
+            a = _mm_add_pd(a, _mm_mul_pd(_mm_set1_pd(weights[r * lanes + l]), x));
+            b = _mm_add_pd(b, _mm_mul_pd(_mm_set1_pd(weights[r * lanes + l + 1]), x));
+        }
+        _mm_storeu_pd(out + i * lanes + l, _mm_unpacklo_pd(a, b));
+        _mm_storeu_pd(out + (i + 1) * lanes + l, _mm_unpackhi_pd(a, b));
+    }
     return i;
 }
 #else
-// Sixteen samples of two lanes at a time, in eight vectors of four sums.
+// Sixteen samples of two lanes at a time, in eight vectors of four sums; the samples left are
+// fewer than four.
 int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses,
               int len, double* out)
 {
@@ -120,6 +135,24 @@ int SumBlocks(const double* weights, int states, int lanes, int l, const double*
                 _mm_storeu_pd(o + 3 * lanes, _mm256_extractf128_pd(high, 1));
             }
         }
+    }
+    // Then four samples at a time, for the short sums over states.
+    for (; i + 4 <= len; i += 4)
+    {
+        __m256d a = _mm256_setzero_pd(), b = a;
+        for (int r = 0; r < states; ++r)
+        {
+            const __m256d x = _mm256_loadu_pd(responses + r * len + i);
+            a = _mm256_add_pd(a, _mm256_mul_pd(_mm256_set1_pd(weights[r * lanes + l]), x));
+            b = _mm256_add_pd(b, _mm256_mul_pd(_mm256_set1_pd(weights[r * lanes + l + 1]), x));
+        }
+        const __m256d low = _mm256_unpacklo_pd(a, b);
+        const __m256d high = _mm256_unpackhi_pd(a, b);
+        double* const o = out + i * lanes + l;
+        _mm_storeu_pd(o, _mm256_castpd256_pd128(low));
+        _mm_storeu_pd(o + lanes, _mm256_castpd256_pd128(high));
+        _mm_storeu_pd(o + 2 * lanes, _mm256_extractf128_pd(low, 1));
+        _mm_storeu_pd(o + 3 * lanes, _mm256_extractf128_pd(high, 1));
     }
     return i;
 }
