@@ -7,6 +7,7 @@
 
 #include "dsp/filters/YAudioFilters.h"
 #include "vector/iir/YIIRLanes.h"
+#include "vector/iir/YIIRResponseSum.h"
 
 namespace
 {
@@ -53,7 +54,9 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
         sections < 1 || states > MaxStates)
         return;
     // The zero-input response of each unit state over one chunk, four states at a time; the
-    // states they leave are the columns of the transition over one chunk.
+    // states they leave are the columns of the transition over one chunk. The transitions are
+    // kept transposed, a column a row, as the sums over the states read them (the square of the
+    // transposed matrix is the transposed square, of the same products in the same order).
     double* const responses = set.spreadResponses;
     double* const powers = set.spreadPowers;
     for (int32_t first = 0; first < states; first += MaxLanes)
@@ -70,7 +73,7 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
             for (int32_t i = 0; i < C; ++i)
                 responses[j * C + i] = data[i * MaxLanes + l];
             for (int32_t r = 0; r < states; ++r)
-                powers[r * states + j] = state[r * MaxLanes + l];
+                powers[j * states + r] = state[r * MaxLanes + l];
         }
     }
     // The transitions over 2, 4, ... K / 2 chunks.
@@ -90,8 +93,6 @@ void YLinearPhaseFrames::Size(int32_t lanes)
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             buffer->assign(block, 0.0f);
         m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
-        m_pair.assign(static_cast<size_t>(C) * 4, 0.0f);
-        m_pairState.assign(MaxStates * 4, 0.0);
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);
         for (std::vector<double>* vector : {&m_chunkState, &m_boundary, &m_boundaryOut})
@@ -109,11 +110,11 @@ void YLinearPhaseFrames::Free()
 {
     m_lanes = 0;
     for (std::vector<float>* buffer : {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail,
-                                       &m_tailOut, &m_chunk, &m_pair})
+                                       &m_tailOut, &m_chunk})
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powersOut, &m_effect, &m_responsesOut, &m_pairState})
+          &m_carried, &m_powersOut, &m_effect, &m_responsesOut})
         std::vector<double>().swap(*vector);
 }
 
@@ -221,84 +222,19 @@ void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const 
 void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
                                            int32_t count)
 {
-    // Lanes 0 and 1 the tail's two channels, 2 and 3 the first half's; pieces of the chunk's
-    // length at most, from the top down.
-    for (int32_t end = to; end > from; end -= C)
-    {
-        const int32_t start = std::max(from, end - C);
-        for (int32_t i = start; i < end; ++i)
-        {
-            _mm_storeu_ps(
-                m_pair.data() + (i - start) * 4,
-                _mm_movelh_ps(Load2(m_tail.data() + 2 * i), Load2(m_first.data() + 2 * i)));
-        }
-        for (int32_t j = 0; j < 2 * count; ++j)
-        {
-            double* const state = m_pairState.data() + 4 * j;
-            state[0] = m_tailState[2 * j];
-            state[1] = m_tailState[2 * j + 1];
-            state[2] = m_firstState[2 * j];
-            state[3] = m_firstState[2 * j + 1];
-        }
-        YIIRLanesCascade(m_pair.data(), end - start, 4, taps, count, m_pairState.data(),
-                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
-        for (int32_t j = 0; j < 2 * count; ++j)
-        {
-            const double* const state = m_pairState.data() + 4 * j;
-            m_tailState[2 * j] = state[0];
-            m_tailState[2 * j + 1] = state[1];
-            m_firstState[2 * j] = state[2];
-            m_firstState[2 * j + 1] = state[3];
-        }
-        for (int32_t i = start; i < end; ++i)
-        {
-            const __m128 pair = _mm_loadu_ps(m_pair.data() + (i - start) * 4);
-            Store2(m_tail.data() + 2 * i, pair);
-            Store2(m_first.data() + 2 * i, _mm_movehl_ps(pair, pair));
-        }
-    }
+    if (to > from)
+        YIIRLanesCascadePair(m_tail.data() + from * 2, m_first.data() + from * 2, to - from, taps,
+                             count, m_tailState.data(), m_firstState.data(),
+                             YIIRLanesBackward | YIIRLanesOffsetInput,
+                             YAudioFilters::DenormalOffset);
 }
 
-void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
+void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const double* v,
                                double* out) const
 {
-    // Four rows of two lanes at a time, each row's sum over the columns in turn from zero; the
-    // sums stay in registers. The rows come in pairs (two states a section).
-    const int32_t lanes = m_lanes;
-    for (int32_t l = 0; l < lanes; l += 2)
-    {
-        int32_t r = 0;
-        for (; r + 4 <= states; r += 4)
-        {
-            const double* const m = matrix + r * states;
-            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-            for (int32_t c = 0; c < states; ++c)
-            {
-                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
-                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
-                s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_set1_pd(m[2 * states + c]), x));
-                s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_set1_pd(m[3 * states + c]), x));
-            }
-            _mm_storeu_pd(out + r * lanes + l, s0);
-            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
-            _mm_storeu_pd(out + (r + 2) * lanes + l, s2);
-            _mm_storeu_pd(out + (r + 3) * lanes + l, s3);
-        }
-        for (; r < states; r += 2)
-        {
-            const double* const m = matrix + r * states;
-            __m128d s0 = _mm_setzero_pd(), s1 = s0;
-            for (int32_t c = 0; c < states; ++c)
-            {
-                const __m128d x = _mm_loadu_pd(v + c * lanes + l);
-                s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_set1_pd(m[c]), x));
-                s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_set1_pd(m[states + c]), x));
-            }
-            _mm_storeu_pd(out + r * lanes + l, s0);
-            _mm_storeu_pd(out + (r + 1) * lanes + l, s1);
-        }
-    }
+    // Row r of the product is the sum over the states c of v's row c weighting the matrix's
+    // column c at r: the columns are the rows of the transposed matrix.
+    YIIRResponseSum(v, states, m_lanes, transposed, states, out);
 }
 
 void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int32_t chunk,
@@ -359,46 +295,8 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
         else
             std::copy(level(k + 1), level(k + 1) + width, level(k));
     }
-    const double* const entering = level(0);
-    double* const effect = m_effect.data();
-    // Eight samples of two lanes at a time, summed over the states in turn: sixteen sums
-    // proceed side by side, so that no sum waits on the one before it; the sums go out in
-    // the samples' interleaved order.
-    for (int32_t l = 0; l < lanes; l += 2)
-    {
-        for (int32_t i = 0; i < C; i += 8)
-        {
-            // Lane l in a0 .. a3, lane l + 1 in b0 .. b3, two samples each; named, so that
-            // they stay in registers.
-            __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
-            __m128d b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-            for (int32_t r = 0; r < states; ++r)
-            {
-                const __m128d wa = _mm_set1_pd(entering[r * lanes + l]);
-                const __m128d wb = _mm_set1_pd(entering[r * lanes + l + 1]);
-                const double* const response = m_responsesOut.data() + r * C + i;
-                const __m128d x0 = _mm_loadu_pd(response);
-                const __m128d x1 = _mm_loadu_pd(response + 2);
-                const __m128d x2 = _mm_loadu_pd(response + 4);
-                const __m128d x3 = _mm_loadu_pd(response + 6);
-                a0 = _mm_add_pd(a0, _mm_mul_pd(wa, x0));
-                b0 = _mm_add_pd(b0, _mm_mul_pd(wb, x0));
-                a1 = _mm_add_pd(a1, _mm_mul_pd(wa, x1));
-                b1 = _mm_add_pd(b1, _mm_mul_pd(wb, x1));
-                a2 = _mm_add_pd(a2, _mm_mul_pd(wa, x2));
-                b2 = _mm_add_pd(b2, _mm_mul_pd(wb, x2));
-                a3 = _mm_add_pd(a3, _mm_mul_pd(wa, x3));
-                b3 = _mm_add_pd(b3, _mm_mul_pd(wb, x3));
-            }
-            const __m128d sums[2][4] = {{a0, a1, a2, a3}, {b0, b1, b2, b3}};
-            for (int32_t k = 0; k < 4; ++k)
-            {
-                double* const o = effect + (i + 2 * k) * lanes + l;
-                _mm_storeu_pd(o, _mm_unpacklo_pd(sums[0][k], sums[1][k]));
-                _mm_storeu_pd(o + lanes, _mm_unpackhi_pd(sums[0][k], sums[1][k]));
-            }
-        }
-    }
+    // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
+    YIIRResponseSum(level(0), states, lanes, m_responsesOut.data(), C, m_effect.data());
     m_enteringChunk = chunk;
 }
 
@@ -535,25 +433,15 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
                 AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
                 continue;
             }
-            for (int32_t i = 0; i < C; ++i)
-            {
-                _mm_storeu_ps(m_pair.data() + 4 * i,
-                              _mm_movelh_ps(Load2(m_chunk.data() + 2 * i),
-                                            Load2(m_chunk.data() + 2 * (C + i))));
-            }
-            std::fill(m_pairState.begin(), m_pairState.begin() + 4 * states, 0.0);
-            YIIRLanesCascade(m_pair.data(), C, 4, filters.linearTaps, count, m_pairState.data(),
-                             YIIRLanesBackward | YIIRLanesOffsetInput,
-                             YAudioFilters::DenormalOffset);
-            for (int32_t k = 0; k < 2; ++k)
-            {
-                for (int32_t j = 0; j < states; ++j)
-                {
-                    m_chunkState[2 * j] = m_pairState[4 * j + 2 * k];
-                    m_chunkState[2 * j + 1] = m_pairState[4 * j + 2 * k + 1];
-                }
-                AddChunkState(filters.spreadPowers, states, c + k, m_chunkState.data());
-            }
+            // The two chunks' states side by side in the chunk state, each of two lanes.
+            double* const first = m_chunkState.data();
+            double* const second = first + 2 * MaxStates;
+            std::fill(first, first + 4 * MaxStates, 0.0);
+            YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps,
+                                 count, first, second, YIIRLanesBackward | YIIRLanesOffsetInput,
+                                 YAudioFilters::DenormalOffset);
+            AddChunkState(filters.spreadPowers, states, c, first);
+            AddChunkState(filters.spreadPowers, states, c + 1, second);
         }
     }
     m_arrived = reach;

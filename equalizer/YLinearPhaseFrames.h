@@ -71,11 +71,11 @@ private:
     void Complete(const YEqualizerFilterSet& filters, const float* window);
     // The whole pass of the frame at its completion.
     void WholePass(const YEqualizerFilterSet& filters, const float* window);
-    // The tail's and the first half's passes over samples [from, to) of two lanes each, as
-    // one pass of four lanes.
+    // The tail's and the first half's passes over samples [from, to) of two lanes each, in one
+    // run.
     void BackwardsTogether(int32_t from, int32_t to, const double* taps, int32_t count);
-    // out = matrix x v, v and out of states rows of the lanes.
-    void Apply(const double* matrix, int32_t states, const double* v, double* out) const;
+    // out = matrix x v, v and out of states rows of the lanes, the matrix given transposed.
+    void Apply(const double* transposed, int32_t states, const double* v, double* out) const;
     // Adds the state a chunk of the later block leaves, carried down to the boundary.
     void AddChunkState(const double* powers, int32_t states, int32_t chunk, const double* u);
     bool SameList(const YEqualizerFilterSet& filters) const;
@@ -100,8 +100,6 @@ private:
     // the one being handed out.
     std::vector<float> m_first, m_firstOut, m_tail, m_tailOut;
     std::vector<float> m_chunk;
-    std::vector<float> m_pair; // both backward passes of two lanes in four
-    std::vector<double> m_pairState;
     std::vector<double> m_firstState, m_tailState, m_chunkState;
     // The state at the boundary of the halves being summed up, and the one of the frame being
     // handed out with its chunk's entering state.

@@ -29,3 +29,13 @@ inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
 YVEC_DECLARE(YIIRLanesCascade, YIIRLanesBuilds,
              (float* data, std::int32_t len, std::int32_t lanes, const double* taps,
               std::int32_t sections, double* state, std::int32_t flags, float offset));
+
+// Two pairs of channels, each in a buffer of its own (a and b, len samples of 2 channels
+// interleaved each, with states stateA and stateB laid out as for 2 lanes), in one run: the
+// same as YIIRLanesCascade with lanes 2 on a with stateA and then on b with stateB. Level 4 runs
+// the four channels in the lanes of one vector.
+// Statuses: YVecOk; YVecErrNullPointer (a, b or taps null while there is work); YVecErrBadSize
+// (len below 0); YVecErrBadSectionCount (sections below 0).
+YVEC_DECLARE(YIIRLanesCascadePair, YIIRLanesBuilds,
+             (float* a, float* b, std::int32_t len, const double* taps, std::int32_t sections,
+              double* stateA, double* stateB, std::int32_t flags, float offset));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -291,6 +292,125 @@ TEST(YIIRLanesCascade, RefusesBadArguments)
                              EXPECT_EQ(c.status, entry(c.data, c.len, c.lanes, c.taps, c.sections,
                                                        nullptr, 0, Offset))
                                  << c.len << " " << c.lanes << " " << c.sections;
+                         }
+                     });
+}
+
+// Two pairs of channels in buffers of their own give what each pair through each section gives,
+// with each pair's states its own: kept, fresh, or kept for one pair only; the buffers may lie
+// apart or side by side (as the halves of one buffer).
+TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
+{
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascadePair);
+    std::mt19937& rng = YVecTestRandom();
+    struct Case
+    {
+        int len;
+        int sections;
+        int flags;
+        bool stateA;
+        bool stateB;
+        bool adjacent;
+    };
+    // Lengths around the wavefront's fill and drain, section counts around the groups' sizes,
+    // both directions and both places of the offset.
+    const Case cases[] = {
+        {1, 1, 0, true, true, false},
+        {3, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, true},
+        {7, 9, YIIRLanesOffsetInput, false, true, false},
+        {8, 8, YIIRLanesBackward, true, false, false},
+        {64, 8, 0, true, true, false},
+        {128, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, true},
+        {128, 16, YIIRLanesBackward | YIIRLanesOffsetInput, false, false, false},
+        {100, 5, YIIRLanesBackward, true, true, false},
+        {300, 17, YIIRLanesOffsetInput, true, true, true},
+        {33, 2, 0, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.len << " samples, " << c.sections << " sections, flags " << c.flags
+                     << (c.stateA ? ", state a" : "") << (c.stateB ? ", state b" : "")
+                     << (c.adjacent ? ", adjacent" : ""));
+        const std::vector<double> taps = RandomTaps(c.sections, rng);
+        std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+        std::vector<float> input(4 * c.len);
+        for (float& x : input)
+            x = sample(rng);
+        std::vector<double> initial(8 * c.sections);
+        for (double& s : initial)
+            s = sample(rng) * 0.1;
+        // Pair a in the first half of the samples and states, pair b in the second.
+        const int half = 2 * c.len;
+        const int states = 4 * c.sections;
+        std::vector<float> expectedA(input.begin(), input.begin() + half);
+        std::vector<float> expectedB(input.begin() + half, input.end());
+        std::vector<double> expectedStateA(initial.begin(), initial.begin() + states);
+        std::vector<double> expectedStateB(initial.begin() + states, initial.end());
+        Reference(expectedA, c.len, 2, taps, c.sections, c.stateA ? &expectedStateA : nullptr,
+                  c.flags);
+        Reference(expectedB, c.len, 2, taps, c.sections, c.stateB ? &expectedStateB : nullptr,
+                  c.flags);
+        YVecForEachLevel(
+            entries,
+            [&](int, auto entry)
+            {
+                std::vector<float> joined = input;
+                std::vector<float> apart(input.begin() + half, input.end());
+                float* const a = joined.data();
+                float* const b = c.adjacent ? joined.data() + half : apart.data();
+                std::vector<double> state = initial;
+                ASSERT_EQ(YVecOk, entry(a, b, c.len, taps.data(), c.sections,
+                                        c.stateA ? state.data() : nullptr,
+                                        c.stateB ? state.data() + states : nullptr, c.flags,
+                                        Offset));
+                ASSERT_TRUE(std::equal(expectedA.begin(), expectedA.end(), a));
+                ASSERT_TRUE(std::equal(expectedB.begin(), expectedB.end(), b));
+                if (c.stateA)
+                {
+                    ASSERT_TRUE(std::equal(expectedStateA.begin(), expectedStateA.end(),
+                                           state.begin()));
+                }
+                if (c.stateB)
+                {
+                    ASSERT_TRUE(std::equal(expectedStateB.begin(), expectedStateB.end(),
+                                           state.begin() + states));
+                }
+            });
+    }
+}
+
+TEST(YIIRLanesCascadePair, RefusesBadArguments)
+{
+    const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascadePair);
+    const double taps[5] = {1, 0, 0, 0, 0};
+    float a[8] = {}, b[8] = {};
+    struct Case
+    {
+        float* a;
+        float* b;
+        int len;
+        const double* taps;
+        int sections;
+        YVecStatus status;
+    };
+    const Case cases[] = {
+        {a, b, -1, taps, 1, YVecErrBadSize},
+        {a, b, 2, taps, -1, YVecErrBadSectionCount},
+        {nullptr, b, 2, taps, 1, YVecErrNullPointer},
+        {a, nullptr, 2, taps, 1, YVecErrNullPointer},
+        {a, b, 2, nullptr, 1, YVecErrNullPointer},
+        {nullptr, nullptr, 0, nullptr, 1, YVecOk},
+        {nullptr, nullptr, 4, nullptr, 0, YVecOk},
+    };
+    YVecForEachLevel(entries,
+                     [&](int, auto entry)
+                     {
+                         for (const Case& c : cases)
+                         {
+                             EXPECT_EQ(c.status, entry(c.a, c.b, c.len, c.taps, c.sections,
+                                                       nullptr, nullptr, 0, Offset))
+                                 << c.len << " " << c.sections;
                          }
                      });
 }

@@ -25,12 +25,14 @@ struct Lanes2
     {
         return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
     }
+    static T Load(const float* p, const float*) { return Load(p); }
     static void Store(float* p, __m128 v)
     {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
     }
-    static T LoadState(const double* p) { return _mm_loadu_pd(p); }
-    static void StoreState(double* p, T v) { _mm_storeu_pd(p, v); }
+    static void Store(float* p, float*, __m128 v) { Store(p, v); }
+    static T LoadState(const double* p, const double*) { return _mm_loadu_pd(p); }
+    static void StoreState(double* p, double*, T v) { _mm_storeu_pd(p, v); }
     static T Set(double x) { return _mm_set1_pd(x); }
     static T Zero() { return _mm_setzero_pd(); }
     static T Add(T a, T b) { return _mm_add_pd(a, b); }
@@ -45,16 +47,45 @@ struct Lanes4
 {
     using T = __m256d;
     static constexpr int Width = 4;
-    static T Load(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
-    static void Store(float* p, __m128 v) { _mm_storeu_ps(p, v); }
-    static T LoadState(const double* p) { return _mm256_loadu_pd(p); }
-    static void StoreState(double* p, T v) { _mm256_storeu_pd(p, v); }
+    static T Load(const float* p, const float*) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+    static void Store(float* p, float*, __m128 v) { _mm_storeu_ps(p, v); }
+    static T LoadState(const double* p, const double*) { return _mm256_loadu_pd(p); }
+    static void StoreState(double* p, double*, T v) { _mm256_storeu_pd(p, v); }
     static T Set(double x) { return _mm256_set1_pd(x); }
     static T Zero() { return _mm256_setzero_pd(); }
     static T Add(T a, T b) { return _mm256_add_pd(a, b); }
     static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
     static __m128 Narrow(T v) { return _mm256_cvtpd_ps(v); }
     static T Widen(__m128 v) { return _mm256_cvtps_pd(v); }
+};
+
+// Four lanes in one 256-bit vector from two buffers of two: the lower half from the first, the
+// upper from the second, the states as well (a null state of a half starts it from zero and
+// keeps nothing).
+struct Lanes4Split : Lanes4
+{
+    static T Load(const float* p, const float* q)
+    {
+        const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        return _mm256_cvtps_pd(_mm_loadh_pi(low, reinterpret_cast<const __m64*>(q)));
+    }
+    static void Store(float* p, float* q, __m128 v)
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(q), v);
+    }
+    static __m128d Half(const double* p) { return p ? _mm_loadu_pd(p) : _mm_setzero_pd(); }
+    static T LoadState(const double* p, const double* q)
+    {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(Half(p)), Half(q), 1);
+    }
+    static void StoreState(double* p, double* q, T v)
+    {
+        if (p)
+            _mm_storeu_pd(p, _mm256_castpd256_pd128(v));
+        if (q)
+            _mm_storeu_pd(q, _mm256_extractf128_pd(v, 1));
+    }
 };
 #endif
 
@@ -79,12 +110,13 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
     Taps taps[G];
     T s2[G];
     float* data;
+    float* second; // the upper lanes' buffer of a split form, with the same layout
     int len;
     int lanes;
     T offsetDouble;
     __m128 offsetFloat;
 
-    float* At(int i) const { return data + (Backward ? len - 1 - i : i) * lanes; }
+    int Index(int i) const { return (Backward ? len - 1 - i : i) * lanes; }
 
     // Section k's part of step t: sample t - k.
     template <int K, bool Guard> [[gnu::always_inline]] void Run(Live& live, int t)
@@ -92,7 +124,7 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
         const int i = t - K;
         if (!Guard || (i >= 0 && i < len))
         {
-            T x = K == 0 ? V::Load(At(i)) : live.pending[K];
+            T x = K == 0 ? V::Load(data + Index(i), second + Index(i)) : live.pending[K];
             if (OffsetInput)
                 x = V::Add(x, offsetDouble);
             const Taps& k = taps[K];
@@ -102,7 +134,7 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
             const __m128 rounded =
                 OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
             if constexpr (K == G - 1)
-                V::Store(At(i), rounded);
+                V::Store(data + Index(i), second + Index(i), rounded);
             else
                 live.pending[K + 1] = V::Widen(rounded);
         }
@@ -124,14 +156,17 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
     }
 };
 
+// A split form takes the upper lanes from `second` and their states from `upperState`, both laid
+// out as the lower ones.
 template <typename V, int G, bool Backward, bool OffsetInput>
 void RunGroup(float* data, int len, int lanes, int first, const double* taps, double* state,
-              float offset)
+              float offset, float* second = nullptr, double* upperState = nullptr)
 {
     using Sections = Group<V, G, Backward, OffsetInput>;
     Sections group;
     typename Sections::Live live;
     group.data = data + first;
+    group.second = second ? second : group.data;
     group.len = len;
     group.lanes = lanes;
     group.offsetDouble = V::Set(static_cast<double>(offset));
@@ -145,17 +180,26 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
         s.b2 = V::Set(t[2]);
         s.c1 = V::Set(t[3]);
         s.c2 = V::Set(t[4]);
-        live.s1[k] = state ? V::LoadState(state + 2 * lanes * k + first) : V::Zero();
-        group.s2[k] = state ? V::LoadState(state + 2 * lanes * k + lanes + first) : V::Zero();
+        const int at = 2 * lanes * k + first;
+        const bool kept = state || upperState;
+        live.s1[k] = kept ? V::LoadState(state ? state + at : nullptr,
+                                         upperState ? upperState + at : nullptr)
+                          : V::Zero();
+        group.s2[k] = kept ? V::LoadState(state ? state + at + lanes : nullptr,
+                                          upperState ? upperState + at + lanes : nullptr)
+                           : V::Zero();
         live.pending[k] = V::Zero();
     }
     group.Process(live);
-    if (state)
+    if (state || upperState)
     {
         for (int k = 0; k < G; ++k)
         {
-            V::StoreState(state + 2 * lanes * k + first, live.s1[k]);
-            V::StoreState(state + 2 * lanes * k + lanes + first, group.s2[k]);
+            const int at = 2 * lanes * k + first;
+            V::StoreState(state ? state + at : nullptr, upperState ? upperState + at : nullptr,
+                          live.s1[k]);
+            V::StoreState(state ? state + at + lanes : nullptr,
+                          upperState ? upperState + at + lanes : nullptr, group.s2[k]);
         }
     }
 }
@@ -476,10 +520,11 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
 }
 #endif
 
-// The sections in groups of up to six of about the same size, each a wavefront of its own.
+// The sections in groups of up to eight of about the same size, each a wavefront of its own;
+// the upper lanes of a split form from `second`, with `upperState`.
 template <typename V, bool Backward, bool OffsetInput>
 void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
-              double* state, float offset)
+              double* state, float offset, float* second = nullptr, double* upperState = nullptr)
 {
     constexpr int Largest = 8;
     for (int done = 0; done < sections;)
@@ -489,31 +534,40 @@ void RunLanes(float* data, int len, int lanes, int first, const double* taps, in
         const int g = (left + groups - 1) / groups;
         const double* t = taps + 5 * done;
         double* s = state ? state + 2 * lanes * done : nullptr;
+        double* u = upperState ? upperState + 2 * lanes * done : nullptr;
         switch (g)
         {
         case 8:
-            RunGroup<V, 8, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 8, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 7:
-            RunGroup<V, 7, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 7, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 1:
-            RunGroup<V, 1, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 1, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 2:
-            RunGroup<V, 2, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 2, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 3:
-            RunGroup<V, 3, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 3, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 4:
-            RunGroup<V, 4, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 4, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         case 5:
-            RunGroup<V, 5, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 5, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         default:
-            RunGroup<V, 6, Backward, OffsetInput>(data, len, lanes, first, t, s, offset);
+            RunGroup<V, 6, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+                                                  u);
             break;
         }
         done += g;
@@ -570,6 +624,55 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascade)(float* data, std::int32_t len, std::int3
         RunAll<false, true>(data, len, lanes, taps, sections, state, offset);
     else
         RunAll<false, false>(data, len, lanes, taps, sections, state, offset);
+    return YVecOk;
+}
+
+namespace YVEC_NS
+{
+namespace
+{
+
+template <bool Backward, bool OffsetInput>
+void RunPair(float* a, float* b, int len, const double* taps, int sections, double* stateA,
+             double* stateB, float offset)
+{
+#if YVEC_LEVEL == 4
+    // Both pairs in the lanes of one 256-bit vector.
+    RunLanes<Lanes4Split, Backward, OffsetInput>(a, len, 2, 0, taps, sections, stateA, offset, b,
+                                                 stateB);
+#else
+    RunAll<Backward, OffsetInput>(a, len, 2, taps, sections, stateA, offset);
+    RunAll<Backward, OffsetInput>(b, len, 2, taps, sections, stateB, offset);
+#endif
+}
+
+} // namespace
+} // namespace YVEC_NS
+
+YVecStatus YVEC_ENTRY(YIIRLanesCascadePair)(float* a, float* b, std::int32_t len,
+                                            const double* taps, std::int32_t sections,
+                                            double* stateA, double* stateB, std::int32_t flags,
+                                            float offset)
+{
+    using namespace YVEC_NS;
+    if (len < 0)
+        return YVecErrBadSize;
+    if (sections < 0)
+        return YVecErrBadSectionCount;
+    if (len == 0 || sections == 0)
+        return YVecOk;
+    if (a == nullptr || b == nullptr || taps == nullptr)
+        return YVecErrNullPointer;
+    const bool backward = (flags & YIIRLanesBackward) != 0;
+    const bool offsetInput = (flags & YIIRLanesOffsetInput) != 0;
+    if (backward && offsetInput)
+        RunPair<true, true>(a, b, len, taps, sections, stateA, stateB, offset);
+    else if (backward)
+        RunPair<true, false>(a, b, len, taps, sections, stateA, stateB, offset);
+    else if (offsetInput)
+        RunPair<false, true>(a, b, len, taps, sections, stateA, stateB, offset);
+    else
+        RunPair<false, false>(a, b, len, taps, sections, stateA, stateB, offset);
     return YVecOk;
 }
 
