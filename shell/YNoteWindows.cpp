@@ -207,11 +207,11 @@ void YKorvantaShellEditor::ContactSupport()
     const NoteService service = GetNoteService();
     YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
     const YString subject = YMakeNoteSubject(m_shell.name, false);
-    // The host may close the editor, and this object with it, while the window or the
-    // request waits: then nothing more is shown.
+    // The host may close the editor, and this object with it, while the window, the request
+    // or the error waits: then nothing more is shown, the window not again either.
     const YLivenessToken alive = m_editor.GetLivenessToken();
     // A failed send keeps the window and what was typed in it, until it goes or is cancelled.
-    while (window.ShowModal(YControl::KeepOwner) == 1 && alive.IsAlive())
+    while (alive.IsAlive() && window.ShowModal(YControl::KeepOwner) == 1 && alive.IsAlive())
     {
         try
         {
@@ -236,7 +236,7 @@ void YKorvantaShellEditor::SubmitPreset()
     YNoteWindowWithAttachement window(YString("SendPreset"), YString());
     const YString subject = YMakeNoteSubject(m_shell.name, true);
     const YLivenessToken alive = m_editor.GetLivenessToken();
-    while (window.ShowModal(&m_editor) == 1 && alive.IsAlive())
+    while (alive.IsAlive() && window.ShowModal(&m_editor) == 1 && alive.IsAlive())
     {
         try
         {
