@@ -78,14 +78,16 @@ bool YHTTPReply::ReadHeaderLine(YStream& source, YString& line)
     std::string bytes;
     uint8_t byte = 0;
     bool any = false;
-    // Carriage returns count as well, so that a run of them cannot hold the reader.
+    // Carriage returns are dropped, yet count toward the line's bytes with room for the one
+    // that ends it, so that a run of them cannot hold the reader.
     int32_t length = 0;
     while (source.Read(&byte, 1) == 1)
     {
         any = true;
         if (byte == 10 || byte == 0)
             break;
-        if (length++ >= MaxHeaderLine)
+        if (++length > MaxHeaderLine + 1 ||
+            (byte != 13 && static_cast<int32_t>(bytes.size()) >= MaxHeaderLine))
             ThrowReplyError("The HTTP reply header is too large.");
         if (byte != 13)
             bytes += static_cast<char>(byte);

@@ -96,6 +96,11 @@ private:
     void ShowError(const YString& text, YControl* over);
     void ShowMessage(const YString& text, YControl* over);
     void OpenWebPage(const char* path);
+    // Shows the window over the owner until the user cancels it or its send succeeds, which
+    // the sent text then tells over it; a failed send shows its error and the window again,
+    // with what was typed in it.
+    void SendFromWindow(YWindow& window, YControl* owner, const std::function<void()>& send,
+                        const YString& sentText);
 
     YKorvantaAudioEffectPlugin& m_shell;
     YWindow& m_editor;

@@ -207,20 +207,18 @@ void YNoteWindowWithAttachement::SendXml(const YXMLItem& tree, const YString& ur
 
 // --- The commands
 
-void YKorvantaShellEditor::ContactSupport()
+void YKorvantaShellEditor::SendFromWindow(YWindow& window, YControl* owner,
+                                          const std::function<void()>& send,
+                                          const YString& sentText)
 {
-    const NoteService service = GetNoteService();
-    YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
-    const YString subject = YMakeNoteSubject(m_shell.name, false);
-    // The host may close the editor, and this object with it, while the window or the
-    // request waits: then nothing more is shown.
+    // The host may close the editor, and this object with it, while the window, the request
+    // or the error waits: then nothing more is shown, the window not again either.
     const YLivenessToken alive = m_editor.GetLivenessToken();
-    // A failed send keeps the window and what was typed in it, until it goes or is cancelled.
-    while (window.ShowModal(YControl::KeepOwner) == 1 && alive.IsAlive())
+    while (alive.IsAlive() && window.ShowModal(owner) == 1 && alive.IsAlive())
     {
         try
         {
-            window.SendNote(service.url, subject, service.token, service.timeouts);
+            send();
         }
         catch (const YException& e)
         {
@@ -230,9 +228,20 @@ void YKorvantaShellEditor::ContactSupport()
             continue;
         }
         if (alive.IsAlive())
-            ShowMessage(Tr("Your note has successfully been posted."), &window);
+            ShowMessage(sentText, &window);
         return;
     }
+}
+
+void YKorvantaShellEditor::ContactSupport()
+{
+    const NoteService service = GetNoteService();
+    YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
+    const YString subject = YMakeNoteSubject(m_shell.name, false);
+    SendFromWindow(
+        window, YControl::KeepOwner,
+        [&] { window.SendNote(service.url, subject, service.token, service.timeouts); },
+        Tr("Your note has successfully been posted."));
 }
 
 void YKorvantaShellEditor::SubmitPreset()
@@ -240,10 +249,9 @@ void YKorvantaShellEditor::SubmitPreset()
     const NoteService service = GetNoteService();
     YNoteWindowWithAttachement window(YString("SendPreset"), YString());
     const YString subject = YMakeNoteSubject(m_shell.name, true);
-    const YLivenessToken alive = m_editor.GetLivenessToken();
-    while (window.ShowModal(&m_editor) == 1 && alive.IsAlive())
-    {
-        try
+    SendFromWindow(
+        window, &m_editor,
+        [&]
         {
             YXMLItem root("TESTINGPRESET");
             YXMLItem* preset = root.AddSubItem(YString("preset"));
@@ -257,16 +265,6 @@ void YKorvantaShellEditor::SubmitPreset()
                 YString::ConcatLiteral("Vellumbrapresets", YDateTime::GetLocalTime().ToText());
             attachment.Append(YString(".xml"));
             window.SendXml(root, service.url, subject, service.token, attachment, service.timeouts);
-        }
-        catch (const YException& e)
-        {
-            if (!alive.IsAlive())
-                return;
-            ShowError(e.GetMessage(), &m_editor);
-            continue;
-        }
-        if (alive.IsAlive())
-            ShowMessage(Tr("Your preset has successfully been submitted."), &window);
-        return;
-    }
+        },
+        Tr("Your preset has successfully been submitted."));
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "foundation/YException.h"
+#include "services/YHTTPReply.h"
 #include "services/YHTTPStream.h"
+#include "services/YMemoryStream.h"
 #include "tests/services/LocalNameServer.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/TestDocuments.h"
@@ -295,6 +297,53 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
 
 // A server that closes before reading the request ends the connection in order
 // or resets it, as the timing falls; either way the request fails.
+// A header line holds up to its limit whichever line end it has; a byte more, or a run of
+// carriage returns, makes the header too large.
+TEST(HTTPReply, AHeaderLineHoldsUpToItsLimitWithEitherLineEnd)
+{
+    const int32_t limit = YHTTPReply::MaxHeaderLine;
+    const std::string value(static_cast<size_t>(limit - 3), 'v'); // "X: " + value fills a line
+    const struct
+    {
+        const char* name;
+        std::string line;
+        bool taken;
+    } cases[] = {
+        {"a full line and CR LF", "X: " + value + "\r\n", true},
+        {"a full line and LF", "X: " + value + "\n", true},
+        {"a byte more and CR LF", "X: v" + value + "\r\n", false},
+        {"a byte more and LF", "X: v" + value + "\n", false},
+        {"a full line and two CRs", "X: " + value + "\r\r\n", false},
+        {"carriage returns only", std::string(static_cast<size_t>(2 * limit), '\r') + "\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "HTTP/1.0 200 OK\r\n" + c.line + "\r\nbody";
+        YMemoryStream source;
+        source.Attach(bytes.data(), static_cast<int32_t>(bytes.size()));
+        YHTTPReply reply;
+        std::string message;
+        try
+        {
+            reply.ReadHeader(source);
+        }
+        catch (const YException& e)
+        {
+            message = Ascii(e.GetMessage());
+        }
+        if (c.taken)
+        {
+            ASSERT_EQ(message, "");
+            EXPECT_EQ(Ascii(reply.GetHeader(YString("X"))), value);
+        }
+        else
+        {
+            EXPECT_EQ(message, "The HTTP reply header is too large.");
+        }
+    }
+}
+
 TEST_F(HTTP, AServerThatClosesAtOnceFailsTheRequest)
 {
     LoopbackServer server({{LoopbackServer::CloseAtOnce, ""}});

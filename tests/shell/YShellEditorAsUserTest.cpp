@@ -146,38 +146,6 @@ protected:
                 first = focused;
         }
     }
-    // Clicks the item of the open menu.
-    void ClickItem(YMenu& menu, int32_t index)
-    {
-        const YRectangle r = menu.GetItemRect(index);
-        const YPoint at = menu.GetPositionInWindow();
-        const YPoint window = menu.GetMenuWindow()->GetPosition();
-        ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
-                       window.y + at.y + (r.top + r.bottom) / 2});
-    }
-    // Clicks the shell's Settings button in the caption and, in the main menu it opens, the
-    // entry of that tag.
-    void ChooseFromMainMenu(int64_t tag)
-    {
-        YCaptionButton* settings = nullptr;
-        for (YCaptionButton* button : Editor()->GetCaptionButtons())
-            if (Ascii(button->name) == "settings")
-                settings = button;
-        ASSERT_NE(settings, nullptr);
-        YButton* shown = FindShownCaptionButton(Editor(), settings);
-        ASSERT_NE(shown, nullptr);
-        ClickOn(*shown);
-        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        for (int32_t i = 0; i < menu->GetCount(); ++i)
-        {
-            if (menu->GetItem(i)->tag != tag || !menu->CanChoose(i))
-                continue;
-            ClickItem(*menu, i);
-            return;
-        }
-        ADD_FAILURE() << "no entry tagged " << tag;
-    }
     // The panel that holds the buttons the style shows in the editor's own caption, or null.
     YControl* CaptionPanel() const
     {

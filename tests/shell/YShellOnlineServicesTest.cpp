@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,34 +28,25 @@ using Tag = YKorvantaShellEditor::MenuTag;
 class OnlineServices : public ShellEditorTest
 {
 protected:
-    // Clicks the shell's Settings button in the caption and, in the main menu it opens, the
-    // entry of that tag.
-    void ChooseFromMainMenu(int64_t tag)
+    // The user fills in the window a command opened (the note, where it takes one) and presses
+    // OK.
+    void Confirm(YWindow& window)
     {
-        YCaptionButton* settings = nullptr;
-        for (YCaptionButton* button : Editor()->GetCaptionButtons())
-            if (Ascii(button->name) == "settings")
-                settings = button;
-        ASSERT_NE(settings, nullptr);
-        YButton* shown = FindShownCaptionButton(Editor(), settings);
-        ASSERT_NE(shown, nullptr);
-        ClickOn(*shown);
-        YMenu* menu = Frame()->GetCompanion().GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        for (int32_t i = 0; i < menu->GetCount(); ++i)
-        {
-            if (menu->GetItem(i)->tag != tag || !menu->CanChoose(i))
-                continue;
-            const YRectangle r = menu->GetItemRect(i);
-            const YPoint at = menu->GetPositionInWindow();
-            const YPoint window = menu->GetMenuWindow()->GetPosition();
-            ClickAt(YPoint{window.x + at.x + (r.left + r.right) / 2,
-                           window.y + at.y + (r.top + r.bottom) / 2});
-            return;
-        }
-        ADD_FAILURE() << "no entry tagged " << tag;
+        if (auto* note = dynamic_cast<YNoteWindow*>(&window))
+            note->GetNoteText()->SetText("A note");
+        ClickOn(*FindNamed(&window, "okbutton"), false);
     }
-
+    // The main menu's command chosen as the user does, until it and the watch end. The menu
+    // lists no entry for the preset submission; its command runs as the entry would.
+    void RunCommand(int64_t tag)
+    {
+        if (tag == Tag::SubmitPresetTag)
+            Frame()->GetCompanion().RunMainMenuCommand(tag);
+        else
+            ChooseFromMainMenu(tag);
+        Run();
+        StopWatching();
+    }
     // A call the host makes on the GUI thread while the server holds its answer: it runs from
     // the loop that waits for the request, and the server answers once it has run.
     std::function<void()> MeanwhileOnTheGuiThread(std::function<void()> call)
@@ -114,23 +106,90 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileARequestWaitsEndsTheCommandQu
                 if (modal == nullptr)
                     return false;
                 shown.push_back(Ascii(modal->GetName()));
-                if (auto* note = dynamic_cast<YNoteWindow*>(modal))
-                    note->GetNoteText()->SetText("A note");
-                ClickOn(*FindNamed(modal, "okbutton"), false);
+                Confirm(*modal);
                 return true;
             });
-        // The menu lists no entry for the submission; its command runs as the entry would.
-        if (c.tag == Tag::SubmitPresetTag)
-            Frame()->GetCompanion().RunMainMenuCommand(c.tag);
-        else
-            ChooseFromMainMenu(c.tag);
-        Run();
-        StopWatching();
+        RunCommand(c.tag);
         EXPECT_TRUE(server.WaitForFinished(1));
         EXPECT_EQ(shell->editorWindow, nullptr);
         EXPECT_EQ(shown, c.window != nullptr ? std::vector<std::string>{c.window}
                                              : std::vector<std::string>{})
             << "no box after the editor closed";
+        Open();
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Editor()->Flags().Enabled());
+        shell->DestroyEditor();
+    }
+}
+
+// The host closes the editor, and the companion with it, while the error of a refused note or
+// preset stands over it: the command ends there, and the window that was filled in does not
+// come back on its own for another try.
+TEST_F(OnlineServices, TheHostClosingTheEditorOverARefusalEndsTheCommand)
+{
+    SetPluginConfigurationValue("NoteTokenMultiplier", "12345");
+    const struct
+    {
+        const char* name;
+        int64_t tag;
+        const char* window;
+        const char* picture;
+    } cases[] = {
+        {"note", Tag::ContactSupportTag, "note", "note_refused_box.png"},
+        {"preset submission", Tag::SubmitPresetTag, "SendPreset", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        LoopbackServer server({{LoopbackServer::Reply, "HTTP/1.0 200 OK\r\n\r\nTry again later"}});
+        SetPluginConfigurationValue("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
+        // The filled window, while the command keeps it.
+        YWindow* filled = nullptr;
+        std::optional<YLivenessToken> filledAlive;
+        std::vector<std::string> shown;
+        int32_t looks = 0;
+        WatchUntil(
+            [&]
+            {
+                if (Editor() == nullptr)
+                {
+                    // Shown again over nothing: closed as a user would, so that the test ends.
+                    if (filledAlive && filledAlive->IsAlive() && filled->IsWindowShown())
+                    {
+                        shown.push_back(std::string(c.window) + " again");
+                        backend->RequestClose(system->GetWindowHandle(filled));
+                        return true;
+                    }
+                    return false;
+                }
+                YWindow* modal = FindShownModal(Editor());
+                if (modal == nullptr)
+                    return false;
+                if (auto* box = dynamic_cast<YMessageDialogWindow*>(modal))
+                {
+                    // The box paints in the passes after it is laid out.
+                    if (box->GetButton(0)->GetCurrentSize().width < 2 ||
+                        !box->Flags().VisibleRectsValid() || ++looks < 20)
+                        return false;
+                    shown.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
+                    if (c.picture != nullptr)
+                        WriteArtefactOf(*box, c.picture);
+                    shell->DestroyEditor();
+                    return false;
+                }
+                if (modal == filled)
+                    return false;
+                shown.push_back(Ascii(modal->GetName()));
+                filled = modal;
+                filledAlive = modal->GetLivenessToken();
+                Confirm(*modal);
+                return false;
+            });
+        RunCommand(c.tag);
+        EXPECT_TRUE(server.WaitForFinished(1));
+        EXPECT_EQ(shell->editorWindow, nullptr);
+        EXPECT_EQ(shown, (std::vector<std::string>{c.window, "Try again later"}));
         Open();
         ASSERT_NE(Frame(), nullptr);
         EXPECT_TRUE(Editor()->Flags().Enabled());
