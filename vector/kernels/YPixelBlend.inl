@@ -2043,7 +2043,7 @@ struct HeavyIncContrast
     }
 };
 
-// DecContrast at one weight w of 128 or more from the change d = e - t: with
+// DecContrast at one weight w from the change d = e - t: with
 // k = 255 - c and b = 127 - t, d is b * k / 255 rounded away from 0 (127 + (t -
 // 127) * c / 255 truncated toward 0, less t), and the mixed channel (e * w +
 // t * (255 - w)) >> 8 is t + ((d * w - t) >> 8): d * w - t wraps only at
@@ -2084,7 +2084,7 @@ constexpr bool DecStepsMatchTheRule()
 }
 static_assert(DecStepsMatchTheRule());
 
-static void HeavyDecContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+static void DecContrastChangeRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                                 std::uint32_t weight)
 {
     struct Constants
@@ -2159,23 +2159,22 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
-        // Below 128, 255 - w is no signed byte. IncContrast begins each
+        // IncContrast: below 128, 255 - w is no signed byte. It begins each
         // eight's e before the eight ahead of it is mixed, so that its long
-        // chains do not hold up the next eight.
-        if constexpr (Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast))
+        // chains do not hold up the next eight. DecContrast's change needs
+        // no 255 - w and serves every weight.
+        if constexpr (Op == int(YPixelOp::IncContrast))
         {
             if (weight >= 128)
             {
-                if constexpr (Op == int(YPixelOp::IncContrast))
-                {
-                    HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
-                }
-                else
-                {
-                    HeavyDecContrastRow(pixels, count, colour, weight);
-                }
+                HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
                 return;
             }
+        }
+        if constexpr (Op == int(YPixelOp::DecContrast))
+        {
+            DecContrastChangeRow(pixels, count, colour, weight);
+            return;
         }
 #endif
         PlaneWeightRow<Op>(pixels, count, colour, weight);
