@@ -2043,14 +2043,15 @@ struct HeavyIncContrast
     }
 };
 
-// DecContrast at one weight w from the change d = e - t: with
-// k = 255 - c and b = 127 - t, d is b * k / 255 rounded away from 0 (127 + (t -
-// 127) * c / 255 truncated toward 0, less t), and the mixed channel (e * w +
-// t * (255 - w)) >> 8 is t + ((d * w - t) >> 8): d * w - t wraps only at
-// d = -128, w = 255 (t = 255), and a wrap by 65536 leaves its high byte
-// modulo 256 as it is; t is added back to the pixel's own byte, alpha's
-// change being 0. With z the high product of 2 * b and the M below, d is z,
-// plus 1 where b is above 0 (DecStepsMatchTheRule).
+// DecContrast at one weight w from the change d = e - t: with k = 255 - c and
+// b = 127 - t, d is b * k / 255 rounded away from 0 (127 + (t - 127) * c /
+// 255 truncated toward 0, less t), and the mixed channel (e * w + t * (255 -
+// w)) >> 8 is t + ((d * w - t) >> 8). d * w - t wraps only at d = -128, w =
+// 255 (t = 255), and a wrap by 65536 leaves its high byte modulo 256 as it
+// is; t is added back to the pixel's own byte, alpha's change being 0. No
+// product takes 255 - w, so every weight takes this row. With z the high
+// product of 2 * b and the M below, d is z, plus 1 where b is above 0
+// (DecStepsMatchTheRule).
 struct DecStep
 {
     // M for k = 255 - c: below 32768 * k / 255, so that z rounds b * k / 255
@@ -2085,7 +2086,7 @@ constexpr bool DecStepsMatchTheRule()
 static_assert(DecStepsMatchTheRule());
 
 static void DecContrastChangeRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
-                                std::uint32_t weight)
+                                 std::uint32_t weight)
 {
     struct Constants
     {
@@ -2110,8 +2111,8 @@ static void DecContrastChangeRow(std::uint32_t* pixels, std::int32_t count, std:
     auto change = [&](__m128i below, __m128i words, const Constants& k)
     {
         const __m128i twice = _mm_maddubs_epi16(k.twice, below);
-        const __m128i d = _mm_sub_epi16(_mm_mulhi_epi16(twice, k.scale),
-                                        _mm_cmpgt_epi16(twice, zero));
+        const __m128i d =
+            _mm_sub_epi16(_mm_mulhi_epi16(twice, k.scale), _mm_cmpgt_epi16(twice, zero));
         return _mm_add_epi16(_mm_mullo_epi16(d, w), _mm_maddubs_epi16(words, k.minus));
     };
     struct State
@@ -2128,11 +2129,10 @@ static void DecContrastChangeRow(std::uint32_t* pixels, std::int32_t count, std:
     auto end = [&]<bool Four>(std::int32_t i, const State& state)
     {
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
-        const __m128i newBlue =
-            _mm_srli_epi16(change(blueGreenBelow, state.blueGreen, blue), 8);
+        const __m128i newBlue = _mm_srli_epi16(change(blueGreenBelow, state.blueGreen, blue), 8);
         const __m128i newGreen = change(blueGreenBelow, state.blueGreen, green);
-        const __m128i newRed = _mm_srli_epi16(
-            change(_mm_sub_epi8(middle, state.redAlpha), state.redAlpha, red), 8);
+        const __m128i newRed =
+            _mm_srli_epi16(change(_mm_sub_epi8(middle, state.redAlpha), state.redAlpha, red), 8);
         // The changes in each pixel's bytes, alpha's 0.
         const __m128i blueGreen = UnderHighBytes(newBlue, newGreen, high);
         StorePixels(pixels + i,
