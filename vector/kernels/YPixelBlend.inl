@@ -1929,7 +1929,32 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
 }
 
 #if YVEC_LEVEL >= 2
-// IncContrast and DecContrast at one weight w of 128 or more, where 255 - w
+// The blue-green words (blue the low byte) and the red-alpha words of pixels
+// 0 to 7 from p (with Four, of pixels 0 to 3 twice).
+template <bool Four>
+static inline __attribute__((always_inline)) void
+LoadChannelWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const __m128i first = _mm_shuffle_epi8(LoadPixels(p), order);
+    const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(p + 4), order);
+    blueGreen = _mm_unpacklo_epi64(first, second);
+    redAlpha = _mm_unpackhi_epi64(first, second);
+}
+
+// The low bytes of a (whose high bytes are 0) under the high bytes of b;
+// high is 0xFF00 in each word.
+static inline __attribute__((always_inline)) __m128i UnderHighBytes(__m128i a, __m128i b,
+                                                                    __m128i high)
+{
+#if YVEC_LEVEL >= 3
+    return _mm_blendv_epi8(a, b, high);
+#else
+    return _mm_or_si128(a, _mm_and_si128(b, high));
+#endif
+}
+
+// IncContrast at one weight w of 128 or more, where 255 - w
 // fits a signed byte: a multiply-add of bytes (pmaddubsw) takes a channel
 // straight from the blue and green or the red and alpha words, the other byte
 // weighed 0, and gives it already times 255 - w, or, from the bytes 127 - t
@@ -1952,7 +1977,6 @@ static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uin
     // The mix before its last shift.
     auto mixed = [w](__m128i e, __m128i words, const Constants& k)
     { return _mm_add_epi16(_mm_mullo_epi16(e, w), _mm_maddubs_epi16(words, k.rest)); };
-    const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     const __m128i high = Words(0xFF00);
     struct State
     {
@@ -1962,11 +1986,8 @@ static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uin
     };
     auto begin = [&]<bool Four>(std::int32_t i)
     {
-        const __m128i first = _mm_shuffle_epi8(LoadPixels(pixels + i), order);
-        const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(pixels + i + 4), order);
         State state;
-        state.blueGreen = _mm_unpacklo_epi64(first, second);
-        state.redAlpha = _mm_unpackhi_epi64(first, second);
+        LoadChannelWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
         state.e = {Rule::Kept(blueGreenBelow, blue), Rule::Kept(blueGreenBelow, green),
                    Rule::Kept(_mm_sub_epi8(middle, state.redAlpha), red)};
@@ -1978,13 +1999,8 @@ static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uin
         const __m128i newBlue = _mm_srli_epi16(mixed(state.e.blue, state.blueGreen, blue), 8);
         const __m128i newGreen = mixed(state.e.green, state.blueGreen, green);
         const __m128i newRed = _mm_srli_epi16(mixed(state.e.red, state.redAlpha, red), 8);
-#if YVEC_LEVEL >= 3
-        const __m128i newBlueGreen = _mm_blendv_epi8(newBlue, newGreen, high);
-        const __m128i newRedAlpha = _mm_blendv_epi8(newRed, state.redAlpha, high);
-#else
-        const __m128i newBlueGreen = _mm_or_si128(newBlue, _mm_and_si128(newGreen, high));
-        const __m128i newRedAlpha = _mm_or_si128(newRed, _mm_and_si128(state.redAlpha, high));
-#endif
+        const __m128i newBlueGreen = UnderHighBytes(newBlue, newGreen, high);
+        const __m128i newRedAlpha = UnderHighBytes(newRed, state.redAlpha, high);
         StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
         if constexpr (!Four)
         {
@@ -2027,33 +2043,108 @@ struct HeavyIncContrast
     }
 };
 
-// DecContrast: 2 * (127 - t), and q = ((2 * m) * M) >> 16 for m = |t - 127|
-// as the rule takes it through coverage, which at c = 255 gives m itself; e
-// is 127 less q with the sign of 127 - t.
-struct HeavyDecContrast
+// DecContrast at one weight w from the change d = e - t: with k = 255 - c and
+// b = 127 - t, d is b * k / 255 rounded away from 0 (127 + (t - 127) * c /
+// 255 truncated toward 0, less t), and the mixed channel (e * w + t * (255 -
+// w)) >> 8 is t + ((d * w - t) >> 8). d * w - t wraps only at d = -128, w =
+// 255 (t = 255), and a wrap by 65536 leaves its high byte modulo 256 as it
+// is; t is added back to the pixel's own byte, alpha's change being 0. No
+// product takes 255 - w, so every weight takes this row. With z the high
+// product of 2 * b and the M below, d is z, plus 1 where b is above 0
+// (DecStepsMatchTheRule).
+struct DecStep
+{
+    // M for k = 255 - c: below 32768 * k / 255, so that z rounds b * k / 255
+    // down for b at most 0 and one short of up for b above 0; at k = 0, -1
+    // gives z = -1 for b above 0 and 0 otherwise.
+    static constexpr int Of(int c)
+    {
+        const int k = 255 - c;
+        return k == 0 ? -1 : 128 * k + (k >> 1);
+    }
+};
+
+constexpr bool DecStepsMatchTheRule()
+{
+    for (int c = 0; c < 256; ++c)
+    {
+        for (int t = 0; t < 256; ++t)
+        {
+            const int b = 127 - t;
+            const int d = 127 + (t - 127) * c / 255 - t;
+            const int x = 2 * b;
+            // >> of a negative product rounds down, as the high product does.
+            const int z = (x * DecStep::Of(c)) >> 16;
+            if (z + (x > 0 ? 1 : 0) != d)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(DecStepsMatchTheRule());
+
+static void DecContrastChangeRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                                 std::uint32_t weight)
 {
     struct Constants
     {
-        // The byte multipliers for 2 * (127 - t) and for t * (255 - w), and
-        // M.
+        // The byte multipliers for 2 * (127 - t) and for -t, and M.
         __m128i twice;
-        __m128i rest;
+        __m128i minus;
         __m128i scale;
     };
-
-    static Constants Of(std::uint32_t c, bool high, int rest)
+    auto of = [](std::uint32_t c, bool high)
     {
         const int place = high ? 8 : 0;
-        return {Words(2 << place), Words(rest << place), Words(int(128 * c + (c >> 1) + 1))};
-    }
-
-    static __m128i Kept(__m128i below, const Constants& k)
+        return Constants{Words(2 << place), Words(0xFF << place), Words(DecStep::Of(int(c)))};
+    };
+    const Constants blue = of(colour & 255, false);
+    const Constants green = of((colour >> 8) & 255, true);
+    const Constants red = of((colour >> 16) & 255, false);
+    const __m128i w = Words(int(weight));
+    const __m128i middle = _mm_set1_epi8(127);
+    const __m128i high = Words(0xFF00);
+    const __m128i zero = _mm_setzero_si128();
+    // d * w - t, whose high byte is the change of the channel.
+    auto change = [&](__m128i below, __m128i words, const Constants& k)
     {
         const __m128i twice = _mm_maddubs_epi16(k.twice, below);
-        const __m128i q = _mm_mulhi_epu16(AbsoluteWords(twice), k.scale);
-        return _mm_sub_epi16(Words(127), SignedLike(q, twice));
-    }
-};
+        const __m128i d =
+            _mm_sub_epi16(_mm_mulhi_epi16(twice, k.scale), _mm_cmpgt_epi16(twice, zero));
+        return _mm_add_epi16(_mm_mullo_epi16(d, w), _mm_maddubs_epi16(words, k.minus));
+    };
+    struct State
+    {
+        __m128i blueGreen;
+        __m128i redAlpha;
+    };
+    auto begin = [&]<bool Four>(std::int32_t i)
+    {
+        State state;
+        LoadChannelWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
+        return state;
+    };
+    auto end = [&]<bool Four>(std::int32_t i, const State& state)
+    {
+        const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
+        const __m128i newBlue = _mm_srli_epi16(change(blueGreenBelow, state.blueGreen, blue), 8);
+        const __m128i newGreen = change(blueGreenBelow, state.blueGreen, green);
+        const __m128i newRed =
+            _mm_srli_epi16(change(_mm_sub_epi8(middle, state.redAlpha), state.redAlpha, red), 8);
+        // The changes in each pixel's bytes, alpha's 0.
+        const __m128i blueGreen = UnderHighBytes(newBlue, newGreen, high);
+        StorePixels(pixels + i,
+                    _mm_add_epi8(LoadPixels(pixels + i), _mm_unpacklo_epi16(blueGreen, newRed)));
+        if constexpr (!Four)
+        {
+            StorePixels(pixels + i + 4, _mm_add_epi8(LoadPixels(pixels + i + 4),
+                                                     _mm_unpackhi_epi16(blueGreen, newRed)));
+        }
+    };
+    InEights<false>(count, begin, end);
+}
 #endif
 
 // Each row on planes or on four pixels at a time.
@@ -2068,24 +2159,22 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
-        // Below 128, 255 - w is no signed byte. IncContrast begins each
+        // IncContrast: below 128, 255 - w is no signed byte. It begins each
         // eight's e before the eight ahead of it is mixed, so that its long
-        // chains do not hold up the next eight; DecContrast's shorter ones
-        // measured faster in place.
-        if constexpr (Op == int(YPixelOp::IncContrast) || Op == int(YPixelOp::DecContrast))
+        // chains do not hold up the next eight. DecContrast's change needs
+        // no 255 - w and serves every weight.
+        if constexpr (Op == int(YPixelOp::IncContrast))
         {
             if (weight >= 128)
             {
-                if constexpr (Op == int(YPixelOp::IncContrast))
-                {
-                    HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
-                }
-                else
-                {
-                    HeavyContrastRow<HeavyDecContrast, false>(pixels, count, colour, weight);
-                }
+                HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
                 return;
             }
+        }
+        if constexpr (Op == int(YPixelOp::DecContrast))
+        {
+            DecContrastChangeRow(pixels, count, colour, weight);
+            return;
         }
 #endif
         PlaneWeightRow<Op>(pixels, count, colour, weight);
