@@ -229,6 +229,8 @@ void YAudioPlugin::InitProcessing()
                     outputChannelsPerBus = GetNumOutputChannelsAlways();
                     effectInputChannels = GetNumInputChannels();
                     processedChannels = GetNumProcessedChannels();
+                    hostChannelsPerBus =
+                        std::clamp(HostChannels(), 0, std::clamp(m_channelsPerBus, 1, BusStride));
                     // The slot arrays bound every loop over buses and channels.
                     const int32_t channels =
                         std::clamp(std::max(inputChannelsPerBus, outputChannelsPerBus), 0,
@@ -308,15 +310,17 @@ void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
         }
     }
 
-    // The bypassed signal keeps what it holds, so that switching bypass stays seamless.
+    // The bypassed signal keeps what it holds, so that switching bypass stays seamless. The
+    // channels of a host bus that the mode does not process pass through these delays always.
     bypassDelayLength = GetLatency();
     if (bypassDelayLength > 0)
     {
         const int32_t bypassBuses =
             std::clamp(std::min(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+        const int32_t bypassChannels = std::max(channels, hostChannelsPerBus);
         for (int32_t bus = 0; bus < bypassBuses; ++bus)
         {
-            for (int32_t channel = 0; channel < channels; ++channel)
+            for (int32_t channel = 0; channel < bypassChannels; ++channel)
                 bypassDelays[bus * BusStride + channel].SetLength(bypassDelayLength);
         }
     }

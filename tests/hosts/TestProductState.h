@@ -41,6 +41,23 @@ inline size_t OwnElementsStart(const std::string& state)
     return last == std::string::npos ? 0 : state.find('>', last) + 1;
 }
 
+// The saved state with an attribute of its root set to the value, added when the root lacks
+// it; empty when the state has no root element.
+inline std::string WithRootAttribute(std::string state, const std::string& name,
+                                     const std::string& value)
+{
+    const size_t root = state.find("<settings ");
+    if (root == std::string::npos)
+        return {};
+    const size_t close = state.find('>', root);
+    const std::string key = " " + name + "=\"";
+    const size_t at = state.find(key, root);
+    if (at == std::string::npos || at > close)
+        return state.insert(root + 9, " " + name + "=\"" + value + "\"");
+    const size_t end = state.find('"', at + key.size());
+    return state.replace(at + key.size(), end - at - key.size(), value);
+}
+
 // The product's saved state with every multiparameter holding four disabled targets, so that
 // all the multiparameters' host parameters are stored (a multiparameter whose only target is
 // disabled is left out of the state) and none of them drives a parameter.

@@ -1447,19 +1447,6 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
 
 namespace
 {
-// The saved state with the root's channel mode named as the state stores it; empty when the
-// root has no such attribute.
-std::string WithChannelMode(std::string state, const std::string& mode)
-{
-    const std::string key = " ChannelMode=\"";
-    const size_t root = state.find("<settings ");
-    const size_t at = state.find(key, root);
-    if (root == std::string::npos || at == std::string::npos || at > state.find('>', root))
-        return {};
-    const size_t end = state.find('"', at + key.size());
-    return state.replace(at + key.size(), end - at - key.size(), mode);
-}
-
 // One run of a two-channel host block after another: the outputs of both channels, the host's
 // second output buffer prefilled so that a channel the effect must leave alone shows it.
 struct PairOutput
@@ -1505,7 +1492,7 @@ TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannels
     plain->setParameter(plain, Find(plain, gain), 0.85f);
     const std::vector<unsigned char> saved = Chunk(plain);
     const std::string state = Uncompress(saved.data(), saved.size());
-    ASSERT_FALSE(WithChannelMode(state, "Mono").empty()) << state.substr(0, 400);
+    ASSERT_FALSE(WithRootAttribute(state, "ChannelMode", "Mono").empty()) << state.substr(0, 400);
     Close(plain);
 
     const size_t length = static_cast<size_t>(latency) + 6000;
@@ -1526,9 +1513,9 @@ TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannels
         AEffect* reference = Create(48000, 512);
         EXPECT_NE(reference, nullptr);
         std::vector<unsigned char> bytes = Compress(state);
-        EXPECT_EQ(Dispatch(reference, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
-                           bytes.data()),
-                  1);
+        EXPECT_EQ(
+            Dispatch(reference, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+            1);
         const Signal y = RunPair(reference, x, x, true, 512).left;
         Close(reference);
         return y;
@@ -1604,18 +1591,17 @@ TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannels
             const bool monoOut = c.buses == MonoOut || c.buses == MonoBuses;
             if (!monoIn && !secondInput)
                 continue;
-            SCOPED_TRACE(testing::Message()
-                         << c.mode << (monoIn ? ", mono in" : ", stereo in")
-                         << (monoOut ? ", mono out" : ", stereo out")
-                         << (secondInput ? "" : ", no second input buffer"));
+            SCOPED_TRACE(testing::Message() << c.mode << (monoIn ? ", mono in" : ", stereo in")
+                                            << (monoOut ? ", mono out" : ", stereo out")
+                                            << (secondInput ? "" : ", no second input buffer"));
             AEffect* effect = Create(48000, 512);
             ASSERT_NE(effect, nullptr);
-            std::vector<unsigned char> bytes = Compress(WithChannelMode(state, c.mode));
+            std::vector<unsigned char> bytes =
+                Compress(WithRootAttribute(state, "ChannelMode", c.mode));
             ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
                                bytes.data()),
                       1);
-            VstSpeakerArrangement in{monoIn ? kSpeakerArrMono : kSpeakerArrStereo,
-                                     monoIn ? 1 : 2};
+            VstSpeakerArrangement in{monoIn ? kSpeakerArrMono : kSpeakerArrStereo, monoIn ? 1 : 2};
             VstSpeakerArrangement out{monoOut ? kSpeakerArrMono : kSpeakerArrStereo,
                                       monoOut ? 1 : 2};
             Dispatch(effect, effMainsChanged, 0, 0);
@@ -1629,11 +1615,11 @@ TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannels
             double worstLeft = 0.0, worstRight = 0.0;
             for (size_t n = 0; n < length; ++n)
             {
-                worstLeft = std::max(worstLeft, static_cast<double>(std::fabs(output.left[n] -
-                                                                              c.left[n])));
+                worstLeft =
+                    std::max(worstLeft, static_cast<double>(std::fabs(output.left[n] - c.left[n])));
                 const float expectedRight = monoOut ? 9.0f : c.right[n];
-                worstRight = std::max(worstRight, static_cast<double>(std::fabs(
-                                                      output.right[n] - expectedRight)));
+                worstRight = std::max(
+                    worstRight, static_cast<double>(std::fabs(output.right[n] - expectedRight)));
             }
             EXPECT_LT(worstLeft, 1e-4);
             EXPECT_LT(worstRight, 1e-4);
