@@ -1736,3 +1736,86 @@ TEST_F(Vst3SurroundLibrary, EveryChannelOfASurroundBusIsFilteredOrPassedAlignedI
         }
     }
 }
+
+// Sample-rate changes in one session, ordinary and odd ones, with the upsampler at 2x and 4x in
+// both qualities and the analyzer fed while hidden. After every change the reported latency is
+// the equalizer's frame at the processing rate plus, with linear-phase filters, their delay
+// (1536 processing-rate samples, 6144 above 200 kHz), both divided by the factor; an impulse
+// through the flat setting peaks exactly there; nothing is subnormal or not finite, the silence
+// after it dies away, and the saved state is the one loaded.
+TEST_F(Vst3Library, RateChangesWithTheUpsamplerAndTheAnalyzerKeepTheLatencyExactAndTheState)
+{
+    constexpr int32 Frame = 32768;
+    struct Case
+    {
+        int32 factor;
+        bool linearPhase;
+    };
+    const Case cases[] = {{2, true}, {4, true}, {2, false}, {4, false}};
+    const double rates[] = {44100, 48000, 88200, 96000, 192000, 8000, 22050, 384000, 44100};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.factor << "x, " << (c.linearPhase ? "linear" : "minimum") << " phase");
+        Instance* instance = Create(44100, 512);
+        ASSERT_NE(instance, nullptr);
+        MemoryStream fresh;
+        ASSERT_EQ(instance->component->getState(&fresh), kResultOk);
+        std::string text = Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()),
+                                      fresh.bytes.size());
+        text = WithRootAttribute(text, "upsampling", std::to_string(c.factor));
+        text = WithRootAttribute(text, "hqupsampling", c.linearPhase ? "1" : "0");
+        for (const char* name : {"Enabled", "EnableWhenHidden"})
+            text = WithElementAttribute(text, "Analyzer", OwnElementsStart(text), name, "1");
+        ASSERT_FALSE(text.empty());
+        const std::vector<unsigned char> bytes = Compress(text);
+        MemoryStream load(std::vector<char>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(instance->component->setState(&load), kResultOk);
+        MemoryStream loaded;
+        ASSERT_EQ(instance->component->getState(&loaded), kResultOk);
+        const std::vector<double> values = instance->Values();
+
+        for (const double rate : rates)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz");
+            ASSERT_EQ(instance->component->setActive(0), kResultOk);
+            ProcessSetup setup{0, kSample32, 512, rate};
+            ASSERT_EQ(instance->processor->setupProcessing(setup), kResultOk);
+            ASSERT_EQ(instance->component->setActive(1), kResultOk);
+            const int32 filters = !c.linearPhase ? 0 : (rate * c.factor > 200000.0 ? 6144 : 1536);
+            const uint32 latency = static_cast<uint32>((Frame + filters) / c.factor);
+            ASSERT_EQ(instance->processor->getLatencySamples(), latency);
+
+            Signal input(latency + 20000, 0.0f);
+            input[100] = 1.0f;
+            const Signal output = Run(*instance, input, {512, 77}, rate);
+            size_t peak = 0;
+            size_t unsound = 0;
+            for (size_t n = 0; n < output.size(); ++n)
+            {
+                if (std::fabs(output[n]) > std::fabs(output[peak]))
+                    peak = n;
+                if (!std::isfinite(output[n]) || std::fpclassify(output[n]) == FP_SUBNORMAL)
+                    ++unsound;
+            }
+            EXPECT_EQ(unsound, 0u);
+            if (c.linearPhase)
+            {
+                EXPECT_EQ(peak, 100 + latency);
+            }
+            EXPECT_GT(std::fabs(output[peak]), 0.5f);
+            const Signal tail = Run(*instance, Signal(8192, 0.0f), {512}, rate);
+            EXPECT_LT(std::fabs(*std::max_element(tail.begin(), tail.end(),
+                                                  [](float a, float b)
+                                                  { return std::fabs(a) < std::fabs(b); })),
+                      1e-6f);
+        }
+        MemoryStream after;
+        ASSERT_EQ(instance->component->getState(&after), kResultOk);
+        EXPECT_EQ(Uncompress(reinterpret_cast<const unsigned char*>(after.bytes.data()),
+                             after.bytes.size()),
+                  Uncompress(reinterpret_cast<const unsigned char*>(loaded.bytes.data()),
+                             loaded.bytes.size()));
+        EXPECT_EQ(instance->Values(), values);
+    }
+}
