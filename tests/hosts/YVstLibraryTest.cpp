@@ -1627,3 +1627,40 @@ TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannels
         }
     }
 }
+
+// A state saved by a newer version of the product: a higher version number, attributes and
+// elements this version does not know, at the root, in the band points and in a settings slot.
+// It loads what this version knows (the parameters and the sound of the state it was made
+// from) and saves the state of this version again: the root's unknown parts are left out, the
+// settings slots kept whole, unknown parts and all, for the newer version to find again.
+TEST_F(VstLibrary, AStateFromANewerVersionLoadsWhatThisVersionKnowsAndKeepsTheSlotsWhole)
+{
+    AEffect* original = Create(48000, 512);
+    ASSERT_NE(original, nullptr);
+    original->setParameter(original, Find(original, "Equalizer band 5 - Gain 5"), 0.8f);
+    original->setParameter(original, Find(original, "Equalizer band 2 - Frequency 2"), 0.3f);
+    const std::vector<unsigned char> saved = Chunk(original);
+    const std::string state = Uncompress(saved.data(), saved.size());
+    // The first point and the slot attribute lie in the first settings slot; their names come
+    // first in the order a save writes attributes in.
+    std::string slotsChanged = WithElementAttribute(state, "point", 0, "curvature", "0.5");
+    slotsChanged = WithElementAttribute(slotsChanged, "Preset1", 0, "Aside", "2");
+    std::string newer = WithRootAttribute(slotsChanged, "Version", "99999999");
+    newer = WithRootAttribute(newer, "LaterSwitch", "1");
+    newer = WithElementAttribute(newer, "point", OwnElementsStart(newer), "curvature", "0.5");
+    ASSERT_FALSE(newer.empty());
+    const size_t root = newer.find('>', newer.find("<settings ")) + 1;
+    newer.insert(root, "<LaterElement Mode=\"Wide\"><Inner Value=\"3\"/></LaterElement>");
+    ASSERT_LT(slotsChanged.find("curvature"), OwnElementsStart(slotsChanged));
+
+    AEffect* effect = Create(48000, 512);
+    ASSERT_NE(effect, nullptr);
+    std::vector<unsigned char> bytes = Compress(newer);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+              1);
+    EXPECT_EQ(Parameters(effect), Parameters(original));
+    const std::vector<unsigned char> again = Chunk(effect);
+    EXPECT_EQ(Uncompress(again.data(), again.size()), slotsChanged);
+    const Signal input = Noise(static_cast<size_t>(effect->initialDelay) + 4096, 31);
+    EXPECT_EQ(Run(effect, input, {512}), Run(original, input, {512}));
+}
