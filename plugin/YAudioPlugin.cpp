@@ -217,12 +217,17 @@ void YAudioPlugin::InitProcessing()
                     if (activeChannelMode == Surround)
                     {
                         activeSurroundCount = 0;
+                        // The effect is handed the selected channels the host's bus has: one
+                        // selected beyond it has no buffer to give.
+                        int32_t present = 0;
                         for (int32_t channel = 0; channel < SurroundChannels; ++channel)
                         {
                             activeSurroundChannels[channel] = requestedSurroundChannels[channel];
                             activeSurroundCount += activeSurroundChannels[channel] ? 1 : 0;
+                            if (activeSurroundChannels[channel] && channel < HostChannels())
+                                ++present;
                         }
-                        configuredInputCount = std::min(SurroundChannels, activeSurroundCount);
+                        configuredInputCount = present;
                     }
 
                     inputChannelsPerBus = GetNumOutputChannels();
@@ -300,7 +305,7 @@ void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
     }
     // Also with fewer than two selected surround channels (a one-channel set-up above): the
     // unselected ones pass through these delays and must stay aligned with the effect.
-    if (activeChannelMode == Surround && activeSurroundCount != channels)
+    if (SurroundSelectsAmong(channels))
     {
         dryDelayLength = std::max(GetProcessingLatency(), 0);
         for (int32_t bus = 0; bus < buses; ++bus)

@@ -479,6 +479,9 @@ private:
     void RouteStereoAfter(float** inputs, float** outputs, int32_t count);
     // Hands the active surround channels over compacted; delays the others.
     void RouteSurround(float** inputs, float** outputs, int32_t count);
+    // In the surround mode, whether some channel below the count is not selected: the block
+    // then hands the effect the selected ones only. The number selected says nothing of which.
+    bool SurroundSelectsAmong(int32_t channels) const noexcept;
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t count);
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument

@@ -453,7 +453,7 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
         RouteStereoAfter(inputs, outputs, count);
         return;
     }
-    if (mode == Surround && in != nullptr && activeSurroundCount != std::max(ci, co))
+    if (in != nullptr && SurroundSelectsAmong(std::max(ci, co)))
     {
         RouteSurround(inputs, outputs, count);
         return;
@@ -547,6 +547,18 @@ void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
         }
     }
     ProcessSubBlocks(compactInputs, compactOutputs, count);
+}
+
+bool YAudioPlugin::SurroundSelectsAmong(int32_t channels) const noexcept
+{
+    if (activeChannelMode != Surround)
+        return false;
+    for (int32_t channel = 0; channel < std::min(channels, SurroundChannels); ++channel)
+    {
+        if (!activeSurroundChannels[channel])
+            return true;
+    }
+    return false;
 }
 
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t count)

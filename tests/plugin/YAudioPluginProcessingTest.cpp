@@ -233,8 +233,17 @@ TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelay
     struct Case
     {
         std::vector<int32_t> active;
+        int32_t channels; // of the host's bus
     };
-    const Case cases[] = {{{0, 1, 4}}, {{}}, {{3}}, {{0, 1, 2, 3, 4, 5}}};
+    // As many selected as the bus has channels says nothing of which are selected.
+    const Case cases[] = {{{0, 1, 4}, 6},
+                          {{}, 6},
+                          {{3}, 6},
+                          {{0, 1, 2, 3, 4, 5}, 6},
+                          {{6, 7}, 2},
+                          {{7}, 1},
+                          {{2, 3, 4, 5, 6, 7}, 6},
+                          {{0, 1, 2, 3, 4, 5, 6, 7}, 6}};
     for (const Case& c : cases)
     {
         ScalingPlugin plugin;
@@ -245,24 +254,28 @@ TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelay
                   std::end(plugin.requestedSurroundChannels), false);
         for (int32_t channel : c.active)
             plugin.requestedSurroundChannels[channel] = true;
-        plugin.SetChannels(6, 6);
-        ASSERT_EQ(plugin.processedChannels, static_cast<int32_t>(c.active.size()));
+        plugin.SetChannels(c.channels, c.channels);
+        plugin.InitProcessing(); // also where the count was the plug-in's already
+        // The selected channels the bus has.
+        ASSERT_EQ(plugin.processedChannels,
+                  std::count_if(c.active.begin(), c.active.end(),
+                                [&](int32_t channel) { return channel < c.channels; }));
         std::vector<Signal> input;
-        std::vector<Signal> output(6, Signal(400));
-        for (int32_t channel = 0; channel < 6; ++channel)
+        std::vector<Signal> output(static_cast<size_t>(c.channels), Signal(400));
+        for (int32_t channel = 0; channel < c.channels; ++channel)
             input.push_back(Noise(400, 20 + channel));
         for (int32_t start = 0; start < 400; start += 100)
         {
             float* in[8] = {};
             float* out[8] = {};
-            for (int32_t channel = 0; channel < 6; ++channel)
+            for (int32_t channel = 0; channel < c.channels; ++channel)
             {
                 in[channel] = input[channel].data() + start;
                 out[channel] = output[channel].data() + start;
             }
             plugin.ProcessAudio(in, out, 100, true);
         }
-        for (int32_t channel = 0; channel < 6; ++channel)
+        for (int32_t channel = 0; channel < c.channels; ++channel)
         {
             const bool active =
                 std::find(c.active.begin(), c.active.end(), channel) != c.active.end();
