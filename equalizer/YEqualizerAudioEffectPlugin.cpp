@@ -177,6 +177,11 @@ void YEqualizerAudioEffectPlugin::DestroyEditorContents(void*)
 
 int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
 {
+    // A host may set the format from its own thread while its audio thread runs a block: the
+    // processor's channels and frames are made again only between blocks (a block that meets
+    // the lock meanwhile is silent and waits for no one). Re-entrant for the plug-in object,
+    // which holds the lock already.
+    YSynchronizerLocker locked(lock);
     YAudioEffectPlugin::SetProcessingFormat(channels, rate);
     int32_t* editorMode =
         parameters.queueState != nullptr ? parameters.queueState->editorMode : nullptr;
@@ -214,18 +219,20 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
 {
     if (count < 1 || outputs == nullptr)
         return;
-    const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
     // Re-entrant for the plug-in object, which already holds it; a try for any other caller.
     YHeldLock held(lock, 0);
     if (!held)
     {
-        for (int32_t c = 0; c < channels; ++c)
+        const int32_t silent = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
+        for (int32_t c = 0; c < silent; ++c)
         {
             if (outputs[c] != nullptr)
                 YVecZero(outputs[c], count);
         }
         return;
     }
+    // Read under the lock: the format set with it is the one the processor has.
+    const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
     const YPluginQueueState* state = parameters.queueState;
     const auto& settings = analyzer.GetSettings();
     const bool feed =

@@ -217,18 +217,25 @@ void YAudioPlugin::InitProcessing()
                     if (activeChannelMode == Surround)
                     {
                         activeSurroundCount = 0;
+                        // The effect is handed the selected channels the host's bus has: one
+                        // selected beyond it has no buffer to give.
+                        int32_t present = 0;
                         for (int32_t channel = 0; channel < SurroundChannels; ++channel)
                         {
                             activeSurroundChannels[channel] = requestedSurroundChannels[channel];
                             activeSurroundCount += activeSurroundChannels[channel] ? 1 : 0;
+                            if (activeSurroundChannels[channel] && channel < HostChannels())
+                                ++present;
                         }
-                        configuredInputCount = std::min(SurroundChannels, activeSurroundCount);
+                        configuredInputCount = present;
                     }
 
                     inputChannelsPerBus = GetNumOutputChannels();
                     outputChannelsPerBus = GetNumOutputChannelsAlways();
                     effectInputChannels = GetNumInputChannels();
                     processedChannels = GetNumProcessedChannels();
+                    hostChannelsPerBus =
+                        std::clamp(HostChannels(), 0, std::clamp(m_channelsPerBus, 1, BusStride));
                     // The slot arrays bound every loop over buses and channels.
                     const int32_t channels =
                         std::clamp(std::max(inputChannelsPerBus, outputChannelsPerBus), 0,
@@ -298,7 +305,7 @@ void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
     }
     // Also with fewer than two selected surround channels (a one-channel set-up above): the
     // unselected ones pass through these delays and must stay aligned with the effect.
-    if (activeChannelMode == Surround && activeSurroundCount != channels)
+    if (SurroundSelectsAmong(channels))
     {
         dryDelayLength = std::max(GetProcessingLatency(), 0);
         for (int32_t bus = 0; bus < buses; ++bus)
@@ -308,15 +315,17 @@ void YAudioPlugin::SetUpDelays(int32_t buses, int32_t channels)
         }
     }
 
-    // The bypassed signal keeps what it holds, so that switching bypass stays seamless.
+    // The bypassed signal keeps what it holds, so that switching bypass stays seamless. The
+    // channels of a host bus that the mode does not process pass through these delays always.
     bypassDelayLength = GetLatency();
     if (bypassDelayLength > 0)
     {
         const int32_t bypassBuses =
             std::clamp(std::min(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
+        const int32_t bypassChannels = std::max(channels, hostChannelsPerBus);
         for (int32_t bus = 0; bus < bypassBuses; ++bus)
         {
-            for (int32_t channel = 0; channel < channels; ++channel)
+            for (int32_t channel = 0; channel < bypassChannels; ++channel)
                 bypassDelays[bus * BusStride + channel].SetLength(bypassDelayLength);
         }
     }

@@ -391,6 +391,9 @@ protected:
     int32_t outputChannelsPerBus = 0; // GetNumOutputChannelsAlways
     int32_t effectInputChannels = 0;  // GetNumInputChannels
     int32_t processedChannels = 0;    // GetNumProcessedChannels
+    // The channels of a host bus (at most the channels per bus). On a surround bus a mode of
+    // a stereo pair processes fewer: the channels from outputChannelsPerBus on pass by.
+    int32_t hostChannelsPerBus = 0;
 
     // The upsampler of a channel slot, made when first needed and kept until destruction.
     YUpsampler& Upsampler(int32_t slot);
@@ -466,11 +469,19 @@ private:
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
     void ProcessBypass(float* const* inputs, float* const* outputs, int32_t count, bool feedOnly,
                        int32_t inputBuses);
+    // The channels of the host's buses that the mode does not process, through their bypass
+    // delays into the outputs (replacing or adding), so that they stay aligned with the
+    // processed ones; silence where an output bus has no input bus.
+    void PassUnprocessedChannels(float* const* inputs, float* const* outputs, int32_t count,
+                                 int32_t inputBuses, bool replacing);
     // Stereo routing of the channel modes before and after Process.
     void RouteStereoBefore(float** inputs, float** outputs, int32_t count);
     void RouteStereoAfter(float** inputs, float** outputs, int32_t count);
     // Hands the active surround channels over compacted; delays the others.
     void RouteSurround(float** inputs, float** outputs, int32_t count);
+    // In the surround mode, whether some channel below the count is not selected: the block
+    // then hands the effect the selected ones only. The number selected says nothing of which.
+    bool SurroundSelectsAmong(int32_t channels) const noexcept;
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t count);
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument

@@ -202,7 +202,7 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
 
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, bool replacing)
 {
-    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const int32_t co = std::clamp(std::max(outputChannelsPerBus, hostChannelsPerBus), 0, BusStride);
     if (outputs == nullptr || outputs[0] == nullptr || count < 1)
         return;
     const auto silence = [&]
@@ -381,13 +381,18 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
         automaticGainControl.ProcessOutput(outputs, count, co);
         PublishMeasurement(false);
     }
+    PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
     FinishBlockProcessing(processedInputs, outputs, count, replacing);
 }
 
 void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, int32_t count,
                                  bool feedOnly, int32_t inputBuses)
 {
-    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    // Bypassed, the channels that pass the processing by come out as the others; else they
+    // are PassUnprocessedChannels' to pass.
+    const int32_t co = std::clamp(feedOnly ? outputChannelsPerBus
+                                           : std::max(outputChannelsPerBus, hostChannelsPerBus),
+                                  0, BusStride);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < common; ++bus)
@@ -448,7 +453,7 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
         RouteStereoAfter(inputs, outputs, count);
         return;
     }
-    if (mode == Surround && in != nullptr && activeSurroundCount != std::max(ci, co))
+    if (in != nullptr && SurroundSelectsAmong(std::max(ci, co)))
     {
         RouteSurround(inputs, outputs, count);
         return;
@@ -542,6 +547,18 @@ void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
         }
     }
     ProcessSubBlocks(compactInputs, compactOutputs, count);
+}
+
+bool YAudioPlugin::SurroundSelectsAmong(int32_t channels) const noexcept
+{
+    if (activeChannelMode != Surround)
+        return false;
+    for (int32_t channel = 0; channel < std::min(channels, SurroundChannels); ++channel)
+    {
+        if (!activeSurroundChannels[channel])
+            return true;
+    }
+    return false;
 }
 
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t count)
@@ -741,4 +758,42 @@ void YAudioPlugin::InterpolationFinish()
                     }
                     UpdateProcessing();
                 });
+}
+
+void YAudioPlugin::PassUnprocessedChannels(float* const* inputs, float* const* outputs,
+                                           int32_t count, int32_t inputBuses, bool replacing)
+{
+    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+    const int32_t passed = std::clamp(hostChannelsPerBus, 0, BusStride);
+    if (passed <= co)
+        return;
+    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t common = std::min(inputBuses, outputBuses);
+    for (int32_t bus = 0; bus < outputBuses; ++bus)
+    {
+        for (int32_t channel = co; channel < passed; ++channel)
+        {
+            const int32_t slot = bus * BusStride + channel;
+            float* output = outputs[slot];
+            if (bus >= common)
+            {
+                if (replacing)
+                    YVecZero(output, count);
+                continue;
+            }
+            // Reserved for every channel of a bus, and free until the next block.
+            float* target = replacing ? output : temporaryBuffers[slot].Data();
+            if (bypassDelayLength < 1 || bypassDelays[slot].Length() < 1)
+            {
+                if (inputs[slot] != target)
+                    YVecCopy(inputs[slot], target, count);
+            }
+            else
+            {
+                bypassDelays[slot].Process(inputs[slot], target, count);
+            }
+            if (!replacing)
+                YVecAddInPlace(target, output, count);
+        }
+    }
 }

@@ -41,6 +41,30 @@ inline size_t OwnElementsStart(const std::string& state)
     return last == std::string::npos ? 0 : state.find('>', last) + 1;
 }
 
+// The saved state with an attribute of the first element of that name from the position on
+// set to the value, added when the element lacks it; empty when there is no such element.
+inline std::string WithElementAttribute(std::string state, const std::string& element, size_t from,
+                                        const std::string& name, const std::string& value)
+{
+    const size_t start = state.find("<" + element + " ", from);
+    if (start == std::string::npos)
+        return {};
+    const size_t close = state.find('>', start);
+    const std::string key = " " + name + "=\"";
+    const size_t at = state.find(key, start);
+    if (at == std::string::npos || at > close)
+        return state.insert(start + 1 + element.size(), key + value + "\"");
+    const size_t end = state.find('"', at + key.size());
+    return state.replace(at + key.size(), end - at - key.size(), value);
+}
+
+// The same for the root's attribute.
+inline std::string WithRootAttribute(std::string state, const std::string& name,
+                                     const std::string& value)
+{
+    return WithElementAttribute(std::move(state), "settings", 0, name, value);
+}
+
 // The product's saved state with every multiparameter holding four disabled targets, so that
 // all the multiparameters' host parameters are stored (a multiparameter whose only target is
 // disabled is left out of the state) and none of them drives a parameter.

@@ -1,3 +1,4 @@
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -15,6 +16,7 @@
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestHeldPluginLock.h"
+#include "tests/hosts/TestProductState.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/Vst3TestPlugin.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -1403,5 +1405,70 @@ TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
     ui.join();
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(waits, 0);
+    instance.component->terminate();
+}
+
+// The product set up again for bus arrangements a host may propose, one after another in one
+// session (mono, mono in and stereo out, stereo in and mono out, no input, stereo), with its
+// upsampler on and off: from the first block after each change on, a block of up to the largest
+// size the host gave allocates nothing and waits on no lock.
+TEST_F(Vst3Adapter, AfterEveryArrangementChangeTheProductsBlocksAllocateNothing)
+{
+    YSetVST3PluginCreator(nullptr);
+    Instance instance;
+    ASSERT_NE(instance.processor, nullptr);
+    instance.Start(48000, 1024);
+    struct Step
+    {
+        const char* what;
+        SpeakerArrangement input;
+        SpeakerArrangement output;
+        int32 upsampling;
+    };
+    const Step steps[] = {
+        {"mono", kMono, kMono, 1},
+        {"mono in, stereo out", kMono, kStereo, 1},
+        {"stereo in, mono out", kStereo, kMono, 2},
+        {"no input", 0, kStereo, 2},
+        {"mono, upsampled", kMono, kMono, 4},
+        {"stereo", kStereo, kStereo, 1},
+    };
+    std::mt19937 generator(4);
+    std::uniform_real_distribution<float> draw(-0.5f, 0.5f);
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ(instance.component->setActive(0), kResultOk);
+        SpeakerArrangement input = s.input, output = s.output;
+        instance.processor->setBusArrangements(&input, 1, &output, 1);
+        MemoryStream saved;
+        ASSERT_EQ(instance.component->getState(&saved), kResultOk);
+        const std::vector<unsigned char> state = Compress(
+            WithRootAttribute(Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()),
+                                         saved.bytes.size()),
+                              "upsampling", std::to_string(s.upsampling)));
+        MemoryStream load(std::vector<char>(state.begin(), state.end()));
+        ASSERT_EQ(instance.component->setState(&load), kResultOk);
+        ASSERT_EQ(instance.component->setActive(1), kResultOk);
+        // The frame, and the short linear-phase filters at up to 192 kHz, at the factor.
+        EXPECT_EQ(instance.processor->getLatencySamples(),
+                  s.upsampling == 1 ? 32768u : (32768u + 1536u) / s.upsampling);
+        const int32 lengths[] = {1024, 1, 100, 37, 1024, 512};
+        for (int32 i = 0; i < 12; ++i)
+        {
+            const int32 length = lengths[i % 6];
+            Block block(length);
+            block.inputs[0].numChannels = std::popcount(s.input);
+            block.outputs[0].numChannels = std::popcount(s.output);
+            for (auto& channel : block.inputData)
+                for (float& sample : channel)
+                    sample = draw(generator);
+            YThreadAllocationCounter allocations;
+            YLockWaitCounter waits;
+            EXPECT_EQ(instance.processor->process(block.data), kResultOk);
+            EXPECT_EQ(allocations.Count(), 0) << "block " << i << " of " << length;
+            EXPECT_EQ(waits.Count(), 0) << "block " << i << " of " << length;
+        }
+    }
     instance.component->terminate();
 }

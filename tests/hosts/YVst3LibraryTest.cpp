@@ -1665,3 +1665,229 @@ TEST_F(Vst3Library, AControllerSwitchedOffStaysOffThroughTheState)
         EXPECT_EQ(StateText(*next), saved);
     }
 }
+
+namespace
+{
+// The library as a host meets it on a machine whose plug-in configuration asks for surround
+// buses.
+class Vst3SurroundLibrary : public Vst3Library
+{
+protected:
+    void SetUp() override
+    {
+        Vst3Library::SetUp();
+        SetSurroundConfiguration(true);
+    }
+    void TearDown() override
+    {
+        SetSurroundConfiguration(false);
+        Vst3Library::TearDown();
+    }
+};
+
+// Channels of one bus each way, as many as the arrangements have, processed in blocks; the
+// outputs prefilled so that a channel the effect leaves alone shows it.
+std::vector<Signal> RunBus(Instance& instance, const std::vector<Signal>& inputs, int32 outputs,
+                           int32 blockLength)
+{
+    const size_t length = inputs[0].size();
+    std::vector<Signal> result(static_cast<size_t>(outputs), Signal(length, 9.0f));
+    std::vector<Signal> in(inputs.size());
+    for (size_t position = 0; position < length; position += static_cast<size_t>(blockLength))
+    {
+        const int32 count = static_cast<int32>(
+            std::min<size_t>(static_cast<size_t>(blockLength), length - position));
+        std::vector<float*> inPointers, outPointers;
+        for (size_t c = 0; c < inputs.size(); ++c)
+        {
+            in[c].assign(inputs[c].begin() + static_cast<long>(position),
+                         inputs[c].begin() + static_cast<long>(position) + count);
+            inPointers.push_back(in[c].data());
+        }
+        for (Signal& channel : result)
+            outPointers.push_back(channel.data() + position);
+        AudioBusBuffers inBus{static_cast<int32>(inputs.size()), 0, {inPointers.data()}};
+        AudioBusBuffers outBus{outputs, 0, {outPointers.data()}};
+        Block block(count);
+        block.data.inputs = &inBus;
+        block.data.outputs = &outBus;
+        EXPECT_EQ(instance.processor->process(block.data), kResultOk);
+    }
+    return result;
+}
+} // namespace
+
+// A host's surround bus (5.1 and 7.1, the plug-in configured for surround buses) with each kind
+// of channel mode. The stereo modes work on the front pair as on a stereo bus and pass every
+// other channel of the bus delayed by the reported latency, bypassed or not and upsampled or
+// not, so that the bus stays aligned; in the surround mode the selected channels are filtered
+// and the others delayed alike. No channel of the host's output is left as it was.
+TEST_F(Vst3SurroundLibrary, EveryChannelOfASurroundBusIsFilteredOrPassedAlignedInEveryMode)
+{
+    Instance* plain = Create(48000, 512);
+    ASSERT_NE(plain, nullptr);
+    plain->Send({{plain->Find(u"Equalizer band 5 - Gain 5"), 0.85}});
+    MemoryStream saved;
+    ASSERT_EQ(plain->component->getState(&saved), kResultOk);
+    const std::string state =
+        Uncompress(reinterpret_cast<const unsigned char*>(saved.bytes.data()), saved.bytes.size());
+    ASSERT_FALSE(WithRootAttribute(state, "ChannelMode", "Mono").empty());
+    const size_t length = plain->processor->getLatencySamples() + 6000;
+    std::vector<Signal> inputs;
+    for (uint32_t c = 0; c < 8; ++c)
+        inputs.push_back(Noise(length, 40 + c));
+
+    // An instance of the state with the mode, on the arrangement, bypassed or not.
+    auto prepare = [&](const std::string& mode, SpeakerArrangement arrangement, bool bypassed,
+                       const char* upsampling)
+    {
+        Instance* instance = Create(48000, 512);
+        EXPECT_NE(instance, nullptr);
+        std::string text = WithRootAttribute(state, "ChannelMode", mode);
+        text = WithRootAttribute(text, "SurroundChannelsEnable", "10100110");
+        text = WithRootAttribute(text, "upsampling", upsampling);
+        const std::vector<unsigned char> bytes = Compress(text);
+        MemoryStream stream(std::vector<char>(bytes.begin(), bytes.end()));
+        EXPECT_EQ(instance->component->setState(&stream), kResultOk);
+        instance->component->setActive(0);
+        EXPECT_EQ(instance->processor->setBusArrangements(&arrangement, 1, &arrangement, 1),
+                  kResultOk);
+        instance->component->setActive(1);
+        if (bypassed)
+            instance->Send({{32767, 1.0}});
+        return instance;
+    };
+    struct Case
+    {
+        const char* mode;
+        bool bypassed;
+        const char* upsampling;
+    };
+    const Case cases[] = {
+        {"Left + Right", false, "1"},  {"Left", false, "1"},        {"Mono", false, "1"},
+        {"Mono + Stereo", false, "1"}, {"Left + Right", true, "1"}, {"Left + Right", false, "2"},
+        {"Surround", false, "1"},      {"Surround", true, "1"},
+    };
+    constexpr SpeakerArrangement k51 = 0x3F, k71 = 0x63F;
+    for (const Case& c : cases)
+    {
+        // The front pair as a stereo bus gives it, and the filter of each channel alone.
+        Instance* stereo = prepare(c.mode, kStereo, c.bypassed, c.upsampling);
+        const std::vector<Signal> pair = RunBus(*stereo, {inputs[0], inputs[1]}, 2, 512);
+        const size_t latency = stereo->processor->getLatencySamples();
+        for (SpeakerArrangement arrangement : {k51, k71})
+        {
+            const int32 channels = std::popcount(arrangement);
+            SCOPED_TRACE(testing::Message()
+                         << c.mode << (c.bypassed ? ", bypassed" : "") << ", upsampling "
+                         << c.upsampling << ", " << channels << " channels");
+            Instance* instance = prepare(c.mode, arrangement, c.bypassed, c.upsampling);
+            EXPECT_EQ(instance->processor->getLatencySamples(), latency);
+            const std::vector<Signal> in(inputs.begin(), inputs.begin() + channels);
+            const std::vector<Signal> out = RunBus(*instance, in, channels, 512);
+            const bool surround = std::string(c.mode) == "Surround";
+            for (int32 k = 0; k < channels; ++k)
+            {
+                const bool selected = (0b01100101 >> k & 1) != 0;
+                Signal expected(length, 0.0f);
+                if (c.bypassed || (surround ? !selected : k >= 2))
+                    std::copy_n(in[k].begin(), length - latency, expected.begin() + latency);
+                else if (!surround)
+                    expected = pair[k];
+                else
+                {
+                    Instance* alone = prepare("Left + Right", kStereo, false, c.upsampling);
+                    expected = RunBus(*alone, {in[k], in[k]}, 2, 512)[0];
+                }
+                double worst = 0.0;
+                for (size_t n = 0; n < length; ++n)
+                    worst =
+                        std::max(worst, static_cast<double>(std::fabs(out[k][n] - expected[n])));
+                EXPECT_LT(worst, 1e-4) << "channel " << k;
+            }
+        }
+    }
+}
+
+// Sample-rate changes in one session, ordinary and odd ones, with the upsampler at 2x and 4x in
+// both qualities and the analyzer fed while hidden. After every change the reported latency is
+// the equalizer's frame at the processing rate plus, with linear-phase filters, their delay
+// (1536 processing-rate samples, 6144 above 200 kHz), both divided by the factor; an impulse
+// through the flat setting peaks exactly there; nothing is subnormal or not finite, the silence
+// after it dies away, and the saved state is the one loaded.
+TEST_F(Vst3Library, RateChangesWithTheUpsamplerAndTheAnalyzerKeepTheLatencyExactAndTheState)
+{
+    constexpr int32 Frame = 32768;
+    struct Case
+    {
+        int32 factor;
+        bool linearPhase;
+    };
+    const Case cases[] = {{2, true}, {4, true}, {2, false}, {4, false}};
+    const double rates[] = {44100, 48000, 88200, 96000, 192000, 8000, 22050, 384000, 44100};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.factor << "x, " << (c.linearPhase ? "linear" : "minimum") << " phase");
+        Instance* instance = Create(44100, 512);
+        ASSERT_NE(instance, nullptr);
+        MemoryStream fresh;
+        ASSERT_EQ(instance->component->getState(&fresh), kResultOk);
+        std::string text = Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()),
+                                      fresh.bytes.size());
+        text = WithRootAttribute(text, "upsampling", std::to_string(c.factor));
+        text = WithRootAttribute(text, "hqupsampling", c.linearPhase ? "1" : "0");
+        for (const char* name : {"Enabled", "EnableWhenHidden"})
+            text = WithElementAttribute(text, "Analyzer", OwnElementsStart(text), name, "1");
+        ASSERT_FALSE(text.empty());
+        const std::vector<unsigned char> bytes = Compress(text);
+        MemoryStream load(std::vector<char>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(instance->component->setState(&load), kResultOk);
+        MemoryStream loaded;
+        ASSERT_EQ(instance->component->getState(&loaded), kResultOk);
+        const std::vector<double> values = instance->Values();
+
+        for (const double rate : rates)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz");
+            ASSERT_EQ(instance->component->setActive(0), kResultOk);
+            ProcessSetup setup{0, kSample32, 512, rate};
+            ASSERT_EQ(instance->processor->setupProcessing(setup), kResultOk);
+            ASSERT_EQ(instance->component->setActive(1), kResultOk);
+            const int32 filters = !c.linearPhase ? 0 : (rate * c.factor > 200000.0 ? 6144 : 1536);
+            const uint32 latency = static_cast<uint32>((Frame + filters) / c.factor);
+            ASSERT_EQ(instance->processor->getLatencySamples(), latency);
+
+            Signal input(latency + 20000, 0.0f);
+            input[100] = 1.0f;
+            const Signal output = Run(*instance, input, {512, 77}, rate);
+            size_t peak = 0;
+            size_t unsound = 0;
+            for (size_t n = 0; n < output.size(); ++n)
+            {
+                if (std::fabs(output[n]) > std::fabs(output[peak]))
+                    peak = n;
+                if (!std::isfinite(output[n]) || std::fpclassify(output[n]) == FP_SUBNORMAL)
+                    ++unsound;
+            }
+            EXPECT_EQ(unsound, 0u);
+            if (c.linearPhase)
+            {
+                EXPECT_EQ(peak, 100 + latency);
+            }
+            EXPECT_GT(std::fabs(output[peak]), 0.5f);
+            const Signal tail = Run(*instance, Signal(8192, 0.0f), {512}, rate);
+            EXPECT_LT(std::fabs(*std::max_element(tail.begin(), tail.end(),
+                                                  [](float a, float b)
+                                                  { return std::fabs(a) < std::fabs(b); })),
+                      1e-6f);
+        }
+        MemoryStream after;
+        ASSERT_EQ(instance->component->getState(&after), kResultOk);
+        EXPECT_EQ(Uncompress(reinterpret_cast<const unsigned char*>(after.bytes.data()),
+                             after.bytes.size()),
+                  Uncompress(reinterpret_cast<const unsigned char*>(loaded.bytes.data()),
+                             loaded.bytes.size()));
+        EXPECT_EQ(instance->Values(), values);
+    }
+}

@@ -1444,3 +1444,223 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
     play(other);
     EXPECT_EQ(Parameters(other), Parameters(effect));
 }
+
+namespace
+{
+// One run of a two-channel host block after another: the outputs of both channels, the host's
+// second output buffer prefilled so that a channel the effect must leave alone shows it.
+struct PairOutput
+{
+    Signal left;
+    Signal right;
+};
+
+PairOutput RunPair(AEffect* effect, const Signal& left, const Signal& right, bool secondInput,
+                   VstInt32 block)
+{
+    PairOutput output{Signal(left.size()), Signal(left.size(), 9.0f)};
+    Signal inLeft, inRight;
+    for (size_t position = 0; position < left.size(); position += static_cast<size_t>(block))
+    {
+        const size_t count = std::min<size_t>(static_cast<size_t>(block), left.size() - position);
+        inLeft.assign(left.begin() + static_cast<long>(position),
+                      left.begin() + static_cast<long>(position + count));
+        inRight.assign(right.begin() + static_cast<long>(position),
+                       right.begin() + static_cast<long>(position + count));
+        float* inputs[2] = {inLeft.data(), secondInput ? inRight.data() : nullptr};
+        float* outputs[2] = {output.left.data() + position, output.right.data() + position};
+        effect->processReplacing(effect, inputs, outputs, static_cast<VstInt32>(count));
+    }
+    return output;
+}
+} // namespace
+
+// Hosts that give the effect a mono bus on either side, or both, while a channel mode of a
+// stereo pair is chosen. Each channel comes out as the equalizer's filter (a band boosted) or the
+// dry delay makes it from the signals the mode names, worked out from a plain instance's filter:
+// on a stereo pair the mode's own routing, from a mono input the mono signal on both channels
+// (so mid is that signal and side nothing), on a mono output only the left result while the
+// host's second buffer stays untouched, and on mono buses the one channel filtered whatever
+// the mode.
+TEST_F(VstLibrary, ChannelModesOnMonoBusesGiveWhatTheirRoutingMakesOfTheChannelsThereAre)
+{
+    const char* const gain = "Equalizer band 5 - Gain 5";
+    AEffect* plain = Create(48000, 512);
+    ASSERT_NE(plain, nullptr);
+    const VstInt32 latency = plain->initialDelay;
+    ASSERT_GT(latency, 0);
+    plain->setParameter(plain, Find(plain, gain), 0.85f);
+    const std::vector<unsigned char> saved = Chunk(plain);
+    const std::string state = Uncompress(saved.data(), saved.size());
+    ASSERT_FALSE(WithRootAttribute(state, "ChannelMode", "Mono").empty()) << state.substr(0, 400);
+    Close(plain);
+
+    const size_t length = static_cast<size_t>(latency) + 6000;
+    const Signal left = Noise(length, 21);
+    Signal right = Noise(length, 22);
+    for (size_t n = 0; n < length; ++n)
+        right[n] = 0.3f * right[n] + 0.6f * left[n]; // some of each in mid and side
+    Signal mid(length), side(length), negative(length), none(length, 0.0f);
+    for (size_t n = 0; n < length; ++n)
+    {
+        mid[n] = (left[n] + right[n]) * 0.5f;
+        side[n] = (left[n] - right[n]) * 0.5f;
+        negative[n] = -right[n];
+    }
+    // The equalizer's filter of a signal, from a fresh instance in the plain stereo mode.
+    auto filtered = [&](const Signal& x)
+    {
+        AEffect* reference = Create(48000, 512);
+        EXPECT_NE(reference, nullptr);
+        std::vector<unsigned char> bytes = Compress(state);
+        EXPECT_EQ(
+            Dispatch(reference, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+            1);
+        const Signal y = RunPair(reference, x, x, true, 512).left;
+        Close(reference);
+        return y;
+    };
+    auto delayed = [&](const Signal& x)
+    {
+        Signal y(length, 0.0f);
+        std::copy_n(x.begin(), length - static_cast<size_t>(latency), y.begin() + latency);
+        return y;
+    };
+    auto sum = [&](const Signal& a, const Signal& b, float sign)
+    {
+        Signal y(length);
+        for (size_t n = 0; n < length; ++n)
+            y[n] = a[n] + sign * b[n];
+        return y;
+    };
+    const Signal eLeft = filtered(left), eRight = filtered(right), eMid = filtered(mid),
+                 eSide = filtered(side), eNegative = filtered(negative);
+    const Signal dLeft = delayed(left), dRight = delayed(right), dMid = delayed(mid),
+                 dSide = delayed(side);
+
+    enum Buses
+    {
+        StereoBuses,
+        MonoIn,
+        MonoOut,
+        MonoBuses
+    };
+    struct Case
+    {
+        const char* mode;
+        Buses buses;
+        const Signal& left;
+        const Signal& right; // unused where the output is mono
+    };
+    const Signal eMonoMid = sum(eMid, dSide, 1.0f), eMonoSide = sum(eMid, dSide, -1.0f);
+    const Signal eStereoMid = sum(dMid, eSide, 1.0f), eStereoSide = sum(dMid, eSide, -1.0f);
+    const Signal minusLeft = filtered(Signal(sum(none, left, -1.0f)));
+    const Case cases[] = {
+        {"Left + Right", StereoBuses, eLeft, eRight},
+        {"Left", StereoBuses, eLeft, dRight},
+        {"Right", StereoBuses, dLeft, eRight},
+        {"Mono", StereoBuses, eMonoMid, eMonoSide},
+        {"Stereo", StereoBuses, eStereoMid, eStereoSide},
+        {"Mono + Stereo", StereoBuses, eLeft, eRight},
+        {"Left + Right (neg)", StereoBuses, eLeft, eNegative},
+        // From a mono input: mid is the left input, side nothing.
+        {"Left + Right", MonoIn, eLeft, eLeft},
+        {"Left", MonoIn, eLeft, dLeft},
+        {"Right", MonoIn, dLeft, eLeft},
+        {"Mono", MonoIn, eLeft, eLeft},
+        {"Stereo", MonoIn, dLeft, dLeft},
+        {"Left + Right (neg)", MonoIn, eLeft, minusLeft},
+        // Into a mono output: the left result of the stereo pair.
+        {"Left + Right", MonoOut, eLeft, none},
+        {"Right", MonoOut, dLeft, none},
+        {"Mono", MonoOut, eMonoMid, none},
+        {"Stereo", MonoOut, eStereoMid, none},
+        // Mono buses: no pair to route, the one channel is filtered.
+        {"Left + Right", MonoBuses, eLeft, none},
+        {"Left", MonoBuses, eLeft, none},
+        {"Right", MonoBuses, eLeft, none},
+        {"Mono", MonoBuses, eLeft, none},
+        {"Stereo", MonoBuses, eLeft, none},
+        {"Left + Right (neg)", MonoBuses, eLeft, none},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool secondInput : {true, false})
+        {
+            const bool monoIn = c.buses == MonoIn || c.buses == MonoBuses;
+            const bool monoOut = c.buses == MonoOut || c.buses == MonoBuses;
+            if (!monoIn && !secondInput)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.mode << (monoIn ? ", mono in" : ", stereo in")
+                                            << (monoOut ? ", mono out" : ", stereo out")
+                                            << (secondInput ? "" : ", no second input buffer"));
+            AEffect* effect = Create(48000, 512);
+            ASSERT_NE(effect, nullptr);
+            std::vector<unsigned char> bytes =
+                Compress(WithRootAttribute(state, "ChannelMode", c.mode));
+            ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()),
+                               bytes.data()),
+                      1);
+            VstSpeakerArrangement in{monoIn ? kSpeakerArrMono : kSpeakerArrStereo, monoIn ? 1 : 2};
+            VstSpeakerArrangement out{monoOut ? kSpeakerArrMono : kSpeakerArrStereo,
+                                      monoOut ? 1 : 2};
+            Dispatch(effect, effMainsChanged, 0, 0);
+            EXPECT_EQ(Dispatch(effect, effSetSpeakerArrangement, 0,
+                               reinterpret_cast<VstIntPtr>(&in), &out),
+                      1);
+            Dispatch(effect, effMainsChanged, 0, 1);
+            EXPECT_EQ(effect->initialDelay, latency);
+            // The right input carries a signal of its own: a mono bus must not hear it.
+            const PairOutput output = RunPair(effect, left, right, secondInput, 512);
+            double worstLeft = 0.0, worstRight = 0.0;
+            for (size_t n = 0; n < length; ++n)
+            {
+                worstLeft =
+                    std::max(worstLeft, static_cast<double>(std::fabs(output.left[n] - c.left[n])));
+                const float expectedRight = monoOut ? 9.0f : c.right[n];
+                worstRight = std::max(
+                    worstRight, static_cast<double>(std::fabs(output.right[n] - expectedRight)));
+            }
+            EXPECT_LT(worstLeft, 1e-4);
+            EXPECT_LT(worstRight, 1e-4);
+            Close(effect);
+        }
+    }
+}
+
+// A state saved by a newer version of the product: a higher version number, attributes and
+// elements this version does not know, at the root, in the band points and in a settings slot.
+// It loads what this version knows (the parameters and the sound of the state it was made
+// from) and saves the state of this version again: the root's unknown parts are left out, the
+// settings slots kept whole, unknown parts and all, for the newer version to find again.
+TEST_F(VstLibrary, AStateFromANewerVersionLoadsWhatThisVersionKnowsAndKeepsTheSlotsWhole)
+{
+    AEffect* original = Create(48000, 512);
+    ASSERT_NE(original, nullptr);
+    original->setParameter(original, Find(original, "Equalizer band 5 - Gain 5"), 0.8f);
+    original->setParameter(original, Find(original, "Equalizer band 2 - Frequency 2"), 0.3f);
+    const std::vector<unsigned char> saved = Chunk(original);
+    const std::string state = Uncompress(saved.data(), saved.size());
+    // The first point and the slot attribute lie in the first settings slot; their names come
+    // first in the order a save writes attributes in.
+    std::string slotsChanged = WithElementAttribute(state, "point", 0, "curvature", "0.5");
+    slotsChanged = WithElementAttribute(slotsChanged, "Preset1", 0, "Aside", "2");
+    std::string newer = WithRootAttribute(slotsChanged, "Version", "99999999");
+    newer = WithRootAttribute(newer, "LaterSwitch", "1");
+    newer = WithElementAttribute(newer, "point", OwnElementsStart(newer), "curvature", "0.5");
+    ASSERT_FALSE(newer.empty());
+    const size_t root = newer.find('>', newer.find("<settings ")) + 1;
+    newer.insert(root, "<LaterElement Mode=\"Wide\"><Inner Value=\"3\"/></LaterElement>");
+    ASSERT_LT(slotsChanged.find("curvature"), OwnElementsStart(slotsChanged));
+
+    AEffect* effect = Create(48000, 512);
+    ASSERT_NE(effect, nullptr);
+    std::vector<unsigned char> bytes = Compress(newer);
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+              1);
+    EXPECT_EQ(Parameters(effect), Parameters(original));
+    const std::vector<unsigned char> again = Chunk(effect);
+    EXPECT_EQ(Uncompress(again.data(), again.size()), slotsChanged);
+    const Signal input = Noise(static_cast<size_t>(effect->initialDelay) + 4096, 31);
+    EXPECT_EQ(Run(effect, input, {512}), Run(original, input, {512}));
+}

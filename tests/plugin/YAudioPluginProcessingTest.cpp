@@ -233,8 +233,17 @@ TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelay
     struct Case
     {
         std::vector<int32_t> active;
+        int32_t channels; // of the host's bus
     };
-    const Case cases[] = {{{0, 1, 4}}, {{}}, {{3}}, {{0, 1, 2, 3, 4, 5}}};
+    // As many selected as the bus has channels says nothing of which are selected.
+    const Case cases[] = {{{0, 1, 4}, 6},
+                          {{}, 6},
+                          {{3}, 6},
+                          {{0, 1, 2, 3, 4, 5}, 6},
+                          {{6, 7}, 2},
+                          {{7}, 1},
+                          {{2, 3, 4, 5, 6, 7}, 6},
+                          {{0, 1, 2, 3, 4, 5, 6, 7}, 6}};
     for (const Case& c : cases)
     {
         ScalingPlugin plugin;
@@ -245,24 +254,28 @@ TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelay
                   std::end(plugin.requestedSurroundChannels), false);
         for (int32_t channel : c.active)
             plugin.requestedSurroundChannels[channel] = true;
-        plugin.SetChannels(6, 6);
-        ASSERT_EQ(plugin.processedChannels, static_cast<int32_t>(c.active.size()));
+        plugin.SetChannels(c.channels, c.channels);
+        plugin.InitProcessing(); // also where the count was the plug-in's already
+        // The selected channels the bus has.
+        ASSERT_EQ(plugin.processedChannels,
+                  std::count_if(c.active.begin(), c.active.end(),
+                                [&](int32_t channel) { return channel < c.channels; }));
         std::vector<Signal> input;
-        std::vector<Signal> output(6, Signal(400));
-        for (int32_t channel = 0; channel < 6; ++channel)
+        std::vector<Signal> output(static_cast<size_t>(c.channels), Signal(400));
+        for (int32_t channel = 0; channel < c.channels; ++channel)
             input.push_back(Noise(400, 20 + channel));
         for (int32_t start = 0; start < 400; start += 100)
         {
             float* in[8] = {};
             float* out[8] = {};
-            for (int32_t channel = 0; channel < 6; ++channel)
+            for (int32_t channel = 0; channel < c.channels; ++channel)
             {
                 in[channel] = input[channel].data() + start;
                 out[channel] = output[channel].data() + start;
             }
             plugin.ProcessAudio(in, out, 100, true);
         }
-        for (int32_t channel = 0; channel < 6; ++channel)
+        for (int32_t channel = 0; channel < c.channels; ++channel)
         {
             const bool active =
                 std::find(c.active.begin(), c.active.end(), channel) != c.active.end();
@@ -273,6 +286,112 @@ TEST_F(AudioPluginSurround, TheEffectGetsTheSelectedChannelsAndTheOthersAreDelay
                     << c.active.size() << " active, channel " << channel << " n " << n;
             }
         }
+    }
+}
+
+// A mode of the stereo pair on a host's 5.1 bus: the effect gets the pair, and the four other
+// channels pass delayed by the latency, into the outputs or added to them as the host asks,
+// bypassed or not and in the host's own buffers, so that the bus stays aligned. After the
+// first block nothing is allocated, and a block that meets a held set-up is silent on every
+// channel of the bus.
+TEST_F(AudioPluginSurround, TheStereoModesPassTheOtherChannelsOfTheBusAligned)
+{
+    constexpr int32_t Block = 100;
+    constexpr int32_t Blocks = 8;
+    constexpr int32_t Length = Block * Blocks;
+    struct Case
+    {
+        const char* what;
+        int32_t mode;
+        int32_t latency;
+        bool replacing;
+        bool inPlace;
+        int32_t bypassFrom; // block; Blocks for never
+    };
+    const Case cases[] = {
+        {"left + right", YAudioPlugin::LeftRight, 50, true, false, Blocks},
+        {"left", YAudioPlugin::Left, 50, true, false, Blocks},
+        {"mono", YAudioPlugin::Mono, 50, true, false, Blocks},
+        {"adding", YAudioPlugin::LeftRight, 50, false, false, Blocks},
+        {"in place", YAudioPlugin::LeftRight, 50, true, true, Blocks},
+        {"bypassed halfway", YAudioPlugin::LeftRight, 50, true, false, Blocks / 2},
+        {"without latency", YAudioPlugin::LeftRight, 0, true, false, Blocks},
+        {"without latency, in place", YAudioPlugin::Left, 0, true, true, Blocks},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScalingPlugin plugin;
+        plugin.gain = 1.0f; // the pair is then delayed by the latency too
+        plugin.processingLatency = c.latency;
+        plugin.requestedChannelMode = c.mode;
+        plugin.maximumBlockLength = Block;
+        plugin.SetChannels(6, 6);
+        plugin.InitProcessing();
+        // The effect's own log takes no allocation on the audio thread either.
+        plugin.calls.reserve(Blocks);
+        plugin.positions.reserve(Blocks);
+        std::vector<Signal> input;
+        for (int32_t channel = 0; channel < 6; ++channel)
+            input.push_back(Noise(Length, 30 + channel));
+        const float before = c.replacing ? 9.0f : 0.25f;
+        std::vector<Signal> output(6, Signal(Length, before));
+        if (c.inPlace)
+            output = input;
+        for (int32_t block = 0; block < Blocks; ++block)
+        {
+            plugin.SetBypass(block >= c.bypassFrom);
+            const int32_t start = block * Block;
+            float* in[8] = {};
+            float* out[8] = {};
+            for (int32_t channel = 0; channel < 6; ++channel)
+            {
+                in[channel] = (c.inPlace ? output : input)[channel].data() + start;
+                out[channel] = output[channel].data() + start;
+            }
+            YThreadAllocationCounter allocations;
+            plugin.ProcessAudio(in, out, Block, c.replacing);
+            if (block > 0)
+            {
+                EXPECT_EQ(allocations.Count(), 0) << "block " << block;
+            }
+        }
+        for (int32_t channel = 2; channel < 6; ++channel)
+        {
+            for (int32_t n = 0; n < Length; ++n)
+            {
+                const double added = c.replacing || n >= c.bypassFrom * Block ? 0.0 : before;
+                ASSERT_NEAR(output[channel][n], added + Delayed(input[channel], n, c.latency), 1e-6)
+                    << "channel " << channel << " n " << n;
+            }
+        }
+        // The pair in the plain mode is the effect's: the input delayed.
+        if (c.mode == YAudioPlugin::LeftRight && c.replacing)
+        {
+            for (int32_t n = 0; n < Length; ++n)
+                ASSERT_NEAR(output[0][n], Delayed(input[0], n, c.latency), 1e-6) << n;
+        }
+
+        // A set-up held elsewhere: the block is silent on the whole bus.
+        plugin.locks.locks[0].Acquire(YSynchronizer::Infinite);
+        std::thread(
+            [&]
+            {
+                float* in[8] = {};
+                float* out[8] = {};
+                for (int32_t channel = 0; channel < 6; ++channel)
+                {
+                    in[channel] = input[channel].data();
+                    out[channel] = output[channel].data();
+                }
+                plugin.ProcessAudio(in, out, Block, true);
+            })
+            .join();
+        plugin.locks.locks[0].Release();
+        for (int32_t channel = 0; channel < 6; ++channel)
+            EXPECT_TRUE(std::all_of(output[channel].begin(), output[channel].begin() + Block,
+                                    [](float x) { return x == 0.0f; }))
+                << "channel " << channel;
     }
 }
 

@@ -157,6 +157,14 @@ protected:
     ScopedEnvironment env;
 };
 
+// Has the plug-in configuration of the test home ask for surround buses, or no longer.
+inline void SetSurroundConfiguration(bool on)
+{
+    YGetModuleInstance();
+    YConfiguration::GetGlobalConfigurationPath();
+    YConfiguration::SetSurround(on);
+}
+
 // A test home whose plug-in configuration asks for surround buses while the test runs.
 class SurroundTestHome : public TestHome
 {
@@ -164,13 +172,11 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        YGetModuleInstance();
-        YConfiguration::GetGlobalConfigurationPath();
-        YConfiguration::SetSurround(true);
+        SetSurroundConfiguration(true);
     }
     void TearDown() override
     {
-        YConfiguration::SetSurround(false);
+        SetSurroundConfiguration(false);
         TestHome::TearDown();
     }
 };
