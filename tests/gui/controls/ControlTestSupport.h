@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -98,8 +100,13 @@ public:
         width = clientWidth + 2 * Client;
         height = clientHeight + 2 * Client + Caption(control);
     }
-    int32_t ScaleX(int32_t value) override { return value * 2; }
-    int32_t ScaleY(int32_t value) override { return value * 3; }
+    // Saturating, as the product's styles scale: layouts may hand over sizes near the limits.
+    int32_t ScaleX(int32_t value) override { return Saturated(int64_t(value) * 2); }
+    int32_t ScaleY(int32_t value) override { return Saturated(int64_t(value) * 3); }
+    static int32_t Saturated(int64_t value)
+    {
+        return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    }
     void UpdateControl(YControl*) override { ++updates; }
     void ReleaseControl(YControl* control) override
     {
