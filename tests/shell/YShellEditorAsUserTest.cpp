@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -31,6 +34,7 @@
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
 #include "services/YClipboard.h"
+#include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/presets/PresetWindowTestSupport.h"
@@ -270,6 +274,137 @@ protected:
         return nullptr;
     }
 
+    // The plug-in's state as the VST 2.4 adapter hands it to a host: the "settings" tree,
+    // compressed; empty when the save failed.
+    std::vector<unsigned char> HostSavesState()
+    {
+        YXMLItem tree("settings");
+        YPluginStoreContext store{1, &tree};
+        shell->lastStoreFailed = false;
+        shell->Store(store);
+        if (shell->lastStoreFailed)
+            return {};
+        YMemoryStream stream;
+        tree.WriteCompressed(stream, YString("utf-8"));
+        const YSharedMemoryBlock block = stream.GetSharedBuffer();
+        const auto* bytes = static_cast<const unsigned char*>(block.GetData());
+        return std::vector<unsigned char>(bytes, bytes + stream.GetSize());
+    }
+    // A state handed back by the host, read as the VST 2.4 adapter reads it; whether the
+    // plug-in took it.
+    bool HostLoadsState(std::vector<unsigned char> state)
+    {
+        YMemoryStream stream;
+        stream.Attach(state.data(), static_cast<int32_t>(state.size()));
+        YXMLItem tree;
+        tree.ReadCompressed(stream);
+        YPluginStoreContext load{0, &tree};
+        shell->lastStoreFailed = false;
+        shell->Store(load);
+        return !shell->lastStoreFailed;
+    }
+    // The host parameter of the fifth band's gain.
+    int32_t FifthBandGain() const
+    {
+        return shell->FindParameterByID(YString("Equalizer band 5 - Gain 5"));
+    }
+    // The last value of the parameter that the host was sent, or NaN when none.
+    double LastSentToHost(int32_t index) const
+    {
+        for (auto it = host.automation.rbegin(); it != host.automation.rend(); ++it)
+            if (it->first == index)
+                return it->second;
+        return std::nan("");
+    }
+
+    // What the user finds on visiting a slot: the fifth band's gain, and what the host reads
+    // of it (NaN: not checked); the host is told the value it reads.
+    struct SlotVisit
+    {
+        int32_t slot;
+        double gain;
+        double host;
+    };
+    void ExpectSlotVisits(const std::vector<SlotVisit>& visits)
+    {
+        const int32_t gain = FifthBandGain();
+        for (const SlotVisit& visit : visits)
+        {
+            SCOPED_TRACE(visit.slot);
+            host.automation.clear();
+            ClickSlot(visit.slot);
+            ASSERT_EQ(shell->currentSlot, visit.slot);
+            EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), visit.slot);
+            EXPECT_NEAR(Model().bands[4]->y, visit.gain, 1e-9);
+            if (!std::isnan(visit.host))
+            {
+                EXPECT_NEAR(shell->GetParameter(gain), visit.host, 1e-12);
+            }
+            EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain)) << "the host is told";
+        }
+    }
+    // A second instance of the plug-in in this process, its editor opened as a host opens it
+    // and shown at that screen point, beside the first.
+    std::unique_ptr<TestShell> OpenAnother(RecordingHostAdapter& itsHost,
+                                           int32_t channelMode = YAudioPlugin::LeftRight)
+    {
+        // The screen holds the two side by side.
+        Editor()->MoveToScreenPosition(YPoint{0, 100});
+        const YPoint at{Editor()->GetCurrentSize().width + 20, 100};
+        auto other = std::make_unique<TestShell>();
+        const YSize size{560, 560};
+        other->Initialize("Vellumbra", "Korvanta", &YEqualizerAudioEffectPluginInterface, &size);
+        other->hostAdapter = &itsHost;
+        other->SetHostSampleRate(44100);
+        other->SetChannels(2, 2);
+        other->requestedChannelMode = channelMode;
+        other->InitProcessing();
+        EXPECT_TRUE(other->OpenEditor());
+        auto* editor = dynamic_cast<YAudioPlugin::YEditor*>(other->editorWindow);
+        EXPECT_NE(editor, nullptr);
+        if (editor == nullptr)
+            return other;
+        editor->SetStyle(&textured);
+        other->ApplyEditorDefaultSize();
+        other->SetEditorOpen(true);
+        editor->ShowWindow();
+        editor->MoveToScreenPosition(at);
+        Run();
+        return other;
+    }
+    static YAudioPlugin::YEditor& EditorOf(TestShell& plugin)
+    {
+        return *dynamic_cast<YAudioPlugin::YEditor*>(plugin.editorWindow);
+    }
+    static YEqualizerAudioEffectPlugin& EffectOf(TestShell& plugin)
+    {
+        auto* graph = dynamic_cast<YGraphEditor*>(FindNamed(&EditorOf(plugin), "Graph"));
+        EXPECT_NE(graph, nullptr);
+        return YEqualizerEditorContents::Of(graph)->GetEffect();
+    }
+    // The button of the analyzer's panel along the graph's top edge.
+    static YControl& PlotButton(TestShell& plugin, const char* name)
+    {
+        YControl* graph = FindNamed(&EditorOf(plugin), "Graph");
+        YControl* button = graph != nullptr ? FindNamed(graph, name) : nullptr;
+        EXPECT_NE(button, nullptr) << name;
+        return button != nullptr ? *button : *graph;
+    }
+    // The button of the control bar along the editor's bottom edge.
+    static YControl& BarButtonOf(TestShell& plugin, const char* name)
+    {
+        YControl* button = FindNamed(YShellEditorFrame::Of(plugin)->GetBar(), name);
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    // Puts these bytes on the clipboard in the format of that name.
+    static void PutOnClipboard(const char* format, const std::string& bytes)
+    {
+        YSharedMemoryBlock block = YClipboard::AllocateBlock(static_cast<int32_t>(bytes.size()));
+        std::memcpy(block.GetData(), bytes.data(), bytes.size());
+        YClipboard::SetData(YClipboard::RegisterFormat(YString::FromAnsi(format)), block);
+    }
+
 private:
     YPresetGUIHook* m_previousPresetGUI;
 };
@@ -450,6 +585,270 @@ TEST_F(EditorAsUser, EachSlotKeepsItsBandsAcrossAPresetLoadedInAnother)
         EXPECT_NEAR(Model().bands[Band]->y, visit.gain, 1e-9);
     }
     EXPECT_EQ(GraphPixels(), shownInA) << "A looks as it did when the user left it";
+}
+
+// The host saves the state after the user has dragged bands in two slots and loads it back
+// later, with the editor still open and the user meanwhile in a third slot: the slot saved
+// as current comes back live and shown in the selector and the graph, every slot keeps its
+// own bands, and the host reads and is sent what the editor shows.
+TEST_F(EditorAsUser, AStateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const int32_t gain = FifthBandGain();
+    ASSERT_GE(gain, 0);
+    const double start = Model().bands[Band]->y;
+    DragBandBy(Band, -40);
+    const double inA = Model().bands[Band]->y;
+    const double hostInA = shell->GetParameter(gain);
+    ClickSlot(2);
+    DragBandBy(Band, 60);
+    const double inC = Model().bands[Band]->y;
+    const double hostInC = shell->GetParameter(gain);
+    ASSERT_GT(inA, start + 1.0);
+    ASSERT_LT(inC, start - 1.0);
+    Run();
+    const std::vector<uint32_t> shownInC = GraphPixels();
+    const std::vector<unsigned char> state = HostSavesState();
+    ASSERT_FALSE(state.empty());
+
+    // The user goes on in F before the host brings the state back.
+    ClickSlot(5);
+    DragBandBy(Band, -80);
+    ASSERT_GT(Model().bands[Band]->y, inA + 1.0);
+    ASSERT_TRUE(HostLoadsState(state));
+    backend->Advance(200);
+    Run();
+    EXPECT_EQ(shell->currentSlot, 2);
+    EXPECT_EQ(shell->requestedSlot, 2);
+    EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 2) << "the selector shows C again";
+    EXPECT_NEAR(Model().bands[Band]->y, inC, 1e-9);
+    EXPECT_NEAR(shell->GetParameter(gain), hostInC, 1e-12);
+    EXPECT_EQ(GraphPixels(), shownInC) << "the graph shows C's bands";
+    WriteArtefactOf(*Editor(), "editor-state-restored-slot-c.png");
+
+    // Every slot as saved: F never got the drag made after the save.
+    ExpectSlotVisits({{0, inA, hostInA}, {5, start, std::nan("")}, {2, inC, hostInC}});
+    EXPECT_EQ(GraphPixels(), shownInC);
+}
+
+// The analysis copied with the plot's copy button in one instance's editor is pasted with the
+// plot's paste button in another instance's editor, as the comparison curve; clipboard data
+// that is no analysis leaves the pasted comparison as it was, and data of the wrong length is
+// a silent comparison.
+TEST_F(EditorAsUser, ThePlotsCopyAndPasteCarryAnAnalysisToAnotherInstance)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    RecordingHostAdapter otherHost;
+    std::unique_ptr<TestShell> other = OpenAnother(otherHost);
+    auto& analyzer = EffectOf(*shell).analyzer;
+    auto& pasted = EffectOf(*other).analyzer;
+    constexpr int32_t Points = 1024;
+    const auto comparison = [](auto& a)
+    { return std::vector<float>(a.GetComparison(), a.GetComparison() + Points); };
+
+    // The analyzer switched on in the first editor, which then hears a noise.
+    // The analyzer of the first instance hears a 1 kHz tone on both channels (it analyses
+    // their mix), in blocks from a thread of its own as a host plays them.
+    ClickOn(PlotButton(*shell, "Analyzer"));
+    ClickOn(PlotButton(*shell, "Pre"));
+    ASSERT_TRUE(analyzer.GetSettings().enabled);
+    ASSERT_TRUE(analyzer.GetSettings().pre.Load());
+    for (int32_t block = 0; block < 5; ++block)
+    {
+        std::thread audio(
+            [this, block]
+            {
+                constexpr int32_t Block = 4410;
+                std::vector<float> left(Block), right(Block), outLeft(Block), outRight(Block);
+                for (int32_t i = 0; i < Block; ++i)
+                    left[i] = right[i] = static_cast<float>(
+                        0.5 * std::sin(2.0 * M_PI * 1000.0 * (block * Block + i) / 44100.0));
+                float* inputs[YSlotsPerBus] = {left.data(), right.data()};
+                float* outputs[YSlotsPerBus] = {outLeft.data(), outRight.data()};
+                shell->ProcessAudio(inputs, outputs, Block, true);
+            });
+        audio.join();
+        backend->Advance(100);
+        Run();
+    }
+    const std::vector<uint32_t> before = EditorPixels();
+    const std::vector<uint32_t> otherBefore = WindowPixels(EditorOf(*other));
+    YClipboard::SetText(YString("nothing copied yet"));
+    ClickOn(PlotButton(*shell, "Copy"));
+    {
+        YXMLItem copied;
+        ASSERT_NO_THROW(YClipboard::GetXML(YClipboard::RegisterFormat(YString("YAnalyzerResults")),
+                                           copied))
+            << "the analysis is on the clipboard";
+    }
+    ASSERT_FALSE(pasted.GetSettings().comparisonEnable);
+    ClickOn(PlotButton(*other, "Paste"));
+    ASSERT_TRUE(pasted.GetSettings().comparisonEnable);
+    EXPECT_TRUE(pasted.IsComparisonVisible());
+    Run();
+    EXPECT_NE(WindowPixels(EditorOf(*other)), otherBefore) << "the second editor shows the comparison";
+    const std::vector<float> carried = comparison(pasted);
+    EXPECT_GT(*std::max_element(carried.begin(), carried.end()), 0.01f) << "the tone's analysis";
+    // The same analysis pasted back into the first instance is the same comparison.
+    ClickOn(PlotButton(*shell, "Paste"));
+    EXPECT_EQ(comparison(analyzer), carried);
+    Run();
+    EXPECT_NE(EditorPixels(), before) << "the first editor shows its comparison";
+    WriteArtefactOf(EditorOf(*other), "editor-plot-comparison-pasted.png");
+
+    const std::string silentButLong(2 * 100, '0');
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+        bool silent;
+    } cases[] = {
+        {"only text on the clipboard", [] { YClipboard::SetText(YString("a spectrum")); }, false},
+        {"no XML", [] { PutOnClipboard("YAnalyzerResults", "\x01\x02<<"); }, false},
+        {"not hex digits",
+         [] { PutOnClipboard("YAnalyzerResults", "<YAnalyzerSpectrum>not hex</YAnalyzerSpectrum>"); },
+         false},
+        {"100 bytes of data",
+         [&] {
+             PutOnClipboard("YAnalyzerResults",
+                            "<YAnalyzerSpectrum>" + silentButLong + "</YAnalyzerSpectrum>");
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.put();
+        ClickOn(PlotButton(*other, "Paste"));
+        EXPECT_TRUE(pasted.GetSettings().comparisonEnable);
+        EXPECT_TRUE(EditorOf(*other).IsNotBlocked()) << "no box came up";
+        if (c.silent)
+        {
+            EXPECT_EQ(comparison(pasted), std::vector<float>(Points, 0.0f));
+        }
+        else
+        {
+            EXPECT_EQ(comparison(pasted), carried) << "the comparison stays";
+        }
+    }
+    other.reset();
+    Run();
+}
+
+// The settings copied with the control bar's copy button in one instance's editor are pasted
+// with the bar's paste button in another instance's editor, which works in another channel
+// mode: it takes the bands and what its host reads of them, and keeps its channel mode, its
+// slots and its upsampling; clipboard text that is no settings changes nothing.
+TEST_F(EditorAsUser, TheBarsCopyAndPasteCarryTheSettingsToAnotherInstance)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    RecordingHostAdapter otherHost;
+    std::unique_ptr<TestShell> other = OpenAnother(otherHost, YAudioPlugin::MonoStereo);
+    ASSERT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+    const std::string otherCaption = Ascii(other->channelModeCaption);
+    ClickOn(*static_cast<YSwitcher&>(BarButtonOf(*other, "upsampling")).GetUpButton());
+    ASSERT_EQ(other->upsamplingSetting, 2);
+    const int32_t gain = FifthBandGain();
+    DragBandBy(4, -50);
+    DragBandBy(1, 30);
+    const double lifted = Model().bands[4]->y;
+    const double lowered = Model().bands[1]->y;
+    YEqualizerBase& otherModel = EffectOf(*other).equalizer;
+    ASSERT_NE(otherModel.bands[4]->y, lifted);
+    const std::string otherSlot = DumpSettings(other->settingsSlots[other->currentSlot]);
+
+    ClickOn(BarButtonOf(*shell, "copy"));
+    ClickOn(BarButtonOf(*other, "paste"));
+    EXPECT_NEAR(otherModel.bands[4]->y, lifted, 1e-9);
+    EXPECT_NEAR(otherModel.bands[1]->y, lowered, 1e-9);
+    EXPECT_NEAR(other->GetParameter(gain), shell->GetParameter(gain), 1e-12);
+    EXPECT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+    EXPECT_EQ(other->requestedChannelMode, YAudioPlugin::MonoStereo);
+    EXPECT_EQ(Ascii(other->channelModeCaption), otherCaption);
+    EXPECT_EQ(other->upsamplingSetting, 2);
+    EXPECT_EQ(DumpSettings(other->settingsSlots[other->currentSlot]), otherSlot);
+    backend->Advance(200);
+    Run();
+    WriteArtefactOf(EditorOf(*other), "editor-bar-settings-pasted.png");
+
+    // Text that is no settings of ours, pasted over the pasted settings.
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+    } cases[] = {
+        {"only text on the clipboard", [] { YClipboard::SetText(YString("<settings/>")); }},
+        {"another document", [] { PutOnClipboard("YAudioPluginSettings", "<a><b/></a>"); }},
+        {"cut short",
+         [] { PutOnClipboard("YAudioPluginSettings", "<YAudioPluginSettings><Equal"); }},
+    };
+    const double kept = otherModel.bands[4]->y;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.put();
+        ClickOn(BarButtonOf(*other, "paste"));
+        EXPECT_EQ(otherModel.bands[4]->y, kept);
+        EXPECT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+        EXPECT_TRUE(EditorOf(*other).IsNotBlocked()) << "no box came up";
+    }
+    other.reset();
+    Run();
+}
+
+// A program change from the host selects another slot while the user holds a band's point
+// in the middle of a drag: the slot left keeps the band as it stood at the switch, the rest
+// of the drag edits the new slot, and the host reads and is told each slot's values.
+TEST_F(EditorAsUser, ASlotSwitchedUnderADragKeepsEachSlotsBand)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const int32_t gain = FifthBandGain();
+    const double start = Model().bands[Band]->y;
+    const YPoint from = BandOnScreen(Band);
+    backend->Advance(1000);
+    backend->MouseMove(from);
+    backend->ButtonDown(ywin::Button::Left);
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 15});
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 30});
+    Run();
+    const double atSwitch = Model().bands[Band]->y;
+    const double hostAtSwitch = shell->GetParameter(gain);
+    ASSERT_GT(atSwitch, start + 1.0) << "the drag lifts the band";
+
+    host.automation.clear();
+    shell->ProcessProgramChange(0, 0.0, 0, 2);
+    shell->OnAutomationUpdatePeriod();
+    Run();
+    ASSERT_EQ(shell->currentSlot, 2);
+    EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 2);
+    EXPECT_NEAR(Model().bands[Band]->y, start, 1e-9) << "C's own band";
+    EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain));
+
+    backend->MouseMove(YPoint{from.x, from.y - 45});
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 60});
+    Run();
+    backend->ButtonUp(ywin::Button::Left);
+    Run();
+    const double inC = Model().bands[Band]->y;
+    const double hostInC = shell->GetParameter(gain);
+    EXPECT_GT(inC, atSwitch) << "the drag goes on in C";
+    Run();
+    WriteArtefactOf(*Editor(), "editor-slot-switched-under-a-drag.png");
+
+    ExpectSlotVisits({{0, atSwitch, hostAtSwitch}, {2, inC, hostInC}, {1, start, std::nan("")}});
 }
 
 // The band window's harmonics as a user sets them from the keyboard: the depth's End copies
