@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -341,6 +342,43 @@ protected:
                 EXPECT_NEAR(shell->GetParameter(gain), visit.host, 1e-12);
             }
             EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain)) << "the host is told";
+        }
+    }
+    // The curve once the processing has glided to the bands as they stand: a change of gain
+    // reaches the filters over a ramp of some blocks.
+    double SettledCurveAt(double x)
+    {
+        CurveAt(x);
+        return CurveAt(x);
+    }
+    // The button the style shows for a caption button of the Bands panel.
+    YButton* BandsPanelButton(const char* name) const
+    {
+        YControl* panel = FindNamed(Editor(), "editors");
+        if (panel == nullptr)
+            return nullptr;
+        for (YCaptionButton* button : panel->GetCaptionButtons())
+            if (Ascii(button->name) == name)
+                return FindShownCaptionButton(panel, button);
+        return nullptr;
+    }
+    // What the host reads of every band's gain agrees with the model: the value 0..1 over
+    // -24..24 dB and its text.
+    void ExpectTheHostReadsTheGains()
+    {
+        for (int32_t b = 0; b < 8; ++b)
+        {
+            SCOPED_TRACE(b);
+            const std::string id =
+                "Equalizer band " + std::to_string(b + 1) + " - Gain " + std::to_string(b + 1);
+            const int32_t index = shell->FindParameterByID(YString::FromAnsi(id.c_str()));
+            ASSERT_GE(index, 0);
+            const double y = Model().bands[b]->y;
+            EXPECT_NEAR(shell->GetParameter(index), (y + 24.0) / 48.0, 1e-12);
+            // "{+0.2} dB": a plus only above 1e-20, two decimals.
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%.2f dB", y > 1e-20 ? "+" : "", y == 0 ? 0.0 : y);
+            EXPECT_EQ(Ascii(shell->GetParameterValueName(index)), text);
         }
     }
     // A second instance of the plug-in in this process, its editor opened as a host opens it
@@ -849,6 +887,83 @@ TEST_F(EditorAsUser, ASlotSwitchedUnderADragKeepsEachSlotsBand)
     WriteArtefactOf(*Editor(), "editor-slot-switched-under-a-drag.png");
 
     ExpectSlotVisits({{0, atSwitch, hostAtSwitch}, {2, inC, hostInC}, {1, start, std::nan("")}});
+}
+
+// Invert and Reset in the Bands panel's caption, clicked after bands were dragged: the
+// model, the curve and what the host reads of every gain agree after each, and Invert twice
+// gives back the dragged gains.
+TEST_F(EditorAsUser, InvertAndResetLeaveTheHostReadingTheGainsTheEditorShows)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    DragBandBy(4, -50);
+    DragBandBy(2, 40);
+    double dragged[8];
+    for (int32_t b = 0; b < 8; ++b)
+        dragged[b] = Model().bands[b]->y;
+    ASSERT_GT(dragged[4], 1.0);
+    ASSERT_LT(dragged[2], -1.0);
+    ExpectTheHostReadsTheGains();
+    ASSERT_NE(BandsPanelButton("Invert"), nullptr) << "the style shows the panel's buttons";
+    ASSERT_NE(BandsPanelButton("Reset"), nullptr);
+    const std::vector<uint32_t> draggedPicture = GraphPixels();
+
+    ClickOn(*BandsPanelButton("Invert"));
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, -dragged[b]) << b;
+    ExpectTheHostReadsTheGains();
+    EXPECT_NEAR(SettledCurveAt(Model().bands[4]->x), -dragged[4], 0.05) << "the curve follows";
+    WriteArtefactOf(*Editor(), "editor-bands-inverted.png");
+
+    ClickOn(*BandsPanelButton("Invert"));
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, dragged[b]) << b;
+    ExpectTheHostReadsTheGains();
+    Run();
+    EXPECT_EQ(GraphPixels(), draggedPicture) << "the dragged bands look as before";
+
+    ClickOn(*BandsPanelButton("Reset"));
+    const YEqualizerBase fresh;
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, fresh.bands[b]->y) << b;
+    ExpectTheHostReadsTheGains();
+    EXPECT_NEAR(SettledCurveAt(Model().bands[4]->x), 0.0, 0.01);
+}
+
+// Auto-listen is a setting of each slot: switched on in A, it is off in B and on again back
+// in A, and its button shows the flag of the slot on screen each time.
+TEST_F(EditorAsUser, TheAutoListenButtonShowsTheFlagOfTheSlotOnScreen)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YButton* button = Contents().GetAutoListenButton();
+    ASSERT_NE(button, nullptr);
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        bool on;
+    } steps[] = {
+        {"clicked in A", [&] { ClickOn(*Contents().GetAutoListenButton()); }, true},
+        {"B", [&] { ClickSlot(1); }, false},
+        {"back in A", [&] { ClickSlot(0); }, true},
+        {"A/B to B", [&] { ClickOn(*Bar("AH")); }, false},
+        {"clicked in B", [&] { ClickOn(*Contents().GetAutoListenButton()); }, true},
+        {"clicked again in B", [&] { ClickOn(*Contents().GetAutoListenButton()); }, false},
+        {"A/B to A", [&] { ClickOn(*Bar("AH")); }, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        step.act();
+        Run();
+        EXPECT_EQ(Model().autoListen.enabled, step.on);
+        EXPECT_EQ(Contents().GetAutoListenButton()->IsSwitched(), step.on);
+        EXPECT_EQ(Contents().GetAutoListenButton()->IsDrawnPressed(), step.on);
+    }
+    WriteArtefactOf(*Editor(), "editor-auto-listen-in-a.png");
 }
 
 // The band window's harmonics as a user sets them from the keyboard: the depth's End copies
