@@ -13,7 +13,9 @@
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/controls/YSelector.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YHostEditor.h"
@@ -607,4 +609,89 @@ TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }
+
+// The user moves the control bar's slot selector with keys through the host; the host
+// automates a band in slot C and saves its chunk. Later, with the user back in A and the band
+// moved there, the host loads the chunk into the open editor: C is live and shown again, the
+// host reads the band C had, and the slots the user then walks to are as the chunk held them.
+TEST_F(HostEditorTest, Vst2ChunkSavedAfterSlotChangesComesBackIntoTheOpenEditor)
+{
+    Vst2Rig rig;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    YAudioPlugin::YEditor* window = rig.Window();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    auto& shell = dynamic_cast<YKorvantaAudioEffectPlugin&>(rig.Plugin());
+    const int32_t gain = shell.FindParameterByID(YString("Equalizer band 5 - Gain 5"));
+    ASSERT_GE(gain, 0);
+    const auto press = [&](int32_t keyCode)
+    {
+        rig.Dispatch(effEditKeyDown, 0, keyCode);
+        rig.Dispatch(effEditKeyUp, 0, keyCode);
+        Settle();
+    };
+    constexpr int32_t Tab = 2, Left = 11, Right = 13;
+    press(Tab);
+    press(Tab);
+    auto* selector = dynamic_cast<YSelector*>(window->GetFocusedControl());
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(Ascii(selector->GetName()), "presets");
+    press(Right);
+    press(Right);
+    ASSERT_EQ(shell.currentSlot, 2);
+    const float start = rig.effect->getParameter(rig.effect, gain);
+    rig.effect->setParameter(rig.effect, gain, 0.7f);
+    const float inC = rig.effect->getParameter(rig.effect, gain);
+    ASSERT_NE(inC, start);
+    void* data = nullptr;
+    const VstIntPtr size = rig.Dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data),
+                                     static_cast<unsigned char*>(data) + size);
+
+    press(Left);
+    press(Left);
+    ASSERT_EQ(shell.currentSlot, 0);
+    rig.effect->setParameter(rig.effect, gain, 0.3f);
+    ASSERT_EQ(rig.Dispatch(effSetChunk, 0, size, chunk.data()), 1);
+    backend->Advance(200);
+    Settle();
+    EXPECT_EQ(shell.currentSlot, 2);
+    EXPECT_EQ(selector->GetSelected(), 2) << "the selector shows C again";
+    EXPECT_EQ(rig.effect->getParameter(rig.effect, gain), inC);
+
+    // A as the chunk held it: the move made there after the save is gone.
+    const struct
+    {
+        int32_t key;
+        int32_t slot;
+        float value;
+    } walk[] = {{Left, 1, start}, {Left, 0, start}, {Right, 1, start}, {Right, 2, inC}};
+    for (const auto& step : walk)
+    {
+        SCOPED_TRACE(step.slot);
+        rig.host.Forget();
+        press(step.key);
+        ASSERT_EQ(shell.currentSlot, step.slot);
+        EXPECT_EQ(selector->GetSelected(), step.slot);
+        EXPECT_EQ(rig.effect->getParameter(rig.effect, gain), step.value);
+        bool told = false;
+        for (const TestVstHost::Call& call : rig.host.Calls(audioMasterAutomate))
+            if (call.index == gain)
+                told = call.opt == step.value;
+        EXPECT_TRUE(told) << "the host is sent the slot's value";
+    }
+
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YBitmap shown;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
+    WriteArtefact(shown, "vst2-chunk-restored-slot-c.png");
+    rig.Dispatch(effEditClose);
+    window->SetStyle(nullptr);
+}
+
 } // namespace
