@@ -58,6 +58,21 @@ protected:
     }
     ~HostEditorTest() override { YSetPluginEditorHook(m_previousHook); }
 
+    // The window in the installed style, left as the named picture; the style is taken off
+    // again.
+    void ShootInTheInstalledStyle(YAudioPlugin::YEditor& window, const char* name)
+    {
+        YTexturedStyle textured;
+        ASSERT_TRUE(LoadInstalledStyle(textured));
+        window.SetStyle(&textured);
+        window.UpdateDisplay();
+        Settle();
+        YBitmap shown;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shown);
+        WriteArtefact(shown, name);
+        window.SetStyle(nullptr);
+    }
+
     TestFolder folder;
     ScopedEnvironment env;
 
@@ -596,16 +611,8 @@ TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
     EXPECT_TRUE(rig.Plugin().editorOpen);
 
     // The editor in the installed style, as a person sees where the focus went.
-    YTexturedStyle textured;
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    window->SetStyle(&textured);
-    window->UpdateDisplay();
-    Settle();
-    YBitmap shown;
-    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
-    WriteArtefact(shown, "vst2-host-keys-focus.png");
+    ShootInTheInstalledStyle(*window, "vst2-host-keys-focus.png");
     rig.Dispatch(effEditClose);
-    window->SetStyle(nullptr);
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }
@@ -682,16 +689,8 @@ TEST_F(HostEditorTest, Vst2ChunkSavedAfterSlotChangesComesBackIntoTheOpenEditor)
         EXPECT_TRUE(told) << "the host is sent the slot's value";
     }
 
-    YTexturedStyle textured;
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    window->SetStyle(&textured);
-    window->UpdateDisplay();
-    Settle();
-    YBitmap shown;
-    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
-    WriteArtefact(shown, "vst2-chunk-restored-slot-c.png");
+    ShootInTheInstalledStyle(*window, "vst2-chunk-restored-slot-c.png");
     rig.Dispatch(effEditClose);
-    window->SetStyle(nullptr);
 }
 
 } // namespace
