@@ -966,6 +966,58 @@ TEST_F(EditorAsUser, TheAutoListenButtonShowsTheFlagOfTheSlotOnScreen)
     WriteArtefactOf(*Editor(), "editor-auto-listen-in-a.png");
 }
 
+// The AGC toggle of the control bar, clicked on: it shows switched in its own colour and
+// processing is set up with the gain compensation; a state the host saved before, with AGC
+// off, loaded back into the open editor switches it off and the button shows so again.
+TEST_F(EditorAsUser, TheAGCButtonShowsTheCompensationAlsoAfterTheHostLoadsAState)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    auto* agc = dynamic_cast<YButton*>(Bar("AGC"));
+    ASSERT_NE(agc, nullptr);
+    // The button's pixels in the green its text takes when switched (colour index 6 of the
+    // installed style), counted with the pointer away from the button.
+    const auto greenPixels = [&]
+    {
+        backend->MouseMove(ScreenCentre(Graph()));
+        Run();
+        const std::vector<uint32_t> all = EditorPixels();
+        const int32_t width = Editor()->GetCurrentSize().width;
+        const YPoint at = agc->GetPositionInWindow();
+        const YSize size = agc->GetCurrentSize();
+        int32_t green = 0;
+        for (int32_t y = at.y; y < at.y + size.height; ++y)
+            for (int32_t x = at.x; x < at.x + size.width; ++x)
+            {
+                const uint32_t c = all.at(size_t(y) * size_t(width) + size_t(x));
+                const int32_t r = int32_t(c >> 16 & 255), g = int32_t(c >> 8 & 255),
+                              b = int32_t(c & 255);
+                green += g > r + 40 && g > b + 40 ? 1 : 0;
+            }
+        return green;
+    };
+    EXPECT_EQ(greenPixels(), 0);
+    const std::vector<unsigned char> savedOff = HostSavesState();
+    ASSERT_FALSE(savedOff.empty());
+
+    const int32_t inits = shell->initCount;
+    ClickOn(*agc);
+    EXPECT_TRUE(shell->automaticGain);
+    EXPECT_TRUE(agc->IsSwitched());
+    EXPECT_GT(shell->initCount, inits) << "processing set up with the compensation";
+    EXPECT_GT(greenPixels(), 10) << "switched, in its own colour";
+    WriteArtefactOf(*Editor(), "editor-agc-on.png");
+
+    ASSERT_TRUE(HostLoadsState(savedOff));
+    backend->Advance(200);
+    Run();
+    EXPECT_FALSE(shell->automaticGain);
+    EXPECT_FALSE(agc->IsSwitched());
+    EXPECT_EQ(greenPixels(), 0) << "the button shows the compensation off";
+    WriteArtefactOf(*Editor(), "editor-agc-off-after-state-load.png");
+}
+
 // The band window's harmonics as a user sets them from the keyboard: the depth's End copies
 // the band onto its octaves at its own gain, Home at alternating signs (the help's "negative
 // depth" gives the first copy the opposite sign), and Escape closes the window.
