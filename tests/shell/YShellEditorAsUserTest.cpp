@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -1016,6 +1018,78 @@ TEST_F(EditorAsUser, TheAGCButtonShowsTheCompensationAlsoAfterTheHostLoadsAState
     EXPECT_FALSE(agc->IsSwitched());
     EXPECT_EQ(greenPixels(), 0) << "the button shows the compensation off";
     WriteArtefactOf(*Editor(), "editor-agc-off-after-state-load.png");
+}
+
+// The host automates the fifth band's gain from a thread of its own while the user clicks
+// through the slots: no slot holds a gain the host never sent, the last value the host writes
+// is what it reads, what the editor shows and what the slot keeps, and every switch tells
+// the host the value it then reads.
+TEST_F(EditorAsUser, AutomationDuringSlotSwitchesLandsOnlyInTheSlotsItReached)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const int32_t gain = FifthBandGain();
+    ASSERT_GE(gain, 0);
+    const double start = Model().bands[4]->y;
+    // Host values 0.6 to 0.8: gains of 4.8 to 14.4 dB.
+    const auto automated = [](double y) { return y >= 4.8 - 1e-9 && y <= 14.4 + 1e-9; };
+    std::atomic<bool> automating{true};
+    std::thread hostThread(
+        [&]
+        {
+            for (uint32_t n = 0; automating.load(); ++n)
+            {
+                shell->SetParameter(gain, 0.6 + 0.02 * (n % 11), false);
+                std::this_thread::yield();
+            }
+            shell->SetParameter(gain, 0.75, false);
+        });
+    for (const int32_t slot : {1, 2, 3, 0, 2, 1})
+    {
+        ClickSlot(slot);
+        EXPECT_EQ(shell->currentSlot, slot);
+        EXPECT_TRUE(automated(Model().bands[4]->y) || Model().bands[4]->y == start);
+    }
+    automating = false;
+    hostThread.join();
+    backend->Advance(200);
+    Run();
+    ASSERT_EQ(shell->currentSlot, 1);
+    EXPECT_EQ(shell->GetParameter(gain), 0.75);
+    EXPECT_NEAR(Model().bands[4]->y, 12.0, 1e-9);
+    // The host's writes reach the editor through the plug-in's update thread, which posts
+    // them on its own clock.
+    for (int i = 0; i < 200 && shell->HasPendingEditorUpdates(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Run();
+    }
+    EXPECT_FALSE(shell->HasPendingEditorUpdates());
+    Run();
+    WriteArtefactOf(*Editor(), "editor-automated-through-slot-switches.png");
+
+    for (const int32_t slot : {0, 2, 3, 5, 1})
+    {
+        SCOPED_TRACE(slot);
+        host.automation.clear();
+        ClickSlot(slot);
+        ASSERT_EQ(shell->currentSlot, slot);
+        const double y = Model().bands[4]->y;
+        if (slot == 1)
+        {
+            EXPECT_NEAR(y, 12.0, 1e-9) << "the last automation stayed in its slot";
+        }
+        else if (slot == 5)
+        {
+            EXPECT_EQ(y, start) << "never on screen, never automated";
+        }
+        else
+        {
+            EXPECT_TRUE(automated(y) || y == start) << y;
+        }
+        EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain)) << "the host is told";
+    }
 }
 
 // The band window's harmonics as a user sets them from the keyboard: the depth's End copies
