@@ -185,6 +185,9 @@ public:
     // Reading anything but exactly that many bytes, or text that is not hex, gives zeros;
     // values that are not finite or below 0 read as 0.
     static void StoreSpectrumData(float* values, bool saving, YXMLItem& element);
+    // Reads as StoreSpectrumData does, but text that is not hex throws YException and
+    // leaves the values alone.
+    static void ReadSpectrumData(float* values, const YXMLItem& element);
     // Puts the values on the clipboard ("YAnalyzerResults").
     static void CopyResults(const float* values);
     // The copy command: copies the spectrum of the tagged processor kind (a settings
@@ -192,7 +195,8 @@ public:
     // analysis 0, when that kind is enabled.
     void OnCompareCopy(std::optional<int32_t> processorTag);
     // Reads a copied spectrum from the clipboard into the destination and switches the
-    // comparison on; throws the clipboard's failure and then changes nothing.
+    // comparison on; throws the clipboard's failure, or the decoder's for text that is not
+    // hex, and then changes nothing.
     void PasteResults(float* destination);
 
     // The preset hooks of the settings window: the whole record, and the prefilter curve

@@ -22,17 +22,24 @@ void YSpectralAnalyzerAdvancedT<T, P>::StoreSpectrumData(float* values, bool sav
         element.WriteHexBuffer(values, Size, false);
         return;
     }
-    // One byte more than a spectrum tells a longer text from an exact one.
-    uint8_t bytes[Size + 1];
-    int32_t decoded = -1;
     try
     {
-        decoded = element.ReadHexBuffer(bytes, Size + 1, false);
+        ReadSpectrumData(values, element);
     }
     catch (const YException&)
     {
         // Not hex text: read as no data, so a bad comparison fails no state load.
+        std::fill(values, values + P, 0.0f);
     }
+}
+
+template <typename T, int32_t P>
+void YSpectralAnalyzerAdvancedT<T, P>::ReadSpectrumData(float* values, const YXMLItem& element)
+{
+    constexpr int32_t Size = P * static_cast<int32_t>(sizeof(float));
+    // One byte more than a spectrum tells a longer text from an exact one.
+    uint8_t bytes[Size + 1];
+    const int32_t decoded = element.ReadHexBuffer(bytes, Size + 1, false);
     if (decoded != Size)
     {
         std::fill(values, values + P, 0.0f);
@@ -99,7 +106,9 @@ void YSpectralAnalyzerAdvancedT<T, P>::PasteResults(float* destination)
     YXMLItem tree;
     YClipboard::GetXML(YClipboard::RegisterFormat(YString::FromLiteral(ResultsFormat)), tree);
     float values[P];
-    StoreSpectrumData(values, false, tree);
+    // Text that is not hex is no copied analysis: the paste is refused before anything
+    // changes, and the comparison shown stays.
+    ReadSpectrumData(values, tree);
     {
         // A host may be saving the state on another thread.
         YSynchronizerLocker settings(this->GetSettingsLock());
@@ -111,6 +120,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::PasteResults(float* destination)
 }
 
 template void YSpectralAnalyzerAdvancedT<float, 1024>::StoreSpectrumData(float*, bool, YXMLItem&);
+template void YSpectralAnalyzerAdvancedT<float, 1024>::ReadSpectrumData(float*, const YXMLItem&);
 template void YSpectralAnalyzerAdvancedT<float, 1024>::CopyResults(const float*);
 template void YSpectralAnalyzerAdvancedT<float, 1024>::OnCompareCopy(std::optional<int32_t>);
 template void YSpectralAnalyzerAdvancedT<float, 1024>::PasteResults(float*);

@@ -536,6 +536,8 @@ struct HostileCase
     const char* name;
     std::function<std::string()> text;
     std::function<float(int32_t)> expected; // per value
+    // Text that is not hex is no copied spectrum: a paste of it is refused and changes nothing.
+    bool pasteRefused = false;
 };
 
 TEST(YAdvancedAnalyzerStore, HostileComparisonDataReadsAsZeros)
@@ -556,9 +558,10 @@ TEST(YAdvancedAnalyzerStore, HostileComparisonDataReadsAsZeros)
         {"one byte more", [&] { return HexOf(random.data()) + "00"; }, zeros},
         {"one digit more is ignored", [&] { return HexOf(random.data()) + "0"; },
          [&](int32_t i) { return random[size_t(i)]; }},
-        {"not hex", [] { return std::string(8192, 'X'); }, zeros},
+        {"not hex", [] { return std::string(8192, 'X'); }, zeros, true},
         {"a bad digit at the end", [&] { return HexOf(random.data()).substr(0, 8191) + "G"; },
-         zeros},
+         zeros, true},
+        // The clipboard's XML keeps no text of spaces alone: a paste reads no text.
         {"spaces", [] { return std::string(8192, ' '); }, zeros},
         {"NaN", [&] { return withValue(3, 0x7FC00000u); }, randomBut(3)},
         {"infinity", [&] { return withValue(5, 0x7F800000u); }, randomBut(5)},
@@ -587,11 +590,20 @@ TEST(YAdvancedAnalyzerStore, HostileComparisonDataReadsAsZeros)
         {
             pasted.GetComparison()[i] = 9.0f;
         }
-        pasted.PasteResults(pasted.GetComparison());
-        EXPECT_TRUE(pasted.GetSettings().comparisonEnable) << c.name;
+        if (c.pasteRefused)
+        {
+            EXPECT_THROW(pasted.PasteResults(pasted.GetComparison()), YException) << c.name;
+            EXPECT_FALSE(pasted.GetSettings().comparisonEnable) << c.name;
+        }
+        else
+        {
+            pasted.PasteResults(pasted.GetComparison());
+            EXPECT_TRUE(pasted.GetSettings().comparisonEnable) << c.name;
+        }
         for (int32_t i = 0; i < Points; ++i)
         {
-            ASSERT_EQ(pasted.GetComparison()[i], c.expected(i)) << c.name << ", value " << i;
+            ASSERT_EQ(pasted.GetComparison()[i], c.pasteRefused ? 9.0f : c.expected(i))
+                << c.name << ", value " << i;
         }
     }
 }

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/controls/YSelector.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YHostEditor.h"
@@ -55,6 +59,66 @@ protected:
                                   YString::FromLiteral("other host"));
     }
     ~HostEditorTest() override { YSetPluginEditorHook(m_previousHook); }
+
+    // The window in the installed style, left as the named picture; the style is taken off
+    // again.
+    void ShootInTheInstalledStyle(YAudioPlugin::YEditor& window, const char* name)
+    {
+        YTexturedStyle textured;
+        ASSERT_TRUE(LoadInstalledStyle(textured));
+        window.SetStyle(&textured);
+        window.UpdateDisplay();
+        Settle();
+        YBitmap shown;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shown);
+        WriteArtefact(shown, name);
+        window.SetStyle(nullptr);
+    }
+
+    // The control bar's slot selector, reached from where the editor opens with Tab twice
+    // through the host's key press, and moved with Right twice to slot C; null when the focus
+    // goes elsewhere.
+    static YSelector* KeyToSlotC(YAudioPlugin::YEditor& window,
+                                 const std::function<void(int16_t)>& press)
+    {
+        constexpr int16_t Tab = 2, Right = 13;
+        press(Tab);
+        press(Tab);
+        auto* selector = dynamic_cast<YSelector*>(window.GetFocusedControl());
+        if (selector == nullptr || Ascii(selector->GetName()) != "presets")
+            return nullptr;
+        press(Right);
+        press(Right);
+        return selector;
+    }
+
+    // After a state saved in slot C came back: the user walks with Left to B and A and with
+    // Right back to C, finding A and B with the band at the start value and C with its own,
+    // and the host hears of every switch. read gives the host's value of the band; listen
+    // starts afresh on the host's calls and gives whether the host has heard since.
+    static void ExpectTheWalkFromC(YKorvantaAudioEffectPlugin& shell, YSelector& selector,
+                                   const std::function<void(int16_t)>& press,
+                                   const std::function<double()>& read, double start, double inC,
+                                   const std::function<std::function<bool()>()>& listen)
+    {
+        constexpr int16_t Left = 11, Right = 13;
+        const struct
+        {
+            int16_t key;
+            int32_t slot;
+            double value;
+        } walk[] = {{Left, 1, start}, {Left, 0, start}, {Right, 1, start}, {Right, 2, inC}};
+        for (const auto& step : walk)
+        {
+            SCOPED_TRACE(step.slot);
+            const std::function<bool()> heard = listen();
+            press(step.key);
+            ASSERT_EQ(shell.currentSlot, step.slot);
+            EXPECT_EQ(selector.GetSelected(), step.slot);
+            EXPECT_EQ(read(), step.value);
+            EXPECT_TRUE(heard()) << "the host hears of the switch";
+        }
+    }
 
     TestFolder folder;
     ScopedEnvironment env;
@@ -594,17 +658,175 @@ TEST_F(HostEditorTest, Vst2HostKeysReachTheFocusAndOnlyUsedOnesAnswerOne)
     EXPECT_TRUE(rig.Plugin().editorOpen);
 
     // The editor in the installed style, as a person sees where the focus went.
-    YTexturedStyle textured;
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    window->SetStyle(&textured);
-    window->UpdateDisplay();
-    Settle();
-    YBitmap shown;
-    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), shown);
-    WriteArtefact(shown, "vst2-host-keys-focus.png");
+    ShootInTheInstalledStyle(*window, "vst2-host-keys-focus.png");
     rig.Dispatch(effEditClose);
-    window->SetStyle(nullptr);
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }
+
+// The user moves the control bar's slot selector with keys through the host; the host
+// automates a band in slot C and saves its chunk. Later, with the user back in A and the band
+// moved there, the host loads the chunk into the open editor: C is live and shown again, the
+// host reads the band C had, and the slots the user then walks to are as the chunk held them.
+TEST_F(HostEditorTest, Vst2ChunkSavedAfterSlotChangesComesBackIntoTheOpenEditor)
+{
+    Vst2Rig rig;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    YAudioPlugin::YEditor* window = rig.Window();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    auto& shell = dynamic_cast<YKorvantaAudioEffectPlugin&>(rig.Plugin());
+    const int32_t gain = shell.FindParameterByID(YString("Equalizer band 5 - Gain 5"));
+    ASSERT_GE(gain, 0);
+    const auto press = [&](int16_t keyCode)
+    {
+        rig.Dispatch(effEditKeyDown, 0, keyCode);
+        rig.Dispatch(effEditKeyUp, 0, keyCode);
+        Settle();
+    };
+    YSelector* selector = KeyToSlotC(*window, press);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(shell.currentSlot, 2);
+    const float start = rig.effect->getParameter(rig.effect, gain);
+    rig.effect->setParameter(rig.effect, gain, 0.7f);
+    const float inC = rig.effect->getParameter(rig.effect, gain);
+    ASSERT_NE(inC, start);
+    void* data = nullptr;
+    const VstIntPtr size = rig.Dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data),
+                                     static_cast<unsigned char*>(data) + size);
+
+    constexpr int16_t Left = 11;
+    press(Left);
+    press(Left);
+    ASSERT_EQ(shell.currentSlot, 0);
+    rig.effect->setParameter(rig.effect, gain, 0.3f);
+    ASSERT_EQ(rig.Dispatch(effSetChunk, 0, size, chunk.data()), 1);
+    backend->Advance(200);
+    Settle();
+    EXPECT_EQ(shell.currentSlot, 2);
+    EXPECT_EQ(selector->GetSelected(), 2) << "the selector shows C again";
+    EXPECT_EQ(rig.effect->getParameter(rig.effect, gain), inC);
+
+    // A as the chunk held it: the move made there after the save is gone.
+    ExpectTheWalkFromC(shell, *selector, press, [&] { return rig.effect->getParameter(rig.effect, gain); },
+                       start, inC,
+                       [&]
+                       {
+                           rig.host.Forget();
+                           return [&]
+                           {
+                               bool told = false;
+                               for (const TestVstHost::Call& call :
+                                    rig.host.Calls(audioMasterAutomate))
+                                   if (call.index == gain)
+                                       told = call.opt ==
+                                              rig.effect->getParameter(rig.effect, gain);
+                               return told;
+                           };
+                       });
+
+    ShootInTheInstalledStyle(*window, "vst2-chunk-restored-slot-c.png");
+    rig.Dispatch(effEditClose);
+}
+
+// The same through a VST 3 host: the view attached in the host's window takes the host's keys,
+// the host edits a band in slot C and keeps the component's state; loaded back while the user
+// is in A, it brings C back live and shown, and each slot as the state held it. The host is
+// told of every slot switch to read the parameters again.
+TEST_F(HostEditorTest, Vst3StateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
+{
+    Vst3Rig rig;
+    Vst3Test::RecordingHandler handler;
+    rig.controller->setComponentHandler(&handler);
+    RecordingFrame frame;
+    Vst3::IPlugView* view = rig.View();
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
+              Vst3::kResultOk);
+    YAudioPlugin::YEditor* window = YHostEditorWindow(*rig.adapter->GetPlugin());
+    ASSERT_NE(window, nullptr);
+    Settle();
+    auto& shell = dynamic_cast<YKorvantaAudioEffectPlugin&>(*rig.adapter->GetPlugin());
+    std::optional<Vst3::ParamID> gain;
+    for (Vst3::int32 i = 0; i < rig.controller->getParameterCount(); ++i)
+    {
+        Vst3::ParameterInfo info{};
+        rig.controller->getParameterInfo(i, info);
+        std::string title;
+        for (const char16_t* c = info.title; *c != 0; ++c)
+            title.push_back(static_cast<char>(*c));
+        if (title.rfind("Equalizer band 5 - Gain", 0) == 0)
+            gain = info.id;
+    }
+    ASSERT_TRUE(gain);
+    const auto press = [&](int16_t keyCode)
+    {
+        view->onKeyDown(0, keyCode, 0);
+        view->onKeyUp(0, keyCode, 0);
+        Settle();
+    };
+    YSelector* selector = KeyToSlotC(*window, press);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(shell.currentSlot, 2);
+    // The host's edits reach the plug-in in a processing block, as a VST 3 host sends them.
+    Vst3::ProcessSetup setup{0, Vst3::kSample32, 512, 44100};
+    ASSERT_EQ(rig.processor->setupProcessing(setup), Vst3::kResultOk);
+    ASSERT_EQ(rig.component->setActive(1), Vst3::kResultOk);
+    const auto edit = [&](double value)
+    {
+        Vst3Test::Block block(64);
+        block.changes.Add(*gain, {{0, value}});
+        ASSERT_EQ(rig.processor->process(block.data), Vst3::kResultOk);
+        rig.controller->setParamNormalized(*gain, value);
+    };
+    const double start = rig.controller->getParamNormalized(*gain);
+    edit(0.7);
+    const double inC = rig.controller->getParamNormalized(*gain);
+    ASSERT_NE(inC, start);
+    Vst3Test::MemoryStream saved;
+    ASSERT_EQ(rig.component->getState(&saved), Vst3::kResultOk);
+
+    constexpr int16_t Left = 11;
+    press(Left);
+    press(Left);
+    ASSERT_EQ(shell.currentSlot, 0);
+    edit(0.3);
+    ASSERT_NE(rig.controller->getParamNormalized(*gain), start);
+    Vst3Test::MemoryStream load(saved.bytes);
+    ASSERT_EQ(rig.component->setState(&load), Vst3::kResultOk);
+    frame.timer->onTimer();
+    backend->Advance(200);
+    Settle();
+    EXPECT_EQ(shell.currentSlot, 2);
+    EXPECT_EQ(selector->GetSelected(), 2) << "the selector shows C again";
+    EXPECT_EQ(rig.controller->getParamNormalized(*gain), inC);
+
+    ExpectTheWalkFromC(shell, *selector, press,
+                       [&] { return rig.controller->getParamNormalized(*gain); }, start, inC,
+                       [&]
+                       {
+                           const size_t before = handler.Calls().size();
+                           return [&handler, before] { return handler.Calls().size() > before; };
+                       });
+    // The curve shows the filters as the processing took them up: a host that processes
+    // blocks on.
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Vst3Test::Block block(512);
+        ASSERT_EQ(rig.processor->process(block.data), Vst3::kResultOk);
+    }
+    frame.timer->onTimer();
+    backend->Advance(200);
+    Settle();
+    ShootInTheInstalledStyle(*window, "vst3-state-restored-slot-c.png");
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+    rig.component->setActive(0);
+    rig.controller->setComponentHandler(nullptr);
+}
+
 } // namespace

@@ -174,10 +174,12 @@ protected:
     }
 
     // The editor's pixels as last presented, red, green and blue.
-    std::vector<uint32_t> EditorPixels() const
+    std::vector<uint32_t> EditorPixels() const { return WindowPixels(*Editor()); }
+    // A window's pixels as last presented, red, green and blue.
+    std::vector<uint32_t> WindowPixels(YWindow& window) const
     {
         YBitmap shot;
-        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(Editor())), shot);
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shot);
         std::vector<uint32_t> pixels;
         for (int32_t y = 0; y < shot.GetHeight(); ++y)
             for (int32_t x = 0; x < shot.GetWidth(); ++x)

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -31,6 +37,7 @@
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
 #include "services/YClipboard.h"
+#include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/presets/PresetWindowTestSupport.h"
@@ -238,6 +245,174 @@ protected:
         return nullptr;
     }
 
+    // The plug-in's state as the VST 2.4 adapter hands it to a host: the "settings" tree,
+    // compressed; empty when the save failed.
+    std::vector<unsigned char> HostSavesState()
+    {
+        YXMLItem tree("settings");
+        YPluginStoreContext store{1, &tree};
+        shell->lastStoreFailed = false;
+        shell->Store(store);
+        if (shell->lastStoreFailed)
+            return {};
+        YMemoryStream stream;
+        tree.WriteCompressed(stream, YString("utf-8"));
+        const YSharedMemoryBlock block = stream.GetSharedBuffer();
+        const auto* bytes = static_cast<const unsigned char*>(block.GetData());
+        return std::vector<unsigned char>(bytes, bytes + stream.GetSize());
+    }
+    // A state handed back by the host, read as the VST 2.4 adapter reads it; whether the
+    // plug-in took it.
+    bool HostLoadsState(std::vector<unsigned char> state)
+    {
+        YMemoryStream stream;
+        stream.Attach(state.data(), static_cast<int32_t>(state.size()));
+        YXMLItem tree;
+        tree.ReadCompressed(stream);
+        YPluginStoreContext load{0, &tree};
+        shell->lastStoreFailed = false;
+        shell->Store(load);
+        return !shell->lastStoreFailed;
+    }
+    // The host parameter of the fifth band's gain.
+    int32_t FifthBandGain() const
+    {
+        return shell->FindParameterByID(YString("Equalizer band 5 - Gain 5"));
+    }
+    // The last value of the parameter that the host was sent, or NaN when none.
+    double LastSentToHost(int32_t index) const
+    {
+        for (auto it = host.automation.rbegin(); it != host.automation.rend(); ++it)
+            if (it->first == index)
+                return it->second;
+        return std::nan("");
+    }
+
+    // What the user finds on visiting a slot: the fifth band's gain, and what the host reads
+    // of it (NaN: not checked); the host is told the value it reads.
+    struct SlotVisit
+    {
+        int32_t slot;
+        double gain;
+        double host;
+    };
+    void ExpectSlotVisits(const std::vector<SlotVisit>& visits)
+    {
+        const int32_t gain = FifthBandGain();
+        for (const SlotVisit& visit : visits)
+        {
+            SCOPED_TRACE(visit.slot);
+            host.automation.clear();
+            ClickSlot(visit.slot);
+            ASSERT_EQ(shell->currentSlot, visit.slot);
+            EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), visit.slot);
+            EXPECT_NEAR(Model().bands[4]->y, visit.gain, 1e-9);
+            if (!std::isnan(visit.host))
+            {
+                EXPECT_NEAR(shell->GetParameter(gain), visit.host, 1e-12);
+            }
+            EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain)) << "the host is told";
+        }
+    }
+    // The curve once the processing has glided to the bands as they stand: a change of gain
+    // reaches the filters over a ramp of some blocks.
+    double SettledCurveAt(double x)
+    {
+        CurveAt(x);
+        return CurveAt(x);
+    }
+    // The button the style shows for a caption button of the Bands panel.
+    YButton* BandsPanelButton(const char* name) const
+    {
+        YControl* panel = FindNamed(Editor(), "editors");
+        if (panel == nullptr)
+            return nullptr;
+        for (YCaptionButton* button : panel->GetCaptionButtons())
+            if (Ascii(button->name) == name)
+                return FindShownCaptionButton(panel, button);
+        return nullptr;
+    }
+    // What the host reads of every band's gain agrees with the model: the value 0..1 over
+    // -24..24 dB and its text.
+    void ExpectTheHostReadsTheGains()
+    {
+        for (int32_t b = 0; b < 8; ++b)
+        {
+            SCOPED_TRACE(b);
+            const std::string id =
+                "Equalizer band " + std::to_string(b + 1) + " - Gain " + std::to_string(b + 1);
+            const int32_t index = shell->FindParameterByID(YString::FromAnsi(id.c_str()));
+            ASSERT_GE(index, 0);
+            const double y = Model().bands[b]->y;
+            EXPECT_NEAR(shell->GetParameter(index), (y + 24.0) / 48.0, 1e-12);
+            // "{+0.2} dB": a plus only above 1e-20, two decimals.
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%.2f dB", y > 1e-20 ? "+" : "", y == 0 ? 0.0 : y);
+            EXPECT_EQ(Ascii(shell->GetParameterValueName(index)), text);
+        }
+    }
+    // A second instance of the plug-in in this process, its editor opened as a host opens it
+    // and shown at that screen point, beside the first.
+    std::unique_ptr<TestShell> OpenAnother(RecordingHostAdapter& itsHost,
+                                           int32_t channelMode = YAudioPlugin::LeftRight)
+    {
+        // The screen holds the two side by side.
+        Editor()->MoveToScreenPosition(YPoint{0, 100});
+        const YPoint at{Editor()->GetCurrentSize().width + 20, 100};
+        auto other = std::make_unique<TestShell>();
+        const YSize size{560, 560};
+        other->Initialize("Vellumbra", "Korvanta", &YEqualizerAudioEffectPluginInterface, &size);
+        other->hostAdapter = &itsHost;
+        other->SetHostSampleRate(44100);
+        other->SetChannels(2, 2);
+        other->requestedChannelMode = channelMode;
+        other->InitProcessing();
+        EXPECT_TRUE(other->OpenEditor());
+        auto* editor = dynamic_cast<YAudioPlugin::YEditor*>(other->editorWindow);
+        EXPECT_NE(editor, nullptr);
+        if (editor == nullptr)
+            return other;
+        editor->SetStyle(&textured);
+        other->ApplyEditorDefaultSize();
+        other->SetEditorOpen(true);
+        editor->ShowWindow();
+        editor->MoveToScreenPosition(at);
+        Run();
+        return other;
+    }
+    static YAudioPlugin::YEditor& EditorOf(TestShell& plugin)
+    {
+        return *dynamic_cast<YAudioPlugin::YEditor*>(plugin.editorWindow);
+    }
+    static YEqualizerAudioEffectPlugin& EffectOf(TestShell& plugin)
+    {
+        auto* graph = dynamic_cast<YGraphEditor*>(FindNamed(&EditorOf(plugin), "Graph"));
+        EXPECT_NE(graph, nullptr);
+        return YEqualizerEditorContents::Of(graph)->GetEffect();
+    }
+    // The button of the analyzer's panel along the graph's top edge.
+    static YControl& PlotButton(TestShell& plugin, const char* name)
+    {
+        YControl* graph = FindNamed(&EditorOf(plugin), "Graph");
+        YControl* button = graph != nullptr ? FindNamed(graph, name) : nullptr;
+        EXPECT_NE(button, nullptr) << name;
+        return button != nullptr ? *button : *graph;
+    }
+    // The button of the control bar along the editor's bottom edge.
+    static YControl& BarButtonOf(TestShell& plugin, const char* name)
+    {
+        YControl* button = FindNamed(YShellEditorFrame::Of(plugin)->GetBar(), name);
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    // Puts these bytes on the clipboard in the format of that name.
+    static void PutOnClipboard(const char* format, const std::string& bytes)
+    {
+        YSharedMemoryBlock block = YClipboard::AllocateBlock(static_cast<int32_t>(bytes.size()));
+        std::memcpy(block.GetData(), bytes.data(), bytes.size());
+        YClipboard::SetData(YClipboard::RegisterFormat(YString::FromAnsi(format)), block);
+    }
+
 private:
     YPresetGUIHook* m_previousPresetGUI;
 };
@@ -418,6 +593,471 @@ TEST_F(EditorAsUser, EachSlotKeepsItsBandsAcrossAPresetLoadedInAnother)
         EXPECT_NEAR(Model().bands[Band]->y, visit.gain, 1e-9);
     }
     EXPECT_EQ(GraphPixels(), shownInA) << "A looks as it did when the user left it";
+}
+
+// The host saves the state after the user has dragged bands in two slots and loads it back
+// later, with the editor still open and the user meanwhile in a third slot: the slot saved
+// as current comes back live and shown in the selector and the graph, every slot keeps its
+// own bands, and the host reads and is sent what the editor shows.
+TEST_F(EditorAsUser, AStateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const int32_t gain = FifthBandGain();
+    ASSERT_GE(gain, 0);
+    const double start = Model().bands[Band]->y;
+    DragBandBy(Band, -40);
+    const double inA = Model().bands[Band]->y;
+    const double hostInA = shell->GetParameter(gain);
+    ClickSlot(2);
+    DragBandBy(Band, 60);
+    const double inC = Model().bands[Band]->y;
+    const double hostInC = shell->GetParameter(gain);
+    ASSERT_GT(inA, start + 1.0);
+    ASSERT_LT(inC, start - 1.0);
+    Run();
+    const std::vector<uint32_t> shownInC = GraphPixels();
+    const std::vector<unsigned char> state = HostSavesState();
+    ASSERT_FALSE(state.empty());
+
+    // The user goes on in F before the host brings the state back.
+    ClickSlot(5);
+    DragBandBy(Band, -80);
+    ASSERT_GT(Model().bands[Band]->y, inA + 1.0);
+    ASSERT_TRUE(HostLoadsState(state));
+    backend->Advance(200);
+    Run();
+    EXPECT_EQ(shell->currentSlot, 2);
+    EXPECT_EQ(shell->requestedSlot, 2);
+    EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 2) << "the selector shows C again";
+    EXPECT_NEAR(Model().bands[Band]->y, inC, 1e-9);
+    EXPECT_NEAR(shell->GetParameter(gain), hostInC, 1e-12);
+    EXPECT_EQ(GraphPixels(), shownInC) << "the graph shows C's bands";
+    WriteArtefactOf(*Editor(), "editor-state-restored-slot-c.png");
+
+    // Every slot as saved: F never got the drag made after the save.
+    ExpectSlotVisits({{0, inA, hostInA}, {5, start, std::nan("")}, {2, inC, hostInC}});
+    EXPECT_EQ(GraphPixels(), shownInC);
+}
+
+// The analysis copied with the plot's copy button in one instance's editor is pasted with the
+// plot's paste button in another instance's editor, as the comparison curve; clipboard data
+// that is no analysis leaves the pasted comparison as it was, and data of the wrong length is
+// a silent comparison.
+TEST_F(EditorAsUser, ThePlotsCopyAndPasteCarryAnAnalysisToAnotherInstance)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    RecordingHostAdapter otherHost;
+    std::unique_ptr<TestShell> other = OpenAnother(otherHost);
+    auto& analyzer = EffectOf(*shell).analyzer;
+    auto& pasted = EffectOf(*other).analyzer;
+    constexpr int32_t Points = 1024;
+    const auto comparison = [](auto& a)
+    { return std::vector<float>(a.GetComparison(), a.GetComparison() + Points); };
+
+    // The analyzer switched on in the first editor, which then hears a noise.
+    // The analyzer of the first instance hears a 1 kHz tone on both channels (it analyses
+    // their mix), in blocks from a thread of its own as a host plays them.
+    ClickOn(PlotButton(*shell, "Analyzer"));
+    ClickOn(PlotButton(*shell, "Pre"));
+    ASSERT_TRUE(analyzer.GetSettings().enabled);
+    ASSERT_TRUE(analyzer.GetSettings().pre.Load());
+    for (int32_t block = 0; block < 5; ++block)
+    {
+        std::thread audio(
+            [this, block]
+            {
+                constexpr int32_t Block = 4410;
+                std::vector<float> left(Block), right(Block), outLeft(Block), outRight(Block);
+                for (int32_t i = 0; i < Block; ++i)
+                    left[i] = right[i] = static_cast<float>(
+                        0.5 * std::sin(2.0 * M_PI * 1000.0 * (block * Block + i) / 44100.0));
+                float* inputs[YSlotsPerBus] = {left.data(), right.data()};
+                float* outputs[YSlotsPerBus] = {outLeft.data(), outRight.data()};
+                shell->ProcessAudio(inputs, outputs, Block, true);
+            });
+        audio.join();
+        backend->Advance(100);
+        Run();
+    }
+    const std::vector<uint32_t> before = EditorPixels();
+    const std::vector<uint32_t> otherBefore = WindowPixels(EditorOf(*other));
+    YClipboard::SetText(YString("nothing copied yet"));
+    ClickOn(PlotButton(*shell, "Copy"));
+    {
+        YXMLItem copied;
+        ASSERT_NO_THROW(YClipboard::GetXML(YClipboard::RegisterFormat(YString("YAnalyzerResults")),
+                                           copied))
+            << "the analysis is on the clipboard";
+    }
+    ASSERT_FALSE(pasted.GetSettings().comparisonEnable);
+    ClickOn(PlotButton(*other, "Paste"));
+    ASSERT_TRUE(pasted.GetSettings().comparisonEnable);
+    EXPECT_TRUE(pasted.IsComparisonVisible());
+    Run();
+    EXPECT_NE(WindowPixels(EditorOf(*other)), otherBefore) << "the second editor shows the comparison";
+    const std::vector<float> carried = comparison(pasted);
+    EXPECT_GT(*std::max_element(carried.begin(), carried.end()), 0.01f) << "the tone's analysis";
+    // The same analysis pasted back into the first instance is the same comparison.
+    ClickOn(PlotButton(*shell, "Paste"));
+    EXPECT_EQ(comparison(analyzer), carried);
+    Run();
+    EXPECT_NE(EditorPixels(), before) << "the first editor shows its comparison";
+    WriteArtefactOf(EditorOf(*other), "editor-plot-comparison-pasted.png");
+
+    const std::string silentButLong(2 * 100, '0');
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+        bool silent;
+    } cases[] = {
+        {"only text on the clipboard", [] { YClipboard::SetText(YString("a spectrum")); }, false},
+        {"no XML", [] { PutOnClipboard("YAnalyzerResults", "\x01\x02<<"); }, false},
+        {"not hex digits",
+         [] { PutOnClipboard("YAnalyzerResults", "<YAnalyzerSpectrum>not hex</YAnalyzerSpectrum>"); },
+         false},
+        {"100 bytes of data",
+         [&] {
+             PutOnClipboard("YAnalyzerResults",
+                            "<YAnalyzerSpectrum>" + silentButLong + "</YAnalyzerSpectrum>");
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.put();
+        ClickOn(PlotButton(*other, "Paste"));
+        EXPECT_TRUE(pasted.GetSettings().comparisonEnable);
+        EXPECT_TRUE(EditorOf(*other).IsNotBlocked()) << "no box came up";
+        if (c.silent)
+        {
+            EXPECT_EQ(comparison(pasted), std::vector<float>(Points, 0.0f));
+        }
+        else
+        {
+            EXPECT_EQ(comparison(pasted), carried) << "the comparison stays";
+        }
+    }
+    other.reset();
+    Run();
+}
+
+// The settings copied with the control bar's copy button in one instance's editor are pasted
+// with the bar's paste button in another instance's editor, which works in another channel
+// mode: it takes the bands and what its host reads of them, and keeps its channel mode, its
+// slots and its upsampling; clipboard text that is no settings changes nothing.
+TEST_F(EditorAsUser, TheBarsCopyAndPasteCarryTheSettingsToAnotherInstance)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    RecordingHostAdapter otherHost;
+    std::unique_ptr<TestShell> other = OpenAnother(otherHost, YAudioPlugin::MonoStereo);
+    ASSERT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+    const std::string otherCaption = Ascii(other->channelModeCaption);
+    ClickOn(*static_cast<YSwitcher&>(BarButtonOf(*other, "upsampling")).GetUpButton());
+    ASSERT_EQ(other->upsamplingSetting, 2);
+    const int32_t gain = FifthBandGain();
+    DragBandBy(4, -50);
+    DragBandBy(1, 30);
+    const double lifted = Model().bands[4]->y;
+    const double lowered = Model().bands[1]->y;
+    YEqualizerBase& otherModel = EffectOf(*other).equalizer;
+    ASSERT_NE(otherModel.bands[4]->y, lifted);
+    const std::string otherSlot = DumpSettings(other->settingsSlots[other->currentSlot]);
+
+    ClickOn(BarButtonOf(*shell, "copy"));
+    ClickOn(BarButtonOf(*other, "paste"));
+    EXPECT_NEAR(otherModel.bands[4]->y, lifted, 1e-9);
+    EXPECT_NEAR(otherModel.bands[1]->y, lowered, 1e-9);
+    EXPECT_NEAR(other->GetParameter(gain), shell->GetParameter(gain), 1e-12);
+    EXPECT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+    EXPECT_EQ(other->requestedChannelMode, YAudioPlugin::MonoStereo);
+    EXPECT_EQ(Ascii(other->channelModeCaption), otherCaption);
+    EXPECT_EQ(other->upsamplingSetting, 2);
+    EXPECT_EQ(DumpSettings(other->settingsSlots[other->currentSlot]), otherSlot);
+    backend->Advance(200);
+    Run();
+    WriteArtefactOf(EditorOf(*other), "editor-bar-settings-pasted.png");
+
+    // Text that is no settings of ours, pasted over the pasted settings.
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+    } cases[] = {
+        {"only text on the clipboard", [] { YClipboard::SetText(YString("<settings/>")); }},
+        {"another document", [] { PutOnClipboard("YAudioPluginSettings", "<a><b/></a>"); }},
+        {"cut short",
+         [] { PutOnClipboard("YAudioPluginSettings", "<YAudioPluginSettings><Equal"); }},
+    };
+    const double kept = otherModel.bands[4]->y;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.put();
+        ClickOn(BarButtonOf(*other, "paste"));
+        EXPECT_EQ(otherModel.bands[4]->y, kept);
+        EXPECT_EQ(other->activeChannelMode, YAudioPlugin::MonoStereo);
+        EXPECT_TRUE(EditorOf(*other).IsNotBlocked()) << "no box came up";
+    }
+    other.reset();
+    Run();
+}
+
+// A program change from the host selects another slot while the user holds a band's point
+// in the middle of a drag: the slot left keeps the band as it stood at the switch, the rest
+// of the drag edits the new slot, and the host reads and is told each slot's values.
+TEST_F(EditorAsUser, ASlotSwitchedUnderADragKeepsEachSlotsBand)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    constexpr int32_t Band = 4;
+    const int32_t gain = FifthBandGain();
+    const double start = Model().bands[Band]->y;
+    const YPoint from = BandOnScreen(Band);
+    backend->Advance(1000);
+    backend->MouseMove(from);
+    backend->ButtonDown(ywin::Button::Left);
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 15});
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 30});
+    Run();
+    const double atSwitch = Model().bands[Band]->y;
+    const double hostAtSwitch = shell->GetParameter(gain);
+    ASSERT_GT(atSwitch, start + 1.0) << "the drag lifts the band";
+
+    host.automation.clear();
+    shell->ProcessProgramChange(0, 0.0, 0, 2);
+    shell->OnAutomationUpdatePeriod();
+    Run();
+    ASSERT_EQ(shell->currentSlot, 2);
+    EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 2);
+    EXPECT_NEAR(Model().bands[Band]->y, start, 1e-9) << "C's own band";
+    EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain));
+
+    backend->MouseMove(YPoint{from.x, from.y - 45});
+    Run();
+    backend->MouseMove(YPoint{from.x, from.y - 60});
+    Run();
+    backend->ButtonUp(ywin::Button::Left);
+    Run();
+    const double inC = Model().bands[Band]->y;
+    const double hostInC = shell->GetParameter(gain);
+    EXPECT_GT(inC, atSwitch) << "the drag goes on in C";
+    Run();
+    WriteArtefactOf(*Editor(), "editor-slot-switched-under-a-drag.png");
+
+    ExpectSlotVisits({{0, atSwitch, hostAtSwitch}, {2, inC, hostInC}, {1, start, std::nan("")}});
+}
+
+// Invert and Reset in the Bands panel's caption, clicked after bands were dragged: the
+// model, the curve and what the host reads of every gain agree after each, and Invert twice
+// gives back the dragged gains.
+TEST_F(EditorAsUser, InvertAndResetLeaveTheHostReadingTheGainsTheEditorShows)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    DragBandBy(4, -50);
+    DragBandBy(2, 40);
+    double dragged[8];
+    for (int32_t b = 0; b < 8; ++b)
+        dragged[b] = Model().bands[b]->y;
+    ASSERT_GT(dragged[4], 1.0);
+    ASSERT_LT(dragged[2], -1.0);
+    ExpectTheHostReadsTheGains();
+    ASSERT_NE(BandsPanelButton("Invert"), nullptr) << "the style shows the panel's buttons";
+    ASSERT_NE(BandsPanelButton("Reset"), nullptr);
+    const std::vector<uint32_t> draggedPicture = GraphPixels();
+
+    ClickOn(*BandsPanelButton("Invert"));
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, -dragged[b]) << b;
+    ExpectTheHostReadsTheGains();
+    EXPECT_NEAR(SettledCurveAt(Model().bands[4]->x), -dragged[4], 0.05) << "the curve follows";
+    WriteArtefactOf(*Editor(), "editor-bands-inverted.png");
+
+    ClickOn(*BandsPanelButton("Invert"));
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, dragged[b]) << b;
+    ExpectTheHostReadsTheGains();
+    Run();
+    EXPECT_EQ(GraphPixels(), draggedPicture) << "the dragged bands look as before";
+
+    ClickOn(*BandsPanelButton("Reset"));
+    const YEqualizerBase fresh;
+    for (int32_t b = 0; b < 8; ++b)
+        EXPECT_EQ(Model().bands[b]->y, fresh.bands[b]->y) << b;
+    ExpectTheHostReadsTheGains();
+    EXPECT_NEAR(SettledCurveAt(Model().bands[4]->x), 0.0, 0.01);
+}
+
+// Auto-listen is a setting of each slot: switched on in A, it is off in B and on again back
+// in A, and its button shows the flag of the slot on screen each time.
+TEST_F(EditorAsUser, TheAutoListenButtonShowsTheFlagOfTheSlotOnScreen)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YButton* button = Contents().GetAutoListenButton();
+    ASSERT_NE(button, nullptr);
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        bool on;
+    } steps[] = {
+        {"clicked in A", [&] { ClickOn(*Contents().GetAutoListenButton()); }, true},
+        {"B", [&] { ClickSlot(1); }, false},
+        {"back in A", [&] { ClickSlot(0); }, true},
+        {"A/B to B", [&] { ClickOn(*Bar("AH")); }, false},
+        {"clicked in B", [&] { ClickOn(*Contents().GetAutoListenButton()); }, true},
+        {"clicked again in B", [&] { ClickOn(*Contents().GetAutoListenButton()); }, false},
+        {"A/B to A", [&] { ClickOn(*Bar("AH")); }, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        step.act();
+        Run();
+        EXPECT_EQ(Model().autoListen.enabled, step.on);
+        EXPECT_EQ(Contents().GetAutoListenButton()->IsSwitched(), step.on);
+        EXPECT_EQ(Contents().GetAutoListenButton()->IsDrawnPressed(), step.on);
+    }
+    WriteArtefactOf(*Editor(), "editor-auto-listen-in-a.png");
+}
+
+// The AGC toggle of the control bar, clicked on: it shows switched in its own colour and
+// processing is set up with the gain compensation; a state the host saved before, with AGC
+// off, loaded back into the open editor switches it off and the button shows so again.
+TEST_F(EditorAsUser, TheAGCButtonShowsTheCompensationAlsoAfterTheHostLoadsAState)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    auto* agc = dynamic_cast<YButton*>(Bar("AGC"));
+    ASSERT_NE(agc, nullptr);
+    // The button's pixels in the green its text takes when switched (colour index 6 of the
+    // installed style), counted with the pointer away from the button.
+    const auto greenPixels = [&]
+    {
+        backend->MouseMove(ScreenCentre(Graph()));
+        Run();
+        const std::vector<uint32_t> all = EditorPixels();
+        const int32_t width = Editor()->GetCurrentSize().width;
+        const YPoint at = agc->GetPositionInWindow();
+        const YSize size = agc->GetCurrentSize();
+        int32_t green = 0;
+        for (int32_t y = at.y; y < at.y + size.height; ++y)
+            for (int32_t x = at.x; x < at.x + size.width; ++x)
+            {
+                const uint32_t c = all.at(size_t(y) * size_t(width) + size_t(x));
+                const int32_t r = int32_t(c >> 16 & 255), g = int32_t(c >> 8 & 255),
+                              b = int32_t(c & 255);
+                green += g > r + 40 && g > b + 40 ? 1 : 0;
+            }
+        return green;
+    };
+    EXPECT_EQ(greenPixels(), 0);
+    const std::vector<unsigned char> savedOff = HostSavesState();
+    ASSERT_FALSE(savedOff.empty());
+
+    const int32_t inits = shell->initCount;
+    ClickOn(*agc);
+    EXPECT_TRUE(shell->automaticGain);
+    EXPECT_TRUE(agc->IsSwitched());
+    EXPECT_GT(shell->initCount, inits) << "processing set up with the compensation";
+    EXPECT_GT(greenPixels(), 10) << "switched, in its own colour";
+    WriteArtefactOf(*Editor(), "editor-agc-on.png");
+
+    ASSERT_TRUE(HostLoadsState(savedOff));
+    backend->Advance(200);
+    Run();
+    EXPECT_FALSE(shell->automaticGain);
+    EXPECT_FALSE(agc->IsSwitched());
+    EXPECT_EQ(greenPixels(), 0) << "the button shows the compensation off";
+    WriteArtefactOf(*Editor(), "editor-agc-off-after-state-load.png");
+}
+
+// The host automates the fifth band's gain from a thread of its own while the user clicks
+// through the slots: no slot holds a gain the host never sent, the last value the host writes
+// is what it reads, what the editor shows and what the slot keeps, and every switch tells
+// the host the value it then reads.
+TEST_F(EditorAsUser, AutomationDuringSlotSwitchesLandsOnlyInTheSlotsItReached)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    const int32_t gain = FifthBandGain();
+    ASSERT_GE(gain, 0);
+    const double start = Model().bands[4]->y;
+    // Host values 0.6 to 0.8: gains of 4.8 to 14.4 dB.
+    const auto automated = [](double y) { return y >= 4.8 - 1e-9 && y <= 14.4 + 1e-9; };
+    std::atomic<bool> automating{true};
+    std::thread hostThread(
+        [&]
+        {
+            for (uint32_t n = 0; automating.load(); ++n)
+            {
+                shell->SetParameter(gain, 0.6 + 0.02 * (n % 11), false);
+                std::this_thread::yield();
+            }
+            shell->SetParameter(gain, 0.75, false);
+        });
+    for (const int32_t slot : {1, 2, 3, 0, 2, 1})
+    {
+        ClickSlot(slot);
+        EXPECT_EQ(shell->currentSlot, slot);
+        EXPECT_TRUE(automated(Model().bands[4]->y) || Model().bands[4]->y == start);
+    }
+    automating = false;
+    hostThread.join();
+    backend->Advance(200);
+    Run();
+    ASSERT_EQ(shell->currentSlot, 1);
+    EXPECT_EQ(shell->GetParameter(gain), 0.75);
+    EXPECT_NEAR(Model().bands[4]->y, 12.0, 1e-9);
+    // The host's writes reach the editor through the plug-in's update thread, which posts
+    // them on its own clock.
+    for (int i = 0; i < 200 && shell->HasPendingEditorUpdates(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Run();
+    }
+    EXPECT_FALSE(shell->HasPendingEditorUpdates());
+    Run();
+    WriteArtefactOf(*Editor(), "editor-automated-through-slot-switches.png");
+
+    for (const int32_t slot : {0, 2, 3, 5, 1})
+    {
+        SCOPED_TRACE(slot);
+        host.automation.clear();
+        ClickSlot(slot);
+        ASSERT_EQ(shell->currentSlot, slot);
+        const double y = Model().bands[4]->y;
+        if (slot == 1)
+        {
+            EXPECT_NEAR(y, 12.0, 1e-9) << "the last automation stayed in its slot";
+        }
+        else if (slot == 5)
+        {
+            EXPECT_EQ(y, start) << "never on screen, never automated";
+        }
+        else
+        {
+            EXPECT_TRUE(automated(y) || y == start) << y;
+        }
+        EXPECT_EQ(LastSentToHost(gain), shell->GetParameter(gain)) << "the host is told";
+    }
 }
 
 // The band window's harmonics as a user sets them from the keyboard: the depth's End copies
