@@ -226,6 +226,13 @@ void YControl::CloseWindow()
     ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CloseWindow(); });
     if (!alive.IsAlive() || !m_flags.Visible())
         return;
+    // A modal dialog closed from outside (its owner closing) is cancelled: hidden with its
+    // loop still running, nothing could end it and its caller would never return.
+    if (m_flags.DialogRunning() && !m_flags.ModelessDialog() && m_modalResult == 0)
+    {
+        if (YWindowSystem* system = OwnNativeSystem())
+            system->EndModal(GetWindow(), 2);
+    }
     HideWindow();
     m_flags.SetShown(false);
     if (m_owner != nullptr)
