@@ -439,8 +439,9 @@ void YButton::LoadFromXml(YXMLItem& element)
     if (YFindXmlAttribute(element, "unswitchable", value))
     {
         uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~Unswitchable) |
-                                    static_cast<uint8_t>(YReadXmlInteger(value) * 2));
+        byte = static_cast<uint8_t>(
+            (byte & ~Unswitchable) |
+            static_cast<uint8_t>(static_cast<uint32_t>(YReadXmlInteger(value)) * 2u));
     }
     if (YFindXmlAttribute(element, "switched", value))
         Switch(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);

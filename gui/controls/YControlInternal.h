@@ -36,6 +36,15 @@ inline int32_t YAddSaturated(int32_t a, int64_t b) noexcept
 // An integer of an XML attribute: an optional "-" and the decimal digits that follow, up
 // to the first other character (none read as 0), held to the 32-bit range.
 int32_t YReadXmlInteger(const YString& text);
+// A position, size, border or ratio of an XML attribute: read as above and held to the
+// range a window system can show (+-32767 pixels), so that sums, differences and negations
+// of such numbers in the geometry stay within the 32-bit range.
+constexpr int32_t YMaxXmlLength = 32767;
+inline int32_t YHeldXmlLength(int32_t value) noexcept
+{
+    return std::clamp(value, -YMaxXmlLength, YMaxXmlLength);
+}
+int32_t YReadXmlLength(const YString& text);
 // Whether the element has the attribute (its name looked up without regard to case),
 // and its text.
 bool YFindXmlAttribute(YXMLItem& element, const char* name, YString& value);

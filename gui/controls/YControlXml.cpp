@@ -9,6 +9,11 @@ int32_t YReadXmlInteger(const YString& text)
     return YSaturate(YStringConversion::StringToInteger(text));
 }
 
+int32_t YReadXmlLength(const YString& text)
+{
+    return YHeldXmlLength(YReadXmlInteger(text));
+}
+
 bool YFindXmlAttribute(YXMLItem& element, const char* name, YString& value)
 {
     if (!element.HasAttribute(YString::FromLiteral(name)))
@@ -45,27 +50,27 @@ const Attribute Attributes[] = {
     {"font", nullptr, [](YControl& c, const YString& t) { c.SetFont(YParseStdFont(t)); }},
     {"posx", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetPosition(YPoint{YReadXmlInteger(t), c.GetPosition().y});
+         c.SetPosition(YPoint{YReadXmlLength(t), c.GetPosition().y});
      }},
     {"posy", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetPosition(YPoint{c.GetPosition().x, YReadXmlInteger(t)});
+         c.SetPosition(YPoint{c.GetPosition().x, YReadXmlLength(t)});
      }},
     {"sizex", nullptr,
      [](YControl& c, const YString& t) {
-         c.StoreSize(YSize{YReadXmlInteger(t), c.GetSize().height});
+         c.StoreSize(YSize{YReadXmlLength(t), c.GetSize().height});
      }},
     {"sizey", nullptr,
      [](YControl& c, const YString& t) {
-         c.StoreSize(YSize{c.GetSize().width, YReadXmlInteger(t)});
+         c.StoreSize(YSize{c.GetSize().width, YReadXmlLength(t)});
      }},
     {"minclientsizex", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetMinimalClientSize(YSize{YReadXmlInteger(t), c.GetMinimalClientSize().height});
+         c.SetMinimalClientSize(YSize{YReadXmlLength(t), c.GetMinimalClientSize().height});
      }},
     {"minclientsizey", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetMinimalClientSize(YSize{c.GetMinimalClientSize().width, YReadXmlInteger(t)});
+         c.SetMinimalClientSize(YSize{c.GetMinimalClientSize().width, YReadXmlLength(t)});
      }},
     {"autodetectminimalsize", nullptr, ApplyFlag<YControlFlag::AutoDetectMinimalSize>},
     {"overlaycontrol", nullptr, ApplyFlag<YControlFlag::Overlay>},
@@ -77,19 +82,19 @@ const Attribute Attributes[] = {
      [](YControl& c, const YString& t) { c.SetCollapsed(YReadXmlInteger(t) != 0); }},
     {"layoutratiox", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutRatio(YPoint{YReadXmlInteger(t), c.GetLayoutRatio().y});
+         c.SetLayoutRatio(YPoint{YReadXmlLength(t), c.GetLayoutRatio().y});
      }},
     {"layoutratioy", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutRatio(YPoint{c.GetLayoutRatio().x, YReadXmlInteger(t)});
+         c.SetLayoutRatio(YPoint{c.GetLayoutRatio().x, YReadXmlLength(t)});
      }},
     {"layoutborderx", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutBorder(YPoint{YReadXmlInteger(t), c.GetLayoutBorder().y});
+         c.SetLayoutBorder(YPoint{YReadXmlLength(t), c.GetLayoutBorder().y});
      }},
     {"layoutbordery", nullptr,
      [](YControl& c, const YString& t) {
-         c.SetLayoutBorder(YPoint{c.GetLayoutBorder().x, YReadXmlInteger(t)});
+         c.SetLayoutBorder(YPoint{c.GetLayoutBorder().x, YReadXmlLength(t)});
      }},
     {"clientlayout", "0",
      [](YControl& c, const YString& t)

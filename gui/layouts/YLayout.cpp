@@ -64,7 +64,10 @@ YLayout::~YLayout()
 
 bool YLayout::ReadSetting(YXMLItem& element, const char* name, int32_t& value)
 {
-    return YReadIntegerAttribute(element, name, value);
+    if (!YReadIntegerAttribute(element, name, value))
+        return false;
+    value = YHeldXmlLength(value);
+    return true;
 }
 
 void YLayout::Load(YXMLItem& element)

@@ -199,9 +199,10 @@ protected:
     // none.
     int32_t GetThickness(int32_t axis, const SizeComputer& computer) const;
 
-    // An integer setting of a layout element: an optional "-" and the decimal digits
-    // up to the first other character (none read as 0), held to the 32-bit range.
-    // False, with the value kept, when the attribute is absent.
+    // An integer setting of a layout element (a space, border, count or span): an
+    // optional "-" and the decimal digits up to the first other character (none read
+    // as 0), held to +-32767 as the lengths of a description are. False, with the
+    // value kept, when the attribute is absent.
     static bool ReadSetting(YXMLItem& element, const char* name, int32_t& value);
 
     YList<YControl*> m_controls;

@@ -648,7 +648,7 @@ void YTabSet::LoadFromXml(YXMLItem& element)
             continue;
         YContent caption = YContent::Create();
         caption.MakePrivate().LoadFromXml(*item, style);
-        const int32_t size = YReadXmlInteger(
+        const int32_t size = YReadXmlLength(
             item->GetAttribute(YString::FromLiteral("size"), YString::FromLiteral("0")));
         AddTab(caption, nullptr, size);
     }

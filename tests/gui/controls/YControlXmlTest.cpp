@@ -67,12 +67,39 @@ TEST(YControlXml, TheCommonAttributesSetTheirProperties)
          [](const YControl& c) {
              EXPECT_EQ(c.GetPosition(), (YPoint{0, 0}));
          }},
-        {"eleven digits are held to the range",
+        {"eleven digits are held to the lengths a window can show",
          {{"posx", "99999999999"}, {"posy", "-99999999999"}, {"sizex", "2147483648"}},
          [](const YControl& c)
          {
-             EXPECT_EQ(c.GetPosition(), (YPoint{INT32_MAX, INT32_MIN}));
-             EXPECT_EQ(c.GetSize().width, INT32_MAX);
+             EXPECT_EQ(c.GetPosition(), (YPoint{32767, -32767}));
+             EXPECT_EQ(c.GetSize().width, 32767);
+         }},
+        {"every length held, at the integer limits and just past them",
+         {{"posx", "-2147483649"},
+          {"posy", "2147483648"},
+          {"sizex", "-2147483648"},
+          {"sizey", "32768"},
+          {"minclientsizex", "2147483647"},
+          {"minclientsizey", "-2147483648"},
+          {"layoutratiox", "2147483647"},
+          {"layoutratioy", "-32768"},
+          {"layoutborderx", "2147483647"},
+          {"layoutbordery", "-2147483648"}},
+         [](const YControl& c)
+         {
+             EXPECT_EQ(c.GetPosition(), (YPoint{-32767, 32767}));
+             EXPECT_EQ(c.GetSize(), (YSize{-32767, 32767}));
+             EXPECT_EQ(c.GetMinimalClientSize(), (YSize{32767, -32767}));
+             EXPECT_EQ(c.GetLayoutRatio(), (YPoint{32767, -32767}));
+             EXPECT_EQ(c.GetLayoutBorder(), (YPoint{32767, -32767}));
+         }},
+        {"the largest lengths kept as they are",
+         {{"posx", "-32767"}, {"posy", "32767"}, {"sizex", "32767"}, {"layoutborderx", "-32767"}},
+         [](const YControl& c)
+         {
+             EXPECT_EQ(c.GetPosition(), (YPoint{-32767, 32767}));
+             EXPECT_EQ(c.GetSize().width, 32767);
+             EXPECT_EQ(c.GetLayoutBorder().x, -32767);
          }},
         {"sizes, ratios and borders",
          {{"sizex", "30"},

@@ -175,7 +175,9 @@ TEST_F(LayoutTest, LayoutSpaceIsReadAsASignedIntegerAndAddsToTheStyleSpacing)
         {"+4", 0},
         {" 4", 0},
         {"x", 0},
-        {"99999999999", 2147483647},
+        {"99999999999", 32767},
+        {"-2147483649", -32767},
+        {"32767", 32767},
     };
     for (const auto& c : cases)
     {
