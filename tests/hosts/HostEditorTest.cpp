@@ -28,11 +28,11 @@
 #include "platform/YVst3.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
-#include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -278,9 +278,8 @@ TEST_F(HostEditorTest, Vst2HostThreadsAutomateOpenIdleSaveAndProcessAtOnce)
         switch (i % 40)
         {
         case 0:
-            opened += static_cast<int32_t>(
-                rig.Dispatch(effEditOpen, 0, 0, AsParent(i % 80 == 0 ? HostWindowId
-                                                                     : OtherHostWindowId)));
+            opened += static_cast<int32_t>(rig.Dispatch(
+                effEditOpen, 0, 0, AsParent(i % 80 == 0 ? HostWindowId : OtherHostWindowId)));
             break;
         case 30:
             rig.Dispatch(effEditClose);

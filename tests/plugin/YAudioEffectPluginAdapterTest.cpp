@@ -17,8 +17,8 @@
 #include "services/YWindowsModule.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/plugin/AdapterTestEffect.h"
-#include "tests/plugin/TestLockHeldElsewhere.h"
 #include "tests/plugin/TestAudioPlugin.h"
+#include "tests/plugin/TestLockHeldElsewhere.h"
 #include "tests/plugin/YLockWaitCounter.h"
 #include "tests/services/TestFolder.h"
 

@@ -300,9 +300,9 @@ TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListen
         uint8_t d1;
         uint8_t d2;
     } cases[] = {
-        {"controller", 0xB2, 7, 10},  {"channel pressure", 0xD0, 20, 0},
-        {"pitch bend", 0xE4, 0, 64},  {"note on", 0x9F, 61, 90},
-        {"note off", 0x8F, 61, 0},    {"key pressure", 0xA1, 61, 30},
+        {"controller", 0xB2, 7, 10}, {"channel pressure", 0xD0, 20, 0},
+        {"pitch bend", 0xE4, 0, 64}, {"note on", 0x9F, 61, 90},
+        {"note off", 0x8F, 61, 0},   {"key pressure", 0xA1, 61, 30},
     };
     for (const auto& c : cases)
     {
