@@ -155,7 +155,7 @@ void YEqualizerAudioEffectPlugin::UpdateProcessing()
     // busy the update stays pending, and the next block makes it.
     YHeldLock locked(lock, 0);
     if (!locked || !equalizer.PrepareProcessing(false))
-        parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+        parameters.MarkProcessingUpdatePending();
 }
 
 void YEqualizerAudioEffectPlugin::CreateEditorContents(void* place)

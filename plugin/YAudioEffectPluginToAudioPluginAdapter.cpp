@@ -441,9 +441,10 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplyOutputGain(double gain)
             continue;
         if (record.GetType() == YPluginParameterType::Float)
         {
-            YPluginFloatValue& value = record.floating;
-            value.value =
-                std::clamp(value.value + 20.0 * std::log10(gain), value.minimum, value.maximum);
+            // Blocks read the value meanwhile.
+            const YPluginFloatValue& value = record.floating;
+            record.StoreFloatValue(std::clamp(record.LoadFloatValue() + 20.0 * std::log10(gain),
+                                              value.minimum, value.maximum));
         }
         YInvalidateDisplay(editorWindow);
         return true;

@@ -65,7 +65,9 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetSwitchTrigger(int32_t ch
 void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event,
                                                        int32_t a, int32_t b)
 {
-    if (YGetPluginEditorHook() == nullptr || event.GetHandlerCount() == 0)
+    // Called on the audio thread for every event: whether a learning window listens is read
+    // without the event lock, which the GUI thread holds while it works.
+    if (YGetPluginEditorHook() == nullptr || !event.HasHandlers())
         return;
     YOnItemParams<YIntegerPair> params;
     params.processor = &YEventProcessor::GetGlobal();

@@ -37,7 +37,9 @@ void StoreNonZero(const YXMLArchive& archive, const YString& name, bool& value)
 {
     int32_t number = value ? 1 : 0;
     StoreNonZero(archive, name, number);
-    value = number != 0;
+    // Written back on reading only: a save leaves the flag alone while the audio thread reads it.
+    if (archive.IsReading())
+        value = number != 0;
 }
 
 // The instance locks the state is stored under. A save only reads: it holds the editor lock,

@@ -183,9 +183,10 @@ public:
 
     // Reads (context.saving 0) or writes the saved state; nothing here.
     virtual void Store(YPluginStoreContext& context);
-    // Set by Store: the last reading or writing of settings failed, so that a host entry can
-    // report it.
-    bool lastStoreFailed = false;
+    // Set by Store: the last reading or writing of settings made by this thread failed, so that
+    // a host entry can report it. Kept per thread: a host's save on one thread and the update
+    // thread's store of a slot on another would otherwise report each other's outcome.
+    static inline thread_local bool lastStoreFailed = false;
 
     // Channel and bus queries. c is the host's channel count, or the channels per bus before
     // the host gave one.

@@ -376,11 +376,10 @@ int64_t YPlugin::HandleExtendedRequest(uint64_t, uint64_t)
 
 void YPlugin::UpdateProcessingIfPending()
 {
-    if ((parameters.flags1 & YPluginParameterBlock::ProcessingUpdatePending) != 0)
-    {
+    // Taken before the update: a change marked meanwhile, or an update that finds its lock busy
+    // and marks itself again, stays pending for the next block.
+    if (parameters.TakeProcessingUpdatePending())
         UpdateProcessing();
-        parameters.flags1 &= static_cast<uint8_t>(~YPluginParameterBlock::ProcessingUpdatePending);
-    }
 }
 
 void YPlugin::RandomizeParameter(YPluginParameterRecord& record, double amount, bool force)

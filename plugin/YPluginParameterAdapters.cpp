@@ -204,7 +204,7 @@ void ParameterBase::NotifyChange(bool dontNotify)
     {
         effect->ParameterChanged(static_cast<int32_t>(parameterIndex));
         if (record->HasFlag(YPluginParameterRecord::NeedsProcessingUpdate))
-            effect->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+            effect->parameters.MarkProcessingUpdatePending();
     }
     if (editorSlot != nullptr && plugin != nullptr)
         plugin->NeedUpdateEditor(this);

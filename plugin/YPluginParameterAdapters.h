@@ -84,13 +84,13 @@ public:
         if (r.HasFlag(YPluginParameterRecord::Interpolating))
             r.floating.interpolationValue = x;
         else
-            r.floating.value = x;
+            r.StoreFloatValue(x);
         this->NotifyChange(dontNotify);
     }
     double GetParameter(int32_t) override
     {
         return YParameterMapping::FloatToNormalized(this->record->floating,
-                                                    this->record->floating.value);
+                                                    this->record->LoadFloatValue());
     }
     YString GetParameterValueName(int32_t) override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,22 @@ struct YPluginParameterBlock
     YPluginParameterBlock() = default;
     YPluginParameterBlock(const YPluginParameterBlock&) = delete;
     YPluginParameterBlock& operator=(const YPluginParameterBlock&) = delete;
+
+    // The pending processing update is marked by whichever thread changes a parameter and
+    // taken by the audio thread, so the flag byte changes atomically: neither side loses the
+    // other's mark.
+    void MarkProcessingUpdatePending() noexcept
+    {
+        std::atomic_ref<uint8_t>(flags1).fetch_or(ProcessingUpdatePending,
+                                                  std::memory_order_release);
+    }
+    // Clears the mark and tells whether it was set.
+    bool TakeProcessingUpdatePending() noexcept
+    {
+        return (std::atomic_ref<uint8_t>(flags1).fetch_and(
+                    static_cast<uint8_t>(~ProcessingUpdatePending), std::memory_order_acq_rel) &
+                ProcessingUpdatePending) != 0;
+    }
 
     uint8_t flags0 = ConstructedFlags0;
     uint8_t flags1 = 0;

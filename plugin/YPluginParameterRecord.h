@@ -137,6 +137,11 @@ struct YPluginParameterRecord
         return std::atomic_ref<double>(const_cast<double&>(floating.value))
             .load(std::memory_order_relaxed);
     }
+    // The floating value as a host's automation writes it, on any thread, while blocks read it.
+    void StoreFloatValue(double value) noexcept
+    {
+        std::atomic_ref<double>(floating.value).store(value, std::memory_order_relaxed);
+    }
 
     uint32_t flags = ConstructedFlags;
     YPluginParameterType type = YPluginParameterType::None;

@@ -49,18 +49,22 @@ YControl* NumberControl(YControl* parent, const YString& name, YValue* value, in
     }
 }
 
+// The field of a record that a range text shows.
+template <class T> using RecordField = T& (*)(YPluginParameterRecord&);
+
 // The text of a number of the record: through its formatter, else its units format, else
-// plainly; the record's value is put back afterwards.
+// plainly. The formatter is given a copy holding the number: the record's own value is read by
+// blocks on the audio thread and set by hosts meanwhile, so it never moves, not even briefly.
 template <class T>
-YString NumberText(YPluginParameterRecord& record, T& field, T number, const YString& plain)
+YString NumberText(const YPluginParameterRecord& record, RecordField<T> field, T number,
+                   const YString& plain)
 {
     if (record.textCallback != nullptr)
     {
-        const T kept = field;
-        field = number;
+        YPluginParameterRecord copy(record);
+        field(copy) = number;
         YString text;
-        record.textCallback(text, &record, YString());
-        field = kept;
+        copy.textCallback(text, &copy, YString());
         return text;
     }
     if (record.format.IsEmpty())
@@ -74,8 +78,8 @@ YString NumberText(YPluginParameterRecord& record, T& field, T number, const YSt
 }
 
 template <class T>
-void SetRangeHelp(YControl& control, YPluginParameterRecord& record, T& field, T minimum, T maximum,
-                  T defaultValue, YString (*plain)(T))
+void SetRangeHelp(YControl& control, const YPluginParameterRecord& record, RecordField<T> field,
+                  T minimum, T maximum, T defaultValue, YString (*plain)(T))
 {
     if (record.help.IsEmpty())
         return;
@@ -133,8 +137,10 @@ YControl* YCreateParameterControl(YPluginParameterRecord& record, YControl* pare
         if (control == nullptr)
             made = nullptr;
         else
-            SetRangeHelp<double>(*control, record, f.value, f.minimum, f.maximum, f.defaultValue,
-                                 [](double v) { return YString::FromDouble(v, 6); });
+            SetRangeHelp<double>(
+                *control, record,
+                [](YPluginParameterRecord& r) -> double& { return r.floating.value; }, f.minimum,
+                f.maximum, f.defaultValue, [](double v) { return YString::FromDouble(v, 6); });
         break;
     }
     case YPluginParameterType::Integer:
@@ -152,8 +158,10 @@ YControl* YCreateParameterControl(YPluginParameterRecord& record, YControl* pare
         if (control == nullptr)
             made = nullptr;
         else
-            SetRangeHelp<int32_t>(*control, record, n.value, n.minimum, n.maximum, n.defaultValue,
-                                  [](int32_t v) { return YString::FromInteger(v); });
+            SetRangeHelp<int32_t>(
+                *control, record,
+                [](YPluginParameterRecord& r) -> int32_t& { return r.integer.value; }, n.minimum,
+                n.maximum, n.defaultValue, [](int32_t v) { return YString::FromInteger(v); });
         break;
     }
     case YPluginParameterType::Enumeration:

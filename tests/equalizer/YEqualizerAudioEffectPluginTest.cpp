@@ -338,6 +338,11 @@ TEST(EqualizerEffect, AProcessingUpdateMeetingABusyLockWaitsForNoOneAndRunsLater
         EXPECT_EQ(effect.equalizer.mode, 1) << which;
         EXPECT_NE(effect.parameters.flags1 & YPluginParameterBlock::ProcessingUpdatePending, 0)
             << which;
+        // A block's try meets the same busy lock: the mark the update sets again stays.
+        effect.UpdateProcessingIfPending();
+        EXPECT_EQ(effect.equalizer.mode, 1) << which;
+        EXPECT_NE(effect.parameters.flags1 & YPluginParameterBlock::ProcessingUpdatePending, 0)
+            << which;
         stage = 2;
         holder.join();
         // The next block makes the update.

@@ -334,6 +334,9 @@ int64_t RefusingEqualizerInterface(void* instance, int64_t request, YPluginReque
 class CountingShell : public YKorvantaAudioEffectPlugin
 {
 public:
+    // The update thread stores the live settings through the override below: it stops before
+    // this part goes.
+    ~CountingShell() override { StopAutomationUpdateRequests(); }
     void StoreSettings(YPluginStoreContext& context) override
     {
         (context.saving != 0 ? stores : loads).fetch_add(1);

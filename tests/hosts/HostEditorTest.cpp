@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
@@ -28,12 +32,15 @@
 #include "platform/YVst3.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
+#include "tests/plugin/YLockWaitCounter.h"
 #include "tests/services/TestFolder.h"
 
 using namespace Vst2;
@@ -243,6 +250,120 @@ TEST_F(HostEditorTest, Vst2OpenCloseOpenShowsTheSameWindowInTheNewHostWindow)
     // Closing the effect with the editor open closes the editor first.
     rig.Dispatch(effClose);
     rig.effect = nullptr;
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
+}
+
+// A host's threads at once on one effect: the audio thread sends MIDI and processes blocks,
+// the GUI thread automates the output gain and opens, idles and closes the editor, and a third
+// thread saves the state. No value the GUI sets is lost, every saved state loads whole into a
+// twin that saves the same bytes again, and the audio thread neither allocates nor waits.
+TEST_F(HostEditorTest, Vst2HostThreadsAutomateOpenIdleSaveAndProcessAtOnce)
+{
+    Vst2Rig twin;
+    Vst2Rig rig;
+    for (Vst2Rig* r : {&twin, &rig})
+    {
+        r->Dispatch(effOpen);
+        r->Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        r->Dispatch(effSetBlockSize, 0, 256);
+        r->Dispatch(effMainsChanged, 0, 1);
+    }
+    constexpr VstInt32 Gain = 1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> blocks{0};
+    int64_t allocations = 0;
+    int64_t waits = 0;
+    bool finite = true;
+    std::thread audio(
+        [&]
+        {
+            Signal in = Noise(256, 7), out(256), out2(256);
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {out.data(), out2.data()};
+            TestMidiBlock events(0x90, 60, 90);
+            const VstInt32 lengths[] = {256, 1, 100, 37, 256, 64};
+            for (int32_t i = 0; !done; ++i)
+            {
+                events.SetStatus(i % 3 == 0 ? 0x90 : i % 3 == 1 ? 0x80 : 0xB0);
+                YThreadAllocationCounter allocationCounter;
+                YLockWaitCounter waitCounter;
+                rig.Dispatch(effProcessEvents, 0, 0, events.Get());
+                rig.effect->processReplacing(rig.effect, inputs, outputs, lengths[i % 6]);
+                allocations += allocationCounter.Count();
+                waits += waitCounter.Count();
+                finite = finite && std::all_of(out.begin(), out.end(),
+                                               [](float x) { return std::isfinite(x); });
+                ++blocks;
+            }
+        });
+    int32_t saves = 0;
+    std::string badSave;
+    std::thread saver(
+        [&]
+        {
+            while (!done)
+            {
+                void* data = nullptr;
+                const VstIntPtr size = rig.Dispatch(effGetChunk, 0, 0, &data);
+                if (size <= 0 || data == nullptr)
+                {
+                    badSave = "an empty save";
+                    return;
+                }
+                std::vector<unsigned char> saved(static_cast<unsigned char*>(data),
+                                                 static_cast<unsigned char*>(data) + size);
+                if (twin.Dispatch(effSetChunk, 0, size, saved.data()) != 1)
+                {
+                    badSave = "the twin refused a save";
+                    return;
+                }
+                void* again = nullptr;
+                const VstIntPtr againSize = twin.Dispatch(effGetChunk, 0, 0, &again);
+                if (againSize != size || again == nullptr ||
+                    !std::equal(saved.begin(), saved.end(), static_cast<unsigned char*>(again)))
+                {
+                    badSave = "the twin saved another state";
+                    return;
+                }
+                ++saves;
+            }
+        });
+    // The GUI thread: this one, where the editor lives.
+    int32_t lost = 0;
+    int32_t opened = 0;
+    for (int32_t i = 0; std::chrono::steady_clock::now() < until || blocks.load() < 10; ++i)
+    {
+        const float value = static_cast<float>(i % 1001) / 1000.0f;
+        rig.effect->setParameter(rig.effect, Gain, value);
+        if (std::fabs(rig.effect->getParameter(rig.effect, Gain) - value) > 1e-5f)
+            ++lost;
+        switch (i % 40)
+        {
+        case 0:
+            opened += static_cast<int32_t>(rig.Dispatch(
+                effEditOpen, 0, 0, AsParent(i % 80 == 0 ? HostWindowId : OtherHostWindowId)));
+            break;
+        case 30:
+            rig.Dispatch(effEditClose);
+            break;
+        default:
+            rig.Dispatch(effEditIdle);
+            break;
+        }
+    }
+    done = true;
+    audio.join();
+    saver.join();
+    rig.Dispatch(effEditClose);
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(opened, 1);
+    EXPECT_EQ(badSave, "");
+    EXPECT_GT(saves, 1);
+    EXPECT_TRUE(finite);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }

@@ -18,6 +18,7 @@
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/plugin/AdapterTestEffect.h"
 #include "tests/plugin/TestAudioPlugin.h"
+#include "tests/plugin/TestLockHeldElsewhere.h"
 #include "tests/plugin/YLockWaitCounter.h"
 #include "tests/services/TestFolder.h"
 
@@ -403,19 +404,7 @@ TEST_F(EffectAdapter, RampsMoveBySwitchTimeAndNeverWaitForTheGlobalLock)
     m.rampStarted = true;
     m.rampPosition = 0.2;
     m.rampDirection = 1.0;
-    std::atomic<int> stage{0};
-    std::thread holder(
-        [&]
-        {
-            YSynchronizerLocker held(YGlobalPluginLock());
-            stage = 1;
-            // Let go after a while, so that a ramp that waits shows as a failure, not a hang.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (stage != 2 && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
-        });
-    while (stage != 1)
-        std::this_thread::yield();
+    TestLockHeldElsewhere holder([] { return YSynchronizerLocker(YGlobalPluginLock()); });
     {
         YLockWaitCounter waits;
         YSynchronizerLocker processing(adapter.locks.ProcessingLock());
@@ -423,8 +412,7 @@ TEST_F(EffectAdapter, RampsMoveBySwitchTimeAndNeverWaitForTheGlobalLock)
         EXPECT_EQ(waits.Count(), 1) << "only the processing lock of this test waits";
     }
     EXPECT_DOUBLE_EQ(m.rampPosition, 0.2);
-    stage = 2;
-    holder.join();
+    holder.Release();
     adapter.AdvanceMultiParameterRamp(m, 100);
     EXPECT_NEAR(m.rampPosition, 0.3, 1e-12);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/YEventLock.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "plugin/YPluginEditorHook.h"
@@ -14,6 +15,8 @@
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
 #include "tests/plugin/MultiParameterTestAdapter.h"
+#include "tests/plugin/TestLockHeldElsewhere.h"
+#include "tests/plugin/YLockWaitCounter.h"
 
 namespace
 {
@@ -210,28 +213,13 @@ TEST_F(MIDIControllers, AControllerOnAMultiParameterNeverWaitsForTheGlobalLock)
     Send(0xB0, 20, 127);
     EXPECT_NEAR(adapter.GetParameter(a), 1.0, 1e-12);
 
-    std::atomic<int> stage{0};
-    std::thread gui(
-        [&]
-        {
-            YSynchronizerLocker held(YGlobalPluginLock());
-            stage = 1;
-            // Let go after a while, so that a wait shows as a failure, not a hang.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (stage != 2 && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
-            if (stage != 2)
-                stage = 3;
-        });
-    while (stage != 1)
-        std::this_thread::yield();
+    TestLockHeldElsewhere gui([] { return YSynchronizerLocker(YGlobalPluginLock()); });
     Send(0xB0, 20, 0);
-    EXPECT_EQ(stage, 1) << "the MIDI handling waited for the global plug-in lock";
+    EXPECT_TRUE(gui.StillHeld()) << "the MIDI handling waited for the global plug-in lock";
     EXPECT_NEAR(m.valueRecord.floating.value, 0.0, 1e-12);
     EXPECT_TRUE(m.HasPendingApply());
     EXPECT_NEAR(adapter.GetParameter(a), 1.0, 1e-12) << "left for later";
-    stage = 2;
-    gui.join();
+    gui.Release();
     // The next MIDI event applies what was left.
     Send(0xB0, 21, 0);
     EXPECT_FALSE(m.HasPendingApply());
@@ -294,6 +282,41 @@ TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSyste
     adapter.noteLearnEvent.DisconnectTarget(&recorder);
     adapter.controllerLearnEvent.DisconnectTarget(&listener);
     adapter.noteLearnEvent.DisconnectTarget(&listener);
+}
+
+// With the editor open but no learning window listening, MIDI on the audio thread never waits
+// for the event lock, which the GUI thread holds while it handles its events.
+TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListens)
+{
+    LearnHook hook;
+    YObject windows;
+    YSetPluginEditorHook(&hook);
+    YWindowsInstance.store(&windows);
+    TestLockHeldElsewhere gui([] { return YEventLock(); });
+    const struct
+    {
+        const char* what;
+        uint8_t status;
+        uint8_t d1;
+        uint8_t d2;
+    } cases[] = {
+        {"controller", 0xB2, 7, 10}, {"channel pressure", 0xD0, 20, 0},
+        {"pitch bend", 0xE4, 0, 64}, {"note on", 0x9F, 61, 90},
+        {"note off", 0x8F, 61, 0},   {"key pressure", 0xA1, 61, 30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YLockWaitCounter waits;
+        Send(c.status, c.d1, c.d2);
+        EXPECT_EQ(waits.Count(), 0);
+    }
+    EXPECT_TRUE(gui.StillHeld());
+    gui.Release();
+    YWindowsInstance.store(nullptr);
+    YSetPluginEditorHook(nullptr);
+    EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 0);
+    EXPECT_EQ(adapter.noteLearnEvent.GetQueuedCount(), 0);
 }
 
 TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)

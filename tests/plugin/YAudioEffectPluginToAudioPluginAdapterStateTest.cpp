@@ -431,6 +431,28 @@ TEST_F(AdapterState, AFailedLoadIsReportedAndTheOtherPartsStillLoad)
 }
 
 // Active presets: the list file in a user data folder of the test's own.
+// A host saves or loads on one thread while the instance stores its state on another (the
+// slot switch of the update thread): each thread is told of its own store's outcome.
+TEST_F(AdapterState, EachThreadIsToldTheOutcomeOfItsOwnStore)
+{
+    const struct
+    {
+        const char* what;
+        bool mineFails;
+    } cases[] = {{"mine succeeds, the other fails", false},
+                 {"mine fails, the other succeeds", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YXMLItem tree("settings");
+        YPluginStoreContext good{1, &tree};
+        YPluginStoreContext bad{1, nullptr};
+        adapter.Store(c.mineFails ? bad : good);
+        std::thread([&] { adapter.Store(c.mineFails ? good : bad); }).join();
+        EXPECT_EQ(adapter.lastStoreFailed, c.mineFails);
+    }
+}
+
 class ActivePresets : public AdapterState
 {
 protected:

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
@@ -192,6 +193,56 @@ TEST(ParameterControls, AFloatingRecordsValueStepsByItsRangeAndItsHelpShowsTheRa
     YControl* mixed = YCreateParameterControl(formatted, &parent, &value, nullptr, 0);
     EXPECT_EQ(Ascii(mixed->GetHelp()), "Mix.<p><range>Range: 0 % to 100 %, default 50 %</range>");
     EXPECT_EQ(Ascii(value->GetDisplayText()), "50 %");
+}
+
+// Blocks read a record's value on the audio thread while its control is made: formatting the
+// range texts never moves it, not even for the moment of a text.
+TEST(ParameterControls, RangeTextsLeaveTheLiveValueAlone)
+{
+    static const YPluginParameterRecord* live = nullptr;
+    static std::vector<std::string> seen;
+    YPluginParameterRecord floating = FloatRecord(0, 2, 1);
+    floating.floating.value = 1.5;
+    YPluginParameterRecord integer;
+    integer.type = YPluginParameterType::Integer;
+    integer.integer.minimum = -3;
+    integer.integer.maximum = 9;
+    integer.integer.defaultValue = 2;
+    integer.integer.value = 7;
+    for (YPluginParameterRecord* record : {&floating, &integer})
+    {
+        record->help = "Help.";
+        record->textCallback = [](YString& output, YPluginParameterRecord* r, const YString&)
+        {
+            const bool isFloat = r->type == YPluginParameterType::Float;
+            seen.push_back(isFloat ? std::to_string(live->floating.value)
+                                   : std::to_string(live->integer.value));
+            output = YString::FromInteger(isFloat ? static_cast<int64_t>(r->floating.value)
+                                                  : r->integer.value);
+        };
+    }
+    const struct
+    {
+        YPluginParameterRecord* record;
+        std::string kept;
+        std::string range;
+    } cases[] = {
+        {&floating, std::to_string(1.5), "Help.<p><range>Range: 0 to 2, default 1</range>"},
+        {&integer, std::to_string(7), "Help.<p><range>Range: -3 to 9, default 2</range>"},
+    };
+    for (const auto& c : cases)
+    {
+        YControl parent(nullptr, "parent");
+        YValue* value = nullptr;
+        live = c.record;
+        seen.clear();
+        YControl* control = YCreateParameterControl(*c.record, &parent, &value, nullptr, 0);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(Ascii(control->GetHelp()), c.range);
+        ASSERT_FALSE(seen.empty());
+        for (const std::string& during : seen)
+            EXPECT_EQ(during, c.kept);
+    }
 }
 
 TEST(ParameterControls, AddedValueControlsTakeTheirLabelsAndAKnobSpansTwoColumns)
