@@ -1942,63 +1942,98 @@ LoadChannelWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
     redAlpha = _mm_unpackhi_epi64(first, second);
 }
 
-// The low bytes of a (whose high bytes are 0) under the high bytes of b;
-// high is 0xFF00 in each word.
+// The low bytes of a under the high bytes of b; high is 0xFF00 in each word.
+static inline __attribute__((always_inline)) __m128i HighBytesOf(__m128i a, __m128i b, __m128i high)
+{
+#if YVEC_LEVEL >= 3
+    return _mm_blendv_epi8(a, b, high);
+#else
+    return _mm_or_si128(_mm_andnot_si128(high, a), _mm_and_si128(b, high));
+#endif
+}
+
+// The same where the high bytes of a are 0.
 static inline __attribute__((always_inline)) __m128i UnderHighBytes(__m128i a, __m128i b,
                                                                     __m128i high)
 {
 #if YVEC_LEVEL >= 3
-    return _mm_blendv_epi8(a, b, high);
+    return HighBytesOf(a, b, high);
 #else
     return _mm_or_si128(a, _mm_and_si128(b, high));
 #endif
 }
 
-// IncContrast at one weight w of 128 or more, where 255 - w
-// fits a signed byte: a multiply-add of bytes (pmaddubsw) takes a channel
-// straight from the blue and green or the red and alpha words, the other byte
-// weighed 0, and gives it already times 255 - w, or, from the bytes 127 - t
-// (signed bytes, one subtraction for every channel of four pixels), already
-// scaled as the rule needs it, so that no masks and shifts make planes, t *
-// (255 - w) needs no product of its own and 127 needs no subtraction per
-// channel. Rule gives each channel's multipliers (Of; with high the channel
-// is the high byte of its word) and e from the bytes 127 - t (Kept).
-template <class Rule, bool Ahead>
-static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
-                             std::uint32_t weight)
+// IncContrast at one weight w, any weight. With z the high product of (127 -
+// t) << s and M (SignedStepOfColour), e is 127 - z', z' being z less its sign
+// (SignedStepsMatchTheRule), so that e kept to 0..255 is 127 - z' kept to a
+// signed byte, which packing with signed saturation gives. The mix e * w + t *
+// (255 - w) is then 32385 less one multiply-add of the unsigned bytes w and
+// 255 - w with the signed bytes 127 - e and 127 - t: at most 127 * 255 and at
+// least -128 * 255, it never saturates. One multiply for eight channels takes
+// the place of the mix's two, 255 - w need not fit a signed byte, and no
+// saturating clamp is left. z is negative exactly where (127 - t) << s is (M
+// is at least 1), whose sign the arithmetic shift gives.
+static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                              std::uint32_t weight)
 {
-    using Constants = typename Rule::Constants;
-    const int rest = 255 - int(weight);
-    const Constants blue = Rule::Of(colour & 255, false, rest);
-    const Constants green = Rule::Of((colour >> 8) & 255, true, rest);
-    const Constants red = Rule::Of((colour >> 16) & 255, false, rest);
-    const __m128i w = Words(int(weight));
+    struct Constants
+    {
+        // The byte multiplier for (127 - t) << s, and M.
+        __m128i shift;
+        __m128i scale;
+    };
+    auto of = [](std::uint32_t c, bool high)
+    {
+        const SignedStep step = SignedStepOfColour.of[c];
+        return Constants{Words(1 << (step.shift + (high ? 8 : 0))), Words(step.scale)};
+    };
+    const Constants blue = of(colour & 255, false);
+    const Constants green = of((colour >> 8) & 255, true);
+    const Constants red = of((colour >> 16) & 255, false);
+    const int w = int(weight);
+    // 127 - t in the low byte and 127 - e in the high (blue, red), or the
+    // other way round (green).
+    const __m128i lowT = Words((w << 8) | (255 - w));
+    const __m128i highT = Words(((255 - w) << 8) | w);
     const __m128i middle = _mm_set1_epi8(127);
-    // The mix before its last shift.
-    auto mixed = [w](__m128i e, __m128i words, const Constants& k)
-    { return _mm_add_epi16(_mm_mullo_epi16(e, w), _mm_maddubs_epi16(words, k.rest)); };
     const __m128i high = Words(0xFF00);
+    // The bytes 127 - e of green in each word's low byte, of blue in its high.
+    const __m128i greenBlue = _mm_setr_epi8(8, 0, 9, 1, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7);
+    auto quotient = [](__m128i below, const Constants& k)
+    {
+        const __m128i shifted = _mm_maddubs_epi16(k.shift, below);
+        return _mm_sub_epi16(_mm_mulhi_epi16(shifted, k.scale), _mm_srai_epi16(shifted, 15));
+    };
     struct State
     {
         __m128i blueGreen;
         __m128i redAlpha;
-        Planes e;
+        // The byte pairs of 127 - t and 127 - e.
+        Planes pairs;
     };
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         State state;
         LoadChannelWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
-        state.e = {Rule::Kept(blueGreenBelow, blue), Rule::Kept(blueGreenBelow, green),
-                   Rule::Kept(_mm_sub_epi8(middle, state.redAlpha), red)};
+        const __m128i redAlphaBelow = _mm_sub_epi8(middle, state.redAlpha);
+        const __m128i greenBlueKept = _mm_shuffle_epi8(
+            _mm_packs_epi16(quotient(blueGreenBelow, blue), quotient(blueGreenBelow, green)),
+            greenBlue);
+        const __m128i redKept = _mm_packs_epi16(quotient(redAlphaBelow, red), redAlphaBelow);
+        state.pairs = {HighBytesOf(blueGreenBelow, greenBlueKept, high),
+                       HighBytesOf(greenBlueKept, blueGreenBelow, high),
+                       HighBytesOf(redAlphaBelow, _mm_unpacklo_epi8(redKept, redKept), high)};
         return state;
     };
     auto end = [&]<bool Four>(std::int32_t i, const State& state)
     {
         // Each mix's channel is its high byte.
-        const __m128i newBlue = _mm_srli_epi16(mixed(state.e.blue, state.blueGreen, blue), 8);
-        const __m128i newGreen = mixed(state.e.green, state.blueGreen, green);
-        const __m128i newRed = _mm_srli_epi16(mixed(state.e.red, state.redAlpha, red), 8);
+        auto mixed = [](__m128i pair, __m128i weights)
+        { return _mm_sub_epi16(Words(32385), _mm_maddubs_epi16(weights, pair)); };
+        const __m128i newBlue = _mm_srli_epi16(mixed(state.pairs.blue, lowT), 8);
+        const __m128i newGreen = mixed(state.pairs.green, highT);
+        const __m128i newRed = _mm_srli_epi16(mixed(state.pairs.red, lowT), 8);
         const __m128i newBlueGreen = UnderHighBytes(newBlue, newGreen, high);
         const __m128i newRedAlpha = UnderHighBytes(newRed, state.redAlpha, high);
         StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
@@ -2007,41 +2042,8 @@ static void HeavyContrastRow(std::uint32_t* pixels, std::int32_t count, std::uin
             StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
         }
     };
-    InEights<Ahead>(count, begin, end);
+    InEights<true>(count, begin, end);
 }
-
-// IncContrast: (127 - t) << s, and e kept to 0..255: with z the high product
-// of that and M, e is 127 - z, less 1 where z is negative, that is where 127
-// - t is (SignedStepsMatchTheRule); 32639 - z keeps it from above in a
-// saturating step (32767 where e is 255 or more) and 32512 subtracted with
-// unsigned saturation from below.
-struct HeavyIncContrast
-{
-    struct Constants
-    {
-        // The byte multipliers for (127 - t) << s and for t * (255 - w),
-        // and M.
-        __m128i shift;
-        __m128i rest;
-        __m128i scale;
-    };
-
-    static Constants Of(std::uint32_t c, bool high, int rest)
-    {
-        const SignedStep step = SignedStepOfColour.of[c];
-        const int place = high ? 8 : 0;
-        return {Words(1 << (step.shift + place)), Words(rest << place), Words(step.scale)};
-    }
-
-    static __m128i Kept(__m128i below, const Constants& k)
-    {
-        const __m128i shifted = _mm_maddubs_epi16(k.shift, below);
-        const __m128i z = _mm_mulhi_epi16(shifted, k.scale);
-        const __m128i raised =
-            _mm_subs_epi16(_mm_add_epi16(_mm_srai_epi16(shifted, 15), Words(32767 - 128)), z);
-        return _mm_subs_epu16(raised, Words(32767 - 255));
-    }
-};
 
 // DecContrast at one weight w from the change d = e - t: with k = 255 - c and
 // b = 127 - t, d is b * k / 255 rounded away from 0 (127 + (t - 127) * c /
@@ -2159,17 +2161,13 @@ static void WeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t c
     else if constexpr (OnPlanes<Op>)
     {
 #if YVEC_LEVEL >= 2
-        // IncContrast: below 128, 255 - w is no signed byte. It begins each
-        // eight's e before the eight ahead of it is mixed, so that its long
-        // chains do not hold up the next eight. DecContrast's change needs
-        // no 255 - w and serves every weight.
+        // IncContrast begins each eight's e before the eight ahead of it
+        // is mixed, so that its long chains do not hold up the next eight.
+        // DecContrast's change needs no 255 - w and serves every weight.
         if constexpr (Op == int(YPixelOp::IncContrast))
         {
-            if (weight >= 128)
-            {
-                HeavyContrastRow<HeavyIncContrast, true>(pixels, count, colour, weight);
-                return;
-            }
+            IncContrastMixRow(pixels, count, colour, weight);
+            return;
         }
         if constexpr (Op == int(YPixelOp::DecContrast))
         {
