@@ -115,15 +115,18 @@ void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
 
 void YEqualizerBase::BandPoint::ResetShape()
 {
-    q = DefaultWidth;
-    type = FilterType::Peak;
-    order = 0;
-    harmonicsDepth = 0.0;
-    harmonicsMaxCount = MaxHarmonicsCount;
-    harmonicsSemitones = 12.0;
-    std::fill(std::begin(harmonicEnables), std::end(harmonicEnables), true);
-    harmonicsLinear = false;
-    left = right = true;
+    // The editor resets a band the processing and the host may be reading.
+    StoreBandField(q, DefaultWidth);
+    StoreBandField<int32_t>(type, FilterType::Peak);
+    StoreBandField(order, 0);
+    StoreBandField(harmonicsDepth, 0.0);
+    StoreBandField(harmonicsMaxCount, MaxHarmonicsCount);
+    StoreBandField(harmonicsSemitones, 12.0);
+    for (bool& enable : harmonicEnables)
+        StoreBandField(enable, true);
+    StoreBandField(harmonicsLinear, false);
+    StoreBandField(left, true);
+    StoreBandField(right, true);
 }
 
 YString YEqualizerBase::BandPoint::GetQText() const

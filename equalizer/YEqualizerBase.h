@@ -7,6 +7,7 @@
 #include "equalizer/YEqualizerFilterSet.h"
 #include "equalizer/YFrequencyAreas.h"
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
 #include "values/YValueNumber.h"
@@ -40,11 +41,11 @@ public:
     // threads: each access atomic (relaxed), the last writer winning.
     template <class T> static T LoadBandField(const T& field) noexcept
     {
-        return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+        return YRelaxedLoad(field);
     }
     template <class T> static void StoreBandField(T& field, T value) noexcept
     {
-        std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+        YRelaxedStore(field, value);
     }
 
     // The filter's Q of a Q setting s: 10 - 9.95 s^0.25, s limited to 0..1 (NaN as 0).
@@ -219,7 +220,10 @@ public:
 
     // Set by the processing set-up.
     YLock* processingLock = nullptr;
-    int32_t mode = -1; // -1 until the first set-up
+    // -1 until the first set-up. The set-up, on the audio thread too, stores it atomically
+    // under modelLock; a reader without that lock loads it with LoadMode.
+    int32_t mode = -1;
+    int32_t LoadMode() const noexcept { return YRelaxedLoad(mode); }
     bool modeChanged = false;
     double sampleRate = YAudioFilters::FallbackSampleRate;
     double dryWet = 1.0;          // the user's dry/wet, kept through every rebuild

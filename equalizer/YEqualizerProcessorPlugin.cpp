@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "equalizer/YHeldLock.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YPluginHost.h"
 #include "plugin/YAudioEffectPlugin.h"
 #include "plugin/YPluginParameterRecord.h"
@@ -93,7 +94,7 @@ bool YEqualizerProcessorPlugin::PrepareProcessing(bool wait)
         if (mode < 0)
             MarkBandValuesSent();
         modeChanged = newMode != mode;
-        mode = newMode;
+        YRelaxedStore(mode, newMode);
         sampleRate = m_effect.sampleRate;
         dryWet = newDryWet;
     }

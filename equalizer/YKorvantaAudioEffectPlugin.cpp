@@ -601,10 +601,11 @@ void YKorvantaAudioEffectPlugin::ProcessUpdate()
                 [&]
                 {
                     YEqualizerAudioEffectPlugin* equalizer = Equalizer();
-                    if (equalizer == nullptr || equalizer->equalizer.mode == m_flagsMode)
+                    // The audio thread's set-up may store a new mode meanwhile.
+                    if (equalizer == nullptr || equalizer->equalizer.LoadMode() == m_flagsMode)
                         return;
                     YPluginInstanceLocker held(locks);
-                    ApplyMinimumPhaseFlags(equalizer->equalizer.mode);
+                    ApplyMinimumPhaseFlags(equalizer->equalizer.LoadMode());
                 });
 }
 

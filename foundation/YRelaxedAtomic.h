@@ -30,3 +30,14 @@ public:
 private:
     std::atomic<T> m_value;
 };
+
+// The same access to a plain field that other threads also reach without a lock (the field
+// suitably aligned, as every scalar member is).
+template <typename T> T YRelaxedLoad(const T& field) noexcept
+{
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T> void YRelaxedStore(T& field, T value) noexcept
+{
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}

@@ -10,6 +10,7 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YIdentifiers.h"
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/drawing/YDrawer.h"
@@ -48,6 +49,9 @@ inline bool YPullPointHasGain(int32_t type)
 // type 0..8), dynamicGain (dB, -24..24), the constant DefaultWidth, ResetShape() (every
 // shape field back to its default, the position and the dynamic gain kept),
 // GetQText() and GetDynamicGainText() (the drag texts) and Store(element, saving).
+//
+// An owner's processing and its host may read and write the points' fields from their own
+// threads without the owner's lock: the graph changes them with relaxed atomic access.
 template <class Point> class YPullPointList
 {
 public:
@@ -90,10 +94,11 @@ public:
     {
         for (Point* p : *m_points)
         {
-            p->x = std::max(xmin, std::min(p->x, xmax));
-            p->y = std::max(ymin, std::min(p->y, ymax));
-            p->q = std::max(0.0, std::min(p->q, 1.0));
-            p->type = std::max<int32_t>(0, std::min<int32_t>(p->type, 8));
+            YRelaxedStore(p->x, std::max(xmin, std::min(YRelaxedLoad(p->x), xmax)));
+            YRelaxedStore(p->y, std::max(ymin, std::min(YRelaxedLoad(p->y), ymax)));
+            YRelaxedStore(p->q, std::max(0.0, std::min(YRelaxedLoad(p->q), 1.0)));
+            YRelaxedStore(p->type,
+                          std::max<int32_t>(0, std::min<int32_t>(YRelaxedLoad(p->type), 8)));
         }
     }
 
@@ -147,7 +152,7 @@ private:
     static void ReadPoint(Point& p, YXMLItem& item)
     {
         p.ResetShape();
-        p.enabled = true;
+        YRelaxedStore(p.enabled, true);
         p.Store(item, false);
     }
 
@@ -505,9 +510,9 @@ private:
         if (HitTestPoint(editor, mx, my) == pressed)
             PostItem(rightClickEvent, pressed);
         else if (HitTestWidthHandle(editor, mx, my, true) == pressed)
-            ChangePoint(editor, pressed, [](Point& p) { p.q = Point::DefaultWidth; });
+            ChangePoint(editor, pressed, [](Point& p) { YRelaxedStore(p.q, Point::DefaultWidth); });
         else if (HitTestDynamicHandle(editor, mx, my) == pressed)
-            ChangePoint(editor, pressed, [](Point& p) { p.dynamicGain = 0.0; });
+            ChangePoint(editor, pressed, [](Point& p) { YRelaxedStore(p.dynamicGain, 0.0); });
         return true;
     }
 
@@ -515,11 +520,11 @@ private:
     {
         int32_t hit = HitTestPoint(editor, mx, my);
         if (hit >= 0)
-            return ChangePoint(editor, hit, [](Point& p) { p.enabled = !p.enabled; });
+            return ChangePoint(editor, hit, [](Point& p) { YRelaxedStore(p.enabled, !YRelaxedLoad(p.enabled)); });
         if ((hit = HitTestWidthHandle(editor, mx, my, true)) >= 0)
-            return ChangePoint(editor, hit, [](Point& p) { p.q = Point::DefaultWidth; });
+            return ChangePoint(editor, hit, [](Point& p) { YRelaxedStore(p.q, Point::DefaultWidth); });
         if ((hit = HitTestDynamicHandle(editor, mx, my)) >= 0)
-            return ChangePoint(editor, hit, [](Point& p) { p.dynamicGain = 0.0; });
+            return ChangePoint(editor, hit, [](Point& p) { YRelaxedStore(p.dynamicGain, 0.0); });
         // Empty space: the nearest disabled point, in value units, comes back at the mouse.
         const double vx = this->mapping.ToValueX(mx), vy = this->mapping.ToValueY(my);
         int32_t nearest = -1;
@@ -542,9 +547,9 @@ private:
             YSynchronizerLocker locked(lock);
             Point& p = *this->GetPoint(nearest);
             p.ResetShape();
-            p.enabled = true;
-            p.x = vx;
-            p.y = vy;
+            YRelaxedStore(p.enabled, true);
+            YRelaxedStore(p.x, vx);
+            YRelaxedStore(p.y, vy);
         }
         draggedPoint = HitTestPoint(editor, mx, my);
         lastPosition = YPoint{mx, my};
@@ -570,7 +575,7 @@ private:
         const double s = (event.modifiers & CtrlKey) != 0 ? 0.0005 : 0.025;
         {
             YSynchronizerLocker locked(lock);
-            p->q = std::clamp(p->q + double(steps) * s, 0.0, 1.0);
+            YRelaxedStore(p->q, std::clamp(YRelaxedLoad(p->q) + double(steps) * s, 0.0, 1.0));
             NotifyChange(true, index);
             this->ClampPoints();
         }
@@ -594,16 +599,18 @@ private:
                 if (!ctrl)
                 {
                     if (!shift)
-                        p->x = this->mapping.ToValueX(mx);
+                        YRelaxedStore(p->x, this->mapping.ToValueX(mx));
                     if (!alt)
-                        p->y = this->mapping.ToValueY(my);
+                        YRelaxedStore(p->y, this->mapping.ToValueY(my));
                 }
                 else
                 {
                     if (!shift)
-                        p->x += (mx - lastPosition.x) * 0.0005 * (this->xmax - this->xmin);
+                        YRelaxedStore(p->x, YRelaxedLoad(p->x) + (mx - lastPosition.x) * 0.0005 *
+                                                                     (this->xmax - this->xmin));
                     if (!alt)
-                        p->y += (lastPosition.y - my) * 0.0005 * (this->ymax - this->ymin);
+                        YRelaxedStore(p->y, YRelaxedLoad(p->y) + (lastPosition.y - my) * 0.0005 *
+                                                                     (this->ymax - this->ymin));
                 }
                 NotifyChange(true, draggedPoint);
                 this->ClampPoints();
@@ -626,13 +633,14 @@ private:
             if (width)
             {
                 const double d = (lastPosition.x - mx) * side;
-                p->q = std::clamp(p->q - d * s, 0.0, 1.0);
+                YRelaxedStore(p->q, std::clamp(YRelaxedLoad(p->q) - d * s, 0.0, 1.0));
             }
             else
             {
                 const double d = (lastPosition.y - my) * side;
-                const double g = std::clamp((p->dynamicGain + 24.0) / 48.0 - d * s, 0.0, 1.0);
-                p->dynamicGain = g * 48.0 - 24.0;
+                const double g =
+                    std::clamp((YRelaxedLoad(p->dynamicGain) + 24.0) / 48.0 - d * s, 0.0, 1.0);
+                YRelaxedStore(p->dynamicGain, g * 48.0 - 24.0);
             }
             NotifyChange(true, width ? widthPoint : dynamicPoint);
             this->ClampPoints();

@@ -141,6 +141,26 @@ protected:
         Release();
     }
     YPoint Pointer() { return editor->GetMousePositionInControl(); }
+    // Three rounds of every kind of edit: a point drag, double clicks on a point and on empty
+    // space, a width drag, a right click on a width handle and the wheel.
+    void EditInEveryWay()
+    {
+        for (int32_t round = 0; round < 3; ++round)
+        {
+            Press(PixelOf(2));
+            MoveTo(Offset(PixelOf(2), 7, -9));
+            Release();
+            DoubleClick(PixelOf(5));
+            DoubleClick(Offset(PixelOf(5), 0, 40));
+            const YPoint handle = Offset(PixelOf(3), 30, 0);
+            Press(handle);
+            MoveTo(Offset(handle, 6, 0));
+            Release();
+            Press(handle, ywin::Button::Right);
+            Release(ywin::Button::Right);
+            Wheel(PixelOf(4), 120);
+        }
+    }
     // The parameters sent since the last call, by the adapter's numbering.
     std::vector<int32_t> Sent()
     {
@@ -583,20 +603,41 @@ TEST_F(BandGraphTest, EditsHoldTheModelLockAgainstARebuildThread)
             while (!stop.load())
                 model().UpdateFilters();
         });
-    for (int32_t round = 0; round < 3; ++round)
-    {
-        Press(PixelOf(2));
-        MoveTo(Offset(PixelOf(2), 7, -9));
-        Release();
-        DoubleClick(PixelOf(5));
-        DoubleClick(Offset(PixelOf(5), 0, 40));
-        Press(Offset(PixelOf(3), 30, 0), ywin::Button::Right);
-        Release(ywin::Button::Right);
-        Wheel(PixelOf(4), 120);
-    }
+    EditInEveryWay();
     stop = true;
     rebuilder.join();
     EXPECT_TRUE(band(5).enabled);
+}
+
+// The host and the audio thread read band values without the model lock while the graph
+// edits the bands: every value read back lies in its range, and the last ones are the bands'.
+TEST_F(BandGraphTest, EditsStayReadableWithoutTheModelLock)
+{
+    graph.SetFlag(YEqualizerBandGraph::DynamicShownFlag, true);
+    Show();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> outOfRange{false};
+    std::thread reader(
+        [&]
+        {
+            while (!stop.load())
+            {
+                for (int32_t i = 0; i < YEqualizerBase::BandParameterCount; ++i)
+                {
+                    const double v = model().GetBandParameter(i);
+                    if (!(v >= 0.0 && v <= 1.0))
+                        outOfRange = true;
+                }
+            }
+        });
+    EditInEveryWay();
+    stop = true;
+    reader.join();
+    EXPECT_FALSE(outOfRange.load());
+    EXPECT_TRUE(band(5).enabled);
+    for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
+        EXPECT_EQ(model().GetBandParameter(b * YEqualizerBase::ParametersPerBand + 3), band(b).q)
+            << b;
 }
 
 } // namespace

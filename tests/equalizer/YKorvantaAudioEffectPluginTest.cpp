@@ -188,6 +188,38 @@ TEST_F(ProductShell, MinimumPhaseFiltersFollowEveryModeChangeAndKeepTheLevel)
     EXPECT_NEAR(levelDb(), 0.0, 0.5);
 }
 
+// The audio thread's set-up takes over new modes while the idle calls run on their own
+// thread: each call reads the mode the set-up stores, and the last brings the filters along.
+TEST_F(ProductShell, IdleCallsFollowTheModesTheAudioThreadTakesOver)
+{
+    shell.linearPhaseUpsampling = false;
+    shell.upsamplingSetting = 2;
+    SetMode(1);
+    shell.InitProcessing();
+    ASSERT_FALSE(MinimumPhase());
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            for (int32_t i = 0; i < 12; ++i)
+            {
+                SetMode(i % 2 == 0 ? 2 : 1);
+                equalizer->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+                SteadyOutputRMS(1);
+            }
+            SetMode(2);
+            equalizer->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+            SteadyOutputRMS(1);
+            done = true;
+        });
+    while (!done)
+        shell.ProcessUpdate();
+    audio.join();
+    ASSERT_EQ(equalizer->equalizer.mode, 2);
+    shell.ProcessUpdate();
+    EXPECT_TRUE(MinimumPhase());
+}
+
 TEST_F(ProductShell, UpsamplingChangesWaitForTheRunningBlock)
 {
     shell.linearPhaseUpsampling = false;
