@@ -633,6 +633,9 @@ TEST_F(BandGraphTest, EditsStayReadableWithoutTheModelLock)
     EditInEveryWay();
     stop = true;
     reader.join();
+    editor->Invalidate();
+    Shoot();
+    WriteArtefact(shot, "band points after edits against a lock-free reader.png");
     EXPECT_FALSE(outOfRange.load());
     EXPECT_TRUE(band(5).enabled);
     for (int32_t b = 0; b < YEqualizerBase::BandCount; ++b)
