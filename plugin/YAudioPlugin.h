@@ -470,6 +470,9 @@ private:
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
     void ProcessBypass(float* const* inputs, float* const* outputs, int32_t count, bool feedOnly,
                        int32_t inputBuses);
+    // One channel slot's input through its bypass delay into the target, or copied where the
+    // slot has no delay.
+    void PassDelayed(int32_t slot, const float* input, float* target, int32_t count);
     // The channels of the host's buses that the mode does not process, through their bypass
     // delays into the outputs (replacing or adding), so that they stay aligned with the
     // processed ones; silence where an output bus has no input bus.

@@ -400,19 +400,10 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
         for (int32_t channel = 0; channel < co; ++channel)
         {
             const int32_t slot = bus * BusStride + channel;
-            if (bypassDelayLength < 1 || bypassDelays[slot].Length() < 1)
-            {
-                if (!feedOnly && inputs[slot] != outputs[slot])
-                    YVecCopy(inputs[slot], outputs[slot], count);
-            }
-            else if (feedOnly)
-            {
+            if (!feedOnly)
+                PassDelayed(slot, inputs[slot], outputs[slot], count);
+            else if (bypassDelayLength > 0 && bypassDelays[slot].Length() > 0)
                 bypassDelays[slot].Feed(inputs[slot], count);
-            }
-            else
-            {
-                bypassDelays[slot].Process(inputs[slot], outputs[slot], count);
-            }
         }
     }
     if (feedOnly)
@@ -783,17 +774,22 @@ void YAudioPlugin::PassUnprocessedChannels(float* const* inputs, float* const* o
             }
             // Reserved for every channel of a bus, and free until the next block.
             float* target = replacing ? output : temporaryBuffers[slot].Data();
-            if (bypassDelayLength < 1 || bypassDelays[slot].Length() < 1)
-            {
-                if (inputs[slot] != target)
-                    YVecCopy(inputs[slot], target, count);
-            }
-            else
-            {
-                bypassDelays[slot].Process(inputs[slot], target, count);
-            }
+            PassDelayed(slot, inputs[slot], target, count);
             if (!replacing)
                 YVecAddInPlace(target, output, count);
         }
+    }
+}
+
+void YAudioPlugin::PassDelayed(int32_t slot, const float* input, float* target, int32_t count)
+{
+    if (bypassDelayLength < 1 || bypassDelays[slot].Length() < 1)
+    {
+        if (input != target)
+            YVecCopy(input, target, count);
+    }
+    else
+    {
+        bypassDelays[slot].Process(input, target, count);
     }
 }
