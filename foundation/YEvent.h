@@ -13,6 +13,14 @@
 #include "foundation/YException.h"
 #include "foundation/YHandler.h"
 
+// What TryPost did with a record.
+enum class YPostOutcome
+{
+    Queued,
+    NoHandler, // nothing queued, as Post answers false
+    LockBusy,  // nothing queued: another thread holds the event lock
+};
+
 // One kind of notification of an owner: handlers (a target and one of its methods) are called
 // at once on the owner's thread, or the record is queued here and the call runs later on the
 // thread of the processor it was posted to. Targets that die leave the handler list by
@@ -39,6 +47,9 @@ public:
     // Queues the record for the processor; false, with nothing queued, when the event has no
     // handler. Callable from any thread.
     bool Post(YEventProcessor* processor, const Params& record);
+    // The same without waiting for the event lock, for the audio thread: while another thread
+    // holds it nothing is queued. Queuing may still grow the queue.
+    YPostOutcome TryPost(YEventProcessor* processor, const Params& record);
     // Posts to record.processor when it is set, else calls every handler at once.
     void Fire(const Params& record);
 
@@ -57,6 +68,8 @@ public:
 
 private:
     void CallHandlers(Params& record);
+    // Post's work, under the event lock that the caller holds.
+    YPostOutcome QueueHeld(YEventProcessor* processor, const Params& record);
 
     std::vector<Handler> m_handlers;
     std::atomic<int32_t> m_handlerCount{0}; // m_handlers.size(), kept under the event lock
@@ -113,13 +126,33 @@ template <class Params, class Handler>
 bool YEvent<Params, Handler>::Post(YEventProcessor* processor, const Params& record)
 {
     YEventLock lock;
+    return QueueHeld(processor, record) == YPostOutcome::Queued;
+}
+
+template <class Params, class Handler>
+YPostOutcome YEvent<Params, Handler>::TryPost(YEventProcessor* processor, const Params& record)
+{
+    YEventLock lock(std::try_to_lock);
+    if (!lock.OwnsLock())
+        return YPostOutcome::LockBusy;
+    return QueueHeld(processor, record);
+}
+
+template <class Params, class Handler>
+YPostOutcome YEvent<Params, Handler>::QueueHeld(YEventProcessor* processor, const Params& record)
+{
     if (m_handlers.empty())
-        return false;
+        return YPostOutcome::NoHandler;
     m_processor = processor;
     m_queue.push_back(record);
     m_queue.back().processor = processor;
-    processor->AddEvent(this);
-    return true;
+    // This thread holds the lock, so the processor's try cannot meet another holder.
+    if (!processor->TryAddEvent(this))
+    {
+        m_queue.pop_back();
+        return YPostOutcome::LockBusy;
+    }
+    return YPostOutcome::Queued;
 }
 
 template <class Params, class Handler> void YEvent<Params, Handler>::Fire(const Params& record)

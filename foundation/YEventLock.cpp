@@ -30,13 +30,26 @@ YSynchronizer* CurrentLock() noexcept
 
 } // namespace
 
-YEventLock::YEventLock() : m_lock(nullptr), m_held(false)
+YSynchronizer* YEventLock::FirstUse() noexcept
 {
     // Written once only: every thread takes this lock, so the flag's line is kept shared.
     if (!g_used.load(std::memory_order_relaxed))
         g_used.store(true, std::memory_order_relaxed);
-    m_lock = CurrentLock();
+    return CurrentLock();
+}
+
+YEventLock::YEventLock() : m_lock(FirstUse()), m_held(false)
+{
     Acquire();
+}
+
+YEventLock::YEventLock(std::try_to_lock_t) : m_lock(FirstUse()), m_held(false)
+{
+    if (m_lock->Acquire(0) == 0)
+    {
+        ++t_depth;
+        m_held = true;
+    }
 }
 
 YEventLock::~YEventLock()

@@ -32,6 +32,15 @@ void YEventProcessor::AddEvent(YEventBase* event)
     m_pending.push_back(event);
 }
 
+bool YEventProcessor::TryAddEvent(YEventBase* event)
+{
+    YEventLock lock(std::try_to_lock);
+    if (!lock.OwnsLock())
+        return false;
+    m_pending.push_back(event);
+    return true;
+}
+
 void YEventProcessor::RemoveEventAll(YEventBase* event)
 {
     YEventLock lock;

@@ -27,6 +27,9 @@ public:
     // The pending list, under the global event lock. Entries keep their room once grown, so
     // that posting from the audio thread stops allocating.
     void AddEvent(YEventBase* event);
+    // The same without waiting for the lock: false, with nothing added, while another thread
+    // holds it. A caller that holds the lock always adds.
+    bool TryAddEvent(YEventBase* event);
     void RemoveEventAll(YEventBase* event);
     int32_t GetPendingCount() const;
 

@@ -270,23 +270,32 @@ bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
     return !lastStoreFailed;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32_t>>& event,
-                                                      int32_t item)
+YOnItemParams<int32_t> YAudioEffectPluginToAudioPluginAdapter::ItemRecord(int32_t item)
 {
     YOnItemParams<int32_t> params;
     params.processor = &YEventProcessor::GetGlobal();
     params.sender = this;
     params.item = item;
+    return params;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32_t>>& event,
+                                                      int32_t item)
+{
+    const YOnItemParams<int32_t> params = ItemRecord(item);
     event.Post(params.processor, params);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 {
-    // With a window system the step runs on the GUI thread; without one, in the next block.
+    // With a window system the step runs on the GUI thread. Without one, or while another
+    // thread holds the event lock (the audio thread, which steps on MIDI, never waits for it),
+    // the next ProcessUpdate or update period loads it.
     if (YGetPluginEditorHook() != nullptr)
     {
-        PostItem(presetStepEvent, step);
-        return;
+        const YOnItemParams<int32_t> params = ItemRecord(step);
+        if (presetStepEvent.TryPost(params.processor, params) != YPostOutcome::LockBusy)
+            return;
     }
     pendingPresetStep = step;
 }

@@ -159,7 +159,7 @@ public:
     AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
                                                     const YString& caption, uint32_t sortKey);
     // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
-    // runs, else left for the next idle call.
+    // runs, else (and while the event lock is busy) left for the next idle call. Never waits.
     void StepPreset(int32_t step);
     // Loads the step the audio thread left in pendingPresetStep, if any.
     void LoadPendingPresetStep();
@@ -310,6 +310,16 @@ public:
     // 3. MIDI learn: {channel, controller} and {channel, note}.
     YEvent<YOnItemParams<YIntegerPair>> controllerLearnEvent;
     YEvent<YOnItemParams<YIntegerPair>> noteLearnEvent;
+    // Learn notifications that met the event lock held by another thread, oldest first; the
+    // audio thread posts them before its next one and at the next block. Audio thread only.
+    struct DeferredLearn
+    {
+        YEvent<YOnItemParams<YIntegerPair>>* event;
+        YIntegerPair item;
+    };
+    static constexpr int32_t DeferredLearnCapacity = 16;
+    DeferredLearn deferredLearns[DeferredLearnCapacity] = {};
+    int32_t deferredLearnCount = 0;
     // 4. Posted by InitProcessing; its handler runs InitProcessingGUI on the GUI thread.
     YEvent<YOnNotifyParams> setUpEvent;
     // 5. The effect's parameter panel in the editor; the effect adapters' editor slot.
@@ -439,8 +449,12 @@ private:
     void CheckPresetSwitchTrigger(int32_t channel, int32_t controller, double value);
     // Posts the item with this adapter as sender to the GUI thread's event processor.
     void PostItem(YEvent<YOnItemParams<int32_t>>& event, int32_t item);
+    YOnItemParams<int32_t> ItemRecord(int32_t item);
     // Queues {a, b} for the MIDI settings window while a window system runs.
+    // Never waits for the event lock: while it is busy the pair is kept for later.
     void PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, int32_t a, int32_t b);
+    // Posts the kept pairs, oldest first, until the lock is busy again.
+    void PostDeferredLearns();
     // The Switch/Trigger check of a multiparameter against its host value.
     static void CheckMultiParameterSwitch(YMultiParameter& multiParameter);
 

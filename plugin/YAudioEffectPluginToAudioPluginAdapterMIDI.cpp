@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <utility>
@@ -62,18 +63,51 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetSwitchTrigger(int32_t ch
     trigger.previousValue = value;
 }
 
+namespace
+{
+
+YPostOutcome TryPostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, YObject* sender,
+                          YIntegerPair item)
+{
+    YOnItemParams<YIntegerPair> params;
+    params.processor = &YEventProcessor::GetGlobal();
+    params.sender = sender;
+    params.item = item;
+    return event.TryPost(params.processor, params);
+}
+
+} // namespace
+
+void YAudioEffectPluginToAudioPluginAdapter::PostDeferredLearns()
+{
+    int32_t posted = 0;
+    while (posted < deferredLearnCount)
+    {
+        const DeferredLearn& learn = deferredLearns[posted];
+        // A window that went meanwhile takes nothing: the pair is dropped.
+        if (TryPostLearn(*learn.event, this, learn.item) == YPostOutcome::LockBusy)
+            break;
+        ++posted;
+    }
+    std::copy(deferredLearns + posted, deferredLearns + deferredLearnCount, deferredLearns);
+    deferredLearnCount -= posted;
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event,
                                                        int32_t a, int32_t b)
 {
     // Called on the audio thread for every event: whether a learning window listens is read
-    // without the event lock, which the GUI thread holds while it works.
+    // without the event lock, which the GUI thread holds while it works. The lock is only
+    // tried, so a busy GUI thread delays a learn but never this thread.
     if (YGetPluginEditorHook() == nullptr || !event.HasHandlers())
         return;
-    YOnItemParams<YIntegerPair> params;
-    params.processor = &YEventProcessor::GetGlobal();
-    params.sender = this;
-    params.item = YIntegerPair{a, b};
-    event.Post(params.processor, params);
+    PostDeferredLearns();
+    const YIntegerPair item{a, b};
+    if (deferredLearnCount == 0 && TryPostLearn(event, this, item) != YPostOutcome::LockBusy)
+        return;
+    // Once full, later pairs are dropped: a moving controller reports itself again.
+    if (deferredLearnCount < DeferredLearnCapacity)
+        deferredLearns[deferredLearnCount++] = DeferredLearn{&event, item};
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double time,

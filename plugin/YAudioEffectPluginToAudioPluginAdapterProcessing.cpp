@@ -218,10 +218,11 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterSwitch(
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, float**, int32_t, bool)
 {
-    // A multiparameter change that met a busy lock on the audio thread is applied now, again
-    // without waiting.
+    // A multiparameter change or a learn notification that met a busy lock on the audio
+    // thread goes now, again without waiting.
     YAudioThreadScope audioThread;
     ApplyPendingMultiParameters();
+    PostDeferredLearns();
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
     {

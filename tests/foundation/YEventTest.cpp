@@ -473,6 +473,35 @@ protected:
     }
 };
 
+// The audio thread's post: it never waits, queues nothing while another thread holds the
+// event lock, and behaves as Post otherwise (also under a lock this thread holds already).
+TEST(YEventTryPost, QueuesNothingWhileAnotherThreadHoldsTheEventLock)
+{
+    Log log;
+    YEventProcessor processor;
+    Recorder one{"one", log};
+    YClickEvent a;
+    EXPECT_EQ(a.TryPost(&processor, Click(1)), YPostOutcome::NoHandler);
+    a.AddHandler(&one, &Recorder::OnClick);
+
+    Actor gui;
+    std::unique_ptr<YEventLock> held;
+    gui.Run([&] { held = std::make_unique<YEventLock>(); });
+    EXPECT_FALSE(YEventLock(std::try_to_lock).OwnsLock());
+    EXPECT_EQ(a.TryPost(&processor, Click(2)), YPostOutcome::LockBusy);
+    gui.Run([&] { held.reset(); });
+    EXPECT_EQ(a.GetQueuedCount(), 0);
+    EXPECT_EQ(processor.GetPendingCount(), 0);
+
+    EXPECT_EQ(a.TryPost(&processor, Click(3)), YPostOutcome::Queued);
+    {
+        YEventLock own;
+        EXPECT_EQ(a.TryPost(&processor, Click(4)), YPostOutcome::Queued);
+    }
+    processor.ProcessPendingEvents();
+    EXPECT_EQ(log, (Log{"one:3", "one:4"}));
+}
+
 TEST_F(YEventCrossThread, DestroyingAnEventWaitsForItsDispatchOnAnotherThread)
 {
     YEventProcessor processor;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -226,6 +227,15 @@ TEST_F(MIDIControllers, AControllerOnAMultiParameterNeverWaitsForTheGlobalLock)
     EXPECT_NEAR(adapter.GetParameter(a), 0.0, 1e-12);
 }
 
+// A row of a table of MIDI messages that the test sends.
+struct MIDIMessage
+{
+    const char* what;
+    uint8_t status;
+    uint8_t d1;
+    uint8_t d2;
+};
+
 struct LearnHook : YPluginEditorHook
 {
     void InvalidateDisplay(YObject*) override {}
@@ -240,6 +250,23 @@ struct LearnHook : YPluginEditorHook
     std::vector<int32_t> opened;
     bool learning = false;
     YObject* owner = nullptr;
+};
+
+// The editor hook and a windows object, as while a window system runs, until destruction.
+struct RunningWindowSystem
+{
+    RunningWindowSystem()
+    {
+        YSetPluginEditorHook(&hook);
+        YWindowsInstance.store(&windows);
+    }
+    ~RunningWindowSystem()
+    {
+        YWindowsInstance.store(nullptr);
+        YSetPluginEditorHook(nullptr);
+    }
+    LearnHook hook;
+    YObject windows;
 };
 
 TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSystemRuns)
@@ -293,13 +320,7 @@ TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListen
     YSetPluginEditorHook(&hook);
     YWindowsInstance.store(&windows);
     TestLockHeldElsewhere gui([] { return YEventLock(); });
-    const struct
-    {
-        const char* what;
-        uint8_t status;
-        uint8_t d1;
-        uint8_t d2;
-    } cases[] = {
+    const MIDIMessage cases[] = {
         {"controller", 0xB2, 7, 10}, {"channel pressure", 0xD0, 20, 0},
         {"pitch bend", 0xE4, 0, 64}, {"note on", 0x9F, 61, 90},
         {"note off", 0x8F, 61, 0},   {"key pressure", 0xA1, 61, 30},
@@ -317,6 +338,80 @@ TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListen
     YSetPluginEditorHook(nullptr);
     EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 0);
     EXPECT_EQ(adapter.noteLearnEvent.GetQueuedCount(), 0);
+}
+
+// With a learning window listening, MIDI on the audio thread still never waits for the event
+// lock the GUI thread holds: the pairs are kept and reach the window in order once it is free,
+// posted by the next block or the next event.
+TEST_F(MIDIControllers, LearnNotificationsNeverWaitForTheEventLockAndArriveInOrderLater)
+{
+    auto windowSystem = std::make_unique<RunningWindowSystem>();
+    struct Recorder : YEventTarget
+    {
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        void On(const YOnItemParams<YIntegerPair>& p) { pairs.push_back({p.item.x, p.item.y}); }
+    } recorder;
+    adapter.controllerLearnEvent.AddHandler(&recorder, &Recorder::On);
+    adapter.noteLearnEvent.AddHandler(&recorder, &Recorder::On);
+    const MIDIMessage cases[] = {
+        {"controller", 0xB2, 7, 10},
+        {"channel pressure", 0xD0, 20, 0},
+        {"pitch bend", 0xE4, 0, 64},
+        {"note on", 0x9F, 61, 90},
+    };
+    {
+        TestLockHeldElsewhere gui([] { return YEventLock(); });
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            YLockWaitCounter waits;
+            Send(c.status, c.d1, c.d2);
+            EXPECT_EQ(waits.Count(), 0);
+        }
+        EXPECT_TRUE(gui.StillHeld()) << "the MIDI handling waited for the event lock";
+    }
+    EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 0);
+    EXPECT_EQ(adapter.noteLearnEvent.GetQueuedCount(), 0);
+
+    adapter.PrepareBlockProcessing(nullptr, nullptr, 64, true);
+    EXPECT_EQ(adapter.controllerLearnEvent.GetQueuedCount(), 4);
+    EXPECT_EQ(adapter.noteLearnEvent.GetQueuedCount(), 1);
+    {
+        TestLockHeldElsewhere gui([] { return YEventLock(); });
+        Send(0xB0, 1, 5); // {1, 1}, kept again
+    }
+    Send(0xB0, 2, 5); // {1, 2}, after the kept one
+    windowSystem.reset();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {3, 7}, {1, 128}, {5, 129}, {16, 131}, {16, 61}, {1, 1}, {1, 2}};
+    EXPECT_EQ(recorder.pairs, expected);
+    adapter.controllerLearnEvent.DisconnectTarget(&recorder);
+    adapter.noteLearnEvent.DisconnectTarget(&recorder);
+}
+
+// A preset step from MIDI while a window system runs goes to the GUI thread; while the GUI
+// thread holds the event lock it is left for the next idle call instead of waiting.
+TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
+{
+    RunningWindowSystem windowSystem;
+    adapter.presetSwitchTrigger.enabled = true;
+    adapter.presetSwitchTrigger.controller = 1;
+    {
+        TestLockHeldElsewhere gui([] { return YEventLock(); });
+        YLockWaitCounter waits;
+        Send(0xB0, 1, 127);
+        EXPECT_EQ(waits.Count(), 0);
+        EXPECT_TRUE(gui.StillHeld()) << "the preset step waited for the event lock";
+    }
+    EXPECT_EQ(adapter.pendingPresetStep, 1);
+    EXPECT_EQ(adapter.presetStepEvent.GetQueuedCount(), 0);
+
+    adapter.pendingPresetStep = 0;
+    Send(0xB0, 1, 0);
+    EXPECT_EQ(adapter.pendingPresetStep, 0);
+    EXPECT_EQ(adapter.presetStepEvent.GetQueuedCount(), 1) << "posted once the lock is free";
+    adapter.presetStepEvent.CancelPending();
 }
 
 TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
