@@ -7,6 +7,7 @@
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginInterface.h"
@@ -223,7 +224,9 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
     YHeldLock held(lock, 0);
     if (!held)
     {
-        const int32_t silent = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
+        // The format may be changing under the lock meanwhile.
+        const int32_t silent =
+            std::clamp(YRelaxedLoad(channelCount), 0, YEqualizerProcessor::MaxChannels);
         for (int32_t c = 0; c < silent; ++c)
         {
             if (outputs[c] != nullptr)

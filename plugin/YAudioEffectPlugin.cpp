@@ -1,5 +1,6 @@
 #include "plugin/YAudioEffectPlugin.h"
 
+#include "foundation/YRelaxedAtomic.h"
 #include "plugin/YPluginLocks.h"
 
 int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block)
@@ -44,7 +45,8 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block
 
 int32_t YAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
 {
-    channelCount = channels;
+    // A block that finds the effect busy reads it without the lock.
+    YRelaxedStore(channelCount, channels);
     sampleRate = rate;
     return 0;
 }
