@@ -62,20 +62,24 @@ double YEqualizerBase::SettingOfQ(double q)
 
 void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
 {
+    // The fields host automation writes from its own thread meanwhile are read and written
+    // one atomic access each.
     if (saving)
     {
-        item.SetDoubleAttribute("x", x);
-        item.SetDoubleAttribute("y", y);
-        SetOrRemove(item, "enabled", !enabled, "0");
-        item.SetDoubleAttribute("q", GetQ());
-        item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(type));
+        item.SetDoubleAttribute("x", LoadBandField(x));
+        item.SetDoubleAttribute("y", LoadBandField(y));
+        SetOrRemove(item, "enabled", !LoadBandField(enabled), "0");
+        item.SetDoubleAttribute("q", QOfSetting(LoadBandField(q)));
+        item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(LoadBandField(type)));
         SetOrRemove(item, "Order", order != 0, YString::FromInteger(order));
-        SetOrRemove(item, "Harmonics.Depth", std::abs(harmonicsDepth) > Unset,
-                    YStringConversion::DoubleToStoredString(harmonicsDepth));
+        const double depth = LoadBandField(harmonicsDepth);
+        SetOrRemove(item, "Harmonics.Depth", std::abs(depth) > Unset,
+                    YStringConversion::DoubleToStoredString(depth));
         SetOrRemove(item, "Harmonics.MaxCount", harmonicsMaxCount != MaxHarmonicsCount,
                     YString::FromInteger(harmonicsMaxCount));
-        SetOrRemove(item, "Harmonics.Semitones", std::abs(harmonicsSemitones - 12.0) > Unset,
-                    YStringConversion::DoubleToStoredString(harmonicsSemitones));
+        const double semitones = LoadBandField(harmonicsSemitones);
+        SetOrRemove(item, "Harmonics.Semitones", std::abs(semitones - 12.0) > Unset,
+                    YStringConversion::DoubleToStoredString(semitones));
         SetOrRemove(item, "Harmonics.Linear", harmonicsLinear, "1");
         SetOrRemove(item, "L", !left, "0");
         SetOrRemove(item, "R", !right, "0");
@@ -85,17 +89,18 @@ void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
         return;
     }
 
-    x = ReadDouble(item, "x", x);
-    y = ReadDouble(item, "y", y);
-    enabled = ReadInteger(item, "enabled", 1) != 0;
+    StoreBandField(x, ReadDouble(item, "x", LoadBandField(x)));
+    StoreBandField(y, ReadDouble(item, "y", LoadBandField(y)));
+    StoreBandField(enabled, ReadInteger(item, "enabled", 1) != 0);
     // An absent Q reads as the empty text, that is 0, the widest band.
-    q = SettingOfQ(YStringConversion::ToDouble(item.GetAttribute("q", YString())));
+    StoreBandField(q, SettingOfQ(YStringConversion::ToDouble(item.GetAttribute("q", YString()))));
     if (item.HasAttribute("type"))
-        type = YEnumNames<FilterType::FilterType>::Parse(item.GetAttribute("type", YString()));
+        StoreBandField(type, YEnumNames<FilterType::FilterType>::Parse(
+                                 item.GetAttribute("type", YString())));
     order = ReadInteger(item, "Order", 0);
-    harmonicsDepth = ReadDouble(item, "Harmonics.Depth", 0.0);
+    StoreBandField(harmonicsDepth, ReadDouble(item, "Harmonics.Depth", 0.0));
     harmonicsMaxCount = ReadInteger(item, "Harmonics.MaxCount", MaxHarmonicsCount);
-    harmonicsSemitones = ReadDouble(item, "Harmonics.Semitones", 12.0);
+    StoreBandField(harmonicsSemitones, ReadDouble(item, "Harmonics.Semitones", 12.0));
     harmonicsLinear = ReadInteger(item, "Harmonics.Linear", 0) != 0;
     left = ReadInteger(item, "L", 1) != 0;
     right = ReadInteger(item, "R", 1) != 0;

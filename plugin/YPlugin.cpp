@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/YProcessRandomStates.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginPresetManager.h"
@@ -75,7 +76,7 @@ void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
     else
     {
         // A position outside the range (or an empty range) would turn the square roots into NaN.
-        t = range != 0 ? Limit((v.value - v.minimum) / range, 0.0, 1.0) : 0.0;
+        t = range != 0 ? Limit((YRelaxedLoad(v.value) - v.minimum) / range, 0.0, 1.0) : 0.0;
         t = Unshape(t, v.scale);
         t += u * 2 * amount - amount;
         t = Shape(Limit(t, 0.0, 1.0), v.scale);
@@ -83,8 +84,10 @@ void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
     double value = v.minimum + range * t;
     if ((flags & YPluginParameterRecord::RoundRandomValues) != 0)
         value = RoundHalfUp(value);
-    v.value = Limit(value, v.minimum, v.maximum);
-    v.committedValue = v.value;
+    // Blocks read the value on the audio thread meanwhile.
+    value = Limit(value, v.minimum, v.maximum);
+    YRelaxedStore(v.value, value);
+    v.committedValue = value;
 }
 
 void RandomizeInteger(YPluginIntegerValue& v, double amount)
@@ -429,7 +432,7 @@ void YPlugin::SaveParameter(YXMLItem& node, const YPluginParameterRecord& record
     switch (record.GetType())
     {
     case YPluginParameterType::Float:
-        node.SetDoubleAttribute(name, record.floating.value);
+        node.SetDoubleAttribute(name, record.LoadFloatValue());
         break;
     case YPluginParameterType::Integer:
         node.SetAttribute(name, YString::FromInteger(record.integer.value));
@@ -463,7 +466,7 @@ void YPlugin::LoadParameter(YXMLItem& node, YPluginParameterRecord& record, bool
         YPluginFloatValue& v = record.floating;
         double value = YStringConversion::ToDouble(
             node.GetAttribute(name, YString::FromDouble(v.defaultValue, 6)));
-        v.value = Limit(value, v.minimum, v.maximum);
+        record.StoreFloatValue(Limit(value, v.minimum, v.maximum));
         break;
     }
     case YPluginParameterType::Integer:
