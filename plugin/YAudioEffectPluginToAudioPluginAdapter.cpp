@@ -64,6 +64,9 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
 {
+    // The update request thread calls into this object after every period and posts editor
+    // updates: it ends before any part of the object goes.
+    StopAutomationUpdateRequests();
     // The editor shows the effect and its adapters: it goes before them.
     DestroyEditor();
     YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter",

@@ -135,6 +135,9 @@ public:
 class TestAudioPlugin : public YAudioPlugin
 {
 public:
+    // The update request thread makes virtual calls on this object: it ends first.
+    ~TestAudioPlugin() override { StopAutomationUpdateRequests(); }
+
     int32_t GetProcessingLatency() override { return processingLatency; }
     int32_t GetTailSize() override { return tail; }
     void InitProcessing() override
