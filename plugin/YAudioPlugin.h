@@ -173,8 +173,8 @@ public:
     void StartAutomationUpdateRequests();
     // Stops the update request thread and waits for it.
     void StopAutomationUpdateRequests();
-    // Called by the update request thread after each of its periods; nothing here. A class
-    // that overrides it stops the thread first thing in its destructor.
+    // Called by the update request thread after each period; nothing here. A class that
+    // overrides it, and each class below it, stops the thread first thing in its destructor.
     virtual void OnAutomationUpdatePeriod() {}
     AutomationUpdateRequestThread& GetAutomationUpdateRequestThread() noexcept
     {

@@ -616,7 +616,8 @@ TEST(EqualizerEffect, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersAutomateS
                 while (!done)
                 {
                     effect.bandAutomation.SetParameter(2 + 7 * (k % 8), (k % 100) / 100.0, false);
-                    effect.records[2].floating.value = (k % 7) - 3.0;
+                    // As a host's automation writes it.
+                    effect.records[2].StoreFloatValue((k % 7) - 3.0);
                     ++k;
                     YXMLItem node("settings");
                     effect.SaveSettings(&node);

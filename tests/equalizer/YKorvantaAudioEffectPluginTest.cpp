@@ -37,6 +37,8 @@ namespace
 class TestShell : public YKorvantaAudioEffectPlugin
 {
 public:
+    // The update thread makes virtual calls on this object: it stops before this part goes.
+    ~TestShell() override { StopAutomationUpdateRequests(); }
     using YKorvantaAudioEffectPlugin::ExistingUpsampler;
 };
 

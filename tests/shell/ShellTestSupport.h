@@ -167,6 +167,8 @@ public:
 class TestShell : public YKorvantaAudioEffectPlugin
 {
 public:
+    // The update thread makes virtual calls on this object: it stops before this part goes.
+    ~TestShell() override { StopAutomationUpdateRequests(); }
     using YAudioPlugin::activeChannelMode;
     using YAudioPlugin::activeSurroundChannels;
     void InitProcessing() override
