@@ -105,11 +105,14 @@ YString Picture(const YString& file)
     return Cat({"<img src=\"images/", YHtmlFileReference(file), "\" />"});
 }
 
-// A help text (STML) as HTML that carries no markup but what the conversion makes.
+// A help text (STML) as HTML that carries no markup but what the conversion makes; an icon
+// in the running text reads as the word "the" (only a title shows the picture).
 YString HelpHTML(YString text)
 {
     YConvertSTMLToHTML(text);
-    return YCleanHelpHTML(text);
+    text = YCleanHelpHTML(text);
+    ReplaceIconTags(text, [] { return YString("the"); });
+    return text;
 }
 
 YString SaveControl(Run& run, const YControl& control)
@@ -146,10 +149,9 @@ void DocumentCaptionButtons(Run& run, YControl& control)
         if (title.IsEmpty())
             continue;
         title = YCleanHelpHTML(title);
-        YString description = HelpHTML(button->description);
+        const YString description = HelpHTML(button->description);
         const bool pictured = ReplaceIconTags(
             title, [&] { return Picture(SaveCaptionButton(run, control, *button)); });
-        ReplaceIconTags(description, [] { return YString("the"); });
         YString chapter = pictured
                               ? Cat({"\n<h3>", title, "</h3>\n"})
                               : Cat({"\n\n<h3>", Picture(SaveCaptionButton(run, control, *button)),
@@ -209,7 +211,6 @@ void DocumentControl(Run& run, YControl& control)
             help = HelpHTML(help);
             const bool pictured =
                 ReplaceIconTags(title, [&] { return Picture(SaveControl(run, control)); });
-            ReplaceIconTags(help, [] { return YString("the"); });
             const YSize size = control.GetCurrentSize();
             YString chapter;
             if ((container || control.Flags().DocumentWithImage()) &&

@@ -162,7 +162,7 @@ bool ReadImage(PNGJob& r)
     // Only IHDR, PLTE, tRNS, IDAT and IEND make the picture; every other chunk is
     // passed over in small pieces. libpng would read a text or profile chunk whole
     // into a buffer it clears first, and the limit above only warns on reading: a
-    // file of a few bytes claiming a 2 GB text chunk took 2 GB.
+    // file of a few bytes claiming a 2 GB text chunk would take 2 GB.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, &r.io, YPNGReadCallback);
     png_read_info(png, info);

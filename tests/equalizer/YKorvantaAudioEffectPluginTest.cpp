@@ -181,7 +181,7 @@ TEST_F(ProductShell, MinimumPhaseFiltersFollowEveryModeChangeAndKeepTheLevel)
     SetMode(1);
     shell.InitProcessing();
     SetMode(2);
-    equalizer->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+    equalizer->parameters.MarkProcessingUpdatePending();
     SteadyOutputRMS(1);
     ASSERT_EQ(equalizer->equalizer.mode, 2);
     EXPECT_FALSE(MinimumPhase());
@@ -206,11 +206,11 @@ TEST_F(ProductShell, IdleCallsFollowTheModesTheAudioThreadTakesOver)
             for (int32_t i = 0; i < 12; ++i)
             {
                 SetMode(i % 2 == 0 ? 2 : 1);
-                equalizer->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+                equalizer->parameters.MarkProcessingUpdatePending();
                 SteadyOutputRMS(1);
             }
             SetMode(2);
-            equalizer->parameters.flags1 |= YPluginParameterBlock::ProcessingUpdatePending;
+            equalizer->parameters.MarkProcessingUpdatePending();
             SteadyOutputRMS(1);
             done = true;
         });

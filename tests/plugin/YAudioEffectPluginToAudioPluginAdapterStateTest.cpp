@@ -430,7 +430,6 @@ TEST_F(AdapterState, AFailedLoadIsReportedAndTheOtherPartsStillLoad)
     EXPECT_TRUE(adapter.lastStoreFailed);
 }
 
-// Active presets: the list file in a user data folder of the test's own.
 // A host saves or loads on one thread while the instance stores its state on another (the
 // slot switch of the update thread): each thread is told of its own store's outcome.
 TEST_F(AdapterState, EachThreadIsToldTheOutcomeOfItsOwnStore)
@@ -453,6 +452,7 @@ TEST_F(AdapterState, EachThreadIsToldTheOutcomeOfItsOwnStore)
     }
 }
 
+// Active presets: the list file in a user data folder of the test's own.
 class ActivePresets : public AdapterState
 {
 protected:

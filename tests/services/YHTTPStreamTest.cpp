@@ -295,8 +295,6 @@ TEST_F(HTTP, BrokenRepliesThrowClearMessages)
     }
 }
 
-// A server that closes before reading the request ends the connection in order
-// or resets it, as the timing falls; either way the request fails.
 // A header line holds up to its limit whichever line end it has; a byte more, or a run of
 // carriage returns, makes the header too large.
 TEST(HTTPReply, AHeaderLineHoldsUpToItsLimitWithEitherLineEnd)
@@ -344,6 +342,8 @@ TEST(HTTPReply, AHeaderLineHoldsUpToItsLimitWithEitherLineEnd)
     }
 }
 
+// A server that closes before reading the request ends the connection in order
+// or resets it, as the timing falls; either way the request fails.
 TEST_F(HTTP, AServerThatClosesAtOnceFailsTheRequest)
 {
     LoopbackServer server({{LoopbackServer::CloseAtOnce, ""}});

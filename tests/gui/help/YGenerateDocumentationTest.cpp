@@ -542,6 +542,10 @@ TEST_F(Documentation, HostileHelpTextsAndNamesCarryNoMarkupIntoThePage)
          u"<name>Named</name> text.",
          "K<script>x</script>\"&\x01\x7F",
          {"Named", "K<script>x</script>\"&"}},
+        {"kind icon",
+         u"<name>Kind icon</name> text.",
+         "Dial <img icon=x onerror=\"alert(1)\"> knob",
+         {"The Dial the knob kind."}},
     };
     std::vector<std::unique_ptr<Documented>> controls;
     int32_t y = 120;
