@@ -169,6 +169,14 @@ TEST(ParameterAdapters, TextsAndParsingLeaveTheRecordAlone)
     EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueName(0)), "On");
     EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueNameFrom01(0, 0.3)), "Off");
     EXPECT_EQ(toggle.adapter.GetParameterType(0), 4);
+    // Its own words read back as its values, any other text as the number it holds.
+    const std::pair<const char*, double> switchTexts[] = {
+        {"On", 1.0}, {" OFF ", 0.0}, {"on", 1.0}, {"1", 1.0}, {"0.25", 0.25}, {"Only", 0.0}};
+    for (const auto& [text, value] : switchTexts)
+        EXPECT_DOUBLE_EQ(toggle.adapter.ParseParameterValueName(0, YString::FromLiteral(text)),
+                         value)
+            << text;
+    EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueName(0)), "On");
 }
 
 TEST(ParameterAdapters, InterpolationWritesTheInterpolationValueOnly)
