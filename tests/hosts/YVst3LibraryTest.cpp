@@ -1968,19 +1968,38 @@ TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
 }
 
 // Hosts hand blocks of every size up to the one they announced, some of none, and change the
-// size from call to call. Without the upsampler and with it in each of its methods the latency
-// is the same whatever the blocks, and the output is that of the same input in blocks of 512,
-// to the bit.
+// size from call to call; a few hand larger blocks than they announced. In each equalizer mode,
+// without the upsampler and with it in each of its methods, the latency is the same whatever the
+// blocks, and the output is that of the same input in blocks of 512, to the bit.
 TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
 {
     struct Case
     {
+        const char* mode;
         int32 factor;
         bool linearPhase;
     };
-    const Case cases[] = {{1, true}, {2, true}, {4, true}, {2, false}, {4, false}};
-    const std::vector<int32> odd[] = {
-        {1}, {3}, {7}, {63}, {65}, {4097}, {8192}, {1, 0, 3, 8192, 0, 7, 4097, 63, 65, 2, 511}};
+    std::vector<Case> cases;
+    for (const char* mode : {"Normal", "Linear-phase", "Linear-phase FFT based"})
+    {
+        for (const auto& [factor, linearPhase] : std::vector<std::pair<int32, bool>>{
+                 {1, true}, {2, true}, {4, true}, {2, false}, {4, false}})
+            cases.push_back({mode, factor, linearPhase});
+    }
+    struct Blocks
+    {
+        int32 announced;
+        std::vector<int32> sizes; // in turn
+    };
+    const Blocks odd[] = {{8192, {1}},
+                          {8192, {3}},
+                          {8192, {7}},
+                          {8192, {63}},
+                          {8192, {65}},
+                          {8192, {4097}},
+                          {8192, {8192}},
+                          {8192, {1, 0, 3, 8192, 0, 7, 4097, 63, 65, 2, 511}},
+                          {512, {4097, 8192, 513, 20000}}};
     auto configure = [](Instance& instance, const Case& c)
     {
         MemoryStream fresh;
@@ -1989,10 +2008,17 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
                                       fresh.bytes.size());
         text = WithRootAttribute(text, "upsampling", std::to_string(c.factor));
         text = WithRootAttribute(text, "hqupsampling", c.linearPhase ? "1" : "0");
+        text = WithRootAttribute(text, "parametermodeEnum", c.mode);
         ASSERT_FALSE(text.empty());
         const std::vector<unsigned char> bytes = Compress(text);
         MemoryStream load(std::vector<char>(bytes.begin(), bytes.end()));
         ASSERT_EQ(instance.component->setState(&load), kResultOk);
+        MemoryStream loaded;
+        ASSERT_EQ(instance.component->getState(&loaded), kResultOk);
+        ASSERT_NE(Uncompress(reinterpret_cast<const unsigned char*>(loaded.bytes.data()),
+                             loaded.bytes.size())
+                      .find("parametermodeEnum=\"" + std::string(c.mode) + "\""),
+                  std::string::npos);
         // A band that shapes the sound, so that the filters are not passed by.
         instance.Send({{instance.Find(u"Equalizer band 3 - Enable 3"), 1.0},
                        {instance.Find(u"Equalizer band 3 - Gain 3"), 0.8},
@@ -2000,8 +2026,8 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message()
-                     << c.factor << "x, " << (c.linearPhase ? "linear" : "minimum") << " phase");
+        SCOPED_TRACE(testing::Message() << c.mode << ", " << c.factor << "x, "
+                                        << (c.linearPhase ? "linear" : "minimum") << " phase");
         Instance* even = Create(44100, 8192);
         ASSERT_NE(even, nullptr);
         configure(*even, c);
@@ -2015,11 +2041,13 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
                                 [](float x) { return std::isfinite(x); }));
         ASSERT_TRUE(
             std::any_of(expected.end() - 1000, expected.end(), [](float x) { return x != 0.0f; }));
-        for (const std::vector<int32>& sizes : odd)
+        for (const Blocks& blocks : odd)
         {
-            SCOPED_TRACE(testing::Message() << "blocks of " << sizes[0] << " first, "
-                                            << sizes.size() << " sizes in turn");
-            Instance* instance = Create(44100, 8192);
+            const std::vector<int32>& sizes = blocks.sizes;
+            SCOPED_TRACE(testing::Message()
+                         << "up to " << blocks.announced << " announced, blocks of " << sizes[0]
+                         << " first, " << sizes.size() << " sizes in turn");
+            Instance* instance = Create(44100, blocks.announced);
             ASSERT_NE(instance, nullptr);
             configure(*instance, c);
             EXPECT_EQ(instance->processor->getLatencySamples(), latency);
@@ -2033,4 +2061,62 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
         }
         even->Release();
     }
+}
+
+// The controller is the component: it keeps no state of its own, offers no units or program
+// lists, and what a host hands its state calls (the component's state, another instance's,
+// damaged bytes, none) changes nothing. The component's state is read from where the host's
+// stream stands, also inside a larger stream of the host's with more after it.
+TEST_F(Vst3Library, TheControllerTakesNoStateAndTheComponentReadsItsOwnPartOfAStream)
+{
+    Instance* instance = Create();
+    Instance* other = Create();
+    ASSERT_TRUE(instance != nullptr && other != nullptr);
+    other->Send({{other->Find(u"Gain"), 0.9}, {other->Find(u"Equalizer band 2 - Q 2"), 0.3}});
+    MemoryStream theirs;
+    ASSERT_EQ(other->component->getState(&theirs), kResultOk);
+    MemoryStream ours;
+    ASSERT_EQ(instance->component->getState(&ours), kResultOk);
+    const std::vector<double> before = instance->Values();
+    ASSERT_NE(before, other->Values());
+
+    void* object = instance->controller;
+    EXPECT_EQ(instance->controller->queryInterface(IUnitInfo_iid.bytes, &object), kNoInterface);
+    EXPECT_EQ(object, nullptr);
+    for (int32 index = 0; index < instance->controller->getParameterCount(); ++index)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(instance->controller->getParameterInfo(index, info), kResultOk);
+        EXPECT_EQ(info.unitId, kRootUnitId) << index;
+        EXPECT_EQ(info.units[0], u'\0') << index;
+    }
+
+    std::vector<char> damaged = theirs.bytes;
+    damaged[damaged.size() / 2] ^= 0x55;
+    const std::vector<char> given[] = {theirs.bytes, ours.bytes, damaged, {}, {'x'}};
+    for (const std::vector<char>& bytes : given)
+    {
+        MemoryStream stream(bytes);
+        EXPECT_EQ(instance->controller->setComponentState(&stream), kResultOk);
+        MemoryStream again(bytes);
+        EXPECT_EQ(instance->controller->setState(&again), kResultOk);
+        EXPECT_EQ(instance->Values(), before);
+    }
+    EXPECT_EQ(instance->controller->setComponentState(nullptr), kResultOk);
+    MemoryStream controllerState;
+    EXPECT_EQ(instance->controller->getState(&controllerState), kResultOk);
+    EXPECT_TRUE(controllerState.bytes.empty());
+    EXPECT_EQ(instance->component->setState(nullptr), kInvalidArgument);
+    EXPECT_EQ(instance->component->getState(nullptr), kInvalidArgument);
+    EXPECT_EQ(instance->Values(), before);
+
+    // The other instance's state inside a host's stream, behind 100 bytes of the host's and
+    // before 300 more.
+    std::vector<char> file(100 + theirs.bytes.size() + 300, 'T');
+    std::fill_n(file.begin(), 100, 'H');
+    std::copy(theirs.bytes.begin(), theirs.bytes.end(), file.begin() + 100);
+    MemoryStream inside(file);
+    inside.position = 100;
+    EXPECT_EQ(instance->component->setState(&inside), kResultOk);
+    EXPECT_EQ(instance->Values(), other->Values());
 }
