@@ -2031,7 +2031,8 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
         Instance* even = Create(44100, 8192);
         ASSERT_NE(even, nullptr);
         configure(*even, c);
-        // The analysis frame and, in linear phase, the upsampler's two filters, at the host's rate.
+        // The equalizer's frame at the upsampled rate and, in linear phase, the upsampler's two
+        // filters, in samples at the host's rate.
         const uint32 latency =
             static_cast<uint32>((32768 + (c.linearPhase && c.factor > 1 ? 1536 : 0)) / c.factor);
         ASSERT_EQ(even->processor->getLatencySamples(), latency);
