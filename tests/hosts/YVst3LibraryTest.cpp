@@ -1896,7 +1896,8 @@ TEST_F(Vst3Library, RateChangesWithTheUpsamplerAndTheAnalyzerKeepTheLatencyExact
 // A host shows a parameter's text and reads back what the user types: the plug-in's own text
 // of a value, typed back, gives a value of that same text (the band types alone are not read
 // from texts). Asking changes no parameter, whatever the text: empty, long, broken UTF-16,
-// numbers with units or with a decimal comma, under the host's German locale as under C.
+// numbers with units or with a decimal comma, under the host's German locale as under C; the
+// saved state is the same text under both.
 TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
 {
     Instance* instance = Create();
@@ -1937,11 +1938,13 @@ TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
                                   u"0x10",
                                   u"1e-400"};
     const std::vector<double> before = instance->Values();
+    const std::string state = StateText(*instance);
     for (const char* locale : {"C", "de_DE.utf8"})
     {
         SCOPED_TRACE(locale);
         if (std::setlocale(LC_ALL, locale) == nullptr)
             continue;
+        EXPECT_EQ(StateText(*instance), state);
         for (ParamID id : instance->Ids())
         {
             for (const std::u16string& typed : odd)
