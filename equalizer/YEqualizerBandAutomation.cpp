@@ -7,6 +7,7 @@
 #include "foundation/YFormat.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginParameterAdapters.h"
 #include "values/YValueText.h"
 
 namespace
@@ -124,11 +125,21 @@ double YEqualizerBandAutomation::ParseParameterValueName(int32_t index, const YS
     switch (index % PerBand)
     {
     case 0:
+    {
+        // "On" and "Off", as the band shows them, or the integer the text holds.
+        bool on = false;
+        if (YReadOnOffText(text, on))
+            return on ? 1.0 : 0.0;
         return Limited01(static_cast<double>(YStringConversion::StringToInteger(text, 10)));
+    }
     case 1:
-        return number > 0 ? Limited01((std::log10(number) - YEqualizerBase::MinFrequencyLog) /
-                                      FrequencyRange)
-                          : 0.0;
+    {
+        // With its unit, as the band shows it: "12.5 kHz" is 12500 Hz.
+        double x = 0.0;
+        return YParseFrequencyLog10(text, x)
+                   ? Limited01((x - YEqualizerBase::MinFrequencyLog) / FrequencyRange)
+                   : 0.0;
+    }
     case 2:
         return Limited01((number + 24.0) / 48.0);
     case 3:

@@ -13,6 +13,7 @@
 #include "foundation/YStringConversion.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginParameterAdapters.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
@@ -641,10 +642,7 @@ tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, char16* strin
             YString text = YString::FromWide(string);
             text.Trim();
             if (id == BypassId)
-                valueNormalized =
-                    text == YString::FromLiteral("On") || YStringConversion::ToDouble(text) > 0.5
-                        ? 1.0
-                        : 0.0;
+                valueNormalized = YParseSwitchText(text) > 0.5 ? 1.0 : 0.0;
             else if (id >= ControllerBase)
                 valueNormalized = std::clamp(YStringConversion::ToDouble(text) / 100.0, 0.0, 1.0);
             else

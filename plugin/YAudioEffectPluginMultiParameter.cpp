@@ -886,9 +886,8 @@ double YAudioEffectPluginMultiParameter::FindValueForFirstTarget(double wanted, 
     return low;
 }
 
-void YAudioEffectPluginMultiParameter::SetValueFromText(const YString& text)
+bool YAudioEffectPluginMultiParameter::PositionFromText(const YString& text, double& position)
 {
-    double position = valueRecord.floating.value;
     const int32_t banks = ClampBankCount(BankCount);
     Target& first = *targets[0];
     if (Mode == YMultiParameterModeBanks)
@@ -918,17 +917,25 @@ void YAudioEffectPluginMultiParameter::SetValueFromText(const YString& text)
     else if (ValueMode == YMultiParameterValueModeByFirstParameter)
     {
         if (plugin == nullptr)
-            return;
+            return false;
         const double v = plugin->ParseParameterValueName(first.parameterIndex, text);
         const double p = FindValueForFirstTarget(v, 0.0, 1.0, 1e-10);
         if (std::fabs(MapFirstTarget(p) - v) >= 1e-8)
-            return;
+            return false;
         position = p;
     }
     else
-        return;
+        return false;
     if (!std::isfinite(position))
         position = 0.0;
+    return true;
+}
+
+void YAudioEffectPluginMultiParameter::SetValueFromText(const YString& text)
+{
+    double position = valueRecord.floating.value;
+    if (!PositionFromText(text, position))
+        return;
     valueRecord.floating.value = position;
     valueRecord.Clamp();
     valueRecord.floating.interpolationValue = valueRecord.floating.value;
@@ -950,7 +957,15 @@ void YAudioEffectPluginMultiParameter::ConvertValueRecordText(YString& output,
         output = self->GetValueTextAt(record->floating.value);
         return;
     }
-    self->SetValueFromText(input);
+    // A copy of the record asks what the text would set (a host reading a typed value back):
+    // it receives the position and the multiparameter stays as it is.
+    if (record != &self->valueRecord)
+    {
+        if (self->PositionFromText(input, record->floating.value))
+            record->Clamp();
+    }
+    else
+        self->SetValueFromText(input);
     output = YString();
 }
 

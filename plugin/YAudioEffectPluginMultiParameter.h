@@ -214,6 +214,8 @@ public:
     YString GetValueTextAt(double x);
     double MapFirstTarget(double x);
     double FindValueForFirstTarget(double wanted, double low, double high, double tolerance);
+    // The position a typed text asks for; false where the text changes nothing.
+    bool PositionFromText(const YString& text, double& position);
     // Sets the position from a typed text and applies it.
     void SetValueFromText(const YString& text);
 

@@ -155,6 +155,31 @@ YString YOnOffText(bool on)
     return YString::FromLiteral(on ? "On" : "Off");
 }
 
+bool YReadOnOffText(const YString& text, bool& on)
+{
+    YString word(text);
+    word.Trim();
+    for (const bool value : {true, false})
+    {
+        const YString name = YOnOffText(value);
+        if (word.Length() == name.Length() &&
+            YStringConversion::CompareNoCase(word, 0, name, 0, name.Length()) == 0)
+        {
+            on = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+double YParseSwitchText(const YString& text)
+{
+    bool on = false;
+    if (YReadOnOffText(text, on))
+        return on ? 1.0 : 0.0;
+    return YStringConversion::ToDouble(text);
+}
+
 void YUpdateWholeEditor(YObject** editorSlot)
 {
     if (editorSlot != nullptr)

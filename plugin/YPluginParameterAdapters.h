@@ -233,6 +233,11 @@ double ParameterEnumT<Base>::ParseParameterValueName(int32_t, const YString& tex
 
 // "On" and "Off" for the two switch kinds.
 YString YOnOffText(bool on);
+// Reads one of those words back, ignoring case and the spaces around it; false for any
+// other text, which the caller reads as a number.
+bool YReadOnOffText(const YString& text, bool& on);
+// A switch's value from a text: its own words, else the number the text holds.
+double YParseSwitchText(const YString& text);
 
 template <class Base> class ParameterBoolT : public Base
 {
@@ -248,6 +253,10 @@ public:
         return YOnOffText(this->record->onOff.value != 0);
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
+    double ParseParameterValueName(int32_t, const YString& text) override
+    {
+        return YParseSwitchText(text);
+    }
     YString GetParameterUnitsName(int32_t) override { return YString(); }
     bool IsInterpolated(int32_t) override { return false; }
     int32_t GetParameterType(int32_t) override { return 4; }
@@ -271,6 +280,10 @@ public:
         return YOnOffText(*this->record->groupSwitch.target != 0);
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
+    double ParseParameterValueName(int32_t, const YString& text) override
+    {
+        return YParseSwitchText(text);
+    }
     YString GetParameterUnitsName(int32_t) override { return YString(); }
     bool IsInterpolated(int32_t) override { return false; }
     int32_t GetParameterType(int32_t) override { return 4; }

@@ -100,9 +100,27 @@ TEST_F(Bands, ValuesReachTheBandFieldsAndComeBack)
 
 TEST_F(Bands, TextsParseToLimitedValues)
 {
-    const std::pair<int32_t, const char*> texts[] = {{1, "10"},  {1, "40000"}, {5, "-50"},
-                                                     {2, "+30"}, {2, "-6"},    {6, "13"}};
-    const double expected[] = {0.0, 1.0, 0.25, 1.0, 18.0 / 48.0, 12.0 / 47.0};
+    // The texts the band shows read back too: frequencies with their unit, the switch's words.
+    const double decades = std::log10(20000.0) - std::log10(20.0);
+    const std::pair<int32_t, const char*> texts[] = {
+        {1, "10"}, {1, "40000"},    {5, "-50"},      {2, "+30"},    {2, "-6"},
+        {6, "13"}, {1, "12.5 kHz"}, {1, "20.0 kHz"}, {1, "632 Hz"}, {1, "kHz"},
+        {0, "On"}, {0, " off "},    {0, "1"},        {0, "0"},      {0, "Onward"}};
+    const double expected[] = {0.0,
+                               1.0,
+                               0.25,
+                               1.0,
+                               18.0 / 48.0,
+                               12.0 / 47.0,
+                               (std::log10(12500.0) - std::log10(20.0)) / decades,
+                               1.0,
+                               (std::log10(632.0) - std::log10(20.0)) / decades,
+                               0.0,
+                               1.0,
+                               0.0,
+                               1.0,
+                               0.0,
+                               0.0};
     for (size_t k = 0; k < std::size(texts); ++k)
         EXPECT_NEAR(
             adapter.ParseParameterValueName(texts[k].first, YString::FromLiteral(texts[k].second)),

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -1890,4 +1891,236 @@ TEST_F(Vst3Library, RateChangesWithTheUpsamplerAndTheAnalyzerKeepTheLatencyExact
                              loaded.bytes.size()));
         EXPECT_EQ(instance->Values(), values);
     }
+}
+
+// A host shows a parameter's text and reads back what the user types: the plug-in's own text
+// of a value, typed back, gives a value of that same text (the band types alone are not read
+// from texts). Asking changes no parameter, whatever the text: empty, long, broken UTF-16,
+// numbers with units or with a decimal comma, under the host's German locale as under C; the
+// saved state is the same text under both.
+TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    IEditController& controller = *instance->controller;
+    instance->Send({{instance->Find(u"MultiParameter 1"), 0.25}});
+    auto text = [&](ParamID id, double value)
+    {
+        String128 buffer = {0};
+        EXPECT_EQ(controller.getParamStringByValue(id, value, buffer), kResultOk);
+        return std::u16string(buffer);
+    };
+    auto parse = [&](ParamID id, std::u16string typed)
+    {
+        double value = -1.0;
+        EXPECT_EQ(controller.getParamValueByString(id, typed.data(), value), kResultOk);
+        EXPECT_TRUE(IsNormalized(value)) << "parameter " << id << ": " << value;
+        return value;
+    };
+    auto narrow = [](const std::u16string& s) { return std::string(s.begin(), s.end()); };
+    std::u16string longText(400, u'9');
+    longText.insert(0, u"1.");
+    const std::u16string odd[] = {u"",
+                                  u"   ",
+                                  longText,
+                                  std::u16string(300, u'x'),
+                                  std::u16string{0xD800, u'5'},
+                                  std::u16string{u'5', 0xDC00, 0xD83D},
+                                  u"12 dB",
+                                  u"+3.00 dB",
+                                  u"1,5",
+                                  u"1.5 kHz",
+                                  u"15 kHz",
+                                  u"-50%",
+                                  u"On",
+                                  u"off",
+                                  u"\u00A012",
+                                  u"0x10",
+                                  u"1e-400"};
+    const std::vector<double> before = instance->Values();
+    const std::string state = StateText(*instance);
+    for (const char* locale : {"C", "de_DE.utf8"})
+    {
+        SCOPED_TRACE(locale);
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        EXPECT_EQ(StateText(*instance), state);
+        for (ParamID id : instance->Ids())
+        {
+            for (const std::u16string& typed : odd)
+                parse(id, typed);
+            ParameterInfo info{};
+            for (int32 i = 0; i < controller.getParameterCount(); ++i)
+            {
+                controller.getParameterInfo(i, info);
+                if (info.id == id)
+                    break;
+            }
+            if (std::u16string(info.title).find(u" - Type ") != std::u16string::npos)
+                continue;
+            for (double v : {0.0, 0.13, 0.5, 0.77, 0.99, 1.0})
+            {
+                const std::u16string shown = text(id, v);
+                EXPECT_EQ(text(id, parse(id, shown)), shown)
+                    << narrow(info.title) << " at " << v << " shows " << narrow(shown);
+            }
+        }
+        EXPECT_EQ(instance->Values(), before);
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+// Hosts hand blocks of every size up to the one they announced, some of none, and change the
+// size from call to call; a few hand larger blocks than they announced. In each equalizer mode,
+// without the upsampler and with it in each of its methods, the latency is the same whatever the
+// blocks, and the output is that of the same input in blocks of 512, to the bit.
+TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
+{
+    struct Case
+    {
+        const char* mode;
+        int32 factor;
+        bool linearPhase;
+    };
+    std::vector<Case> cases;
+    for (const char* mode : {"Normal", "Linear-phase", "Linear-phase FFT based"})
+    {
+        for (const auto& [factor, linearPhase] : std::vector<std::pair<int32, bool>>{
+                 {1, true}, {2, true}, {4, true}, {2, false}, {4, false}})
+            cases.push_back({mode, factor, linearPhase});
+    }
+    struct Blocks
+    {
+        int32 announced;
+        std::vector<int32> sizes; // in turn
+    };
+    const Blocks odd[] = {{8192, {1}},
+                          {8192, {3}},
+                          {8192, {7}},
+                          {8192, {63}},
+                          {8192, {65}},
+                          {8192, {4097}},
+                          {8192, {8192}},
+                          {8192, {1, 0, 3, 8192, 0, 7, 4097, 63, 65, 2, 511}},
+                          {512, {4097, 8192, 513, 20000}}};
+    auto configure = [](Instance& instance, const Case& c)
+    {
+        MemoryStream fresh;
+        ASSERT_EQ(instance.component->getState(&fresh), kResultOk);
+        std::string text = Uncompress(reinterpret_cast<const unsigned char*>(fresh.bytes.data()),
+                                      fresh.bytes.size());
+        text = WithRootAttribute(text, "upsampling", std::to_string(c.factor));
+        text = WithRootAttribute(text, "hqupsampling", c.linearPhase ? "1" : "0");
+        text = WithRootAttribute(text, "parametermodeEnum", c.mode);
+        ASSERT_FALSE(text.empty());
+        const std::vector<unsigned char> bytes = Compress(text);
+        MemoryStream load(std::vector<char>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(instance.component->setState(&load), kResultOk);
+        MemoryStream loaded;
+        ASSERT_EQ(instance.component->getState(&loaded), kResultOk);
+        ASSERT_NE(Uncompress(reinterpret_cast<const unsigned char*>(loaded.bytes.data()),
+                             loaded.bytes.size())
+                      .find("parametermodeEnum=\"" + std::string(c.mode) + "\""),
+                  std::string::npos);
+        // A band that shapes the sound, so that the filters are not passed by.
+        instance.Send({{instance.Find(u"Equalizer band 3 - Enable 3"), 1.0},
+                       {instance.Find(u"Equalizer band 3 - Gain 3"), 0.8},
+                       {instance.Find(u"Gain"), 0.45}});
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mode << ", " << c.factor << "x, "
+                                        << (c.linearPhase ? "linear" : "minimum") << " phase");
+        Instance* even = Create(44100, 8192);
+        ASSERT_NE(even, nullptr);
+        configure(*even, c);
+        // The equalizer's frame at the upsampled rate and, in linear phase, the upsampler's two
+        // filters, in samples at the host's rate.
+        const uint32 latency =
+            static_cast<uint32>((32768 + (c.linearPhase && c.factor > 1 ? 1536 : 0)) / c.factor);
+        ASSERT_EQ(even->processor->getLatencySamples(), latency);
+        const Signal input = Noise(latency + 30000, 5);
+        const Signal expected = Run(*even, input, {512}, 44100);
+        ASSERT_TRUE(std::all_of(expected.begin(), expected.end(),
+                                [](float x) { return std::isfinite(x); }));
+        ASSERT_TRUE(
+            std::any_of(expected.end() - 1000, expected.end(), [](float x) { return x != 0.0f; }));
+        for (const Blocks& blocks : odd)
+        {
+            const std::vector<int32>& sizes = blocks.sizes;
+            SCOPED_TRACE(testing::Message()
+                         << "up to " << blocks.announced << " announced, blocks of " << sizes[0]
+                         << " first, " << sizes.size() << " sizes in turn");
+            Instance* instance = Create(44100, blocks.announced);
+            ASSERT_NE(instance, nullptr);
+            configure(*instance, c);
+            EXPECT_EQ(instance->processor->getLatencySamples(), latency);
+            const Signal output = Run(*instance, input, sizes, 44100);
+            size_t differing = 0;
+            for (size_t n = 0; n < output.size(); ++n)
+                differing +=
+                    std::bit_cast<uint32_t>(output[n]) != std::bit_cast<uint32_t>(expected[n]);
+            EXPECT_EQ(differing, 0u);
+            instance->Release();
+        }
+        even->Release();
+    }
+}
+
+// The controller is the component: it keeps no state of its own, offers no units or program
+// lists, and what a host hands its state calls (the component's state, another instance's,
+// damaged bytes, none) changes nothing. The component's state is read from where the host's
+// stream stands, also inside a larger stream of the host's with more after it.
+TEST_F(Vst3Library, TheControllerTakesNoStateAndTheComponentReadsItsOwnPartOfAStream)
+{
+    Instance* instance = Create();
+    Instance* other = Create();
+    ASSERT_TRUE(instance != nullptr && other != nullptr);
+    other->Send({{other->Find(u"Gain"), 0.9}, {other->Find(u"Equalizer band 2 - Q 2"), 0.3}});
+    MemoryStream theirs;
+    ASSERT_EQ(other->component->getState(&theirs), kResultOk);
+    MemoryStream ours;
+    ASSERT_EQ(instance->component->getState(&ours), kResultOk);
+    const std::vector<double> before = instance->Values();
+    ASSERT_NE(before, other->Values());
+
+    void* object = instance->controller;
+    EXPECT_EQ(instance->controller->queryInterface(IUnitInfo_iid.bytes, &object), kNoInterface);
+    EXPECT_EQ(object, nullptr);
+    for (int32 index = 0; index < instance->controller->getParameterCount(); ++index)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(instance->controller->getParameterInfo(index, info), kResultOk);
+        EXPECT_EQ(info.unitId, kRootUnitId) << index;
+        EXPECT_EQ(info.units[0], u'\0') << index;
+    }
+
+    std::vector<char> damaged = theirs.bytes;
+    damaged[damaged.size() / 2] ^= 0x55;
+    const std::vector<char> given[] = {theirs.bytes, ours.bytes, damaged, {}, {'x'}};
+    for (const std::vector<char>& bytes : given)
+    {
+        MemoryStream stream(bytes);
+        EXPECT_EQ(instance->controller->setComponentState(&stream), kResultOk);
+        MemoryStream again(bytes);
+        EXPECT_EQ(instance->controller->setState(&again), kResultOk);
+        EXPECT_EQ(instance->Values(), before);
+    }
+    EXPECT_EQ(instance->controller->setComponentState(nullptr), kResultOk);
+    MemoryStream controllerState;
+    EXPECT_EQ(instance->controller->getState(&controllerState), kResultOk);
+    EXPECT_TRUE(controllerState.bytes.empty());
+    EXPECT_EQ(instance->component->setState(nullptr), kInvalidArgument);
+    EXPECT_EQ(instance->component->getState(nullptr), kInvalidArgument);
+    EXPECT_EQ(instance->Values(), before);
+
+    // The other instance's state inside a host's stream, behind 100 bytes of the host's and
+    // before 300 more.
+    std::vector<char> file(100 + theirs.bytes.size() + 300, 'T');
+    std::fill_n(file.begin(), 100, 'H');
+    std::copy(theirs.bytes.begin(), theirs.bytes.end(), file.begin() + 100);
+    MemoryStream inside(file);
+    inside.position = 100;
+    EXPECT_EQ(instance->component->setState(&inside), kResultOk);
+    EXPECT_EQ(instance->Values(), other->Values());
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -21,6 +22,7 @@
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostileValues.h"
+#include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/services/TestFolder.h"
@@ -1663,4 +1665,53 @@ TEST_F(VstLibrary, AStateFromANewerVersionLoadsWhatThisVersionKnowsAndKeepsTheSl
     EXPECT_EQ(Uncompress(again.data(), again.size()), slotsChanged);
     const Signal input = Noise(static_cast<size_t>(effect->initialDelay) + 4096, 31);
     EXPECT_EQ(Run(effect, input, {512}), Run(original, input, {512}));
+}
+// Blocks of odd sizes, of every size up to the one announced and beyond it, as hosts hand them
+// to a VST 2.4 effect. In each equalizer mode and with each upsampling factor the delay the
+// effect reports is that of its settings alone, and the output is that of blocks of 512, to the
+// bit.
+TEST_F(VstLibrary, OddAndOversizedBlocksThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
+{
+    const std::vector<VstInt32> odd = {1, 3, 7, 4097, 8192, 63, 65, 20000, 511};
+    auto configure = [&](AEffect* effect, const char* mode, int factor)
+    {
+        const std::vector<unsigned char> saved = Chunk(effect);
+        std::string text = Uncompress(saved.data(), saved.size());
+        text = WithRootAttribute(text, "parametermodeEnum", mode);
+        text = WithRootAttribute(text, "upsampling", std::to_string(factor));
+        ASSERT_FALSE(text.empty());
+        std::vector<unsigned char> bytes = Compress(text);
+        ASSERT_EQ(
+            Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()),
+            1);
+        effect->setParameter(effect, Find(effect, "Equalizer band 5 - Gain 5"), 0.8f);
+    };
+    for (const char* mode : {"Normal", "Linear-phase", "Linear-phase FFT based"})
+    {
+        for (int factor : {1, 2, 4})
+        {
+            SCOPED_TRACE(testing::Message() << mode << ", " << factor << "x");
+            AEffect* even = Create(44100, 512);
+            AEffect* effect = Create(44100, 512);
+            ASSERT_TRUE(even != nullptr && effect != nullptr);
+            configure(even, mode, factor);
+            configure(effect, mode, factor);
+            // The equalizer's frame at the upsampled rate and the two linear-phase filters of the
+            // upsampler, in samples at the host's rate.
+            const VstInt32 delay = (32768 + (factor > 1 ? 1536 : 0)) / factor;
+            EXPECT_EQ(even->initialDelay, delay);
+            EXPECT_EQ(effect->initialDelay, delay);
+            const Signal input = Noise(static_cast<size_t>(delay) + 30000, 5);
+            const Signal expected = Run(even, input, {512});
+            ASSERT_TRUE(std::any_of(expected.end() - 1000, expected.end(),
+                                    [](float x) { return x != 0.0f; }));
+            const Signal output = Run(effect, input, odd);
+            size_t differing = 0;
+            for (size_t n = 0; n < output.size(); ++n)
+                differing += std::memcmp(&output[n], &expected[n], sizeof(float)) != 0;
+            EXPECT_EQ(differing, 0u);
+            Close(even);
+            Close(effect);
+        }
+    }
 }

@@ -59,6 +59,17 @@ protected:
         return t;
     }
 
+    // The same over the interval from low to high of the parameter's range.
+    YAudioEffectPluginMultiParameterParameter&
+    DriveInterval(YAudioEffectPluginMultiParameter& m, int32_t parameter, double low, double high)
+    {
+        YAudioEffectPluginMultiParameterParameter& t = Drive(m, 0, parameter);
+        t.RangeMode = YRangeModeInterval;
+        SetValue(t.valueRecord, low);
+        SetValue(t.maxValueRecord, high);
+        return t;
+    }
+
     static void SetValue(YPluginParameterRecord& record, double value)
     {
         record.floating.value = value;

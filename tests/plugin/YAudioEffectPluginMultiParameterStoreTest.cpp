@@ -316,10 +316,7 @@ TEST_F(MultiParameterStore, AnOlderStateKeepsItsOneTargetOnTheElement)
 TEST_F(MultiParameterStore, TypedValuesGiveTheirPositions)
 {
     MultiParameter& m = adapter.multiParameters[0];
-    Target& first = Drive(m, 0, a);
-    first.RangeMode = YRangeModeInterval;
-    SetValue(first.valueRecord, 0.2);
-    SetValue(first.maxValueRecord, 0.8);
+    Target& first = DriveInterval(m, a, 0.2, 0.8);
     const float banks[4] = {0.2f, 0.6f, 0.6f, 1.0f};
     std::copy(std::begin(banks), std::end(banks), first.bankValues);
     // The test effect shows A as its plain value: "0.4" parses to 0.4.
@@ -365,10 +362,7 @@ TEST_F(MultiParameterStore, TypedValuesGiveTheirPositions)
 TEST_F(MultiParameterStore, ValueTextsByModeAndThroughTheRecords)
 {
     MultiParameter& m = adapter.multiParameters[0];
-    Target& first = Drive(m, 0, a);
-    first.RangeMode = YRangeModeInterval;
-    SetValue(first.valueRecord, 0.2);
-    SetValue(first.maxValueRecord, 0.8);
+    Target& first = DriveInterval(m, a, 0.2, 0.8);
     m.Mode = YMultiParameterModeBanks;
     m.BankCount = 3;
     SetValue(m.valueRecord, 0.75);
@@ -394,6 +388,48 @@ TEST_F(MultiParameterStore, ValueTextsByModeAndThroughTheRecords)
     EXPECT_EQ(Ascii(text), Ascii(adapter.GetParameterValueNameFrom01(a, 0.2)));
     first.maxValueRecord.textCallback(text, &first.maxValueRecord, YString("0.65"));
     EXPECT_NEAR(first.maxValueRecord.floating.value, 0.65, 1e-9);
+}
+
+// A host reading a typed text back through the host parameter gets the position the text asks
+// for; the multiparameter and its targets stay where they were. Typed into the Value record
+// itself (as the editor's control does), the text still moves them.
+TEST_F(MultiParameterStore, ParsingTheHostParametersTextMovesNothing)
+{
+    MultiParameter& m = adapter.multiParameters[0];
+    DriveInterval(m, a, 0.2, 0.8);
+    const int32_t host = Index("MultiParameter 1");
+    struct Case
+    {
+        YMultiParameterValueMode valueMode;
+        const char* text;
+        double position; // answered; 0.3 where the text changes nothing
+    };
+    const Case cases[] = {
+        {YMultiParameterValueModePercents, "75", 0.75},
+        {YMultiParameterValueModePercents, "250 %", 1.0},
+        {YMultiParameterValueModeByFirstParameter, "0.5", 0.5},
+        {YMultiParameterValueModeByFirstParameter, "0.1", 0.3}, // below what the target reaches
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        m.Mode = YMultiParameterModeNormal;
+        m.ValueMode = c.valueMode;
+        m.SetValueFromText(YString("30"));
+        if (c.valueMode == YMultiParameterValueModeByFirstParameter)
+            m.SetValueFromText(adapter.GetParameterValueNameFrom01(a, 0.2 + 0.6 * 0.3));
+        ASSERT_NEAR(m.valueRecord.floating.value, 0.3, 1e-9);
+        const double target = adapter.GetParameter(a);
+        EXPECT_NEAR(adapter.ParseParameterValueName(host, YString::FromAnsi(c.text)), c.position,
+                    1e-9);
+        EXPECT_NEAR(m.valueRecord.floating.value, 0.3, 1e-9);
+        EXPECT_EQ(adapter.GetParameter(a), target);
+    }
+    YString ignored;
+    m.ValueMode = YMultiParameterValueModePercents;
+    m.valueRecord.textCallback(ignored, &m.valueRecord, YString("100"));
+    EXPECT_NEAR(m.valueRecord.floating.value, 1.0, 1e-9);
+    EXPECT_NEAR(adapter.GetParameter(a), 0.8, 1e-9);
 }
 
 TEST_F(MultiParameterStore, TextsOfMultiParametersThatShowEachOtherEndInPercents)

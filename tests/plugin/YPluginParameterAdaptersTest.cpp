@@ -68,6 +68,16 @@ using EnumAdapter = ParameterEnumT<ParameterBase>;
 using BoolAdapter = ParameterBoolT<ParameterBase>;
 using GroupAdapter = ParameterGroupT<ParameterBase>;
 
+// A switch's own words read back as its values, any other text as the number it holds.
+void ExpectSwitchTextsRead(YAudioPlugin::AutomationAdapter& adapter)
+{
+    const std::pair<const char*, double> texts[] = {{"On", 1.0}, {" OFF ", 0.0}, {"on", 1.0},
+                                                    {"1", 1.0},  {"0.25", 0.25}, {"Only", 0.0}};
+    for (const auto& [text, value] : texts)
+        EXPECT_DOUBLE_EQ(adapter.ParseParameterValueName(0, YString::FromLiteral(text)), value)
+            << text;
+}
+
 } // namespace
 
 TEST(ParameterAdapters, FloatValuesFollowTheScaleBothWays)
@@ -169,6 +179,8 @@ TEST(ParameterAdapters, TextsAndParsingLeaveTheRecordAlone)
     EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueName(0)), "On");
     EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueNameFrom01(0, 0.3)), "Off");
     EXPECT_EQ(toggle.adapter.GetParameterType(0), 4);
+    ExpectSwitchTextsRead(toggle.adapter);
+    EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueName(0)), "On");
 }
 
 TEST(ParameterAdapters, InterpolationWritesTheInterpolationValueOnly)
@@ -218,6 +230,8 @@ TEST(ParameterAdapters, GroupSwitchesWriteTheGroupsByte)
     EXPECT_EQ(group, 1);
     EXPECT_DOUBLE_EQ(bound.adapter.GetParameter(0), 1.0);
     bound.adapter.SetParameter(0, 0.2, true);
+    EXPECT_EQ(group, 0);
+    ExpectSwitchTextsRead(bound.adapter);
     EXPECT_EQ(group, 0);
 }
 
