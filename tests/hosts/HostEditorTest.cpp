@@ -21,6 +21,8 @@
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/help/YViewerWindow.h"
+#include "gui/layouts/YButtonRows.h"
 #include "gui/controls/YSelector.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
@@ -36,6 +38,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/state/StateTestSupport.h"
 #include "tests/hosts/TestVstData.h"
@@ -1060,6 +1063,77 @@ TEST_F(HostEditorTest, Vst3CurveShowsAHostEditWithNoBlockAfterIt)
     ASSERT_EQ(shown.size(), unshown.size());
     EXPECT_TRUE(shown == unshown) << "the editor's curve left the audio as it was";
     EXPECT_GT(*std::max_element(shown.begin(), shown.end()), 0.1f) << "the audio got through";
+}
+
+
+// The host takes the view out of its window while the editor's help is up and attaches it
+// again: the help comes back with the editor, and its OK still ends it. A help whose loop
+// outlives its OK fails the test and is ended by it.
+TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsWithOk)
+{
+    Vst3Rig rig;
+    RecordingFrame frame;
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
+    ASSERT_NE(view, nullptr);
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YButton* help = FindButtonNamed(*window, "Help");
+    ASSERT_NE(help, nullptr);
+    const auto centre = [](YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        return ScreenPointOf(control, YPoint{size.width / 2, size.height / 2});
+    };
+    struct
+    {
+        bool shown = false, hidden = false, back = false;
+    } seen;
+    // From the help's loop, once the help is in front.
+    std::function<void(int32_t)> user = [&](int32_t tries)
+    {
+        auto* shown = dynamic_cast<YViewerWindow*>(system->GetForegroundControl());
+        if (shown == nullptr)
+        {
+            if (tries > 0)
+                Later([&user, tries] { user(tries - 1); });
+            return;
+        }
+        seen.shown = true;
+        view->removed();
+        Settle();
+        seen.hidden = !shown->IsVisible();
+        view->setFrame(&frame);
+        view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID");
+        Settle();
+        seen.back = shown->IsVisible();
+        YBitmap picture;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown)), picture);
+        WriteArtefact(picture, "vst3-help-back-after-the-view-was-attached-again.png");
+        backend->Advance(1000);
+        backend->MouseMove(centre(*shown->GetButtonRow().okButton));
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        EndLoopLeftRunning(*shown);
+    };
+    Later([&user] { user(200); });
+    backend->Advance(1000);
+    backend->MouseMove(centre(*help));
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    SettleAndDispatch();
+    EXPECT_TRUE(seen.shown) << "the caption's help button brought no help";
+    EXPECT_TRUE(seen.hidden);
+    EXPECT_TRUE(seen.back);
+    EXPECT_EQ(dynamic_cast<YViewerWindow*>(system->GetForegroundControl()), nullptr);
+    window->SetStyle(nullptr);
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
 }
 
 } // namespace
