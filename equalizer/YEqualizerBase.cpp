@@ -262,12 +262,15 @@ bool YEqualizerBase::RebuildFilters(bool mayWait)
     return true;
 }
 
-bool YEqualizerBase::CopyLatestFilters(YEqualizerFilterSet& set)
+bool YEqualizerBase::BuildShownFilters(YEqualizerFilterSet& set)
 {
-    YHeldLock rebuilding(m_rebuildLock, 0);
-    if (!rebuilding)
+    YHeldLock reading(modelLock, 0);
+    if (!reading)
         return false;
-    set = m_sets[m_latest];
+    // The sections' change counts are the processing's: the shown set gives its numbers back.
+    const uint32_t generation = m_generation;
+    BuildSectionLists(set, false);
+    m_generation = generation;
     set.spreadResponses = nullptr;
     set.spreadPowers = nullptr;
     set.spreadValid = false;

@@ -153,8 +153,9 @@ public:
     // is what they read back and report. NaN ends the ramp. Any thread, without a lock.
     void SetBandRamp(int32_t index, double value) noexcept;
 
-    // Fills the lists of a set from the model as it stands (the caller holds modelLock).
-    void BuildSectionLists(YEqualizerFilterSet& set);
+    // Fills the lists of a set from the model as it stands (the caller holds modelLock); with
+    // ramps clear, from the values the bands were given, whatever ramp the processing runs.
+    void BuildSectionLists(YEqualizerFilterSet& set, bool ramps = true);
     // Appends the sections of one band to a list; never beyond its capacity.
     void AddBandSections(const BandPoint& band, YEqualizerSectionList& list, bool linearPhasePass);
     // |H| of a section at a frequency of its sample rate: the modulus of
@@ -188,10 +189,13 @@ public:
 
     // The set the last rebuild made; stable while no rebuild runs.
     const YEqualizerFilterSet& GetFilters() const { return m_sets[m_latest]; }
-    // Copies the set the last rebuild made, for a view of the curve on another thread. The
-    // rebuild lock is only tried: false, and the copy untouched, while a rebuild holds it.
-    // The processor's tables are not copied (their pointers come back null).
-    bool CopyLatestFilters(YEqualizerFilterSet& set);
+    // Builds the lists of a set from the model as it stands, for a view of the curve on
+    // another thread: the response the filters are headed for, with the values the editor or
+    // the host wrote, not a ramp's step, and not waiting for the processing's next rebuild
+    // (a host that stops processing may send no further block). The model lock is only tried:
+    // false, and the set untouched, while another thread holds it. Nothing the processing
+    // uses changes; the set has no taps and no tables (their pointers null).
+    bool BuildShownFilters(YEqualizerFilterSet& set);
     // The number of sections in the main list of the last rebuild.
     int32_t GetMainSectionCount() const noexcept { return m_mainCount.load(); }
 
@@ -257,7 +261,7 @@ private:
     void AppendCopy(YEqualizerSectionList& list);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass);
+    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps);
     // Whether a ramp runs for any parameter of the band; the band with the ramps' values in
     // ramped when one does (ramped untouched otherwise).
     bool RampedBand(int32_t band, BandPoint& ramped) const;

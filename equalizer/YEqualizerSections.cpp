@@ -138,7 +138,7 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
     }
 }
 
-void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePass)
+void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps)
 {
     list.count = 0;
     if (autoListen.bandActive)
@@ -161,7 +161,7 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
             continue;
         // The audio takes a ramp's values; the band keeps the values written.
         BandPoint ramped;
-        if (i < BandCount && RampedBand(i, ramped))
+        if (ramps && i < BandCount && RampedBand(i, ramped))
             AddBandSections(ramped, list, linearPhasePass);
         else
             AddBandSections(*bands[i], list, linearPhasePass);
@@ -196,7 +196,7 @@ void YEqualizerBase::BuildPassGroups(YEqualizerFilterSet& set)
         Stamp(set.lowPass.sections[i]);
 }
 
-void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set)
+void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
 {
     const double m = LimitedDryWet(dryWet);
     set.mode = mode;
@@ -206,11 +206,11 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set)
     set.bypassSections = mode == 0 && m < DryOnly;
     set.magnitudesValid = false;
     BuildPassGroups(set);
-    AddBandList(set.main, false);
+    AddBandList(set.main, false, ramps);
     set.linear.count = 0;
     if (mode == 1)
     {
-        AddBandList(set.linear, true);
+        AddBandList(set.linear, true, ramps);
         if (upsamplingFactor > 1)
             AppendSection(set.linear, FilterType::LowPass, 0.0,
                           sampleRate / upsamplingFactor * AntiAliasRatio, AntiAliasQ);

@@ -21,7 +21,7 @@ void EqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& y
 
 bool EqShapeGraph::TakeCopy()
 {
-    return m_model == nullptr || m_model->CopyLatestFilters(*m_copy);
+    return m_model == nullptr || m_model->BuildShownFilters(*m_copy);
 }
 
 void EqShapeGraph::Paint(YGraphEditor& editor, YDrawer&)

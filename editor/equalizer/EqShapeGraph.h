@@ -8,9 +8,10 @@
 #include "gui/graphs/YGraph.h"
 
 // The equalizer's overall response, as a function type of a function graph: at every paint
-// it copies the latest published filter set (never waiting for the rebuild, the model or the
-// processing), and its value at x (log10 Hz) is the magnitude, in dB, that the processor
-// applies with that set in its mode, pass groups included.
+// it builds the filter set of the model as it stands (never waiting for the model or the
+// processing, and not for the processing's own rebuild either), and its value at x (log10 Hz)
+// is the magnitude, in dB, that the processor applies with that set in its mode, pass groups
+// included: the response the processing's filters are at or ramping to.
 class EqShapeGraph : public YGraph
 {
 public:
@@ -18,10 +19,11 @@ public:
 
     // x log10 20 to log10 20000; y plus and minus the gain range.
     void GetRanges(double& xmin, double& xmax, double& ymin, double& ymax) const override;
-    // Takes a new copy of the set; while a rebuild holds it, the previous copy stays and
-    // the editor is asked for one more repaint.
+    // Takes a new copy of the set; while another thread holds the model, the previous copy
+    // stays and the editor is asked for one more repaint.
     void Paint(YGraphEditor& editor, YDrawer& drawer) override;
-    // Copies the latest set; false, the previous copy kept, while a rebuild holds it.
+    // Builds the set anew; false, the previous copy kept, while another thread holds the
+    // model.
     bool TakeCopy();
     // Never throws: a zero denominator gives an infinite or NaN value.
     double GetValue(double x) const;

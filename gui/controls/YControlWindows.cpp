@@ -205,7 +205,10 @@ void YControl::HideWindow()
 {
     YTreeLocker lock(this, YERWLock::Write);
     const YLivenessToken alive = GetLivenessToken();
-    m_flags.SetDialogRunning(false);
+    // A modal dialog hidden while its loop runs (with its owner, which shows it again) stays
+    // one: its buttons and keys must still end the loop, or its caller would never return.
+    if (!IsModalDialog() || m_modalResult != 0)
+        m_flags.SetDialogRunning(false);
     if (IsTopLevel() && m_flags.AutoSaveState() && s_stateFileHooks.save != nullptr &&
         !(m_flags.SaveStateOnlyOnOk() && m_modalResult != 0 && m_modalResult != 1))
         s_stateFileHooks.save(this);
@@ -224,15 +227,18 @@ void YControl::CloseWindow()
     YTreeLocker lock(this, YERWLock::Write);
     const YLivenessToken alive = GetLivenessToken();
     ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CloseWindow(); });
-    if (!alive.IsAlive() || !m_flags.Visible())
+    if (!alive.IsAlive())
         return;
-    // A modal dialog closed from outside (its owner closing) is cancelled: hidden with its
-    // loop still running, nothing could end it and its caller would never return.
-    if (m_flags.DialogRunning() && !m_flags.ModelessDialog() && m_modalResult == 0)
+    // A modal dialog closed from outside (its owner closing, also while hidden with it) is
+    // cancelled: closed with its loop still running, nothing could end it and its caller
+    // would never return.
+    if (IsModalDialog() && m_modalResult == 0)
     {
         if (YWindowSystem* system = OwnNativeSystem())
             system->EndModal(GetWindow(), 2);
     }
+    if (!m_flags.Visible())
+        return;
     HideWindow();
     m_flags.SetShown(false);
     if (m_owner != nullptr)

@@ -25,14 +25,25 @@ bool YRetiredWindows::RunsOwnDialog(const YControl& window)
     return false;
 }
 
+void YRetiredWindows::CancelOwnDialogs(YControl& window)
+{
+    for (YWindow* owned : window.GetOwnedWindows())
+    {
+        CancelOwnDialogs(*owned);
+        if (owned->IsModalDialog() && owned->GetModalResult() == 0)
+            owned->Close(2);
+    }
+}
+
 void YRetiredWindows::Retire(std::unique_ptr<YControl> window)
 {
     if (window == nullptr)
         return;
-    // Hiding a window also ends the dialogs it runs: the handler waiting in one goes on once
-    // the dialog's loop has returned, so such a window waits for a later tick of the owner.
+    // The dialogs the window runs are cancelled: the handler waiting in one goes on once the
+    // dialog's loop has returned, so such a window waits for a later tick of the owner.
     Entry entry{std::move(window), false};
     entry.waitsForTick = RunsOwnDialog(*entry.window);
+    CancelOwnDialogs(*entry.window);
     if (entry.window->IsTopLevel())
         entry.window->HideWindow();
     else

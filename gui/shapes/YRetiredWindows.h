@@ -23,7 +23,8 @@ public:
     YRetiredWindows();
     ~YRetiredWindows() override;
 
-    // Hides the window and schedules its deletion; null is ignored.
+    // Cancels the modal dialogs the window runs, hides it and schedules its deletion; null
+    // is ignored.
     void Retire(std::unique_ptr<YControl> window);
     // Deletes the retired windows that run no modal dialog of their own, those that ran one
     // when they were retired only at a tick of the owner's timer; answers how many are left.
@@ -35,6 +36,9 @@ public:
 
     // Whether a modal dialog owned by the window (at any depth) is running.
     static bool RunsOwnDialog(const YControl& window);
+    // Ends every modal dialog owned by the window (at any depth, the innermost first) that
+    // runs with no result yet, with the cancel result.
+    static void CancelOwnDialogs(YControl& window);
 
 private:
     void OnCollect(const YOnNotifyParams& params);

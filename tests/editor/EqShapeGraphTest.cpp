@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -145,5 +146,58 @@ TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
     rebuilder.join();
     ASSERT_TRUE(curve.TakeCopy());
     EXPECT_GT(curve.Copy().main.count, 0);
+}
+
+// The curve shows the bands as the editor or the host wrote them. A change made on the
+// processing thread is rebuilt for the audio at its next block, and a ramp's step reaches only
+// the filters; the curve shows the written band at once, the response the audio settles on,
+// in every mode. The reference is the cookbook's peak design.
+TEST(EqualizerCurve, ShowsTheWrittenBandsNotARampStepNorTheLastRebuild)
+{
+    const double frequencies[] = {200.0, 1000.0, 3000.0};
+    constexpr int32_t Gain = 3 * YEqualizerBase::ParametersPerBand + 2;
+    for (const int32_t mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(mode);
+        EqualizerEffect effect(Rate);
+        effect.Prepare(mode);
+        effect.ClearBands();
+        effect.SetBand(3, MakeBand(FilterType::Peak, 1000.0, 6.0, 1.0));
+        // This thread processes from here on: its changes wait for the next block.
+        RunThrough(effect, Noise(4096));
+        effect.equalizer.SetBandRamp(Gain, (-6.0 + 24.0) / 48.0);
+        effect.SetBand(3, MakeBand(FilterType::Peak, 1000.0, 12.0, 1.0));
+        EXPECT_NEAR(ResponseDb(effect.equalizer, 1000.0), 6.0, 1e-9) << "not rebuilt yet";
+        EqShapeGraph curve(&effect.equalizer);
+        ASSERT_TRUE(curve.TakeCopy());
+        // The Linear-phase mode runs a half-gain peak backwards and forwards.
+        const auto expected = [&](double f)
+        {
+            if (mode == 1)
+                return 40.0 * std::log10(std::abs(
+                                  Response(Design{FilterType::Peak, 6.0, 1000.0, 1.0}, Rate, f)));
+            return 20.0 *
+                   std::log10(std::abs(Response(Design{FilterType::Peak, 12.0, 1000.0, 1.0}, Rate, f)));
+        };
+        const auto expectTheWrittenBand = [&](const char* when)
+        {
+            for (const double f : frequencies)
+                EXPECT_NEAR(curve.GetValue(std::log10(f)), expected(f), 1e-6)
+                    << when << " at " << f << " Hz";
+        };
+        expectTheWrittenBand("before the next block");
+
+        RunThrough(effect, Noise(4096));
+        EXPECT_NEAR(ResponseDb(effect.equalizer, 1000.0), -6.0, 1e-9) << "the audio's ramp";
+        ASSERT_TRUE(curve.TakeCopy());
+        expectTheWrittenBand("while the audio ramps");
+
+        effect.equalizer.SetBandRamp(Gain, std::numeric_limits<double>::quiet_NaN());
+        effect.equalizer.UpdateFilters();
+        RunThrough(effect, Noise(4096));
+        ASSERT_TRUE(curve.TakeCopy());
+        expectTheWrittenBand("once the ramp ended");
+        EXPECT_NEAR(ResponseDb(effect.equalizer, 1000.0), 12.0, 1e-9) << "the audio settled";
+    }
 }
 } // namespace

@@ -21,6 +21,7 @@
 #include "gui/windowsystem/YWindows.h"
 #include "platform/headless/YWinHeadlessBackend.h"
 #include "services/YWindowsModule.h"
+#include "tests/foundation/TestStrings.h"
 
 // A control inside a test window: it records its timers and repaint requests.
 class TestChild : public YControl
@@ -152,6 +153,22 @@ public:
     ywin::Platform& Platform() { return system->GetPlatform(); }
     // Runs the call later on the GUI thread (by the next run of the posted calls).
     void Later(std::function<void()> call) { calls.Post(std::move(call)); }
+    // Posts a check that fails the test when the window's modal loop still runs with no
+    // result, and then ends that loop with the cancel result: a loop that nothing else would
+    // end fails the test instead of hanging it.
+    void EndLoopLeftRunning(YWindow& window)
+    {
+        const YLivenessToken alive = window.GetLivenessToken();
+        Later(
+            [this, alive, &window]
+            {
+                if (!alive.IsAlive() || window.GetModalResult() != 0)
+                    return;
+                ADD_FAILURE() << "the modal loop of \"" << Ascii(window.GetName())
+                              << "\" still runs";
+                system->EndModal(&window, 2);
+            });
+    }
     // A shown, focused test window with nothing left to paint.
     void ShowAndSettle(TestWindow& window);
     // The log lines so far, then forgets them.

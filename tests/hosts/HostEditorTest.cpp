@@ -21,6 +21,8 @@
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/help/YViewerWindow.h"
+#include "gui/layouts/YButtonRows.h"
 #include "gui/controls/YSelector.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "hosts/YCreateAudioPlugin.h"
@@ -36,7 +38,9 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/gui/state/StateTestSupport.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -67,18 +71,21 @@ protected:
     }
     ~HostEditorTest() override { YSetPluginEditorHook(m_previousHook); }
 
-    // The window in the installed style, left as the named picture; the style is taken off
-    // again.
-    void ShootInTheInstalledStyle(YAudioPlugin::YEditor& window, const char* name)
+    // The window in the installed style, left as the named picture (none without a name) and
+    // in shown when given; the style is taken off again.
+    void ShootInTheInstalledStyle(YAudioPlugin::YEditor& window, const char* name,
+                                  YBitmap* shown = nullptr)
     {
         YTexturedStyle textured;
         ASSERT_TRUE(LoadInstalledStyle(textured));
         window.SetStyle(&textured);
         window.UpdateDisplay();
         Settle();
-        YBitmap shown;
-        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), shown);
-        WriteArtefact(shown, name);
+        YBitmap own;
+        YBitmap& picture = shown != nullptr ? *shown : own;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)), picture);
+        if (name != nullptr)
+            WriteArtefact(picture, name);
         window.SetStyle(nullptr);
     }
 
@@ -513,6 +520,21 @@ struct Vst3Rig
         controller = nullptr;
     }
     Vst3::IPlugView* View() { return controller->createView("editor"); }
+    // The id of the first parameter whose title starts with the text, as a host finds it.
+    std::optional<Vst3::ParamID> ParameterTitled(const std::string& start)
+    {
+        for (Vst3::int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            Vst3::ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            std::string title;
+            for (const char16_t* c = info.title; *c != 0; ++c)
+                title.push_back(static_cast<char>(*c));
+            if (title.rfind(start, 0) == 0)
+                return info.id;
+        }
+        return std::nullopt;
+    }
 
     Vst3::IAudioProcessor* processor = nullptr;
     Vst3::IEditController* controller = nullptr;
@@ -520,6 +542,27 @@ struct Vst3Rig
     YAudioPluginVST3Adapter* adapter = nullptr;
     Vst3Test::Context context;
 };
+
+// A new view of the rig's editor in the frame, attached in the host's window, and the
+// editor's window; null when the view was not made, not attached or shows no window.
+Vst3::IPlugView* AttachedView(Vst3Rig& rig, RecordingFrame& frame, YAudioPlugin::YEditor*& window)
+{
+    Vst3::IPlugView* view = rig.View();
+    if (view == nullptr)
+        return nullptr;
+    view->setFrame(&frame);
+    const bool attached = view->attached(reinterpret_cast<void*>(HostWindowId),
+                                         "X11EmbedWindowID") == Vst3::kResultOk;
+    window = attached ? YHostEditorWindow(*rig.adapter->GetPlugin()) : nullptr;
+    if (window == nullptr)
+    {
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        return nullptr;
+    }
+    return view;
+}
 
 TEST_F(HostEditorTest, Vst3ViewsAreMadeForTheEditorNameAndAnswerAsTheHostExpects)
 {
@@ -862,26 +905,12 @@ TEST_F(HostEditorTest, Vst3StateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
     Vst3Test::RecordingHandler handler;
     rig.controller->setComponentHandler(&handler);
     RecordingFrame frame;
-    Vst3::IPlugView* view = rig.View();
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID"),
-              Vst3::kResultOk);
-    YAudioPlugin::YEditor* window = YHostEditorWindow(*rig.adapter->GetPlugin());
-    ASSERT_NE(window, nullptr);
     Settle();
     auto& shell = dynamic_cast<YKorvantaAudioEffectPlugin&>(*rig.adapter->GetPlugin());
-    std::optional<Vst3::ParamID> gain;
-    for (Vst3::int32 i = 0; i < rig.controller->getParameterCount(); ++i)
-    {
-        Vst3::ParameterInfo info{};
-        rig.controller->getParameterInfo(i, info);
-        std::string title;
-        for (const char16_t* c = info.title; *c != 0; ++c)
-            title.push_back(static_cast<char>(*c));
-        if (title.rfind("Equalizer band 5 - Gain", 0) == 0)
-            gain = info.id;
-    }
+    const std::optional<Vst3::ParamID> gain = rig.ParameterTitled("Equalizer band 5 - Gain");
     ASSERT_TRUE(gain);
     const auto press = [&](int16_t keyCode)
     {
@@ -932,8 +961,7 @@ TEST_F(HostEditorTest, Vst3StateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
                            const size_t before = handler.Calls().size();
                            return [&handler, before] { return handler.Calls().size() > before; };
                        });
-    // The curve shows the filters as the processing took them up: a host that processes
-    // blocks on.
+    // A host that processes blocks on after the load.
     for (int32_t i = 0; i < 4; ++i)
     {
         Vst3Test::Block block(512);
@@ -948,6 +976,164 @@ TEST_F(HostEditorTest, Vst3StateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
     view->release();
     rig.component->setActive(0);
     rig.controller->setComponentHandler(nullptr);
+}
+
+// A host that stops processing when its transport stops sends no block after the last edit:
+// the curve shows that edit at once, as it shows it once more blocks have run, while the edit
+// ramps through its block on the audio path as before. Painting the curve leaves the audio as
+// it is: an instance without an editor gives the same samples.
+TEST_F(HostEditorTest, Vst3CurveShowsAHostEditWithNoBlockAfterIt)
+{
+    struct Shots
+    {
+        YBitmap before, edited, settled;
+    };
+    // A host's blocks of noise, each processed on an audio thread of its own (this one is the
+    // editor's); the edit comes in the fifth, and the latency of the linear-phase frames is
+    // outlasted. look is called before the edit, after it and at the end; the output's
+    // channels come back one after the other.
+    const auto play = [](Vst3Rig& rig, const std::function<void(YBitmap*)>& look, Shots& shots)
+    {
+        const std::optional<Vst3::ParamID> gain = rig.ParameterTitled("Equalizer band 5 - Gain");
+        EXPECT_TRUE(gain);
+        Vst3::ProcessSetup setup{0, Vst3::kSample32, 512, 44100};
+        EXPECT_EQ(rig.processor->setupProcessing(setup), Vst3::kResultOk);
+        EXPECT_EQ(rig.component->setActive(1), Vst3::kResultOk);
+        std::vector<float> output;
+        uint32_t seed = 7;
+        const auto process = [&](std::optional<double> edit)
+        {
+            Vst3Test::Block block(512);
+            for (std::vector<float>& channel : block.inputData)
+            {
+                for (float& x : channel)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+            }
+            if (edit && gain)
+                block.changes.Add(*gain, {{0, *edit}});
+            Vst3::tresult result = Vst3::kResultFalse;
+            std::thread([&] { result = rig.processor->process(block.data); }).join();
+            EXPECT_EQ(result, Vst3::kResultOk);
+            for (const std::vector<float>& channel : block.outputData)
+                output.insert(output.end(), channel.begin(), channel.end());
+        };
+        for (int32_t i = 0; i < 4; ++i)
+            process(std::nullopt);
+        look(&shots.before);
+        process(0.85);
+        look(&shots.edited);
+        for (int32_t i = 0; i < 72; ++i)
+            process(std::nullopt);
+        look(&shots.settled);
+        rig.component->setActive(0);
+        return output;
+    };
+
+    Vst3Rig rig;
+    RecordingFrame frame;
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
+    ASSERT_NE(view, nullptr);
+    Settle();
+    Shots shots;
+    const auto look = [&](YBitmap* shot)
+    {
+        frame.timer->onTimer();
+        backend->Advance(200);
+        Settle();
+        ShootInTheInstalledStyle(*window,
+                                 shot == &shots.edited ? "vst3-host-edit-curve-at-once.png"
+                                                       : nullptr,
+                                 shot);
+    };
+    const std::vector<float> shown = play(rig, look, shots);
+    EXPECT_GT(DifferingPixels(shots.before, shots.edited), 0) << "the edit moved the curve";
+    EXPECT_EQ(DifferingPixels(shots.edited, shots.settled), 0)
+        << "the curve right after the edit's block is the one the blocks after it settle on";
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+
+    Vst3Rig alone;
+    Shots unused;
+    const std::vector<float> unshown = play(alone, [](YBitmap*) {}, unused);
+    ASSERT_EQ(shown.size(), unshown.size());
+    EXPECT_TRUE(shown == unshown) << "the editor's curve left the audio as it was";
+    EXPECT_GT(*std::max_element(shown.begin(), shown.end()), 0.1f) << "the audio got through";
+}
+
+
+// The host takes the view out of its window while the editor's help is up and attaches it
+// again: the help comes back with the editor, and its OK still ends it. A help whose loop
+// outlives its OK fails the test and is ended by it.
+TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsWithOk)
+{
+    Vst3Rig rig;
+    RecordingFrame frame;
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
+    ASSERT_NE(view, nullptr);
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YButton* help = FindButtonNamed(*window, "Help");
+    ASSERT_NE(help, nullptr);
+    const auto centre = [](YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        return ScreenPointOf(control, YPoint{size.width / 2, size.height / 2});
+    };
+    struct
+    {
+        bool shown = false, hidden = false, back = false;
+    } seen;
+    // From the help's loop, once the help is in front.
+    std::function<void(int32_t)> user = [&](int32_t tries)
+    {
+        auto* shown = dynamic_cast<YViewerWindow*>(system->GetForegroundControl());
+        if (shown == nullptr)
+        {
+            if (tries > 0)
+                Later([&user, tries] { user(tries - 1); });
+            return;
+        }
+        seen.shown = true;
+        view->removed();
+        Settle();
+        seen.hidden = !shown->IsVisible();
+        view->setFrame(&frame);
+        view->attached(reinterpret_cast<void*>(HostWindowId), "X11EmbedWindowID");
+        Settle();
+        seen.back = shown->IsVisible();
+        YBitmap picture;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown)), picture);
+        WriteArtefact(picture, "vst3-help-back-after-the-view-was-attached-again.png");
+        backend->Advance(1000);
+        backend->MouseMove(centre(*shown->GetButtonRow().okButton));
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        EndLoopLeftRunning(*shown);
+    };
+    Later([&user] { user(200); });
+    backend->Advance(1000);
+    backend->MouseMove(centre(*help));
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    SettleAndDispatch();
+    EXPECT_TRUE(seen.shown) << "the caption's help button brought no help";
+    EXPECT_TRUE(seen.hidden);
+    EXPECT_TRUE(seen.back);
+    EXPECT_EQ(dynamic_cast<YViewerWindow*>(system->GetForegroundControl()), nullptr);
+    window->SetStyle(nullptr);
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
 }
 
 } // namespace

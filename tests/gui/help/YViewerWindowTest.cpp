@@ -138,18 +138,6 @@ protected:
                 return dynamic_cast<YButton*>(child);
         return nullptr;
     }
-    // The caption button of that name in the control's tree, as the style made it.
-    static YControl* CaptionButton(YControl& control, const char* name)
-    {
-        for (YControl* child : control.GetChildren())
-        {
-            if (child->GetName() == YString::FromAnsi(name) && dynamic_cast<YButton*>(child))
-                return child;
-            if (YControl* found = CaptionButton(*child, name))
-                return found;
-        }
-        return nullptr;
-    }
     // A click whose messages are all handled by the loop that runs next, so that a window it
     // opens meets the calls posted before.
     void QueueClick(YPoint screen, ywin::Button button)
@@ -253,7 +241,7 @@ TEST_F(HelpWindowUse, TheCaptionHelpButtonClickedWithTheMouse)
 {
     editor.Open();
     Run();
-    YControl* help = CaptionButton(editor, "Help");
+    YControl* help = FindButtonNamed(editor, "Help");
     if (help == nullptr)
         GTEST_SKIP() << "the installed style is not built";
 
@@ -538,20 +526,12 @@ TEST_F(HelpWindowUse, TheHelpEndsWhenTheEditorCloses)
             [&](YViewerWindow& window)
             {
                 shown = true;
-                const YLivenessToken alive = window.GetLivenessToken();
                 if (c.deleted)
                     closing.reset();
                 else
                     closing->CloseWindow();
                 // A help window whose loop outlives its editor would hold the request forever.
-                Later(
-                    [this, alive, &window]
-                    {
-                        if (!alive.IsAlive() || window.GetModalResult() != 0)
-                            return;
-                        ADD_FAILURE() << "the help window's loop still runs";
-                        system->EndModal(&window, 2);
-                    });
+                EndLoopLeftRunning(window);
             });
         backend->KeyDown(ywin::VK_F1);
         Run();
@@ -562,6 +542,84 @@ TEST_F(HelpWindowUse, TheHelpEndsWhenTheEditorCloses)
         EXPECT_TRUE(NothingHiddenRan());
         closing.reset();
         Run();
+    }
+}
+
+// The editor is hidden while its help is up (the host takes it out of its window, or it hides
+// itself) and shown again: the help comes back with it, and its keys and buttons still end it
+// with their result. An editor closed while hidden ends its help too. A help window whose
+// loop outlives what should end it fails the test and is ended by it.
+TEST_F(HelpWindowUse, TheHelpComesBackWithTheEditorShownAgainAndStillEnds)
+{
+    const std::string manual = MakerFolder() + "/Documentations/Editor_documentation.htm";
+    const struct
+    {
+        const char* name;
+        bool showAgain;
+        // What ends the help: a key, a button of the help, or none (the editor is closed).
+        uint32_t key;
+        bool browserButton;
+        bool generates;
+    } cases[] = {
+        {"OK clicked", true, 0, false, false},
+        {"Escape", true, ywin::VK_ESCAPE, false, false},
+        {"the browser button", true, 0, true, true},
+        {"the editor closed while hidden", false, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        launched().clear();
+        std::filesystem::remove_all(MakerFolder() + "/Documentations");
+        editor.Open();
+        Run();
+        struct
+        {
+            bool shown = false, hiddenWithTheEditor = false, back = false;
+        } seen;
+        WhenShown(
+            [&](YViewerWindow& window)
+            {
+                seen.shown = true;
+                editor.HideWindow();
+                Settle();
+                seen.hiddenWithTheEditor = !window.IsVisible();
+                if (c.showAgain)
+                {
+                    editor.ShowWindow();
+                    Settle();
+                    seen.back = window.IsVisible() && window.IsWindowShown();
+                    if (c.browserButton)
+                    {
+                        YBitmap picture;
+                        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&window)),
+                                      picture);
+                        WriteArtefact(picture, "help-window-back-with-the-editor.png");
+                    }
+                    if (c.key != 0)
+                        Key(c.key, false);
+                    else
+                        ClickOn(c.browserButton ? *Generate(window)
+                                                : *window.GetButtonRow().okButton,
+                                false);
+                    Settle();
+                }
+                else
+                {
+                    editor.CloseWindow();
+                }
+                EndLoopLeftRunning(window);
+            });
+        editor.ShowContextHelp(0, &editor);
+        Run();
+        EXPECT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.hiddenWithTheEditor);
+        EXPECT_EQ(seen.back, c.showAgain);
+        EXPECT_EQ(Shown(), nullptr);
+        EXPECT_EQ(std::filesystem::exists(manual), c.generates);
+        using Calls = std::vector<std::vector<std::string>>;
+        const Calls opened = c.generates ? Calls{{"xdg-open", manual}} : Calls{};
+        EXPECT_EQ(launched(), opened);
     }
 }
 } // namespace

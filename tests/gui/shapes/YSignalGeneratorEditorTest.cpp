@@ -755,8 +755,8 @@ TEST_F(SignalTypeMenuTest, PagesAndMenuForPeople)
 
 namespace
 {
-// A window the editor replaces is hidden at once, which ends a modal dialog of its own (a
-// handler of the window waits in it); such a window is deleted only at a later tick of the
+// A window the editor replaces is hidden at once, and a modal dialog of its own (a handler of
+// the window waits in it) is cancelled; such a window is deleted only at a later tick of the
 // editor's timer, once that handler has returned, and a plain one from the next posted call.
 TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterTheDialogReturned)
 {
@@ -789,6 +789,28 @@ TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterThe
     editor->OnEditStepSequencer(YOnClickParams{});
     SettleAndDispatch();
     EXPECT_FALSE(second.IsAlive());
+
+    // The dialog's loop running, as a handler of the window runs it: the loop returns the
+    // cancel result to the handler while the window is still there, and the window goes at
+    // the next tick.
+    YStepSequencerEditor* waiting = editor->GetStepSequencerWindow();
+    const YLivenessToken waitingAlive = waiting->GetLivenessToken();
+    LiveWindow running(&graphStyle, YSize{120, 60}, "Running dialog");
+    running.Create(YPoint{300, 300}, waiting);
+    Later(
+        [&]
+        {
+            editor->OnEditStepSequencer(YOnClickParams{});
+            EndLoopLeftRunning(running);
+        });
+    const int32_t result = running.ShowModal(waiting);
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(waitingAlive.IsAlive()) << "the window stays while its handler runs";
+    EXPECT_FALSE(running.IsWindowShown());
+    backend->Advance(1000);
+    SettleAndDispatch();
+    EXPECT_FALSE(waitingAlive.IsAlive());
+    EXPECT_EQ(editor->GetRetiredWindows().Count(), 0);
 }
 } // namespace
 
