@@ -7,6 +7,7 @@
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginInterface.h"
@@ -235,8 +236,8 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
     const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
     const YPluginQueueState* state = parameters.queueState;
     const auto& settings = analyzer.GetSettings();
-    const bool feed =
-        (state != nullptr && state->editorOpen != 0) || settings.enableWhenHidden.Load();
+    const bool feed = (state != nullptr && YRelaxedLoad(state->editorOpen) != 0) ||
+                      settings.enableWhenHidden.Load();
     const bool pre = settings.pre.Load();
     if (feed && pre)
         analyzer.Feed(inputs, count, channels);
