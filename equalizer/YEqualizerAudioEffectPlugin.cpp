@@ -6,6 +6,7 @@
 #include "dsp/YProcessRandomStates.h"
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
@@ -145,7 +146,10 @@ void YEqualizerAudioEffectPlugin::SetUpRecords()
 void YEqualizerAudioEffectPlugin::ParameterChanged(int32_t index)
 {
     YAudioEffectPlugin::ParameterChanged(index);
-    YInvalidateDisplay(editorDisplay);
+    // The display is set and cleared on the GUI thread, and only there repainted; a host's
+    // automation on its own thread leaves the repaint to the editor's timer.
+    if (YIsGUIThread())
+        YInvalidateDisplay(editorDisplay);
 }
 
 void YEqualizerAudioEffectPlugin::UpdateProcessing()

@@ -410,6 +410,15 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
 
 void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
 {
+    // Blocks feed the meters while they hold the processing lock: the references go under
+    // it, so that a running block ends before the meters do and the next one feeds none.
+    {
+        YSynchronizerLocker held(locks.ProcessingLock());
+        for (YPluginLevelMeter*& meter : meters)
+            meter = nullptr;
+        metersPanel = nullptr;
+        meterDisplay = nullptr;
+    }
     // The panel lets go of its controls before the pointers into the tree are forgotten.
     if (YPluginEditorHook* hook = YGetInstalledPluginEditorHook())
         hook->DestroyEditorContents(*this);
@@ -420,10 +429,6 @@ void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
     for (YObject*& control : multiParameterControls)
         control = nullptr;
     multiParameterControlFlag = 0;
-    for (YPluginLevelMeter*& meter : meters)
-        meter = nullptr;
-    metersPanel = nullptr;
-    meterDisplay = nullptr;
     activePresetsPanel = nullptr;
     activePresetsEditorPanel = nullptr;
     activePresetSelector = nullptr;
