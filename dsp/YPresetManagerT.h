@@ -13,6 +13,7 @@
 #include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YString.h"
 #include "services/YFile.h"
 #include "services/YFileLock.h"
@@ -252,7 +253,9 @@ public:
     YEvent<YOnNotifyParams> changeEvent;
     // The position, in preset order, of the preset last loaded by position or through the
     // preset window; -1 when the window lost track of it. Never held within the file's count:
-    // the file may have changed since.
+    // the file may have changed since. A step that the update thread or a host's idle call
+    // makes writes it while a host's save on its own thread reads it: those accesses are
+    // relaxed atomics.
     int32_t currentPresetIndex = 0;
 
     // Writing sets "CurrentPresetIndex"; reading takes it when it is a number and otherwise
@@ -260,10 +263,11 @@ public:
     void SerializeCurrentPresetIndex(const YXMLArchive& archive)
     {
         static const YString key = YString::FromLiteral("CurrentPresetIndex");
+        const int32_t index = YRelaxedLoad(currentPresetIndex);
         if (archive.IsReading())
-            currentPresetIndex = YReadPresetNumber(*archive.Item, key, currentPresetIndex);
+            YRelaxedStore(currentPresetIndex, YReadPresetNumber(*archive.Item, key, index));
         else
-            archive.Item->SetIntAttribute(key, currentPresetIndex);
+            archive.Item->SetIntAttribute(key, index);
     }
 
     // Loads a "preset" element into the object: a packed one is decoded completely first (the
@@ -316,8 +320,9 @@ public:
     // Loads the preset offset positions after the current one, wrapping around at both ends.
     bool StepPreset(YObject* control, int32_t offset)
     {
-        return LoadChosenPreset(control, [&](int32_t count)
-                                { return YStepPresetPosition(currentPresetIndex, offset, count); });
+        return LoadChosenPreset(
+            control, [&](int32_t count)
+            { return YStepPresetPosition(YRelaxedLoad(currentPresetIndex), offset, count); });
     }
     // Loads a preset drawn at random (the current one may come again).
     bool LoadRandomPreset(YObject* control)
@@ -483,7 +488,7 @@ private:
         if (storedText != nullptr)
             *storedText = YStoredPresetText(*presets[position]);
         LoadPreset(*presets[position], control);
-        currentPresetIndex = position;
+        YRelaxedStore(currentPresetIndex, position);
         return true;
     }
 

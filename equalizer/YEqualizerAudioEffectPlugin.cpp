@@ -6,6 +6,7 @@
 #include "dsp/YProcessRandomStates.h"
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
@@ -145,7 +146,10 @@ void YEqualizerAudioEffectPlugin::SetUpRecords()
 void YEqualizerAudioEffectPlugin::ParameterChanged(int32_t index)
 {
     YAudioEffectPlugin::ParameterChanged(index);
-    YInvalidateDisplay(editorDisplay);
+    // The display is set and cleared on the GUI thread, and only there repainted; a host's
+    // automation on its own thread leaves the repaint to the editor's timer.
+    if (YIsGUIThread())
+        YInvalidateDisplay(editorDisplay);
 }
 
 void YEqualizerAudioEffectPlugin::UpdateProcessing()
@@ -238,8 +242,8 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
     const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
     const YPluginQueueState* state = parameters.queueState;
     const auto& settings = analyzer.GetSettings();
-    const bool feed =
-        (state != nullptr && state->editorOpen != 0) || settings.enableWhenHidden.Load();
+    const bool feed = (state != nullptr && YRelaxedLoad(state->editorOpen) != 0) ||
+                      settings.enableWhenHidden.Load();
     const bool pre = settings.pre.Load();
     if (feed && pre)
         analyzer.Feed(inputs, count, channels);

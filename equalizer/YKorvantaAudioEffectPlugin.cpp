@@ -10,6 +10,7 @@
 #include "foundation/YEventsPending.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "plugin/YPluginEditorHook.h"
@@ -134,7 +135,8 @@ void YKorvantaAudioEffectPlugin::SaveState(YPluginStoreContext& context)
     node.SetIntAttribute("hqupsampling", linearPhaseUpsampling ? 1 : 0);
     node.SetIntAttribute("AGC", automaticGain ? 1 : 0);
     node.SetIntAttribute("PresetIndex", currentSlot);
-    requestedSlot = currentSlot;
+    // A save only reads: a slot the selector has just asked for, whose switch waits for the
+    // slot lock, stays asked for.
     // The current slot's settings are the live ones, which the adapter's part holds.
     for (int32_t slot = 0; slot < SettingsSlotCount; ++slot)
     {
@@ -181,7 +183,8 @@ void YKorvantaAudioEffectPlugin::RestoreState(YPluginStoreContext& context)
     upsamplingSetting = upsampling;
     linearPhaseUpsampling = highQuality;
     automaticGain = agc;
-    currentSlot = requestedSlot = current;
+    currentSlot = current;
+    YRelaxedStore(requestedSlot, current);
     for (int32_t slot = 0; slot < SettingsSlotCount; ++slot)
     {
         if (slots[slot] != nullptr)
@@ -221,7 +224,7 @@ void YKorvantaAudioEffectPlugin::OnAutomationUpdatePeriod()
                     const int32_t slot = m_pendingSlot.exchange(-1, std::memory_order_acq_rel);
                     if (slot < 0)
                         return;
-                    requestedSlot = slot;
+                    YRelaxedStore(requestedSlot, slot);
                     SwitchSlotLocked();
                     refresh = true;
                 });
@@ -263,30 +266,34 @@ bool YKorvantaAudioEffectPlugin::StoreLiveSettingsInto(int32_t slot)
 
 bool YKorvantaAudioEffectPlugin::SwitchSlotLocked()
 {
-    requestedSlot = std::clamp(requestedSlot, 0, SettingsSlotCount - 1);
-    if (requestedSlot == currentSlot)
+    // The selector writes the slot it asks for on the GUI thread without the slot lock.
+    const int32_t asked = YRelaxedLoad(requestedSlot);
+    const int32_t requested = std::clamp(asked, 0, SettingsSlotCount - 1);
+    if (requested != asked)
+        YRelaxedStore(requestedSlot, requested);
+    if (requested == currentSlot)
         return false;
     if (!StoreLiveSettingsInto(currentSlot))
     {
         YDebugLog("YKorvantaAudioEffectPlugin::OnChangePreset: the live settings could not be "
                   "stored; the slot stays.");
-        requestedSlot = currentSlot;
+        YRelaxedStore(requestedSlot, currentSlot);
         return false;
     }
-    YPluginStoreContext load{0, &settingsSlots[requestedSlot]};
+    YPluginStoreContext load{0, &settingsSlots[requested]};
     StoreSettings(load);
     if (lastStoreFailed)
     {
         // The live settings are still the current slot's.
         YDebugLog(YFormat("YKorvantaAudioEffectPlugin::OnChangePreset: slot {0} could not be "
                           "loaded; the slot stays.")
-                      .Arg(SlotLetter(requestedSlot))
+                      .Arg(SlotLetter(requested))
                       .ToString());
-        requestedSlot = currentSlot;
+        YRelaxedStore(requestedSlot, currentSlot);
         return false;
     }
     previousSlot = currentSlot;
-    currentSlot = requestedSlot;
+    currentSlot = requested;
     NotifyHostAllParameters();
     return true;
 }
@@ -307,7 +314,7 @@ void YKorvantaAudioEffectPlugin::SelectSlot(int32_t slot)
                 [&]
                 {
                     YSynchronizerLocker held(m_slotLock);
-                    requestedSlot = slot;
+                    YRelaxedStore(requestedSlot, slot);
                     SwitchSlotLocked();
                 });
 }
@@ -378,7 +385,8 @@ void YKorvantaAudioEffectPlugin::OnPresetMorph()
                 return;
             // The blended settings stay live and belong to E from now on; the slot that was
             // current keeps what it held when the dialog opened.
-            requestedSlot = currentSlot = MorphKeepingSlot;
+            currentSlot = MorphKeepingSlot;
+            YRelaxedStore(requestedSlot, MorphKeepingSlot);
             RefreshSlotSelector();
         });
 }

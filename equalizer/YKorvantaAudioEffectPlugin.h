@@ -105,7 +105,9 @@ public:
     static YString GetChannelModeShortName(int32_t mode);
 
     // The slot whose settings are live, the one asked for (the selector's), and the one that
-    // was current before the last switch (-1 for none).
+    // was current before the last switch (-1 for none). requestedSlot is read and written as a
+    // relaxed atomic: the selector writes it without the slot lock and paints from it while a
+    // host's load or the update thread's switch sets it.
     int32_t currentSlot = 0;
     int32_t requestedSlot = 0;
     int32_t previousSlot = -1;

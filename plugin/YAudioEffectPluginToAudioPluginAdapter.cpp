@@ -56,6 +56,8 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     presetStepEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
     setUpEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnSetUp);
     windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);
+    multiParameterEditorsCloseEvent.AddHandler(
+        this, &YAudioEffectPluginToAudioPluginAdapter::OnCloseMultiParameterEditors);
     multiParameterRefreshEvent.AddHandler(
         this, &YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh);
     activePresetsViewEvent.AddHandler(
@@ -311,28 +313,69 @@ void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<in
 void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)
 {
     YAudioPlugin::SetEditorOpen(open);
-    queueState.editorOpen = open ? 1 : 0;
+    // Blocks read it to decide whether the analyzer is fed.
+    YRelaxedStore(queueState.editorOpen, static_cast<uint8_t>(open ? 1 : 0));
     if (!open)
         CloseEditorWindows();
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows()
+void YAudioEffectPluginToAudioPluginAdapter::TakeMultiParameterEditors(YList<YObject*>& owned)
 {
-    YList<YObject*> owned;
     for (int32_t i = 0; i < MultiParameterCount; ++i)
     {
         multiParameterEditorReferences[i] = nullptr;
         if (multiParameterEditors[i].window != nullptr && multiParameterEditors[i].owned)
             owned.Add(multiParameterEditors[i].window);
         multiParameterEditors[i] = EditorWindow();
-        // The learn menus go with the editor, on the GUI thread like the windows.
-        if (YObject* menu = multiParameters[i].TakeLearnMenu())
+    }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CloseMultiParameterEditors()
+{
+    // The editor code opens and replaces these windows on the GUI thread without a lock:
+    // from another thread the closing is handed to it.
+    if (!YIsGUIThread())
+    {
+        if (YGetPluginEditorHook() == nullptr ||
+            m_multiParameterEditorsClosePosted.exchange(true, std::memory_order_acq_rel))
+            return;
+        YOnNotifyParams params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = this;
+        if (!multiParameterEditorsCloseEvent.Post(params.processor, params))
+            m_multiParameterEditorsClosePosted.store(false, std::memory_order_release);
+        return;
+    }
+    YList<YObject*> owned;
+    TakeMultiParameterEditors(owned);
+    DeleteOwnedWindows(owned);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnCloseMultiParameterEditors(const YOnNotifyParams&)
+{
+    m_multiParameterEditorsClosePosted.store(false, std::memory_order_release);
+    CloseMultiParameterEditors();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows()
+{
+    YList<YObject*> owned;
+    TakeMultiParameterEditors(owned);
+    // The learn menus go with the editor, on the GUI thread like the windows.
+    for (YAudioEffectPluginMultiParameter& multiParameter : multiParameters)
+    {
+        if (YObject* menu = multiParameter.TakeLearnMenu())
             owned.Add(menu);
     }
     controllerEditorReference = nullptr;
     if (controllerEditor.window != nullptr && controllerEditor.owned)
         owned.Add(controllerEditor.window);
     controllerEditor = EditorWindow();
+    DeleteOwnedWindows(owned);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DeleteOwnedWindows(const YList<YObject*>& owned)
+{
     if (owned.IsEmpty())
         return;
     // Windows belong to the GUI thread: from another thread they are deleted there.
@@ -379,6 +422,15 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
 
 void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
 {
+    // Blocks feed the meters while they hold the processing lock: the references go under
+    // it, so that a running block ends before the meters do and the next one feeds none.
+    {
+        YSynchronizerLocker held(locks.ProcessingLock());
+        for (YPluginLevelMeter*& meter : meters)
+            meter = nullptr;
+        metersPanel = nullptr;
+        meterDisplay = nullptr;
+    }
     // The panel lets go of its controls before the pointers into the tree are forgotten.
     if (YPluginEditorHook* hook = YGetInstalledPluginEditorHook())
         hook->DestroyEditorContents(*this);
@@ -389,10 +441,6 @@ void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
     for (YObject*& control : multiParameterControls)
         control = nullptr;
     multiParameterControlFlag = 0;
-    for (YPluginLevelMeter*& meter : meters)
-        meter = nullptr;
-    metersPanel = nullptr;
-    meterDisplay = nullptr;
     activePresetsPanel = nullptr;
     activePresetsEditorPanel = nullptr;
     activePresetSelector = nullptr;

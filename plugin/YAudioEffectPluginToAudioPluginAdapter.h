@@ -426,6 +426,14 @@ private:
     // runs the new set-up while still gliding from the old values.
     void SetUpProcessing(bool resetInterpolation);
     void CloseEditorWindows();
+    // The multiparameter editor windows close and their references are cleared, on the GUI
+    // thread: from another one (a host's load) the closing is posted there, once until it ran.
+    void CloseMultiParameterEditors();
+    void OnCloseMultiParameterEditors(const YOnNotifyParams& params);
+    // GUI thread: the references and slots are cleared and the owned windows added to owned.
+    void TakeMultiParameterEditors(YList<YObject*>& owned);
+    // Deletes the windows here on the GUI thread, or queues them and posts their deletion.
+    void DeleteOwnedWindows(const YList<YObject*>& owned);
     void OnDeleteWindows(const YOnNotifyParams& params);
     void DeleteQueuedWindows();
     void OnSetUp(const YOnNotifyParams& params);
@@ -467,6 +475,8 @@ private:
 
     // Editor windows closed off the GUI thread wait here for it.
     YEvent<YOnNotifyParams> windowDeleteEvent;
+    YEvent<YOnNotifyParams> multiParameterEditorsCloseEvent;
+    std::atomic<bool> m_multiParameterEditorsClosePosted{false};
     YLock m_windowDeleteLock;
     YList<YObject*> m_windowsToDelete;
 };

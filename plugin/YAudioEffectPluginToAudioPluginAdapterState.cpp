@@ -69,33 +69,9 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
             const YXMLArchive archive{static_cast<uint8_t>(context.saving != 0 ? 1 : 0), &node};
             const bool reading = archive.IsReading();
 
-            // The multiparameter editors show what is about to be replaced. Windows belong
-            // to the GUI thread: they are deleted there.
+            // The multiparameter editors show what is about to be replaced.
             if (reading)
-            {
-                bool queued = false;
-                for (int32_t i = 0; i < MultiParameterCount; ++i)
-                {
-                    multiParameterEditorReferences[i] = nullptr;
-                    EditorWindow& window = multiParameterEditors[i];
-                    if (window.window != nullptr && window.owned)
-                    {
-                        YSynchronizerLocker held(m_windowDeleteLock);
-                        m_windowsToDelete.Add(window.window);
-                        queued = true;
-                    }
-                    window = EditorWindow{};
-                }
-                if (queued && YIsGUIThread())
-                    DeleteQueuedWindows();
-                else if (queued)
-                {
-                    YOnNotifyParams params;
-                    params.processor = &YEventProcessor::GetGlobal();
-                    params.sender = this;
-                    windowDeleteEvent.Post(params.processor, params);
-                }
-            }
+                CloseMultiParameterEditors();
 
             // The attributes below and the settings are stored under the state's locks in one
             // go, so that saves and loads on any threads each meet the whole state of one

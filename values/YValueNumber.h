@@ -16,10 +16,15 @@ template <typename T> struct YValueReference
     YValueReference() = default;
     // A number of the value's own, starting at value.
     YValueReference(T value) : initial(value), assigned(true) {}
-    // The caller's variable.
+    // The caller's variable, read as the value reads it: other threads may be writing it.
     static YValueReference Bind(T& variable)
     {
-        YValueReference reference(variable);
+        YValueReference reference;
+        if constexpr (std::is_arithmetic_v<T>)
+            reference.initial = std::atomic_ref<T>(variable).load(std::memory_order_relaxed);
+        else
+            reference.initial = variable;
+        reference.assigned = true;
         reference.variable = &variable;
         return reference;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include "foundation/YRelaxedAtomic.h"
 
 // A state a control keeps itself or reads from a variable of the caller: its own
 // value, the variable in force (the own value or the caller's) and whether it holds a
@@ -30,7 +33,7 @@ public:
 
     bool IsBound() const noexcept { return m_pointer != &m_own; }
     bool IsAssigned() const noexcept { return m_assigned; }
-    T Get() const noexcept { return *m_pointer; }
+    T Get() const noexcept { return Load(*m_pointer); }
     T* GetPointer() const noexcept { return m_pointer; }
 
     // Takes the given holder as told above; whether anything changed.
@@ -45,8 +48,8 @@ public:
         }
         if (given.m_assigned)
         {
-            const bool changed = *m_pointer != given.m_own;
-            *m_pointer = given.m_own;
+            const bool changed = Load(*m_pointer) != given.m_own;
+            Store(*m_pointer, given.m_own);
             m_assigned = true;
             return changed;
         }
@@ -57,13 +60,28 @@ public:
     // Writes the value into the variable in force; whether it differed.
     bool Set(T value) noexcept
     {
-        const bool changed = *m_pointer != value;
-        *m_pointer = value;
+        const bool changed = Load(*m_pointer) != value;
+        Store(*m_pointer, value);
         m_assigned = true;
         return changed;
     }
 
 private:
+    static T Load(const T& variable) noexcept
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+            return YRelaxedLoad(variable);
+        else
+            return variable;
+    }
+    static void Store(T& variable, const T& value) noexcept
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+            YRelaxedStore(variable, value);
+        else
+            variable = value;
+    }
+
     T m_own{};
     T* m_pointer;
     bool m_assigned = false;

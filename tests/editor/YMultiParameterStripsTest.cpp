@@ -17,9 +17,12 @@
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/menus/YMultiParameterLearnMenu.h"
+#include "gui/windowsystem/YWindows.h"
 #include "plugin/YMultiParameterEditorHook.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginStoreContext.h"
+#include "services/YXMLItem.h"
 #include "tests/editor/AdapterWindowTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/menus/MenuTestSupport.h"
@@ -369,6 +372,58 @@ TEST_F(MultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
     adapter->RunPendingEditorUpdates();
     Run();
     EXPECT_NE(Ascii(editor->GetValueControl(0)->GetContent().GetText()), before);
+}
+
+// A host that loads its project on a thread of its own while an editor window is open: the
+// window and the references to it stay the GUI thread's, which closes the window when it runs
+// its events; the strip then opens a fresh editor.
+TEST_F(MultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUIThread)
+{
+    ClickCaption(1);
+    auto* first = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[1]);
+    ASSERT_NE(first, nullptr);
+    const YLivenessToken firstAlive = first->GetLivenessToken();
+    YXMLItem state("settings");
+    YPluginStoreContext save{1, &state};
+    adapter->Store(save);
+    ASSERT_FALSE(adapter->lastStoreFailed);
+
+    // Two loads before the GUI thread runs: one closing is posted for both.
+    bool loaded = true;
+    std::thread(
+        [&]
+        {
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                YPluginStoreContext load{0, &state};
+                adapter->Store(load);
+                loaded = loaded && !adapter->lastStoreFailed;
+            }
+        })
+        .join();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(adapter->multiParameterEditorReferences[1], first) << "untouched off the GUI thread";
+    EXPECT_EQ(adapter->multiParameterEditors[1].window, first);
+    EXPECT_TRUE(firstAlive.IsAlive());
+    Run();
+    EXPECT_FALSE(firstAlive.IsAlive()) << "closed on the GUI thread";
+    EXPECT_EQ(adapter->multiParameterEditorReferences[1], nullptr);
+    EXPECT_EQ(adapter->multiParameterEditors[1].window, nullptr);
+
+    ClickCaption(1);
+    auto* second = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsWindowShown());
+    EXPECT_EQ(adapter->multiParameterEditors[1].window, second);
+    // Shown in the editor's style for the picture.
+    second->SetStyle(Editor()->GetStyle());
+    second->RepaintNow();
+    SettleAndDispatch();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(second)),
+        shown);
+    WriteArtefact(shown, "multiparameter editor after a host thread's load.png");
 }
 
 TEST_F(MultiParameterStripsTest, TheOpenEditorsBankIndicatorsFollowTheSliderAndTheHost)

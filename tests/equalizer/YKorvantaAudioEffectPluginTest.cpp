@@ -702,6 +702,43 @@ TEST_F(ShellSlots, TheSavedStateHoldsEveryOtherSlotAndRoundTrips)
     EXPECT_EQ(Save(), saved);
 }
 
+// The selector writes the slot it asks for, then its switch waits for the slot lock while a
+// host's state call on another thread holds it: a save leaves the choice standing, a load
+// replaces it with the state's own slot.
+TEST_F(ShellSlots, AStateCallBeforeTheSelectorsSwitchKeepsOrReplacesItsChoice)
+{
+    FillSlots({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8});
+    shell.SelectSlot(2);
+    YXMLItem onC;
+    ASSERT_TRUE(ReadDocument(onC, Save()));
+    const struct
+    {
+        bool save;
+        int32_t current;
+    } cases[] = {{true, 5}, {false, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.save ? "save" : "load");
+        shell.SelectSlot(0);
+        ASSERT_EQ(shell.currentSlot, 0);
+        shell.requestedSlot = 5;
+        if (c.save)
+            Save();
+        else
+        {
+            YXMLItem state;
+            state.Assign(onC);
+            YPluginStoreContext load{0, &state};
+            shell.Store(load);
+            ASSERT_FALSE(shell.lastStoreFailed);
+        }
+        shell.OnChangePreset();
+        EXPECT_EQ(shell.currentSlot, c.current);
+        EXPECT_EQ(shell.requestedSlot, c.current);
+        EXPECT_NEAR(shell.GetParameter(gain), 0.1 * (c.current + 1), 1e-6);
+    }
+}
+
 TEST_F(ShellSlots, EachSlotKeepsWhatWasLiveInIt)
 {
     shell.SetParameter(gain, 0.3, false);
