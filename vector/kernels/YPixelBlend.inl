@@ -1930,13 +1930,28 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
 
 #if YVEC_LEVEL >= 2
 // The blue-green words (blue the low byte) and the red-alpha words of pixels
-// 0 to 7 from p (with Four, of pixels 0 to 3 twice).
-template <bool Four>
+// 0 to 7 from p (with Four, of pixels 0 to 3 twice). With Blended, the second
+// four come with their halves the other way round, so that the blue-green
+// words are a word blend, which every port takes, in place of a shuffle: a
+// row held up by its shuffles gains by it, one held up by its multiplies
+// does not.
+template <bool Four, bool Blended = false>
 static inline __attribute__((always_inline)) void
 LoadChannelWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     const __m128i first = _mm_shuffle_epi8(LoadPixels(p), order);
+#if YVEC_LEVEL >= 3
+    if constexpr (Blended && !Four)
+    {
+        const __m128i swapped =
+            _mm_setr_epi8(2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9, 12, 13);
+        const __m128i second = _mm_shuffle_epi8(LoadPixels(p + 4), swapped);
+        blueGreen = _mm_blend_epi16(first, second, 0xF0);
+        redAlpha = _mm_alignr_epi8(second, first, 8);
+        return;
+    }
+#endif
     const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(p + 4), order);
     blueGreen = _mm_unpacklo_epi64(first, second);
     redAlpha = _mm_unpackhi_epi64(first, second);
@@ -2067,7 +2082,7 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         State state;
-        LoadChannelWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
+        LoadChannelWords<Four, true>(pixels + i, state.blueGreen, state.redAlpha);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
         const __m128i redAlphaBelow = _mm_sub_epi8(middle, state.redAlpha);
         const __m128i magnitudes = _mm_abs_epi8(blueGreenBelow);
