@@ -1930,13 +1930,28 @@ static void StretchRow(std::uint32_t* pixels, const YPixelStretchRow& row, std::
 
 #if YVEC_LEVEL >= 2
 // The blue-green words (blue the low byte) and the red-alpha words of pixels
-// 0 to 7 from p (with Four, of pixels 0 to 3 twice).
-template <bool Four>
+// 0 to 7 from p (with Four, of pixels 0 to 3 twice). With Blended, the second
+// four come with their halves the other way round, so that the blue-green
+// words are a word blend, which every port takes, in place of a shuffle: a
+// row held up by its shuffles gains by it, one held up by its multiplies
+// does not.
+template <bool Four, bool Blended = false>
 static inline __attribute__((always_inline)) void
 LoadChannelWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     const __m128i first = _mm_shuffle_epi8(LoadPixels(p), order);
+#if YVEC_LEVEL >= 3
+    if constexpr (Blended && !Four)
+    {
+        const __m128i swapped =
+            _mm_setr_epi8(2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9, 12, 13);
+        const __m128i second = _mm_shuffle_epi8(LoadPixels(p + 4), swapped);
+        blueGreen = _mm_blend_epi16(first, second, 0xF0);
+        redAlpha = _mm_alignr_epi8(second, first, 8);
+        return;
+    }
+#endif
     const __m128i second = Four ? first : _mm_shuffle_epi8(LoadPixels(p + 4), order);
     blueGreen = _mm_unpacklo_epi64(first, second);
     redAlpha = _mm_unpackhi_epi64(first, second);
@@ -1963,77 +1978,135 @@ static inline __attribute__((always_inline)) __m128i UnderHighBytes(__m128i a, _
 #endif
 }
 
-// IncContrast at one weight w, any weight. With z the high product of (127 -
-// t) << s and M (SignedStepOfColour), e is 127 - z', z' being z less its sign
-// (SignedStepsMatchTheRule), so that e kept to 0..255 is 127 - z' kept to a
-// signed byte, which packing with signed saturation gives. The mix e * w + t *
-// (255 - w) is then 32385 less one multiply-add of the unsigned bytes w and
-// 255 - w with the signed bytes 127 - e and 127 - t: at most 127 * 255 and at
-// least -128 * 255, it never saturates. One multiply for eight channels takes
-// the place of the mix's two, 255 - w need not fit a signed byte, and no
-// saturating clamp is left. z is negative exactly where (127 - t) << s is (M
-// is at least 1), whose sign the arithmetic shift gives.
+// IncContrast moves t away from 127 by D = m * 16 * k / 255 rounded down,
+// with m = |t - 127| and k = 255 - c (m * F / 255 is m + m * 16 * k / 255),
+// before e is kept to 0..255. For one colour, D is the high product of m <<
+// s and M (M below 65536, s at most 5), checked below for every colour and
+// target byte.
+struct UnsignedStep
+{
+    std::uint16_t scale;
+    std::uint8_t shift;
+};
+struct UnsignedSteps
+{
+    UnsignedStep of[256];
+};
+
+inline constexpr UnsignedSteps AwayStepOfColour = []
+{
+    UnsignedSteps steps{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const std::int64_t g = 16 * (255 - c);
+        int s = 0;
+        while ((65536 * g) / (std::int64_t(255) << s) + 1 >= 65536)
+        {
+            ++s;
+        }
+        steps.of[c] = {std::uint16_t((65536 * g) / (std::int64_t(255) << s) + 1), std::uint8_t(s)};
+    }
+    return steps;
+}();
+
+// Whether 127 - e kept to a signed byte is b plus D (taken to at most 127)
+// with b's sign, b = 127 - t, for every colour byte c and target byte t: the
+// saturating add then keeps it on both sides, b + 127 being at least 127
+// where b is at least 0 and b - 127 at most -128 where b is below 0.
+constexpr bool AwayStepsMatchTheRule()
+{
+    for (int c = 0; c < 256; ++c)
+    {
+        const UnsignedStep step = AwayStepOfColour.of[c];
+        const int f = 4335 - 16 * c;
+        for (int t = 0; t < 256; ++t)
+        {
+            const int b = 127 - t;
+            const int e = std::clamp(127 + (t - 127) * f / 255, 0, 255);
+            const int m = b < 0 ? -b : b;
+            const int d = std::min(((m << step.shift) * step.scale) >> 16, 127);
+            if (127 - std::clamp(b + (b < 0 ? -d : d), -128, 127) != e)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(AwayStepsMatchTheRule());
+
+// IncContrast at one weight w, any weight, from the bytes b = 127 - t and
+// 127 - e kept to a signed byte (AwayStepsMatchTheRule for blue and green;
+// for red, 127 - z' with z the high product of b << s and M of
+// SignedStepOfColour, z' being z less its sign, packed with signed
+// saturation). The mix e * w + t * (255 - w) is then 32385 less one
+// multiply-add of the unsigned bytes w and 255 - w with the signed bytes 127
+// - e and b: at most 127 * 255 and at least -128 * 255, it never saturates.
+// One multiply for eight channels takes the place of the mix's two, and 255
+// - w need not fit a signed byte. Blue and green take their D from |b| at
+// once, and their pairs of b and 127 - e come from the bytes of each plane
+// in a row, so that neither needs a sign put back into its quotient.
 static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                               std::uint32_t weight)
 {
     struct Constants
     {
-        // The byte multiplier for (127 - t) << s, and M.
+        // The signed byte multiplier for |b| << s, and M.
         __m128i shift;
         __m128i scale;
     };
     auto of = [](std::uint32_t c, bool high)
     {
-        const SignedStep step = SignedStepOfColour.of[c];
+        const UnsignedStep step = AwayStepOfColour.of[c];
         return Constants{Words(1 << (step.shift + (high ? 8 : 0))), Words(step.scale)};
     };
     const Constants blue = of(colour & 255, false);
     const Constants green = of((colour >> 8) & 255, true);
-    const Constants red = of((colour >> 16) & 255, false);
+    const SignedStep redStep = SignedStepOfColour.of[(colour >> 16) & 255];
+    const __m128i redShift = Words(1 << redStep.shift);
+    const __m128i redScale = Words(redStep.scale);
     const int w = int(weight);
-    // 127 - t in the low byte and 127 - e in the high (blue, red), or the
-    // other way round (green).
-    const __m128i lowT = Words((w << 8) | (255 - w));
-    const __m128i highT = Words(((255 - w) << 8) | w);
+    // b in the low byte and 127 - e in the high.
+    const __m128i weights = Words((w << 8) | (255 - w));
     const __m128i middle = _mm_set1_epi8(127);
     const __m128i high = Words(0xFF00);
-    // The bytes 127 - e of green in each word's low byte, of blue in its high.
-    const __m128i greenBlue = _mm_setr_epi8(8, 0, 9, 1, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7);
-    auto quotient = [](__m128i below, const Constants& k)
-    {
-        const __m128i shifted = _mm_maddubs_epi16(k.shift, below);
-        return _mm_sub_epi16(_mm_mulhi_epi16(shifted, k.scale), _mm_srai_epi16(shifted, 15));
-    };
+    // The bytes of blue's words, then those of green's.
+    const __m128i planes = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
     struct State
     {
         __m128i blueGreen;
         __m128i redAlpha;
-        // The byte pairs of 127 - t and 127 - e.
+        // The byte pairs of b and 127 - e.
         Planes pairs;
     };
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         State state;
-        LoadChannelWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
+        LoadChannelWords<Four, true>(pixels + i, state.blueGreen, state.redAlpha);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
         const __m128i redAlphaBelow = _mm_sub_epi8(middle, state.redAlpha);
-        const __m128i greenBlueKept = _mm_shuffle_epi8(
-            _mm_packs_epi16(quotient(blueGreenBelow, blue), quotient(blueGreenBelow, green)),
-            greenBlue);
-        const __m128i redKept = _mm_packs_epi16(quotient(redAlphaBelow, red), redAlphaBelow);
-        state.pairs = {HighBytesOf(blueGreenBelow, greenBlueKept, high),
-                       HighBytesOf(greenBlueKept, blueGreenBelow, high),
+        const __m128i magnitudes = _mm_abs_epi8(blueGreenBelow);
+        auto away = [&magnitudes](const Constants& k)
+        { return _mm_mulhi_epu16(_mm_maddubs_epi16(magnitudes, k.shift), k.scale); };
+        const __m128i below = _mm_shuffle_epi8(blueGreenBelow, planes);
+        const __m128i kept = _mm_adds_epi8(
+            below, _mm_sign_epi8(_mm_packs_epi16(away(blue), away(green)), below));
+        const __m128i shifted = _mm_maddubs_epi16(redShift, redAlphaBelow);
+        const __m128i red = _mm_sub_epi16(_mm_mulhi_epi16(shifted, redScale),
+                                          _mm_srai_epi16(shifted, 15));
+        const __m128i redKept = _mm_packs_epi16(red, redAlphaBelow);
+        state.pairs = {_mm_unpacklo_epi8(below, kept), _mm_unpackhi_epi8(below, kept),
                        HighBytesOf(redAlphaBelow, _mm_unpacklo_epi8(redKept, redKept), high)};
         return state;
     };
     auto end = [&]<bool Four>(std::int32_t i, const State& state)
     {
         // Each mix's channel is its high byte.
-        auto mixed = [](__m128i pair, __m128i weights)
+        auto mixed = [&weights](__m128i pair)
         { return _mm_sub_epi16(Words(32385), _mm_maddubs_epi16(weights, pair)); };
-        const __m128i newBlue = _mm_srli_epi16(mixed(state.pairs.blue, lowT), 8);
-        const __m128i newGreen = mixed(state.pairs.green, highT);
-        const __m128i newRed = _mm_srli_epi16(mixed(state.pairs.red, lowT), 8);
+        const __m128i newBlue = _mm_srli_epi16(mixed(state.pairs.blue), 8);
+        const __m128i newGreen = mixed(state.pairs.green);
+        const __m128i newRed = _mm_srli_epi16(mixed(state.pairs.red), 8);
         const __m128i newBlueGreen = UnderHighBytes(newBlue, newGreen, high);
         const __m128i newRedAlpha = UnderHighBytes(newRed, state.redAlpha, high);
         StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
