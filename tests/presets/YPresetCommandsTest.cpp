@@ -626,6 +626,95 @@ TEST_F(PresetCommands, AFolderThatCannotHoldTheFileIsReportedAndLeftAlone)
     }
 }
 
+// Whatever stands at the presets file's place, the window opens, says what it could not read,
+// and the user's first change is written without losing what was there: a thing that is no
+// presets file is kept beside it under the damaged name, a file that reads keeps every item.
+TEST_F(PresetCommands, OddThingsAtTheFilesPlaceAreKeptAndTheFirstChangeIsSaved)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path(File);
+    const std::string kept = path + ".damaged";
+    std::string junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += static_cast<char>((i * 7919) & 0xFF);
+    // Larger than the reader takes, though it would parse.
+    const std::string large = PresetsDocument(std::string(size_t{17} << 20, ' '));
+    const std::string newer =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><presets Version=\"9\" Layout=\"grid\">"
+        "<Favourites><Entry Ref=\"A\"/></Favourites><preset name=\"A\" value=\"a\" Colour=\"red\">"
+        "<Tags><Tag>warm</Tag></Tags></preset><Directory Name=\"Sub\" Icon=\"star\"><preset "
+        "name=\"B\" value=\"b\"/></Directory></presets>";
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        bool damaged;
+        std::function<void()> check; // after the first save
+    } cases[] = {
+        {"a folder", [&] { folder.Write(std::string(File) + "/mine.txt", "kept"); }, true,
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged/mine.txt"), "kept"); }},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, true,
+         [&] { EXPECT_EQ(fs::read_symlink(kept), fs::path(path)); }},
+        {"a link to nowhere", [&] { fs::create_symlink(folder.Path("gone"), path); }, true,
+         [&] { EXPECT_EQ(fs::read_symlink(kept), fs::path(folder.Path("gone"))); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, true,
+         [&] { EXPECT_TRUE(fs::is_fifo(kept)); }},
+        {"binary junk", [&] { Write(junk); }, true,
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), junk); }},
+        {"a file cut short", [&] { Write(Sample.substr(0, Sample.size() / 2)); }, true,
+         [&]
+         {
+             EXPECT_EQ(folder.Read(std::string(File) + ".damaged"),
+                       Sample.substr(0, Sample.size() / 2));
+         }},
+        {"a file too large", [&] { Write(large); }, true,
+         [&] { EXPECT_EQ(fs::file_size(kept), large.size()); }},
+        {"an empty file", [&] { Write(""); }, false, [&] { EXPECT_FALSE(fs::exists(kept)); }},
+        {"a file of a newer version", [&] { Write(newer); }, false,
+         [&]
+         {
+             EXPECT_FALSE(fs::exists(kept));
+             const auto tree = Tree();
+             EXPECT_EQ(Ascii(tree->GetAttribute("Version", YString())), "9");
+             EXPECT_EQ(Ascii(tree->GetAttribute("Layout", YString())), "grid");
+             ASSERT_NE(tree->FindSubItem("Favourites"), nullptr);
+             EXPECT_EQ(tree->FindSubItem("Favourites")->GetSubItemCount(), 1);
+             EXPECT_EQ(Ascii(tree->GetSubItem(2)->GetAttribute("Icon", YString())), "star");
+             // The preset, packed when the window opened, keeps what it held.
+             YXMLItem content;
+             YGetPresetContent(*tree->GetSubItem(1), content);
+             EXPECT_EQ(Ascii(content.GetAttribute("Colour", YString())), "red");
+             ASSERT_NE(content.FindSubItem("Tags"), nullptr);
+             EXPECT_EQ(Ascii(content.FindSubItem("Tags")->GetSubItem(0)->GetText()), "warm");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path("data"));
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        EXPECT_EQ(shown.IsFileDamaged(), c.damaged);
+        EXPECT_EQ(Errors().size(), c.damaged ? 1u : 0u);
+        if (c.damaged)
+        {
+            EXPECT_EQ(Folders(*shown.GetRootNode()), "");
+        }
+        Press(shown.GetAddFolderButton(), {Enter("New")});
+        EXPECT_EQ(Errors().size(), c.damaged ? 1u : 0u);
+        EXPECT_FALSE(shown.IsFileDamaged());
+        const auto tree = Tree();
+        ASSERT_GT(tree->GetSubItemCount(), 0);
+        const YXMLItem& last = *tree->GetSubItem(tree->GetSubItemCount() - 1);
+        EXPECT_EQ(Ascii(last.GetAttribute("Name", YString())), "New");
+        c.check();
+        delete window;
+        window = nullptr;
+    }
+}
+
 // After a failed write every command leaves nodes and rows on the tree in memory, which the
 // next save writes.
 TEST_F(PresetCommands, AFailedWriteLeavesTheWindowOnTheChangedTree)
@@ -973,6 +1062,65 @@ TEST_F(PresetCommands, AnImportTooLargeForThePresetsFileIsRefused)
     // The window goes on working on the same tree.
     Press(shown.GetAddFolderButton(), {Enter("After")});
     EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],[After:]],E");
+}
+
+// Folders made or imported in the window stay within the nesting the presets file's reader
+// takes: a folder too deep to hold a readable preset would, once a preset went into it, hide
+// every preset of the kind the next time the file is read.
+TEST_F(PresetCommands, FoldersNestOnlyAsDeepAsTheFileReadsBack)
+{
+    DialogNamingGUI naming;
+    // 253 nested folders below the root: one more can still hold a preset.
+    constexpr int Levels = 253;
+    std::string chain;
+    for (int level = 1; level <= Levels; ++level)
+        chain += "<Directory Name=\"L" + std::to_string(level) + "\">";
+    chain += "<preset name=\"bottom\"/>";
+    for (int level = 1; level <= Levels; ++level)
+        chain += "</Directory>";
+    Write(PresetsDocument("<preset name=\"top\"/>" + chain));
+    const std::string deepest = "L" + std::to_string(Levels);
+    const std::string path = folder.Path("in.ypresets");
+    UseFile(path);
+    {
+        YPresetWindow& shown = Open();
+        ASSERT_FALSE(shown.IsFileDamaged());
+        ChooseFolder(deepest.c_str());
+        Press(shown.GetAddFolderButton(), {Enter("Last")});
+        EXPECT_TRUE(Errors().empty());
+        // Inside the last folder that can hold presets no further folder is made, and an
+        // import that brings folders is refused; one of presets only is taken.
+        const std::string written = Read();
+        Press(shown.GetAddFolderButton());
+        folder.Write("in.ypresets", PresetsDocument("<Directory Name=\"Sub\"><preset "
+                                                    "name=\"in sub\"/></Directory>"));
+        Press(shown.GetImportButton());
+        ASSERT_EQ(Errors().size(), 2u);
+        for (const std::string& error : Errors())
+            EXPECT_EQ(error, "The folders are nested too deeply for the presets file.");
+        EXPECT_EQ(Read(), written);
+        ASSERT_NE(Folder(shown.GetRootNode(), "Last"), nullptr);
+        EXPECT_EQ(Folder(shown.GetRootNode(), "Below"), nullptr);
+        EXPECT_EQ(Folder(shown.GetRootNode(), "Sub"), nullptr);
+        ChooseFolder("Last");
+        folder.Write("in.ypresets", PresetsDocument("<preset name=\"imported\"/>"));
+        Press(shown.GetImportButton(), {Answer(true)});
+        EXPECT_EQ(Errors().size(), 2u);
+        ChooseFolder("Last");
+        Press(shown.GetAddPresetButton(), {Enter("saved")});
+    }
+    delete window;
+    window = nullptr;
+    Errors().clear();
+    YPresetWindow& again = Open();
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_FALSE(again.IsFileDamaged());
+    YList<YXMLItem*> all;
+    YCollectPresetItems(again.GetPresetTree(), all);
+    std::string names;
+    for (YXMLItem* preset : all)
+        names += Ascii(preset->GetAttribute("name", YString())) + ",";
+    EXPECT_EQ(names, "top,bottom,imported,saved,");
 }
 
 // Export where the file cannot be made ends in the error box and leaves nothing behind; a
