@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/state/YControlState.h"
+#include "services/YModule.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetNaming.h"
@@ -710,6 +713,130 @@ TEST_F(PresetCommands, OddThingsAtTheFilesPlaceAreKeptAndTheFirstChangeIsSaved)
         const YXMLItem& last = *tree->GetSubItem(tree->GetSubItemCount() - 1);
         EXPECT_EQ(Ascii(last.GetAttribute("Name", YString())), "New");
         c.check();
+        delete window;
+        window = nullptr;
+    }
+}
+
+// The window's state file, kept between sessions, may be stale, of another version or
+// damaged: the window still opens on the screen, on a folder that is there, and the user picks
+// folders and rows with the mouse as ever.
+TEST_F(PresetCommands, AStaleOrForeignStateFileLeavesTheWindowUsable)
+{
+    Write(Sample);
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    YGetModuleInstance();
+    YInstallStateFiles();
+    struct NoStateFilesAfter
+    {
+        ~NoStateFilesAfter() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
+    } after;
+    const std::string stateFile =
+        Ascii(YModuleInstance.load()->GetOwnDataPath()) + "/Sketchpresets.winstate";
+    LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+    styled.Open();
+    Run();
+    std::string manyIds;
+    for (int i = 0; i < 5000; ++i)
+        manyIds += "<item id=\"Sub\"><item id=\"Deep\"/></item>";
+    const struct
+    {
+        const char* what;
+        std::string state;
+        const char* opensOn; // the folder selected when the window opens; "" the top one
+    } cases[] = {
+        {"a state that reads",
+         "<state><splitter columns0=\"90\" columns1=\"400\" row0=\"374\"><tree open=\"1\">"
+         "<selected><item id=\"Sub\"/><item id=\"Deep\"/></selected></tree></splitter>"
+         "</state>",
+         "Deep"},
+        {"folders and rows that are gone",
+         "<state><splitter columns0=\"90\" columns1=\"400\" row0=\"374\"><tree open=\"1\">"
+         "<selected><item id=\"Gone\"/><item id=\"Deeper\"/></selected><firstvisible><item "
+         "id=\"Gone\"/></firstvisible><item id=\"Gone\" open=\"1\"/></tree><listbox "
+         "selected=\"nothing like it\"/></splitter></state>",
+         ""},
+        {"numbers out of every range",
+         "<state windowposx=\"-2147483648\" windowposy=\"99999999999\" windowsizex=\"0\" "
+         "windowsizey=\"-5\"><splitter columns0=\"nan\" columns1=\"-1e308\" row0=\"1e300\">"
+         "<tree open=\"-7\"/><listbox selected=\"\"/></splitter></state>",
+         ""},
+        {"no numbers at all",
+         "<state windowposx=\"left\" windowposy=\"\" windowsizex=\"wide\" windowsizey=\"0x10\">"
+         "<splitter columns0=\"inf\" columns1=\"-inf\" row0=\"\"/></state>",
+         ""},
+        {"a path repeated thousands of times",
+         "<state><splitter><tree><selected>" + manyIds + "</selected><firstvisible>" + manyIds +
+             "</firstvisible>" + manyIds + "</tree></splitter></state>",
+         "Sub"},
+        {"another window's state", "<ControlState><edit text=\"x\"/><list current=\"99\"/>"
+                                   "</ControlState>",
+         ""},
+        {"no XML", "<<<\x01\xff", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(std::filesystem::path(stateFile).parent_path());
+        std::ofstream(stateFile, std::ios::binary) << c.state;
+        // No last loaded preset, which would choose the folder in place of the state.
+        presets.manager.currentPresetIndex = -1;
+        // Over an owner of the installed style, so that the tree measures its rows in it, and
+        // at the size the state gives.
+        window = new YPresetWindow(presets.manager, YPresetManagerT<Sketch>::KindFunctions(),
+                                   &styled);
+        token.emplace(window->GetLivenessToken());
+        YPresetWindow& now = *window;
+        now.SetStyle(&textured);
+        now.ShowModeless(&styled);
+        now.UpdateDisplay();
+        Run();
+        const YPoint at = now.GetPosition();
+        const YSize size = now.GetSize();
+        EXPECT_LT(std::abs(int64_t{at.x}), 100000);
+        EXPECT_LT(std::abs(int64_t{at.y}), 100000);
+        EXPECT_GT(size.width, 0);
+        EXPECT_GT(size.height, 0);
+        EXPECT_LT(size.width, 100000);
+        EXPECT_LT(size.height, 100000);
+        YPresetFolderNode* current = now.GetTree()->GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(now.GetRootNode()->FindByTag(current->settings), current);
+        EXPECT_EQ(Ascii(current->name), c.opensOn);
+        EXPECT_GE(now.GetList()->current, -1);
+        EXPECT_LT(now.GetList()->current, now.GetList()->GetCount());
+
+        // The user clicks the folder "Sub" in the tree, then its second row, and loads it.
+        YPresetFolderNode* sub = Folder(now.GetRootNode(), "Sub");
+        ASSERT_NE(sub, nullptr);
+        now.GetTree()->EnsureVisible(sub);
+        Run();
+        const YRectangle node = now.GetTree()->GetItemRect(sub);
+        const YPoint tree = now.GetTree()->GetPositionInWindow();
+        ClickAt(YPoint{at.x + tree.x + node.left + 10, at.y + tree.y + (node.top + node.bottom) / 2});
+        Run();
+        EXPECT_EQ(now.GetTree()->GetCurrentItem(), sub);
+        EXPECT_EQ(Rows(*now.GetList()), "B|C");
+        if (now.GetList()->GetCount() == 2)
+        {
+            const YRectangle row = now.GetList()->GetItemRect(1);
+            const YPoint list = now.GetList()->GetPositionInWindow();
+            ClickAt(YPoint{at.x + list.x + (row.left + row.right) / 2,
+                           at.y + list.y + (row.top + row.bottom) / 2});
+            Run();
+            EXPECT_EQ(now.GetList()->current, 1);
+        }
+        presets.sketch.loaded.clear();
+        Press(now.GetLoadButton());
+        ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+        EXPECT_TRUE(Errors().empty());
+        if (&c == &cases[2])
+        {
+            YBitmap shot;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&now)), shot);
+            WriteArtefact(shot, "preset-window-foreign-state.png");
+        }
         delete window;
         window = nullptr;
     }
