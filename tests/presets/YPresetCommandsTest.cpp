@@ -181,6 +181,28 @@ protected:
             ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
         };
     }
+    // Shows failures in the real error box from now on, clicks the button and answers the
+    // message the box showed; the box is left as a picture of that name.
+    std::string ErrorBoxOf(YButton& button, const char* picture)
+    {
+        YEdit::SetErrorHook(
+            [](YControl* over, const YString& text)
+            { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
+        std::string message;
+        Press(&button,
+              {[&]
+               {
+                   auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                   ASSERT_NE(box, nullptr);
+                   message = Ascii(box->GetInfoStatic()->GetContent().GetText());
+                   box->UpdateDisplay();
+                   YBitmap shot;
+                   ShotOfForeground(shot);
+                   WriteArtefact(shot, picture);
+                   ClickOn(*box->GetButton(0), false);
+               }});
+        return message;
+    }
     // Export and import ask no dialog here: they take the path.
     void UseFile(const std::string& path)
     {
@@ -1097,23 +1119,8 @@ TEST_F(PresetCommands, ImportOfADamagedOrForeignFileLosesNoPreset)
     // The error box itself, over the window, as the user reads it.
     std::filesystem::remove_all(path);
     folder.Write("in.ypresets", "");
-    YEdit::SetErrorHook(
-        [](YControl* over, const YString& text)
-        { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
-    std::string message;
-    Press(shown.GetImportButton(),
-          {[&]
-           {
-               auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
-               ASSERT_NE(box, nullptr);
-               message = Ascii(box->GetInfoStatic()->GetContent().GetText());
-               box->UpdateDisplay();
-               YBitmap shot;
-               ShotOfForeground(shot);
-               WriteArtefact(shot, "preset-import-error.png");
-               ClickOn(*box->GetButton(0), false);
-           }});
-    EXPECT_EQ(message, "The XML does not contain any elements.");
+    EXPECT_EQ(ErrorBoxOf(*shown.GetImportButton(), "preset-import-error.png"),
+              "The XML does not contain any elements.");
     EXPECT_EQ(Read(), before);
 }
 
@@ -1248,6 +1255,37 @@ TEST_F(PresetCommands, FoldersNestOnlyAsDeepAsTheFileReadsBack)
     for (YXMLItem* preset : all)
         names += Ascii(preset->GetAttribute("name", YString())) + ",";
     EXPECT_EQ(names, "top,bottom,imported,saved,");
+    delete window;
+    window = nullptr;
+
+    // A file made elsewhere may hold a folder one level deeper still, with no preset in it:
+    // it reads, but no preset can go there, neither added nor imported.
+    std::string deeper;
+    for (int level = 1; level <= Levels + 1; ++level)
+        deeper += "<Directory Name=\"L" + std::to_string(level) + "\">";
+    deeper += "<Directory Name=\"Full\"/>";
+    for (int level = 1; level <= Levels + 1; ++level)
+        deeper += "</Directory>";
+    Write(PresetsDocument(deeper));
+    Errors().clear();
+    YPresetWindow& full = Open();
+    ASSERT_FALSE(full.IsFileDamaged());
+    const std::string before = Read();
+    ChooseFolder("Full");
+    Press(full.GetAddPresetButton());
+    Press(full.GetImportButton());
+    ASSERT_EQ(Errors().size(), 2u);
+    for (const std::string& error : Errors())
+        EXPECT_EQ(error, "The folders are nested too deeply for the presets file.");
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(full.GetList()->GetCount(), 0);
+
+    // The error box over the window in the installed style, as the user reads it.
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    full.SetStyle(&textured);
+    EXPECT_EQ(ErrorBoxOf(*full.GetAddFolderButton(), "preset-folders-too-deep.png"),
+              "The folders are nested too deeply for the presets file.");
+    EXPECT_EQ(Read(), before);
 }
 
 // Export where the file cannot be made ends in the error box and leaves nothing behind; a
