@@ -864,6 +864,56 @@ TEST_F(PresetCommands, AStaleOrForeignStateFileLeavesTheWindowUsable)
     }
 }
 
+// The maker's folder removed or renamed while the window is open: the command's save is
+// refused with the reason, the window shows what is there now, with no row left on a preset
+// that went, and the repeated command writes a new file; a renamed folder keeps its presets.
+TEST_F(PresetCommands, AFolderRemovedOrRenamedWhileTheWindowIsOpen)
+{
+    namespace fs = std::filesystem;
+    const std::string maker = folder.Path("data/Korvanta");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const std::string& opened)> check;
+    } cases[] = {
+        {"removed", [&] { fs::remove_all(maker); }, [](const std::string&) {}},
+        {"renamed", [&] { fs::rename(maker, maker + " old"); },
+         [&](const std::string& opened)
+         {
+             EXPECT_EQ(folder.Read("data/Korvanta old/Sketchpresets.xml"), opened);
+             fs::remove_all(maker + " old");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(maker);
+        Write(Sample);
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        const std::string opened = Read();
+        ChooseFolder("Sub");
+        ChooseRow(0);
+        c.change();
+        Press(shown.GetDeletePresetButton(), {Answer(true)});
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0], "The presets file was changed elsewhere. The window shows it "
+                               "again; please repeat the command.");
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "");
+        EXPECT_EQ(Folders(*shown.GetRootNode()), "");
+        EXPECT_EQ(shown.GetList()->GetCount(), 0);
+        EXPECT_FALSE(shown.GetLoadButton()->IsEnabled());
+        EXPECT_FALSE(fs::exists(folder.Path(File)));
+        Press(shown.GetAddFolderButton(), {Enter("Again")});
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Outline(*Tree()), "[Again:]");
+        c.check(opened);
+        delete window;
+        window = nullptr;
+    }
+}
+
 // After a failed write every command leaves nodes and rows on the tree in memory, which the
 // next save writes.
 TEST_F(PresetCommands, AFailedWriteLeavesTheWindowOnTheChangedTree)
