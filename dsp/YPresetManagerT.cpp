@@ -107,9 +107,23 @@ YPresetFileChange::YPresetFileChange(const YString& path)
 
 void YPresetFileChange::Save(YXMLItem& tree, const YString& fallbackRootName) const
 {
+    if (!TrySave(tree, fallbackRootName))
+        throw YException(YTranslate("The change would make the presets file too large."));
+}
+
+bool YPresetFileChange::TrySave(YXMLItem& tree, const YString& fallbackRootName) const
+{
     if (tree.GetName().IsEmpty())
         tree.SetName(fallbackRootName);
-    tree.SaveToFile(m_path, false, "utf-8");
+    YMemoryStream document;
+    tree.WriteToStream(document, false, "utf-8");
+    if (document.GetSize() > YPresetFileMaxSize)
+        return false;
+    YStdFileStream file(m_path, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
+    file.Write(bytes.GetData(), static_cast<int32_t>(document.GetSize()));
+    file.Close();
+    return true;
 }
 
 bool YIsPresetElement(const YXMLItem& item, const YString& name)

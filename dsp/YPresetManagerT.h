@@ -108,8 +108,11 @@ public:
 
     YPresetFileReading Read(YXMLItem& tree) const { return YReadPresetFile(m_path, tree); }
     // Replaces the file atomically with the tree as an indented UTF-8 document; a tree without
-    // a name is given the fallback name as its root's.
+    // a name is given the fallback name as its root's. A document larger than the reader takes
+    // (YPresetFileMaxSize) is not written, as that file would hide every preset of the kind
+    // when next read: Save throws then, TrySave answers false.
     void Save(YXMLItem& tree, const YString& fallbackRootName) const;
+    bool TrySave(YXMLItem& tree, const YString& fallbackRootName) const;
 
 private:
     YString m_path;

@@ -1338,6 +1338,29 @@ TEST_F(PresetCommands, FoldersNestOnlyAsDeepAsTheFileReadsBack)
     EXPECT_EQ(Read(), before);
 }
 
+// A change in the window that would make the presets file larger than its reader takes is not
+// written; it stays in the window, and once the user makes room the next save writes it.
+TEST_F(PresetCommands, AChangeTooLargeForTheFileStaysInTheWindowUntilThereIsRoom)
+{
+    const std::string full = PresetsDocumentOfSize(
+        YPresetFileMaxSize - 16, "<preset name=\"A\" compressed=\"1\">00</preset>");
+    ASSERT_EQ(static_cast<int64_t>(full.size()), YPresetFileMaxSize - 16);
+    Write(full);
+    YPresetWindow& shown = Open();
+    ASSERT_FALSE(shown.IsFileDamaged());
+    Press(shown.GetAddFolderButton(), {Enter("New")});
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "The change would make the presets file too large.");
+    EXPECT_TRUE(Read() == full);
+    ASSERT_NE(Folder(shown.GetRootNode(), "New"), nullptr);
+    // The long preset deleted, both changes are written together.
+    ChooseFolder("");
+    ChooseRow(1);
+    Press(shown.GetDeletePresetButton(), {Answer(true)});
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Outline(*Tree()), "A,[New:]");
+}
+
 // Export where the file cannot be made ends in the error box and leaves nothing behind; a
 // name of odd characters is written as typed. Importing what was exported gives back the
 // presets file as it was.
