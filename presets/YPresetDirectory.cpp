@@ -70,13 +70,6 @@ void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document)
     folder.CopySubItems(document, folder.GetParent(), folder.GetDepth());
 }
 
-void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels)
-{
-    if (folder.GetDepth() + uint64_t{levels} >= uint64_t{YXMLItem::MaxReadDepth})
-        throw YException(
-            YTranslate(YString("The folders are nested too deeply for the presets file.")));
-}
-
 void YCheckImportFits(const YXMLItem& tree, const YXMLItem& folder, const YXMLItem& document)
 {
     YCheckPresetNesting(folder, LevelsBelow(document));

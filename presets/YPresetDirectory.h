@@ -26,11 +26,6 @@ void YReadPresetDirectory(const YString& path, YXMLItem& document);
 // keeps its name and attributes.
 void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document);
 
-// Throws when items levels deep below the folder (1 for its own presets) would be nested
-// deeper than the presets file's reader takes: a file holding them would hide every preset of
-// the kind when next read.
-void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels);
-
 // Throws when the tree, with the folder's content replaced by the document's and packed as
 // saving packs it, would be nested deeper (YCheckPresetNesting) or written larger than the presets file's reader
 // takes (YPresetFileMaxSize): such a file would hide every preset of the kind when next read.
