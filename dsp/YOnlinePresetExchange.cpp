@@ -257,21 +257,6 @@ struct Changes
     }
 };
 
-// Writes the tree as the presets file, in one step as YXMLItem::SaveToFile does, unless the
-// file would be larger than its reader takes: that would hide every preset of the kind.
-bool SaveWithinLimit(const YString& file, const YXMLItem& tree)
-{
-    YMemoryStream document;
-    tree.WriteToStream(document, false, "utf-8");
-    if (document.GetSize() > YPresetFileMaxSize)
-        return false;
-    YStdFileStream target(file, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
-    target.Write(bytes.GetData(), static_cast<int32_t>(document.GetSize()));
-    target.Close();
-    return true;
-}
-
 int32_t SaveChanges(const YString& file, const Changes& changes)
 {
     YPresetFileChange change(file);
@@ -280,7 +265,7 @@ int32_t SaveChanges(const YString& file, const Changes& changes)
     const int32_t added = changes.ApplyTo(tree);
     if (tree.GetName().IsEmpty())
         tree.SetName(RootName);
-    if (SaveWithinLimit(file, tree))
+    if (change.TrySave(tree, RootName))
         return added;
     // The offer is refused; only the exchange's start is kept.
     YXMLItem unchanged;

@@ -105,11 +105,38 @@ YPresetFileChange::YPresetFileChange(const YString& path)
 {
 }
 
+void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels)
+{
+    if (folder.GetDepth() + uint64_t{levels} >= uint64_t{YXMLItem::MaxReadDepth})
+        throw YException(
+            YTranslate(YString("The folders are nested too deeply for the presets file.")));
+}
+
 void YPresetFileChange::Save(YXMLItem& tree, const YString& fallbackRootName) const
+{
+    uint32_t deepest = 0;
+    YXMLItem::TreeIterator walk;
+    walk.Begin(&tree);
+    while (const YXMLItem* item = walk.Next())
+        deepest = std::max(deepest, item->GetDepth() - tree.GetDepth());
+    YCheckPresetNesting(tree, deepest);
+    if (!TrySave(tree, fallbackRootName))
+        throw YException(YTranslate("The change would make the presets file too large."));
+}
+
+bool YPresetFileChange::TrySave(YXMLItem& tree, const YString& fallbackRootName) const
 {
     if (tree.GetName().IsEmpty())
         tree.SetName(fallbackRootName);
-    tree.SaveToFile(m_path, false, "utf-8");
+    YMemoryStream document;
+    tree.WriteToStream(document, false, "utf-8");
+    if (document.GetSize() > YPresetFileMaxSize)
+        return false;
+    YStdFileStream file(m_path, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+    const YSharedMemoryBlock bytes = document.GetSharedBuffer();
+    file.Write(bytes.GetData(), static_cast<int32_t>(document.GetSize()));
+    file.Close();
+    return true;
 }
 
 bool YIsPresetElement(const YXMLItem& item, const YString& name)

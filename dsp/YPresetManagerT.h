@@ -75,6 +75,11 @@ YString YGetPresetFilePath(const YPresetManagerBase& manager);
 // compressed settings. A larger file at the path is refused unread.
 constexpr int64_t YPresetFileMaxSize = int64_t{16} << 20;
 
+// Throws when items levels deep below the folder (1 for its own presets) would be nested
+// deeper than the presets file's reader takes: a file holding them would hide every preset of
+// the kind when next read.
+void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels);
+
 // What reading a presets file found.
 struct YPresetFileReading
 {
@@ -109,8 +114,12 @@ public:
 
     YPresetFileReading Read(YXMLItem& tree) const { return YReadPresetFile(m_path, tree); }
     // Replaces the file atomically with the tree as an indented UTF-8 document; a tree without
-    // a name is given the fallback name as its root's.
+    // a name is given the fallback name as its root's. A document larger than the reader takes
+    // (YPresetFileMaxSize) is not written, as that file would hide every preset of the kind
+    // when next read: Save throws then, TrySave answers false. Save throws likewise for a
+    // tree nested deeper than the reader takes (YCheckPresetNesting).
     void Save(YXMLItem& tree, const YString& fallbackRootName) const;
+    bool TrySave(YXMLItem& tree, const YString& fallbackRootName) const;
 
 private:
     YString m_path;

@@ -624,6 +624,8 @@ void YPresetWindow::OnLoad()
 
 void YPresetWindow::OnNewPreset()
 {
+    if (!FitsInFile(SelectedFolder(), 1))
+        return;
     const YLivenessToken alive = GetLivenessToken();
     // Stored apart, so that a cancelled name or a window gone meanwhile leaves the tree as
     // it was.
@@ -692,6 +694,9 @@ void YPresetWindow::OnDelete()
 
 void YPresetWindow::OnNewFolder()
 {
+    // The folder and a preset in it.
+    if (!FitsInFile(SelectedFolder(), 2))
+        return;
     const YLivenessToken alive = GetLivenessToken();
     YString name = YTranslate(YString("New folder "));
     if (!AskFolderName("Enter name of the new folder", name) || !alive.IsAlive())
@@ -799,6 +804,20 @@ void YPresetWindow::OnImport()
         ShowFolders(m_presets.get());
     }
     Save();
+}
+
+bool YPresetWindow::FitsInFile(const YXMLItem& folder, uint32_t levels)
+{
+    try
+    {
+        YCheckPresetNesting(folder, levels);
+        return true;
+    }
+    catch (const YException& exception)
+    {
+        YEdit::ShowError(this, exception.GetMessage());
+        return false;
+    }
 }
 
 void YPresetWindow::SaveStoredAndClose(const YXMLItem* preset)

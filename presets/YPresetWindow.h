@@ -128,6 +128,9 @@ private:
     void ShowFolders(const YXMLItem* selected);
     // SaveToFile, with a failure shown in the error box; true when written.
     bool Save();
+    // Whether items levels deep below the folder are still read back from the file; shows
+    // the error otherwise (YCheckPresetNesting).
+    bool FitsInFile(const YXMLItem& folder, uint32_t levels);
     // The end of Add and Replace: the tree packed and saved, the preset made the current one
     // and the window closed with 2; a failed save leaves the window open.
     void SaveStoredAndClose(const YXMLItem* preset);

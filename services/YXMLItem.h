@@ -42,6 +42,10 @@ public:
     // Tag value of Attach for an object the item owns and deletes.
     static constexpr int32_t OwnedAttachment = 2;
 
+    // The deepest nesting a document is read with: the root element counts as the first
+    // level, so the items of a tree that reads back have a depth below this.
+    static constexpr int32_t MaxReadDepth = 256;
+
     // A root of depth 0 without parent.
     explicit YXMLItem(const YString& name = YString());
     YXMLItem(const YXMLItem&) = delete;

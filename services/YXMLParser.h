@@ -16,7 +16,7 @@ class YXMLParser final : public YMLParser<YAttribute, YList<YAttribute, 2>>
 public:
     // Deeper documents are refused: destroying, copying and writing trees recurse
     // once per level.
-    static constexpr int32_t MaxDepth = 256;
+    static constexpr int32_t MaxDepth = YXMLItem::MaxReadDepth;
 
     explicit YXMLParser(YXMLItem& root) noexcept : m_root(&root) {}
 

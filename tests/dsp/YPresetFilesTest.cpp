@@ -57,6 +57,44 @@ TEST_F(PresetFiles, AFileAtTheLegacyPlaceIsNeitherReadNorDeleted)
     EXPECT_EQ(ReadPresets("Legacy"), PresetsDocument("<preset name=\"New\"/>"));
 }
 
+// A save writes only what the reader takes back: a tree nested one level deeper than it reads
+// is refused with the reason and the file stays; one level less is written and reads back.
+TEST_F(PresetFiles, ASaveWritesNoTreeNestedTooDeeplyToReadBack)
+{
+    const std::string before = PresetsDocument("<preset name=\"kept\"/>");
+    for (const int32_t levels : {YXMLItem::MaxReadDepth - 1, YXMLItem::MaxReadDepth})
+    {
+        SCOPED_TRACE(levels);
+        WritePresets("Deep", before);
+        YPresetFileChange change(PathOf("Deep"));
+        YXMLItem tree;
+        ASSERT_TRUE(change.Read(tree).IsRead());
+        // Folders down to that depth below the root, the deepest one made a preset.
+        YXMLItem* item = &tree;
+        for (int32_t level = 1; level <= levels; ++level)
+        {
+            item = item->AddSubItem("Directory");
+            item->SetAttribute("Name", "F");
+        }
+        item->SetName("preset");
+        item->RemoveAttribute("Name");
+        item->SetAttribute("name", "deepest");
+        if (levels == YXMLItem::MaxReadDepth)
+        {
+            EXPECT_EQ(MessageOf([&] { change.Save(tree, "presets"); }),
+                      "The folders are nested too deeply for the presets file.");
+            EXPECT_TRUE(ReadPresets("Deep") == before);
+            continue;
+        }
+        change.Save(tree, "presets");
+        YXMLItem read;
+        ASSERT_TRUE(YReadPresetFile(PathOf("Deep"), read).IsRead());
+        YList<YXMLItem*> presets;
+        YCollectPresetItems(read, presets);
+        EXPECT_EQ(AttributeList(presets, "name"), "kept,deepest");
+    }
+}
+
 TEST_F(PresetFiles, ReadingTellsAMissingFileFromOneThatCannotBeRead)
 {
     struct Case

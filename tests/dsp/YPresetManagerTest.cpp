@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <zlib.h>
@@ -366,6 +367,53 @@ TEST_F(PresetAdding, ANewPresetGoesPackedToTheEndOfTheRoot)
     WritePresets("Sketch", "<presets><preset name=\"Cut\"");
     EXPECT_NE(MessageOf([&] { presets.manager.AddPresetFromMenu(); }), "no exception");
     EXPECT_EQ(ReadPresets("Sketch"), "<presets><preset name=\"Cut\"");
+}
+
+// Adding, replacing and merging each write the whole file: where the result would be larger
+// than the reader takes, the file stays as it was, and the failure says why; that file would
+// hide every preset of the kind when next read.
+TEST_F(PresetAdding, NoChangeWritesAFileTooLargeToReadBack)
+{
+    RecordingPresetGUI gui;
+    SketchPresets presets("Sketch");
+    const std::string full =
+        PresetsDocumentOfSize(YPresetFileMaxSize - 16, "<preset name=\"small\" compressed=\"1\">00</preset>");
+    ASSERT_EQ(static_cast<int64_t>(full.size()), YPresetFileMaxSize - 16);
+    folder.Write("offer.xml", PresetsDocument("<preset name=\"offered\" value=\"1\"/>"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"add",
+         [&]
+         {
+             gui.names = {"added"};
+             presets.manager.AddPresetFromMenu();
+         }},
+        {"replace",
+         [&]
+         {
+             presets.manager.currentPresetIndex = 0;
+             presets.manager.ReplaceCurrentPreset(nullptr);
+         }},
+        {"merge", [&] { YMergePresetFiles(PathOf("Sketch"), folder.YPath("offer.xml"), 1); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WritePresets("Sketch", full);
+        EXPECT_EQ(MessageOf(c.change), "The change would make the presets file too large.");
+        EXPECT_TRUE(ReadPresets("Sketch") == full);
+    }
+    // With room left, the same changes are written and read back.
+    WritePresets("Sketch", PresetsDocumentOfSize(YPresetFileMaxSize - 4096,
+                                                 "<preset name=\"small\" compressed=\"1\">00</preset>"));
+    for (const auto& c : cases)
+        c.change();
+    EXPECT_EQ(PresetCountOf(ReadPresets("Sketch")), 4);
+    YXMLItem tree;
+    EXPECT_TRUE(YReadPresetFile(PathOf("Sketch"), tree).IsRead());
 }
 
 TEST_F(PresetAdding, TwoInstancesAddingAtOnceKeepEveryPreset)

@@ -103,6 +103,24 @@ inline void ParseInto(YXMLItem& tree, const std::string& text)
     ASSERT_TRUE(ReadDocument(tree, text)) << text;
 }
 
+// A presets document as the presets file's writer lays it out, of the size given, short of the
+// largest file the reader takes by a few bytes: the packed presets of the content, then one
+// packed preset whose long name fills the rest. A change that adds more than those bytes
+// would make the file too large to read back.
+inline std::string PresetsDocumentOfSize(int64_t size, const std::string& content)
+{
+    YXMLItem tree;
+    if (!ReadDocument(tree, PresetsDocument(content)))
+        return std::string();
+    YXMLItem* filler = tree.AddSubItem("preset");
+    filler->SetAttribute("compressed", "1");
+    filler->SetAttribute("name", "");
+    const int64_t bare = static_cast<int64_t>(Written(tree, false).size());
+    filler->SetAttribute("name",
+                         YString::FromAnsi(std::string(static_cast<size_t>(size - bare), 'x').c_str()));
+    return Written(tree, false);
+}
+
 // The number of presets, in any folder, of a presets document.
 inline int32_t PresetCountOf(const std::string& document)
 {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +157,20 @@ protected:
         Click(Centre(*shown));
         for (uint32_t key : keys)
             backend->SetKeyState(key, false);
+    }
+
+    // Next, Previous and Ctrl+Presets, clicked where no preset can be read: nothing is loaded,
+    // the current index stays, no window opens and nothing is said.
+    void ExpectTheBarChangesNothing()
+    {
+        const int32_t index = presets.currentPresetIndex;
+        ClickCaption("presetnext");
+        ClickCaption("presetprevious");
+        ClickCaption("presetbutton", {ywin::VK_CONTROL});
+        EXPECT_TRUE(thing.loaded.empty());
+        EXPECT_EQ(presets.currentPresetIndex, index);
+        EXPECT_EQ(presets.presetWindow, nullptr);
+        EXPECT_TRUE(Errors().empty());
     }
 
     // The menu shown over the editor now; null for none.
@@ -377,13 +395,78 @@ TEST_F(PresetBarTest, AMissingFileChangesNothing)
     presets.CreatePresetBar(&editor, true, false);
     presets.currentPresetIndex = 2;
     Open();
-    ClickCaption("presetnext");
-    ClickCaption("presetprevious");
-    ClickCaption("presetbutton", {ywin::VK_CONTROL});
-    EXPECT_TRUE(thing.loaded.empty());
-    EXPECT_EQ(presets.currentPresetIndex, 2);
-    EXPECT_EQ(presets.presetWindow, nullptr);
-    EXPECT_TRUE(Errors().empty());
+    ExpectTheBarChangesNothing();
+}
+
+// Whatever stands at the presets file's place, the arrows and Ctrl+Presets load nothing, wait on
+// nothing and say nothing; the menu form opens the window, which says what it could not read,
+// and the thing stays where it was.
+TEST_F(PresetBarTest, OddThingsAtTheFilesPlaceChangeNothing)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path("data/Korvanta/BarThingpresets.xml");
+    std::string junk;
+    for (int i = 0; i < 2048; ++i)
+        junk += static_cast<char>((i * 131) & 0xFF);
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stays;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(path); }, [&] { return fs::is_directory(path); }},
+        {"a link to itself", [&] { fs::create_symlink(path, path); },
+         [&] { return fs::read_symlink(path) == fs::path(path); }},
+        {"a named pipe", [&] { mkfifo(path.c_str(), 0600); }, [&] { return fs::is_fifo(path); }},
+        {"binary junk", [&] { folder.Write("data/Korvanta/BarThingpresets.xml", junk); },
+         [&] { return folder.Read("data/Korvanta/BarThingpresets.xml") == junk; }},
+        {"a file too large",
+         [&]
+         {
+             fs::create_directories(fs::path(path).parent_path());
+             std::ofstream(path) << "<root>" << Named({"A", "B"}) << std::string(size_t{17} << 20, ' ')
+                                 << "</root>";
+         },
+         [&] { return fs::file_size(path) > (std::uintmax_t{17} << 20); }},
+    };
+    presets.CreatePresetBar(&editor, true, false);
+    Open();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path("data"));
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        presets.currentPresetIndex = 1;
+        Errors().clear();
+        ExpectTheBarChangesNothing();
+        EXPECT_EQ(presets.GetPresetCount(), 0);
+        EXPECT_EQ(presets.GenerateRandomSettingsUsingPresets(), 0);
+        EXPECT_TRUE(c.stays());
+    }
+}
+
+TEST_F(PresetBarTest, TheMenuFormOverAnOddFileOpensTheWindowThatSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path("data/Korvanta/BarThingpresets.xml");
+    fs::create_directories(path);
+    presets.CreatePresetBar(&editor, false, true);
+    Open();
+    ClickCaption("presetbutton");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->IsWindowShown());
+    EXPECT_TRUE(Window()->IsFileDamaged());
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(path));
+    // For a person: the window over a folder opens empty, the commands that need a chosen
+    // folder or preset off.
+    Window()->Resize(520, 300);
+    Window()->UpdateDisplay();
+    Run();
+    YBitmap shown;
+    Shot(*Window(), shown);
+    WriteArtefact(shown, "preset-window-over-a-folder.png");
 }
 
 // The menu form: every click shows the menu, Ctrl too; what the chosen row does.

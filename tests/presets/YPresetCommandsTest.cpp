@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/state/YControlState.h"
+#include "services/YModule.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetNaming.h"
@@ -177,6 +180,28 @@ protected:
             }
             ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
         };
+    }
+    // Shows failures in the real error box from now on, clicks the button and answers the
+    // message the box showed; the box is left as a picture of that name.
+    std::string ErrorBoxOf(YButton& button, const char* picture)
+    {
+        YEdit::SetErrorHook(
+            [](YControl* over, const YString& text)
+            { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
+        std::string message;
+        Press(&button,
+              {[&]
+               {
+                   auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                   ASSERT_NE(box, nullptr);
+                   message = Ascii(box->GetInfoStatic()->GetContent().GetText());
+                   box->UpdateDisplay();
+                   YBitmap shot;
+                   ShotOfForeground(shot);
+                   WriteArtefact(shot, picture);
+                   ClickOn(*box->GetButton(0), false);
+               }});
+        return message;
     }
     // Export and import ask no dialog here: they take the path.
     void UseFile(const std::string& path)
@@ -626,6 +651,269 @@ TEST_F(PresetCommands, AFolderThatCannotHoldTheFileIsReportedAndLeftAlone)
     }
 }
 
+// Whatever stands at the presets file's place, the window opens, says what it could not read,
+// and the user's first change is written without losing what was there: a thing that is no
+// presets file is kept beside it under the damaged name, a file that reads keeps every item.
+TEST_F(PresetCommands, OddThingsAtTheFilesPlaceAreKeptAndTheFirstChangeIsSaved)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path(File);
+    const std::string kept = path + ".damaged";
+    std::string junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += static_cast<char>((i * 7919) & 0xFF);
+    // Larger than the reader takes, though it would parse.
+    const std::string large = PresetsDocument(std::string(size_t{17} << 20, ' '));
+    const std::string newer =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><presets Version=\"9\" Layout=\"grid\">"
+        "<Favourites><Entry Ref=\"A\"/></Favourites><preset name=\"A\" value=\"a\" Colour=\"red\">"
+        "<Tags><Tag>warm</Tag></Tags></preset><Directory Name=\"Sub\" Icon=\"star\"><preset "
+        "name=\"B\" value=\"b\"/></Directory></presets>";
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        bool damaged;
+        std::function<void()> check; // after the first save
+    } cases[] = {
+        {"a folder", [&] { folder.Write(std::string(File) + "/mine.txt", "kept"); }, true,
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged/mine.txt"), "kept"); }},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, true,
+         [&] { EXPECT_EQ(fs::read_symlink(kept), fs::path(path)); }},
+        {"a link to nowhere", [&] { fs::create_symlink(folder.Path("gone"), path); }, true,
+         [&] { EXPECT_EQ(fs::read_symlink(kept), fs::path(folder.Path("gone"))); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, true,
+         [&] { EXPECT_TRUE(fs::is_fifo(kept)); }},
+        {"binary junk", [&] { Write(junk); }, true,
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), junk); }},
+        {"a file cut short", [&] { Write(Sample.substr(0, Sample.size() / 2)); }, true,
+         [&]
+         {
+             EXPECT_EQ(folder.Read(std::string(File) + ".damaged"),
+                       Sample.substr(0, Sample.size() / 2));
+         }},
+        {"a file too large", [&] { Write(large); }, true,
+         [&] { EXPECT_EQ(fs::file_size(kept), large.size()); }},
+        {"an empty file", [&] { Write(""); }, false, [&] { EXPECT_FALSE(fs::exists(kept)); }},
+        {"a file of a newer version", [&] { Write(newer); }, false,
+         [&]
+         {
+             EXPECT_FALSE(fs::exists(kept));
+             const auto tree = Tree();
+             EXPECT_EQ(Ascii(tree->GetAttribute("Version", YString())), "9");
+             EXPECT_EQ(Ascii(tree->GetAttribute("Layout", YString())), "grid");
+             ASSERT_NE(tree->FindSubItem("Favourites"), nullptr);
+             EXPECT_EQ(tree->FindSubItem("Favourites")->GetSubItemCount(), 1);
+             EXPECT_EQ(Ascii(tree->GetSubItem(2)->GetAttribute("Icon", YString())), "star");
+             // The preset, packed when the window opened, keeps what it held.
+             YXMLItem content;
+             YGetPresetContent(*tree->GetSubItem(1), content);
+             EXPECT_EQ(Ascii(content.GetAttribute("Colour", YString())), "red");
+             ASSERT_NE(content.FindSubItem("Tags"), nullptr);
+             EXPECT_EQ(Ascii(content.FindSubItem("Tags")->GetSubItem(0)->GetText()), "warm");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path("data"));
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        EXPECT_EQ(shown.IsFileDamaged(), c.damaged);
+        EXPECT_EQ(Errors().size(), c.damaged ? 1u : 0u);
+        if (c.damaged)
+        {
+            EXPECT_EQ(Folders(*shown.GetRootNode()), "");
+        }
+        Press(shown.GetAddFolderButton(), {Enter("New")});
+        EXPECT_EQ(Errors().size(), c.damaged ? 1u : 0u);
+        EXPECT_FALSE(shown.IsFileDamaged());
+        const auto tree = Tree();
+        ASSERT_GT(tree->GetSubItemCount(), 0);
+        const YXMLItem& last = *tree->GetSubItem(tree->GetSubItemCount() - 1);
+        EXPECT_EQ(Ascii(last.GetAttribute("Name", YString())), "New");
+        c.check();
+        delete window;
+        window = nullptr;
+    }
+}
+
+// The window's state file, kept between sessions, may be stale, of another version or
+// damaged: the window still opens on the screen, on a folder that is there, and the user picks
+// folders and rows with the mouse as ever.
+TEST_F(PresetCommands, AStaleOrForeignStateFileLeavesTheWindowUsable)
+{
+    Write(Sample);
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    YGetModuleInstance();
+    YInstallStateFiles();
+    struct NoStateFilesAfter
+    {
+        ~NoStateFilesAfter() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
+    } after;
+    const std::string stateFile =
+        Ascii(YModuleInstance.load()->GetOwnDataPath()) + "/Sketchpresets.winstate";
+    LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+    styled.Open();
+    Run();
+    std::string manyIds;
+    for (int i = 0; i < 5000; ++i)
+        manyIds += "<item id=\"Sub\"><item id=\"Deep\"/></item>";
+    const struct
+    {
+        const char* what;
+        std::string state;
+        const char* opensOn; // the folder selected when the window opens; "" the top one
+    } cases[] = {
+        {"a state that reads",
+         "<state><splitter columns0=\"90\" columns1=\"400\" row0=\"374\"><tree open=\"1\">"
+         "<selected><item id=\"Sub\"/><item id=\"Deep\"/></selected></tree></splitter>"
+         "</state>",
+         "Deep"},
+        {"folders and rows that are gone",
+         "<state><splitter columns0=\"90\" columns1=\"400\" row0=\"374\"><tree open=\"1\">"
+         "<selected><item id=\"Gone\"/><item id=\"Deeper\"/></selected><firstvisible><item "
+         "id=\"Gone\"/></firstvisible><item id=\"Gone\" open=\"1\"/></tree><listbox "
+         "selected=\"nothing like it\"/></splitter></state>",
+         ""},
+        {"numbers out of every range",
+         "<state windowposx=\"-2147483648\" windowposy=\"99999999999\" windowsizex=\"0\" "
+         "windowsizey=\"-5\"><splitter columns0=\"nan\" columns1=\"-1e308\" row0=\"1e300\">"
+         "<tree open=\"-7\"/><listbox selected=\"\"/></splitter></state>",
+         ""},
+        {"no numbers at all",
+         "<state windowposx=\"left\" windowposy=\"\" windowsizex=\"wide\" windowsizey=\"0x10\">"
+         "<splitter columns0=\"inf\" columns1=\"-inf\" row0=\"\"/></state>",
+         ""},
+        {"a path repeated thousands of times",
+         "<state><splitter><tree><selected>" + manyIds + "</selected><firstvisible>" + manyIds +
+             "</firstvisible>" + manyIds + "</tree></splitter></state>",
+         "Sub"},
+        {"another window's state", "<ControlState><edit text=\"x\"/><list current=\"99\"/>"
+                                   "</ControlState>",
+         ""},
+        {"no XML", "<<<\x01\xff", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(std::filesystem::path(stateFile).parent_path());
+        std::ofstream(stateFile, std::ios::binary) << c.state;
+        // No last loaded preset, which would choose the folder in place of the state.
+        presets.manager.currentPresetIndex = -1;
+        // Over an owner of the installed style, so that the tree measures its rows in it, and
+        // at the size the state gives.
+        window = new YPresetWindow(presets.manager, YPresetManagerT<Sketch>::KindFunctions(),
+                                   &styled);
+        token.emplace(window->GetLivenessToken());
+        YPresetWindow& now = *window;
+        now.SetStyle(&textured);
+        now.ShowModeless(&styled);
+        now.UpdateDisplay();
+        Run();
+        const YPoint at = now.GetPosition();
+        const YSize size = now.GetSize();
+        EXPECT_LT(std::abs(int64_t{at.x}), 100000);
+        EXPECT_LT(std::abs(int64_t{at.y}), 100000);
+        EXPECT_GT(size.width, 0);
+        EXPECT_GT(size.height, 0);
+        EXPECT_LT(size.width, 100000);
+        EXPECT_LT(size.height, 100000);
+        YPresetFolderNode* current = now.GetTree()->GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(now.GetRootNode()->FindByTag(current->settings), current);
+        EXPECT_EQ(Ascii(current->name), c.opensOn);
+        EXPECT_GE(now.GetList()->current, -1);
+        EXPECT_LT(now.GetList()->current, now.GetList()->GetCount());
+
+        // The user clicks the folder "Sub" in the tree, then its second row, and loads it.
+        YPresetFolderNode* sub = Folder(now.GetRootNode(), "Sub");
+        ASSERT_NE(sub, nullptr);
+        now.GetTree()->EnsureVisible(sub);
+        Run();
+        const YRectangle node = now.GetTree()->GetItemRect(sub);
+        const YPoint tree = now.GetTree()->GetPositionInWindow();
+        ClickAt(YPoint{at.x + tree.x + node.left + 10, at.y + tree.y + (node.top + node.bottom) / 2});
+        Run();
+        EXPECT_EQ(now.GetTree()->GetCurrentItem(), sub);
+        EXPECT_EQ(Rows(*now.GetList()), "B|C");
+        if (now.GetList()->GetCount() == 2)
+        {
+            const YRectangle row = now.GetList()->GetItemRect(1);
+            const YPoint list = now.GetList()->GetPositionInWindow();
+            ClickAt(YPoint{at.x + list.x + (row.left + row.right) / 2,
+                           at.y + list.y + (row.top + row.bottom) / 2});
+            Run();
+            EXPECT_EQ(now.GetList()->current, 1);
+        }
+        presets.sketch.loaded.clear();
+        Press(now.GetLoadButton());
+        ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+        EXPECT_TRUE(Errors().empty());
+        if (&c == &cases[2])
+        {
+            YBitmap shot;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(&now)), shot);
+            WriteArtefact(shot, "preset-window-foreign-state.png");
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
+// The maker's folder removed or renamed while the window is open: the command's save is
+// refused with the reason, the window shows what is there now, with no row left on a preset
+// that went, and the repeated command writes a new file; a renamed folder keeps its presets.
+TEST_F(PresetCommands, AFolderRemovedOrRenamedWhileTheWindowIsOpen)
+{
+    namespace fs = std::filesystem;
+    const std::string maker = folder.Path("data/Korvanta");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const std::string& opened)> check;
+    } cases[] = {
+        {"removed", [&] { fs::remove_all(maker); }, [](const std::string&) {}},
+        {"renamed", [&] { fs::rename(maker, maker + " old"); },
+         [&](const std::string& opened)
+         {
+             EXPECT_EQ(folder.Read("data/Korvanta old/Sketchpresets.xml"), opened);
+             fs::remove_all(maker + " old");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(maker);
+        Write(Sample);
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        const std::string opened = Read();
+        ChooseFolder("Sub");
+        ChooseRow(0);
+        c.change();
+        Press(shown.GetDeletePresetButton(), {Answer(true)});
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0], "The presets file was changed elsewhere. The window shows it "
+                               "again; please repeat the command.");
+        EXPECT_EQ(Outline(shown.GetPresetTree()), "");
+        EXPECT_EQ(Folders(*shown.GetRootNode()), "");
+        EXPECT_EQ(shown.GetList()->GetCount(), 0);
+        EXPECT_FALSE(shown.GetLoadButton()->IsEnabled());
+        EXPECT_FALSE(fs::exists(folder.Path(File)));
+        Press(shown.GetAddFolderButton(), {Enter("Again")});
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Outline(*Tree()), "[Again:]");
+        c.check(opened);
+        delete window;
+        window = nullptr;
+    }
+}
+
 // After a failed write every command leaves nodes and rows on the tree in memory, which the
 // next save writes.
 TEST_F(PresetCommands, AFailedWriteLeavesTheWindowOnTheChangedTree)
@@ -881,23 +1169,8 @@ TEST_F(PresetCommands, ImportOfADamagedOrForeignFileLosesNoPreset)
     // The error box itself, over the window, as the user reads it.
     std::filesystem::remove_all(path);
     folder.Write("in.ypresets", "");
-    YEdit::SetErrorHook(
-        [](YControl* over, const YString& text)
-        { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
-    std::string message;
-    Press(shown.GetImportButton(),
-          {[&]
-           {
-               auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
-               ASSERT_NE(box, nullptr);
-               message = Ascii(box->GetInfoStatic()->GetContent().GetText());
-               box->UpdateDisplay();
-               YBitmap shot;
-               ShotOfForeground(shot);
-               WriteArtefact(shot, "preset-import-error.png");
-               ClickOn(*box->GetButton(0), false);
-           }});
-    EXPECT_EQ(message, "The XML does not contain any elements.");
+    EXPECT_EQ(ErrorBoxOf(*shown.GetImportButton(), "preset-import-error.png"),
+              "The XML does not contain any elements.");
     EXPECT_EQ(Read(), before);
 }
 
@@ -973,6 +1246,119 @@ TEST_F(PresetCommands, AnImportTooLargeForThePresetsFileIsRefused)
     // The window goes on working on the same tree.
     Press(shown.GetAddFolderButton(), {Enter("After")});
     EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],[After:]],E");
+}
+
+// Folders made or imported in the window stay within the nesting the presets file's reader
+// takes: a folder too deep to hold a readable preset would, once a preset went into it, hide
+// every preset of the kind the next time the file is read.
+TEST_F(PresetCommands, FoldersNestOnlyAsDeepAsTheFileReadsBack)
+{
+    DialogNamingGUI naming;
+    // 253 nested folders below the root: one more can still hold a preset.
+    constexpr int Levels = 253;
+    std::string chain;
+    for (int level = 1; level <= Levels; ++level)
+        chain += "<Directory Name=\"L" + std::to_string(level) + "\">";
+    chain += "<preset name=\"bottom\"/>";
+    for (int level = 1; level <= Levels; ++level)
+        chain += "</Directory>";
+    Write(PresetsDocument("<preset name=\"top\"/>" + chain));
+    const std::string deepest = "L" + std::to_string(Levels);
+    const std::string path = folder.Path("in.ypresets");
+    UseFile(path);
+    {
+        YPresetWindow& shown = Open();
+        ASSERT_FALSE(shown.IsFileDamaged());
+        ChooseFolder(deepest.c_str());
+        Press(shown.GetAddFolderButton(), {Enter("Last")});
+        EXPECT_TRUE(Errors().empty());
+        // Inside the last folder that can hold presets no further folder is made, and an
+        // import that brings folders is refused; one of presets only is taken.
+        const std::string written = Read();
+        Press(shown.GetAddFolderButton());
+        folder.Write("in.ypresets", PresetsDocument("<Directory Name=\"Sub\"><preset "
+                                                    "name=\"in sub\"/></Directory>"));
+        Press(shown.GetImportButton());
+        ASSERT_EQ(Errors().size(), 2u);
+        for (const std::string& error : Errors())
+            EXPECT_EQ(error, "The folders are nested too deeply for the presets file.");
+        EXPECT_EQ(Read(), written);
+        ASSERT_NE(Folder(shown.GetRootNode(), "Last"), nullptr);
+        EXPECT_EQ(Folder(shown.GetRootNode(), "Below"), nullptr);
+        EXPECT_EQ(Folder(shown.GetRootNode(), "Sub"), nullptr);
+        ChooseFolder("Last");
+        folder.Write("in.ypresets", PresetsDocument("<preset name=\"imported\"/>"));
+        Press(shown.GetImportButton(), {Answer(true)});
+        EXPECT_EQ(Errors().size(), 2u);
+        ChooseFolder("Last");
+        Press(shown.GetAddPresetButton(), {Enter("saved")});
+    }
+    delete window;
+    window = nullptr;
+    Errors().clear();
+    YPresetWindow& again = Open();
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_FALSE(again.IsFileDamaged());
+    YList<YXMLItem*> all;
+    YCollectPresetItems(again.GetPresetTree(), all);
+    std::string names;
+    for (YXMLItem* preset : all)
+        names += Ascii(preset->GetAttribute("name", YString())) + ",";
+    EXPECT_EQ(names, "top,bottom,imported,saved,");
+    delete window;
+    window = nullptr;
+
+    // A file made elsewhere may hold a folder one level deeper still, with no preset in it:
+    // it reads, but no preset can go there, neither added nor imported.
+    std::string deeper;
+    for (int level = 1; level <= Levels + 1; ++level)
+        deeper += "<Directory Name=\"L" + std::to_string(level) + "\">";
+    deeper += "<Directory Name=\"Full\"/>";
+    for (int level = 1; level <= Levels + 1; ++level)
+        deeper += "</Directory>";
+    Write(PresetsDocument(deeper));
+    Errors().clear();
+    YPresetWindow& full = Open();
+    ASSERT_FALSE(full.IsFileDamaged());
+    const std::string before = Read();
+    ChooseFolder("Full");
+    Press(full.GetAddPresetButton());
+    Press(full.GetImportButton());
+    ASSERT_EQ(Errors().size(), 2u);
+    for (const std::string& error : Errors())
+        EXPECT_EQ(error, "The folders are nested too deeply for the presets file.");
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(full.GetList()->GetCount(), 0);
+
+    // The error box over the window in the installed style, as the user reads it.
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    full.SetStyle(&textured);
+    EXPECT_EQ(ErrorBoxOf(*full.GetAddFolderButton(), "preset-folders-too-deep.png"),
+              "The folders are nested too deeply for the presets file.");
+    EXPECT_EQ(Read(), before);
+}
+
+// A change in the window that would make the presets file larger than its reader takes is not
+// written; it stays in the window, and once the user makes room the next save writes it.
+TEST_F(PresetCommands, AChangeTooLargeForTheFileStaysInTheWindowUntilThereIsRoom)
+{
+    const std::string full = PresetsDocumentOfSize(
+        YPresetFileMaxSize - 16, "<preset name=\"A\" compressed=\"1\">00</preset>");
+    ASSERT_EQ(static_cast<int64_t>(full.size()), YPresetFileMaxSize - 16);
+    Write(full);
+    YPresetWindow& shown = Open();
+    ASSERT_FALSE(shown.IsFileDamaged());
+    Press(shown.GetAddFolderButton(), {Enter("New")});
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "The change would make the presets file too large.");
+    EXPECT_TRUE(Read() == full);
+    ASSERT_NE(Folder(shown.GetRootNode(), "New"), nullptr);
+    // The long preset deleted, both changes are written together.
+    ChooseFolder("");
+    ChooseRow(1);
+    Press(shown.GetDeletePresetButton(), {Answer(true)});
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Outline(*Tree()), "A,[New:]");
 }
 
 // Export where the file cannot be made ends in the error box and leaves nothing behind; a

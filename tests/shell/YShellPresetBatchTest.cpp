@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "dsp/YPresetManagerT.h"
 #include "gui/controls/YButton.h"
 #include "platform/YWinConstants.h"
+#include "tests/services/TestDocuments.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
 namespace
@@ -222,6 +224,94 @@ TEST_F(PresetBatchTest, APresetInsertedMeanwhileIsNotOverwritten)
     EXPECT_NEAR(stored[1].gain, Halving, 0.01) << "P0 corrected once";
     EXPECT_NEAR(stored[1].other, 0.1, 1e-3);
     EXPECT_NEAR(stored[2].other, 0.2, 1e-3);
+}
+
+// What the disk holds may change under the batch or stand in its way: a presets file that turns
+// to junk during a measurement is left as it is and the batch goes on to its end; a folder where
+// the backup goes stops the batch with the reason before any preset is written; a preset whose
+// packed data is damaged stops it there, the presets before it kept corrected.
+TEST_F(PresetBatchTest, OddFilesOnTheDiskAreLeftAsTheyAre)
+{
+    std::string written; // the presets file as the case began
+    const std::string junk = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(600, '\x07');
+    const auto damageSecond = [&]
+    {
+        YXMLItem tree;
+        tree.LoadFromFile(YGetPresetFilePath(shell->presetManager));
+        YCompressPresets(tree);
+        tree.GetSubItem(1)->SetText("ZZ");
+        tree.SaveToFile(YGetPresetFilePath(shell->presetManager), false, "utf-8");
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;   // before the batch
+        std::function<void()> meanwhile; // during the first measurement
+        int32_t waits;
+        bool boxShown;
+        std::function<void()> check;
+    } cases[] = {
+        {"the presets file turns to junk", [] {},
+         [&] { std::ofstream(Path(), std::ios::binary) << junk; }, 50, false,
+         [&] { EXPECT_TRUE(Contents(Path()) == junk); }},
+        {"a folder where the backup goes",
+         [&] { std::filesystem::create_directories(Path() + ".before-processing/mine"); }, [] {},
+         50, true,
+         [&]
+         {
+             EXPECT_EQ(Contents(Path()), written);
+             EXPECT_TRUE(std::filesystem::is_directory(Path() + ".before-processing/mine"));
+         }},
+        {"a damaged second preset", damageSecond, [] {}, 50, true,
+         [&]
+         {
+             const std::string after = Contents(Path());
+             EXPECT_NE(after.find(">\n\t\tZZ\n"), std::string::npos) << after;
+             YXMLItem tree;
+             tree.LoadFromFile(YGetPresetFilePath(shell->presetManager));
+             YList<YXMLItem*> presets;
+             YCollectPresetItems(tree, presets);
+             ASSERT_EQ(presets.Count(), 3);
+             EXPECT_EQ(Ascii(presets[1]->GetText()), "ZZ");
+             // The first one was corrected and saved before the second stopped the batch.
+             YXMLItem original;
+             ASSERT_TRUE(ReadDocument(original, written));
+             YCompressPresets(original);
+             EXPECT_NE(Ascii(presets[0]->GetText()), Ascii(original.GetSubItem(0)->GetText()));
+             // P0 and P1 at the top, P2 in the folder after them.
+             ASSERT_EQ(original.GetSubItemCount(), 3);
+             ASSERT_EQ(original.GetSubItem(2)->GetSubItemCount(), 1);
+             EXPECT_EQ(Ascii(presets[2]->GetText()),
+                       Ascii(original.GetSubItem(2)->GetSubItem(0)->GetText()));
+             ASSERT_EQ(boxTexts.size(), 1u);
+             EXPECT_EQ(boxTexts[0], "Invalid character to be converted to a number.");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Path() + ".before-processing");
+        WritePresets(3);
+        written = Contents(Path());
+        c.before();
+        FeedAtEachStep(
+            [&](int32_t step)
+            {
+                if (step == 10)
+                    c.meanwhile();
+                return true;
+            });
+        if (c.boxShown)
+            AnswerNextBox();
+        ClickBatch();
+        StopWatching();
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(boxTexts.size(), c.boxShown ? 1u : 0u);
+        for (const std::string& text : boxTexts)
+            EXPECT_FALSE(text.empty());
+        EXPECT_FALSE(HasProgressWindow());
+        c.check();
+    }
 }
 
 } // namespace
