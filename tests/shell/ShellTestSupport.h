@@ -301,6 +301,41 @@ protected:
                 m_watching = false;
             });
     }
+    // From a thread of the test: runs the step on the GUI thread, posted and woken about every
+    // millisecond (inside modal loops too), until it answers true; false when it never did in
+    // about twenty seconds. What the step does is handled between its runs, so a step can ask
+    // for something once and then look until it has been handled.
+    bool UntilOnGuiThread(std::function<bool()> step)
+    {
+        // A call still posted when this gives up outlives the call: it holds its state, and
+        // its step no longer runs.
+        struct State
+        {
+            std::function<bool()> step;
+            std::atomic<bool> queued{false};
+            std::atomic<bool> done{false};
+            std::atomic<bool> over{false};
+        };
+        auto state = std::make_shared<State>();
+        state->step = std::move(step);
+        for (int i = 0; i < 20000 && !state->done; ++i)
+        {
+            if (!state->queued.exchange(true))
+            {
+                Later(
+                    [state]
+                    {
+                        if (!state->over && state->step())
+                            state->done = state->over = true;
+                        state->queued = false;
+                    });
+                system->SendForceExecuteEvents();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        state->over = true;
+        return state->done;
+    }
     void StopWatching()
     {
         m_watching = false;

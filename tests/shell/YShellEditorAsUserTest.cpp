@@ -531,9 +531,12 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
                                int64_t{YKorvantaShellEditor::FirstEditorModeTag + 1}})
     {
         SCOPED_TRACE(mode);
-        YControl* before = Bar("AGC");
+        // The new bar may be made at the address the old one left: what shows the rebuild is
+        // that the old one went.
+        const YLivenessToken before = Bar("AGC")->GetLivenessToken();
         ChooseFromMainMenu(mode);
-        ASSERT_NE(Bar("AGC"), before) << "the frame was rebuilt";
+        ASSERT_FALSE(before.IsAlive()) << "the frame was rebuilt";
+        ASSERT_NE(Bar("AGC"), nullptr) << "the rebuilt frame has its bar";
         EXPECT_FALSE(HelpButtonPixels().empty()) << "the rebuilt caption keeps its help button";
         if (mode == YKorvantaShellEditor::FirstEditorModeTag + 1)
         {
@@ -1017,7 +1020,9 @@ TEST_F(EditorAsUser, AutomationDuringSlotSwitchesLandsOnlyInTheSlotsItReached)
     {
         ClickSlot(slot);
         EXPECT_EQ(shell->currentSlot, slot);
-        EXPECT_TRUE(automated(Model().bands[4]->y) || Model().bands[4]->y == start);
+        // The host thread writes the gain meanwhile: one read, as the band's fields are read.
+        const double y = YEqualizerBase::LoadBandField(Model().bands[4]->y);
+        EXPECT_TRUE(automated(y) || y == start) << y;
     }
     automating = false;
     hostThread.join();

@@ -415,7 +415,7 @@ TEST_F(MainMenu, TheUpdateCheckTellsWhatTheServerAnswered)
 
 TEST_F(MainMenu, WhileTheServerHoldsItsAnswerTheGuiRunsButTheEditorTakesNoClick)
 {
-    bool ranMeanwhile = false;
+    std::atomic<bool> ranMeanwhile{false};
     bool editorDisabled = false;
     bool waitCursor = false;
     int32_t clicksMeanwhile = 0;
@@ -445,7 +445,7 @@ TEST_F(MainMenu, WhileTheServerHoldsItsAnswerTheGuiRunsButTheEditorTakesNoClick)
     AnswerBoxes({0});
     companion->CheckForUpdates();
     Run();
-    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_TRUE(ranMeanwhile.load());
     EXPECT_TRUE(editorDisabled);
     EXPECT_TRUE(waitCursor);
     EXPECT_EQ(clicksMeanwhile, 0);

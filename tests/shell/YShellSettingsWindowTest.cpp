@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,7 +261,7 @@ TEST_F(SettingsWindowTest, ClosingTheWindowWhileExchangeNowRunsEndsTheExchange)
             "data/Korvanta/" + Ascii(shell->presetManager.name) + "presets.xml";
         std::filesystem::remove_all(folder.Path(file));
         SettingsWindow* window = nullptr;
-        bool closed = false;
+        std::atomic<bool> closed{false};
         LoopbackServer server;
         server.Start(
             {{LoopbackServer::Reply,
@@ -268,19 +269,26 @@ TEST_F(SettingsWindowTest, ClosingTheWindowWhileExchangeNowRunsEndsTheExchange)
                   HexOf(Compressed(PresetsDocument("<preset name=\"One\" ExchangeIndex=\"3\"/>"))),
               [&]
               {
-                  Later(
+                  // The close is a message the window handles later: the server answers once
+                  // the window has gone, not once the close was asked for.
+                  YWindow* target = nullptr;
+                  std::optional<YLivenessToken> alive;
+                  UntilOnGuiThread(
                       [&]
                       {
-                          YWindow* target = window;
-                          for (YWindow* owned : window->GetOwnedWindows())
-                              if (progress && dynamic_cast<YProgressWindow*>(owned) != nullptr)
-                                  target = owned;
-                          backend->RequestClose(system->GetWindowHandle(target));
-                          closed = true;
+                          if (target == nullptr)
+                          {
+                              target = window;
+                              for (YWindow* owned : window->GetOwnedWindows())
+                                  if (progress && dynamic_cast<YProgressWindow*>(owned) != nullptr)
+                                      target = owned;
+                              alive = target->GetLivenessToken();
+                              backend->RequestClose(system->GetWindowHandle(target));
+                              return false;
+                          }
+                          closed = !alive->IsAlive() || !target->IsWindowShown();
+                          return closed.load();
                       });
-                  system->SendForceExecuteEvents();
-                  for (int i = 0; i < 2500 && !closed; ++i)
-                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }}});
         SetPluginConfiguration("PresetExchangeServer",
                                "127.0.0.1:" + std::to_string(server.Port()));
