@@ -26,14 +26,19 @@
 #include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "gui/controls/YViewer.h"
 #include "gui/dialogs/YDialogHooks.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
+#include "gui/help/YContextHelp.h"
+#include "gui/help/YViewerWindow.h"
+#include "gui/layouts/YButtonRows.h"
 #include "gui/shapes/YEnvelopeEditor.h"
 #include "gui/shapes/YEnvelopeGraph.h"
 #include "gui/state/YControlState.h"
+#include "gui/stml/YSTML.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
 #include "services/YClipboard.h"
@@ -546,6 +551,66 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
         }
     }
     WriteArtefactOf(*Editor(), "editor-after-mode-change.png");
+}
+
+// The caption's "?" explains the editor as a whole: its help window lists the descriptions of
+// the caption's commands and then the help of the control bar's controls, the bar being one
+// group of the editor's help.
+TEST_F(EditorAsUser, TheCaptionHelpButtonShowsTheHelpOfTheWholeEditor)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    YControl* panel = CaptionPanel();
+    YControl* help = panel != nullptr ? FindNamed(panel, "Help") : nullptr;
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->IsVisible());
+
+    bool shown = false;
+    YWindow* owner = nullptr;
+    int32_t items = -1;
+    std::function<void()> user = [&]
+    {
+        auto* window = dynamic_cast<YViewerWindow*>(system->GetForegroundControl());
+        if (window == nullptr)
+        {
+            Later(user);
+            return;
+        }
+        shown = true;
+        owner = window->GetOwner();
+        YContent content = window->GetViewer()->text->GetContent();
+        items = content->document != nullptr ? content->document->GetItemCount() : -1;
+        WriteArtefactOf(*window, "editor-caption-help.png");
+        ClickOn(*window->GetButtonRow().okButton, false);
+    };
+    Later(user);
+    ClickOn(*help, false);
+    Run();
+    ASSERT_TRUE(shown) << "the caption's help button brought no help";
+    EXPECT_EQ(owner, Editor());
+
+    // What the window showed, composed apart from it.
+    YControl* helpControl = nullptr;
+    const std::string text = Ascii(YComposeContextHelp(Editor(), helpControl));
+    EXPECT_EQ(helpControl, Editor());
+    YSTML reference;
+    reference.SetText(YString::FromAnsi(text.c_str()));
+    EXPECT_EQ(items, reference.GetItemCount());
+    // The caption's commands come first, then the bar's controls, each in its order.
+    size_t last = 0;
+    for (const char* part : {"<name>Presets button</name>", "<name><img icon=left> button</name>",
+                             "<name><img icon=right> button</name>", "<name>! button</name>",
+                             "<name>Set button</name>", "<name>A/B button</name>",
+                             "<name><img icon=clipboardcopy> button</name>",
+                             "<name><img icon=clipboardpaste> button</name>"})
+    {
+        SCOPED_TRACE(part);
+        const size_t at = text.find(part);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, last);
+        last = at;
+    }
 }
 
 // Each slot keeps what was done in it: a band dragged in A, a preset loaded in B with the
