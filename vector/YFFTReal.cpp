@@ -8,9 +8,9 @@ YVEC_DISPATCH(YFFTRealForward, (float* srcDst, const YFFTRealSpec* spec, std::ui
 YVEC_DISPATCH(YFFTRealInverse, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work),
               (srcDst, spec, work));
 YVEC_DISPATCH(YFFTRealForwardWindowed,
-              (const float* src, const float* window, float* dst, const YFFTRealSpec* spec,
-               std::uint8_t* work),
-              (src, window, dst, spec, work));
+              (const float* src, const float* window, float* dst, const float* weights,
+               float offset, const YFFTRealSpec* spec, std::uint8_t* work),
+              (src, window, dst, weights, offset, spec, work));
 YVEC_DISPATCH(YFFTRealInverseAdd,
               (float* spectrum, const float* weights, float offset, float factor, float* accumulator,
                const YFFTRealSpec* spec, std::uint8_t* work),

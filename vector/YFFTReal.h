@@ -18,7 +18,8 @@
 // The transforms with the element-wise passes of a block processor folded into their own passes,
 // each giving the bits of the separate passes around the level's transform:
 // YFFTRealForwardWindowed: dst = the forward transform of src[i] x window[i] (src may equal dst;
-//   another src is not written).
+//   another src is not written), each value then taken as (dst[i] + offset) x weights[i], or as
+//   it is when weights is null.
 // YFFTRealInverseAdd: accumulator[i] += x_i x factor, x the inverse transform of the packed
 //   spectrum taken as (spectrum[i] + offset) x weights[i], or as it is when weights is null;
 //   spectrum is overwritten. The accumulator must not overlap the spectrum.
@@ -40,8 +41,8 @@ YVEC_DECLARE(YFFTRealForward, YVEC_EVERY_LEVEL,
 YVEC_DECLARE(YFFTRealInverse, YVEC_EVERY_LEVEL,
              (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
 YVEC_DECLARE(YFFTRealForwardWindowed, YVEC_EVERY_LEVEL,
-             (const float* src, const float* window, float* dst, const YFFTRealSpec* spec,
-              std::uint8_t* work));
+             (const float* src, const float* window, float* dst, const float* weights,
+              float offset, const YFFTRealSpec* spec, std::uint8_t* work));
 YVEC_DECLARE(YFFTRealInverseAdd, YVEC_EVERY_LEVEL,
              (float* spectrum, const float* weights, float offset, float factor, float* accumulator,
               const YFFTRealSpec* spec, std::uint8_t* work));

@@ -185,25 +185,23 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
         }
 
         float* const accumulated = m_outputBuffer + m_outputOrigin;
+        // A block whose last input completes the frame emits nothing of the frame's span
+        // (it starts N samples after the frame's first input): its inverse waits for the
+        // next call, so that no single call runs both transforms. The factors are only
+        // valid during this call: a waiting frame has them applied by the forward transform.
+        const bool waits = inLeft == 0 && m_outputPosition + outLeft <= n;
+        const float* const factors = SpectrumFactors(n);
         // The window, the spectrum's factors and the scaled sum run inside the transforms'
         // own passes, with the products and sums of separate passes.
-        m_fft.ForwardWindowed(m_inputBuffer + m_inputStart, window, m_workBuffer);
-        const float* const factors = SpectrumFactors(n);
+        m_fft.ForwardWindowed(m_inputBuffer + m_inputStart, window, m_workBuffer,
+                              waits ? factors : nullptr, DenormalOffset);
         if (factors == nullptr)
         {
             YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
             ProcessSpectrum(n, m_workBuffer);
         }
-        // A block whose last input completes the frame emits nothing of the frame's span
-        // (it starts N samples after the frame's first input): its inverse waits for the
-        // next call, so that no single call runs both transforms. The factors are only
-        // valid during this call and are applied now.
-        if (inLeft == 0 && m_outputPosition + outLeft <= n)
+        if (waits)
         {
-            if (factors != nullptr)
-            {
-                YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
-            }
             m_pendingInverse = true;
             m_pendingSynthesisWindow = m_synthesisWindow;
             m_pendingFactor = m_fft.factor;

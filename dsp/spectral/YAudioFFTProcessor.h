@@ -46,9 +46,9 @@ public:
     // 1e-15 added to every value); an override changes it in place.
     virtual void ProcessSpectrum(int32_t size, float* spectrum);
     // A spectrum operation that only multiplies the packed spectrum element by element may
-    // answer its N factors here instead: the block then multiplies in the pass that adds the
-    // offset, with the same result, and ProcessSpectrum is not called. Null (the default)
-    // calls ProcessSpectrum.
+    // answer its N factors here instead: a transform's own pass then adds the offset and
+    // multiplies, with the same result, and ProcessSpectrum is not called. Null (the default)
+    // calls ProcessSpectrum. Asked once per block, before its forward transform.
     virtual const float* SpectrumFactors(int32_t size);
 
     // Consumes count input samples and writes count output samples. The output may be the

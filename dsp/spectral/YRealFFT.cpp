@@ -64,11 +64,12 @@ void YRealFFT::Forward(float* data) const
     }
 }
 
-void YRealFFT::ForwardWindowed(const float* src, const float* window, float* dst) const
+void YRealFFT::ForwardWindowed(const float* src, const float* window, float* dst,
+                               const float* weights, float offset) const
 {
     if (size > 0)
     {
-        YFFTRealForwardWindowed(src, window, dst, spec, work);
+        YFFTRealForwardWindowed(src, window, dst, weights, offset, spec, work);
     }
 }
 

@@ -34,8 +34,10 @@ struct YRealFFT
     void Forward(float* data) const;
     // The inverse, then the multiplication by factor.
     void InverseScaled(float* data) const;
-    // The forward transform of src[i] x window[i] into dst (src may be dst).
-    void ForwardWindowed(const float* src, const float* window, float* dst) const;
+    // The forward transform of src[i] x window[i] into dst (src may be dst), each value then
+    // taken as (dst[i] + offset) x weights[i], or as it is with null weights.
+    void ForwardWindowed(const float* src, const float* window, float* dst,
+                         const float* weights, float offset) const;
     // accumulator[i] += x_i x factor, x the inverse of the spectrum taken as
     // (spectrum[i] + offset) x weights[i], or as it is without weights; spectrum is overwritten.
     void InverseAdd(float* spectrum, const float* weights, float offset, float* accumulator) const;

@@ -1,7 +1,7 @@
 // The real FFT with a block processor's element-wise passes folded in (the window before the
-// forward transform; the offset and the weights before the inverse, the scaled sum after it)
-// against the separate passes around the same level's transform, bit for bit, at every level,
-// order and scaling flag, in place and out of place.
+// forward transform and the offset and the weights after it; the offset and the weights before
+// the inverse, the scaled sum after it) against the separate passes around the same level's
+// transform, bit for bit, at every level, order and scaling flag, in place and out of place.
 #include "tests/vector/YFFTLevelEntries.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
             const std::vector<float> window = Draw(n, 0.0f, 1.0f, engine);
             const std::vector<float> weights = Draw(n, 0.0f, 2.0f, engine);
             const std::vector<float> accumulated = Draw(n, -0.5f, 0.5f, engine);
-            const float offset = 1e-15f;
+            // Large enough to show in every sum (the block processors add 1e-15).
+            const float offset = 0.375f;
             const float factor = 1.0f / 3.0f;
             YVecForEachLevel(
                 [&](int level)
@@ -60,21 +61,33 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
                     YFFTLevelRecord record(level, order, flag);
                     const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
 
-                    // The window pass, then the transform.
+                    // The window pass, then the transform, then (for the weighted form) the
+                    // offset and the weights.
                     std::vector<float> spectrum(n);
                     for (size_t i = 0; i < n; ++i)
                         spectrum[i] = input[i] * window[i];
                     ASSERT_EQ(e.forward(spectrum.data(), record.Spec(), record.Work()), YVecOk);
-                    std::vector<float> folded(n, -7.0f);
-                    ASSERT_EQ(ForwardWindowed[level](input.data(), window.data(), folded.data(),
-                                                     record.Spec(), record.Work()),
-                              YVecOk);
-                    EXPECT_TRUE(SameBits(spectrum, folded)) << "forward, out of place";
-                    std::vector<float> inPlace = input;
-                    ASSERT_EQ(ForwardWindowed[level](inPlace.data(), window.data(), inPlace.data(),
-                                                     record.Spec(), nullptr),
-                              YVecOk);
-                    EXPECT_TRUE(SameBits(spectrum, inPlace)) << "forward, in place";
+                    std::vector<float> weighedSpectrum = spectrum;
+                    for (size_t i = 0; i < n; ++i)
+                        weighedSpectrum[i] = (weighedSpectrum[i] + offset) * weights[i];
+                    for (bool weighted : {false, true})
+                    {
+                        SCOPED_TRACE(weighted ? "forward, weighted" : "forward, as it is");
+                        const std::vector<float>& expected = weighted ? weighedSpectrum : spectrum;
+                        const float* w = weighted ? weights.data() : nullptr;
+                        std::vector<float> folded(n, -7.0f);
+                        ASSERT_EQ(ForwardWindowed[level](input.data(), window.data(),
+                                                         folded.data(), w, offset, record.Spec(),
+                                                         record.Work()),
+                                  YVecOk);
+                        EXPECT_TRUE(SameBits(expected, folded)) << "out of place";
+                        std::vector<float> inPlace = input;
+                        ASSERT_EQ(ForwardWindowed[level](inPlace.data(), window.data(),
+                                                         inPlace.data(), w, offset, record.Spec(),
+                                                         nullptr),
+                                  YVecOk);
+                        EXPECT_TRUE(SameBits(expected, inPlace)) << "in place";
+                    }
 
                     for (bool weighted : {true, false})
                     {
@@ -110,11 +123,11 @@ TEST(YFFTRealFolded, RefusesMissingBuffers)
         {
             YFFTLevelRecord record(level, 10, 8);
             std::vector<float> data(1024, 1.0f), window(1024, 1.0f);
-            EXPECT_EQ(ForwardWindowed[level](data.data(), nullptr, data.data(), record.Spec(),
-                                             record.Work()),
+            EXPECT_EQ(ForwardWindowed[level](data.data(), nullptr, data.data(), nullptr, 0.0f,
+                                             record.Spec(), record.Work()),
                       YVecErrNullPointer);
-            EXPECT_EQ(ForwardWindowed[level](nullptr, window.data(), data.data(), record.Spec(),
-                                             record.Work()),
+            EXPECT_EQ(ForwardWindowed[level](nullptr, window.data(), data.data(), nullptr, 0.0f,
+                                             record.Spec(), record.Work()),
                       YVecErrNullPointer);
             EXPECT_EQ(InverseAdd[level](data.data(), nullptr, 0.0f, 1.0f, nullptr, record.Spec(),
                                         record.Work()),

@@ -22,6 +22,14 @@ YVEC_DECLARE_BUILDS(void, YFFTRealSplitForward, YFFTRealSplitForwardBuilds,
 YVEC_DECLARE_BUILDS(void, YFFTRealPostProcess, YFFTRealPostProcessBuilds,
                     (float* data, int points, int direction, const float* table));
 
+// Level 4's forward split with each value it writes, data[2] to data[N - 1], then taken as
+// (value + offset) x weights[i], the weights laid out like the spectrum: the bits of the split
+// followed by that product (X_0 and X_(N/2) are the caller's, with the same product).
+#define YFFTRealPostProcessWeightedBuilds YVEC_BUILDS(4)
+YVEC_DECLARE_BUILDS(void, YFFTRealPostProcessWeighted, YFFTRealPostProcessWeightedBuilds,
+                    (float* data, int points, const float* table, const float* weights,
+                     float offset));
+
 // The inverse split: levels 1 to 3 under its own name, levels 0 and 4 as the pre-processing.
 #define YFFTRealSplitInverseBuilds YVEC_BUILDS(1, 2, 3)
 YVEC_DECLARE_BUILDS(void, YFFTRealSplitInverse, YFFTRealSplitInverseBuilds,

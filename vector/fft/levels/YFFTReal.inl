@@ -392,6 +392,7 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
 }
 
 YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* window, float* dst,
+                                               const float* weights, float offset,
                                                const YFFTRealSpec* spec, std::uint8_t* work)
 {
     const YVecStatus status = Check(src, dst, spec);
@@ -416,7 +417,16 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* wi
                                        spec->bitReverseTable,
                                        reinterpret_cast<float*>(area.buffer));
         area.Release();
-        SplitForward(dst, points, spec);
+        if (weights == nullptr)
+        {
+            SplitForward(dst, points, spec);
+            return YVecOk;
+        }
+        const float a = dst[0];
+        const float b = dst[1];
+        dst[0] = ((b + a) + offset) * weights[0];
+        dst[1] = ((a - b) + offset) * weights[1];
+        YFFTRealPostProcessWeighted_Avx(dst, points, spec->splitForwardTable, weights, offset);
         return YVecOk;
     }
 #endif
@@ -425,7 +435,16 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* wi
     {
         dst[i] = src[i] * window[i];
     }
-    return YVEC_ENTRY(YFFTRealForwardOutOfPlace)(dst, dst, spec, work);
+    const YVecStatus transformed = YVEC_ENTRY(YFFTRealForwardOutOfPlace)(dst, dst, spec, work);
+    if (transformed != YVecOk || weights == nullptr)
+    {
+        return transformed;
+    }
+    for (long long i = 0; i < n; ++i)
+    {
+        dst[i] = (dst[i] + offset) * weights[i];
+    }
+    return YVecOk;
 }
 
 YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights, float offset,

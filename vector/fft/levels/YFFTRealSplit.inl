@@ -77,36 +77,53 @@ Quad LoadDescending(const float* p)
             _mm_shuffle_ps(hi, lo, _MM_SHUFFLE(1, 3, 1, 3))};
 }
 
-// Stores lanes 0 .. count - 1 at ascending points from p.
-void StoreAscending(float* p, Quad q, int count)
+// v stored as it is, or as (v + o) x w[at .. at + 3] when weighted.
+template <bool Weighted> __m128 Weighed(__m128 v, const float* w, long long at, __m128 o)
+{
+    if constexpr (Weighted)
+        return _mm_mul_ps(_mm_add_ps(v, o), _mm_loadu_ps(w + at));
+    else
+        return v;
+}
+
+// Stores lanes 0 .. count - 1 at ascending points from p; weighted, with the weights at the
+// same points from w.
+template <bool Weighted = false>
+void StoreAscending(float* p, Quad q, int count, const float* w = nullptr,
+                    __m128 o = _mm_setzero_ps())
 {
     const __m128 lo = _mm_unpacklo_ps(q.re, q.im);
     const __m128 hi = _mm_unpackhi_ps(q.re, q.im);
-    _mm_storeu_ps(p, lo);
+    _mm_storeu_ps(p, Weighed<Weighted>(lo, w, 0, o));
     if (count == 4)
     {
-        _mm_storeu_ps(p + 4, hi);
+        _mm_storeu_ps(p + 4, Weighed<Weighted>(hi, w, 4, o));
     }
     else
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), hi);
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), Weighed<Weighted>(hi, w, 4, o));
     }
 }
 
-// Stores lanes 0 .. count - 1 at descending points; p points at the point of lane 3.
-void StoreDescending(float* p, Quad q, int count)
+// Stores lanes 0 .. count - 1 at descending points; p points at the point of lane 3 (and w at
+// its weight).
+template <bool Weighted = false>
+void StoreDescending(float* p, Quad q, int count, const float* w = nullptr,
+                     __m128 o = _mm_setzero_ps())
 {
     const __m128 lo = _mm_unpacklo_ps(q.re, q.im); // lanes 0, 1
     const __m128 hi = _mm_unpackhi_ps(q.re, q.im); // lanes 2, 3
     // Point of lane 1 comes before that of lane 0, and so on.
-    _mm_storeu_ps(p + 4, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    _mm_storeu_ps(p + 4,
+                  Weighed<Weighted>(_mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)), w, 4, o));
     if (count == 4)
     {
-        _mm_storeu_ps(p, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+        _mm_storeu_ps(p,
+                      Weighed<Weighted>(_mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)), w, 0, o));
     }
     else
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(p + 2), hi);
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 2), Weighed<Weighted>(hi, w, 2, o));
     }
 }
 
@@ -127,9 +144,18 @@ using namespace YVEC_NS;
 #define Y_SPLIT_INVERSE YVEC_ENTRY(YFFTRealSplitInverse)
 #endif
 
-void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
+namespace YVEC_NS
+{
+namespace
+{
+
+// The forward split, each value it writes kept as it is or taken as (value + offset) x weight.
+template <bool Weighted>
+void SplitForwardQuads(float* data, int points, const float* table, const float* weights,
+                       float offset)
 {
     const long long h = points;
+    const __m128 o = _mm_set1_ps(offset);
     for (long long g = 0; g < h / 8; ++g)
     {
         const long long k = 4 * g + 1;
@@ -143,11 +169,35 @@ void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
         const __m128 q = _mm_sub_ps(_mm_mul_ps(cb, e), _mm_mul_ps(ca, d));
         // The fourth lane of the last step is the middle bin; it is negated below instead.
         const int count = g == h / 8 - 1 ? 3 : 4;
-        StoreAscending(data + 2 * k, {_mm_add_ps(p, b.re), _mm_sub_ps(q, b.im)}, count);
-        StoreDescending(data + 2 * (h - k - 3), {_mm_sub_ps(a.re, p), _mm_sub_ps(q, a.im)}, count);
+        StoreAscending<Weighted>(data + 2 * k, {_mm_add_ps(p, b.re), _mm_sub_ps(q, b.im)}, count,
+                                 Weighted ? weights + 2 * k : nullptr, o);
+        StoreDescending<Weighted>(data + 2 * (h - k - 3),
+                                  {_mm_sub_ps(a.re, p), _mm_sub_ps(q, a.im)}, count,
+                                  Weighted ? weights + 2 * (h - k - 3) : nullptr, o);
     }
     data[h + 1] = -data[h + 1];
+    if constexpr (Weighted)
+    {
+        data[h] = (data[h] + offset) * weights[h];
+        data[h + 1] = (data[h + 1] + offset) * weights[h + 1];
+    }
 }
+
+} // namespace
+} // namespace YVEC_NS
+
+void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
+{
+    SplitForwardQuads<false>(data, points, table, nullptr, 0.0f);
+}
+
+#if YVEC_BUILDS_HERE(YFFTRealPostProcessWeightedBuilds)
+void YVEC_ENTRY(YFFTRealPostProcessWeighted)(float* data, int points, const float* table,
+                                             const float* weights, float offset)
+{
+    SplitForwardQuads<true>(data, points, table, weights, offset);
+}
+#endif
 
 namespace YVEC_NS
 {
