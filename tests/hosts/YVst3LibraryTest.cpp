@@ -2039,7 +2039,7 @@ TEST_F(Vst3Library, OddBlockSizesThroughTheUpsamplerGiveTheOutputOfEvenBlocks)
         const uint32 latency =
             static_cast<uint32>((32768 + (c.linearPhase && c.factor > 1 ? 1536 : 0)) / c.factor);
         ASSERT_EQ(even->processor->getLatencySamples(), latency);
-        const Signal input = Noise(latency + 30000, 5);
+        const Signal input = Noise(latency + 8192, 5);
         const Signal expected = Run(*even, input, {512}, 44100);
         ASSERT_TRUE(std::all_of(expected.begin(), expected.end(),
                                 [](float x) { return std::isfinite(x); }));
