@@ -275,15 +275,6 @@ bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
     return !lastStoreFailed;
 }
 
-YOnItemParams<int32_t> YAudioEffectPluginToAudioPluginAdapter::ItemRecord(int32_t item)
-{
-    YOnItemParams<int32_t> params;
-    params.processor = &YEventProcessor::GetGlobal();
-    params.sender = this;
-    params.item = item;
-    return params;
-}
-
 void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32_t>>& event,
                                                       int32_t item)
 {

@@ -457,7 +457,15 @@ private:
     void CheckPresetSwitchTrigger(int32_t channel, int32_t controller, double value);
     // Posts the item with this adapter as sender to the GUI thread's event processor.
     void PostItem(YEvent<YOnItemParams<int32_t>>& event, int32_t item);
-    YOnItemParams<int32_t> ItemRecord(int32_t item);
+    // A record of the item with this adapter as sender, for the GUI thread's event processor.
+    template <typename T> YOnItemParams<T> ItemRecord(const T& item)
+    {
+        YOnItemParams<T> params;
+        params.processor = &YEventProcessor::GetGlobal();
+        params.sender = this;
+        params.item = item;
+        return params;
+    }
     // Queues {a, b} for the MIDI settings window while a window system runs.
     // Never waits for the event lock: while it is busy the pair is kept for later.
     void PostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, int32_t a, int32_t b);

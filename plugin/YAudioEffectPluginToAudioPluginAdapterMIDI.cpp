@@ -63,29 +63,15 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetSwitchTrigger(int32_t ch
     trigger.previousValue = value;
 }
 
-namespace
-{
-
-YPostOutcome TryPostLearn(YEvent<YOnItemParams<YIntegerPair>>& event, YObject* sender,
-                          YIntegerPair item)
-{
-    YOnItemParams<YIntegerPair> params;
-    params.processor = &YEventProcessor::GetGlobal();
-    params.sender = sender;
-    params.item = item;
-    return event.TryPost(params.processor, params);
-}
-
-} // namespace
-
 void YAudioEffectPluginToAudioPluginAdapter::PostDeferredLearns()
 {
     int32_t posted = 0;
     while (posted < deferredLearnCount)
     {
         const DeferredLearn& learn = deferredLearns[posted];
+        const YOnItemParams<YIntegerPair> params = ItemRecord(learn.item);
         // A window that went meanwhile takes nothing: the pair is dropped.
-        if (TryPostLearn(*learn.event, this, learn.item) == YPostOutcome::LockBusy)
+        if (learn.event->TryPost(params.processor, params) == YPostOutcome::LockBusy)
             break;
         ++posted;
     }
@@ -103,8 +89,12 @@ void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YInt
         return;
     PostDeferredLearns();
     const YIntegerPair item{a, b};
-    if (deferredLearnCount == 0 && TryPostLearn(event, this, item) != YPostOutcome::LockBusy)
-        return;
+    if (deferredLearnCount == 0)
+    {
+        const YOnItemParams<YIntegerPair> params = ItemRecord(item);
+        if (event.TryPost(params.processor, params) != YPostOutcome::LockBusy)
+            return;
+    }
     // Once full, later pairs are dropped: a moving controller reports itself again.
     if (deferredLearnCount < DeferredLearnCapacity)
         deferredLearns[deferredLearnCount++] = DeferredLearn{&event, item};
