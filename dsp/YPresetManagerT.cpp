@@ -112,14 +112,20 @@ void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels)
             YTranslate(YString("The folders are nested too deeply for the presets file.")));
 }
 
+uint32_t YPresetLevelsBelow(const YXMLItem& item)
+{
+    // Items keep their depth, so the deepest one below tells; the walk only reads.
+    uint32_t deepest = item.GetDepth();
+    YXMLItem::TreeIterator walk;
+    walk.Begin(const_cast<YXMLItem*>(&item));
+    while (const YXMLItem* sub = walk.Next())
+        deepest = std::max(deepest, sub->GetDepth());
+    return deepest - item.GetDepth();
+}
+
 void YPresetFileChange::Save(YXMLItem& tree, const YString& fallbackRootName) const
 {
-    uint32_t deepest = 0;
-    YXMLItem::TreeIterator walk;
-    walk.Begin(&tree);
-    while (const YXMLItem* item = walk.Next())
-        deepest = std::max(deepest, item->GetDepth() - tree.GetDepth());
-    YCheckPresetNesting(tree, deepest);
+    YCheckPresetNesting(tree, YPresetLevelsBelow(tree));
     if (!TrySave(tree, fallbackRootName))
         throw YException(YTranslate("The change would make the presets file too large."));
 }

@@ -79,6 +79,8 @@ constexpr int64_t YPresetFileMaxSize = int64_t{16} << 20;
 // deeper than the presets file's reader takes: a file holding them would hide every preset of
 // the kind when next read.
 void YCheckPresetNesting(const YXMLItem& folder, uint32_t levels);
+// How many levels of items the item has below it (0 for an item without sub-items).
+uint32_t YPresetLevelsBelow(const YXMLItem& item);
 
 // What reading a presets file found.
 struct YPresetFileReading

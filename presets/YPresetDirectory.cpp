@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "dsp/YPresetManagerT.h"
@@ -13,19 +12,6 @@
 #include "services/YFile.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
-
-namespace
-{
-// How many levels of items the item has below it. A document read is at most as deep as its
-// reader takes, which bounds the recursion.
-uint32_t LevelsBelow(const YXMLItem& item)
-{
-    uint32_t levels = 0;
-    for (const YXMLItem* sub : item.GetSubItems())
-        levels = std::max(levels, LevelsBelow(*sub) + 1);
-    return levels;
-}
-} // namespace
 
 void YCheckPresetFolderNames(const YXMLItem& item)
 {
@@ -72,7 +58,7 @@ void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document)
 
 void YCheckImportFits(const YXMLItem& tree, const YXMLItem& folder, const YXMLItem& document)
 {
-    YCheckPresetNesting(folder, LevelsBelow(document));
+    YCheckPresetNesting(folder, YPresetLevelsBelow(document));
 
     // The folder's place below the root, to find it again in a copy of the tree.
     std::vector<int32_t> places;
