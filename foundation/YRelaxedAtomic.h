@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <type_traits>
 
 // A value that one thread writes and others read without a lock: every access is a relaxed
 // atomic load or store, so readers see some recent value and never a torn one. Copying
@@ -40,4 +41,21 @@ template <typename T> T YRelaxedLoad(const T& field) noexcept
 template <typename T> void YRelaxedStore(T& field, T value) noexcept
 {
     std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
+// For templates over numbers and other types alike: numbers and flags through the relaxed
+// access above, other types (which threads share only under a lock) plainly.
+template <typename T> T YRelaxedLoadIfScalar(const T& field)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+        return YRelaxedLoad(field);
+    else
+        return field;
+}
+template <typename T> void YRelaxedStoreIfScalar(T& field, const T& value)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+        YRelaxedStore(field, value);
+    else
+        field = value;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "foundation/YRelaxedAtomic.h"
 #include "values/YValue.h"
 
 class YFormatScanResult;
@@ -19,12 +20,7 @@ template <typename T> struct YValueReference
     // The caller's variable, read as the value reads it: other threads may be writing it.
     static YValueReference Bind(T& variable)
     {
-        YValueReference reference;
-        if constexpr (std::is_arithmetic_v<T>)
-            reference.initial = std::atomic_ref<T>(variable).load(std::memory_order_relaxed);
-        else
-            reference.initial = variable;
-        reference.assigned = true;
+        YValueReference reference(YRelaxedLoadIfScalar(variable));
         reference.variable = &variable;
         return reference;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "foundation/YRelaxedAtomic.h"
 
@@ -33,7 +32,7 @@ public:
 
     bool IsBound() const noexcept { return m_pointer != &m_own; }
     bool IsAssigned() const noexcept { return m_assigned; }
-    T Get() const noexcept { return Load(*m_pointer); }
+    T Get() const noexcept { return YRelaxedLoadIfScalar(*m_pointer); }
     T* GetPointer() const noexcept { return m_pointer; }
 
     // Takes the given holder as told above; whether anything changed.
@@ -48,8 +47,8 @@ public:
         }
         if (given.m_assigned)
         {
-            const bool changed = Load(*m_pointer) != given.m_own;
-            Store(*m_pointer, given.m_own);
+            const bool changed = YRelaxedLoadIfScalar(*m_pointer) != given.m_own;
+            YRelaxedStoreIfScalar(*m_pointer, given.m_own);
             m_assigned = true;
             return changed;
         }
@@ -60,28 +59,13 @@ public:
     // Writes the value into the variable in force; whether it differed.
     bool Set(T value) noexcept
     {
-        const bool changed = Load(*m_pointer) != value;
-        Store(*m_pointer, value);
+        const bool changed = YRelaxedLoadIfScalar(*m_pointer) != value;
+        YRelaxedStoreIfScalar(*m_pointer, value);
         m_assigned = true;
         return changed;
     }
 
 private:
-    static T Load(const T& variable) noexcept
-    {
-        if constexpr (std::is_arithmetic_v<T>)
-            return YRelaxedLoad(variable);
-        else
-            return variable;
-    }
-    static void Store(T& variable, const T& value) noexcept
-    {
-        if constexpr (std::is_arithmetic_v<T>)
-            YRelaxedStore(variable, value);
-        else
-            variable = value;
-    }
-
     T m_own{};
     T* m_pointer;
     bool m_assigned = false;
