@@ -292,7 +292,10 @@ std::map<std::string, Figures> s_figures;
 // mean, one timed block by block; the best of the repetitions. The worst block is the largest
 // over the block positions of each position's shortest time, so that a block the machine's
 // other work happened to interrupt does not count, while a burst of the processing, which
-// meets the same positions in every repetition, does.
+// meets the same positions in every repetition, does. Blocks are timed on the monotonic clock:
+// the thread's processor clock is a system call that costs about a microsecond here, as much
+// as a whole block of 64 samples, and nearly all of one call would land inside every block's
+// time; the shortest time over the repetitions already leaves out what other threads took.
 Figures Measure(const std::function<void(float** in, float** out, int32_t n)>& process,
                 int32_t block)
 {
@@ -318,9 +321,9 @@ Figures Measure(const std::function<void(float** in, float** out, int32_t n)>& p
         const double total = (YBenchThreadNanoseconds() - start) * 1e-9;
         for (int32_t b = 0; b < blocks; ++b)
         {
-            const double begin = YBenchThreadNanoseconds();
+            const double begin = WallSeconds();
             run(b);
-            shortest[b] = std::min(shortest[b], YBenchThreadNanoseconds() - begin);
+            shortest[b] = std::min(shortest[b], (WallSeconds() - begin) * 1e9);
         }
         benchmark::DoNotOptimize(left.data());
         if (Seconds / total > best.realtime)
