@@ -35,16 +35,16 @@ void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int3
     VstInt32 k = 0;
     for (int32_t bus = 0; bus < buses && k < hostChannels; ++bus, k += perBus)
     {
-        float** entry = table + bus * BusStride;
         if (host[k] == nullptr)
             continue;
-        int32_t taken = 0;
-        while (taken < perBus && k + taken < hostChannels)
-        {
-            entry[taken] = host[k + taken];
-            ++taken;
-        }
-        std::fill(entry + taken, entry + BusStride, entry[taken - 1]);
+        // The last channel in every slot first (a fill of a fixed size), then the others.
+        const int32_t last = std::min(perBus, hostChannels - k) - 1;
+        float** entry = table + bus * BusStride;
+        float* const repeated = host[k + last];
+        for (int32_t channel = 0; channel < BusStride; ++channel)
+            entry[channel] = repeated;
+        for (int32_t channel = 0; channel < last; ++channel)
+            entry[channel] = host[k + channel];
     }
 }
 

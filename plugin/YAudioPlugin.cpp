@@ -245,7 +245,7 @@ void YAudioPlugin::InitProcessing()
 
                     SetUpUpsamplers(buses, channels);
                     SetUpDelays(buses, channels);
-                    ReserveBlockBuffers(maximumBlockLength);
+                    ReserveBlockBuffers(maximumBlockLength, buses);
 
                     automaticGainActive = automaticGain;
                     if (automaticGainActive)

@@ -464,7 +464,9 @@ private:
     // Set-up steps of InitProcessing, under the editor and processing locks.
     void SetUpUpsamplers(int32_t buses, int32_t channels);
     void SetUpDelays(int32_t buses, int32_t channels);
-    void ReserveBlockBuffers(int32_t count);
+    // Room for blocks of count samples over the buses in use (the larger of the input and
+    // output bus counts, limited to MaximumBuses), which the caller has at hand.
+    void ReserveBlockBuffers(int32_t count, int32_t buses);
     // Steps of ProcessAudio under the locks.
     void ProcessLockedBlock(float** inputs, float** outputs, int32_t count, bool replacing);
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.

@@ -121,13 +121,11 @@ void TakeChannels(float* const* from, int32_t taken, int32_t channels, int32_t b
 }
 } // namespace
 
-void YAudioPlugin::ReserveBlockBuffers(int32_t count)
+void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
 {
     if (count < 1)
         return;
     const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-    const int32_t buses =
-        std::clamp(std::max(GetNumInputBuses(), GetNumOutputBuses()), 0, MaximumBuses);
     if (count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus)
         return;
     for (int32_t bus = 0; bus < buses; ++bus)
@@ -242,7 +240,7 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
     if (haveInputs)
         PrefetchInputs(hostInputs, inputBuses, ci, count);
-    ReserveBlockBuffers(count);
+    ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
     float* inputs[ChannelSlots];

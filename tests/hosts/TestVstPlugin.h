@@ -70,6 +70,9 @@ public:
     void Process(float** inputs, float** outputs, int32_t count) override
     {
         ++blocks;
+        // The first two buses' slots, as the block was handed them.
+        if (inputs != nullptr)
+            std::copy(inputs, inputs + 2 * BusStride, lastInputs);
         const float gain = static_cast<float>(2.0 * gains->values[0].load());
         for (int32_t channel = 0; channel < processedChannels; ++channel)
         {
@@ -122,6 +125,7 @@ public:
     bool echo = false; // sends every MIDI event it is handed back out
     bool storeReportsFailure = false;
     std::atomic<int32_t> blocks{0};
+    float* lastInputs[2 * BusStride] = {};
     int32_t receivedCount = 0;
     int32_t receivedOffsets[MaximumEvents] = {};
     uint8_t receivedStatus[MaximumEvents] = {};

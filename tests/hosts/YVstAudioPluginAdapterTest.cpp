@@ -407,6 +407,48 @@ TEST(VstAdapterAudio, BadBlocksDoNothingAndMissingBusesAreSilent)
     EXPECT_TRUE(std::all_of(out1.begin(), out1.end(), silent));
 }
 
+// The host's channel array is laid over the buses: a bus the array ends in repeats its last
+// channel, a bus past its end or with a missing first channel is silent.
+TEST(VstAdapterAudio, TheHostsChannelsFillTheBusesTheyReach)
+{
+    struct Case
+    {
+        VstInt32 hostChannels;
+        bool thirdMissing;
+        float side[2];  // the side chain's first sample per channel, before the guard
+        bool shared;    // the side chain's two channels in one buffer
+    };
+    const Case cases[] = {
+        {4, false, {0.3f, 0.4f}, false},
+        {3, false, {0.3f, 0.3f}, true},
+        {2, false, {0.0f, 0.0f}, true},
+        {4, true, {0.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.hostChannels << " channels"
+                                        << (c.thirdMissing ? ", the third missing" : ""));
+        Rig rig(2);
+        rig.SetUp(48000, 64);
+        ASSERT_EQ(rig.effect->numInputs, 4);
+        rig.effect->numInputs = c.hostChannels;
+        Signal a(64, 0.1f), b(64, 0.2f), s0(64, 0.3f), s1(64, 0.4f), o0(64), o1(64);
+        float* inputs[4] = {a.data(), b.data(), c.thirdMissing ? nullptr : s0.data(), s1.data()};
+        float* outputs[2] = {o0.data(), o1.data()};
+        rig.effect->processReplacing(rig.effect, inputs, outputs, 64);
+        ASSERT_EQ(rig.plugin->blocks.load(), 1);
+        const float* const* seen = rig.plugin->lastInputs;
+        EXPECT_NEAR(seen[0][0], 0.1f, 1e-6f);
+        EXPECT_NEAR(seen[1][0], 0.2f, 1e-6f);
+        constexpr int32_t Side = YAudioPlugin::BusStride;
+        ASSERT_NE(seen[Side], nullptr);
+        ASSERT_NE(seen[Side + 1], nullptr);
+        EXPECT_NEAR(seen[Side][63], c.side[0], 1e-6f);
+        EXPECT_NEAR(seen[Side + 1][63], c.side[1], 1e-6f);
+        EXPECT_EQ(seen[Side] == seen[Side + 1], c.shared);
+    }
+}
+
 TEST(VstAdapterAudio, TheTransportIsAskedBeforeEachBlockAndPlaysAfterAJumpFromTheNextBlock)
 {
     Rig rig;
