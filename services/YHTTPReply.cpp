@@ -28,7 +28,7 @@ void YHTTPReply::ReadHeader(YStream& source)
     m_replyHeaders.Clear();
     m_contentLength = 0;
     m_hasContentLength = false;
-    m_codedBody = false;
+    m_codingError = nullptr;
     m_bodyRead = 0;
     YString line;
     if (!ReadHeaderLine(source, line))
@@ -65,10 +65,16 @@ void YHTTPReply::ReadHeader(YStream& source)
             m_hasContentLength = true;
         }
         // This client reads bodies as they come; a coded body (chunked, above all) would be
-        // taken with its framing as content.
-        if (YSortedList::CompareNames(name, "Transfer-Encoding") == 0 &&
-            YSortedList::CompareNames(value, "identity") != 0)
-            m_codedBody = true;
+        // taken with its framing as content, and a compressed one as its compressed bytes.
+        // A transfer coding names the framing, so its sentence wins over a content coding.
+        if (YSortedList::CompareNames(value, "identity") != 0)
+        {
+            if (YSortedList::CompareNames(name, "Transfer-Encoding") == 0)
+                m_codingError = "The HTTP reply uses a transfer coding that cannot be read.";
+            else if (YSortedList::CompareNames(name, "Content-Encoding") == 0 &&
+                     m_codingError == nullptr)
+                m_codingError = "The HTTP reply uses a content coding that cannot be read.";
+        }
     }
     YSortedList::QuickSortByName(m_replyHeaders, 0, m_replyHeaders.Count() - 1, NameOf);
 }
@@ -101,8 +107,8 @@ int32_t YHTTPReply::ReadBody(YStream& source, void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
-    if (m_codedBody)
-        ThrowReplyError("The HTTP reply uses a transfer coding that cannot be read.");
+    if (m_codingError != nullptr)
+        ThrowReplyError(m_codingError);
     if (m_hasContentLength)
     {
         int64_t left = m_contentLength - m_bodyRead;

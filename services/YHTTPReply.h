@@ -15,7 +15,8 @@ class YStream;
 // hold at most MaxHeaderLine bytes and a header at most MaxHeaderLines lines, a
 // Content-Length must be a decimal number within the body limit (one that is
 // repeated with another value throws), the body of a reply with a Transfer-Encoding
-// other than "identity" throws when it is read, and the body ends after
+// or a Content-Encoding other than "identity" throws when it is read (the client asks
+// for no coding and decodes none), and the body ends after
 // Content-Length bytes (a source that ends before throws), or throws once it passes
 // the limit when the reply has no length.
 class YHTTPReply
@@ -47,9 +48,9 @@ public:
     // The Content-Length, 0 when the reply had none.
     int64_t GetContentLength() const noexcept { return m_contentLength; }
     bool HasContentLength() const noexcept { return m_hasContentLength; }
-    // Whether the reply named a Transfer-Encoding other than "identity", so that its body
-    // cannot be read.
-    bool HasCodedBody() const noexcept { return m_codedBody; }
+    // Whether the reply named a Transfer-Encoding or a Content-Encoding other than
+    // "identity", so that its body cannot be read.
+    bool HasCodedBody() const noexcept { return m_codingError != nullptr; }
 
     // The largest reply body the caller accepts, in bytes.
     void SetMaxBodySize(int64_t bytes) noexcept { m_maxBodySize = bytes; }
@@ -68,8 +69,8 @@ private:
     YList<YAttribute, 2> m_replyHeaders;
     int64_t m_contentLength = 0;
     bool m_hasContentLength = false;
-    // A Transfer-Encoding other than "identity": the body cannot be read.
-    bool m_codedBody = false;
+    // The sentence that reading a coded body throws; null when the body is plain.
+    const char* m_codingError = nullptr;
     int32_t m_status = -1;
     YString m_reason;
     int64_t m_maxBodySize = DefaultMaxBodySize;

@@ -1,5 +1,6 @@
 #include "services/YStdFileStream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -303,6 +304,14 @@ int64_t YStdFileStream::GetSize()
     int64_t size = GetPosition();
     Seek(position, YSeekFromStart);
     return size;
+}
+
+int64_t YStdFileStream::GetMostRemaining()
+{
+    if (!IsOpen())
+        return -1;
+    int64_t position = GetPosition();
+    return std::max<int64_t>(GetSize() - position, 0);
 }
 
 bool YStdFileStream::IsOpen()

@@ -45,6 +45,10 @@ public:
     void Truncate() override;
     int64_t GetSize() override;
     bool IsOpen() override;
+    // The file's size now less the position (never below 0), so that a reader can refuse
+    // a header that promises more than the file holds; -1 when nothing is open. A file
+    // that another program lengthens later is read as it was when asked.
+    int64_t GetMostRemaining() override;
 
     // Closes the stream, then opens the file (an empty name opens the last one
     // again): OpenRead alone reads an existing file, OpenWrite alone changes

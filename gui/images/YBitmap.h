@@ -209,7 +209,9 @@ public:
     // "Invalid file contents. No TGA header present.", "... Invalid TGA
     // header." and "... TGA image is too large." (more than 2^26 pixels),
     // each code 256, and "Could not read required data from stream." when the
-    // data ends early (the bitmap then keeps what was read).
+    // data ends early (the bitmap then keeps what was read) or, before the image
+    // is made, when the stream can tell it holds less than the pixel or index
+    // data. Plain index data that ends early otherwise leaves the rest 0.
     void LoadTGA(YStream& stream, bool withSystemBitmap = true);
     // LoadTGA of a resource entry, inflated when it is stored compressed.
     void LoadTGAFromResource(YResource& resource, bool withSystemBitmap = true);
@@ -217,7 +219,9 @@ public:
     // with its ramp as palette, a tRNS grey level at alpha 0), the others
     // 32-bit bitmaps (alpha 255 where the file has none). Any depth, colour
     // type and interlacing; 16-bit channels lose their low byte. Images above
-    // 16384 pixels a side or 2^26 pixels are refused. Throws "Error loading a
+    // 16384 pixels a side or 2^26 pixels are refused, and so, before the image
+    // is made, are images whose samples a stream that can tell its size (memory,
+    // a file, zlib over either) cannot hold inflated. Throws "Error loading a
     // PNG file." for every decoding failure, and the stream's own exception
     // unchanged when the stream failed.
     void LoadPNG(YStream& stream);

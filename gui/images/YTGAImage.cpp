@@ -157,9 +157,10 @@ void YBitmap::LoadTGA(YStream& stream, bool withSystemBitmap)
             ReadRequired(stream, entry, unit);
             palette[i] = ConvertPixel(entry, mapEntryBits);
         }
-        // Plain index data is taken as far as it goes.
-        if (runLength)
-            RequireUnits(stream, true, 1, total);
+        // Index data the stream cannot hold is refused like pixel data: a header of a
+        // few bytes must not make room for an image of 64 MB. Where only a bound is
+        // known (compressed) or none, plain index data is taken as far as it goes.
+        RequireUnits(stream, runLength, 1, total);
         CreateIndexed(size, palette);
         uint8_t* indices = m_indices;
         if (!runLength)

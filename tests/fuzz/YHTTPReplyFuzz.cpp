@@ -2,7 +2,7 @@
 // the header takes no byte of the body, every header it keeps is found by its
 // name, and the body is exactly the Content-Length bytes that follow the header
 // (a reply cut short throws), or everything up to the body limit without one; a
-// body in a transfer coding is refused.
+// body in a transfer coding or a content coding is refused.
 
 #include <cstdint>
 #include <cstring>
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool coded = false;
     for (int32_t i = 0; i < headers.Count(); ++i)
     {
-        coded = coded ||
-                (YSortedList::CompareNames(headers[i]->name, "Transfer-Encoding") == 0 &&
-                 YSortedList::CompareNames(headers[i]->value, "identity") != 0);
+        coded = coded || ((YSortedList::CompareNames(headers[i]->name, "Transfer-Encoding") == 0 ||
+                           YSortedList::CompareNames(headers[i]->name, "Content-Encoding") == 0) &&
+                          YSortedList::CompareNames(headers[i]->value, "identity") != 0);
         if (i > 0)
             Y_FUZZ_CHECK(YSortedList::CompareNames(headers[i - 1]->name, headers[i]->name) <= 0);
         bool found = true;

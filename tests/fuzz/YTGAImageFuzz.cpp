@@ -1,7 +1,7 @@
 // TGA files, plain or as a compressed resource: whatever the bytes, the reader
 // gives a bitmap of the header's size (indexed exactly for colour-mapped
 // images, and only of the kinds it converts) or a YException, with no image
-// made for plain pixel data the file cannot hold; the alpha mask
+// made for plain pixel or index data the file cannot hold; the alpha mask
 // of a bitmap it gives holds the pixels' alphas.
 
 #include <cstdint>
@@ -11,6 +11,24 @@
 #include "gui/images/YBitmap.h"
 #include "services/YResourceTable.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+
+namespace
+{
+// Whether the plain pixel or index data that an 18-byte header (and its ID and colour
+// map) asks for reaches beyond a file of count bytes.
+bool PlainDataBeyondTheFile(const uint8_t* file, int32_t count)
+{
+    int64_t pixels = int64_t(file[12] | file[13] << 8) * (file[14] | file[15] << 8);
+    int64_t before = 18 + file[0];
+    int64_t needed = pixels * (file[16] / 8);
+    if (file[1] != 0)
+    {
+        before += int64_t(file[5] | file[6] << 8) * (file[7] / 8);
+        needed = pixels;
+    }
+    return needed > int64_t(count) - before;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,15 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Whatever was read stays a consistent bitmap.
         Y_FUZZ_CHECK(bitmap.IsEmpty() ||
                      int64_t(bitmap.GetWidth()) * bitmap.GetHeight() <= (int64_t(1) << 26));
-        // Plain true-colour pixels the file cannot hold are refused before the
-        // image is made.
-        if (!compressed && input.Count() >= 18 && file[1] == 0 && (file[2] & 8) == 0)
-        {
-            int64_t needed = int64_t(file[12] | file[13] << 8) * (file[14] | file[15] << 8) *
-                             (file[16] / 8);
-            if (needed > int64_t(input.Count()) - 18 - file[0])
-                Y_FUZZ_CHECK(bitmap.IsEmpty());
-        }
+        // Plain pixels or indices the file cannot hold are refused before the image
+        // is made.
+        if (!compressed && input.Count() >= 18 && (file[2] & 8) == 0 &&
+            PlainDataBeyondTheFile(file, input.Count()))
+            Y_FUZZ_CHECK(bitmap.IsEmpty());
         return 0;
     }
     if (bitmap.IsEmpty())
@@ -52,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Y_FUZZ_CHECK(bitmap.GetWidth() == (file[12] | file[13] << 8));
         Y_FUZZ_CHECK(bitmap.GetHeight() == (file[14] | file[15] << 8));
         Y_FUZZ_CHECK(bitmap.IsIndexed() == (file[1] != 0));
+        // A plain image loads only with all of its data.
+        if ((file[2] & 8) == 0)
+            Y_FUZZ_CHECK(!PlainDataBeyondTheFile(file, input.Count()));
         // Only the kinds the reader converts load at all.
         uint8_t depth = file[16];
         if (file[1] == 0)

@@ -8,8 +8,10 @@
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YBuiltInAlphaMasks.h"
+#include "services/YStdFileStream.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PNGReference.h"
+#include "tests/services/TestFolder.h"
 
 namespace
 {
@@ -227,6 +229,97 @@ TEST(YImageReaders, HostilePNGFilesAreRefusedWithoutRoomForWhatTheyClaim)
         EXPECT_FALSE(bitmap.IsEmpty());
         EXPECT_EQ(largest.Get(), c.allocated);
         EXPECT_LE(stream.largestRead, MostReadAtOnce);
+    }
+}
+
+// A TGA header of width x height: true colour of 32 bits, or colour-mapped with
+// plain indices after a map of one 24-bit entry; the body follows.
+Bytes TGAOf(uint16_t width, uint16_t height, bool mapped, const Bytes& body)
+{
+    Bytes file = {0,
+                  uint8_t(mapped ? 1 : 0),
+                  uint8_t(mapped ? 1 : 2),
+                  0,
+                  0,
+                  uint8_t(mapped ? 1 : 0),
+                  0,
+                  uint8_t(mapped ? 24 : 0),
+                  0,
+                  0,
+                  0,
+                  0,
+                  uint8_t(width),
+                  uint8_t(width >> 8),
+                  uint8_t(height),
+                  uint8_t(height >> 8),
+                  uint8_t(mapped ? 8 : 32),
+                  32};
+    if (mapped)
+        file.insert(file.end(), {1, 2, 3});
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// Read from a file on the disk, whose stream knows its size as memory does: a
+// header of a few bytes makes no room for the image it claims, and images that
+// hold their data load with room for just themselves.
+TEST(YImageReaders, HostileFilesOnTheDiskAreRefusedWithoutRoomForWhatTheyClaim)
+{
+    const Bytes none = Deflated({});
+    auto png = [](Bytes header, Bytes data) {
+        return PNGFromChunks(
+            {{"IHDR", std::move(header)}, {"IDAT", std::move(data)}, {"IEND", {}}});
+    };
+    const auto readPNG = [](YStream& s, YBitmap& b) { b.LoadPNG(s); };
+    const auto readTGA = [](YStream& s, YBitmap& b) { b.LoadTGA(s); };
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::function<void(YStream&, YBitmap&)> read;
+        const char* message; // empty where the image loads
+        uint64_t allocated;  // where it loads
+    } cases[] = {
+        {"PNG 8192 x 8192 RGBA, no pixel data", png(PNGHeaderData(8192, 8192, 8, 6), none), readPNG,
+         "Error loading a PNG file.", 0},
+        {"PNG 8192 x 8192 RGBA interlaced", png(PNGHeaderData(8192, 8192, 8, 6, 1), none), readPNG,
+         "Error loading a PNG file.", 0},
+        {"PNG 8192 x 8192 palette", png(PNGHeaderData(8192, 8192, 8, 3), none), readPNG,
+         "Error loading a PNG file.", 0},
+        {"TGA 65535 x 1024 true colour, no pixel data", TGAOf(65535, 1024, false, {}), readTGA,
+         "Could not read required data from stream.", 0},
+        {"TGA 8192 x 8192 colour-mapped, no index data", TGAOf(8192, 8192, true, {}), readTGA,
+         "Could not read required data from stream.", 0},
+        {"PNG 2048 x 2048 RGBA deflated by zlib at level 9",
+         png(PNGHeaderData(2048, 2048, 8, 6), Deflated(ZeroRows(2048 * 4, 2048))), readPNG, "",
+         uint64_t(2048) * 2048 * 4},
+        {"TGA 3 x 2 colour-mapped", TGAOf(3, 2, true, Bytes(6, 0)), readTGA, "", 256 * 4 + 3 * 2},
+    };
+    TestFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.Write("image", std::string(c.file.begin(), c.file.end()));
+        YStdFileStream stream(folder.YPath("image"), YStdFileStream::OpenRead);
+        YBitmap bitmap;
+        LargestAllocation largest;
+        std::string message;
+        try
+        {
+            c.read(stream, bitmap);
+        }
+        catch (const YException& e)
+        {
+            message = Ascii(e.GetMessage());
+        }
+        EXPECT_EQ(message, c.message);
+        if (*c.message != 0)
+        {
+            EXPECT_TRUE(bitmap.IsEmpty());
+            EXPECT_LE(largest.Get(), std::max<uint64_t>(c.file.size() * 1032, 4096));
+        }
+        else
+            EXPECT_EQ(largest.Get(), c.allocated);
     }
 }
 

@@ -22,6 +22,20 @@ struct TGAHeader
     uint8_t descriptor = 0;
 };
 
+// A colour-mapped image of 8-bit indices after a map of 24-bit entries.
+TGAHeader ColourMapped(uint16_t width, uint16_t height, bool runLength, uint16_t entries)
+{
+    TGAHeader h;
+    h.mapType = 1;
+    h.imageType = runLength ? 9 : 1;
+    h.mapLength = entries;
+    h.mapEntryBits = 24;
+    h.width = width;
+    h.height = height;
+    h.depth = 8;
+    return h;
+}
+
 // The 18 header bytes, then the body.
 Bytes TGA(const TGAHeader& h, const Bytes& body)
 {
@@ -93,15 +107,8 @@ TEST(YTGAImage, PixelsOfEveryKindAndOrder)
     withId.idLength = 200;
     withId.width = 1;
     withId.height = 1;
-    TGAHeader mapped;
-    mapped.mapType = 1;
-    mapped.imageType = 1;
+    TGAHeader mapped = ColourMapped(3, 1, false, 3);
     mapped.mapFirst = 5; // not used: the map fills entries 0 on
-    mapped.mapLength = 3;
-    mapped.mapEntryBits = 24;
-    mapped.width = 3;
-    mapped.height = 1;
-    mapped.depth = 8;
     TGAHeader mappedRle = mapped;
     mappedRle.imageType = 9;
     mappedRle.mapEntryBits = 32;
@@ -152,8 +159,6 @@ TEST(YTGAImage, PixelsOfEveryKindAndOrder)
          TGA(mappedRle, {1, 2, 3, 40, 4, 5, 6, 50, 7, 8, 9, 60, 0x81, 2, 0x01, 0, 1}),
          true,
          {{7, 8, 9, 60}, {7, 8, 9, 60}, {1, 2, 3, 40}, {4, 5, 6, 50}}},
-        // Indices the map does not reach, and index data that ends early, stay 0.
-        {"short index data", TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), true, {P2, P1, P1}},
     };
     for (const auto& c : cases)
     {
@@ -294,14 +299,8 @@ TEST(YTGAImage, PixelDataTheFileCannotHoldIsRefusedBeforeTheImageIsMade)
     huge.depth = 32;
     TGAHeader hugeRle = huge;
     hugeRle.imageType = 10;
-    TGAHeader hugeMapped;
-    hugeMapped.mapType = 1;
-    hugeMapped.imageType = 9;
-    hugeMapped.mapLength = 1;
-    hugeMapped.mapEntryBits = 24;
-    hugeMapped.width = 8192;
-    hugeMapped.height = 8192;
-    hugeMapped.depth = 8;
+    const TGAHeader hugeMapped = ColourMapped(8192, 8192, true, 1);
+    const TGAHeader hugeMappedPlain = ColourMapped(8192, 8192, false, 1);
     TGAHeader small;
     Bytes runs;
     for (int i = 0; i < 100; ++i)
@@ -323,6 +322,10 @@ TEST(YTGAImage, PixelDataTheFileCannotHoldIsRefusedBeforeTheImageIsMade)
         {"a few runs", TGA(hugeRle, runs), true},
         {"a few runs of indices", TGA(hugeMapped, mappedRuns), true},
         {"one byte short", TGA(small, Bytes(11, 7)), false},
+        // 64 MB of indices from 21 bytes.
+        {"no index data", TGA(hugeMappedPlain, {1, 2, 3}), true},
+        {"index data one byte of three",
+         TGA(ColourMapped(3, 1, false, 3), {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), false},
     };
     for (const auto& c : cases)
     {
@@ -365,9 +368,6 @@ TEST(YTGAImage, FilesAtTheLeastSizeForTheirPixelsLoad)
     Bytes pixels(size_t(1024) * 1024 * 4, 0);
     for (size_t i = 0; i < pixels.size(); i += 4)
         pixels[i + 3] = 4;
-    // Index data that ends early is taken as far as it goes.
-    TGAHeader plainMapped = mapped;
-    plainMapped.imageType = 1;
 
     const struct
     {
@@ -378,7 +378,6 @@ TEST(YTGAImage, FilesAtTheLeastSizeForTheirPixelsLoad)
         {"runs", TGA(rle, runs), {1, 2, 3, 4}},
         {"runs of indices", TGA(mapped, indexRuns), {1, 2, 3, 4}},
         {"plain", TGA(plain, pixels), {0, 0, 0, 4}},
-        {"no index data", TGA(plainMapped, {9, 9, 9, 9, 1, 2, 3, 4}), {9, 9, 9, 9}},
     };
     for (const auto& c : cases)
     {
@@ -396,6 +395,39 @@ TEST(YTGAImage, FilesAtTheLeastSizeForTheirPixelsLoad)
             }
         }
     }
+}
+
+// A compressed entry tells only how much its data could inflate to: plain index
+// data that ends within that bound is taken as far as it goes, and indices it
+// does not reach, like those the map does not, stay 0.
+TEST(YTGAImage, CompressedIndexDataThatEndsEarlyLeavesTheRestZero)
+{
+    const TGAHeader mapped = ColourMapped(3, 1, false, 3);
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::vector<YColor> pixels;
+    } cases[] = {
+        {"one index of three", TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), {P2, P1, P1}},
+        {"an index beyond the map",
+         TGA(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 200}),
+         {P3, {0, 0, 0, 0}, P1}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YBitmap bitmap;
+        ASSERT_EQ(LoadEntry(bitmap, c.file, true), "");
+        ASSERT_TRUE(bitmap.IsIndexed());
+        ExpectPixels(bitmap, c.pixels);
+    }
+    // A megabyte of indices from what deflates to a few bytes: beyond the bound, refused.
+    YBitmap bitmap;
+    EXPECT_EQ(LoadEntry(bitmap, TGA(ColourMapped(65535, 16, false, 3), {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                        true),
+              "Could not read required data from stream.");
+    EXPECT_TRUE(bitmap.IsEmpty());
 }
 
 // Header fields the reader does not use, or uses one bit of, as a style's entry

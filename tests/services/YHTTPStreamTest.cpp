@@ -135,13 +135,14 @@ TEST_F(HTTP, ContentLengthNameIgnoresCaseAndLimitsTheBody)
     EXPECT_EQ(BodyOf(stream), "abc");
 }
 
-// What a reply may carry besides: the same length twice, the coding that codes
+// What a reply may carry besides: the same length twice, the codings that code
 // nothing.
 TEST_F(HTTP, ARepeatedEqualLengthAndTheIdentityCodingReadTheBody)
 {
     for (const std::string& headers :
          {std::string("Content-Length: 3\r\ncontent-length:  3\r\n"),
-          std::string("Transfer-Encoding: Identity\r\nContent-Length: 3\r\n")})
+          std::string("Transfer-Encoding: Identity\r\nContent-Length: 3\r\n"),
+          std::string("Content-Encoding: identity\r\nContent-Length: 3\r\n")})
     {
         LoopbackServer server(
             {{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", headers, "abcTRAILING")}});
@@ -198,7 +199,7 @@ TEST_F(HTTP, RedirectToAnotherServerIsRefused)
         "https://127.0.0.1:PORT/x", // another scheme
         "//localhost:PORT/x",       // another host without scheme
         "file:///etc/passwd",
-        "ftp://127.0.0.1:PORT/x",   // the same server by another scheme
+        "ftp://127.0.0.1:PORT/x", // the same server by another scheme
         "javascript:alert(1)",
     };
     for (const char* given : locations)
@@ -405,27 +406,58 @@ TEST_F(HTTP, ACutBodyIsAnError)
 }
 
 // A coded body read as it comes would hand its framing (chunk sizes, above all)
-// over as content: reading it fails, while the status stays known and a redirect,
-// whose body is never read, is followed.
+// over as content, and a compressed one its compressed bytes (the client asks for
+// no coding, so a server may send any): reading it fails, while the status stays
+// known and a redirect, whose body is never read, is followed.
 TEST_F(HTTP, ACodedBodyIsRefusedWhenRead)
 {
+    const std::string transfer = "The HTTP reply uses a transfer coding that cannot be read.";
+    const std::string content = "The HTTP reply uses a content coding that cannot be read.";
+    // "hi" as Python's gzip.compress(b"hi", mtime=0) gives it: what a server that
+    // compresses on its own would send.
+    const std::string gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\xc8\x04\x00"
+                              "\xac\x2a\x93\xd8\x02\x00\x00\x00",
+                              22);
     struct Case
     {
         std::vector<Exchange> script;
         int32_t status;
+        const std::string& message;
     } cases[] = {
-        {{{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n",
-                                        "2\r\nOK\r\n0\r\n\r\n")}},
-         200},
         {{{LoopbackServer::Reply,
-           Reply("HTTP/1.0 500 Error",
-                 "Content-Length: 9\r\ntransfer-encoding: gzip, Chunked\r\n", "2\r\nOK\r\n0")}},
-         500},
-        {{{LoopbackServer::Reply, Reply("HTTP/1.0 302 Found",
-                                        "Transfer-Encoding: chunked\r\nLocation: /next\r\n",
-                                        "0\r\n\r\n")},
+           Reply("HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n", "2\r\nOK\r\n0\r\n\r\n")}},
+         200,
+         transfer},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 500 Error", "Content-Length: 9\r\ntransfer-encoding: gzip, Chunked\r\n",
+                 "2\r\nOK\r\n0")}},
+         500,
+         transfer},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 302 Found", "Transfer-Encoding: chunked\r\nLocation: /next\r\n",
+                 "0\r\n\r\n")},
           {LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "Transfer-Encoding: x\r\n", "ab")}},
-         200},
+         200,
+         transfer},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 200 OK", "Content-Length: 22\r\nContent-Encoding: gzip\r\n", gzipped)}},
+         200,
+         content},
+        {{{LoopbackServer::Reply, Reply("HTTP/1.0 200 OK", "content-encoding: Deflate\r\n", "x")}},
+         200,
+         content},
+        // The framing is what a reader meets first: its sentence wins.
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 200 OK", "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n",
+                 "0\r\n\r\n")}},
+         200,
+         transfer},
+        {{{LoopbackServer::Reply,
+           Reply("HTTP/1.0 301 Moved", "Content-Encoding: br\r\nLocation: /next\r\n", "")},
+          {LoopbackServer::Reply,
+           Reply("HTTP/1.0 200 OK", "Content-Encoding: x-gzip\r\nContent-Length: 1\r\n", "z")}},
+         200,
+         content},
     };
     for (const Case& c : cases)
     {
@@ -435,9 +467,7 @@ TEST_F(HTTP, ACodedBodyIsRefusedWhenRead)
         http.SendRequest(1);
         EXPECT_EQ(http.GetStatus(), c.status) << c.script.back().reply;
         EXPECT_EQ(server.Requests().size(), c.script.size()) << c.script.back().reply;
-        EXPECT_EQ(MessageOf([&] { BodyOf(http); }),
-                  "The HTTP reply uses a transfer coding that cannot be read.")
-            << c.script.back().reply;
+        EXPECT_EQ(MessageOf([&] { BodyOf(http); }), c.message) << c.script.back().reply;
     }
 }
 

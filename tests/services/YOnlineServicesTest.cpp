@@ -320,6 +320,11 @@ TEST(UpdateCheck, TheAnswerBodyAloneDecides)
         {LoopbackServer::Reply,
          Reply("8\r\nOK\n7.11\n\r\n0\r\n\r\n", "HTTP/1.0 200 OK", "Transfer-Encoding: chunked\r\n"),
          Outcome::Failed, ""},
+        // Nor are compressed bytes.
+        {LoopbackServer::Reply,
+         Reply(std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "HTTP/1.0 200 OK",
+               "Content-Encoding: gzip\r\n"),
+         Outcome::Failed, ""},
         {LoopbackServer::Reply, Reply("OK\n" + std::string(5000, '7')), Outcome::Failed, ""},
         {LoopbackServer::CloseAtOnce, "", Outcome::Failed, ""},
         // Endless header lines end at the line limit, not at the request's time.

@@ -184,6 +184,7 @@ TEST(YStdFileStream, AClosedStreamRefusesEveryOperation)
     }
     stream.Close();
     EXPECT_FALSE(stream.IsOpen());
+    EXPECT_EQ(stream.GetMostRemaining(), -1) << "a closed stream cannot tell";
 }
 
 TEST(YStdFileStream, ReadsSeeksAndReportsTheEnd)
@@ -193,12 +194,23 @@ TEST(YStdFileStream, ReadsSeeksAndReportsTheEnd)
     YStdFileStream stream(folder.YPath("data.bin"), YStdFileStream::OpenRead);
     EXPECT_FALSE(stream.IsEnd());
     EXPECT_EQ(stream.GetSize(), 16);
+    EXPECT_EQ(stream.GetMostRemaining(), 16);
     stream.Seek(4, YSeekFromStart);
     EXPECT_EQ(stream.GetSize(), 16);
     EXPECT_EQ(stream.GetPosition(), 4) << "GetSize leaves the position";
+    EXPECT_EQ(stream.GetMostRemaining(), 12);
+    EXPECT_EQ(stream.GetPosition(), 4) << "GetMostRemaining leaves the position";
     char buffer[4];
     EXPECT_EQ(stream.Read(buffer, 4), 4);
     EXPECT_EQ(std::string(buffer, 4), "4567");
+    // What the file holds now: bytes another program appends count from then on.
+    folder.Write("data.bin", "0123456789abcdefXY");
+    EXPECT_EQ(stream.GetMostRemaining(), 10);
+    EXPECT_EQ(stream.Read(buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    stream.Seek(40, YSeekFromStart);
+    EXPECT_EQ(stream.GetMostRemaining(), 0) << "past the end";
+    folder.Write("data.bin", "0123456789abcdef");
     stream.Seek(-2, YSeekFromEnd);
     EXPECT_EQ(stream.Read(buffer, 4), 2);
     EXPECT_TRUE(stream.IsEnd());
@@ -262,6 +274,26 @@ TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
         WriteText(stream, "created");
     }
     EXPECT_EQ(folder.Read("created.xml"), "created");
+}
+
+// A replacement is renamed over the name itself: a link there becomes the new file, and
+// the file it pointed to, possibly in another folder, keeps all it held.
+TEST(YStdFileStream, ReplacingALinkLeavesItsTargetAsItWas)
+{
+    TestFolder folder;
+    folder.Write("elsewhere/target", "the old data");
+    ASSERT_EQ(symlink(folder.Path("elsewhere/target").c_str(), folder.Path("link").c_str()), 0);
+    YStdFileStream stream(folder.YPath("link"),
+                          YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+    WriteText(stream, "new");
+    stream.Close();
+    EXPECT_FALSE(fs::is_symlink(folder.Path("link")));
+    EXPECT_EQ(folder.Read("link"), "new");
+    EXPECT_EQ(folder.Read("elsewhere/target"), "the old data");
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folder.Path("elsewhere")), fs::directory_iterator()),
+        1)
+        << "nothing written beside the target";
 }
 
 TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)

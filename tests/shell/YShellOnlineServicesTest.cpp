@@ -198,9 +198,10 @@ TEST_F(OnlineServices, TheHostClosingTheEditorOverARefusalEndsTheCommand)
 }
 
 // The update check from the main menu against servers that misbehave: the user is told that
-// the server could not be reached, or what its answer's body says (its status is not looked
-// at, so an error page tells that there is no update), never held past the answer's end,
-// and an endless body is not read past the answer's limit.
+// the server could not be reached or its answer could not be read (a coded body), or what
+// its answer's body says (its status is not looked at, so an error page tells that there is
+// no update), never held past the answer's end, and an endless body is not read past the
+// answer's limit.
 TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
 {
     const std::string failed =
@@ -254,9 +255,10 @@ TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
         {"500 with a page",
          {{Action::Reply, "HTTP/1.0 500 Internal Error\r\n\r\nInternal error\nOK\n7.11\n"}},
          none},
+        // Compressed bytes are no answer: the check could not read one.
         {"a body marked as gzip",
          {{Action::Reply, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1F\x8B\x08\n7.11\n"}},
-         none},
+         failed},
     };
     Open();
     bool pictured = false;

@@ -162,6 +162,47 @@ TEST_F(PresetBatchTest, EveryPresetIsMeasuredCorrectedAndSavedInOrder)
     EXPECT_EQ(ForcedCursor(), -1);
 }
 
+// The copy beside the file is the file as the latest batch that corrected presets found it,
+// the one to go back to after that batch: a batch over silent input writes nothing and keeps
+// it, and the next batch that corrects keeps the file it corrected, not one from before
+// presets were stored or edited since.
+TEST_F(PresetBatchTest, TheCopyBesideTheFileIsTheFileBeforeTheLatestCorrection)
+{
+    const std::string backup = Path() + ".before-processing";
+    WritePresets(2);
+    const std::string original = Contents(Path());
+    FeedAtEachStep();
+    ClickBatch();
+    const std::string once = Contents(Path());
+    ASSERT_NE(once, original);
+    EXPECT_EQ(Contents(backup), original);
+
+    FeedAtEachStep(nullptr, true);
+    ClickBatch();
+    EXPECT_EQ(Contents(Path()), once);
+    EXPECT_EQ(Contents(backup), original) << "a batch that changes nothing keeps the copy";
+
+    // Halfway through the second preset, the window a person watches.
+    bool pictured = false;
+    FeedAtEachStep(
+        [&](int32_t step)
+        {
+            for (YWindow* owned : Editor()->GetOwnedWindows())
+            {
+                if (step == 75 && dynamic_cast<YProgressWindow*>(owned) != nullptr)
+                {
+                    WriteArtefactOf(*owned, "preset-batch-second-run.png");
+                    pictured = true;
+                }
+            }
+            return true;
+        });
+    ClickBatch();
+    EXPECT_TRUE(pictured);
+    EXPECT_NE(Contents(Path()), once);
+    EXPECT_EQ(Contents(backup), once) << "the file the second correction found";
+}
+
 TEST_F(PresetBatchTest, ACancelAfterTheFirstPresetKeepsTheOthers)
 {
     WritePresets(3);
