@@ -1512,10 +1512,48 @@ static inline __attribute__((always_inline)) __m128i SourceWeights(__m128i s, __
     }
 }
 
+// Modulate at one colour and weight on the even bytes of each word (blue and
+// red) and the odd ones (green and alpha) as words, which a mask and a shift
+// split and a mask and an or join again, leaving the shuffle ports to the
+// shifts. ((t + 1) * c) >> 8 is the high product of t + 1 and c << 8, and the
+// alpha word, weighted 0 against 256, comes back as it was.
+static void ModulateWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
+                              std::uint32_t weight)
+{
+    const int w = int(weight);
+    const __m128i low = Words(255);
+    const __m128i high = Words(0xFF00);
+    const __m128i one = Words(1);
+    const __m128i evenColour =
+        _mm_set1_epi32(int(((colour & 0xFFu) << 8) | (colour & 0xFF0000u) << 8));
+    const __m128i oddColour = _mm_set1_epi32(int(colour & 0xFF00u));
+    const __m128i evenWeight = Words(w);
+    const __m128i evenRest = Words(255 - w);
+    const __m128i oddWeight = _mm_set1_epi32(w);
+    const __m128i oddRest = _mm_set1_epi32(int(0x01000000u | std::uint32_t(255 - w)));
+    for (std::int32_t i = 0; i < count; i += 4)
+    {
+        const __m128i t = LoadPixels(pixels + i);
+        const __m128i even = _mm_and_si128(t, low);
+        const __m128i odd = _mm_srli_epi16(t, 8);
+        const __m128i evenProduct = _mm_mulhi_epu16(_mm_add_epi16(even, one), evenColour);
+        const __m128i oddProduct = _mm_mulhi_epu16(_mm_add_epi16(odd, one), oddColour);
+        const __m128i evenSum = MixSum(evenProduct, even, evenWeight, evenRest);
+        const __m128i oddSum = MixSum(oddProduct, odd, oddWeight, oddRest);
+        StorePixels(pixels + i,
+                    _mm_or_si128(_mm_srli_epi16(evenSum, 8), _mm_and_si128(oddSum, high)));
+    }
+}
+
 template <int Op>
 static void FourWeightRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                           std::uint32_t weight)
 {
+    if constexpr (Op == int(YPixelOp::Modulate))
+    {
+        ModulateWeightRow(pixels, count, colour, weight);
+        return;
+    }
     const __m128i c = Lanes(colour);
     const __m128i w = Lanes(weight);
     if constexpr (Op == int(YPixelOp::Alphablend))

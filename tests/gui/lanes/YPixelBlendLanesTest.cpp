@@ -385,13 +385,18 @@ TEST(YPixelBlendLanes, ChannelRulesMatchTheScalarRuleOnEveryTargetAndColourByte)
 // the weight (below 128 and from 128 on they take different products), so
 // the one-weight form runs every weight against every colour byte in every
 // channel (channel k of colour c takes c + 85 * k) and every target byte,
-// the last four pixels of the row on their own.
+// the last four pixels of the row on their own. Modulate's row keeps each
+// target's alpha by its weights alone, so it is swept beside them.
+constexpr YColorOp OneWeightRules[] = {YColorOp::Modulate, YColorOp::IncContrast,
+                                       YColorOp::DecContrast, YColorOp::LightenByContrast,
+                                       YColorOp::DarkenByContrast};
+
 TEST(YPixelBlendLanes, ChannelRulesAtOneWeightMatchTheScalarRuleOnEveryWeightAndByte)
 {
     Inputs in;
     for (int i = 0; i < 260; ++i)
         in.target.push_back(Spread(i, uint8_t(255 - i)));
-    for (YColorOp op : ChannelRules)
+    for (YColorOp op : OneWeightRules)
     {
         for (int w = 0; w < 256; ++w)
         {
