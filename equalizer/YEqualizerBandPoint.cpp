@@ -156,12 +156,13 @@ void YEqualizerBase::BandPoint::ResetShape()
 YString YEqualizerBase::BandPoint::GetQText() const
 {
     YString text("Q\n");
-    return text.Append(YFormat("{0;.2}").ArgDouble(GetQ()).ToString());
+    // Shown while the user drags the width; host automation may write the Q meanwhile.
+    return text.Append(YFormat("{0;.2}").ArgDouble(QOfSetting(LoadBandField(q))).ToString());
 }
 
 YString YEqualizerBase::BandPoint::GetDynamicGainText() const
 {
-    return YFormat("Dynamic gain\n{+0.2} dB").ArgDouble(dynamicGain).ToString();
+    return YFormat("Dynamic gain\n{+0.2} dB").ArgDouble(LoadBandField(dynamicGain)).ToString();
 }
 
 void YEqualizerBase::BandPoint::Limit()
