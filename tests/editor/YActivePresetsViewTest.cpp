@@ -46,8 +46,6 @@ using Meters = YSidePanelMeters;
 class ViewAdapter : public Adapter
 {
 public:
-    // The update thread makes virtual calls on this object: it stops before this part goes.
-    ~ViewAdapter() override { StopAutomationUpdateRequests(); }
     int32_t GetNumInputBuses() override
     {
         return inputBuses >= 0 ? inputBuses : Adapter::GetNumInputBuses();
