@@ -475,7 +475,16 @@ TEST_F(ActivePresetsViewTest, BlocksRunningWhileTheViewOpensAndClosesFeedItsMete
         EXPECT_EQ(input->item.GetChannelCount(), adapter->meterShownChannels);
         const int32_t before = blocks;
         EXPECT_TRUE(WaitUntil([&] { return blocks > before + 2; }));
-        EXPECT_GT(input->item.GetValues().GetPeak(0), 0.0) << "the new meter takes the input";
+        EXPECT_NEAR(input->item.GetValues().GetPeak(0), 0.5, 1e-9)
+            << "the new meter takes the input's peak";
+        if (round == 5)
+        {
+            // The face with the meters the blocks feed: In and Out show the signal's level,
+            // 20 log10 0.5 = -6.02 dB.
+            YBitmap shown;
+            Screenshot(shown);
+            WriteArtefact(shown, "active-presets-meters-fed-while-opening.png");
+        }
         adapter->DestroyEditor();
         for (YPluginLevelMeter* meter : adapter->meters)
             EXPECT_EQ(meter, nullptr);
