@@ -335,9 +335,9 @@ bool YEqualizerAudioEffectPlugin::SaveSettings(YXMLItem* node)
     return answer;
 }
 
-void YEqualizerAudioEffectPlugin::LoadLegacyBands(YXMLItem& node)
+void YEqualizerAudioEffectPlugin::LoadLegacyBands(YXMLItem& node, YEqualizerBase::BandPoint* bands)
 {
-    if (!node.HasAttribute("parameterhighfreq") || equalizer.bands.Count() < 8)
+    if (!node.HasAttribute("parameterhighfreq"))
         return;
     struct Legacy
     {
@@ -358,7 +358,7 @@ void YEqualizerAudioEffectPlugin::LoadLegacyBands(YXMLItem& node)
     };
     for (const Legacy& l : legacy)
     {
-        YEqualizerBase::BandPoint& band = *equalizer.bands[l.band];
+        YEqualizerBase::BandPoint& band = bands[l.band];
         band.type = FilterType::Peak;
         if (l.shelf != nullptr && YStringConversion::StringToInteger(
                                       node.GetAttribute(YString::FromAnsi(l.shelf), "0"), 10) != 0)
@@ -380,27 +380,27 @@ bool YEqualizerAudioEffectPlugin::LoadSettings(YXMLItem* node)
     {
         YSynchronizerLocker locked(lock);
         {
+            // The older forms complete the bands before the model takes them over.
             YPluginStoreContext context{0, node};
-            equalizer.Store(context);
+            equalizer.Store(context, [](YXMLItem& stored, YEqualizerBase::BandPoint* bands)
+                            {
+                                LoadLegacyBands(stored, bands);
+                                const bool halfGains =
+                                    YStringConversion::StringToInteger(
+                                        stored.GetAttribute("halfgain", "1"), 10) != 0;
+                                for (int32_t i = 0; i < YEqualizerBase::BandCount; ++i)
+                                {
+                                    if (halfGains)
+                                        bands[i].y *= 2.0;
+                                    // Doubled or older gains and Q settings stay within
+                                    // what the bands hold.
+                                    bands[i].Limit();
+                                }
+                            });
         }
         {
             YSynchronizerLocker state(stateLock);
             analyzer.Store(false, *node->GetOrAddSubItem("Analyzer"));
-        }
-        {
-            YSynchronizerLocker model(equalizer.modelLock);
-            LoadLegacyBands(*node);
-            const bool halfGains =
-                YStringConversion::StringToInteger(node->GetAttribute("halfgain", "1"), 10) != 0;
-            for (int32_t i = 0; i < equalizer.bands.Count(); ++i)
-            {
-                YEqualizerBase::BandPoint& band = *equalizer.bands[i];
-                if (halfGains)
-                    band.y *= 2.0;
-                // Doubled or older gains and Q settings stay within what the bands hold.
-                band.Limit();
-            }
-            equalizer.NoteBandChange();
         }
         YAudioEffectPlugin::LoadSettings(node);
     }

@@ -69,8 +69,9 @@ private:
     void SetUpRecords();
     // Moves every band by the amount, drawing from the process-wide sequence.
     void RandomizeBands(double amount);
-    // The bands of the older three-band settings, when the node has them.
-    void LoadLegacyBands(YXMLItem& node);
+    // The bands of the older three-band settings into the 8 bands being loaded, when the
+    // node has them.
+    static void LoadLegacyBands(YXMLItem& node, YEqualizerBase::BandPoint* bands);
 };
 
 // The effect interface function of the product's effect, exported by the plug-in library.

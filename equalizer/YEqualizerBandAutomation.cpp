@@ -58,7 +58,7 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
         return; // a ramp's end, a randomisation or a morph: no report, no rebuild
     // The host (or a MIDI controller) knows the value it set: the editor's next report of the
     // band leaves it out.
-    m_model.lastSentBandValues[index] = GetParameter(index);
+    m_model.SetLastSentBandValue(index, GetParameter(index));
     m_model.UpdateFilters();
     if (plugin != nullptr)
         plugin->NeedUpdateEditor(this);
@@ -180,9 +180,9 @@ void YEqualizerBandAutomation::SendChangedBandAutomation(int32_t band, int32_t f
     {
         const int32_t index = band * PerBand + p;
         const double v = GetParameter(index);
-        if (std::fabs(v - m_model.lastSentBandValues[index]) >= 1e-50)
+        if (std::fabs(v - m_model.LastSentBandValue(index)) >= 1e-50)
         {
-            m_model.lastSentBandValues[index] = v;
+            m_model.SetLastSentBandValue(index, v);
             plugin->SendAutomation(firstIndex + index, v);
         }
     }

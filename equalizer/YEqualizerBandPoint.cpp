@@ -41,6 +41,26 @@ double ReadDouble(const YXMLItem& item, const YString& name, double absent)
     return text.IsEmpty() ? absent : YStringConversion::ToDouble(text);
 }
 
+// Every field of two bands in turn, the one of a and the same one of b.
+template <class A, class B, class Visit> void ForEachField(A& a, B& b, Visit visit)
+{
+    visit(a.x, b.x);
+    visit(a.y, b.y);
+    visit(a.enabled, b.enabled);
+    visit(a.q, b.q);
+    visit(a.type, b.type);
+    visit(a.order, b.order);
+    visit(a.left, b.left);
+    visit(a.right, b.right);
+    visit(a.harmonicsDepth, b.harmonicsDepth);
+    visit(a.harmonicsMaxCount, b.harmonicsMaxCount);
+    visit(a.harmonicsSemitones, b.harmonicsSemitones);
+    for (int32_t i = 0; i < YEqualizerBase::HarmonicCount; ++i)
+        visit(a.harmonicEnables[i], b.harmonicEnables[i]);
+    visit(a.harmonicsLinear, b.harmonicsLinear);
+    visit(a.dynamicGain, b.dynamicGain);
+}
+
 // Limits to low..high; NaN becomes the fallback.
 double LimitValue(double value, double low, double high, double fallback)
 {
@@ -62,30 +82,29 @@ double YEqualizerBase::SettingOfQ(double q)
 
 void YEqualizerBase::BandPoint::Store(YXMLItem& item, bool saving)
 {
-    // The fields host automation writes from its own thread meanwhile are read and written
-    // one atomic access each.
+    // The fields host automation and the editor write from their threads meanwhile are read
+    // and written one atomic access each.
     if (saving)
     {
-        item.SetDoubleAttribute("x", LoadBandField(x));
-        item.SetDoubleAttribute("y", LoadBandField(y));
-        SetOrRemove(item, "enabled", !LoadBandField(enabled), "0");
-        item.SetDoubleAttribute("q", QOfSetting(LoadBandField(q)));
-        item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(LoadBandField(type)));
-        SetOrRemove(item, "Order", order != 0, YString::FromInteger(order));
-        const double depth = LoadBandField(harmonicsDepth);
-        SetOrRemove(item, "Harmonics.Depth", std::abs(depth) > Unset,
-                    YStringConversion::DoubleToStoredString(depth));
-        SetOrRemove(item, "Harmonics.MaxCount", harmonicsMaxCount != MaxHarmonicsCount,
-                    YString::FromInteger(harmonicsMaxCount));
-        const double semitones = LoadBandField(harmonicsSemitones);
-        SetOrRemove(item, "Harmonics.Semitones", std::abs(semitones - 12.0) > Unset,
-                    YStringConversion::DoubleToStoredString(semitones));
-        SetOrRemove(item, "Harmonics.Linear", harmonicsLinear, "1");
-        SetOrRemove(item, "L", !left, "0");
-        SetOrRemove(item, "R", !right, "0");
+        const BandPoint band = Loaded();
+        item.SetDoubleAttribute("x", band.x);
+        item.SetDoubleAttribute("y", band.y);
+        SetOrRemove(item, "enabled", !band.enabled, "0");
+        item.SetDoubleAttribute("q", QOfSetting(band.q));
+        item.SetAttribute("type", YGetEnumText<FilterType::FilterType>(band.type));
+        SetOrRemove(item, "Order", band.order != 0, YString::FromInteger(band.order));
+        SetOrRemove(item, "Harmonics.Depth", std::abs(band.harmonicsDepth) > Unset,
+                    YStringConversion::DoubleToStoredString(band.harmonicsDepth));
+        SetOrRemove(item, "Harmonics.MaxCount", band.harmonicsMaxCount != MaxHarmonicsCount,
+                    YString::FromInteger(band.harmonicsMaxCount));
+        SetOrRemove(item, "Harmonics.Semitones", std::abs(band.harmonicsSemitones - 12.0) > Unset,
+                    YStringConversion::DoubleToStoredString(band.harmonicsSemitones));
+        SetOrRemove(item, "Harmonics.Linear", band.harmonicsLinear, "1");
+        SetOrRemove(item, "L", !band.left, "0");
+        SetOrRemove(item, "R", !band.right, "0");
         YXMLItem& harmonics = *item.GetOrAddSubItem("Harmonics");
         for (int32_t i = 0; i < HarmonicCount; ++i)
-            SetOrRemove(harmonics, HarmonicName(i), !harmonicEnables[i], "0");
+            SetOrRemove(harmonics, HarmonicName(i), !band.harmonicEnables[i], "0");
         return;
     }
 
@@ -137,12 +156,13 @@ void YEqualizerBase::BandPoint::ResetShape()
 YString YEqualizerBase::BandPoint::GetQText() const
 {
     YString text("Q\n");
-    return text.Append(YFormat("{0;.2}").ArgDouble(GetQ()).ToString());
+    // Shown while the user drags the width; host automation may write the Q meanwhile.
+    return text.Append(YFormat("{0;.2}").ArgDouble(QOfSetting(LoadBandField(q))).ToString());
 }
 
 YString YEqualizerBase::BandPoint::GetDynamicGainText() const
 {
-    return YFormat("Dynamic gain\n{+0.2} dB").ArgDouble(dynamicGain).ToString();
+    return YFormat("Dynamic gain\n{+0.2} dB").ArgDouble(LoadBandField(dynamicGain)).ToString();
 }
 
 void YEqualizerBase::BandPoint::Limit()
@@ -158,6 +178,18 @@ void YEqualizerBase::BandPoint::Limit()
     // A depth beyond 1 would raise the gain of every further harmonic without bound.
     harmonicsDepth = LimitValue(harmonicsDepth, -1.0, 1.0, 0.0);
     harmonicsSemitones = LimitValue(harmonicsSemitones, 1.0, 48.0, 12.0);
+}
+
+YEqualizerBase::BandPoint YEqualizerBase::BandPoint::Loaded() const
+{
+    BandPoint copy;
+    ForEachField(copy, *this, [](auto& to, const auto& from) { to = LoadBandField(from); });
+    return copy;
+}
+
+void YEqualizerBase::BandPoint::StoreFrom(const BandPoint& other)
+{
+    ForEachField(*this, other, [](auto& to, const auto& from) { StoreBandField(to, from); });
 }
 
 YEqualizerBase::YValueQ::YValueQ(double& setting) : YValueNumber(Reference::Bind(setting), 0.0, 1.0)

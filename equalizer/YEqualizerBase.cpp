@@ -80,18 +80,27 @@ void YEqualizerBase::ResetBandPoints(bool force)
         bands.Add(new BandPoint());
     while (bands.Count() > BandCount)
         bands.RemoveAt(bands.Count() - 1);
+    // Host automation and the editor read the bands meanwhile without this lock.
     for (int32_t i = 0; i < BandCount; ++i)
-    {
-        BandPoint& band = *bands[i];
-        band = BandPoint();
-        band.x = MinFrequencyLog + (MaxFrequencyLog - MinFrequencyLog) * (i + 1) / 9.0;
-        band.enabled = i == 4;
-    }
-    bands[0]->type = FilterType::LowShelf;
-    bands[BandCount - 1]->type = FilterType::HighShelf;
+        bands[i]->StoreFrom(DefaultBand(i));
+    // Counted once more when every field is in: a reader that looked during the change
+    // looks again.
+    NoteBandChange();
 }
 
-void YEqualizerBase::Store(YPluginStoreContext& context)
+YEqualizerBase::BandPoint YEqualizerBase::DefaultBand(int32_t index)
+{
+    BandPoint band;
+    band.x = MinFrequencyLog + (MaxFrequencyLog - MinFrequencyLog) * (index + 1) / 9.0;
+    band.enabled = index == 4;
+    if (index == 0)
+        band.type = FilterType::LowShelf;
+    else if (index == BandCount - 1)
+        band.type = FilterType::HighShelf;
+    return band;
+}
+
+void YEqualizerBase::Store(YPluginStoreContext& context, const LoadedBandsStep& completeLoaded)
 {
     if (context.node == nullptr)
         return;
@@ -114,24 +123,33 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
         return;
     }
 
-    // A stored state names exactly the bands that are on.
+    // A stored state names exactly the bands that are on. The bands are read and limited
+    // aside: host automation reads the model's bands meanwhile without this lock.
     NoteBandChange();
-    ResetBandPoints(true);
-    for (BandPoint* band : bands)
-        band->enabled = false;
+    ResetBandPoints(false);
+    BandPoint loaded[BandCount];
+    for (int32_t i = 0; i < BandCount; ++i)
+    {
+        loaded[i] = DefaultBand(i);
+        loaded[i].enabled = false;
+    }
     YXMLItem::Iterator points;
     points.Begin(node.GetOrAddSubItem("Graph"), "point");
-    for (int32_t i = 0; i < bands.Count(); ++i)
+    for (BandPoint& band : loaded)
     {
         YXMLItem* point = points.Next();
         if (point == nullptr)
             break;
-        bands[i]->Store(*point, false);
+        band.Store(*point, false);
     }
-    for (BandPoint* band : bands)
-        band->Limit();
+    for (BandPoint& band : loaded)
+        band.Limit();
+    if (completeLoaded)
+        completeLoaded(node, loaded);
+    for (int32_t i = 0; i < BandCount; ++i)
+        bands[i]->StoreFrom(loaded[i]);
+    NoteBandChange();
     areas.Store(*node.GetOrAddSubItem("Areas"), false);
-    ResetBandPoints(false);
     autoListen.enabled =
         node.HasAttribute("AutoListenEnabled") &&
         YStringConversion::StringToInteger(node.GetAttribute("AutoListenEnabled", YString())) != 0;
@@ -142,7 +160,7 @@ void YEqualizerBase::Store(YPluginStoreContext& context)
 void YEqualizerBase::MarkBandValuesSent()
 {
     for (int32_t i = 0; i < BandParameterCount; ++i)
-        lastSentBandValues[i] = GetBandParameter(i);
+        SetLastSentBandValue(i, GetBandParameter(i));
 }
 
 void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)
@@ -221,20 +239,14 @@ void YEqualizerBase::SetBandRamp(int32_t index, double value) noexcept
         m_bandRamps[index].store(value, std::memory_order_relaxed);
 }
 
-bool YEqualizerBase::RampedBand(int32_t band, BandPoint& ramped) const
+void YEqualizerBase::ApplyRamps(int32_t band, BandPoint& values) const
 {
-    bool any = false;
     for (int32_t p = 0; p < ParametersPerBand; ++p)
     {
         const double v = m_bandRamps[band * ParametersPerBand + p].load(std::memory_order_relaxed);
-        if (std::isnan(v))
-            continue;
-        if (!any)
-            ramped = *bands[band];
-        any = true;
-        StoreBandParameter(ramped, p, v);
+        if (!std::isnan(v))
+            StoreBandParameter(values, p, v);
     }
-    return any;
 }
 
 bool YEqualizerBase::RebuildFilters(bool mayWait)

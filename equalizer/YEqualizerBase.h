@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerFilterSet.h"
@@ -91,7 +92,20 @@ public:
         // Brings every field into its range: frequency, gain, Q setting, type, order,
         // harmonics count, depth and spacing.
         void Limit();
+        // The band as one reader sees it while automation and the editor write its fields
+        // from their threads: a copy whose every field was loaded on its own.
+        BandPoint Loaded() const;
+        // Takes over every field of another band, each stored on its own, so that readers
+        // on other threads see each field either as it was or as it becomes.
+        void StoreFrom(const BandPoint& other);
     };
+
+    // Band i (0 to 7) as a reset makes it: spread over the range, the fifth one on, the
+    // first a low shelf and the last a high shelf.
+    static BandPoint DefaultBand(int32_t index);
+    // The caller's own work on the bands of a state being loaded, after they were read and
+    // limited and before the model takes them over (older forms of the state).
+    using LoadedBandsStep = std::function<void(YXMLItem& node, BandPoint* bands)>;
 
     // Shows the Q of a Q setting ("{0;.2}") and sets the setting from a typed Q.
     class YValueQ : public YValueNumber<double, double, 0, 0>
@@ -134,8 +148,10 @@ public:
     // default bands.
     void ResetBandPoints(bool force);
     // The model's part of the settings: "Graph", "Areas", "AutoListenEnabled" and the pass
-    // filters.
-    void Store(YPluginStoreContext& context);
+    // filters. A load reads the 8 bands aside, gives them to the step when there is one, and
+    // then takes them over whole: a host reading a band parameter meanwhile sees the value
+    // before or the one loaded, never a reset band's or one out of range.
+    void Store(YPluginStoreContext& context, const LoadedBandsStep& completeLoaded = {});
 
     // A band parameter as the host sees it, 0..1 (band = index / 7, parameter = index % 7:
     // enable, frequency, gain, Q, type, harmonics depth, harmonics spacing); 0 outside.
@@ -143,6 +159,16 @@ public:
     // Every band parameter's current value counts as sent to the host: for values the host
     // or a loaded state gave, so that the editor's next report does not echo them.
     void MarkBandValuesSent();
+    // The value last sent to the host of a band parameter; host automation, the editor's
+    // reports and loads reach it from their threads, one atomic access each.
+    double LastSentBandValue(int32_t index) const noexcept
+    {
+        return YRelaxedLoad(lastSentBandValues[index]);
+    }
+    void SetLastSentBandValue(int32_t index, double value) noexcept
+    {
+        YRelaxedStore(lastSentBandValues[index], value);
+    }
     // Writes a band parameter's value (0..1, parameter 0 to 6 as GetBandParameter numbers
     // them) into the band's field.
     static void StoreBandParameter(BandPoint& band, int32_t parameter, double v) noexcept;
@@ -262,9 +288,8 @@ private:
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
     void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps);
-    // Whether a ramp runs for any parameter of the band; the band with the ramps' values in
-    // ramped when one does (ramped untouched otherwise).
-    bool RampedBand(int32_t band, BandPoint& ramped) const;
+    // The values of the ramps that run for parameters of the band into a copy of it.
+    void ApplyRamps(int32_t band, BandPoint& values) const;
 
     // Three sets: one the audio thread reads, one ready for it, one being built.
     static constexpr int32_t Fresh = 4;

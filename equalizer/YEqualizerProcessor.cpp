@@ -181,8 +181,10 @@ void YEqualizerProcessor::UpdateFilters()
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())
         return;
-    MakeMagnitudeTables(mode == 2);
-    MakeSpreadTables(mode == 1);
+    // The set-up stores the mode under the model lock, which this thread does not hold.
+    const int32_t current = LoadMode();
+    MakeMagnitudeTables(current == 2);
+    MakeSpreadTables(current == 1);
     RebuildFilters(true);
 }
 

@@ -157,14 +157,15 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
     }
     for (int32_t i = first; i <= last; ++i)
     {
-        if (!bands[i]->enabled)
+        // Host automation and the editor write the fields meanwhile without the model lock:
+        // the sections come from one copy of the band.
+        BandPoint band = bands[i]->Loaded();
+        if (!band.enabled)
             continue;
         // The audio takes a ramp's values; the band keeps the values written.
-        BandPoint ramped;
-        if (ramps && i < BandCount && RampedBand(i, ramped))
-            AddBandSections(ramped, list, linearPhasePass);
-        else
-            AddBandSections(*bands[i], list, linearPhasePass);
+        if (ramps && i < BandCount)
+            ApplyRamps(i, band);
+        AddBandSections(band, list, linearPhasePass);
     }
 }
 

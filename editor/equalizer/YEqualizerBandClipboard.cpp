@@ -36,25 +36,6 @@ bool SameName(const YString& a, const YString& b)
     return YStringConversion::CompareNoCase(a, 0, b, 0, YCompareWhole) == 0;
 }
 
-template <class Visit>
-void ForEachField(YEqualizerBase::BandPoint& a, YEqualizerBase::BandPoint& b, Visit visit)
-{
-    visit(a.x, b.x);
-    visit(a.y, b.y);
-    visit(a.enabled, b.enabled);
-    visit(a.q, b.q);
-    visit(a.type, b.type);
-    visit(a.order, b.order);
-    visit(a.left, b.left);
-    visit(a.right, b.right);
-    visit(a.harmonicsDepth, b.harmonicsDepth);
-    visit(a.harmonicsMaxCount, b.harmonicsMaxCount);
-    visit(a.harmonicsSemitones, b.harmonicsSemitones);
-    for (int32_t i = 0; i < YEqualizerBase::HarmonicCount; ++i)
-        visit(a.harmonicEnables[i], b.harmonicEnables[i]);
-    visit(a.harmonicsLinear, b.harmonicsLinear);
-}
-
 void ShowFileError(YControl* owner, const char* sentence, const YString& path)
 {
     YMessageDialogWindow::ShowError(
@@ -251,10 +232,7 @@ template <class Item> void YClipboardManagerT<Item>::Save()
 void YClipboardItemTraits<YEqualizerBase::BandPoint>::Save(YEqualizerBase::BandPoint& band,
                                                            YXMLItem& element)
 {
-    YEqualizerBase::BandPoint copy;
-    ForEachField(copy, band,
-                 [](auto& to, auto& from) { to = YEqualizerBase::LoadBandField(from); });
-    copy.Store(element, true);
+    band.Store(element, true);
 }
 
 void YClipboardItemTraits<YEqualizerBase::BandPoint>::Load(YEqualizerBase::BandPoint& band,
@@ -262,13 +240,10 @@ void YClipboardItemTraits<YEqualizerBase::BandPoint>::Load(YEqualizerBase::BandP
 {
     // Read into a copy held in range, then taken over whole: a document from anywhere never
     // puts a type, order or count beyond what the filters and tables take into the band.
-    YEqualizerBase::BandPoint read;
-    ForEachField(read, band,
-                 [](auto& to, auto& from) { to = YEqualizerBase::LoadBandField(from); });
+    YEqualizerBase::BandPoint read = band.Loaded();
     read.Store(element, false);
     read.Limit();
-    ForEachField(band, read,
-                 [](auto& to, auto& from) { YEqualizerBase::StoreBandField(to, from); });
+    band.StoreFrom(read);
 }
 
 template class YClipboardManagerT<YEqualizerBase::BandPoint>;

@@ -123,9 +123,6 @@ void AddMeters(Adapter& adapter, YControl& face)
     new YLayoutOccupyBorder(panel, 0, 0, 0, 4);
     (new YLayoutRight(&face))->AddControl(panel);
     adapter.metersPanel = panel;
-    adapter.meterDisplay = panel;
-    for (YPluginLevelMeter*& meter : adapter.meters)
-        meter = nullptr;
 
     YAdapterMeterRow row(adapter, *panel, *new YLayoutHorizontal(panel));
     if (adapter.hasGainReduction)
@@ -146,13 +143,7 @@ void AddMeters(Adapter& adapter, YControl& face)
     row.AddPeakMeter(Adapter::OutputMeter, "Out");
     if (!adapter.hasGainReduction)
         row.AddAxisdB();
-
-    adapter.UpdateMeterChannels(adapter.GetNumProcessedChannels());
-    for (YPluginLevelMeter* meter : adapter.meters)
-    {
-        if (meter != nullptr)
-            meter->Relayout();
-    }
+    row.Publish(panel, true);
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "editor/plugin/YAdapterMeters.h"
+
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/YException.h"
+#include "foundation/YSynchronizer.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YPanel.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -13,11 +18,31 @@ constexpr double GainReductionFloor = -20.0;
 void YAdapterMeterRow::AddMeter(Adapter::Meter slot, Meters::Item* meter)
 {
     meter->SetGroup(&m_adapter);
-    m_adapter.meters[slot] = meter->GetLevelMeter();
-    meter->SetChannelCount(m_adapter.meterShownChannels);
-    meter->SetSampleRate(m_adapter.meterSampleRate);
-    meter->UpdateChannelVisibility();
+    m_meters[slot] = meter->GetLevelMeter();
     m_row.AddControl(meter);
+}
+
+void YAdapterMeterRow::Publish(YObject* display, bool countChannels)
+{
+    {
+        YSynchronizerLocker held(m_adapter.locks.ProcessingLock());
+        std::copy(std::begin(m_meters), std::end(m_meters), std::begin(m_adapter.meters));
+        m_adapter.meterDisplay = display;
+        if (countChannels)
+            m_adapter.UpdateMeterChannels(m_adapter.GetNumProcessedChannels());
+        for (YPluginLevelMeter* meter : m_meters)
+        {
+            if (meter == nullptr)
+                continue;
+            meter->SetChannelCount(m_adapter.meterShownChannels);
+            meter->SetSampleRate(m_adapter.meterSampleRate, m_adapter.meters);
+        }
+    }
+    for (YPluginLevelMeter* meter : m_meters)
+    {
+        if (meter != nullptr)
+            meter->Relayout();
+    }
 }
 
 void YAdapterMeterRow::AddPeakMeter(Adapter::Meter slot, const char* name)
@@ -62,5 +87,5 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateSidePanel(YObject* object)
     row.AddGainReductionMeter();
     row.AddAxisdBLogarithmic();
     metersPanel = panel;
-    meterDisplay = panel;
+    row.Publish(panel, false);
 }

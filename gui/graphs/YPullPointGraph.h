@@ -674,7 +674,16 @@ template <class List> void YPullPointGraph<List>::Paint(YGraphEditor& editor, YD
         YFont* font = drawer.GetFont(3);
         for (int32_t i = this->PointCount() - 1; i >= 0; --i)
         {
-            const Point& p = *this->GetPoint(i);
+            // The owner's processing and host write the fields meanwhile: the point is drawn
+            // from one relaxed read of each field it shows.
+            const Point& live = *this->GetPoint(i);
+            Point p;
+            p.x = YRelaxedLoad(live.x);
+            p.y = YRelaxedLoad(live.y);
+            p.enabled = YRelaxedLoad(live.enabled);
+            p.q = YRelaxedLoad(live.q);
+            p.type = YRelaxedLoad(live.type);
+            p.dynamicGain = YRelaxedLoad(live.dynamicGain);
             YBitmap* icon = i < YPullPointIconCount ? YPullPointIcons[i] : nullptr;
             if (icon != nullptr && icon->IsEmpty())
                 icon = nullptr;
@@ -766,7 +775,8 @@ template <class List> void YPullPointGraph<List>::Paint(YGraphEditor& editor, YD
         {
             editor.SetInfoText(textFunction != nullptr
                                    ? textFunction(*this, *shown)
-                                   : editor.FormatPoint(YPointF{shown->x, shown->y}),
+                                   : editor.FormatPoint(YPointF{YRelaxedLoad(shown->x),
+                                                                YRelaxedLoad(shown->y)}),
                                YColor{});
         }
         else if (this->HasFlag(WidthDragFlag) && (shown = this->GetPoint(widthPoint)) != nullptr)

@@ -34,6 +34,9 @@ protected:
     }
     ~AdapterEditorTest() override
     {
+        // The update thread makes virtual calls on the adapter, whose test class may override
+        // them: it stops before the test class's part goes.
+        adapter->StopAutomationUpdateRequests();
         adapter.reset();
         YSetPluginEditorHook(m_previousHook);
     }

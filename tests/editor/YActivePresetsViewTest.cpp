@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/editor/AdapterEditorTestSupport.h"
+#include "tests/foundation/ConcurrencySupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
@@ -432,6 +434,63 @@ TEST_F(ActivePresetsViewTest, TwelveChannelsShowEightFromTheFifth)
         EXPECT_EQ(feed->item.GetChannelCount(), 8);
         EXPECT_TRUE(feed->item.GetBar(7)->Flags().Visible());
     }
+}
+
+// The host's audio thread runs blocks while the user opens and closes the editor: each view's
+// meters reach the blocks whole, set up for the channels and the rate, and show their input.
+TEST_F(ActivePresetsViewTest, BlocksRunningWhileTheViewOpensAndClosesFeedItsMetersWhole)
+{
+    WriteList({"One"});
+    adapter->SetHostSampleRate(48000);
+    adapter->InitProcessing();
+    constexpr int32_t count = 64;
+    std::vector<std::vector<float>> buffers(8, std::vector<float>(count, 0.5f));
+    std::vector<float*> channels;
+    for (std::vector<float>& buffer : buffers)
+        channels.push_back(buffer.data());
+    std::atomic<bool> running{true};
+    std::atomic<int32_t> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            std::vector<std::vector<float>> out(8, std::vector<float>(count));
+            std::vector<float*> outputs;
+            for (std::vector<float>& buffer : out)
+                outputs.push_back(buffer.data());
+            while (running)
+            {
+                for (std::vector<float>& buffer : buffers)
+                    std::fill(buffer.begin(), buffer.end(), 0.5f);
+                adapter->ProcessAudio(channels.data(), outputs.data(), count, true);
+                ++blocks;
+                std::this_thread::yield();
+            }
+        });
+    for (int32_t round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE(round);
+        Open();
+        auto* input = dynamic_cast<Meters::Item::Feed*>(adapter->meters[Adapter::InputMeter]);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->item.GetChannelCount(), adapter->meterShownChannels);
+        const int32_t before = blocks;
+        EXPECT_TRUE(WaitUntil([&] { return blocks > before + 2; }));
+        EXPECT_NEAR(input->item.GetValues().GetPeak(0), 0.5, 1e-9)
+            << "the new meter takes the input's peak";
+        if (round == 5)
+        {
+            // The face with the meters the blocks feed: In and Out show the signal's level,
+            // 20 log10 0.5 = -6.02 dB.
+            YBitmap shown;
+            Screenshot(shown);
+            WriteArtefact(shown, "active-presets-meters-fed-while-opening.png");
+        }
+        adapter->DestroyEditor();
+        for (YPluginLevelMeter* meter : adapter->meters)
+            EXPECT_EQ(meter, nullptr);
+    }
+    running = false;
+    audio.join();
 }
 
 // The Edit button of the simplified face, the caption's Edit toggle and a chosen entry swap

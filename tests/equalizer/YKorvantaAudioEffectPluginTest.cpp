@@ -936,6 +936,79 @@ TEST_F(ShellSlots, ProgramChangesSwitchesAndStateCallsNeverTearASlot)
     EXPECT_EQ(written.count(LiveSettings()), 1u);
 }
 
+// The user switches slots while the host reads the band parameters from a thread of its own:
+// every value the host reads is one a slot holds, never a reset band's or one half loaded.
+// The slots differ in a gain and an enable; a stored gain beyond the range reads as the top.
+TEST_F(ShellSlots, SlotSwitchesShowTheHostOnlyValuesTheSlotsHold)
+{
+    const int32_t enable = shell.FindParameterByID("Equalizer band 5 - Enable 5");
+    ASSERT_GE(enable, 0);
+    FillSlots({0.2, 0.9});
+    shell.SelectSlot(1);
+    shell.SetParameter(enable, 0.0, false);
+    shell.SelectSlot(0);
+    YXMLItem* point = shell.settingsSlots[1].FindSubItem("Graph");
+    ASSERT_NE(point, nullptr);
+    YXMLItem::Iterator points;
+    points.Begin(point, "point");
+    for (int32_t i = 0; i < 3; ++i)
+        point = points.Next();
+    ASSERT_NE(point, nullptr) << "the third band";
+    point->SetAttribute("y", "100");
+
+    std::vector<int32_t> bandParameters;
+    for (int32_t b = 1; b <= YEqualizerBase::BandCount; ++b)
+    {
+        for (const char* name : {"Enable", "Frequency", "Gain", "Q", "Type", "Harmonics",
+                                 "Harmonics semitones"})
+        {
+            const std::string number = std::to_string(b);
+            const int32_t index = shell.FindParameterByID(YString::FromAnsi(
+                ("Equalizer band " + number + " - " + name + " " + number).c_str()));
+            ASSERT_GE(index, 0) << name << " " << b;
+            bandParameters.push_back(index);
+        }
+    }
+    std::vector<std::set<double>> held(bandParameters.size());
+    for (const int32_t slot : {1, 0})
+    {
+        shell.SelectSlot(slot);
+        for (size_t k = 0; k < bandParameters.size(); ++k)
+            held[k].insert(shell.GetParameter(bandParameters[k]));
+    }
+    ASSERT_EQ(held[2 * 7 + 2].size(), 2u);
+    EXPECT_NEAR(*held[2 * 7 + 2].begin(), 0.2, 1e-9);
+    EXPECT_EQ(*held[2 * 7 + 2].rbegin(), 1.0) << "the third gain, limited";
+    ASSERT_EQ(held[4 * 7], (std::set<double>{0.0, 1.0})) << "the fifth enable";
+
+    std::atomic<bool> switching{true};
+    std::atomic<int32_t> reads{0};
+    std::string strayed;
+    std::thread hostThread(
+        [&]
+        {
+            while (switching)
+            {
+                for (size_t k = 0; k < bandParameters.size(); ++k)
+                {
+                    const double v = shell.GetParameter(bandParameters[k]);
+                    if (held[k].count(v) == 0 && strayed.empty())
+                        strayed = "parameter " + std::to_string(k) + " read " + std::to_string(v);
+                }
+                ++reads;
+            }
+        });
+    // Until the host has read often while the slots changed; the deadline only bounds a
+    // starved machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int32_t i = 0; i < 200 || (reads < 2000 && std::chrono::steady_clock::now() < end); ++i)
+        shell.SelectSlot(i % 2);
+    switching = false;
+    hostThread.join();
+    EXPECT_EQ(strayed, "");
+    EXPECT_GE(reads, 2000);
+}
+
 TEST_F(ShellSlots, TheMorphBlendsTheFourCornersBilinearly)
 {
     FillSlots({0.0, 1.0, 0.25, 0.75});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -308,13 +309,15 @@ protected:
     bool UntilOnGuiThread(std::function<bool()> step)
     {
         // A call still posted when this gives up outlives the call: it holds its state, and
-        // its step no longer runs.
+        // its step no longer runs. The step refers to the caller's data, so giving up waits
+        // for a step that is running to end.
         struct State
         {
             std::function<bool()> step;
+            std::mutex running;
             std::atomic<bool> queued{false};
             std::atomic<bool> done{false};
-            std::atomic<bool> over{false};
+            bool over = false; // under running
         };
         auto state = std::make_shared<State>();
         state->step = std::move(step);
@@ -325,14 +328,18 @@ protected:
                 Later(
                     [state]
                     {
-                        if (!state->over && state->step())
-                            state->done = state->over = true;
+                        {
+                            const std::lock_guard<std::mutex> held(state->running);
+                            if (!state->over && state->step())
+                                state->done = state->over = true;
+                        }
                         state->queued = false;
                     });
                 system->SendForceExecuteEvents();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        const std::lock_guard<std::mutex> held(state->running);
         state->over = true;
         return state->done;
     }

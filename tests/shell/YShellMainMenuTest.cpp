@@ -438,7 +438,9 @@ TEST_F(MainMenu, WhileTheServerHoldsItsAnswerTheGuiRunsButTheEditorTakesNoClick)
                                clicksMeanwhile =
                                    static_cast<int32_t>(probe->events.size() - before);
                            });
-                       for (int i = 0; i < 500 && !ranMeanwhile; ++i)
+                       // The bound only ends a starved machine's wait; the answer goes
+                       // as soon as the GUI thread has run the step.
+                       for (int i = 0; i < 5000 && !ranMeanwhile; ++i)
                            std::this_thread::sleep_for(std::chrono::milliseconds(2));
                    }}});
     SetWebServer(server);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,17 +54,18 @@ protected:
     {
         return [this, call]
         {
-            std::atomic<bool> ran{false};
+            // The posted call keeps the flag: it may run after this gave up waiting.
+            auto ran = std::make_shared<std::atomic<bool>>(false);
             Later(
-                [&]
+                [call, ran]
                 {
                     call();
-                    ran = true;
+                    *ran = true;
                 });
             system->SendForceExecuteEvents();
-            for (int i = 0; i < 2500 && !ran; ++i)
+            for (int i = 0; i < 2500 && !*ran; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            EXPECT_TRUE(ran) << "the GUI thread went on while the request ran";
+            EXPECT_TRUE(*ran) << "the GUI thread went on while the request ran";
         };
     }
 };
