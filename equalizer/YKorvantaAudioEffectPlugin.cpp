@@ -509,10 +509,10 @@ bool YKorvantaAudioEffectPlugin::InitializeYWindows()
         YRunGuarded("YKorvantaAudioEffectPlugin::InitializeYWindows",
                     [&] { path = GetStyleSettingsPath(); });
         ReadStyleSettings(path, settings);
-        if (shellEditor != nullptr)
-            shellEditor->SetUpWindowSystem(settings);
-        else if (windowSystemSetUp != nullptr)
-            windowSystemSetUp(settings);
+        if (YShellEditorInterface* editor = shellEditor.load())
+            editor->SetUpWindowSystem(settings);
+        else if (const WindowSystemSetUp setUp = windowSystemSetUp.load())
+            setUp(settings);
         return true;
     }
     catch (const YException&)
@@ -526,25 +526,28 @@ bool YKorvantaAudioEffectPlugin::InitializeYWindows()
 
 YObject* YKorvantaAudioEffectPlugin::CreateEditorControl()
 {
-    if (shellEditor == nullptr)
+    YShellEditorInterface* editor = shellEditor.load();
+    if (editor == nullptr)
         return YAudioEffectPluginToAudioPluginAdapter::CreateEditorControl();
-    return shellEditor->CreateEditorControl(*this);
+    return editor->CreateEditorControl(*this);
 }
 
 void YKorvantaAudioEffectPlugin::CreateEditorContents()
 {
-    if (shellEditor == nullptr)
+    YShellEditorInterface* editor = shellEditor.load();
+    if (editor == nullptr)
         YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents();
     else
-        shellEditor->CreateEditorContents(*this);
+        editor->CreateEditorContents(*this);
 }
 
 void YKorvantaAudioEffectPlugin::DestroyEditorContents()
 {
-    if (shellEditor == nullptr)
+    YShellEditorInterface* editor = shellEditor.load();
+    if (editor == nullptr)
         YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
     else
-        shellEditor->DestroyEditorContents(*this);
+        editor->DestroyEditorContents(*this);
 }
 
 YEqualizerAudioEffectPlugin* YKorvantaAudioEffectPlugin::Equalizer() const noexcept

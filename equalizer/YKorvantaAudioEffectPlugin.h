@@ -81,12 +81,15 @@ public:
     // default style's five attributes.
     static void ReadStyleSettings(const YString& path, YXMLItem& settings);
     // Creates the window system with the style made from these settings; throws YException
-    // when it cannot. Installed by the editor code; without it nothing is created.
-    static inline void (*windowSystemSetUp)(const YXMLItem& styleSettings) = nullptr;
+    // when it cannot. Installed by the editor code; without it nothing is created. Atomic,
+    // like the shell's editor below: plug-ins created on two host threads at once install the
+    // same value while others read it.
+    using WindowSystemSetUp = void (*)(const YXMLItem& styleSettings);
+    static inline std::atomic<WindowSystemSetUp> windowSystemSetUp = nullptr;
     // The shell's editor, installed by the editor code when the library starts: it sets the
     // window system up, makes the editor window and builds and empties its contents. Without
     // it the plug-in's own editor road is taken.
-    static inline YShellEditorInterface* shellEditor = nullptr;
+    static inline std::atomic<YShellEditorInterface*> shellEditor = nullptr;
     YObject* CreateEditorControl() override;
     void CreateEditorContents() override;
     void DestroyEditorContents() override;
