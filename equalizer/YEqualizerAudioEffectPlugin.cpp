@@ -228,9 +228,10 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
     YHeldLock held(lock, 0);
     if (!held)
     {
-        // The format may be changing under the lock meanwhile.
+        // The format may be changing under the lock meanwhile: only the channels the host's
+        // arrays have in the old format and in the new one are written.
         const int32_t silent =
-            std::clamp(YRelaxedLoad(channelCount), 0, YEqualizerProcessor::MaxChannels);
+            std::clamp(YRelaxedLoad(busyChannelCount), 0, YEqualizerProcessor::MaxChannels);
         for (int32_t c = 0; c < silent; ++c)
         {
             if (outputs[c] != nullptr)

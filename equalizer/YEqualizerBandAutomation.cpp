@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/YFormat.h"
+#include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginParameterAdapters.h"
@@ -147,7 +148,20 @@ double YEqualizerBandAutomation::ParseParameterValueName(int32_t index, const YS
         return YEqualizerBase::SettingOfQ(
             std::clamp(number, YEqualizerBase::QOfSetting(1.0), YEqualizerBase::QOfSetting(0.0)));
     case 4:
+    {
+        // A type's name as a value alone shows it (the slope of the single section), in any
+        // case; any other text is the first type.
+        YString word(text);
+        word.Trim();
+        for (int32_t type = 0; type <= 8; ++type)
+        {
+            const double v = type * 0.125;
+            if (YStringConversion::CompareNoCase(ValueText(4, v, nullptr), 0, word, 0,
+                                                 YCompareWhole) == 0)
+                return v;
+        }
         return 0.0;
+    }
     case 5:
         return Limited01((number * 0.01 + 1.0) / 2.0);
     default:

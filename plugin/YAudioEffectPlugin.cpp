@@ -1,5 +1,7 @@
 #include "plugin/YAudioEffectPlugin.h"
 
+#include <algorithm>
+
 #include "foundation/YRelaxedAtomic.h"
 #include "plugin/YPluginLocks.h"
 
@@ -17,6 +19,7 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block
         UpdateProcessing();
         CommitParameterValues();
         CompleteProcessingSetUpUnlocked();
+        ProcessingFormatComplete();
         return answer;
     }
     case 101:
@@ -45,10 +48,16 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t request, YPluginRequestBlock* block
 
 int32_t YAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
 {
-    // A block that finds the effect busy reads it without the lock.
+    // A block that finds the effect busy reads these without the lock.
+    YRelaxedStore(busyChannelCount, std::min(YRelaxedLoad(busyChannelCount), channels));
     YRelaxedStore(channelCount, channels);
     sampleRate = rate;
     return 0;
+}
+
+void YAudioEffectPlugin::ProcessingFormatComplete() noexcept
+{
+    YRelaxedStore(busyChannelCount, YRelaxedLoad(channelCount));
 }
 
 void YAudioEffectPlugin::HandleRequest107()

@@ -14,8 +14,12 @@ public:
 
     int64_t Dispatch(int64_t request, YPluginRequestBlock* block) override;
 
-    // Stores the format; answers 0.
+    // Stores the format; answers 0. Until ProcessingFormatComplete, a block that finds the
+    // effect busy silences no more channels than the old and the new format both have.
     virtual int32_t SetProcessingFormat(int32_t channels, double sampleRate);
+    // Ends a format change once all of its set-up is done: from now on blocks come with the
+    // new format's arrays.
+    void ProcessingFormatComplete() noexcept;
     // The rest of a processing set-up, called after SetProcessingFormat on the same thread
     // once the caller has released the effect's lock: work whose locks come before it.
     virtual void CompleteProcessingSetUp() {}
@@ -36,6 +40,10 @@ public:
     virtual void HandleRequest104(uint32_t count) = 0;
 
     int32_t channelCount = 0;
+    // The channels a block that finds the effect busy may silence, read without the lock:
+    // while a format change runs, a host's block may still bring the arrays of the format
+    // before it, so the smaller count of the two.
+    int32_t busyChannelCount = 0;
     double sampleRate = 0;
     // The most samples one Process call is given, set before SetProcessingFormat so that the
     // effect can reserve its buffers outside the audio thread; 0 while the host has not said.

@@ -46,7 +46,10 @@ void YAudioEffectPluginToAudioPluginAdapter::SetUpProcessing(bool resetInterpola
                     }
                     InitProcessing_UnLockedPart();
                     if (effect != nullptr)
+                    {
                         effect->CompleteProcessingSetUpUnlocked();
+                        effect->ProcessingFormatComplete();
+                    }
                     UpdateLatency();
                     if (editorShown && setUpEvent.GetHandlerCount() > 0)
                     {

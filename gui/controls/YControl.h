@@ -824,6 +824,9 @@ private:
     bool OwnsShownDialog() const;
     // The dialog steps shared by ShowModal and ShowModeless.
     void StartDialog(YControl* owner, bool modeless);
+    // HideWindow; with the owner, a modeless dialog that runs stays one, since the owner
+    // shows it again.
+    void Hide(bool withOwner);
     // The window system, when the control is its own window with a native window.
     YWindowSystem* OwnNativeSystem() const;
     // Reads the window's state file through the hook, once.

@@ -203,16 +203,25 @@ void YControl::ShowWindow()
 
 void YControl::HideWindow()
 {
+    Hide(false);
+}
+
+void YControl::Hide(bool withOwner)
+{
     YTreeLocker lock(this, YERWLock::Write);
     const YLivenessToken alive = GetLivenessToken();
     // A modal dialog hidden while its loop runs (with its owner, which shows it again) stays
     // one: its buttons and keys must still end the loop, or its caller would never return.
-    if (!IsModalDialog() || m_modalResult != 0)
+    // So does a modeless one hidden with its owner: its Ok must still close it with its
+    // result, or what the user entered in it would be dropped.
+    const bool keepsRunning =
+        m_modalResult == 0 && (IsModalDialog() || (withOwner && m_flags.DialogRunning()));
+    if (!keepsRunning)
         m_flags.SetDialogRunning(false);
     if (IsTopLevel() && m_flags.AutoSaveState() && s_stateFileHooks.save != nullptr &&
         !(m_flags.SaveStateOnlyOnOk() && m_modalResult != 0 && m_modalResult != 1))
         s_stateFileHooks.save(this);
-    ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->HideWindow(); });
+    ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->Hide(true); });
     if (!alive.IsAlive())
         return;
     ReleaseMouse();
@@ -238,7 +247,19 @@ void YControl::CloseWindow()
             system->EndModal(GetWindow(), 2);
     }
     if (!m_flags.Visible())
+    {
+        // A modeless dialog hidden with its owner closes once, as cancelled unless it has a
+        // result, and is not shown again with the owner.
+        if (m_flags.DialogRunning() && m_flags.ModelessDialog())
+        {
+            if (m_modalResult == 0)
+                m_modalResult = 2;
+            m_flags.SetDialogRunning(false);
+            m_flags.SetShown(false);
+            OnClose();
+        }
         return;
+    }
     HideWindow();
     m_flags.SetShown(false);
     if (m_owner != nullptr)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/plugin/TestAudioPlugin.h"
+#include "tests/plugin/TestLockHeldElsewhere.h"
 #include "tests/plugin/YLockWaitCounter.h"
 
 namespace
@@ -542,6 +544,67 @@ TEST(EqualizerEffect, ABlockThatMeetsTheEffectLockHeldElsewhereIsSilent)
     for (float v : out)
         ASSERT_EQ(v, 0.0f);
     EXPECT_EQ(in, std::vector<float>(256, 0.5f));
+}
+
+// A host sets a new format on its own thread while its audio thread brings a block with the
+// arrays of the format before: the block, meeting the lock the change holds, silences only the
+// channels both formats have and writes nothing past them (the slots behind hold buffers the
+// host never gave). Once the change is complete a busy block silences every new channel.
+TEST(EqualizerEffect, ABlockMeetingAFormatChangeWritesOnlyTheChannelsBothFormatsHave)
+{
+    struct Case
+    {
+        int32_t before;
+        int32_t after;
+    };
+    for (const Case c : {Case{2, 8}, Case{1, 2}, Case{8, 2}, Case{0, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << c.before << " to " << c.after << " channels");
+        Effect effect;
+        SetFormat(effect, c.before, 48000.0);
+        const int32_t given = std::min(c.before, c.after);
+        std::vector<std::vector<float>> buffers(8, std::vector<float>(256, 1.0f));
+        float* outputs[8];
+        float* inputs[8];
+        for (int32_t k = 0; k < 8; ++k)
+            outputs[k] = inputs[k] = buffers[static_cast<size_t>(k)].data();
+        const auto expectSilent = [&](int32_t silent)
+        {
+            for (int32_t k = 0; k < 8; ++k)
+            {
+                const float expected = k < silent ? 0.0f : 1.0f;
+                EXPECT_EQ(buffers[static_cast<size_t>(k)],
+                          std::vector<float>(256, expected))
+                    << "channel " << k;
+                std::fill(buffers[static_cast<size_t>(k)].begin(),
+                          buffers[static_cast<size_t>(k)].end(), 1.0f);
+            }
+        };
+
+        {
+            // The format request's first part, its lock still held.
+            TestLockHeldElsewhere host(
+                [&]
+                {
+                    auto locked = std::make_unique<YSynchronizerLocker>(effect.lock);
+                    effect.SetProcessingFormat(c.after, 48000.0);
+                    return locked;
+                });
+            effect.Process(nullptr, inputs, outputs, 256);
+            EXPECT_TRUE(host.StillHeld());
+        }
+        expectSilent(given);
+
+        // The rest of the request; a holder of the lock afterwards leaves the whole new
+        // format silent.
+        SetFormat(effect, c.after, 48000.0);
+        {
+            TestLockHeldElsewhere other(
+                [&] { return std::make_unique<YSynchronizerLocker>(effect.lock); });
+            effect.Process(nullptr, inputs, outputs, 256);
+        }
+        expectSilent(c.after);
+    }
 }
 
 TEST(EqualizerEffect, DelaysAnImpulseByItsLatencyWithNoBandEnabled)

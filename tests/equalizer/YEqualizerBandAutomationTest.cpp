@@ -105,7 +105,11 @@ TEST_F(Bands, TextsParseToLimitedValues)
     const std::pair<int32_t, const char*> texts[] = {
         {1, "10"}, {1, "40000"},    {5, "-50"},      {2, "+30"},    {2, "-6"},
         {6, "13"}, {1, "12.5 kHz"}, {1, "20.0 kHz"}, {1, "632 Hz"}, {1, "kHz"},
-        {0, "On"}, {0, " off "},    {0, "1"},        {0, "0"},      {0, "Onward"}};
+        {0, "On"}, {0, " off "},    {0, "1"},        {0, "0"},      {0, "Onward"},
+        // The types by the names a value alone shows, in any case; no other text is a type.
+        {4, "Low-shelf"}, {4, "HIGH-shelf"}, {4, "Low-pass (12 dB/oct)"},
+        {4, " high-pass (6 db/oct) "}, {4, "Low-pass (6 dB/oct)"}, {4, "Band-pass"},
+        {4, "notch"}, {4, "Low-pass"}, {4, "Low-pass (48 dB/oct)"}, {4, "3"}};
     const double expected[] = {0.0,
                                1.0,
                                0.25,
@@ -120,7 +124,18 @@ TEST_F(Bands, TextsParseToLimitedValues)
                                0.0,
                                1.0,
                                0.0,
+                               0.0,
+                               0.125,
+                               0.25,
+                               0.375,
+                               0.75,
+                               0.625,
+                               0.875,
+                               1.0,
+                               0.0,
+                               0.0,
                                0.0};
+    static_assert(std::size(texts) == std::size(expected));
     for (size_t k = 0; k < std::size(texts); ++k)
         EXPECT_NEAR(
             adapter.ParseParameterValueName(texts[k].first, YString::FromLiteral(texts[k].second)),

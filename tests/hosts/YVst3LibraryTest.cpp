@@ -1894,10 +1894,10 @@ TEST_F(Vst3Library, RateChangesWithTheUpsamplerAndTheAnalyzerKeepTheLatencyExact
 }
 
 // A host shows a parameter's text and reads back what the user types: the plug-in's own text
-// of a value, typed back, gives a value of that same text (the band types alone are not read
-// from texts). Asking changes no parameter, whatever the text: empty, long, broken UTF-16,
-// numbers with units or with a decimal comma, under the host's German locale as under C; the
-// saved state is the same text under both.
+// of a value, typed back in any case, gives a value of that same text. Asking changes no
+// parameter, whatever the text: empty, long, broken UTF-16, numbers with units or with a
+// decimal comma, under the host's German locale as under C; the saved state is the same text
+// under both.
 TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
 {
     Instance* instance = Create();
@@ -1956,13 +1956,20 @@ TEST_F(Vst3Library, TextsTypedBackGiveTheirValueAndAskingChangesNothing)
                 if (info.id == id)
                     break;
             }
-            if (std::u16string(info.title).find(u" - Type ") != std::u16string::npos)
-                continue;
-            for (double v : {0.0, 0.13, 0.5, 0.77, 0.99, 1.0})
+            // Steps fine enough to reach every item of the enumerations and every band type.
+            std::vector<double> values = {0.13, 0.77, 0.99};
+            for (int k = 0; k <= 32; ++k)
+                values.push_back(k / 32.0);
+            for (double v : values)
             {
                 const std::u16string shown = text(id, v);
                 EXPECT_EQ(text(id, parse(id, shown)), shown)
                     << narrow(info.title) << " at " << v << " shows " << narrow(shown);
+                std::u16string lower = shown;
+                for (char16_t& c : lower)
+                    c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+                EXPECT_EQ(text(id, parse(id, lower)), shown)
+                    << narrow(info.title) << " at " << v << " typed " << narrow(lower);
             }
         }
         EXPECT_EQ(instance->Values(), before);

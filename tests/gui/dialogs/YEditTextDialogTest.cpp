@@ -148,6 +148,133 @@ TEST_F(TextEntry, AModelessDialogReportsEachConfirmationOfOk)
     delete dialog;
 }
 
+// Counts the closes of the windows it watches.
+class CloseCounter : public YEventTarget
+{
+public:
+    void Closed(const YOnNotifyParams&) { ++closes; }
+    int closes = 0;
+};
+
+// The owner is hidden while a modeless dialog is up (the host takes the editor out of its
+// window, or the editor hides itself) and shown again: the dialog comes back with it and is
+// the dialog it was. Ok reports the text typed into it, Cancel and Escape report nothing; each
+// way closes it once, the owner shown again afterwards leaves it closed, and it is freed once
+// (the owner closing later touches nothing of it).
+TEST_F(TextEntry, AModelessDialogShownAgainWithItsOwnerEndsAsBefore)
+{
+    enum class Way
+    {
+        Ok,
+        Cancel,
+        Escape,
+        CloseRequest
+    };
+    const struct
+    {
+        const char* name;
+        Way way;
+    } cases[] = {{"Ok", Way::Ok},
+                 {"Cancel", Way::Cancel},
+                 {"Escape", Way::Escape},
+                 {"the window's close request", Way::CloseRequest}};
+    owner.Open();
+    Run();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Receiver receiver;
+        CloseCounter counter;
+        YEditTextDialog* dialog = YEditTextDialog::OpenMultiLine(
+            YContent::FromText(YString("Specify multiparameter information"), 24),
+            YString("kept"), &receiver, &Receiver::Entered, true, &owner, YString(),
+            &YCharFilter::AllFilter::Instance, false);
+        dialog->onClose.AddHandler(&counter, &CloseCounter::Closed);
+        Run();
+        ASSERT_TRUE(dialog->IsVisible());
+
+        for (int round = 0; round < 2; ++round)
+        {
+            owner.HideWindow();
+            Run();
+            EXPECT_FALSE(dialog->IsVisible());
+            owner.ShowWindow();
+            Run();
+            ASSERT_TRUE(dialog->IsVisible()) << "round " << round;
+        }
+        dialog->ActivateWindow();
+        Run();
+        ASSERT_EQ(system->GetForegroundControl(), dialog);
+        for (const char ch : std::string(" and typed"))
+            backend->Char(static_cast<char16_t>(ch));
+        Run();
+        const std::string typed = Ascii(dialog->GetEditor()->GetText());
+        EXPECT_NE(typed.find("and typed"), std::string::npos) << typed;
+        if (c.way == Way::Ok)
+        {
+            YBitmap picture;
+            ShotOfForeground(picture);
+            WriteArtefact(picture, "modeless-text-dialog-shown-again.png");
+        }
+
+        switch (c.way)
+        {
+        case Way::Ok:
+            ClickOn(*dialog->GetOkButton());
+            break;
+        case Way::Cancel:
+            ClickOn(*dialog->GetCancelButton());
+            break;
+        case Way::Escape:
+            Key(ywin::VK_ESCAPE);
+            break;
+        case Way::CloseRequest:
+            backend->RequestClose(system->GetWindowHandle(dialog));
+            Run();
+            break;
+        }
+        const bool ok = c.way == Way::Ok;
+        EXPECT_FALSE(dialog->IsVisible());
+        EXPECT_EQ(counter.closes, 1);
+        EXPECT_EQ(receiver.texts, ok ? std::vector<std::string>{typed} : std::vector<std::string>{});
+        EXPECT_EQ(dialog->GetModalResult(), ok ? 1 : 2);
+
+        // Closed, it stays closed through the owner's next hide and show.
+        owner.HideWindow();
+        Run();
+        owner.ShowWindow();
+        Run();
+        EXPECT_FALSE(dialog->IsVisible());
+        EXPECT_EQ(counter.closes, 1);
+        delete dialog;
+        Run();
+    }
+
+    // The owner closed while both are hidden: the dialog ends once, cancelled, and does not
+    // come back with the owner.
+    Receiver receiver;
+    CloseCounter counter;
+    YEditTextDialog* dialog = YEditTextDialog::OpenMultiLine(
+        YContent::FromText(YString("Text"), 24), YString("kept"), &receiver, &Receiver::Entered,
+        true, &owner, YString(), &YCharFilter::AllFilter::Instance, false);
+    dialog->onClose.AddHandler(&counter, &CloseCounter::Closed);
+    Run();
+    owner.HideWindow();
+    Run();
+    owner.CloseWindow();
+    Run();
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_EQ(dialog->GetModalResult(), 2);
+    EXPECT_TRUE(receiver.texts.empty());
+    owner.ShowWindow();
+    Run();
+    EXPECT_FALSE(dialog->IsVisible());
+    EXPECT_EQ(counter.closes, 1);
+    delete dialog;
+    owner.CloseWindow();
+    Run();
+}
+
 // A handler that is done with the dialog deletes it at once, while the dialog is still closing.
 class DeletingReceiver : public YEventTarget
 {
