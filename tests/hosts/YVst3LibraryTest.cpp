@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
@@ -2123,4 +2125,162 @@ TEST_F(Vst3Library, TheControllerTakesNoStateAndTheComponentReadsItsOwnPartOfASt
     inside.position = 100;
     EXPECT_EQ(instance->component->setState(&inside), kResultOk);
     EXPECT_EQ(instance->Values(), other->Values());
+}
+
+namespace
+{
+// One bus of a block as a careless host may pass it: the channel count it states, and the
+// entries of its channel array (true a buffer, false a null entry), or no array at all. The
+// array ends at an inaccessible page, so that an entry read past it stops the test.
+struct HostBus
+{
+    int32 numChannels;
+    std::vector<bool> entries;
+    bool noArray = false;
+};
+
+// What a host output channel holds after the blocks: the input channel delayed by the
+// latency, the processed silence of a missing input, or what the host left in it.
+enum : int32
+{
+    Untouched = -2,
+    Silent = -1
+};
+
+// The buses of a run, in guarded arrays; every buffer is long enough for a block and its
+// samples live on from block to block in the host's signals.
+struct HostBuses
+{
+    HostBuses(const std::vector<HostBus>& shape, size_t length)
+        : shape(shape), buses(sizeof(AudioBusBuffers) * std::max<size_t>(shape.size(), 1))
+    {
+        auto* list = reinterpret_cast<AudioBusBuffers*>(buses.Data());
+        for (size_t b = 0; b < shape.size(); ++b)
+        {
+            const HostBus& bus = shape[b];
+            arrays.push_back(std::make_unique<TestGuardedBytes>(
+                sizeof(float*) * std::max<size_t>(bus.entries.size(), 1)));
+            auto** pointers = reinterpret_cast<float**>(arrays.back()->Data());
+            for (size_t c = 0; c < bus.entries.size(); ++c)
+            {
+                signals.emplace_back(length, 9.0f);
+                pointers[c] = bus.entries[c] ? signals.back().data() : nullptr;
+            }
+            list[b] = {bus.numChannels, 0, {bus.noArray ? nullptr : pointers}};
+        }
+    }
+    AudioBusBuffers* List() const
+    {
+        return shape.empty() ? nullptr : reinterpret_cast<AudioBusBuffers*>(buses.Data());
+    }
+    // The block's view of the signals: every channel array points at the block's samples.
+    void At(size_t position)
+    {
+        auto* list = reinterpret_cast<AudioBusBuffers*>(buses.Data());
+        size_t next = 0;
+        for (size_t b = 0; b < shape.size(); ++b)
+        {
+            auto** pointers = reinterpret_cast<float**>(arrays[b]->Data());
+            for (size_t c = 0; c < shape[b].entries.size(); ++c, ++next)
+                pointers[c] = shape[b].entries[c] ? signals[next].data() + position : nullptr;
+            list[b].channelBuffers32 = shape[b].noArray ? nullptr : pointers;
+        }
+    }
+
+    std::vector<HostBus> shape;
+    TestGuardedBytes buses;
+    std::vector<std::unique_ptr<TestGuardedBytes>> arrays;
+    std::vector<Signal> signals; // bus by bus, entry by entry
+};
+} // namespace
+
+// Blocks whose buses differ from the stereo the instance was set up with, as careless hosts
+// pass them: fewer or more channels, null channel arrays and null entries, missing and extra
+// buses, silence flags on every bus. Nothing is read past the host's arrays, every output
+// channel the host gives is the input it belongs to delayed by the latency (or the processed
+// silence of a missing input), and no channel the host did not give is written.
+TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnSignal)
+{
+    const HostBus stereo{2, {true, true}};
+    struct Case
+    {
+        const char* what;
+        std::vector<HostBus> inputs;
+        std::vector<HostBus> outputs;
+        // Per output bus and entry: the input entry (counted over all input buses) it must
+        // carry delayed, Silent or Untouched.
+        std::vector<std::vector<int32>> expected;
+        uint64 silenceFlags = 0;
+    };
+    const Case cases[] = {
+        {"stereo as set up", {stereo}, {stereo}, {{0, 1}}},
+        {"silence flags on every bus", {stereo}, {stereo}, {{0, 1}}, ~uint64(0)},
+        {"one output channel of two entries", {stereo}, {{1, {true, true}}}, {{0, Untouched}}},
+        {"one input channel", {{1, {true}}}, {stereo}, {{0, 0}}},
+        {"no input array", {{2, {true, true}, true}}, {stereo}, {{Silent, Silent}}},
+        {"no input buses", {}, {stereo}, {{Silent, Silent}}},
+        {"a null right input", {{2, {true, false}}}, {stereo}, {{0, 0}}},
+        {"a null right output", {stereo}, {{2, {true, false}}}, {{0, Untouched}}},
+        {"no output array", {stereo}, {{2, {true, true}, true}}, {{Untouched, Untouched}}},
+        {"a null left output", {stereo}, {{2, {false, true}}}, {{Untouched, Silent}}},
+        {"eight channels on stereo buses",
+         {{8, std::vector<bool>(8, true)}},
+         {{8, std::vector<bool>(8, true)}},
+         {{0, 1, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}}},
+        {"an input bus more than declared", {stereo, stereo}, {stereo}, {{0, 1}}},
+        {"an output bus more than declared", {stereo}, {stereo, stereo},
+         {{0, 1}, {Untouched, Untouched}}},
+        {"a negative channel count", {{-3, {true, true}}}, {stereo}, {{Silent, Silent}}},
+    };
+    constexpr int32 Length = 512;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Instance* instance = Create();
+        ASSERT_NE(instance, nullptr);
+        const size_t latency = instance->processor->getLatencySamples();
+        ASSERT_GT(latency, 0u);
+        const size_t total = (latency / Length + 4) * Length;
+        HostBuses inputs(c.inputs, total);
+        HostBuses outputs(c.outputs, total);
+        for (size_t k = 0; k < inputs.signals.size(); ++k)
+            inputs.signals[k] = Noise(total, static_cast<uint32_t>(k + 1));
+        for (size_t b = 0; b < c.inputs.size(); ++b)
+            inputs.List()[b].silenceFlags = c.silenceFlags;
+        for (size_t b = 0; b < c.outputs.size(); ++b)
+            outputs.List()[b].silenceFlags = c.silenceFlags;
+        const std::vector<Signal> given = inputs.signals;
+        for (size_t position = 0; position < total; position += Length)
+        {
+            Block block(Length);
+            inputs.At(position);
+            outputs.At(position);
+            block.data.numInputs = static_cast<int32>(c.inputs.size());
+            block.data.inputs = inputs.List();
+            block.data.numOutputs = static_cast<int32>(c.outputs.size());
+            block.data.outputs = outputs.List();
+            ASSERT_EQ(instance->processor->process(block.data), kResultOk);
+        }
+        size_t next = 0;
+        for (size_t b = 0; b < c.outputs.size(); ++b)
+        {
+            for (size_t e = 0; e < c.outputs[b].entries.size(); ++e, ++next)
+            {
+                SCOPED_TRACE(testing::Message() << "output bus " << b << ", entry " << e);
+                const Signal& out = outputs.signals[next];
+                const int32 source = c.expected[b][e];
+                float worst = 0.0f;
+                for (size_t n = 0; n < total; ++n)
+                {
+                    const float want =
+                        source == Untouched ? 9.0f
+                        : source == Silent || n < latency
+                            ? 0.0f
+                            : given[static_cast<size_t>(source)][n - latency];
+                    worst = std::max(worst, std::fabs(out[n] - want));
+                }
+                EXPECT_LT(worst, 1e-4f);
+            }
+        }
+    }
 }
