@@ -2192,6 +2192,24 @@ struct HostBuses
     std::vector<std::unique_ptr<TestGuardedBytes>> arrays;
     std::vector<Signal> signals; // bus by bus, entry by entry
 };
+
+// Blocks of the length over the whole of the buses' signals.
+void PlayBlocks(Instance& instance, HostBuses& inputs, HostBuses& outputs, int32 length)
+{
+    const size_t total =
+        inputs.signals.empty() ? outputs.signals[0].size() : inputs.signals[0].size();
+    for (size_t position = 0; position < total; position += static_cast<size_t>(length))
+    {
+        Block block(length);
+        inputs.At(position);
+        outputs.At(position);
+        block.data.numInputs = static_cast<int32>(inputs.shape.size());
+        block.data.inputs = inputs.List();
+        block.data.numOutputs = static_cast<int32>(outputs.shape.size());
+        block.data.outputs = outputs.List();
+        ASSERT_EQ(instance.processor->process(block.data), kResultOk);
+    }
+}
 } // namespace
 
 // Blocks whose buses differ from the stereo the instance was set up with, as careless hosts
@@ -2228,7 +2246,9 @@ TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnS
          {{8, std::vector<bool>(8, true)}},
          {{0, 1, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}}},
         {"an input bus more than declared", {stereo, stereo}, {stereo}, {{0, 1}}},
-        {"an output bus more than declared", {stereo}, {stereo, stereo},
+        {"an output bus more than declared",
+         {stereo},
+         {stereo, stereo},
          {{0, 1}, {Untouched, Untouched}}},
         {"a negative channel count", {{-3, {true, true}}}, {stereo}, {{Silent, Silent}}},
     };
@@ -2250,17 +2270,7 @@ TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnS
         for (size_t b = 0; b < c.outputs.size(); ++b)
             outputs.List()[b].silenceFlags = c.silenceFlags;
         const std::vector<Signal> given = inputs.signals;
-        for (size_t position = 0; position < total; position += Length)
-        {
-            Block block(Length);
-            inputs.At(position);
-            outputs.At(position);
-            block.data.numInputs = static_cast<int32>(c.inputs.size());
-            block.data.inputs = inputs.List();
-            block.data.numOutputs = static_cast<int32>(c.outputs.size());
-            block.data.outputs = outputs.List();
-            ASSERT_EQ(instance->processor->process(block.data), kResultOk);
-        }
+        PlayBlocks(*instance, inputs, outputs, Length);
         size_t next = 0;
         for (size_t b = 0; b < c.outputs.size(); ++b)
         {
@@ -2272,15 +2282,97 @@ TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnS
                 float worst = 0.0f;
                 for (size_t n = 0; n < total; ++n)
                 {
-                    const float want =
-                        source == Untouched ? 9.0f
-                        : source == Silent || n < latency
-                            ? 0.0f
-                            : given[static_cast<size_t>(source)][n - latency];
+                    const float want = source == Untouched ? 9.0f
+                                       : source == Silent || n < latency
+                                           ? 0.0f
+                                           : given[static_cast<size_t>(source)][n - latency];
                     worst = std::max(worst, std::fabs(out[n] - want));
                 }
                 EXPECT_LT(worst, 1e-4f);
             }
+        }
+    }
+}
+
+// Arrangements in turn on one instance, taken or refused, the host reading back what the
+// buses have after each and playing blocks of exactly that shape: every output channel is
+// the input channel of its number delayed by the latency (the last input channel where there
+// are fewer, silence where there are none).
+TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
+{
+    constexpr SpeakerArrangement Eight = 0xFF, k51 = 0x3F, k71 = 0x63F, None = 0;
+    struct Case
+    {
+        const char* what;
+        std::vector<SpeakerArrangement> inputs;
+        std::vector<SpeakerArrangement> outputs;
+        tresult answer;
+        SpeakerArrangement readIn;
+        SpeakerArrangement readOut;
+    };
+    // Each from the one before.
+    const Case cases[] = {
+        {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+        {"mono out alone", {}, {kMono}, kResultOk, kStereo, kMono},
+        {"5.1 both ways", {k51}, {k51}, kResultFalse, kStereo, kStereo},
+        {"the fallback asked for", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+        {"eight in, mono out", {Eight}, {kMono}, kResultFalse, kStereo, kMono},
+        {"mono in, 7.1 out", {kMono}, {k71}, kResultFalse, kMono, kStereo},
+        {"no input speakers", {None}, {kStereo}, kResultOk, None, kStereo},
+        {"nothing given", {}, {}, kResultOk, None, kStereo},
+        {"a side chain beside mono", {kMono, kStereo}, {kMono}, kResultOk, kMono, kMono},
+        {"mono in, stereo out", {kMono}, {kStereo}, kResultOk, kMono, kStereo},
+        {"stereo again", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+    };
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    constexpr int32 Length = 512;
+    uint32_t seed = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        instance->component->setActive(0);
+        std::vector<SpeakerArrangement> ins = c.inputs, outs = c.outputs;
+        EXPECT_EQ(
+            instance->processor->setBusArrangements(ins.data(), static_cast<int32>(ins.size()),
+                                                    outs.data(), static_cast<int32>(outs.size())),
+            c.answer);
+        instance->component->setActive(1);
+        SpeakerArrangement readIn = 5, readOut = 5;
+        ASSERT_EQ(instance->processor->getBusArrangement(kInput, 0, readIn), kResultOk);
+        ASSERT_EQ(instance->processor->getBusArrangement(kOutput, 0, readOut), kResultOk);
+        EXPECT_EQ(readIn, c.readIn);
+        EXPECT_EQ(readOut, c.readOut);
+        BusInfo in{}, out{};
+        ASSERT_EQ(instance->component->getBusInfo(kAudio, kInput, 0, in), kResultOk);
+        ASSERT_EQ(instance->component->getBusInfo(kAudio, kOutput, 0, out), kResultOk);
+        const int32 inChannels = std::popcount(readIn), outChannels = std::popcount(readOut);
+        EXPECT_EQ(in.channelCount, inChannels);
+        EXPECT_EQ(out.channelCount, outChannels);
+
+        const size_t latency = instance->processor->getLatencySamples();
+        const size_t total = (latency / Length + 4) * Length;
+        HostBuses inputs({{inChannels, std::vector<bool>(static_cast<size_t>(inChannels), true)}},
+                         total);
+        HostBuses outputs(
+            {{outChannels, std::vector<bool>(static_cast<size_t>(outChannels), true)}}, total);
+        for (Signal& signal : inputs.signals)
+            signal = Noise(total, ++seed);
+        PlayBlocks(*instance, inputs, outputs, Length);
+        for (int32 k = 0; k < outChannels; ++k)
+        {
+            const Signal& heard = outputs.signals[static_cast<size_t>(k)];
+            float worst = 0.0f;
+            for (size_t n = 0; n < total; ++n)
+            {
+                const float want =
+                    inChannels == 0 || n < latency
+                        ? 0.0f
+                        : inputs.signals[static_cast<size_t>(std::min(k, inChannels - 1))]
+                                        [n - latency];
+                worst = std::max(worst, std::fabs(heard[n] - want));
+            }
+            EXPECT_LT(worst, 1e-4f) << "output channel " << k;
         }
     }
 }
