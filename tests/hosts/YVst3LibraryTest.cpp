@@ -2376,3 +2376,44 @@ TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
         }
     }
 }
+
+// A host asking for 64-bit samples is refused, and one that sends a block of doubles anyway
+// gets every double of its outputs silent (no float written over them); when it sets up
+// 32-bit samples again, at the rate it had asked for, the instance plays as before.
+TEST_F(Vst3Library, SixtyFourBitBlocksAfterTheRefusalAreSilentAndThirtyTwoBitsPlayOn)
+{
+    Instance* instance = Create(44100, 512);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->processor->canProcessSampleSize(kSample64), kResultFalse);
+    instance->component->setActive(0);
+    ProcessSetup doubles{0, kSample64, 1024, 96000};
+    EXPECT_EQ(instance->processor->setupProcessing(doubles), kResultFalse);
+    instance->component->setActive(1);
+    for (const int32 length : {1, 1024, 4097})
+    {
+        SCOPED_TRACE(length);
+        std::vector<std::vector<double>> in(2, std::vector<double>(size_t(length), 0.25));
+        std::vector<std::vector<double>> out(2, std::vector<double>(size_t(length), 9.0));
+        double* inPointers[2] = {in[0].data(), in[1].data()};
+        double* outPointers[2] = {out[0].data(), out[1].data()};
+        Block block(length);
+        block.inputs[0].channelBuffers64 = inPointers;
+        block.outputs[0].channelBuffers64 = outPointers;
+        block.data.symbolicSampleSize = kSample64;
+        instance->processor->process(block.data);
+        for (const std::vector<double>& channel : out)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](double x) { return x == 0.0; }));
+    }
+    instance->component->setActive(0);
+    ProcessSetup floats{0, kSample32, 1024, 96000};
+    EXPECT_EQ(instance->processor->setupProcessing(floats), kResultOk);
+    instance->component->setActive(1);
+    const size_t latency = instance->processor->getLatencySamples();
+    const Signal input = Noise(latency + 4096, 31);
+    const Signal output = Run(*instance, input, {1024, 1, 777}, 96000);
+    float worst = 0.0f;
+    for (size_t n = 0; n < input.size(); ++n)
+        worst = std::max(worst, std::fabs(output[n] - (n < latency ? 0.0f : input[n - latency])));
+    EXPECT_LT(worst, 1e-4f);
+}
