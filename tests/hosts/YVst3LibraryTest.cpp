@@ -2294,63 +2294,51 @@ TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnS
     }
 }
 
-// Arrangements in turn on one instance, taken or refused, the host reading back what the
-// buses have after each and playing blocks of exactly that shape: every output channel is
-// the input channel of its number delayed by the latency (the last input channel where there
-// are fewer, silence where there are none).
-TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
+namespace
 {
-    constexpr SpeakerArrangement Eight = 0xFF, k51 = 0x3F, k71 = 0x63F, None = 0;
-    struct Case
-    {
-        const char* what;
-        std::vector<SpeakerArrangement> inputs;
-        std::vector<SpeakerArrangement> outputs;
-        tresult answer;
-        SpeakerArrangement readIn;
-        SpeakerArrangement readOut;
-    };
-    // Each from the one before.
-    const Case cases[] = {
-        {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
-        {"mono out alone", {}, {kMono}, kResultOk, kStereo, kMono},
-        {"5.1 both ways", {k51}, {k51}, kResultFalse, kStereo, kStereo},
-        {"the fallback asked for", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
-        {"eight in, mono out", {Eight}, {kMono}, kResultFalse, kStereo, kMono},
-        {"mono in, 7.1 out", {kMono}, {k71}, kResultFalse, kMono, kStereo},
-        {"no input speakers", {None}, {kStereo}, kResultOk, None, kStereo},
-        {"nothing given", {}, {}, kResultOk, None, kStereo},
-        {"a side chain beside mono", {kMono, kStereo}, {kMono}, kResultOk, kMono, kMono},
-        {"mono in, stereo out", {kMono}, {kStereo}, kResultOk, kMono, kStereo},
-        {"stereo again", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
-    };
-    Instance* instance = Create();
-    ASSERT_NE(instance, nullptr);
+// One arrangement a host asks for, its answer and what the host reads back afterwards.
+struct ArrangementStep
+{
+    const char* what;
+    std::vector<SpeakerArrangement> inputs;
+    std::vector<SpeakerArrangement> outputs;
+    tresult answer;
+    SpeakerArrangement readIn;
+    SpeakerArrangement readOut;
+};
+
+// The steps in turn on the instance, each followed by blocks of exactly the shape read back.
+// Each output channel is the input channel of its number delayed by the latency; an output
+// without an input of its number carries the mono input on a stereo bus (the plug-in's
+// channels per bus 2) and silence otherwise.
+void HearArrangementsInTurn(Instance& instance, const std::vector<ArrangementStep>& steps,
+                            int32 perBus)
+{
     constexpr int32 Length = 512;
     uint32_t seed = 100;
-    for (const Case& c : cases)
+    for (const ArrangementStep& c : steps)
     {
         SCOPED_TRACE(c.what);
-        instance->component->setActive(0);
+        instance.component->setActive(0);
         std::vector<SpeakerArrangement> ins = c.inputs, outs = c.outputs;
         EXPECT_EQ(
-            instance->processor->setBusArrangements(ins.data(), static_cast<int32>(ins.size()),
-                                                    outs.data(), static_cast<int32>(outs.size())),
+            instance.processor->setBusArrangements(ins.data(), static_cast<int32>(ins.size()),
+                                                   outs.data(), static_cast<int32>(outs.size())),
             c.answer);
-        instance->component->setActive(1);
+        instance.component->setActive(1);
         SpeakerArrangement readIn = 5, readOut = 5;
-        ASSERT_EQ(instance->processor->getBusArrangement(kInput, 0, readIn), kResultOk);
-        ASSERT_EQ(instance->processor->getBusArrangement(kOutput, 0, readOut), kResultOk);
+        ASSERT_EQ(instance.processor->getBusArrangement(kInput, 0, readIn), kResultOk);
+        ASSERT_EQ(instance.processor->getBusArrangement(kOutput, 0, readOut), kResultOk);
         EXPECT_EQ(readIn, c.readIn);
         EXPECT_EQ(readOut, c.readOut);
         BusInfo in{}, out{};
-        ASSERT_EQ(instance->component->getBusInfo(kAudio, kInput, 0, in), kResultOk);
-        ASSERT_EQ(instance->component->getBusInfo(kAudio, kOutput, 0, out), kResultOk);
+        ASSERT_EQ(instance.component->getBusInfo(kAudio, kInput, 0, in), kResultOk);
+        ASSERT_EQ(instance.component->getBusInfo(kAudio, kOutput, 0, out), kResultOk);
         const int32 inChannels = std::popcount(readIn), outChannels = std::popcount(readOut);
         EXPECT_EQ(in.channelCount, inChannels);
         EXPECT_EQ(out.channelCount, outChannels);
 
-        const size_t latency = instance->processor->getLatencySamples();
+        const size_t latency = instance.processor->getLatencySamples();
         const size_t total = (latency / Length + 4) * Length;
         HostBuses inputs({{inChannels, std::vector<bool>(static_cast<size_t>(inChannels), true)}},
                          total);
@@ -2358,23 +2346,75 @@ TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
             {{outChannels, std::vector<bool>(static_cast<size_t>(outChannels), true)}}, total);
         for (Signal& signal : inputs.signals)
             signal = Noise(total, ++seed);
-        PlayBlocks(*instance, inputs, outputs, Length);
+        PlayBlocks(instance, inputs, outputs, Length);
         for (int32 k = 0; k < outChannels; ++k)
         {
+            const int32 source = k < inChannels                      ? k
+                                 : inChannels == 1 && perBus == 2 ? 0
+                                                                  : -1;
             const Signal& heard = outputs.signals[static_cast<size_t>(k)];
             float worst = 0.0f;
             for (size_t n = 0; n < total; ++n)
             {
-                const float want =
-                    inChannels == 0 || n < latency
-                        ? 0.0f
-                        : inputs.signals[static_cast<size_t>(std::min(k, inChannels - 1))]
-                                        [n - latency];
+                const float want = source < 0 || n < latency
+                                       ? 0.0f
+                                       : inputs.signals[static_cast<size_t>(source)][n - latency];
                 worst = std::max(worst, std::fabs(heard[n] - want));
             }
             EXPECT_LT(worst, 1e-4f) << "output channel " << k;
         }
     }
+}
+
+constexpr SpeakerArrangement Eight = 0xFF, k71 = 0x63F;
+} // namespace
+
+// Arrangements in turn on one instance, taken or refused, the host reading back what the
+// buses have after each and playing blocks of exactly that shape.
+TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
+{
+    constexpr SpeakerArrangement None = 0;
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    // Each from the one before.
+    HearArrangementsInTurn(
+        *instance,
+        {
+            {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"mono out alone", {}, {kMono}, kResultOk, kStereo, kMono},
+            {"5.1 both ways", {k51}, {k51}, kResultFalse, kStereo, kStereo},
+            {"the fallback asked for", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"eight in, mono out", {Eight}, {kMono}, kResultFalse, kStereo, kMono},
+            {"mono in, 7.1 out", {kMono}, {k71}, kResultFalse, kMono, kStereo},
+            {"no input speakers", {None}, {kStereo}, kResultOk, None, kStereo},
+            {"nothing given", {}, {}, kResultOk, None, kStereo},
+            {"a side chain beside mono", {kMono, kStereo}, {kMono}, kResultOk, kMono, kMono},
+            {"mono in, stereo out", {kMono}, {kStereo}, kResultOk, kMono, kStereo},
+            {"stereo again", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+        },
+        2);
+}
+
+// The same with the plug-in configured for surround buses: up to eight speakers a bus are
+// taken, more fall back to 8.0. Each step changes the host's channel count, so that the
+// channels the stereo mode passes through start silent rather than with the old layout's
+// audio.
+TEST_F(Vst3SurroundLibrary, WhatTheHostReadsBackAfterEachSurroundArrangementIsWhatItHears)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    HearArrangementsInTurn(
+        *instance,
+        {
+            {"5.1 both ways", {k51}, {k51}, kResultOk, k51, k51},
+            {"eight both ways", {Eight}, {Eight}, kResultOk, Eight, Eight},
+            {"stereo in, 5.1 out", {kStereo}, {k51}, kResultOk, kStereo, k51},
+            {"every speaker in, mono out", {~SpeakerArrangement(0)}, {kMono}, kResultFalse,
+             k80Music, kMono},
+            {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"mono in, 7.1 out", {kMono}, {k71}, kResultOk, kMono, k71},
+        },
+        8);
 }
 
 // A host asking for 64-bit samples is refused, and one that sends a block of doubles anyway
