@@ -234,8 +234,16 @@ void YAudioPlugin::InitProcessing()
                     outputChannelsPerBus = GetNumOutputChannelsAlways();
                     effectInputChannels = GetNumInputChannels();
                     processedChannels = GetNumProcessedChannels();
+                    const int32_t previousHostChannels = hostChannelsPerBus;
                     hostChannelsPerBus =
                         std::clamp(HostChannels(), 0, std::clamp(m_channelsPerBus, 1, BusStride));
+                    // The bypass delays keep their samples across set-ups of one layout; after
+                    // the host changed its channels they hold the old layout's audio.
+                    if (hostChannelsPerBus != previousHostChannels)
+                    {
+                        for (YRingDelay& delay : bypassDelays)
+                            delay.Clear();
+                    }
                     // The slot arrays bound every loop over buses and channels.
                     const int32_t channels =
                         std::clamp(std::max(inputChannelsPerBus, outputChannelsPerBus), 0,

@@ -182,10 +182,13 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
                     std::fill(entry, entry + perBus, spare);
                     continue;
                 }
+                // A missing input repeats the channel before it (a mono input is heard on
+                // both); a missing output is discarded, since sharing the channel before it
+                // would leave that channel holding this one's result.
                 for (int32_t channel = 1; channel < given; ++channel)
                 {
                     if (entry[channel] == nullptr)
-                        entry[channel] = entry[channel - 1];
+                        entry[channel] = isInput ? entry[channel - 1] : spare;
                 }
                 std::fill(entry + given, entry + perBus, spare);
                 if (isInput && given == 1 && perBus == 2)
@@ -201,7 +204,7 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, bool replacing)
 {
     const int32_t co = std::clamp(std::max(outputChannelsPerBus, hostChannelsPerBus), 0, BusStride);
-    if (outputs == nullptr || outputs[0] == nullptr || count < 1)
+    if (outputs == nullptr || count < 1)
         return;
     const auto silence = [&]
     {
@@ -211,6 +214,13 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, 
                 YVecZero(outputs[channel], count);
         }
     };
+    // Without its first output the block is not processed; the bus's other outputs the host
+    // gave are silent rather than left holding what the host had in them.
+    if (outputs[0] == nullptr)
+    {
+        silence();
+        return;
+    }
     BlockLocks held(locks);
     // A set-up or a load running elsewhere: the block is silent. No exception says so, since
     // throwing allocates on the audio thread.

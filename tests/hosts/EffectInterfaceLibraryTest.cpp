@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/YObject.h"
 #include "foundation/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginParameterRecord.h"
@@ -44,10 +45,12 @@ protected:
         TestHome::TearDown();
     }
 
-    // A new effect, as a host without a callback makes it.
-    void* Create()
+    // A new effect, as a host makes it: without a callback, or with one and its context.
+    void* Create(YPluginInterfaceFunction callback = nullptr, void* context = nullptr)
     {
         YPluginRequestBlock block;
+        block.entries[0] = {YPluginRequestEntry::Value, 0, reinterpret_cast<uint64_t>(context)};
+        block.entries[1] = {YPluginRequestEntry::Value, 0, reinterpret_cast<uint64_t>(callback)};
         void* effect = reinterpret_cast<void*>(call(nullptr, 0, &block));
         EXPECT_NE(effect, nullptr);
         if (effect != nullptr)
@@ -262,4 +265,162 @@ TEST_F(EffectInterfaceLibrary, RequestsFromAnotherThreadWhileBlocksRunLeaveTheEf
     audio.join();
     EXPECT_EQ(unsound, 0);
     ExpectRecordsInRange(Parameters(Request(effect, 2)));
+}
+
+namespace
+{
+// A host's side of the callback: it notes every request the effect sends, asks the effect
+// for its latency and its parameters from inside the callback as a host may, and puts an
+// object into the block that the effect then owns and must delete.
+struct CallbackHost
+{
+    struct Owned : YObject
+    {
+        explicit Owned(std::atomic<int>& deleted) : deleted(deleted) {}
+        ~Owned() override { ++deleted; }
+        std::atomic<int>& deleted;
+    };
+
+    static int64_t Answer(void* context, int64_t request, YPluginRequestBlock* block)
+    {
+        auto& host = *static_cast<CallbackHost*>(context);
+        ++host.requests;
+        if (request < 0 || request > 7)
+            ++host.unknown;
+        if (block == nullptr)
+            return -1;
+        block->entries[3].Release();
+        block->entries[3] = {YPluginRequestEntry::OwnedObject, 0,
+                             reinterpret_cast<uint64_t>(new Owned(host.deleted))};
+        ++host.given;
+        if (host.effect != nullptr && host.reenter)
+        {
+            YPluginRequestBlock inner;
+            if (host.call(host.effect, 103, &inner) != host.latency)
+                ++host.wrongLatency;
+            if (host.call(host.effect, 2, &inner) == 0)
+                ++host.noParameters;
+        }
+        return 0;
+    }
+
+    YPluginInterfaceFunction call = nullptr;
+    void* effect = nullptr;
+    bool reenter = false;
+    int64_t latency = 0;
+    std::atomic<int> requests{0};
+    std::atomic<int> unknown{0};
+    std::atomic<int> given{0};
+    std::atomic<int> deleted{0};
+    std::atomic<int> wrongLatency{0};
+    std::atomic<int> noParameters{0};
+};
+} // namespace
+
+// An effect with a host callback, through the requests that make it call its host: formats,
+// parameter changes, settings loaded, randomising and blocks, with the host's callback asking
+// the effect back from inside. Every request the effect sends is one the interface knows,
+// every object the host put into the effect's blocks is deleted by the effect, the answers
+// from inside the callback are the effect's own, and nothing waits for ever.
+TEST_F(EffectInterfaceLibrary, AHostCallbackThatAsksBackIsAnsweredAndItsObjectsAreDeleted)
+{
+    for (const bool reenter : {false, true})
+    {
+        SCOPED_TRACE(reenter ? "asking back" : "answering only");
+        CallbackHost host;
+        host.call = call;
+        void* effect = Create(&CallbackHost::Answer, &host);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_EQ(Request(effect, 3), 0);
+        const YPluginParameterBlock& parameters = Parameters(Request(effect, 2));
+        ASSERT_EQ(Format(effect, 2, 48000), 0);
+        host.latency = Request(effect, 103);
+        host.effect = effect;
+        host.reenter = reenter;
+        std::vector<Signal> buffers(2, Noise(512, 21));
+        std::vector<float*> pointers = Pointers(buffers);
+        YXMLItem saved("settings");
+        ASSERT_EQ(Request(effect, 11, Address(&saved)), 1);
+        double amount = 1.0;
+        for (int round = 0; round < 4; ++round)
+        {
+            for (int32_t index = -1; index <= parameters.recordCount; ++index)
+                EXPECT_EQ(Request(effect, 4, static_cast<uint32_t>(index)), 0);
+            EXPECT_EQ(Request(effect, 15, Address(&amount)), 0);
+            EXPECT_TRUE(Process(effect, pointers.data(), pointers.data(), 512, buffers));
+            EXPECT_EQ(Request(effect, 106), 0);
+            EXPECT_EQ(Request(effect, 12, Address(&saved)), 1);
+            EXPECT_EQ(Format(effect, round % 2 == 0 ? 1 : 2, round % 2 == 0 ? 44100 : 48000), 0);
+            host.latency = Request(effect, 103);
+            EXPECT_TRUE(Process(effect, pointers.data(), pointers.data(), 512, buffers));
+        }
+        host.effect = nullptr;
+        EXPECT_GT(host.requests, 0) << "the effect sent its host nothing";
+        EXPECT_EQ(host.unknown, 0);
+        EXPECT_EQ(host.deleted.load(), host.given.load());
+        EXPECT_EQ(host.wrongLatency, 0);
+        EXPECT_EQ(host.noParameters, 0);
+        ExpectRecordsInRange(parameters);
+    }
+}
+
+// Every channel count the effect takes at rates from 8 kHz to 384 kHz, in blocks of odd and
+// changing lengths (one sample, a few, more than any set-up names): with the flat setting each
+// channel is its own input delayed by the latency the effect reports at that rate.
+TEST_F(EffectInterfaceLibrary, EachChannelOfOddFormatsAndBlockLengthsIsItsInputDelayed)
+{
+    struct Case
+    {
+        int64_t channels;
+        double rate;
+        std::vector<int64_t> lengths; // in turn
+    };
+    const Case cases[] = {
+        {1, 8000, {1, 7, 4097}},     {2, 22050, {333, 1}},      {3, 44100, {64, 65537}},
+        {6, 192000, {4096, 5, 999}}, {8, 384000, {2048, 8191}}, {2, 11025.5, {100000}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
+        void* effect = Create();
+        ASSERT_NE(effect, nullptr);
+        ASSERT_EQ(Format(effect, c.channels, c.rate), 0);
+        const int64_t latency = Request(effect, 103);
+        ASSERT_GT(latency, 0);
+        const size_t total = static_cast<size_t>(latency) + 20000;
+        std::vector<Signal> inputs, outputs;
+        for (int64_t k = 0; k < c.channels; ++k)
+        {
+            inputs.push_back(Noise(total, static_cast<uint32_t>(30 + k)));
+            outputs.emplace_back(total, 9.0f);
+        }
+        size_t position = 0;
+        for (size_t b = 0; position < total; ++b)
+        {
+            const size_t count = std::min<size_t>(
+                static_cast<size_t>(c.lengths[b % c.lengths.size()]), total - position);
+            std::vector<float*> in, out;
+            for (int64_t k = 0; k < c.channels; ++k)
+            {
+                in.push_back(inputs[static_cast<size_t>(k)].data() + position);
+                out.push_back(outputs[static_cast<size_t>(k)].data() + position);
+            }
+            ASSERT_EQ(Request(effect, 101, 0, Address(in.data()), Address(out.data()), count), 0);
+            position += count;
+        }
+        for (int64_t k = 0; k < c.channels; ++k)
+        {
+            const Signal& input = inputs[static_cast<size_t>(k)];
+            const Signal& output = outputs[static_cast<size_t>(k)];
+            float worst = 0.0f;
+            for (size_t n = 0; n < total; ++n)
+            {
+                const float want = n < static_cast<size_t>(latency)
+                                       ? 0.0f
+                                       : input[n - static_cast<size_t>(latency)];
+                worst = std::max(worst, std::fabs(output[n] - want));
+            }
+            EXPECT_LT(worst, 1e-4f) << "channel " << k;
+        }
+    }
 }

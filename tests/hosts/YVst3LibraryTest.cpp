@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
@@ -2130,4 +2132,335 @@ TEST_F(Vst3Library, TheControllerTakesNoStateAndTheComponentReadsItsOwnPartOfASt
     inside.position = 100;
     EXPECT_EQ(instance->component->setState(&inside), kResultOk);
     EXPECT_EQ(instance->Values(), other->Values());
+}
+
+namespace
+{
+// One bus of a block as a careless host may pass it: the channel count it states, and the
+// entries of its channel array (true a buffer, false a null entry), or no array at all. The
+// array ends at an inaccessible page, so that an entry read past it stops the test.
+struct HostBus
+{
+    int32 numChannels;
+    std::vector<bool> entries;
+    bool noArray = false;
+};
+
+// What a host output channel holds after the blocks: the input channel delayed by the
+// latency, the processed silence of a missing input, or what the host left in it.
+enum : int32
+{
+    Untouched = -2,
+    Silent = -1
+};
+
+// The buses of a run, in guarded arrays; every buffer is long enough for a block and its
+// samples live on from block to block in the host's signals.
+struct HostBuses
+{
+    HostBuses(const std::vector<HostBus>& shape, size_t length)
+        : shape(shape), buses(sizeof(AudioBusBuffers) * std::max<size_t>(shape.size(), 1))
+    {
+        auto* list = reinterpret_cast<AudioBusBuffers*>(buses.Data());
+        for (size_t b = 0; b < shape.size(); ++b)
+        {
+            const HostBus& bus = shape[b];
+            arrays.push_back(std::make_unique<TestGuardedBytes>(
+                sizeof(float*) * std::max<size_t>(bus.entries.size(), 1)));
+            auto** pointers = reinterpret_cast<float**>(arrays.back()->Data());
+            for (size_t c = 0; c < bus.entries.size(); ++c)
+            {
+                signals.emplace_back(length, 9.0f);
+                pointers[c] = bus.entries[c] ? signals.back().data() : nullptr;
+            }
+            list[b] = {bus.numChannels, 0, {bus.noArray ? nullptr : pointers}};
+        }
+    }
+    AudioBusBuffers* List() const
+    {
+        return shape.empty() ? nullptr : reinterpret_cast<AudioBusBuffers*>(buses.Data());
+    }
+    // The block's view of the signals: every channel array points at the block's samples.
+    void At(size_t position)
+    {
+        auto* list = reinterpret_cast<AudioBusBuffers*>(buses.Data());
+        size_t next = 0;
+        for (size_t b = 0; b < shape.size(); ++b)
+        {
+            auto** pointers = reinterpret_cast<float**>(arrays[b]->Data());
+            for (size_t c = 0; c < shape[b].entries.size(); ++c, ++next)
+                pointers[c] = shape[b].entries[c] ? signals[next].data() + position : nullptr;
+            list[b].channelBuffers32 = shape[b].noArray ? nullptr : pointers;
+        }
+    }
+
+    std::vector<HostBus> shape;
+    TestGuardedBytes buses;
+    std::vector<std::unique_ptr<TestGuardedBytes>> arrays;
+    std::vector<Signal> signals; // bus by bus, entry by entry
+};
+
+// Blocks of the length over the whole of the buses' signals.
+void PlayBlocks(Instance& instance, HostBuses& inputs, HostBuses& outputs, int32 length)
+{
+    const size_t total =
+        inputs.signals.empty() ? outputs.signals[0].size() : inputs.signals[0].size();
+    for (size_t position = 0; position < total; position += static_cast<size_t>(length))
+    {
+        Block block(length);
+        inputs.At(position);
+        outputs.At(position);
+        block.data.numInputs = static_cast<int32>(inputs.shape.size());
+        block.data.inputs = inputs.List();
+        block.data.numOutputs = static_cast<int32>(outputs.shape.size());
+        block.data.outputs = outputs.List();
+        ASSERT_EQ(instance.processor->process(block.data), kResultOk);
+    }
+}
+} // namespace
+
+// Blocks whose buses differ from the stereo the instance was set up with, as careless hosts
+// pass them: fewer or more channels, null channel arrays and null entries, missing and extra
+// buses, silence flags on every bus. Nothing is read past the host's arrays, every output
+// channel the host gives is the input it belongs to delayed by the latency (or the processed
+// silence of a missing input), and no channel the host did not give is written.
+TEST_F(Vst3Library, BlocksOfOtherBusesAndChannelsThanSetUpGiveEachChannelItsOwnSignal)
+{
+    const HostBus stereo{2, {true, true}};
+    struct Case
+    {
+        const char* what;
+        std::vector<HostBus> inputs;
+        std::vector<HostBus> outputs;
+        // Per output bus and entry: the input entry (counted over all input buses) it must
+        // carry delayed, Silent or Untouched.
+        std::vector<std::vector<int32>> expected;
+        uint64 silenceFlags = 0;
+    };
+    const Case cases[] = {
+        {"stereo as set up", {stereo}, {stereo}, {{0, 1}}},
+        {"silence flags on every bus", {stereo}, {stereo}, {{0, 1}}, ~uint64(0)},
+        {"one output channel of two entries", {stereo}, {{1, {true, true}}}, {{0, Untouched}}},
+        {"one input channel", {{1, {true}}}, {stereo}, {{0, 0}}},
+        {"no input array", {{2, {true, true}, true}}, {stereo}, {{Silent, Silent}}},
+        {"no input buses", {}, {stereo}, {{Silent, Silent}}},
+        {"a null right input", {{2, {true, false}}}, {stereo}, {{0, 0}}},
+        {"a null right output", {stereo}, {{2, {true, false}}}, {{0, Untouched}}},
+        {"no output array", {stereo}, {{2, {true, true}, true}}, {{Untouched, Untouched}}},
+        {"a null left output", {stereo}, {{2, {false, true}}}, {{Untouched, Silent}}},
+        {"eight channels on stereo buses",
+         {{8, std::vector<bool>(8, true)}},
+         {{8, std::vector<bool>(8, true)}},
+         {{0, 1, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}}},
+        {"an input bus more than declared", {stereo, stereo}, {stereo}, {{0, 1}}},
+        {"an output bus more than declared",
+         {stereo},
+         {stereo, stereo},
+         {{0, 1}, {Untouched, Untouched}}},
+        {"a negative channel count", {{-3, {true, true}}}, {stereo}, {{Silent, Silent}}},
+    };
+    constexpr int32 Length = 512;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Instance* instance = Create();
+        ASSERT_NE(instance, nullptr);
+        const size_t latency = instance->processor->getLatencySamples();
+        ASSERT_GT(latency, 0u);
+        const size_t total = (latency / Length + 4) * Length;
+        HostBuses inputs(c.inputs, total);
+        HostBuses outputs(c.outputs, total);
+        for (size_t k = 0; k < inputs.signals.size(); ++k)
+            inputs.signals[k] = Noise(total, static_cast<uint32_t>(k + 1));
+        for (size_t b = 0; b < c.inputs.size(); ++b)
+            inputs.List()[b].silenceFlags = c.silenceFlags;
+        for (size_t b = 0; b < c.outputs.size(); ++b)
+            outputs.List()[b].silenceFlags = c.silenceFlags;
+        const std::vector<Signal> given = inputs.signals;
+        PlayBlocks(*instance, inputs, outputs, Length);
+        size_t next = 0;
+        for (size_t b = 0; b < c.outputs.size(); ++b)
+        {
+            for (size_t e = 0; e < c.outputs[b].entries.size(); ++e, ++next)
+            {
+                SCOPED_TRACE(testing::Message() << "output bus " << b << ", entry " << e);
+                const Signal& out = outputs.signals[next];
+                const int32 source = c.expected[b][e];
+                float worst = 0.0f;
+                for (size_t n = 0; n < total; ++n)
+                {
+                    const float want = source == Untouched ? 9.0f
+                                       : source == Silent || n < latency
+                                           ? 0.0f
+                                           : given[static_cast<size_t>(source)][n - latency];
+                    worst = std::max(worst, std::fabs(out[n] - want));
+                }
+                EXPECT_LT(worst, 1e-4f);
+            }
+        }
+    }
+}
+
+namespace
+{
+// One arrangement a host asks for, its answer and what the host reads back afterwards.
+struct ArrangementStep
+{
+    const char* what;
+    std::vector<SpeakerArrangement> inputs;
+    std::vector<SpeakerArrangement> outputs;
+    tresult answer;
+    SpeakerArrangement readIn;
+    SpeakerArrangement readOut;
+};
+
+// The steps in turn on the instance, each followed by blocks of exactly the shape read back.
+// Each output channel is the input channel of its number delayed by the latency; an output
+// without an input of its number carries the mono input on a stereo bus (the plug-in's
+// channels per bus 2) and silence otherwise.
+void HearArrangementsInTurn(Instance& instance, const std::vector<ArrangementStep>& steps,
+                            int32 perBus)
+{
+    constexpr int32 Length = 512;
+    uint32_t seed = 100;
+    for (const ArrangementStep& c : steps)
+    {
+        SCOPED_TRACE(c.what);
+        instance.component->setActive(0);
+        std::vector<SpeakerArrangement> ins = c.inputs, outs = c.outputs;
+        EXPECT_EQ(
+            instance.processor->setBusArrangements(ins.data(), static_cast<int32>(ins.size()),
+                                                   outs.data(), static_cast<int32>(outs.size())),
+            c.answer);
+        instance.component->setActive(1);
+        SpeakerArrangement readIn = 5, readOut = 5;
+        ASSERT_EQ(instance.processor->getBusArrangement(kInput, 0, readIn), kResultOk);
+        ASSERT_EQ(instance.processor->getBusArrangement(kOutput, 0, readOut), kResultOk);
+        EXPECT_EQ(readIn, c.readIn);
+        EXPECT_EQ(readOut, c.readOut);
+        BusInfo in{}, out{};
+        ASSERT_EQ(instance.component->getBusInfo(kAudio, kInput, 0, in), kResultOk);
+        ASSERT_EQ(instance.component->getBusInfo(kAudio, kOutput, 0, out), kResultOk);
+        const int32 inChannels = std::popcount(readIn), outChannels = std::popcount(readOut);
+        EXPECT_EQ(in.channelCount, inChannels);
+        EXPECT_EQ(out.channelCount, outChannels);
+
+        const size_t latency = instance.processor->getLatencySamples();
+        const size_t total = (latency / Length + 4) * Length;
+        HostBuses inputs({{inChannels, std::vector<bool>(static_cast<size_t>(inChannels), true)}},
+                         total);
+        HostBuses outputs(
+            {{outChannels, std::vector<bool>(static_cast<size_t>(outChannels), true)}}, total);
+        for (Signal& signal : inputs.signals)
+            signal = Noise(total, ++seed);
+        PlayBlocks(instance, inputs, outputs, Length);
+        for (int32 k = 0; k < outChannels; ++k)
+        {
+            const int32 source = k < inChannels                      ? k
+                                 : inChannels == 1 && perBus == 2 ? 0
+                                                                  : -1;
+            const Signal& heard = outputs.signals[static_cast<size_t>(k)];
+            float worst = 0.0f;
+            for (size_t n = 0; n < total; ++n)
+            {
+                const float want = source < 0 || n < latency
+                                       ? 0.0f
+                                       : inputs.signals[static_cast<size_t>(source)][n - latency];
+                worst = std::max(worst, std::fabs(heard[n] - want));
+            }
+            EXPECT_LT(worst, 1e-4f) << "output channel " << k;
+        }
+    }
+}
+
+constexpr SpeakerArrangement Eight = 0xFF, k71 = 0x63F;
+} // namespace
+
+// Arrangements in turn on one instance, taken or refused, the host reading back what the
+// buses have after each and playing blocks of exactly that shape.
+TEST_F(Vst3Library, WhatTheHostReadsBackAfterEachArrangementIsWhatItHears)
+{
+    constexpr SpeakerArrangement None = 0;
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    // Each from the one before.
+    HearArrangementsInTurn(
+        *instance,
+        {
+            {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"mono out alone", {}, {kMono}, kResultOk, kStereo, kMono},
+            {"5.1 both ways", {k51}, {k51}, kResultFalse, kStereo, kStereo},
+            {"the fallback asked for", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"eight in, mono out", {Eight}, {kMono}, kResultFalse, kStereo, kMono},
+            {"mono in, 7.1 out", {kMono}, {k71}, kResultFalse, kMono, kStereo},
+            {"no input speakers", {None}, {kStereo}, kResultOk, None, kStereo},
+            {"nothing given", {}, {}, kResultOk, None, kStereo},
+            {"a side chain beside mono", {kMono, kStereo}, {kMono}, kResultOk, kMono, kMono},
+            {"mono in, stereo out", {kMono}, {kStereo}, kResultOk, kMono, kStereo},
+            {"stereo again", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+        },
+        2);
+}
+
+// The same with the plug-in configured for surround buses: up to eight speakers a bus are
+// taken, more fall back to 8.0. Each step changes the host's channel count, so that the
+// channels the stereo mode passes through start silent rather than with the old layout's
+// audio.
+TEST_F(Vst3SurroundLibrary, WhatTheHostReadsBackAfterEachSurroundArrangementIsWhatItHears)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    HearArrangementsInTurn(
+        *instance,
+        {
+            {"5.1 both ways", {k51}, {k51}, kResultOk, k51, k51},
+            {"eight both ways", {Eight}, {Eight}, kResultOk, Eight, Eight},
+            {"stereo in, 5.1 out", {kStereo}, {k51}, kResultOk, kStereo, k51},
+            {"every speaker in, mono out", {~SpeakerArrangement(0)}, {kMono}, kResultFalse,
+             k80Music, kMono},
+            {"stereo", {kStereo}, {kStereo}, kResultOk, kStereo, kStereo},
+            {"mono in, 7.1 out", {kMono}, {k71}, kResultOk, kMono, k71},
+        },
+        8);
+}
+
+// A host asking for 64-bit samples is refused, and one that sends a block of doubles anyway
+// gets every double of its outputs silent (no float written over them); when it sets up
+// 32-bit samples again, at the rate it had asked for, the instance plays as before.
+TEST_F(Vst3Library, SixtyFourBitBlocksAfterTheRefusalAreSilentAndThirtyTwoBitsPlayOn)
+{
+    Instance* instance = Create(44100, 512);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->processor->canProcessSampleSize(kSample64), kResultFalse);
+    instance->component->setActive(0);
+    ProcessSetup doubles{0, kSample64, 1024, 96000};
+    EXPECT_EQ(instance->processor->setupProcessing(doubles), kResultFalse);
+    instance->component->setActive(1);
+    for (const int32 length : {1, 1024, 4097})
+    {
+        SCOPED_TRACE(length);
+        std::vector<std::vector<double>> in(2, std::vector<double>(size_t(length), 0.25));
+        std::vector<std::vector<double>> out(2, std::vector<double>(size_t(length), 9.0));
+        double* inPointers[2] = {in[0].data(), in[1].data()};
+        double* outPointers[2] = {out[0].data(), out[1].data()};
+        Block block(length);
+        block.inputs[0].channelBuffers64 = inPointers;
+        block.outputs[0].channelBuffers64 = outPointers;
+        block.data.symbolicSampleSize = kSample64;
+        instance->processor->process(block.data);
+        for (const std::vector<double>& channel : out)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](double x) { return x == 0.0; }));
+    }
+    instance->component->setActive(0);
+    ProcessSetup floats{0, kSample32, 1024, 96000};
+    EXPECT_EQ(instance->processor->setupProcessing(floats), kResultOk);
+    instance->component->setActive(1);
+    const size_t latency = instance->processor->getLatencySamples();
+    const Signal input = Noise(latency + 4096, 31);
+    const Signal output = Run(*instance, input, {1024, 1, 777}, 96000);
+    float worst = 0.0f;
+    for (size_t n = 0; n < input.size(); ++n)
+        worst = std::max(worst, std::fabs(output[n] - (n < latency ? 0.0f : input[n - latency])));
+    EXPECT_LT(worst, 1e-4f);
 }

@@ -477,6 +477,24 @@ TEST(AudioPluginEntry, RepairsTheBuffersTheHostLeavesOut)
     float* none[16] = {};
     plugin.ProcessAudio(in, none, 64, true);
     EXPECT_TRUE(plugin.calls.empty());
+
+    // Two channels of their own, and the host leaves out one output: the other carries its
+    // own channel, or silence when the left one is missing and the block is skipped.
+    plugin.SetChannels(2, 2);
+    const Signal leftIn = Noise(64, 10);
+    const Signal rightIn = Noise(64, 11);
+    float* stereo[16] = {const_cast<float*>(leftIn.data()), const_cast<float*>(rightIn.data())};
+    std::fill(left.begin(), left.end(), 5.0f);
+    float* leftOnly[16] = {left.data(), nullptr};
+    plugin.ProcessAudio(stereo, leftOnly, 64, true);
+    for (int32_t n = 0; n < 64; ++n)
+        ASSERT_NEAR(left[n], leftIn[n], 1e-6) << n;
+    plugin.calls.clear();
+    std::fill(right.begin(), right.end(), 5.0f);
+    float* rightOnly[16] = {nullptr, right.data()};
+    plugin.ProcessAudio(stereo, rightOnly, 64, true);
+    EXPECT_TRUE(plugin.calls.empty());
+    EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](float x) { return x == 0.0f; }));
 }
 
 // The entry's input copies follow the block length and the bus count between set-ups: a block

@@ -627,7 +627,7 @@ TEST_F(AudioPluginDelays, TheDryDelaysStartSilentAndAsLongAsTheEffectsLatency)
     }
 }
 
-TEST(AudioPluginSetUp, TheBypassDelaysKeepTheirSamplesAcrossSetUps)
+TEST(AudioPluginSetUp, TheBypassDelaysKeepTheirSamplesAcrossSetUpsOfOneLayout)
 {
     TestAudioPlugin plugin;
     plugin.processingLatency = 256;
@@ -663,6 +663,11 @@ TEST(AudioPluginSetUp, TheBypassDelaysKeepTheirSamplesAcrossSetUps)
     longer.insert(longer.end(), held.begin(), held.end());
     EXPECT_EQ(Drain(plugin.bypassDelays[0], 150), longer)
         << "a longer one keeps them in order, later by the difference";
+
+    plugin.bypassDelays[0].Process(ramp.data(), out.data(), 150);
+    plugin.SetChannels(1, 1);
+    EXPECT_EQ(Drain(plugin.bypassDelays[0], 150), std::vector<float>(150, 0.0f))
+        << "the host's other channel count starts them silent: they held its old layout";
 
     plugin.automaticGain = false;
     plugin.InitProcessing();

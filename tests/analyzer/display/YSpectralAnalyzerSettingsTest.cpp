@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -193,6 +194,38 @@ protected:
         return control != nullptr && control->GetValue() != nullptr
                    ? Ascii(control->GetValue()->FormatDisplayText())
                    : std::string("?");
+    }
+
+    // The window's value fields: the setting each edits and its range.
+    struct Field
+    {
+        const char* name;
+        const char* in; // the panel it lies in, or null for the window
+        int32_t tab;
+        std::function<double()> setting;
+        double low;
+        double high;
+    };
+    std::vector<Field> ValueFields()
+    {
+        Analyzer::Settings* s = &analyzer->GetSettings();
+        return {
+            {"Opacity", nullptr, 0, [s] { return s->alpha; }, 0.0, 1.0},
+            {"Averaging", nullptr, 0, [s] { return s->averageLength; }, 0.0, 1.0},
+            {"Smoothness", nullptr, 0, [s] { return s->smoothness; }, 0.0, 0.2},
+            {"Slope", nullptr, 0, [s] { return s->slope; }, -9.0, 9.0},
+            {"Deharmonize", nullptr, 0, [s] { return s->deharmonize; }, 0.0, 1.0},
+            {"Decay", nullptr, 0, [s] { return s->decay; }, 0.0, 1.0},
+            {"Gain", nullptr, 0, [s] { return s->gain; }, -48.0, 48.0},
+            {"Resolution", nullptr, 0, [s] { return double(s->resolutionDb); }, -180.0, -30.0},
+            {"TimeResolution", nullptr, 0, [s] { return s->timeResolution; }, 0.0, 1.0},
+            {"PeakDetection", nullptr, 0, [this] { return analyzer->GetPeakDetectionAmount(); },
+             0.0, 1.0},
+            {"PeakDetectionThreshold", nullptr, 0,
+             [this] { return analyzer->GetPeakDetectionThreshold(); }, -100.0, 0.0},
+            {"Opacity", "Sonogram", 0, [s] { return s->sonogramAlpha; }, 0.0, 1.0},
+            {"Depth", nullptr, 1, [s] { return s->prefilterDepth; }, 0.0, 1.0},
+        };
     }
 
     std::unique_ptr<Analyzer> analyzer = std::make_unique<Analyzer>();
@@ -605,32 +638,7 @@ TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
         return TypeIntoTextEntry(input, Screen(field, YPoint{size.width / 4, size.height / 2}),
                                  text);
     };
-    struct Field
-    {
-        const char* name;
-        const char* in; // the panel it lies in, or null for the window
-        int32_t tab;
-        std::function<double()> setting;
-        double low;
-        double high;
-    };
-    const std::vector<Field> fields = {
-        {"Opacity", nullptr, 0, [&] { return s.alpha; }, 0.0, 1.0},
-        {"Averaging", nullptr, 0, [&] { return s.averageLength; }, 0.0, 1.0},
-        {"Smoothness", nullptr, 0, [&] { return s.smoothness; }, 0.0, 0.2},
-        {"Slope", nullptr, 0, [&] { return s.slope; }, -9.0, 9.0},
-        {"Deharmonize", nullptr, 0, [&] { return s.deharmonize; }, 0.0, 1.0},
-        {"Decay", nullptr, 0, [&] { return s.decay; }, 0.0, 1.0},
-        {"Gain", nullptr, 0, [&] { return s.gain; }, -48.0, 48.0},
-        {"Resolution", nullptr, 0, [&] { return double(s.resolutionDb); }, -180.0, -30.0},
-        {"TimeResolution", nullptr, 0, [&] { return s.timeResolution; }, 0.0, 1.0},
-        {"PeakDetection", nullptr, 0, [&] { return analyzer->GetPeakDetectionAmount(); }, 0.0,
-         1.0},
-        {"PeakDetectionThreshold", nullptr, 0,
-         [&] { return analyzer->GetPeakDetectionThreshold(); }, -100.0, 0.0},
-        {"Opacity", "Sonogram", 0, [&] { return s.sonogramAlpha; }, 0.0, 1.0},
-        {"Depth", nullptr, 1, [&] { return s.prefilterDepth; }, 0.0, 1.0},
-    };
+    const std::vector<Field> fields = ValueFields();
     const char* const texts[] = {"0", "-5", "-99999999", "99999999", "1e30", "abc", "", "3x"};
     for (const Field& f : fields)
     {
@@ -843,4 +851,222 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
     EXPECT_EQ(freeLength(), wholeRangeFree);
 }
 
+} // namespace
+
+namespace
+{
+// A user wheels and drags every value field of the settings window far past both of its ends,
+// in each kind of value control, while blocks come in on an audio thread of its own at odd
+// host rates and channel counts; then closes the window and opens it again. Each setting stops
+// at its end and its field shows it, the FFT size and the overlap stop at theirs, the analysis
+// goes on with finite curves, and the reopened window shows what the settings hold.
+TEST_F(SettingsWindowTest, WheelAndDragPastTheEndsWhileAudioRunsStopAtTheEnds)
+{
+    struct Form
+    {
+        int32_t kind; // trackers, knobs, value buttons
+        double rate;
+        int32_t channels;
+    };
+    const Form forms[] = {{0, 8000, 1}, {1, 22050, 6}, {2, 192000, 8}, {0, 384000, 2}};
+    Analyzer::Settings& s = analyzer->GetSettings();
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> channelCount{2};
+    std::atomic<double> hostRate{Rate};
+    std::atomic<int64_t> blocks{0};
+    // The display before any audio, to see the curve against.
+    YBitmap blank;
+    LiveTest::Shot(window, blank);
+    // The equalizer's processing lock, which the analyzer takes as its settings lock.
+    YLock processing;
+    analyzer->SetSettingsLock(&processing);
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> samples(441);
+            const float* channels[8];
+            int64_t n = 0;
+            while (!stop)
+            {
+                const double rate = hostRate;
+                for (float& x : samples)
+                    x = float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(n++) / rate));
+                const int32_t count = channelCount;
+                std::fill(std::begin(channels), std::end(channels), samples.data());
+                // As the plug-in's audio thread: under the processing lock, only tried.
+                if (processing.Acquire(0) == 0)
+                {
+                    analyzer->Feed(channels, int32_t(samples.size()), count);
+                    processing.Release();
+                }
+                ++blocks;
+                std::this_thread::yield();
+            }
+        });
+    // Where the user takes hold of a control: left in a tracker, on a knob's dial.
+    const auto grip = [this](YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        return Screen(control, YPoint{std::min(size.width / 4, size.height / 2), size.height / 2});
+    };
+    const auto turn = [&](YControl& control, int32_t delta)
+    {
+        backend->MouseMove(grip(control));
+        Settle();
+        backend->Wheel(delta);
+        Run();
+    };
+    // Turns until the value stops moving.
+    const auto wheel = [&](YControl& control, int32_t delta, const std::function<double()>& value)
+    {
+        for (int32_t turns = 0; turns < 400; ++turns)
+        {
+            const double before = value();
+            turn(control, delta);
+            if (turns > 2 && value() == before)
+                break;
+        }
+    };
+    const auto drag = [&](YControl& control, int32_t direction)
+    {
+        const YPoint from = grip(control);
+        Press(from);
+        backend->MouseMove(YPoint{from.x + direction * 4000, from.y - direction * 4000});
+        Settle();
+        Release();
+        Run();
+    };
+    const auto shows = [](YControl& field)
+    {
+        auto& control = dynamic_cast<YControlValue&>(field);
+        return control.GetValue() != nullptr &&
+               Ascii(control.GetContent().GetText()) == Ascii(control.GetValue()->GetDisplayText());
+    };
+    const std::vector<Field> fields = ValueFields();
+    for (const Form& form : forms)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << form.kind << " at " << form.rate << " Hz, "
+                                        << form.channels << " channels");
+        hostRate = form.rate;
+        channelCount = form.channels;
+        ASSERT_TRUE(analyzer->ApplySettings(form.rate, true));
+        int32_t kind = form.kind;
+        Open(true, &kind);
+        // Every field to its low ends, then to its high ends, the window shot at each.
+        YBitmap ends[2];
+        for (const int32_t direction : {-1, 1})
+        {
+            for (const Field& f : fields)
+            {
+                ShowTab(f.tab);
+                YControl& field = f.in != nullptr ? Named(f.name, &Named(f.in)) : Named(f.name);
+                ASSERT_TRUE(field.IsVisible()) << f.name;
+                const double end = direction > 0 ? f.high : f.low;
+                wheel(field, direction * 12000, f.setting);
+                EXPECT_EQ(f.setting(), end) << f.name << " wheeled " << direction;
+                EXPECT_TRUE(shows(field)) << f.name;
+                // Back into the range, then dragged past the end.
+                turn(field, -direction * 120);
+                ASSERT_NE(f.setting(), end) << f.name;
+                drag(field, direction);
+                EXPECT_EQ(f.setting(), end) << f.name << " dragged " << direction;
+                EXPECT_TRUE(shows(field)) << f.name;
+                editor->Invalidate();
+                Run();
+            }
+            ShowTab(0);
+            settings->UpdateDisplay();
+            Run();
+            ImageToBitmap(
+                backend->Screenshot(
+                    YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(settings.get())),
+                ends[direction > 0 ? 1 : 0]);
+        }
+        // What each field of the first page paints differs between its two ends.
+        for (const Field& f : fields)
+        {
+            if (f.tab != 0)
+                continue;
+            YControl& field = f.in != nullptr ? Named(f.name, &Named(f.in)) : Named(f.name);
+            const YPoint at = field.GetPositionInWindow();
+            const YSize size = field.GetCurrentSize();
+            int32_t changed = 0;
+            for (int32_t y = at.y; y < at.y + size.height; ++y)
+                for (int32_t x = at.x; x < at.x + size.width; ++x)
+                    changed += ends[0].GetColor(x, y) != ends[1].GetColor(x, y) ? 1 : 0;
+            EXPECT_GT(changed, 0) << f.name << " paints both ends alike";
+        }
+        if (form.rate == 384000)
+            WriteArtefact(ends[1], "analyzer-settings-at-the-ends.png");
+        ShowTab(0);
+        const std::function<double()> fftSize = [&] { return double(analyzer->GetFFTSize()); };
+        const std::function<double()> overlap = [&] { return double(s.overlapPow); };
+        wheel(Named("FFTSize"), 120, fftSize);
+        EXPECT_EQ(analyzer->GetFFTSize(), 262144);
+        wheel(Named("FFTSize"), -120, fftSize);
+        EXPECT_EQ(analyzer->GetFFTSize(), 1024);
+        wheel(Named("Overlap"), 120, overlap);
+        EXPECT_EQ(s.overlapPow, 12);
+        wheel(Named("Overlap"), -120, overlap);
+        EXPECT_EQ(s.overlapPow, 0);
+        KeyOn(Named("FFTSize"), KeyUp);
+        KeyOn(Named("FFTSize"), KeyUp);
+        KeyOn(Named("Overlap"), KeyUp);
+        KeyOn(Named("Overlap"), KeyUp);
+        // The analysis goes on at the host's rate with what the window set.
+        const int64_t fed = blocks;
+        const int64_t analysed = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
+        for (int32_t wait = 0;
+             wait < 2000 && (blocks < fed + 200 ||
+                             analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0) <= analysed);
+             ++wait)
+        {
+            editor->Invalidate();
+            Run();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GT(analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0), analysed);
+
+        // Closed and opened again: every field shows the setting as it was left.
+        std::vector<double> left;
+        for (const Field& f : fields)
+            left.push_back(f.setting());
+        Click(Named("okbutton"));
+        EXPECT_FALSE(settings->IsVisible()) << "OK closes the window";
+        Open(true, &kind);
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            const Field& f = fields[i];
+            ShowTab(f.tab);
+            YControl& field = f.in != nullptr ? Named(f.name, &Named(f.in)) : Named(f.name);
+            EXPECT_EQ(f.setting(), left[i]) << f.name;
+            EXPECT_TRUE(shows(field)) << f.name;
+        }
+    }
+    stop = true;
+    audio.join();
+    analyzer->SetSettingsLock(nullptr);
+    EXPECT_EQ(analyzer->GetDisplayFloor(), double(s.resolutionDb));
+    std::vector<float> spectrum(Points);
+    analyzer->GetSpectrum(analyzer->GetChannelAnalysis(0), spectrum.data(),
+                          Analyzer::ProcessorAverage, s.deharmonize);
+    EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(),
+                            [](float v) { return std::isfinite(v) && v >= 0.0f; }));
+    // The fields left at their high ends: the tone's curve shows in the plot.
+    editor->Invalidate();
+    Run();
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    WriteArtefact(shot, "analyzer-display-after-the-ends.png");
+    const YRectangle& plot = editor->GetPlotArea();
+    const YPoint origin = editor->GetPositionInWindow();
+    int32_t drawn = 0;
+    for (int32_t y = plot.top; y <= plot.bottom; ++y)
+        for (int32_t x = plot.left; x <= plot.right; ++x)
+            drawn += shot.GetColor(origin.x + x, origin.y + y) !=
+                             blank.GetColor(origin.x + x, origin.y + y)
+                         ? 1
+                         : 0;
+    EXPECT_GT(drawn, 100);
+}
 } // namespace
