@@ -286,14 +286,14 @@ void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 {
     // With a window system the step runs on the GUI thread. Without one, or while another
     // thread holds the event lock (the audio thread, which steps on MIDI, never waits for it),
-    // the next ProcessUpdate or update period loads it.
+    // the next ProcessUpdate or update period loads it; steps left before it runs add up.
     if (YGetPluginEditorHook() != nullptr)
     {
         const YOnItemParams<int32_t> params = ItemRecord(step);
         if (presetStepEvent.TryPost(params.processor, params) != YPostOutcome::LockBusy)
             return;
     }
-    pendingPresetStep = step;
+    pendingPresetStep.fetch_add(step);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>& params)

@@ -363,9 +363,9 @@ public:
     PresetSwitchTrigger presetSwitchTrigger;
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
-    // 18. A step left by the audio thread when no window system runs; the next idle call
-    // (ProcessUpdate, or the shell's update request thread) loads it, since the audio thread
-    // never loads a preset.
+    // 18. The steps left by the audio thread when no window system runs or the event lock is
+    // busy, added up; the next idle call (ProcessUpdate, or the shell's update request thread)
+    // loads their sum, since the audio thread never loads a preset.
     std::atomic<int32_t> pendingPresetStep{0};
     // 19. Its handler loads the preset of the step on the GUI thread.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;

@@ -27,8 +27,9 @@ void YReadPresetDirectory(const YString& path, YXMLItem& document);
 void YReplaceFolderContent(YXMLItem& folder, const YXMLItem& document);
 
 // Throws when the tree, with the folder's content replaced by the document's and packed as
-// saving packs it, would be nested deeper (YCheckPresetNesting) or written larger than the presets file's reader
-// takes (YPresetFileMaxSize): such a file would hide every preset of the kind when next read.
+// saving packs it, would be nested deeper (YCheckPresetNesting) or written larger than the
+// presets file's reader takes (YPresetFileMaxSize): such a file would hide every preset of the
+// kind when next read.
 void YCheckImportFits(const YXMLItem& tree, const YXMLItem& folder, const YXMLItem& document);
 
 // Writes the folder element as it stands to the file, replacing it atomically.

@@ -11,6 +11,7 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YKeyboardShortcut.h"
 #include "tests/foundation/ConcurrencySupport.h"
+#include "tests/plugin/TestLockHeldElsewhere.h"
 
 namespace
 {
@@ -484,12 +485,12 @@ TEST(YEventTryPost, QueuesNothingWhileAnotherThreadHoldsTheEventLock)
     EXPECT_EQ(a.TryPost(&processor, Click(1)), YPostOutcome::NoHandler);
     a.AddHandler(&one, &Recorder::OnClick);
 
-    Actor gui;
-    std::unique_ptr<YEventLock> held;
-    gui.Run([&] { held = std::make_unique<YEventLock>(); });
-    EXPECT_FALSE(YEventLock(std::try_to_lock).OwnsLock());
-    EXPECT_EQ(a.TryPost(&processor, Click(2)), YPostOutcome::LockBusy);
-    gui.Run([&] { held.reset(); });
+    {
+        TestLockHeldElsewhere gui([] { return YEventLock(); });
+        EXPECT_FALSE(YEventLock(std::try_to_lock).OwnsLock());
+        EXPECT_EQ(a.TryPost(&processor, Click(2)), YPostOutcome::LockBusy);
+        EXPECT_TRUE(gui.StillHeld()) << "the post waited for the event lock";
+    }
     EXPECT_EQ(a.GetQueuedCount(), 0);
     EXPECT_EQ(processor.GetPendingCount(), 0);
 

@@ -979,9 +979,9 @@ TEST_F(HostEditorTest, Vst3StateSavedAfterSlotChangesComesBackIntoTheOpenEditor)
 }
 
 // A host that stops processing when its transport stops sends no block after the last edit:
-// the curve shows that edit at once, as it shows it once more blocks have run, while the edit
-// ramps through its block on the audio path as before. Painting the curve leaves the audio as
-// it is: an instance without an editor gives the same samples.
+// the curve shows that edit at once, as it shows it once more blocks have run, while on the
+// audio path the edit ramps through its block. Painting the curve leaves the audio as it is:
+// an instance without an editor gives the same samples.
 TEST_F(HostEditorTest, Vst3CurveShowsAHostEditWithNoBlockAfterIt)
 {
     struct Shots

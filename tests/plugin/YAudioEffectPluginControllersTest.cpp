@@ -391,7 +391,8 @@ TEST_F(MIDIControllers, LearnNotificationsNeverWaitForTheEventLockAndArriveInOrd
 }
 
 // A preset step from MIDI while a window system runs goes to the GUI thread; while the GUI
-// thread holds the event lock it is left for the next idle call instead of waiting.
+// thread holds the event lock it is left for the next idle call instead of waiting, and the
+// steps left meanwhile add up: none is lost.
 TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
 {
     RunningWindowSystem windowSystem;
@@ -400,11 +401,13 @@ TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
     {
         TestLockHeldElsewhere gui([] { return YEventLock(); });
         YLockWaitCounter waits;
-        Send(0xB0, 1, 127);
+        // Up, to the middle and up again: two steps forward.
+        for (const uint8_t value : {127, 64, 127})
+            Send(0xB0, 1, value);
         EXPECT_EQ(waits.Count(), 0);
         EXPECT_TRUE(gui.StillHeld()) << "the preset step waited for the event lock";
     }
-    EXPECT_EQ(adapter.pendingPresetStep, 1);
+    EXPECT_EQ(adapter.pendingPresetStep, 2);
     EXPECT_EQ(adapter.presetStepEvent.GetQueuedCount(), 0);
 
     adapter.pendingPresetStep = 0;

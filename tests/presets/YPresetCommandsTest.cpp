@@ -118,27 +118,37 @@ protected:
         Run();
     }
 
-    // Clicks the button; the dialogs it opens are answered in turn by the calls given.
+    // Clicks the button; the dialogs it opens are answered in turn by the calls given. A
+    // dialog beyond them fails the test and is cancelled, instead of waiting for an answer
+    // that never comes.
     void Press(YButton* button, std::vector<std::function<void()>> answers = {})
     {
         size_t next = 0;
+        int32_t looks = 50;
         std::function<void()> user = [&]
         {
-            if (next >= answers.size())
-                return;
             YWindow* foreground = system->GetForegroundControl();
-            if (foreground == nullptr || foreground == window || foreground == &owner)
+            const bool waiting = foreground != nullptr && foreground != window &&
+                                 foreground != &owner && foreground->IsModalDialog() &&
+                                 foreground->GetModalResult() == 0;
+            if (!waiting)
             {
-                Later(user);
+                if (next < answers.size() || --looks > 0)
+                    Later(user);
+                return;
+            }
+            if (next >= answers.size())
+            {
+                ADD_FAILURE() << "a dialog no answer was given for: "
+                              << Ascii(foreground->GetName());
+                foreground->Close(2);
                 return;
             }
             answers[next++]();
             Settle();
-            if (next < answers.size())
-                Later(user);
-        };
-        if (!answers.empty())
             Later(user);
+        };
+        Later(user);
         ClickOn(*button, false);
         Run();
         EXPECT_EQ(next, answers.size());
