@@ -222,10 +222,9 @@ void YShellEditorFrame::Build()
     settings->onClick.AddHandler(this, &YShellEditorFrame::OnSettingsClick);
     editor.AddCaptionButton(settings);
 
-    auto* bar = new YContainer(&editor, YString::FromLiteral("container"), false);
     // The bar is a help group: the editor's help page lists the help of the bar's controls,
     // and those keep the editor's help button even when nothing else of the editor has help.
-    bar->Flags().SetDocumentWithImage(true);
+    auto* bar = YContainer::HelpGroup(&editor, YString::FromLiteral("container"));
     (new YLayoutBottom(&editor))->AddControl(bar);
     editor.MoveLastLayoutTo(0);
     m_bar = bar;

@@ -400,16 +400,18 @@ void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
     {
         YControl* body = YCreateAdapterCaptionBar(adapter);
         YTreeLocker lock(body, YERWLock::Write);
-        auto* user = new YContainer(body, YString::FromLiteral("UserControls"), false);
+        // The body's containers only hold parts, so they are help groups: the editor's help
+        // page lists the help of the parameter panel's and the strips' controls.
+        auto* user = YContainer::HelpGroup(body, YString::FromLiteral("UserControls"));
         adapter.userControlsContainer = user;
         (new YLayoutTop(body))->AddControl(user);
         auto* parameters =
-            new YContainer(body, YString::FromLiteral("PluginParametersContainer"), false);
+            YContainer::HelpGroup(body, YString::FromLiteral("PluginParametersContainer"));
         body->SetClientControl(parameters);
         PluginParametersExt* panel = YCreateAdapterParameterPanel(adapter, parameters);
         parameters->SetClientControl(panel);
         // The strips of the multiparameters.
-        auto* multi = new YContainer(parameters, YString::FromLiteral("MultiParameters"), false);
+        auto* multi = YContainer::HelpGroup(parameters, YString::FromLiteral("MultiParameters"));
         (new YLayoutBottom(parameters))->AddControl(multi);
         YCreateMultiParameterEditors(adapter, multi);
         for (YAudioPlugin::AutomationAdapter* automation : adapter.GetAutomationAdapters())

@@ -10,6 +10,13 @@ YPanel::YPanel(YControl* parent, const YString& name, bool framed) : YControl(pa
     SetDefaultSizeFromStyle();
 }
 
+YContainer* YContainer::HelpGroup(YControl* parent, const YString& name)
+{
+    auto* container = new YContainer(parent, name, false);
+    container->Flags().SetDocumentWithImage(true);
+    return container;
+}
+
 YSpacer::YSpacer(YControl* parent, const YString& name, YSize size) : YControl(parent, name)
 {
     SetControlType(YControlTypeEmpty);

@@ -16,6 +16,10 @@ class YContainer : public YPanel
 {
 public:
     using YPanel::YPanel;
+
+    // An unframed container documented as one section: in its parent's help page it stands
+    // for the help of its parts, and the manual shows a picture of it.
+    static YContainer* HelpGroup(YControl* parent, const YString& name);
 };
 
 // Empty space of a fixed minimal client size that never stretches in layouts.

@@ -178,14 +178,18 @@ YPluginParameters::YPluginParameters(YControl* parent, const YString& name, bool
                                      bool scrollable)
     : YPanel(parent, name, framed), m_scrollable(scrollable)
 {
+    // The panel is documented as one section: its help is that of the parameter controls,
+    // so the page holders between them pass their help up as well.
+    Flags().SetDocumentWithImage(true);
     m_pageLayout = new YLayoutSwitch(this);
     if (scrollable)
     {
         m_scroller = new YScroller(this, YString::FromLiteral("container"), YScroller::VerticalBar,
                                    YControlTypeEmpty);
+        m_scroller->Flags().SetDocumentWithImage(true);
         m_pageLayout->AddControl(m_scroller);
     }
-    m_container = new YContainer(this, YString::FromLiteral("fillcontainer"), false);
+    m_container = YContainer::HelpGroup(this, YString::FromLiteral("fillcontainer"));
     m_pageLayout->AddControl(m_container);
     m_reports = std::make_shared<YParameterReports>();
 }

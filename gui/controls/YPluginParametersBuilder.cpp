@@ -175,11 +175,12 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
     const uint8_t flags0 = description != nullptr ? description->flags0 : 0;
     YControl* base = panel.GetControlPage();
 
-    // Containers.
+    // Containers. They only arrange the parameters, so each is a help group: the panel's help
+    // page reaches the help of the controls inside them.
     YControl* parameters = base;
     if (panel.m_singleStandardContainer)
     {
-        auto* standard = new YContainer(base, YString::FromLiteral("standard"), false);
+        auto* standard = YContainer::HelpGroup(base, YString::FromLiteral("standard"));
         (new YLayoutLeft(base))->AddControl(standard);
         parameters = standard;
     }
@@ -190,24 +191,24 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
         YContainer* right = nullptr;
         if ((flags0 & SideBySide) != 0)
         {
-            auto* left = new YContainer(base, YString::FromLiteral("left"), false);
-            right = new YContainer(base, YString::FromLiteral("right"), false);
+            auto* left = YContainer::HelpGroup(base, YString::FromLiteral("left"));
+            right = YContainer::HelpGroup(base, YString::FromLiteral("right"));
             auto* row = new YLayoutHorizontal(base);
             row->AddControl(left);
             row->AddControl(right);
             if ((flags0 & RightKeepsItsWidth) != 0)
                 right->SetLayoutRatio(YPoint{0, right->GetLayoutRatio().y});
-            standard = new YContainer(left, YString::FromLiteral("standard"), false);
-            user = new YContainer(left, YString::FromLiteral("user"), false);
+            standard = YContainer::HelpGroup(left, YString::FromLiteral("standard"));
+            user = YContainer::HelpGroup(left, YString::FromLiteral("user"));
             auto* column = new YLayoutVertical(left);
             column->AddControl(standard);
             column->AddControl(user);
         }
         else
         {
-            standard = new YContainer(base, YString::FromLiteral("standard"), false);
-            user = new YContainer(base, YString::FromLiteral("user"), false);
-            right = new YContainer(base, YString::FromLiteral("right"), false);
+            standard = YContainer::HelpGroup(base, YString::FromLiteral("standard"));
+            user = YContainer::HelpGroup(base, YString::FromLiteral("user"));
+            right = YContainer::HelpGroup(base, YString::FromLiteral("right"));
             if ((flags0 & RightKeepsItsWidth) == 0)
             {
                 auto* docked = new YLayoutLeft(base);
@@ -252,7 +253,7 @@ void YPluginParameters::BuildControls(YPluginParameters& panel,
         if (record->HasFlag(linkedBit))
         {
             auto* mainContainer =
-                new YContainer(parameters, YString::FromLiteral("MainContainer"), false);
+                YContainer::HelpGroup(parameters, YString::FromLiteral("MainContainer"));
             previousDock = new YLayoutTop(parameters);
             previousDock->AddControl(mainContainer);
             current = mainContainer;

@@ -30,9 +30,7 @@ YScroller::YScroller(YControl* parent, const YString& name, uint8_t options, int
     if (YStyle* style = GetStyle())
         layout->SetSpace(style->GetSize(YStyleSizeScrollerLayoutSpace));
     verticalScrollBar = MakeBar("vscrollbar", Vertical, (options & VerticalBar) != 0, RightStrip);
-    auto* container = new YContainer(this, YString::FromLiteral("container"), false);
-    container->Flags().SetDocumentWithImage(true);
-    content = container;
+    content = YContainer::HelpGroup(this, YString::FromLiteral("container"));
     Flags().SetChildrenSizeParent(false);
     SetDefaultSizeFromStyle();
 }

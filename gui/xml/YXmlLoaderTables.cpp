@@ -98,12 +98,7 @@ void YControl::YXmlLoader::RegisterAll()
     RegisterControl<YControl>("control", [](YControl* p) { return new YControl(p, {}); });
     RegisterControl<YPanel>("panel", [](YControl* p) { return new YPanel(p, {}, true); });
     RegisterControl<YContainer>("container",
-                                [](YControl* p)
-                                {
-                                    auto* container = new YContainer(p, {}, false);
-                                    container->Flags().SetDocumentWithImage(true);
-                                    return container;
-                                });
+                                [](YControl* p) { return YContainer::HelpGroup(p, {}); });
     RegisterControl<YStatic>("static", [](YControl* p) { return new YStatic(p, {}, Caption()); });
     RegisterControl<YStaticMultiLine>("multilinestatic", [](YControl* p)
                                       { return new YStaticMultiLine(p, {}, {}, 8); });

@@ -9,11 +9,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
-#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/help/YContextHelp.h"
+#include "gui/help/YGenerateDocumentation.h"
 #include "gui/help/YViewerWindow.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/shapes/YEnvelopeEditor.h"
@@ -554,8 +556,11 @@ TEST_F(EditorAsUser, TheEditorKeepsItsLayoutAfterTheEditorModeIsChanged)
 }
 
 // The caption's "?" explains the editor as a whole: its help window lists the descriptions of
-// the caption's commands and then the help of the control bar's controls, the bar being one
-// group of the editor's help.
+// the caption's commands, then the help of the parameter panel's controls and of the
+// multiparameter strip, then that of the control bar's controls, the body's containers, the
+// panel and the bar each being one group of the editor's help. Each part's help comes once;
+// the parts of a control with help of its own (the graph's buttons) and the strips the editor
+// leaves out of its documentation stay off the page.
 TEST_F(EditorAsUser, TheCaptionHelpButtonShowsTheHelpOfTheWholeEditor)
 {
     if (!styled)
@@ -597,20 +602,68 @@ TEST_F(EditorAsUser, TheCaptionHelpButtonShowsTheHelpOfTheWholeEditor)
     YSTML reference;
     reference.SetText(YString::FromAnsi(text.c_str()));
     EXPECT_EQ(items, reference.GetItemCount());
-    // The caption's commands come first, then the bar's controls, each in its order.
+    // The caption's commands come first, then the body's and the bar's controls, each in its
+    // order and each once.
     size_t last = 0;
-    for (const char* part : {"<name>Presets button</name>", "<name><img icon=left> button</name>",
-                             "<name><img icon=right> button</name>", "<name>! button</name>",
-                             "<name>Set button</name>", "<name>A/B button</name>",
-                             "<name><img icon=clipboardcopy> button</name>",
-                             "<name><img icon=clipboardpaste> button</name>"})
+    for (const char* part :
+         {"<name>Presets button</name>", "<name><img icon=left> button</name>",
+          "<name><img icon=right> button</name>", "<name>! button</name>", "<name>Mode</name>",
+          "<name>Dry/wet</name>", "<name>Gain</name>", "<name>Soft saturation</name>",
+          "<name>Equalizer shape graph</name>", "<name>Multiparameter button</name>",
+          "<name>Set button</name>", "<name>A/B button</name>",
+          "<name><img icon=clipboardcopy> button</name>",
+          "<name><img icon=clipboardpaste> button</name>"})
     {
         SCOPED_TRACE(part);
         const size_t at = text.find(part);
         ASSERT_NE(at, std::string::npos);
         EXPECT_GT(at, last);
+        EXPECT_EQ(text.find(part, at + 1), std::string::npos) << "listed twice";
         last = at;
     }
+    for (const char* part : {"<name>Areas button</name>", "<name><img icon=Pencil> button</name>"})
+        EXPECT_EQ(text.find(part), std::string::npos) << part;
+}
+
+// The manual of the editor has one chapter for each part that the caption's help lists from
+// the parameter panel and the multiparameter strip: the help groups add no chapter of their
+// own, and the strips the editor leaves out of its documentation add none.
+TEST_F(EditorAsUser, TheManualHasOneChapterForEachPartOfTheParameterPanel)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    Open();
+    std::filesystem::create_directories(folder.Path("manual"));
+    YGenerateDocumentation(Editor(), YString::FromAnsi(folder.Path("manual/editor.htm").c_str()));
+    std::ifstream in(folder.Path("manual/editor.htm"), std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(html.empty());
+    // The manual, for a person to read.
+    std::ofstream(ArtefactPath("editor-manual.htm"), std::ios::binary) << html;
+    // Where chapters headed by the title start: a heading's text ends with it.
+    auto headings = [&](const std::string& title)
+    {
+        std::vector<size_t> found;
+        for (size_t at = html.find(title + "</h"); at != std::string::npos;
+             at = html.find(title + "</h", at + 1))
+            if (at > 0 && (html[at - 1] == '>' || html[at - 1] == '\n'))
+                found.push_back(at);
+        return found;
+    };
+    size_t last = 0;
+    for (const char* title : {"Mode", "Dry/wet", "Gain", "Soft saturation", "Equalizer shape graph",
+                              "Multiparameter button", "Set button", "A/B button"})
+    {
+        SCOPED_TRACE(title);
+        const std::vector<size_t> found = headings(title);
+        ASSERT_EQ(found.size(), 1u) << "one chapter";
+        EXPECT_GT(found[0], last);
+        last = found[0];
+    }
+    // The groups without help of their own get neither a chapter nor a picture.
+    for (const char* name :
+         {"PluginParametersContainer", "MainPluginParameters", "fillcontainer", "MultiParameters"})
+        EXPECT_EQ(html.find(std::string("_") + name + ".png\""), std::string::npos) << name;
 }
 
 // Each slot keeps what was done in it: a band dragged in A, a preset loaded in B with the

@@ -60,6 +60,8 @@ Y_PEAK_METER::Item::Item(YControl* parent, const YString& name, YMeterValues::Ki
 {
     // Painted (without background), so that its paint brings the values to the bars.
     SetControlType(YControlTypeNoBackground);
+    // Documented as one section: its help is that of its title, bars and value label.
+    Flags().SetDocumentWithImage(true);
     if (!name.IsEmpty())
     {
         auto* title = new YStatic(this, YString::FromLiteral("name"), YContent::FromText(name, 25));

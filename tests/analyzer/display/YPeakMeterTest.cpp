@@ -11,6 +11,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/menus/YMenu.h"
+#include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/foundation/TestStrings.h"
@@ -290,6 +291,30 @@ TEST_F(PeakMeterTest, TheChannelsMenuMovesTheWindowOfChannels)
     in->GetLevelMeter()->FeedLevel(9, 1.0, Block);
     in->GetLevelMeter()->FeedLevel(-1, 1.0, Block);
     EXPECT_EQ(in->GetValues().GetShownMaximum(), 0.0);
+}
+
+// A meter is documented as one section: the window's help page gives the help of its shown
+// parts in their order, never the meter's own text, and nothing of the bars that the channel
+// count hides.
+TEST_F(PeakMeterTest, AMetersHelpIsTheHelpOfItsShownParts)
+{
+    const std::string S = "<justify><s/></justify>";
+    in->SetHelp("in meter");
+    in->GetLabel()->SetHelp("in value");
+    for (int32_t channel = 0; channel < 3; ++channel)
+        in->GetBar(channel)->SetHelp(
+            YString::FromAnsi(("in bar " + std::to_string(channel)).c_str()));
+    reduction->SetHelp("reduction meter");
+    reduction->GetBar(1)->SetHelp("reduction bar 1");
+    const std::string page = Ascii(YWindows::BuildHelpPage(&window));
+    EXPECT_EQ(page, S + "in value" + S + "in bar 0" + S + "in bar 1" + S + "reduction bar 1");
+    EXPECT_EQ(Ascii(YWindows::BuildHelpPage(in)), S + "in value" + S + "in bar 0" + S + "in bar 1");
+
+    SetChannels(3, 3);
+    EXPECT_EQ(Ascii(YWindows::BuildHelpPage(in)),
+              S + "in value" + S + "in bar 0" + S + "in bar 1" + S + "in bar 2");
+    SetChannels(1, 1);
+    EXPECT_EQ(Ascii(YWindows::BuildHelpPage(&window)), S + "in value" + S + "in bar 0");
 }
 
 TEST_F(PeakMeterTest, TheAxesLabelTheMetersScales)

@@ -25,6 +25,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YControlInvalidator.h"
+#include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
 #include "tests/foundation/TestStrings.h"
@@ -216,6 +217,60 @@ TEST_F(ParameterBuilderTest, TheDescriptionsBitsChooseTheContainers)
         else
             EXPECT_EQ(Ascii(panel->GetParametersContainer()->GetName()), parameters);
         EXPECT_NE(panel->FindControl(0), nullptr);
+    }
+}
+
+// The panel is documented as one section: whatever containers hold the controls, its
+// window's help page gives each shown parameter's help once, in order, and nothing of the
+// records without help, without a control in this view, or hidden.
+TEST_F(ParameterBuilderTest, TheWindowsHelpPageListsEachShownParameterOnce)
+{
+    using R = YPluginParameterRecord;
+    const std::string S = "<justify><s/></justify>";
+    host.Add(0, YPluginParameterType::Float, "gain").help = "<name>Gain</name> sets the gain.";
+    R& mute = host.Add(1, YPluginParameterType::OnOff, "mute");
+    mute.onOff = YPluginOnOffValue{0, 0, 1};
+    mute.help = "<name>Mute</name> silences.";
+    host.Add(2, YPluginParameterType::Float, "plain");
+    host.Add(3, YPluginParameterType::Unhandled, "reset").help = "<name>Reset</name> resets.";
+    R& deep = host.Add(4, YPluginParameterType::Float, "deep");
+    deep.help = "<name>Deep</name> only in the advanced window.";
+    deep.flags = (deep.flags & ~R::MainView) | R::AdvancedView;
+    R& hidden = host.Add(5, YPluginParameterType::Float, "hidden");
+    hidden.help = "<name>Hidden</name> never shown.";
+    hidden.flags |= R::Hidden;
+    const struct
+    {
+        uint8_t bits;
+        bool single;
+        const char* holders;
+    } cases[] = {
+        {0, false, "scroller"},
+        {YPluginParameterBlock::PanelUsesFillContainer, false, "fill container"},
+        {1u << 3, false, "standard arrangement"},
+        {(1u << 3) | (1u << 5), false, "side by side"},
+        {1u << 3, true, "single standard container"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.holders);
+        panel->Rebuild(nullptr, false);
+        host.block.flags0 = c.bits;
+        panel->SetSingleStandardContainer(c.single);
+        Build();
+        YControl* gain = panel->FindControl(0);
+        YControl* muteBox = panel->FindControl(1);
+        YControl* command = Child(panel, "Button3");
+        ASSERT_NE(gain, nullptr);
+        ASSERT_NE(muteBox, nullptr);
+        ASSERT_NE(command, nullptr);
+        ASSERT_NE(Child(panel, "AdvancedButton"), nullptr);
+        const std::string page = Ascii(YWindows::BuildHelpPage(&window));
+        EXPECT_EQ(page, S + Ascii(gain->GetHelp()) + S + "<name>Mute</name> silences." + S +
+                            "<name>Reset</name> resets.");
+        EXPECT_NE(page.find("<range>"), std::string::npos) << "the gain's help with its range";
+        // The page of the panel itself is the same list.
+        EXPECT_EQ(Ascii(YWindows::BuildHelpPage(panel)), page);
     }
 }
 
