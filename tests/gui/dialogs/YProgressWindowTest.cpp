@@ -38,7 +38,7 @@ protected:
     }
     // Expects every shown control inside its parent, apart from its shown siblings, and a
     // static's text inside its client area, all the way down the tree.
-    static void ExpectEachShownWhole(const YControl& parent)
+    void ExpectEachShownWhole(const YControl& parent)
     {
         const YSize room = parent.GetCurrentSize();
         std::vector<std::pair<const YControl*, YRectangle>> placed;
@@ -56,17 +56,24 @@ protected:
                             r.bottom < at.top)
                     << name << " covers " << Ascii(other->GetName());
             placed.emplace_back(&control, r);
-            if (const auto* text = dynamic_cast<const YStatic*>(&control))
-            {
-                int32_t width = 0;
-                int32_t height = 0;
-                const_cast<YStatic*>(text)->GetMinimalSize(width, height);
-                const YRectangle client = text->GetClientRect();
-                EXPECT_GE(client.right - client.left + 1, width) << name << "'s text is cut";
-                EXPECT_GE(client.bottom - client.top + 1, height) << name << "'s text is cut";
-            }
+            int32_t width = 0;
+            int32_t height = 0;
+            if (auto* text = dynamic_cast<YStatic*>(const_cast<YControl*>(&control)))
+                text->GetMinimalSize(width, height);
+            else if (dynamic_cast<const YProgressBar*>(&control) != nullptr)
+                PercentageSize(width, height);
+            const YRectangle client = control.GetClientRect();
+            EXPECT_GE(client.right - client.left + 1, width) << name << "'s text is cut";
+            EXPECT_GE(client.bottom - client.top + 1, height) << name << "'s text is cut";
             ExpectEachShownWhole(control);
         }
+    }
+    // What a static of the owner's style needs for a bar's widest text, one line centred.
+    void PercentageSize(int32_t& width, int32_t& height)
+    {
+        YStatic measure(&owner, YString("measure"), YContent::FromText(YString("100%"), 25));
+        measure.SetVisible(false);
+        measure.GetMinimalSize(width, height);
     }
     static std::string Statistics(YProgressWindow& window)
     {
