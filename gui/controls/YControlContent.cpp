@@ -75,6 +75,19 @@ void YControlContent::GetMinimalSize(int32_t& width, int32_t& height)
         data->GetMinimalSize(content, style, width, height);
 }
 
+void YControlContent::MeasureContent(YControl* control, const YContent& content, int32_t& width,
+                                     int32_t& height)
+{
+    width = 0;
+    height = 0;
+    MeasuringDrawer drawer(control);
+    const YContentData* data = content.Get();
+    if (drawer.Get() == nullptr || data == nullptr)
+        return;
+    YDrawerContentStyle style(*drawer.Get());
+    data->GetMinimalSize(content, style, width, height);
+}
+
 int32_t YControlContent::ComputePlasticSize(int32_t axis, int32_t size)
 {
     YTreeLocker tree(this, YERWLock::Read);

@@ -41,6 +41,11 @@ public:
     // The same without the tree lock and without repainting.
     void ReplaceContent(const YContent& content);
 
+    // A content's minimal size measured with the drawer of the control's renderer, for a
+    // control that draws a content it does not hold; 0 by 0 without a renderer or content.
+    static void MeasureContent(YControl* control, const YContent& content, int32_t& width,
+                               int32_t& height);
+
 protected:
     // A drawer of the control's renderer for measuring, handed back at the end of the
     // scope; none without a renderer.

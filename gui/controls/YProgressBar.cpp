@@ -5,10 +5,20 @@
 
 #include "foundation/YStringConversion.h"
 #include "gui/YStyle.h"
+#include "gui/controls/YControlContent.h"
 #include "gui/controls/YControlAttributes.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/help/YHelpTexts.h"
 #include "services/YXMLItem.h"
+
+namespace
+{
+// The percentage as the bar draws it: one line, centred both ways.
+YContent PercentContent(const YString& text)
+{
+    return YContent::FromText(text, 25);
+}
+} // namespace
 
 YProgressBar::YProgressBar(YControl* parent, const YString& name) : YControl(parent, name)
 {
@@ -98,6 +108,12 @@ uint8_t YProgressBar::GetResizeFlags()
     return 1;
 }
 
+void YProgressBar::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    YControlContent::MeasureContent(this, PercentContent(YString::FromLiteral("100%")), width,
+                                    height);
+}
+
 void YProgressBar::LoadFromXml(YXMLItem& element)
 {
     YControl::LoadFromXml(element);
@@ -113,8 +129,8 @@ void YProgressBar::Paint(YDrawer& drawer)
         YTreeLocker lock(this, YERWLock::Read);
         text = GetPercentText();
     }
-    // One line, centred both ways, over the fill the style drew.
-    const YContent content = YContent::FromText(text, 25);
+    // Over the fill the style drew.
+    const YContent content = PercentContent(text);
     content.Get()->Draw(content, drawer, GetClientRect());
 }
 

@@ -35,6 +35,8 @@ public:
 
     void LoadFromXml(YXMLItem& element) override;
     uint8_t GetResizeFlags() override;
+    // Room for the widest percentage of the range, "100%", as Paint draws it.
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
     void Paint(YDrawer& drawer) override;
     void GetHelpInfo(YXMLItem& description) override;
     bool HasBuiltInHelp() override { return true; }

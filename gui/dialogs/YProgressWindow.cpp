@@ -124,6 +124,8 @@ YProgressWindow::YProgressWindow(YContent text, YControl* parent, double minimum
     m_options = CancelChecks | TimeStatistics;
     m_statisticsContainer->SetVisible(true);
     m_startTime = Now();
+    // The statistics' three lines are there for the first layout.
+    UpdateStatistics();
 }
 
 YProgressWindow::~YProgressWindow()
@@ -171,9 +173,29 @@ void YProgressWindow::SetBarCount(int32_t count)
             m_lines[level]->SetVisible(level < m_levelCount);
             m_bars[level]->SetVisible(level < m_levelCount);
         }
+    }
+    RelayoutWindow();
+}
+
+void YProgressWindow::RelayoutWindow()
+{
+    {
+        YTreeLocker lock(this, YERWLock::Write);
         Flags().SetMinimalSizesComputed(false);
     }
     UpdateDisplay();
+}
+
+void YProgressWindow::FitText(YStatic* text)
+{
+    if (m_inLayoutPass || !Flags().MinimalSizesComputed() || !text->Flags().Visible())
+        return;
+    int32_t width = 0;
+    int32_t height = 0;
+    text->GetMinimalSize(width, height);
+    const YRectangle client = text->GetClientRect();
+    if (width > client.right - client.left + 1 || height > client.bottom - client.top + 1)
+        RelayoutWindow();
 }
 
 void YProgressWindow::SetProgress(double value, int32_t level)
@@ -258,7 +280,10 @@ void YProgressWindow::UpdateStatistics()
                              .Arg(estimatedText)
                              .Arg(remainingText)
                              .ToString();
+    const bool changed = m_statistics->GetContent()->text != text;
     m_statistics->SetContent(YContent::FromText(text, 8));
+    if (changed)
+        FitText(m_statistics);
 }
 
 void YProgressWindow::UpdateVisibleRect()
@@ -268,6 +293,12 @@ void YProgressWindow::UpdateVisibleRect()
         StartTimer(StatisticsInterval);
     else
         StopTimer();
+    struct LayoutPass
+    {
+        bool& running;
+        explicit LayoutPass(bool& flag) : running(flag) { running = true; }
+        ~LayoutPass() { running = false; }
+    } pass(m_inLayoutPass);
     Refresh(false);
 }
 
@@ -282,6 +313,7 @@ void YProgressWindow::SetLineContent(const YContent& content, int32_t line)
     if (!ValidLevel(line))
         return;
     m_lines[line]->SetContent(content);
+    FitText(m_lines[line]);
     PaintAndPump(m_lines[line]);
 }
 

@@ -42,8 +42,8 @@ public:
     // Shows the first count levels (held to 1..4) and hides the others.
     void SetBarCount(int32_t count);
     int32_t GetBarCount() const noexcept { return m_levelCount; }
-    // The level's text line shows the content, painted at once, then the messages
-    // waiting are pumped. Throws once the user cancelled; nothing for a line outside 0..3.
+    // The level's text line shows the content (the window grows when it needs more room),
+    // painted at once, then the messages waiting are pumped. Throws once the user cancelled; nothing for a line outside 0..3.
     void SetLineContent(const YContent& content, int32_t line);
 
     // Raised by a confirmed Cancel; callers may read it to leave their loop early.
@@ -68,6 +68,11 @@ private:
     // Paints what is pending of the control at once, then one pass over the GUI's
     // messages and posted calls.
     void PaintAndPump(YControl* painted);
+    // The window laid out again from its contents' minimal sizes, at the size they need.
+    void RelayoutWindow();
+    // Lays the window out again when the static's text no longer fits its place, so that
+    // the window grows with its texts. Not while the layout pass runs.
+    void FitText(YStatic* text);
     void OnCancelClicked(const YOnClickParams& click);
     uint32_t Now() const;
 
@@ -91,4 +96,5 @@ private:
     bool* m_cancelFlag = &m_ownCancelFlag;
     uint32_t m_lastPump = 0;
     uint8_t m_options = 0;
+    bool m_inLayoutPass = false;
 };

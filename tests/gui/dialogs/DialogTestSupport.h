@@ -46,6 +46,24 @@ private:
     std::function<void()> m_gone;
 };
 
+// A window in another style for as long as this lives; then back in the style it had (the
+// window outlives the style it is lent).
+class LentStyle
+{
+public:
+    LentStyle(YControl& window, YStyle& lent) : m_window(window), m_own(window.GetStyle())
+    {
+        window.SetStyle(&lent);
+    }
+    ~LentStyle() { m_window.SetStyle(m_own); }
+    LentStyle(const LentStyle&) = delete;
+    LentStyle& operator=(const LentStyle&) = delete;
+
+private:
+    YControl& m_window;
+    YStyle* m_own;
+};
+
 // Live windows of the flat style over an owner window, with the user's input: clicks at
 // a control's place on the screen and keys, run at once or left to the loop that runs (a
 // dialog's).

@@ -407,14 +407,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
 {
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
-    // The owner outlives this style: it goes back to its own first.
-    struct StyleBack
-    {
-        LiveWindow& window;
-        YStyle* style;
-        ~StyleBack() { window.SetStyle(style); }
-    } back{owner, &unit};
-    owner.SetStyle(&textured);
+    const LentStyle lent(owner, textured);
     owner.Open();
     Run();
     std::string longText;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/YException.h"
@@ -12,9 +13,11 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YStatic.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 
 namespace
 {
@@ -32,6 +35,45 @@ protected:
         window->ShowModeless(YControl::KeepOwner);
         Run();
         return window;
+    }
+    // Expects every shown control inside its parent, apart from its shown siblings, and a
+    // static's text inside its client area, all the way down the tree.
+    void ExpectEachShownWhole(const YControl& parent)
+    {
+        const YSize room = parent.GetCurrentSize();
+        std::vector<std::pair<const YControl*, YRectangle>> placed;
+        for (int32_t i = 0; i < parent.GetChildCount(); ++i)
+        {
+            const YControl& control = *parent.GetChild(i);
+            if (!control.Flags().Visible())
+                continue;
+            const std::string name = Ascii(control.GetName());
+            const YRectangle r = control.GetRectInParent();
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < room.width && r.bottom < room.height)
+                << name << " stands outside " << Ascii(parent.GetName());
+            for (const auto& [other, at] : placed)
+                EXPECT_TRUE(r.left > at.right || r.right < at.left || r.top > at.bottom ||
+                            r.bottom < at.top)
+                    << name << " covers " << Ascii(other->GetName());
+            placed.emplace_back(&control, r);
+            int32_t width = 0;
+            int32_t height = 0;
+            if (auto* text = dynamic_cast<YStatic*>(const_cast<YControl*>(&control)))
+                text->GetMinimalSize(width, height);
+            else if (dynamic_cast<const YProgressBar*>(&control) != nullptr)
+                PercentageSize(width, height);
+            const YRectangle client = control.GetClientRect();
+            EXPECT_GE(client.right - client.left + 1, width) << name << "'s text is cut";
+            EXPECT_GE(client.bottom - client.top + 1, height) << name << "'s text is cut";
+            ExpectEachShownWhole(control);
+        }
+    }
+    // What a static of the owner's style needs for a bar's widest text, one line centred.
+    void PercentageSize(int32_t& width, int32_t& height)
+    {
+        YStatic measure(&owner, YString("measure"), YContent::FromText(YString("100%"), 25));
+        measure.SetVisible(false);
+        measure.GetMinimalSize(width, height);
     }
     static std::string Statistics(YProgressWindow& window)
     {
@@ -315,6 +357,62 @@ TEST_F(ProgressWindows, TheWindowShowsItsCaptionLevelsAndButtonAndEscapeLeavesIt
             ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window.get())), picture);
             WriteArtefact(picture, "progress-window.png");
             EXPECT_EQ(picture.GetWidth(), window->GetCurrentSize().width);
+        }
+    }
+}
+
+// In the installed style, as the user watches a batch: the statistics below the level's
+// text fill three lines once the window shows, and the window grows as the texts grow,
+// with every control and text shown whole above the Cancel button.
+TEST_F(ProgressWindows, TheWindowInTheInstalledStyleShowsItsWholeTextsAsTheyGrow)
+{
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    const LentStyle lent(owner, textured);
+    auto window = Open(0.0, 100.0, 1);
+    const std::string processing = "Processing presets, preset 12 of 240: "
+                                   "the measurement of a preset with a long name";
+    const struct
+    {
+        const char* name;
+        uint32_t advance;
+        double value;
+        const char* line; // of level 0, when it changes
+        const char* statistics;
+        const char* picture;
+    } steps[] = {
+        {"just shown", 0, 0.0, nullptr, "Elapsed: 0 min, 0 sec\nEstimated: \nRemaining: ",
+         "progress-window-shown.png"},
+        {"two seconds in", 2000, 40.0, nullptr,
+         "Elapsed: 0 min, 2 sec\nEstimated: 0 min, 5 sec\nRemaining: 0 min, 3 sec",
+         "progress-window-texts.png"},
+        {"a longer line of the level", 1000, 50.0, processing.c_str(),
+         "Elapsed: 0 min, 3 sec\nEstimated: 0 min, 6 sec\nRemaining: 0 min, 3 sec", nullptr},
+        {"days in", 2 * 86400000U, 10.0, nullptr,
+         "Elapsed: 2 days, 0 hours\nEstimated: 20 days, 0 hours\nRemaining: 18 days, 0 hours",
+         "progress-window-grown.png"},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        backend->Advance(s.advance);
+        if (s.line != nullptr)
+            window->SetLineContent(YContent::FromText(YString::FromAnsi(s.line), 24), 0);
+        if (s.value > 0.0)
+            window->SetProgress(s.value);
+        Run();
+        EXPECT_EQ(Statistics(*window), s.statistics);
+        ExpectEachShownWhole(*window);
+        LiveTest::ExpectShownWhole(*window);
+        EXPECT_LT(window->GetStatisticsStatic()->GetPositionInWindow().y,
+                  window->GetCancelButton()->GetPositionInWindow().y);
+        if (s.picture != nullptr)
+        {
+            YBitmap picture;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window.get())), picture);
+            WriteArtefact(picture, s.picture);
+            EXPECT_EQ(picture.GetWidth(), window->GetCurrentSize().width);
+            EXPECT_EQ(picture.GetHeight(), window->GetCurrentSize().height);
         }
     }
 }
