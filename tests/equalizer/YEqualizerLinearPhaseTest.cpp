@@ -184,6 +184,59 @@ TEST_F(LinearPhaseMode, ADryShareTakenUpMidStreamPlaysTheInputOfNSamplesBefore)
         ASSERT_NEAR(y[t], x[Before + t - N], 1e-6) << t;
 }
 
+// The spread work is scheduled by where the host's blocks end: whatever the pattern of blocks,
+// each frame must come out with the same bits, in two lanes (one channel, and two side by side
+// in four) and in four. Blocks of 128 reference it: every piece of the spread work comes whole
+// in one block.
+TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
+{
+    const std::vector<std::vector<int32_t>> patterns = {{64}, {100}, {1000}, {37, 1, 255, 3, 64}};
+    const int32_t samples = N + 2 * H + 3000;
+    for (int32_t channels : {1, 2, 4})
+    {
+        std::vector<std::vector<float>> input;
+        for (int32_t c = 0; c < channels; ++c)
+            input.push_back(Noise(samples, 70 + c));
+        const auto run = [&](const std::vector<int32_t>& blocks)
+        {
+            EqualizerEffect effect(Rate, channels);
+            effect.Prepare(1);
+            std::vector<Design> unused;
+            SetDecayingBands(effect, unused);
+            std::vector<std::vector<float>> output(channels, std::vector<float>(samples));
+            size_t next = 0;
+            for (int32_t done = 0; done < samples;)
+            {
+                const int32_t n = std::min(blocks[next++ % blocks.size()], samples - done);
+                std::vector<float*> in, out;
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    in.push_back(input[c].data() + done);
+                    out.push_back(output[c].data() + done);
+                }
+                effect.Process(nullptr, in.data(), out.data(), n);
+                done += n;
+            }
+            return output;
+        };
+        const std::vector<std::vector<float>> reference = run({128});
+        EXPECT_GT(std::abs(reference[0][N + H]), 0.0f);
+        for (const std::vector<int32_t>& blocks : patterns)
+        {
+            const std::vector<std::vector<float>> output = run(blocks);
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                for (int32_t t = 0; t < samples; ++t)
+                {
+                    ASSERT_EQ(output[c][t], reference[c][t])
+                        << channels << " channels, blocks from " << blocks[0] << ", channel "
+                        << c << " at " << t;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)
 {
     std::vector<Design> linear;
