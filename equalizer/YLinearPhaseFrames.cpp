@@ -150,8 +150,8 @@ void YLinearPhaseFrames::ClearLane(int32_t lane)
         for (size_t i = lane; i < buffer->size(); i += m_lanes)
             (*buffer)[i] = 0.0f;
     }
-    for (std::vector<double>* vector :
-         {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut, &m_groups, &m_carried})
+    for (std::vector<double>* vector : {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut,
+                                        &m_groups, &m_carried, &m_effect})
     {
         for (size_t i = lane; i < vector->size(); i += m_lanes)
             (*vector)[i] = 0.0;

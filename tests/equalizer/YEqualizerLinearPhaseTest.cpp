@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +236,41 @@ TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
             }
         }
     }
+}
+
+// A NaN in one channel of a pair restarts that channel from silence when it reaches the
+// output, once: what arrives right after the restart must come out as on the other channel,
+// which had only the impulse. A restart that left the frame's effect on the next chunks in
+// place would restart the channel again, losing the impulse.
+TEST(LinearPhaseFrames, ANonFiniteSampleRestartsItsChannelOnceAndKeepsWhatFollows)
+{
+    constexpr int32_t Block = 64;
+    const int32_t bad = 3 * H + 500; // in the block whose frame is handed out from 4 H on
+    const int32_t impulse = 4 * H + 100;
+    const int32_t samples = impulse + N + F;
+    std::vector<float> left(samples, 0.0f), right(samples, 0.0f);
+    left[bad] = std::numeric_limits<float>::quiet_NaN();
+    left[impulse] = 1.0f;
+    right[impulse] = 1.0f;
+    EqualizerEffect effect(Rate, 2);
+    effect.Prepare(1);
+    std::vector<Design> unused;
+    SetDecayingBands(effect, unused);
+    std::vector<float> outLeft(samples), outRight(samples);
+    for (int32_t done = 0; done < samples; done += Block)
+    {
+        float* in[2] = {left.data() + done, right.data() + done};
+        float* out[2] = {outLeft.data() + done, outRight.data() + done};
+        effect.Process(nullptr, in, out, std::min(Block, samples - done));
+    }
+    for (int32_t t = 0; t < samples; ++t)
+        ASSERT_TRUE(std::isfinite(outLeft[t])) << t;
+    float largest = 0.0f;
+    for (int32_t t = impulse + N - F; t < samples; ++t)
+        largest = std::max(largest, std::abs(outRight[t]));
+    ASSERT_GT(largest, 0.1f);
+    for (int32_t t = impulse + N - F; t < samples; ++t)
+        ASSERT_NEAR(outLeft[t], outRight[t], 1e-6f * largest) << t - (impulse + N);
 }
 
 TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)
