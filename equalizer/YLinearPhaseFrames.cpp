@@ -99,9 +99,11 @@ void YLinearPhaseFrames::Size(int32_t lanes)
             vector->assign(MaxStates * MaxLanes, 0.0);
         m_groups.assign(Levels * MaxStates * MaxLanes, 0.0);
         m_carried.assign((Levels + 1) * MaxStates * MaxLanes, 0.0);
-        m_responsesOut.assign(ResponseValues, 0.0);
-        m_powersOut.assign(PowerValues, 0.0);
-        m_effect.assign(static_cast<size_t>(C) * lanes, 0.0);
+        for (std::vector<double>* vector : {&m_responses, &m_responsesOut})
+            vector->assign(ResponseValues, 0.0);
+        for (std::vector<double>* vector : {&m_powers, &m_powersOut})
+            vector->assign(PowerValues, 0.0);
+        m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
     }
     Clear();
 }
@@ -114,7 +116,7 @@ void YLinearPhaseFrames::Free()
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powersOut, &m_effect, &m_responsesOut})
+          &m_carried, &m_powers, &m_powersOut, &m_effect, &m_responses, &m_responsesOut})
         std::vector<double>().swap(*vector);
 }
 
@@ -148,8 +150,8 @@ void YLinearPhaseFrames::ClearLane(int32_t lane)
         for (size_t i = lane; i < buffer->size(); i += m_lanes)
             (*buffer)[i] = 0.0f;
     }
-    for (std::vector<double>* vector :
-         {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut, &m_groups, &m_carried})
+    for (std::vector<double>* vector : {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut,
+                                        &m_groups, &m_carried, &m_effect})
     {
         for (size_t i = lane; i < vector->size(); i += m_lanes)
             (*vector)[i] = 0.0;
@@ -261,7 +263,21 @@ void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int
         std::copy(merged, merged + width, m_groups.begin() + k * MaxStates * MaxLanes);
 }
 
-void YLinearPhaseFrames::EnterChunk(int32_t chunk)
+void YLinearPhaseFrames::KeepTables(const YEqualizerFilterSet& filters, int32_t chunk)
+{
+    // A K-th part of each table a chunk, so that no block copies them whole.
+    const auto part = [chunk](const double* source, int32_t values, std::vector<double>& target)
+    {
+        const int32_t begin = values * chunk / K;
+        const int32_t end = values * (chunk + 1) / K;
+        std::copy(source + begin, source + end, target.begin() + begin);
+    };
+    const int32_t states = 2 * filters.linear.count;
+    part(filters.spreadResponses, states * C, m_responses);
+    part(filters.spreadPowers, Levels * states * states, m_powers);
+}
+
+void YLinearPhaseFrames::EnterChunk(int32_t chunk, double* effect)
 {
     // The boundary state carried up through the K - 1 - chunk chunks above this one: q_k holds
     // it carried through m with its bits below k cleared, so that stepping m down recomputes
@@ -296,7 +312,7 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk)
             std::copy(level(k + 1), level(k + 1) + width, level(k));
     }
     // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
-    YIIRResponseSum(level(0), states, lanes, m_responsesOut.data(), C, m_effect.data());
+    YIIRResponseSum(level(0), states, lanes, m_responsesOut.data(), C, effect);
     m_enteringChunk = chunk;
 }
 
@@ -308,17 +324,22 @@ void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
     for (int32_t k = 0; k < n;)
     {
         const int32_t i = m_position + k;
-        const int32_t chunk = i / C;
+        const int32_t pair = i / (2 * C);
         const int32_t end = std::min(m_position + n, i < F ? F : H);
-        const int32_t run = (m_spreadOut ? std::min(end, (chunk + 1) * C) : end) - i;
+        const int32_t run = (m_spreadOut ? std::min(end, (pair + 1) * 2 * C) : end) - i;
         const float* const first = m_firstOut.data() + i * lanes;
         const float* const tail = m_tailOut.data() + i * lanes;
         float* const o = out + k * lanes;
         const bool faded = i < F;
-        if (m_spreadOut && chunk != m_enteringChunk)
-            EnterChunk(chunk);
+        // The effects of a pair of chunks at once, so that the work between them stays free
+        // for the arrival's.
+        if (m_spreadOut && m_enteringChunk != 2 * pair + 1)
+        {
+            EnterChunk(2 * pair, m_effect.data());
+            EnterChunk(2 * pair + 1, m_effect.data() + C * lanes);
+        }
         const double* const effect =
-            m_spreadOut ? m_effect.data() + (i - chunk * C) * lanes : nullptr;
+            m_spreadOut ? m_effect.data() + (i - pair * 2 * C) * lanes : nullptr;
         // Four values a vector: two samples of two lanes or one of four, each sample's weight
         // taken for each of its lanes; a last sample of two lanes on its own.
         const int32_t values = run * lanes;
@@ -387,64 +408,68 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         m_frameClean = false; // the whole pass at the completion
     }
     // The work goes in whole chunks, so that the passes' filling and draining and the
-    // copies around them come once a chunk, however short the host's blocks.
-    const int32_t reach = to - to % C;
-    if (reach <= m_arrived)
-        return;
+    // copies around them come once a chunk, however short the host's blocks. The earlier
+    // block is whole already, so its passes are placed where nothing else falls: over each
+    // two chunks of arrival the first quarter takes the hand-out's effects for the two, the
+    // second and the third one chunk each of the earlier block's passes, the last the later
+    // block's two chunks, which wait for their samples.
     const bool spread = m_frameClean && filters.spreadValid;
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
-    // The earlier block from its end down, as far as the later block has arrived: the
-    // previous frame's second half (the next tail) and this frame's first half.
-    const int32_t top = H - m_arrived;
-    const int32_t bottom = H - reach;
-    if (!m_tailDone)
-        WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
-    if (spread)
-        WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
-    if (!m_tailDone && spread && lanes == 2 && m_tailCount == count &&
-        std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0)
+    const int32_t rest = to % (2 * C);
+    const int32_t reach = C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
+    if (reach > m_arrived)
     {
+        const bool together =
+            !m_tailDone && spread && lanes == 2 && m_tailCount == count &&
+            std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0;
+        // The earlier block from its end down, as far as it goes: the previous frame's second
+        // half (the next tail) and this frame's first half.
+        const int32_t top = H - m_arrived;
+        const int32_t bottom = H - reach;
+        if (!m_tailDone)
+            WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
+        if (spread)
+            WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
         // The same list over the same samples: both passes side by side in four lanes.
-        BackwardsTogether(bottom, top, filters.linearTaps, count);
-    }
-    else if (!m_tailDone)
-    {
-        Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
-    }
-    if (spread)
-    {
-        if (m_tailDone || lanes != 2 || m_tailCount != count ||
-            std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) != 0)
+        if (together)
+            BackwardsTogether(bottom, top, filters.linearTaps, count);
+        else if (!m_tailDone)
+            Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
+        if (spread && !together)
             Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
-        // Each chunk of the later block that is complete, on its own; the state it leaves,
-        // carried down to the boundary of the halves. Stereo chunks go in twos, side by side
-        // in four lanes.
-        const int32_t states = 2 * count;
-        const int32_t together = lanes == 2 ? 2 : 1;
-        for (; (m_chunks + together) * C <= reach; m_chunks += together)
-        {
-            const int32_t c = m_chunks;
-            WindowSecond(window, later, m_chunk.data(), c * C, (c + together) * C);
-            if (together == 1)
-            {
-                std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
-                Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
-                AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
-                continue;
-            }
-            // The two chunks' states side by side in the chunk state, each of two lanes.
-            double* const first = m_chunkState.data();
-            double* const second = first + 2 * MaxStates;
-            std::fill(first, first + 4 * MaxStates, 0.0);
-            YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps,
-                                 count, first, second, YIIRLanesBackward | YIIRLanesOffsetInput,
-                                 YAudioFilters::DenormalOffset);
-            AddChunkState(filters.spreadPowers, states, c, first);
-            AddChunkState(filters.spreadPowers, states, c + 1, second);
-        }
+        m_arrived = reach;
     }
-    m_arrived = reach;
+    if (!spread)
+        return;
+    // Each chunk of the later block that is complete, on its own; the state it leaves, carried
+    // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes.
+    const int32_t states = 2 * count;
+    const int32_t step = lanes == 2 ? 2 : 1;
+    for (; (m_chunks + step) * C <= to; m_chunks += step)
+    {
+        const int32_t c = m_chunks;
+        WindowSecond(window, later, m_chunk.data(), c * C, (c + step) * C);
+        if (step == 1)
+        {
+            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
+            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
+            AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
+            KeepTables(filters, c);
+            continue;
+        }
+        // The two chunks' states side by side in the chunk state, each of two lanes.
+        double* const first = m_chunkState.data();
+        double* const second = first + 2 * MaxStates;
+        std::fill(first, first + 4 * MaxStates, 0.0);
+        YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
+                             first, second, YIIRLanesBackward | YIIRLanesOffsetInput,
+                             YAudioFilters::DenormalOffset);
+        AddChunkState(filters.spreadPowers, states, c, first);
+        AddChunkState(filters.spreadPowers, states, c + 1, second);
+        KeepTables(filters, c);
+        KeepTables(filters, c + 1);
+    }
 }
 
 void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const float* window)
@@ -472,10 +497,8 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
         const int32_t states = 2 * count;
         m_first.swap(m_firstOut);
         std::copy(m_boundary.begin(), m_boundary.begin() + states * m_lanes, m_boundaryOut.begin());
-        std::copy(filters.spreadResponses, filters.spreadResponses + states * C,
-                  m_responsesOut.begin());
-        std::copy(filters.spreadPowers, filters.spreadPowers + Levels * states * states,
-                  m_powersOut.begin());
+        m_responses.swap(m_responsesOut);
+        m_powers.swap(m_powersOut);
         m_statesOut = states;
         m_spreadOut = true;
         m_tailDone = false;

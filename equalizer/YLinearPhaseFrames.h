@@ -88,8 +88,10 @@ private:
     // target = source x window, a weight per sample.
     void Windowed(const float* source, const float* window, float* target, int32_t samples) const;
     // The handed-out frame's boundary state entering a chunk of the first half, and its effect
-    // on the chunk's samples.
-    void EnterChunk(int32_t chunk);
+    // on the chunk's samples, into effect.
+    void EnterChunk(int32_t chunk, double* effect);
+    // The frame's share of its list's tables that goes with one chunk of the later block.
+    void KeepTables(const YEqualizerFilterSet& filters, int32_t chunk);
 
     int32_t m_lanes = 0;
     int32_t m_current = 0;  // the block being gathered; the other is the one before it
@@ -102,7 +104,7 @@ private:
     std::vector<float> m_chunk;
     std::vector<double> m_firstState, m_tailState, m_chunkState;
     // The state at the boundary of the halves being summed up, and the one of the frame being
-    // handed out with its chunk's entering state.
+    // handed out with its effect on two chunks, those of the chunk pair being handed out.
     std::vector<double> m_boundary, m_boundaryOut, m_effect;
     std::vector<double> m_groups;  // the counter's groups of chunks, one per level
     std::vector<double> m_carried; // the boundary state carried up, per level
@@ -116,8 +118,10 @@ private:
     bool m_tailDone = true;   // the tail in progress was made whole already
     bool m_spreadOut = false; // the frame being handed out adds the boundary's responses
     int32_t m_statesOut = 0;
-    std::vector<double> m_responsesOut;
-    std::vector<double> m_powersOut;
-    int32_t m_arrived = 0; // samples of the arrival work done, whole chunks
+    // The tables of the frame in progress, kept a part with each of its chunks, and of the one
+    // being handed out.
+    std::vector<double> m_responses, m_responsesOut;
+    std::vector<double> m_powers, m_powersOut;
+    int32_t m_arrived = 0; // samples of the earlier block's passes done, whole chunks
     int32_t m_chunks = 0;  // chunks of the later block run
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,6 +183,94 @@ TEST_F(LinearPhaseMode, ADryShareTakenUpMidStreamPlaysTheInputOfNSamplesBefore)
     const std::vector<float> y = RunThrough(effect, second, {500});
     for (size_t t = 0; t < y.size(); ++t)
         ASSERT_NEAR(y[t], x[Before + t - N], 1e-6) << t;
+}
+
+// The spread work is scheduled by where the host's blocks end: whatever the pattern of blocks,
+// each frame must come out with the same bits, in two lanes (one channel, and two side by side
+// in four) and in four. Blocks of 128 reference it: every piece of the spread work comes whole
+// in one block.
+TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
+{
+    const std::vector<std::vector<int32_t>> patterns = {{64}, {100}, {1000}, {37, 1, 255, 3, 64}};
+    const int32_t samples = N + 2 * H + 3000;
+    for (int32_t channels : {1, 2, 4})
+    {
+        std::vector<std::vector<float>> input;
+        for (int32_t c = 0; c < channels; ++c)
+            input.push_back(Noise(samples, 70 + c));
+        const auto run = [&](const std::vector<int32_t>& blocks)
+        {
+            EqualizerEffect effect(Rate, channels);
+            effect.Prepare(1);
+            std::vector<Design> unused;
+            SetDecayingBands(effect, unused);
+            std::vector<std::vector<float>> output(channels, std::vector<float>(samples));
+            size_t next = 0;
+            for (int32_t done = 0; done < samples;)
+            {
+                const int32_t n = std::min(blocks[next++ % blocks.size()], samples - done);
+                std::vector<float*> in, out;
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    in.push_back(input[c].data() + done);
+                    out.push_back(output[c].data() + done);
+                }
+                effect.Process(nullptr, in.data(), out.data(), n);
+                done += n;
+            }
+            return output;
+        };
+        const std::vector<std::vector<float>> reference = run({128});
+        EXPECT_GT(std::abs(reference[0][N + H]), 0.0f);
+        for (const std::vector<int32_t>& blocks : patterns)
+        {
+            const std::vector<std::vector<float>> output = run(blocks);
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                for (int32_t t = 0; t < samples; ++t)
+                {
+                    ASSERT_EQ(output[c][t], reference[c][t])
+                        << channels << " channels, blocks from " << blocks[0] << ", channel "
+                        << c << " at " << t;
+                }
+            }
+        }
+    }
+}
+
+// A NaN in one channel of a pair restarts that channel from silence when it reaches the
+// output, once: what arrives right after the restart must come out as on the other channel,
+// which had only the impulse. A restart that left the frame's effect on the next chunks in
+// place would restart the channel again, losing the impulse.
+TEST(LinearPhaseFrames, ANonFiniteSampleRestartsItsChannelOnceAndKeepsWhatFollows)
+{
+    constexpr int32_t Block = 64;
+    const int32_t bad = 3 * H + 500; // in the block whose frame is handed out from 4 H on
+    const int32_t impulse = 4 * H + 100;
+    const int32_t samples = impulse + N + F;
+    std::vector<float> left(samples, 0.0f), right(samples, 0.0f);
+    left[bad] = std::numeric_limits<float>::quiet_NaN();
+    left[impulse] = 1.0f;
+    right[impulse] = 1.0f;
+    EqualizerEffect effect(Rate, 2);
+    effect.Prepare(1);
+    std::vector<Design> unused;
+    SetDecayingBands(effect, unused);
+    std::vector<float> outLeft(samples), outRight(samples);
+    for (int32_t done = 0; done < samples; done += Block)
+    {
+        float* in[2] = {left.data() + done, right.data() + done};
+        float* out[2] = {outLeft.data() + done, outRight.data() + done};
+        effect.Process(nullptr, in, out, std::min(Block, samples - done));
+    }
+    for (int32_t t = 0; t < samples; ++t)
+        ASSERT_TRUE(std::isfinite(outLeft[t])) << t;
+    float largest = 0.0f;
+    for (int32_t t = impulse + N - F; t < samples; ++t)
+        largest = std::max(largest, std::abs(outRight[t]));
+    ASSERT_GT(largest, 0.1f);
+    for (int32_t t = impulse + N - F; t < samples; ++t)
+        ASSERT_NEAR(outLeft[t], outRight[t], 1e-6f * largest) << t - (impulse + N);
 }
 
 TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)

@@ -90,9 +90,8 @@ struct Lanes4Split : Lanes4
 #endif
 
 // G sections over the lanes [first, first + V::Width) of the data, each a sample behind the
-// one before it. As in the paired form below, the taps and the second states stay in memory
-// and the first states and the sections' inputs are the run's locals (Live), kept in
-// registers.
+// one before it. The taps stay in memory, read as operands; the states and the sections'
+// inputs are the run's locals (Live), which the compiler keeps in registers as far as they go.
 template <typename V, int G, bool Backward, bool OffsetInput> struct Group
 {
     using T = typename V::T;
@@ -105,10 +104,10 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
     {
         T s1[G];
         T pending[G]; // pending[k]: the input of section k, from section k - 1 one step before
+        T s2[G];
     };
 
     Taps taps[G];
-    T s2[G];
     float* data;
     float* second; // the upper lanes' buffer of a split form, with the same layout
     int len;
@@ -129,8 +128,8 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
                 x = V::Add(x, offsetDouble);
             const Taps& k = taps[K];
             const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
-            live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), s2[K]);
-            s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+            live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), live.s2[K]);
+            live.s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
             const __m128 rounded =
                 OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
             if constexpr (K == G - 1)
@@ -149,8 +148,14 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
         int t = 0;
         for (; t < steps && t < G - 1; ++t)
             Run<G - 1, true>(live, t);
-        for (; t < len; ++t)
-            Run<G - 1, false>(live, t);
+        {
+            // A copy of its own for the main steps: with the one the edges' steps read from
+            // memory, the compiler stores every local at every step.
+            Live local = live;
+            for (; t < len; ++t)
+                Run<G - 1, false>(local, t);
+            live = local;
+        }
         for (; t < steps; ++t)
             Run<G - 1, true>(live, t);
     }
@@ -185,7 +190,7 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
         live.s1[k] = kept ? V::LoadState(state ? state + at : nullptr,
                                          upperState ? upperState + at : nullptr)
                           : V::Zero();
-        group.s2[k] = kept ? V::LoadState(state ? state + at + lanes : nullptr,
+        live.s2[k] = kept ? V::LoadState(state ? state + at + lanes : nullptr,
                                           upperState ? upperState + at + lanes : nullptr)
                            : V::Zero();
         live.pending[k] = V::Zero();
@@ -199,7 +204,7 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
             V::StoreState(state ? state + at : nullptr, upperState ? upperState + at : nullptr,
                           live.s1[k]);
             V::StoreState(state ? state + at + lanes : nullptr,
-                          upperState ? upperState + at + lanes : nullptr, group.s2[k]);
+                          upperState ? upperState + at + lanes : nullptr, live.s2[k]);
         }
     }
 }
