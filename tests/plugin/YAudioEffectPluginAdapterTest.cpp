@@ -620,6 +620,7 @@ struct CountedValue : YObject
 TEST(CustomParameterAdapter, DeletesAnOwnedUserValueOnceWhenReplacedOrDestroyed)
 {
     using Counted = CountedValue;
+    Counted::deleted = 0;
     {
         ParameterFloatT<ParameterBaseCustom> adapter;
         adapter.SetUserValue(ParameterBaseCustom::OwnedUserValue,

@@ -365,6 +365,7 @@ TEST(AudioPluginSetUp, ProcessingRunsAtTheHostRateTimesTheFactor)
 TEST(AudioPluginSetUp, AFactorChangeHoldsAllThreeLocksAroundTheSetUp)
 {
     static std::vector<bool> held;
+    held.clear();
     TestAudioPlugin plugin;
     plugin.onInitProcessing = [](TestAudioPlugin& p)
     {

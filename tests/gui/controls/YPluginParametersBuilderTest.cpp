@@ -475,6 +475,7 @@ int32_t g_command = -1;
 
 TEST_F(ParameterBuilderTest, CommandButtonsCallTheirCommandAndANullCommandNothing)
 {
+    g_command = -1;
     host.Add(0, YPluginParameterType::Float, "a");
     host.Add(1, YPluginParameterType::Unhandled, "run").command.command = [](int32_t i)
     { g_command = i; };
@@ -627,6 +628,7 @@ YString DynamicName(const YPluginParameterRecord&)
 // time they are drawn, not the one it gave when the panel was built.
 TEST_F(ParameterBuilderTest, TheNameFunctionNamesTheControlAtEveryDraw)
 {
+    g_dynamicName = "First";
     int32_t knobs = 1;
     YPluginQueueState state;
     state.editorMode = &knobs;
