@@ -340,10 +340,11 @@ tresult YAudioPluginVST3Adapter::setBusArrangements(SpeakerArrangement* inputs, 
                        // will read back, not the one it asked for.
                        if (refused)
                        {
-                           m_plugin->SetChannels(SpeakerCount(newIn), SpeakerCount(newOut));
+                           m_plugin->SetChannels(SpeakerCount(newIn), SpeakerCount(newOut), newIn,
+                                                 newOut);
                            return kResultFalse;
                        }
-                       m_plugin->SetChannels(maxIn, maxOut);
+                       m_plugin->SetChannels(maxIn, maxOut, newIn, newOut);
                        return kResultOk;
                    });
 }

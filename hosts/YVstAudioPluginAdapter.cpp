@@ -416,7 +416,10 @@ bool YAudioPluginVSTAdapter::SetSpeakerArrangement(VstSpeakerArrangement* input,
         inputChannels = std::min(input->numChannels, perBus);
     const int32_t outputChannels =
         output != nullptr ? std::max(std::min(output->numChannels, perBus), 1) : 1;
-    m_plugin->SetChannels(inputChannels, outputChannels);
+    // The arrangement types tell layouts of one count apart; none given is a layout of its own.
+    const auto type = [](const VstSpeakerArrangement* arrangement) -> uint64_t
+    { return arrangement != nullptr ? static_cast<uint32_t>(arrangement->type) + 1ull : 0; };
+    m_plugin->SetChannels(inputChannels, outputChannels, type(input), type(output));
     return true;
 }
 

@@ -122,10 +122,12 @@ int32_t YAudioPlugin::GetNumOutputBuses()
     return m_outputPinNames.Count() / m_channelsPerBus;
 }
 
-void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs)
+void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs, uint64_t inputArrangement,
+                               uint64_t outputArrangement)
 {
     m_inputChannelCount = inputs;
     m_outputChannelCount = outputs;
+    hostLayout = {inputs, outputs, inputArrangement, outputArrangement};
     const int32_t count = std::max(inputs, outputs);
     if (count != m_channelCount)
     {
@@ -238,9 +240,12 @@ void YAudioPlugin::InitProcessing()
                     hostChannelsPerBus =
                         std::clamp(HostChannels(), 0, std::clamp(m_channelsPerBus, 1, BusStride));
                     // The bypass delays keep their samples across set-ups of one layout; after
-                    // the host changed its channels they hold the old layout's audio.
-                    if (hostChannelsPerBus != previousHostChannels)
+                    // the host changed its channels, their count or their arrangement, they
+                    // hold the old layout's audio.
+                    if (hostChannelsPerBus != previousHostChannels ||
+                        hostLayout != bypassDelayLayout)
                     {
+                        bypassDelayLayout = hostLayout;
                         for (YRingDelay& delay : bypassDelays)
                             delay.Clear();
                     }

@@ -196,8 +196,10 @@ public:
     virtual int32_t GetNumOutputChannelsAlways();
     virtual int32_t GetNumInputBuses();
     virtual int32_t GetNumOutputBuses();
-    // Stores the host's counts; a new larger count sets processing up again.
-    void SetChannels(int32_t inputs, int32_t outputs);
+    // Stores the host's counts and, where its interface names them, the arrangements of its
+    // input and output buses; a new larger count sets processing up again.
+    void SetChannels(int32_t inputs, int32_t outputs, uint64_t inputArrangement = 0,
+                     uint64_t outputArrangement = 0);
     // Appends the pin names for the effect's input buses (at most MaximumBuses), stereo or
     // surround as the plug-in configuration says.
     void CreatePinNames(int32_t inputBusCount);
@@ -395,6 +397,18 @@ protected:
     // The channels of a host bus (at most the channels per bus). On a surround bus a mode of
     // a stereo pair processes fewer: the channels from outputChannelsPerBus on pass by.
     int32_t hostChannelsPerBus = 0;
+    // The host's channels as it last gave them, and as of the set-up the bypass delays were
+    // last filled under: what the channels mean, not only how many there are.
+    struct HostLayout
+    {
+        int32_t inputs = -1;
+        int32_t outputs = -1;
+        uint64_t inputArrangement = 0;
+        uint64_t outputArrangement = 0;
+        bool operator==(const HostLayout&) const = default;
+    };
+    HostLayout hostLayout;
+    HostLayout bypassDelayLayout;
 
     // The upsampler of a channel slot, made when first needed and kept until destruction.
     YUpsampler& Upsampler(int32_t slot);

@@ -2424,6 +2424,23 @@ TEST_F(Vst3SurroundLibrary, WhatTheHostReadsBackAfterEachSurroundArrangementIsWh
         8);
 }
 
+// Layouts of one channel count in turn: the pass-through channels of a layout whose speakers
+// changed start silent too, rather than replaying the old layout's audio for one latency.
+TEST_F(Vst3SurroundLibrary, ArrangementsOfOneChannelCountInTurnStartFromSilence)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    HearArrangementsInTurn(*instance,
+                           {
+                               {"eight both ways", {Eight}, {Eight}, kResultOk, Eight, Eight},
+                               {"eight in, 5.1 out", {Eight}, {k51}, kResultOk, Eight, k51},
+                               {"eight in, 7.1 out", {Eight}, {k71}, kResultOk, Eight, k71},
+                               {"7.1 both ways", {k71}, {k71}, kResultOk, k71, k71},
+                               {"5.1 both ways", {k51}, {k51}, kResultOk, k51, k51},
+                           },
+                           8);
+}
+
 // A host asking for 64-bit samples is refused, and one that sends a block of doubles anyway
 // gets every double of its outputs silent (no float written over them); when it sets up
 // 32-bit samples again, at the rate it had asked for, the instance plays as before.

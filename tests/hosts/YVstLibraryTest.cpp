@@ -1715,3 +1715,80 @@ TEST_F(VstLibrary, OddAndOversizedBlocksThroughTheUpsamplerGiveTheOutputOfEvenBl
         }
     }
 }
+
+// With surround buses, a host reactivating with another arrangement of the same channel count
+// (here told apart by the arrangement type alone) hears its new layout from silence: the
+// channels the stereo mode passes through carry nothing of the old layout's audio, and each
+// output is its input delayed by the latency. One re-sending the arrangement it has, as hosts
+// do at each resume, keeps the layout: the passed-through channels go on seamlessly.
+TEST_F(VstLibrary, SurroundArrangementsOfOneChannelCountInTurnStartFromSilence)
+{
+    SetSurroundConfiguration(true);
+    struct Step
+    {
+        const char* what;
+        VstSpeakerArrangement in;
+        VstSpeakerArrangement out;
+        bool sameLayout;
+    };
+    // Arrangement types other than 8.0 of eight and six speakers, opaque to the effect.
+    constexpr VstInt32 OtherEight = 23, Six = 15;
+    const Step steps[] = {
+        {"eight both ways", {kSpeakerArr80Music, 8}, {kSpeakerArr80Music, 8}, false},
+        {"eight in, six out", {kSpeakerArr80Music, 8}, {Six, 6}, false},
+        {"eight in, another eight out", {kSpeakerArr80Music, 8}, {OtherEight, 8}, false},
+        {"another eight both ways", {OtherEight, 8}, {OtherEight, 8}, false},
+        {"the same again", {OtherEight, 8}, {OtherEight, 8}, true},
+    };
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->numInputs, 8);
+    ASSERT_EQ(effect->numOutputs, 8);
+    constexpr VstInt32 Length = 512;
+    uint32_t seed = 300;
+    std::vector<Signal> previous;
+    for (const Step& c : steps)
+    {
+        SCOPED_TRACE(c.what);
+        VstSpeakerArrangement in = c.in, out = c.out;
+        Dispatch(effect, effMainsChanged, 0, 0);
+        EXPECT_EQ(
+            Dispatch(effect, effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
+            1);
+        Dispatch(effect, effMainsChanged, 0, 1);
+        const size_t latency = static_cast<size_t>(effect->initialDelay);
+        ASSERT_GT(latency, 0u);
+        const size_t total = (latency / Length + 4) * Length;
+        std::vector<Signal> inputs, outputs(8, Signal(total, 9.0f));
+        for (int channel = 0; channel < 8; ++channel)
+            inputs.push_back(Noise(total, ++seed));
+        for (size_t position = 0; position < total; position += Length)
+        {
+            float* ins[8];
+            float* outs[8];
+            for (size_t channel = 0; channel < 8; ++channel)
+            {
+                ins[channel] = inputs[channel].data() + position;
+                outs[channel] = outputs[channel].data() + position;
+            }
+            effect->processReplacing(effect, ins, outs, Length);
+        }
+        // The stereo mode processes the first pair; the others pass through the delays.
+        const int32_t shared = std::min(c.in.numChannels, c.out.numChannels);
+        for (int32_t k = 0; k < shared; ++k)
+        {
+            const bool goesOn = c.sameLayout && k >= 2;
+            float worst = 0.0f;
+            for (size_t n = 0; n < total; ++n)
+            {
+                const float want = n >= latency ? inputs[size_t(k)][n - latency]
+                                   : goesOn     ? previous[size_t(k)][total - latency + n]
+                                                : 0.0f;
+                worst = std::max(worst, std::fabs(outputs[size_t(k)][n] - want));
+            }
+            EXPECT_LT(worst, 1e-4f) << "output channel " << k;
+        }
+        previous = inputs;
+    }
+    SetSurroundConfiguration(false);
+}
