@@ -4,6 +4,7 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
@@ -233,12 +234,14 @@ void YAudioPlugin::InitProcessing()
                     }
 
                     inputChannelsPerBus = GetNumOutputChannels();
-                    outputChannelsPerBus = GetNumOutputChannelsAlways();
+                    // A block that finds the locks held reads these two without them.
+                    YRelaxedStore(outputChannelsPerBus, GetNumOutputChannelsAlways());
                     effectInputChannels = GetNumInputChannels();
                     processedChannels = GetNumProcessedChannels();
                     const int32_t previousHostChannels = hostChannelsPerBus;
-                    hostChannelsPerBus =
-                        std::clamp(HostChannels(), 0, std::clamp(m_channelsPerBus, 1, BusStride));
+                    YRelaxedStore(hostChannelsPerBus,
+                                  std::clamp(HostChannels(), 0,
+                                             std::clamp(m_channelsPerBus, 1, BusStride)));
                     // The bypass delays keep their samples across set-ups of one layout; after
                     // the host changed its channels, their count or their arrangement, they
                     // hold the old layout's audio.

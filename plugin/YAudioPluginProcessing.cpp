@@ -6,6 +6,7 @@
 #include "dsp/filters/YMidSide.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
 #include "plugin/YChannelSlots.h"
@@ -203,7 +204,10 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
 
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, bool replacing)
 {
-    const int32_t co = std::clamp(std::max(outputChannelsPerBus, hostChannelsPerBus), 0, BusStride);
+    // Read before the locks are tried: a set-up may store them meanwhile.
+    const int32_t co = std::clamp(
+        std::max(YRelaxedLoad(outputChannelsPerBus), YRelaxedLoad(hostChannelsPerBus)), 0,
+        BusStride);
     if (outputs == nullptr || count < 1)
         return;
     const auto silence = [&]

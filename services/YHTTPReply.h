@@ -15,8 +15,9 @@ class YStream;
 // hold at most MaxHeaderLine bytes and a header at most MaxHeaderLines lines, a
 // Content-Length must be a decimal number within the body limit (one that is
 // repeated with another value throws), the body of a reply with a Transfer-Encoding
-// or a Content-Encoding other than "identity" throws when it is read (the client asks
-// for no coding and decodes none), and the body ends after
+// or a Content-Encoding other than "identity" throws when it is read (the request
+// names no coding, as it sends no Accept-Encoding, and none is decoded), and the body
+// ends after
 // Content-Length bytes (a source that ends before throws), or throws once it passes
 // the limit when the reply has no length.
 class YHTTPReply

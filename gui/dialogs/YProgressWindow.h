@@ -43,7 +43,8 @@ public:
     void SetBarCount(int32_t count);
     int32_t GetBarCount() const noexcept { return m_levelCount; }
     // The level's text line shows the content (the window grows when it needs more room),
-    // painted at once, then the messages waiting are pumped. Throws once the user cancelled; nothing for a line outside 0..3.
+    // painted at once, then the messages waiting are pumped. Throws once the user cancelled;
+    // nothing for a line outside 0..3.
     void SetLineContent(const YContent& content, int32_t line);
 
     // Raised by a confirmed Cancel; callers may read it to leave their loop early.
