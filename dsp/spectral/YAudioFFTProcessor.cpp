@@ -5,7 +5,10 @@
 #include "vector/YVecMemory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -32,16 +35,35 @@ YAudioFFTProcessor::YAudioFFTProcessor()
 
 YAudioFFTProcessor::~YAudioFFTProcessor() = default;
 
+const YSignalWindow& YAudioFFTProcessor::SharedWindow(int32_t size)
+{
+    // One slot per power of two up to LargestFFTSize; a window once made stays until the
+    // process ends, so a processor may keep its address.
+    static std::mutex lock;
+    static std::unique_ptr<YSignalWindow> windows[32];
+    const int32_t slot = std::countr_zero(static_cast<uint32_t>(size));
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<YSignalWindow>& window = windows[slot];
+    if (window == nullptr)
+    {
+        auto made = std::make_unique<YSignalWindow>();
+        made->Generate(size, YSignalWindowHann, true);
+        window = std::move(made);
+    }
+    return *window;
+}
+
 bool YAudioFFTProcessor::IsSetUp() const noexcept
 {
-    return m_window.RequestedLength() == m_fftSize && m_fft.size == m_fftSize;
+    return m_window != nullptr && m_window->RequestedLength() == m_fftSize &&
+           m_fft.size == m_fftSize;
 }
 
 void YAudioFFTProcessor::SetUp()
 {
-    if (m_window.RequestedLength() != m_fftSize || m_window.Type() != YSignalWindowHann)
+    if (m_window == nullptr || m_window->RequestedLength() != m_fftSize)
     {
-        m_window.Generate(m_fftSize, YSignalWindowHann, true);
+        m_window = &SharedWindow(m_fftSize);
     }
     m_fft.Setup(m_fftSize);
 }
@@ -105,7 +127,7 @@ void YAudioFFTProcessor::Process(float* output, const float* input, int32_t coun
         // longer fit the size.
         YAudioFFTProcessor::UpdateWindow();
     }
-    const float s = m_synthesisWindow ? m_window.SumOfSquares() : m_window.Sum();
+    const float s = m_synthesisWindow ? m_window->SumOfSquares() : m_window->Sum();
     m_fft.factor = 1.0f / (static_cast<float>(m_overlap) * s);
     if (count <= 0)
     {
@@ -139,7 +161,7 @@ void YAudioFFTProcessor::AddInverse(const float* factors, bool synthesisWindow, 
             YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
         }
         m_fft.InverseScaled(m_workBuffer);
-        YMultiplyElements(m_workBuffer, m_workBuffer, m_window.Coefficients(), n);
+        YMultiplyElements(m_workBuffer, m_workBuffer, m_window->Coefficients(), n);
         YVecAddInPlace(m_workBuffer, target, n);
     }
     else
@@ -169,7 +191,7 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
     const int32_t n = m_fftSize;
     const int32_t hop = n / m_overlap;
     const int32_t overlap = n - hop;
-    const float* const window = m_window.Coefficients();
+    const float* const window = m_window->Coefficients();
     int32_t inLeft = count;
     int32_t outLeft = count;
     while (inLeft > 0)

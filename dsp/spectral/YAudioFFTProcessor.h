@@ -21,9 +21,10 @@ protected:
 // the input delayed by N (the shifted windows add up to Overlap / 2).
 //
 // The buffers are members (about 920 KB, of which a set-up touches a third): keep the object
-// on the heap. Set-up (the
-// constructor and UpdateWindow) allocates the window and the transform; Process allocates
-// only when the owner changed FFTSize without calling UpdateWindow.
+// on the heap. The window of each size is made once per process and read by every processor
+// of that size. Set-up (the constructor and UpdateWindow) finds or makes the window and
+// allocates the transform; Process does so only when the owner changed FFTSize without
+// calling UpdateWindow.
 class YAudioFFTProcessor : public YAudioFFTProcessorBase
 {
 public:
@@ -72,7 +73,10 @@ public:
 
     int32_t OutputPosition() const noexcept { return m_outputPosition; }
     int32_t InputFill() const noexcept { return m_inputFill; }
-    const YSignalWindow& Window() const noexcept { return m_window; }
+    const YSignalWindow& Window() const noexcept { return *m_window; }
+    // The complementary Hann window of a size SetFFTSize accepts, shared by every processor
+    // and never changed once made (set-up code: the first call for a size makes it).
+    static const YSignalWindow& SharedWindow(int32_t size);
     const YRealFFT& FFT() const noexcept { return m_fft; }
 
 private:
@@ -98,7 +102,7 @@ private:
     int32_t m_fftSize = 1024;
     YRealFFT m_fft;
     int32_t m_overlap = 8;
-    YSignalWindow m_window;
+    const YSignalWindow* m_window = nullptr;
     bool m_synthesisWindow = false;
     // The work buffer holds the spectrum (factors applied) of the frame before the last hop,
     // whose inverse is not yet added; with the settings it had.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -526,3 +527,49 @@ TEST(YAudioFFTProcessor, EmptyCallsChangeNothing)
 }
 
 } // namespace
+
+// Every processor of one size reads one window, made as a window of its own would be; a
+// new size gets a window of that size, and going back finds the first one again. Processors
+// set up on several threads at once still end with one window per size.
+TEST(YAudioFFTProcessor, ProcessorsOfOneSizeShareOneWindow)
+{
+    auto a = MakeProcessor(2048, 8);
+    auto b = MakeProcessor(2048, 4);
+    const float* shared = a->Window().Coefficients();
+    EXPECT_EQ(b->Window().Coefficients(), shared);
+
+    YSignalWindow own;
+    own.Generate(2048, YSignalWindowHann, true);
+    ASSERT_EQ(a->Window().Length(), own.Length());
+    EXPECT_EQ(std::memcmp(shared, own.Coefficients(), sizeof(float) * 2048), 0);
+    EXPECT_EQ(a->Window().Sum(), own.Sum());
+    EXPECT_EQ(a->Window().SumOfSquares(), own.SumOfSquares());
+
+    b->SetFFTSize(512);
+    b->UpdateWindow();
+    EXPECT_NE(b->Window().Coefficients(), shared);
+    EXPECT_EQ(b->Window().Length(), 512);
+    EXPECT_EQ(a->Window().Coefficients(), shared);
+    EXPECT_EQ(a->Window().Length(), 2048);
+    b->SetFFTSize(2048);
+    b->UpdateWindow();
+    EXPECT_EQ(b->Window().Coefficients(), shared);
+
+    std::vector<std::unique_ptr<YAudioFFTProcessor>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& p : made)
+        threads.emplace_back(
+            [&p]
+            {
+                p = std::make_unique<YAudioFFTProcessor>();
+                p->SetFFTSize(8192);
+                p->UpdateWindow();
+            });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& p : made)
+    {
+        EXPECT_EQ(p->Window().Coefficients(), made[0]->Window().Coefficients());
+        EXPECT_EQ(p->Window().Length(), 8192);
+    }
+}

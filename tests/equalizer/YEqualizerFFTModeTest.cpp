@@ -118,4 +118,24 @@ TEST_F(FFTMode, EnteringTheModeReplaysNoStaleAudio)
         ASSERT_LT(std::abs(y[t]), 1e-9) << t;
 }
 
+// The FFT mode's window is the same for every channel, instance and rate: each channel of
+// two stereo instances, and of one at another rate, reads a single table of N points.
+TEST(FFTModeWindow, ChannelsAndInstancesReadOneTable)
+{
+    EqualizerEffect first(Rate, 2), second(Rate, 2), other(44100.0, 2);
+    for (EqualizerEffect* effect : {&first, &second, &other})
+    {
+        effect->equalizer.ResetAllChannels(2);
+        effect->Prepare(2);
+    }
+    const float* table = first.equalizer.Channel(0).fft->Window().Coefficients();
+    for (EqualizerEffect* effect : {&first, &second, &other})
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            const YAudioFFTProcessor& fft = *effect->equalizer.Channel(c).fft;
+            EXPECT_EQ(fft.Window().Coefficients(), table) << "channel " << c;
+            EXPECT_EQ(fft.Window().Length(), N);
+        }
+}
+
 } // namespace
