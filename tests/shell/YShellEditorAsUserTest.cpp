@@ -47,6 +47,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/gui/help/ShownHelpWindow.h"
 #include "tests/presets/PresetWindowTestSupport.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 
@@ -604,23 +605,14 @@ TEST_F(EditorAsUser, TheCaptionHelpButtonShowsTheHelpOfTheWholeEditor)
     EXPECT_EQ(items, reference.GetItemCount());
     // The caption's commands come first, then the body's and the bar's controls, each in its
     // order and each once.
-    size_t last = 0;
-    for (const char* part :
-         {"<name>Presets button</name>", "<name><img icon=left> button</name>",
-          "<name><img icon=right> button</name>", "<name>! button</name>", "<name>Mode</name>",
-          "<name>Dry/wet</name>", "<name>Gain</name>", "<name>Soft saturation</name>",
-          "<name>Equalizer shape graph</name>", "<name>Multiparameter button</name>",
-          "<name>Set button</name>", "<name>A/B button</name>",
-          "<name><img icon=clipboardcopy> button</name>",
-          "<name><img icon=clipboardpaste> button</name>"})
-    {
-        SCOPED_TRACE(part);
-        const size_t at = text.find(part);
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_GT(at, last);
-        EXPECT_EQ(text.find(part, at + 1), std::string::npos) << "listed twice";
-        last = at;
-    }
+    ExpectEachOnceInOrder(
+        text, {"<name>Presets button</name>", "<name><img icon=left> button</name>",
+               "<name><img icon=right> button</name>", "<name>! button</name>", "<name>Mode</name>",
+               "<name>Dry/wet</name>", "<name>Gain</name>", "<name>Soft saturation</name>",
+               "<name>Equalizer shape graph</name>", "<name>Multiparameter button</name>",
+               "<name>Set button</name>", "<name>A/B button</name>",
+               "<name><img icon=clipboardcopy> button</name>",
+               "<name><img icon=clipboardpaste> button</name>"});
     for (const char* part : {"<name>Areas button</name>", "<name><img icon=Pencil> button</name>"})
         EXPECT_EQ(text.find(part), std::string::npos) << part;
 }
