@@ -170,7 +170,9 @@ YObject* YAudioEffectPluginToAudioPluginAdapter::CreateActivePresetsView()
 
     auto* faces = new YLayoutSwitch(root);
     auto* face = new YContainer(root, Literal("ActivePresets"), false);
-    auto* editor = new YContainer(root, Literal("ActivePresetsEditor"), false);
+    // The edit face holds the editor's body where the root holds it without active presets:
+    // a help group, so that the editor's help page reaches the body's groups through it.
+    auto* editor = YContainer::HelpGroup(root, Literal("ActivePresetsEditor"));
     faces->AddControl(face);
     faces->AddControl(editor);
     activePresetsPanel = face;

@@ -21,6 +21,7 @@
 #include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/drawing/YRenderer.h"
 #include "gui/graphs/YGraphLabels.h"
+#include "gui/help/YContextHelp.h"
 #include "gui/images/YBitmap.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/stml/YSTML.h"
@@ -35,6 +36,8 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/CaptionPresetGUI.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/gui/help/ShownHelpWindow.h"
 
 namespace
 {
@@ -671,6 +674,43 @@ TEST_F(ActivePresetsViewTest, TheSelectorShowsTheEntriesNamesAsWritten)
     YBitmap shown;
     Screenshot(shown);
     WriteArtefact(shown, "active-presets.png");
+}
+
+// In the edit face the caption's "?" explains the whole editor as it does without active
+// presets: after the caption's commands, the help of the parameter panel's controls and of the
+// multiparameter strip, each once and in order, the edit face being one group of the
+// editor's help.
+TEST_F(ActivePresetsViewTest, TheCaptionHelpInTheEditFaceListsTheEditorsBody)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    WriteList({"First"});
+    Open();
+    ClickMiddle(*Named(Face(), "Edit"));
+    ASSERT_EQ(ShownFace(), "edit");
+    YButton* help = FindButtonNamed(*Editor(), "Help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->IsVisible());
+
+    ShownHelpWindow seen;
+    ReadHelpWhenShown(*this, seen, "active-presets-edit-face-caption-help.png");
+    // Pressed and released before anything runs: the click comes after the reader.
+    const YSize size = help->GetCurrentSize();
+    backend->Advance(1000);
+    backend->MouseMove(ScreenPoint(*help, YPoint{size.width / 2, size.height / 2}));
+    backend->ButtonDown(ywin::Button::Left);
+    backend->ButtonUp(ywin::Button::Left);
+    SettleAndDispatch();
+    ASSERT_TRUE(seen.shown) << "the caption's help button brought no help";
+    // What the window showed, composed apart from it.
+    YControl* helpControl = nullptr;
+    const std::string text = Ascii(YComposeContextHelp(Editor(), helpControl));
+    EXPECT_EQ(seen.items, DocumentItems(text));
+    ExpectEachOnceInOrder(
+        text, {"<name>! button</name>", "<name>Mode</name>", "<name>Dry/wet</name>",
+               "<name>Gain</name>", "<name>Soft saturation</name>",
+               "<name>Equalizer shape graph</name>", "<name>Multiparameter button</name>"});
+    EXPECT_EQ(helpControl, Editor());
 }
 
 } // namespace
