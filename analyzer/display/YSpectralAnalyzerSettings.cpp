@@ -457,7 +457,8 @@ YControl* YSpectralAnalyzerGraphsT<T, P>::YAdvancedSettings::AddAppearanceGroup(
     enable->SetSwitched(YValueHolder<bool>::Bound(enabled));
     enable->onButtonClick.AddHandler(this, &YAdvancedSettings::OnEnableClick);
 
-    auto* group = new YContainer(m_appearance, name, false);
+    // An option group is documented as one section: its help is that of its controls.
+    auto* group = YContainer::HelpGroup(m_appearance, name);
     m_groupRow->AddControl(group);
     const auto help = [first](const char* text) { return first ? text : nullptr; };
     const Handler change = &YAdvancedSettings::OnAppearanceChange;

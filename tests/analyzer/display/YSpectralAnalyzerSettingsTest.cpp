@@ -19,17 +19,19 @@
 #include "foundation/YSynchronizer.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YEdit.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/dialogs/YDialogHooks.h"
-#include "gui/controls/YEdit.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/help/YContextHelp.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/menus/YTabSet.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YWindows.h"
 #include "services/YXMLItem.h"
 #include "tests/analyzer/YAdvancedAnalyzerTestSupport.h"
 #include "tests/dsp/YPresetTestSupport.h"
@@ -37,6 +39,7 @@
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
+#include "tests/gui/help/ShownHelpWindow.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "values/YValue.h"
 
@@ -546,6 +549,45 @@ TEST_F(SettingsWindowTest, AppearanceGroupsFollowTheirCurves)
     EXPECT_TRUE(s.comparisonEnable);
     EXPECT_TRUE(analyzer->IsComparisonVisible());
     EXPECT_TRUE(Named("ShowPeaks", w.GetGroup(4)).IsEnabledInTree());
+}
+
+// F1 over the Appearance panel, where no option reaches, explains the panel by its options:
+// each option group is documented as one section, so the help lists the first block's check
+// boxes and the copy and paste buttons, each once and in order; the other blocks' options
+// have no help and add nothing.
+TEST_F(SettingsWindowTest, F1OverTheAppearancePanelListsTheHelpOfItsOptionGroups)
+{
+    Settings& w = Open();
+    YControl& appearance = Named("Appearance");
+    // A point of the panel that none of its parts covers: its caption strip.
+    const YPoint inWindow = appearance.GetPositionInWindow();
+    const YSize size = appearance.GetCurrentSize();
+    YPoint spot{-1, -1};
+    for (int32_t y = 1; y < size.height && spot.y < 0; ++y)
+        if (w.FindControlAt(inWindow.x + size.width / 2, inWindow.y + y) == &appearance)
+            spot = YPoint{size.width / 2, y};
+    ASSERT_GE(spot.y, 0) << "the panel is covered by its parts";
+    backend->MouseMove(Screen(appearance, spot));
+    Run();
+    ShownHelpWindow seen;
+    PressF1AndReadHelp(*this, seen, "analyzer-settings-f1-over-appearance.png", [this] { Run(); });
+    ASSERT_TRUE(seen.shown) << "F1 brought no help";
+    const std::string page = Ascii(YWindows::BuildHelpPage(&appearance));
+    const std::string S = "<justify><s/></justify>";
+    const auto help = [&](const char* name, int32_t group)
+    { return S + Ascii(Named(name, w.GetGroup(group)).GetHelp()); };
+    EXPECT_EQ(page, help("ShowPeaks", 0) + help("ShowColorValues", 0) +
+                        help("ShowColorValuesFill", 0) + help("FillInterior", 0) +
+                        help("OverrideColor", 0) + help("comparecopy", 0) + help("comparecopy", 1) +
+                        help("comparecopy", 2) + help("comparecopy", 3) + help("comparepaste", 4));
+    YControl* helpControl = nullptr;
+    const std::string text = Ascii(YComposeContextHelp(&appearance, helpControl));
+    EXPECT_EQ(helpControl, &appearance);
+    EXPECT_EQ(seen.items, DocumentItems(text));
+    EXPECT_NE(text.find(page), std::string::npos) << "the help window shows the page";
+    ExpectEachOnceInOrder(text, {"<name>Show peaks</name>", "<name>Show sonogram</name>",
+                                 "<name>Full sonogram</name>",
+                                 "<name><img icon=clipboardpaste> button</name>"});
 }
 
 TEST_F(SettingsWindowTest, ThePanelsSettingsButtonOpensTheWindowModally)
