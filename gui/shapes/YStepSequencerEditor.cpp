@@ -129,6 +129,9 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     CreateWindow(over, caption, 1, YPoint{0, 0}, YSize{1, 1});
     SetCaptionType(YCaptionTypeNormal);
     SetCaptionButtons(static_cast<uint8_t>(GetCaptionButtonFlags() | 8));
+    // Documented as one section whose help is that of its parts. Having no help text of its
+    // own, the window then shows no help button; F1 over its controls still explains them.
+    Flags().SetDocumentWithImage(true);
 
     m_graph.values = values;
     m_graph.count = count;

@@ -16,13 +16,16 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/help/YContextHelp.h"
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/graphs/GraphTestSupport.h"
+#include "tests/gui/help/ShownHelpWindow.h"
 #include "tests/gui/lists/ListTestSupport.h"
 
 namespace
@@ -818,4 +821,36 @@ TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
     editor.reset();
     owner.SetStyle(&graphStyle);
 }
+// The window is documented as one section whose help is that of its parts: with no help text
+// of its own its caption shows no help button, while its other caption buttons stay, and F1
+// over one of its controls still explains that control.
+TEST_F(StepSequencerTest, NoHelpButtonInTheCaptionAndF1StillExplainsAControl)
+{
+    YTexturedStyle textured;
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    owner.SetStyle(&textured);
+    YSignalGenerator generator;
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    const YButton* help = FindButtonNamed(e, "Help");
+    EXPECT_TRUE(help == nullptr || !help->IsVisible()) << "a help button in the caption";
+    YButton* baseSwitch = textured.GetSpecialCaptionButton(e.GetBaseButton());
+    ASSERT_NE(baseSwitch, nullptr);
+    EXPECT_TRUE(baseSwitch->IsVisible());
+
+    YControl& count = *Find(e, "Count");
+    const YSize size = count.GetCurrentSize();
+    MoveTo(Screen(count, YPoint{size.width / 2, size.height / 2}));
+    ShownHelpWindow seen;
+    PressF1AndReadHelp(*this, seen, "step-sequencer-f1-over-the-count.png", [this] { Run(); });
+    ASSERT_TRUE(seen.shown) << "F1 brought no help";
+    YControl* helpControl = nullptr;
+    const std::string text = Ascii(YComposeContextHelp(&count, helpControl));
+    EXPECT_EQ(helpControl, &count);
+    EXPECT_EQ(seen.items, DocumentItems(text));
+    EXPECT_NE(text.find("Tracker (also known an slider)"), std::string::npos) << text;
+    editor.reset();
+    owner.SetStyle(&graphStyle);
+}
+
 } // namespace
