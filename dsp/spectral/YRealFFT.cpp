@@ -5,7 +5,39 @@
 #include "vector/YVecAlignedMemory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <mutex>
+
+namespace
+{
+
+// The flag of the record: 2 divides the inverse by n; 8 leaves both directions unscaled.
+int ScalingFlag(bool scaledInverse)
+{
+    return scaledInverse ? 2 : 8;
+}
+
+// The record of 2^order points for the processor level the transforms run at, made by the first
+// call for its kind and kept until the process ends. Set-up code: throws as YCheckVecStatus.
+YFFTRealSpec* SharedSpec(int32_t order, bool scaledInverse)
+{
+    constexpr int32_t Orders = std::countr_zero(static_cast<uint32_t>(YRealFFT::SharedSizeLimit));
+    static std::mutex lock;
+    static YFFTRealSpec* specs[YVecLevelCount][2][Orders + 1] = {};
+    const std::lock_guard<std::mutex> guard(lock);
+    YFFTRealSpec*& spec =
+        specs[std::clamp<int32_t>(YVecLevel, 0, YVecLevelCount - 1)][scaledInverse ? 1 : 0][order];
+    if (spec == nullptr)
+    {
+        YFFTRealSpec* made = nullptr;
+        YCheckVecStatus(YFFTRealInitAlloc(&made, order, ScalingFlag(scaledInverse), 1));
+        spec = made;
+    }
+    return spec;
+}
+
+} // namespace
 
 YRealFFT::~YRealFFT()
 {
@@ -14,11 +46,12 @@ YRealFFT::~YRealFFT()
 
 void YRealFFT::Free()
 {
-    if (spec != nullptr)
+    if (spec != nullptr && ownsSpec)
     {
         YFFTRealFree(spec);
-        spec = nullptr;
     }
+    spec = nullptr;
+    ownsSpec = false;
     YVecAlignedFree(work);
     work = nullptr;
     size = 0;
@@ -40,16 +73,22 @@ void YRealFFT::Setup(int32_t n)
     {
         ++newOrder;
     }
-    // Flag 2 divides the inverse by n; 8 leaves both directions unscaled.
-    YCheckVecStatus(YFFTRealInitAlloc(&spec, newOrder, scaledInverse ? 2 : 8, 1));
+    if (n <= SharedSizeLimit)
+    {
+        spec = SharedSpec(newOrder, scaledInverse);
+    }
+    else
+    {
+        YCheckVecStatus(YFFTRealInitAlloc(&spec, newOrder, ScalingFlag(scaledInverse), 1));
+        ownsSpec = true;
+    }
     int bytes = 0;
     const YVecStatus status = YFFTRealGetBufferSize(spec, &bytes);
     // At least one aligned block, so that a transform is never handed null and allocates.
     work = status < 0 ? nullptr : static_cast<uint8_t*>(YVecAlignedAlloc(std::max(bytes, 32)));
     if (work == nullptr)
     {
-        YFFTRealFree(spec);
-        spec = nullptr;
+        Free();
         YCheckVecStatus(status < 0 ? status : YVecErrNoMemory);
     }
     order = newOrder;

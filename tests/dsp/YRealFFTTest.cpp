@@ -103,4 +103,48 @@ TEST(YRealFFT, SetupKeepsAMatchingSetUpAndRefusesOtherSizes)
     }
 }
 
+// Objects of one size and scaling read one set of tables, which stays when any of them lets it
+// go; the transforms of the others stay exact.
+TEST(YRealFFT, ObjectsOfOneKindShareTablesThatOutliveEachOfThem)
+{
+    struct Case
+    {
+        int32_t n;
+        bool shared;
+    };
+    const Case cases[] = {{16, true},
+                          {1024, true},
+                          {YRealFFT::SharedSizeLimit, true},
+                          {2 * YRealFFT::SharedSizeLimit, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.n);
+        const std::vector<float> x = ydsptest::Noise(c.n);
+        YRealFFT kept;
+        kept.Setup(c.n);
+        std::vector<float> want(x);
+        kept.Forward(want.data());
+        {
+            YRealFFT other;
+            other.Setup(c.n);
+            EXPECT_EQ(other.spec == kept.spec, c.shared);
+            EXPECT_NE(other.work, kept.work);
+            YRealFFT scaledOther;
+            scaledOther.scaledInverse = false;
+            scaledOther.Setup(c.n);
+            EXPECT_NE(scaledOther.spec, kept.spec) << "another scaling shares no tables";
+            other.Free();
+            EXPECT_EQ(other.spec, nullptr);
+        }
+        std::vector<float> got(x);
+        kept.Forward(got.data());
+        EXPECT_EQ(got, want);
+        kept.InverseScaled(got.data());
+        for (int32_t i = 0; i < c.n; ++i)
+        {
+            ASSERT_NEAR(got[i], x[i], 1e-5) << "i=" << i;
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -25,12 +26,146 @@ std::vector<float> Draw(size_t n, float low, float high, std::mt19937& engine)
     return v;
 }
 
+// The operands of one case: the block, its window, the spectrum's weights and the values the
+// inverse adds to.
+struct Operands
+{
+    Operands(size_t n, std::mt19937& engine)
+        : input(Draw(n, -1.0f, 1.0f, engine)), window(Draw(n, 0.0f, 1.0f, engine)),
+          weights(Draw(n, 0.0f, 2.0f, engine)), accumulated(Draw(n, -0.5f, 0.5f, engine))
+    {
+    }
+    std::vector<float> input, window, weights, accumulated;
+};
+
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
+// The separate passes: the window, the level's forward transform, then (with weights) the offset
+// and the weights.
+std::vector<float> SeparateForward(YFFTLevelRecord& record, int level,
+                                   const std::vector<float>& input,
+                                   const std::vector<float>& window, const float* weights,
+                                   float offset)
+{
+    std::vector<float> x(input.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = input[i] * window[i];
+    EXPECT_EQ(YFFTEntriesOfLevel[level].forward(x.data(), record.Spec(), record.Work()), YVecOk);
+    if (weights != nullptr)
+    {
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (x[i] + offset) * weights[i];
+    }
+    return x;
+}
+
+// The separate passes: (with weights) the offset and the weights, the level's inverse, then the
+// scaled sum into the accumulated values.
+std::vector<float> SeparateInverseAdd(YFFTLevelRecord& record, int level,
+                                      const std::vector<float>& spectrum, const float* weights,
+                                      float offset, float factor,
+                                      const std::vector<float>& accumulated)
+{
+    std::vector<float> x = spectrum;
+    if (weights != nullptr)
+    {
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (x[i] + offset) * weights[i];
+    }
+    EXPECT_EQ(YFFTEntriesOfLevel[level].inverse(x.data(), record.Spec(), record.Work()), YVecOk);
+    std::vector<float> sum = accumulated;
+    for (size_t i = 0; i < sum.size(); ++i)
+        sum[i] = sum[i] + x[i] * factor;
+    return sum;
+}
+
+// n floats that start the given number of floats after a 32-byte boundary.
+class Placed
+{
+public:
+    Placed(const std::vector<float>& values, size_t offset) : storage_(values.size() + 16)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
+        data_ = storage_.data() + ((32 - address % 32) % 32) / sizeof(float) + offset;
+        std::memcpy(data_, values.data(), sizeof(float) * values.size());
+        size_ = values.size();
+    }
+    float* Data() { return data_; }
+    std::vector<float> Values() const { return std::vector<float>(data_, data_ + size_); }
+
+private:
+    std::vector<float> storage_;
+    float* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 } // namespace
+
+TEST(YFFTRealFolded, GivesTheSameBitsWhereverItsBuffersLie)
+{
+    // The transforms may run in their output instead of the work buffer where it is aligned
+    // and apart from what is still to be read; every placement must give the separate passes'
+    // bits. Orders at each side of the medium orders' limits, unscaled (the block processors').
+    struct Placement
+    {
+        const char* name;
+        size_t offset;       // of the output (of the spectrum for the inverse), in floats
+        bool inputIsOutput;  // the forward transform in place
+        bool windowIsOutput; // the window handed in the output buffer itself
+    };
+    const Placement placements[] = {
+        {"aligned output", 0, false, false},
+        {"unaligned output", 1, false, false},
+        {"aligned, in place", 0, true, false},
+        {"unaligned, in place", 3, true, false},
+        {"window in the aligned output", 0, false, true},
+    };
+    std::mt19937 engine(77);
+    for (int order : {6, 7, 8, 10, 11, 12, 13, 15, 16, 17})
+    {
+        const size_t n = size_t(1) << order;
+        const Operands o(n, engine);
+        const float offset = 0.375f;
+        const float factor = 0.25f;
+        YVecForEachLevel(
+            [&](int level)
+            {
+                YFFTLevelRecord record(level, order, 8);
+                const std::vector<float> spectrum =
+                    SeparateForward(record, level, o.input, o.window, nullptr, offset);
+                const std::vector<float> weighed =
+                    SeparateForward(record, level, o.input, o.window, o.weights.data(), offset);
+                const std::vector<float> added = SeparateInverseAdd(
+                    record, level, spectrum, o.weights.data(), offset, factor, o.accumulated);
+
+                for (const Placement& placement : placements)
+                {
+                    SCOPED_TRACE(testing::Message() << "level " << level << ", order " << order
+                                                    << ", " << placement.name);
+                    Placed out(placement.inputIsOutput    ? o.input
+                               : placement.windowIsOutput ? o.window
+                                                          : std::vector<float>(n, -7.0f),
+                               placement.offset);
+                    const float* src = placement.inputIsOutput ? out.Data() : o.input.data();
+                    const float* w = placement.windowIsOutput ? out.Data() : o.window.data();
+                    ASSERT_EQ(ForwardWindowed[level](src, w, out.Data(), o.weights.data(), offset,
+                                                     record.Spec(), record.Work()),
+                              YVecOk);
+                    EXPECT_TRUE(SameBits(weighed, out.Values())) << "forward";
+
+                    Placed folded(spectrum, placement.offset);
+                    std::vector<float> got = o.accumulated;
+                    ASSERT_EQ(InverseAdd[level](folded.Data(), o.weights.data(), offset, factor,
+                                                got.data(), record.Spec(), record.Work()),
+                              YVecOk);
+                    EXPECT_TRUE(SameBits(added, got)) << "inverse";
+                }
+            });
+    }
+}
 
 TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
 {
@@ -46,10 +181,11 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
             if (order >= 18 && flag != 8)
                 continue;
             const size_t n = size_t(1) << order;
-            const std::vector<float> input = Draw(n, -1.0f, 1.0f, engine);
-            const std::vector<float> window = Draw(n, 0.0f, 1.0f, engine);
-            const std::vector<float> weights = Draw(n, 0.0f, 2.0f, engine);
-            const std::vector<float> accumulated = Draw(n, -0.5f, 0.5f, engine);
+            const Operands operands(n, engine);
+            const std::vector<float>& input = operands.input;
+            const std::vector<float>& window = operands.window;
+            const std::vector<float>& weights = operands.weights;
+            const std::vector<float>& accumulated = operands.accumulated;
             // Large enough to show in every sum (the block processors add 1e-15).
             const float offset = 0.375f;
             const float factor = 1.0f / 3.0f;
@@ -59,26 +195,18 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
                     SCOPED_TRACE(testing::Message()
                                  << "level " << level << ", order " << order << ", flag " << flag);
                     YFFTLevelRecord record(level, order, flag);
-                    const YFFTLevelEntries& e = YFFTEntriesOfLevel[level];
-
-                    // The window pass, then the transform, then (for the weighted form) the
-                    // offset and the weights.
-                    std::vector<float> spectrum(n);
-                    for (size_t i = 0; i < n; ++i)
-                        spectrum[i] = input[i] * window[i];
-                    ASSERT_EQ(e.forward(spectrum.data(), record.Spec(), record.Work()), YVecOk);
-                    std::vector<float> weighedSpectrum = spectrum;
-                    for (size_t i = 0; i < n; ++i)
-                        weighedSpectrum[i] = (weighedSpectrum[i] + offset) * weights[i];
+                    const std::vector<float> spectrum =
+                        SeparateForward(record, level, input, window, nullptr, offset);
+                    const std::vector<float> weighedSpectrum =
+                        SeparateForward(record, level, input, window, weights.data(), offset);
                     for (bool weighted : {false, true})
                     {
                         SCOPED_TRACE(weighted ? "forward, weighted" : "forward, as it is");
                         const std::vector<float>& expected = weighted ? weighedSpectrum : spectrum;
                         const float* w = weighted ? weights.data() : nullptr;
                         std::vector<float> folded(n, -7.0f);
-                        ASSERT_EQ(ForwardWindowed[level](input.data(), window.data(),
-                                                         folded.data(), w, offset, record.Spec(),
-                                                         record.Work()),
+                        ASSERT_EQ(ForwardWindowed[level](input.data(), window.data(), folded.data(),
+                                                         w, offset, record.Spec(), record.Work()),
                                   YVecOk);
                         EXPECT_TRUE(SameBits(expected, folded)) << "out of place";
                         std::vector<float> inPlace = input;
@@ -91,17 +219,9 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
 
                     for (bool weighted : {true, false})
                     {
-                        // The weights, the transform, then the scaled sum.
-                        std::vector<float> x = spectrum;
-                        if (weighted)
-                        {
-                            for (size_t i = 0; i < n; ++i)
-                                x[i] = (x[i] + offset) * weights[i];
-                        }
-                        ASSERT_EQ(e.inverse(x.data(), record.Spec(), record.Work()), YVecOk);
-                        std::vector<float> expected = accumulated;
-                        for (size_t i = 0; i < n; ++i)
-                            expected[i] = expected[i] + x[i] * factor;
+                        const std::vector<float> expected = SeparateInverseAdd(
+                            record, level, spectrum, weighted ? weights.data() : nullptr, offset,
+                            factor, accumulated);
                         std::vector<float> work = spectrum;
                         std::vector<float> got = accumulated;
                         ASSERT_EQ(InverseAdd[level](

@@ -20,12 +20,15 @@ void YFFTFwdMediumOrder_Avx(const float* src, float* dst, int points, const floa
 void YFFTInvMediumOrder_Avx(const float* src, float* dst, int points, const float* twiddles,
                             const int* bitReverse, float* work);
 // The forward kernel over the points of src multiplied float by float by window (same length, any
-// alignment) as the first pass reads them: the bits of the kernel over the products.
+// alignment) as the first pass reads them: the bits of the kernel over the products. Here work
+// may also be dst (then src must not overlap it) or src and dst both: the passes then run in
+// the output itself, and no other memory is touched.
 void YFFTFwdMediumOrderWindowed_Avx(const float* src, const float* window, float* dst, int points,
                                     const float* twiddles, const int* bitReverse, float* work);
 // The inverse kernel whose last pass adds each float of its result times factor to the float of
-// dst in its place, dst[i] + r[i] x factor: the bits of the kernel followed by that sum.
-void YFFTInvMediumOrderAdd_Avx(const float* src, float* dst, float factor, int points,
+// dst in its place, dst[i] + r[i] x factor: the bits of the kernel followed by that sum. Here
+// work may also be src, which the passes then overwrite instead of other memory.
+void YFFTInvMediumOrderAdd_Avx(float* src, float* dst, float factor, int points,
                                const float* twiddles, const int* bitReverse, float* work);
 
 // The same passes over n points (n >= 64) that already stand in bit-reversed order, leaving the

@@ -185,6 +185,18 @@ static inline void SplitForward(float* dst, int points, const YFFTRealSpec* spec
 }
 
 #if YVEC_LEVEL == 4
+// Whether the passes of a medium-order kernel can run in the 2^order floats at out instead of
+// the work buffer: out is 32-byte aligned, src is out itself or lies apart from it, and so does
+// the window unless it is null.
+static inline bool RunsInPlace(const float* out, const float* src, const float* window, int order)
+{
+    const auto at = [](const float* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const std::uintptr_t bytes = sizeof(float) << order;
+    const auto apart = [&](const float* p)
+    { return p == nullptr || at(p) + bytes <= at(out) || at(out) + bytes <= at(p); };
+    return (at(out) & 31) == 0 && (src == out || apart(src)) && apart(window);
+}
+
 // The orders whose transforms level 4 runs through the medium-order kernels, with the passes
 // around them folded in when the record scales neither way.
 static inline bool Folds(const YFFTRealSpec* spec, bool inverse)
@@ -407,12 +419,17 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* wi
 #if YVEC_LEVEL == 4
     if (Folds(spec, false))
     {
+        const int points = 1 << (spec->order - 1);
+        // The passes run in dst where they can, so that the work buffer stays out of the cache.
         WorkArea area;
-        if (area.Take(spec, work) != YVecOk)
+        if (RunsInPlace(dst, src, window, spec->order))
+        {
+            area.buffer = reinterpret_cast<std::uint8_t*>(dst);
+        }
+        else if (area.Take(spec, work) != YVecOk)
         {
             return YVecErrNoMemory;
         }
-        const int points = 1 << (spec->order - 1);
         YFFTFwdMediumOrderWindowed_Avx(src, window, dst, points, spec->butterflyTable,
                                        spec->bitReverseTable,
                                        reinterpret_cast<float*>(area.buffer));
@@ -460,8 +477,13 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights,
 #if YVEC_LEVEL == 4
     if (Folds(spec, true))
     {
+        // The passes run in the spectrum, which is overwritten anyway, where they can.
         WorkArea area;
-        if (area.Take(spec, work) != YVecOk)
+        if (RunsInPlace(spectrum, spectrum, nullptr, spec->order))
+        {
+            area.buffer = reinterpret_cast<std::uint8_t*>(spectrum);
+        }
+        else if (area.Take(spec, work) != YVecOk)
         {
             return YVecErrNoMemory;
         }

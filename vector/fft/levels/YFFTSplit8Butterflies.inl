@@ -214,6 +214,67 @@ void GatheringFirstPass(const float* src, float* area, long long points, const i
     }
 }
 
+// The same pass with the result in the place of the input (data 32-byte aligned): group j reads
+// the quads at rev(j) and writes those at j, so each group runs with its partner, both read
+// before either is written. The pairs are walked without a test: with j's k = log2(groups) bits
+// taken as a high part a and a low part b of h bits each (and a middle bit between them when k
+// is odd), rev(j) has rev(b) for its high part and rev(a) for its low part, so the groups with
+// b = rev(a) are their own partners and the others pair as (a, rev(u)) and (u, rev(a)), u > a.
+template <bool Inv, bool Windowed = false>
+void GatheringFirstPassInPlace(float* data, long long points, const int* bitReverse,
+                               const float* window = nullptr)
+{
+    const long long quarter = points / 4;
+    const int k = __builtin_ctzll(static_cast<unsigned long long>(points / 16));
+    const int h = k / 2;
+    const long long halves = 1LL << h;
+    const long long middles = 1LL << (k % 2);
+    // rev_h(u), through the table's k-bit reversal of u placed in the high bits.
+    const auto reversed = [&](long long u)
+    { return u == 0 ? 0LL : static_cast<long long>(bitReverse[4 * (u << (k - h))] / 2); };
+    const auto load = [&](const float* p)
+    {
+        const __m256 x = _mm256_load_ps(p);
+        if constexpr (Windowed)
+            return _mm256_mul_ps(x, _mm256_loadu_ps(window + (p - data)));
+        else
+            return x;
+    };
+    const auto loadGroup = [&](const float* p, __m256 x[4])
+    {
+        x[0] = load(p);
+        x[1] = load(p + 4 * quarter);
+        x[2] = load(p + 2 * quarter);
+        x[3] = load(p + 6 * quarter);
+    };
+    const auto storeGroup = [&](float* out, const __m256 x[4])
+    {
+        float* const blocks[4] = {out, out + 4 * quarter, out + 2 * quarter, out + 6 * quarter};
+        FirstRadix4<Inv>(x[0], x[1], x[2], x[3], blocks);
+    };
+    for (long long a = 0; a < halves; ++a)
+    {
+        const long long reversedA = reversed(a);
+        for (long long middle = 0; middle < middles; ++middle)
+        {
+            const long long base = (a << (h + k % 2)) | (middle << h);
+            __m256 x[4];
+            __m256 y[4];
+            loadGroup(data + 8 * (base | reversedA), x);
+            storeGroup(data + 8 * (base | reversedA), x);
+            for (long long u = a + 1; u < halves; ++u)
+            {
+                float* const mine = data + 8 * (base | reversed(u));
+                float* const theirs = data + 8 * ((u << (h + k % 2)) | (middle << h) | reversedA);
+                loadGroup(theirs, x);
+                loadGroup(mine, y);
+                storeGroup(mine, x);
+                storeGroup(theirs, y);
+            }
+        }
+    }
+}
+
 // Pass 2: radix 4 over groups of 16 points with the twiddles of the 16-point circle, two groups
 // per step (one per 128-bit half), split-4 blocks in and split-8 blocks out. Returns the table
 // after its 24 floats.
@@ -434,14 +495,20 @@ void YFFTInvMediumOrder_Avx(const float* src, float* dst, int points, const floa
 void YFFTFwdMediumOrderWindowed_Avx(const float* src, const float* window, float* dst, int points,
                                     const float* twiddles, const int* bitReverse, float* work)
 {
-    GatheringFirstPass<false, true>(src, work, points, bitReverse, window);
+    if (work == src)
+        GatheringFirstPassInPlace<false, true>(work, points, bitReverse, window);
+    else
+        GatheringFirstPass<false, true>(src, work, points, bitReverse, window);
     LaterPasses<false, Output::Points>(work, dst, points, twiddles);
 }
 
-void YFFTInvMediumOrderAdd_Avx(const float* src, float* dst, float factor, int points,
+void YFFTInvMediumOrderAdd_Avx(float* src, float* dst, float factor, int points,
                                const float* twiddles, const int* bitReverse, float* work)
 {
-    GatheringFirstPass<true>(src, work, points, bitReverse);
+    if (work == src)
+        GatheringFirstPassInPlace<true>(work, points, bitReverse);
+    else
+        GatheringFirstPass<true>(src, work, points, bitReverse);
     LaterPasses<true, Output::AddedPoints>(work, dst, points, twiddles, factor);
 }
 
