@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -18,23 +19,30 @@ int ScalingFlag(bool scaledInverse)
     return scaledInverse ? 2 : 8;
 }
 
+struct SpecRelease
+{
+    void operator()(YFFTRealSpec* spec) const noexcept { YFFTRealFree(spec); }
+};
+
 // The record of 2^order points for the processor level the transforms run at, made by the first
-// call for its kind and kept until the process ends. Set-up code: throws as YCheckVecStatus.
+// call for its kind and kept until the library is unloaded (objects never free a shared record,
+// so the order of static destruction does not matter to them). Set-up code: throws as
+// YCheckVecStatus.
 YFFTRealSpec* SharedSpec(int32_t order, bool scaledInverse)
 {
     constexpr int32_t Orders = std::countr_zero(static_cast<uint32_t>(YRealFFT::SharedSizeLimit));
     static std::mutex lock;
-    static YFFTRealSpec* specs[YVecLevelCount][2][Orders + 1] = {};
+    static std::unique_ptr<YFFTRealSpec, SpecRelease> specs[YVecLevelCount][2][Orders + 1];
     const std::lock_guard<std::mutex> guard(lock);
-    YFFTRealSpec*& spec =
+    auto& spec =
         specs[std::clamp<int32_t>(YVecLevel, 0, YVecLevelCount - 1)][scaledInverse ? 1 : 0][order];
     if (spec == nullptr)
     {
         YFFTRealSpec* made = nullptr;
         YCheckVecStatus(YFFTRealInitAlloc(&made, order, ScalingFlag(scaledInverse), 1));
-        spec = made;
+        spec.reset(made);
     }
-    return spec;
+    return spec.get();
 }
 
 } // namespace
