@@ -78,6 +78,22 @@ TEST_F(FocusReturn, TypingAfterAnOwnedWindowGoesReachesTheOwnersFocusedEdit)
     }
     YBitmap picture;
     ShootWindow(window, "focus-back-in-the-owner.png", picture);
+
+    // An owned window deleted while the user works in another leaves the keyboard there.
+    doomed = std::make_unique<LiveWindow>(&editStyle, YSize{160, 60}, "Owned");
+    doomed->Open(YPoint{500, 100}, &window);
+    YEdit* elsewhere = Place(other, "Elsewhere", YPoint{10, 10});
+    other.Open(YPoint{500, 300});
+    Settle();
+    elsewhere->SetFocus();
+    Settle();
+    ASSERT_TRUE(other.IsWindowActive());
+    doomed.reset();
+    SettleAndDispatch();
+    EXPECT_TRUE(other.IsWindowActive());
+    Type(u"e");
+    EXPECT_EQ(Ascii(elsewhere->GetText()), "e");
+    EXPECT_EQ(Ascii(second->GetText()), typed);
 }
 
 } // namespace
