@@ -562,4 +562,62 @@ TEST_F(OwnerEnds, AChainOpenWhenItsOwnerGoesLeavesTheScreenWithoutAChoice)
     }
 }
 
+// A modal chain whose owner is closed or hidden from a posted call (as the host closes the
+// editor) ends its loop as cancelled, with no menu of it left on the screen.
+TEST_F(OwnerEnds, AModalChainEndsWhenItsOwnerIsClosedOrHidden)
+{
+    for (const bool close : {true, false})
+    {
+        SCOPED_TRACE(close ? "closed" : "hidden");
+        if (!owner.IsWindowShown())
+        {
+            owner.Open(YPoint{100, 100});
+            Run();
+        }
+        root->SetCurrentIndex(0, false);
+        backend->MouseMove(YPoint{150, 150});
+        bool subOpened = false;
+        Later(
+            [&]
+            {
+                Key(ywin::VK_DOWN, false);
+                Key(ywin::VK_RIGHT, false);
+                Run();
+                subOpened = sub->GetMenuWindow()->IsWindowShown();
+                if (close)
+                    owner.CloseWindow();
+                else
+                    owner.HideWindow();
+                Run();
+                EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+                // A hidden owner keeps the modal root waiting; its showing again brings the
+                // root back, which Escape ends.
+                if (!close)
+                {
+                    owner.ShowWindow();
+                    Run();
+                    EXPECT_TRUE(root->GetMenuWindow()->IsWindowShown());
+                    YBitmap picture;
+                    ShotWithOpenMenu(*root, picture);
+                    WriteArtefact(picture, "modal-menu-back-with-its-owner.png");
+                    root->GetMenuWindow()->ActivateWindow();
+                    Key(ywin::VK_ESCAPE, false);
+                    Run();
+                }
+                // A loop left running fails here rather than hanging the test.
+                if (root->GetMenuWindow()->GetModalResult() == 0)
+                {
+                    ADD_FAILURE() << "the modal loop still runs";
+                    root->CancelMenu();
+                }
+            });
+        EXPECT_EQ(root->ShowModal(&owner), 2);
+        EXPECT_TRUE(subOpened);
+        EXPECT_FALSE(root->GetMenuWindow()->IsWindowShown());
+        EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+        EXPECT_EQ(root->chosenItem, nullptr);
+        Run();
+    }
+}
+
 } // namespace
