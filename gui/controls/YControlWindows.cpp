@@ -235,6 +235,15 @@ void YControl::CloseWindow()
 {
     YTreeLocker lock(this, YERWLock::Write);
     const YLivenessToken alive = GetLivenessToken();
+    // A shown window closed by its own destruction is no longer alive on entry. Nothing
+    // of it runs any more, but when it has the keyboard its owner takes it back, as from any
+    // window that closes: the native window's end would leave the focus with no window.
+    if (!alive.IsAlive())
+    {
+        if (m_owner != nullptr && m_owner->IsWindowShown() && m_flags.WindowActive())
+            m_owner->ActivateWindow();
+        return;
+    }
     ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CloseWindow(); });
     if (!alive.IsAlive())
         return;

@@ -31,6 +31,15 @@ public:
     }
     int32_t OnEvent(const YControlEvent& event) override
     {
+        // A sub-menu window has no owner that would hide it: whatever hides this menu (its
+        // owner hidden, the chain ended) hides the chain below it too, or a sub-menu would
+        // stay on the screen with the keyboard and choose for a menu no one sees.
+        if (event.code == YControlEvent::Hidden && m_menu.openSubMenu != nullptr)
+        {
+            YMenuBase* below = m_menu.openSubMenu;
+            m_menu.openSubMenu = nullptr;
+            YMenuBase::HideChain(below);
+        }
         if (event.code != YControlEvent::Activation)
             return YWindow::OnEvent(event);
         if (event.active == 0 && GetModalResult() == 0 && GetCloseOnFocusLoss() && IsWindowShown())

@@ -241,6 +241,29 @@ protected:
         const YPoint at{edit->GetOrigin().x + x, edit->GetOrigin().y + y};
         return shown.GetColor(at.x, at.y).green;
     }
+    // The background 100 through the renderer's inversion.
+    static constexpr int32_t Inverted = 154;
+    // The columns of a row of the edit's text area that show inverted in the capture, as
+    // "first-last" runs.
+    std::string Runs(YEdit* edit, int32_t y) const
+    {
+        std::string runs;
+        int32_t start = -1;
+        const int32_t last = edit->GetSize().width - 4;
+        for (int32_t x = 3; x <= last + 1; ++x)
+        {
+            const bool inverted = x <= last && Green(edit, x, y) == Inverted;
+            if (inverted && start < 0)
+                start = x;
+            if (!inverted && start >= 0)
+            {
+                runs +=
+                    (runs.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(x - 1);
+                start = -1;
+            }
+        }
+        return runs;
+    }
 
     EditStyle editStyle;
     ChangeCounter counter;

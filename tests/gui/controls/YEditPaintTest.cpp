@@ -9,34 +9,8 @@ namespace
 {
 
 constexpr int32_t Plain = 100;
-// The background 100 through the renderer's inversion.
-constexpr int32_t Inverted = 154;
 
-class EditPictures : public EditTest
-{
-protected:
-    // The columns of a row of the edit's text area that show inverted, as "first-last"
-    // runs.
-    std::string Runs(YEdit* edit, int32_t y)
-    {
-        std::string runs;
-        int32_t start = -1;
-        const int32_t last = edit->GetSize().width - 4;
-        for (int32_t x = 3; x <= last + 1; ++x)
-        {
-            const bool inverted = x <= last && Green(edit, x, y) == Inverted;
-            if (inverted && start < 0)
-                start = x;
-            if (!inverted && start >= 0)
-            {
-                runs +=
-                    (runs.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(x - 1);
-                start = -1;
-            }
-        }
-        return runs;
-    }
-};
+using EditPictures = EditTest;
 
 // The cursor stands after the summed widths of the characters before it, less the
 // scroll; the single-line view scrolls to keep it just inside and back at once.

@@ -109,6 +109,18 @@ public:
         Run();
         notes.Take();
     }
+    // Places a control of the input tests at (20, 60), 101 x 24, and shows it.
+    void ShowInRow(YControl* control)
+    {
+        Place(control, YPoint{20, 60}, YSize{101, 24});
+        if (!window.IsWindowShown())
+            Open();
+        else
+        {
+            window.UpdateDisplay();
+            Run();
+        }
+    }
     void Run()
     {
         do
@@ -396,14 +408,7 @@ TEST_F(ValueControlTest, MouseWheelAndKeysMoveTheValueByTheirSteps)
             control = new YValueButton(&window, "c", value, true);
             break;
         }
-        Place(control, YPoint{20, 60}, YSize{101, 24});
-        if (!window.IsWindowShown())
-            Open();
-        else
-        {
-            window.UpdateDisplay();
-            Run();
-        }
+        ShowInRow(control);
         c.input(*this, *control);
         EXPECT_EQ(number, c.expected);
         delete control;
@@ -814,4 +819,121 @@ TEST_F(ValueControlTest, TheValueBarCoversTheValuesShareOfTheClientArea)
     EXPECT_TRUE(SameColor(shown.GetColor(origin.x + 1, origin.y + 1),
                           shown.GetColor(origin.x + 99, origin.y + 1)));
 }
+// Tracker and value button pushed against both ends of their range by the keys, the wheel
+// and an absolute drag far past the window's edges: the value stops at the end, each
+// change posts once, and input beyond the end posts nothing. The value button's bar then
+// covers all or none of its client area.
+TEST_F(ValueControlTest, AtTheEndsOfTheRangeFurtherInputChangesAndPostsNothing)
+{
+    using Input = std::function<void(ValueControlTest&, YControl&)>;
+    const auto keys = [](std::vector<uint32_t> list) -> Input
+    {
+        return [=](ValueControlTest& t, YControl& c)
+        {
+            t.Move(Screen(c, YPoint{5, 5}));
+            c.SetFocus();
+            t.Run();
+            for (uint32_t key : list)
+                t.Key(key);
+        };
+    };
+    const auto wheel = [](std::vector<int32_t> deltas) -> Input
+    {
+        return [=](ValueControlTest& t, YControl& c)
+        {
+            for (int32_t delta : deltas)
+                t.Wheel(c, delta);
+        };
+    };
+    // A press at x 50 of the 101-pixel track, then moves to the window-relative x.
+    const auto drag = [](std::vector<int32_t> xs) -> Input
+    {
+        return [=](ValueControlTest& t, YControl& c)
+        {
+            t.Move(Screen(c, YPoint{50, 10}));
+            t.Down(ywin::Button::Left);
+            for (int32_t x : xs)
+                t.Move(Screen(c, YPoint{x, 10}));
+            t.Up(ywin::Button::Left);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        bool tracker;
+        Input input;
+        double number;
+        int32_t changes;
+    } cases[] = {
+        {"tracker, End then further", true,
+         keys({ywin::VK_END, ywin::VK_UP, ywin::VK_RIGHT, ywin::VK_END}), 1000, 1},
+        {"tracker, Home then further", true,
+         keys({ywin::VK_HOME, ywin::VK_DOWN, ywin::VK_LEFT, ywin::VK_HOME}), 0, 1},
+        {"tracker, far right and further, then far left", true, drag({5000, 9000, -5000, -9000}), 0,
+         2},
+        {"tracker, wheel past the top", true, wheel({120 * 130, 120, 240}), 1000, 1},
+        // A wheel message carries at most 273 notches; three of 200 reach the top.
+        {"value button, wheel past the top", false, wheel({24000, 24000, 24000, 120}), 1000, 3},
+        {"value button, Up at the top", false,
+         [](ValueControlTest& t, YControl& c)
+         {
+             for (int32_t i = 0; i < 3; ++i)
+                 t.Wheel(c, 24000);
+             t.Move(Screen(c, YPoint{5, 5}));
+             c.SetFocus();
+             t.Run();
+             t.Key(ywin::VK_UP);
+             t.Key(ywin::VK_UP);
+         },
+         1000, 3},
+        {"value button, Down at the bottom", false,
+         [](ValueControlTest& t, YControl& c)
+         {
+             for (int32_t i = 0; i < 3; ++i)
+                 t.Wheel(c, -24000);
+             t.Move(Screen(c, YPoint{5, 5}));
+             c.SetFocus();
+             t.Run();
+             t.Key(ywin::VK_DOWN);
+         },
+         0, 3},
+    };
+    YBitmap shown;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        double number = 500;
+        auto* value = new DoubleValue(DoubleValue::Reference::Bind(number), 0, 1000);
+        value->SetInc(1);
+        YControl* control = c.tracker
+                                ? static_cast<YControl*>(new YTracker(&window, "c", value, true))
+                                : new YValueButton(&window, "c", value, true);
+        ShowInRow(control);
+        notes.Take();
+        c.input(*this, *control);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(notes.Take(), c.changes);
+        if (!c.tracker)
+        {
+            control->RepaintNow();
+            Run();
+            ImageToBitmap(backend->Screenshot(window.Handle()), shown);
+            const YRectangle client = control->GetClientRect();
+            const YPoint origin = control->GetOrigin();
+            const auto at = [&](int32_t x)
+            { return shown.GetColor(origin.x + x, origin.y + client.top); };
+            // The bar's colour at the left end of the client area differs from the
+            // plain one exactly when the value is at its top.
+            const bool fullLeft = !SameColor(at(client.left), at(client.right + 1));
+            const bool fullRight = !SameColor(at(client.right), at(client.right + 1));
+            EXPECT_EQ(fullLeft, c.number == 1000);
+            EXPECT_EQ(fullRight, c.number == 1000);
+            if (c.number == 1000)
+                WriteArtefact(shown, "value-button-at-its-top.png");
+        }
+        delete control;
+        Run();
+    }
+}
+
 } // namespace

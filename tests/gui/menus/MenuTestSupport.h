@@ -101,6 +101,14 @@ inline YPoint MenuItemCentre(YMenu& menu, int32_t index)
                   window.y + at.y + (r.top + r.bottom) / 2};
 }
 
+// Counts the close notifications it hears.
+class CloseCounter : public YEventTarget
+{
+public:
+    void Closed(const YOnNotifyParams&) { ++count; }
+    int32_t count = 0;
+};
+
 // A menu that counts its deletion.
 class CountedMenu : public YMenu
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,14 +326,9 @@ TEST_F(SubMenus, AClickIntoAnotherOwnWindowClosesTheChain)
         root->SetCurrentIndex(0, false);
         // The menu opens at the pointer, away from the other window.
         backend->MouseMove(YPoint{150, 150});
-        int32_t closes = 0;
-        struct Counter : YEventTarget
-        {
-            int32_t* count;
-            void Closed(const YOnNotifyParams&) { ++*count; }
-        } counter;
-        counter.count = &closes;
-        root->onClose.AddHandler(&counter, &Counter::Closed);
+        CloseCounter counter;
+        int32_t& closes = counter.count;
+        root->onClose.AddHandler(&counter, &CloseCounter::Closed);
         const auto gesture = [&]
         {
             Key(ywin::VK_DOWN, false);
@@ -381,14 +377,9 @@ TEST_F(SubMenus, AClickIntoAnotherOwnWindowClosesTheChain)
 // keys and moves that follow reach a chain that knows it is gone.
 TEST_F(SubMenus, ARootDeletedWhileItsSubMenuIsOpenLeavesNoLinks)
 {
-    int32_t closes = 0;
-    struct Counter : YEventTarget
-    {
-        int32_t* count;
-        void Closed(const YOnNotifyParams&) { ++*count; }
-    } counter;
-    counter.count = &closes;
-    root->onClose.AddHandler(&counter, &Counter::Closed);
+    CloseCounter counter;
+    int32_t& closes = counter.count;
+    root->onClose.AddHandler(&counter, &CloseCounter::Closed);
     root->ShowModeless(&owner);
     Run();
     Key(ywin::VK_DOWN);
@@ -494,6 +485,139 @@ TEST_F(SubMenus, MenusNearTheEdgeMoveInsideTheWorkArea)
               return YColor::FromRGBA(255, 255, 255, 255);
           });
     WriteArtefact(both, "menu_with_open_sub_menu.png");
+}
+
+} // namespace
+
+namespace
+{
+
+using OwnerEnds = SubMenus;
+
+// The owner's window goes while a chain of menus it opened is shown: closed by the user
+// (the close box) or by the program, or hidden (as a host hides an editor). The whole
+// chain leaves the screen with it, the sub-menu that had the keyboard too, and keys
+// pressed afterwards choose nothing. A closed owner ends the showing, which a modeless
+// caller hears; a hidden one takes the root menu along and brings it back when it is
+// shown again, without the sub-menu, and Escape then ends it.
+TEST_F(OwnerEnds, AChainOpenWhenItsOwnerGoesLeavesTheScreenWithoutAChoice)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+        bool hidden;
+    } cases[] = {
+        {"the user closes the owner",
+         [&] { backend->RequestClose(system->GetWindowHandle(&owner)); }, false},
+        {"the owner is closed", [&] { owner.CloseWindow(); }, false},
+        {"the owner is hidden", [&] { owner.HideWindow(); }, true},
+    };
+    YBitmap picture;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!owner.IsWindowShown())
+        {
+            owner.Open(YPoint{100, 100});
+            Run();
+        }
+        CloseCounter counter;
+        int32_t& closes = counter.count;
+        root->onClose.AddHandler(&counter, &CloseCounter::Closed);
+        root->SetCurrentIndex(0, false);
+        backend->MouseMove(YPoint{150, 150});
+        root->ShowModeless(&owner);
+        Run();
+        Key(ywin::VK_DOWN);
+        Key(ywin::VK_RIGHT);
+        ASSERT_TRUE(sub->GetMenuWindow()->IsWindowShown());
+        ASSERT_TRUE(sub->GetMenuWindow()->IsWindowActive());
+        c.end();
+        Run();
+        EXPECT_FALSE(root->GetMenuWindow()->IsWindowShown());
+        EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+        EXPECT_EQ(root->openSubMenu, nullptr);
+        // Enter on the sub-menu's first item, had it kept the keyboard, would choose it.
+        Key(ywin::VK_RETURN);
+        EXPECT_EQ(root->chosenItem, nullptr);
+        EXPECT_EQ(sub->chosenItem, nullptr);
+        EXPECT_EQ(closes, c.hidden ? 0 : 1);
+        if (c.hidden)
+        {
+            owner.ShowWindow();
+            Run();
+            EXPECT_TRUE(root->GetMenuWindow()->IsWindowShown());
+            EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+            ShotWithOpenMenu(*root, picture);
+            WriteArtefact(picture, "menu-back-with-its-shown-owner.png");
+            root->GetMenuWindow()->ActivateWindow();
+            Run();
+            Key(ywin::VK_ESCAPE);
+            EXPECT_FALSE(root->GetMenuWindow()->IsWindowShown());
+            EXPECT_EQ(closes, 1);
+        }
+        root->onClose.DisconnectTarget(&counter);
+        Run();
+    }
+}
+
+// A modal chain whose owner is closed or hidden from a posted call (as the host closes the
+// editor) ends its loop as cancelled, with no menu of it left on the screen.
+TEST_F(OwnerEnds, AModalChainEndsWhenItsOwnerIsClosedOrHidden)
+{
+    for (const bool close : {true, false})
+    {
+        SCOPED_TRACE(close ? "closed" : "hidden");
+        if (!owner.IsWindowShown())
+        {
+            owner.Open(YPoint{100, 100});
+            Run();
+        }
+        root->SetCurrentIndex(0, false);
+        backend->MouseMove(YPoint{150, 150});
+        bool subOpened = false;
+        Later(
+            [&]
+            {
+                Key(ywin::VK_DOWN, false);
+                Key(ywin::VK_RIGHT, false);
+                Run();
+                subOpened = sub->GetMenuWindow()->IsWindowShown();
+                if (close)
+                    owner.CloseWindow();
+                else
+                    owner.HideWindow();
+                Run();
+                EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+                // A hidden owner keeps the modal root waiting; its showing again brings the
+                // root back, which Escape ends.
+                if (!close)
+                {
+                    owner.ShowWindow();
+                    Run();
+                    EXPECT_TRUE(root->GetMenuWindow()->IsWindowShown());
+                    YBitmap picture;
+                    ShotWithOpenMenu(*root, picture);
+                    WriteArtefact(picture, "modal-menu-back-with-its-owner.png");
+                    root->GetMenuWindow()->ActivateWindow();
+                    Key(ywin::VK_ESCAPE, false);
+                    Run();
+                }
+                // A loop left running fails here rather than hanging the test.
+                if (root->GetMenuWindow()->GetModalResult() == 0)
+                {
+                    ADD_FAILURE() << "the modal loop still runs";
+                    root->CancelMenu();
+                }
+            });
+        EXPECT_EQ(root->ShowModal(&owner), 2);
+        EXPECT_TRUE(subOpened);
+        EXPECT_FALSE(root->GetMenuWindow()->IsWindowShown());
+        EXPECT_FALSE(sub->GetMenuWindow()->IsWindowShown());
+        EXPECT_EQ(root->chosenItem, nullptr);
+        Run();
+    }
 }
 
 } // namespace
