@@ -197,7 +197,8 @@ public:
     virtual int32_t GetNumInputBuses();
     virtual int32_t GetNumOutputBuses();
     // Stores the host's counts and, where its interface names them, the arrangements of its
-    // input and output buses; a new larger count sets processing up again.
+    // input and output buses; a changed count sets processing up again, a changed arrangement
+    // alone counts from the next set-up.
     void SetChannels(int32_t inputs, int32_t outputs, uint64_t inputArrangement = 0,
                      uint64_t outputArrangement = 0);
     // Appends the pin names for the effect's input buses (at most MaximumBuses), stereo or

@@ -1,6 +1,7 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 
 #include "dsp/filters/YSseKernels.h"
+#include "foundation/YException.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
 
@@ -41,6 +42,8 @@ const YSignalWindow& YAudioFFTProcessor::SharedWindow(int32_t size)
     // process ends, so a processor may keep its address.
     static std::mutex lock;
     static std::unique_ptr<YSignalWindow> windows[32];
+    if (size < 2 || size > LargestFFTSize || !std::has_single_bit(static_cast<uint32_t>(size)))
+        throw YException("No FFT processor takes a window of that size.");
     const int32_t slot = std::countr_zero(static_cast<uint32_t>(size));
     const std::lock_guard<std::mutex> guard(lock);
     std::unique_ptr<YSignalWindow>& window = windows[slot];

@@ -75,7 +75,8 @@ public:
     int32_t InputFill() const noexcept { return m_inputFill; }
     const YSignalWindow& Window() const noexcept { return *m_window; }
     // The complementary Hann window of a size SetFFTSize accepts, shared by every processor
-    // and never changed once made (set-up code: the first call for a size makes it).
+    // and never changed once made (set-up code: the first call for a size makes it). Throws
+    // for any other size.
     static const YSignalWindow& SharedWindow(int32_t size);
     const YRealFFT& FFT() const noexcept { return m_fft; }
 

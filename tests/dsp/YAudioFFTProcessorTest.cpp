@@ -1,5 +1,6 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YRealFFT.h"
+#include "foundation/YException.h"
 
 #include "tests/dsp/YFilterTestSupport.h"
 
@@ -572,4 +573,18 @@ TEST(YAudioFFTProcessor, ProcessorsOfOneSizeShareOneWindow)
         EXPECT_EQ(p->Window().Coefficients(), made[0]->Window().Coefficients());
         EXPECT_EQ(p->Window().Length(), 8192);
     }
+}
+
+// A size no processor takes has no window of its own to share: asked for one, the shared
+// table refuses rather than reading past its slots or handing out a window of another size,
+// and the windows of the sizes processors take are left as they were.
+TEST(YAudioFFTProcessor, TheSharedWindowRefusesSizesNoProcessorTakes)
+{
+    const YSignalWindow& before = YAudioFFTProcessor::SharedWindow(512);
+    for (const int32_t size : {0, -4, 1, 1536, 3 * 1024, 65536, 1 << 30})
+        EXPECT_THROW(YAudioFFTProcessor::SharedWindow(size), YException) << size;
+    const YSignalWindow& after = YAudioFFTProcessor::SharedWindow(512);
+    EXPECT_EQ(&after, &before);
+    EXPECT_EQ(after.RequestedLength(), 512);
+    EXPECT_EQ(YAudioFFTProcessor::SharedWindow(1024).RequestedLength(), 1024);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -623,6 +624,52 @@ TEST(AudioPluginEntry, ABlockThatMeetsAHeldLockIsSilentWithoutWaitingOrAllocatin
         EXPECT_TRUE(std::all_of(outLeft.begin(), outLeft.end(), [](float s) { return s == 0; }));
         EXPECT_TRUE(std::all_of(outRight.begin(), outRight.end(), [](float s) { return s == 0; }));
     }
+}
+
+// Blocks beside set-ups on another thread: each block is processed whole (the input times the
+// gain) or silent whole, on both channels, and none reads what a set-up is storing as it stores
+// it (a thread sanitizer's run sees every such read).
+TEST(AudioPluginEntry, BlocksBesideSetUpsAreProcessedOrSilentWhole)
+{
+    ScalingPlugin plugin;
+    plugin.InitProcessing();
+    const Signal left = Noise(64, 21);
+    const Signal right = Noise(64, 22);
+    std::atomic<bool> done{false};
+    std::thread setUps(
+        [&]
+        {
+            // The fixture's own set-up also resizes its delays unlocked: the plug-in's only.
+            // A pause after each leaves the blocks a chance at the locks.
+            while (!done)
+            {
+                plugin.TestAudioPlugin::InitProcessing();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    for (int32_t block = 0; block < 1000; ++block)
+    {
+        Signal outLeft(64, 9.0f);
+        Signal outRight(64, 9.0f);
+        float* in[8] = {const_cast<float*>(left.data()), const_cast<float*>(right.data())};
+        float* out[8] = {outLeft.data(), outRight.data()};
+        plugin.ProcessAudio(in, out, 64, true);
+        const auto times = [](const Signal& output, const Signal& input, float gain)
+        {
+            for (size_t n = 0; n < output.size(); ++n)
+            {
+                if (output[n] != input[n] * gain)
+                    return false;
+            }
+            return true;
+        };
+        const bool processed = times(outLeft, left, 2.0f) && times(outRight, right, 2.0f);
+        const bool silent = times(outLeft, left, 0.0f) && times(outRight, right, 0.0f);
+        if (!processed && !silent)
+            ADD_FAILURE() << "block " << block << " is neither processed nor silent whole";
+    }
+    done = true;
+    setUps.join();
 }
 
 TEST(AudioPluginSubBlocks, CutTheBlockAndAdvanceTheTransport)
