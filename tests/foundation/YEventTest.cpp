@@ -85,14 +85,20 @@ TEST_F(YEventTest, APassEndsWhilePostsKeepComingAndKeepsTheirOrder)
 {
     YClickEvent a;
     a.AddHandler(&one, &Recorder::OnClick);
+    // Posts stop at last, so that a pass that never ends fails here instead of running on.
+    constexpr int32_t Last = 200000;
     int32_t next = 0;
-    one.then = [&] { a.Post(&processor, Click(next++)); };
+    one.then = [&]
+    {
+        if (next < Last)
+            a.Post(&processor, Click(next++));
+    };
     for (int32_t i = 0; i < 3000; ++i)
         a.Post(&processor, Click(next++));
     processor.ProcessPendingEvents();
     const size_t first = log.size();
     EXPECT_GE(first, 3000u) << "everything pending at the start runs";
-    EXPECT_LT(first, 3000u + 100000u) << "the pass ended";
+    EXPECT_LT(first, 3000u + 10000u) << "the pass ended";
     EXPECT_EQ(processor.GetPendingCount(), 3000);
     EXPECT_EQ(a.GetQueuedCount(), 3000);
     one.then = nullptr;
