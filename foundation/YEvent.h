@@ -12,6 +12,7 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "foundation/YHandler.h"
+#include "foundation/YPostedQueue.h"
 
 // What TryPost did with a record.
 enum class YPostOutcome
@@ -50,6 +51,11 @@ public:
     // The same without waiting for the event lock, for the audio thread: while another thread
     // holds it nothing is queued. Queuing may still grow the queue.
     YPostOutcome TryPost(YEventProcessor* processor, const Params& record);
+    // The same, but a record that same(waiting, record) finds equal to the newest one still
+    // waiting is not queued again: the waiting one stands for it (Queued). A stream of equal
+    // records then keeps one waiting however fast it comes.
+    template <class Same>
+    YPostOutcome TryPostUnlessWaiting(YEventProcessor* processor, const Params& record, Same same);
     // Posts to record.processor when it is set, else calls every handler at once.
     void Fire(const Params& record);
 
@@ -74,17 +80,17 @@ private:
     std::vector<Handler> m_handlers;
     std::atomic<int32_t> m_handlerCount{0}; // m_handlers.size(), kept under the event lock
     // Records wait here oldest first; the room stays once grown, so posting stops allocating.
-    std::vector<Params> m_queue;
+    YPostedQueue<Params> m_queue;
 };
 
 template <class Params, class Handler> YEvent<Params, Handler>::~YEvent()
 {
     YEventLock lock;
-    assert((m_handlers.empty() && m_queue.empty()) || YIsGUIThread());
+    assert((m_handlers.empty() && m_queue.IsEmpty()) || YIsGUIThread());
     // No dispatch of this event starts any more; walks begun on other threads run to their end.
     // Without queued records the processor holds no entry of this event and is not touched:
     // it may be gone by now.
-    if (m_processor != nullptr && !m_queue.empty())
+    if (m_processor != nullptr && !m_queue.IsEmpty())
         m_processor->RemoveEventAll(this);
     WaitForOtherDispatches();
     EndOwnDispatches();
@@ -92,7 +98,7 @@ template <class Params, class Handler> YEvent<Params, Handler>::~YEvent()
         entry.target->RemoveEvent(this);
     m_handlers.clear();
     m_handlerCount.store(0, std::memory_order_relaxed);
-    m_queue.clear();
+    m_queue.Clear();
 }
 
 template <class Params, class Handler>
@@ -132,9 +138,20 @@ bool YEvent<Params, Handler>::Post(YEventProcessor* processor, const Params& rec
 template <class Params, class Handler>
 YPostOutcome YEvent<Params, Handler>::TryPost(YEventProcessor* processor, const Params& record)
 {
+    return TryPostUnlessWaiting(processor, record,
+                                [](const Params&, const Params&) { return false; });
+}
+
+template <class Params, class Handler>
+template <class Same>
+YPostOutcome YEvent<Params, Handler>::TryPostUnlessWaiting(YEventProcessor* processor,
+                                                           const Params& record, Same same)
+{
     YEventLock lock(std::try_to_lock);
     if (!lock.OwnsLock())
         return YPostOutcome::LockBusy;
+    if (!m_handlers.empty() && !m_queue.IsEmpty() && same(m_queue.Back(), record))
+        return YPostOutcome::Queued;
     return QueueHeld(processor, record);
 }
 
@@ -144,12 +161,12 @@ YPostOutcome YEvent<Params, Handler>::QueueHeld(YEventProcessor* processor, cons
     if (m_handlers.empty())
         return YPostOutcome::NoHandler;
     m_processor = processor;
-    m_queue.push_back(record);
-    m_queue.back().processor = processor;
+    m_queue.Push(record);
+    m_queue.Back().processor = processor;
     // This thread holds the lock, so the processor's try cannot meet another holder.
     if (!processor->TryAddEvent(this))
     {
-        m_queue.pop_back();
+        m_queue.PopBack();
         return YPostOutcome::LockBusy;
     }
     return YPostOutcome::Queued;
@@ -171,10 +188,9 @@ template <class Params, class Handler> void YEvent<Params, Handler>::DispatchNex
     Params record;
     {
         YEventLock lock;
-        if (m_queue.empty())
+        if (m_queue.IsEmpty())
             YThrowIndexOutOfRange();
-        record = m_queue.front();
-        m_queue.erase(m_queue.begin());
+        record = m_queue.TakeFront();
     }
     CallHandlers(record);
 }
@@ -188,11 +204,11 @@ template <class Params, class Handler> void YEvent<Params, Handler>::CallHandler
 template <class Params, class Handler> void YEvent<Params, Handler>::CancelPending()
 {
     YEventLock lock;
-    if (m_queue.empty())
+    if (m_queue.IsEmpty())
         return;
     if (m_processor != nullptr)
         m_processor->RemoveEventAll(this);
-    m_queue.clear();
+    m_queue.Clear();
 }
 
 template <class Params, class Handler>
@@ -230,5 +246,5 @@ bool YEvent<Params, Handler>::AnyAccepts(Params& record) const
 template <class Params, class Handler> int32_t YEvent<Params, Handler>::GetQueuedCount() const
 {
     YEventLock lock;
-    return static_cast<int32_t>(m_queue.size());
+    return static_cast<int32_t>(m_queue.Count());
 }

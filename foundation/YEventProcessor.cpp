@@ -10,13 +10,21 @@ void YEventProcessor::NotifyPosted()
 {
 }
 
+namespace
+{
+// How many records posted while a pass runs it takes besides those pending at its start.
+constexpr size_t PassAllowance = 1024;
+} // namespace
+
 void YEventProcessor::ProcessPendingEvents()
 {
     YEventLock lock;
-    while (!m_pending.empty())
+    // A thread that posts as fast as the records are run (the audio thread reporting a MIDI
+    // stream) must not hold the caller here: what comes after the allowance waits for the
+    // next pass.
+    for (size_t left = m_pending.Count() + PassAllowance; left > 0 && !m_pending.IsEmpty(); --left)
     {
-        YEventBase* event = m_pending.front();
-        m_pending.erase(m_pending.begin());
+        YEventBase* event = m_pending.TakeFront();
         // Marked before the lock is let go, so that the event is not destroyed on another
         // thread between here and its dispatch.
         YEventBase::DispatchScope scope(event);
@@ -29,7 +37,7 @@ void YEventProcessor::ProcessPendingEvents()
 void YEventProcessor::AddEvent(YEventBase* event)
 {
     YEventLock lock;
-    m_pending.push_back(event);
+    m_pending.Push(event);
 }
 
 bool YEventProcessor::TryAddEvent(YEventBase* event)
@@ -37,20 +45,20 @@ bool YEventProcessor::TryAddEvent(YEventBase* event)
     YEventLock lock(std::try_to_lock);
     if (!lock.OwnsLock())
         return false;
-    m_pending.push_back(event);
+    m_pending.Push(event);
     return true;
 }
 
 void YEventProcessor::RemoveEventAll(YEventBase* event)
 {
     YEventLock lock;
-    std::erase(m_pending, event);
+    m_pending.Remove(event);
 }
 
 int32_t YEventProcessor::GetPendingCount() const
 {
     YEventLock lock;
-    return static_cast<int32_t>(m_pending.size());
+    return static_cast<int32_t>(m_pending.Count());
 }
 
 YEventProcessor& YEventProcessor::GetGlobal()

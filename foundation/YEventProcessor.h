@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "foundation/YObject.h"
+#include "foundation/YPostedQueue.h"
 
 class YEventBase;
 
@@ -21,7 +21,7 @@ public:
     // Called by a thread after it has posted here; does nothing in this class.
     virtual void NotifyPosted();
 
-    // Runs every pending record, oldest first, also those posted while it runs.
+    // Runs the pending records oldest first: all those of the start, and a bounded number more.
     void ProcessPendingEvents();
 
     // The pending list, under the global event lock. Entries keep their room once grown, so
@@ -37,5 +37,5 @@ public:
     static YEventProcessor& GetGlobal();
 
 private:
-    std::vector<YEventBase*> m_pending;
+    YPostedQueue<YEventBase*> m_pending;
 };

@@ -27,6 +27,18 @@ constexpr double UpperThird = 0.6666666666666666;
 constexpr double LinearScale = 5.005005005005005e-05;
 constexpr double Log10Of20 = 1.3010299956639813;
 
+// Posts a learn pair for the GUI thread. A pair equal to the last one still waiting there is
+// not queued again: a knob turned on and on reports one pair, however fast its messages come,
+// and the window learns the same from it.
+YPostOutcome PostPair(YEvent<YOnItemParams<YIntegerPair>>& event,
+                      const YOnItemParams<YIntegerPair>& params)
+{
+    return event.TryPostUnlessWaiting(
+        params.processor, params,
+        [](const YOnItemParams<YIntegerPair>& waiting, const YOnItemParams<YIntegerPair>& next)
+        { return waiting.item.x == next.item.x && waiting.item.y == next.item.y; });
+}
+
 } // namespace
 
 void YAudioEffectPluginToAudioPluginAdapter::ApplyPendingMultiParameters()
@@ -71,7 +83,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PostDeferredLearns()
         const DeferredLearn& learn = deferredLearns[posted];
         const YOnItemParams<YIntegerPair> params = ItemRecord(learn.item);
         // A window that went meanwhile takes nothing: the pair is dropped.
-        if (learn.event->TryPost(params.processor, params) == YPostOutcome::LockBusy)
+        if (PostPair(*learn.event, params) == YPostOutcome::LockBusy)
             break;
         ++posted;
     }
@@ -92,7 +104,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PostLearn(YEvent<YOnItemParams<YInt
     if (deferredLearnCount == 0)
     {
         const YOnItemParams<YIntegerPair> params = ItemRecord(item);
-        if (event.TryPost(params.processor, params) != YPostOutcome::LockBusy)
+        if (PostPair(event, params) != YPostOutcome::LockBusy)
             return;
     }
     // Once full, later pairs are dropped: a moving controller reports itself again.

@@ -77,6 +77,66 @@ TEST_F(YEventTest, PostedCallsRunInPostingOrderAcrossEvents)
     EXPECT_EQ(a.GetQueuedCount(), 0);
 }
 
+// A handler that posts again each time it runs stands for a thread that posts as fast as the
+// records are run: a pass still ends, after what was pending at its start and a bounded number
+// more, and the next pass goes on in order. Records taken and posted in turn come out in
+// posting order however many wait.
+TEST_F(YEventTest, APassEndsWhilePostsKeepComingAndKeepsTheirOrder)
+{
+    YClickEvent a;
+    a.AddHandler(&one, &Recorder::OnClick);
+    // Posts stop at last, so that a pass that never ends fails here instead of running on.
+    constexpr int32_t Last = 200000;
+    int32_t next = 0;
+    one.then = [&]
+    {
+        if (next < Last)
+            a.Post(&processor, Click(next++));
+    };
+    for (int32_t i = 0; i < 3000; ++i)
+        a.Post(&processor, Click(next++));
+    processor.ProcessPendingEvents();
+    const size_t first = log.size();
+    EXPECT_GE(first, 3000u) << "everything pending at the start runs";
+    EXPECT_LT(first, 3000u + 10000u) << "the pass ended";
+    EXPECT_EQ(processor.GetPendingCount(), 3000);
+    EXPECT_EQ(a.GetQueuedCount(), 3000);
+    one.then = nullptr;
+    processor.ProcessPendingEvents();
+    EXPECT_EQ(processor.GetPendingCount(), 0);
+    ASSERT_EQ(log.size(), static_cast<size_t>(next));
+    for (int32_t i = 0; i < next; ++i)
+        ASSERT_EQ(log[static_cast<size_t>(i)], "one:" + std::to_string(i));
+}
+
+TEST_F(YEventTest, ARecordEqualToTheNewestWaitingIsNotQueuedAgain)
+{
+    YClickEvent a;
+    a.AddHandler(&one, &Recorder::OnClick);
+    const auto sameX = [](const YOnClickParams& waiting, const YOnClickParams& next)
+    { return waiting.x == next.x; };
+    // x of each post in turn; "|" runs the pending records.
+    const std::string posts = "1 1 2 2 1 | 1 1 3";
+    size_t pending = 0;
+    for (char c : posts)
+    {
+        if (c == ' ')
+            continue;
+        if (c == '|')
+        {
+            processor.ProcessPendingEvents();
+            continue;
+        }
+        EXPECT_EQ(a.TryPostUnlessWaiting(&processor, Click(c - '0'), sameX), YPostOutcome::Queued);
+        ++pending;
+    }
+    processor.ProcessPendingEvents();
+    EXPECT_EQ(log, (Log{"one:1", "one:2", "one:1", "one:1", "one:3"}));
+    EXPECT_GT(pending, log.size());
+    YClickEvent none;
+    EXPECT_EQ(none.TryPostUnlessWaiting(&processor, Click(1), sameX), YPostOutcome::NoHandler);
+}
+
 TEST_F(YEventTest, APostWithoutHandlersQueuesNothingForLater)
 {
     YClickEvent a;

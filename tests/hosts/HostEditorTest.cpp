@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -32,6 +33,7 @@
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstKeys.h"
 #include "platform/YVst3.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
@@ -160,6 +162,14 @@ struct Vst2Rig
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
+    // Opened, set up at 48 kHz for blocks of 256 and resumed, as hosts do.
+    void SetUpAsHosts()
+    {
+        Dispatch(effOpen);
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, 0, 256);
+        Dispatch(effMainsChanged, 0, 1);
+    }
     YAudioPlugin& Plugin() { return adapter->GetPlugin(); }
     YAudioPlugin::YEditor* Window() { return YHostEditorWindow(Plugin()); }
 
@@ -270,12 +280,7 @@ TEST_F(HostEditorTest, Vst2HostThreadsAutomateOpenIdleSaveAndProcessAtOnce)
     Vst2Rig twin;
     Vst2Rig rig;
     for (Vst2Rig* r : {&twin, &rig})
-    {
-        r->Dispatch(effOpen);
-        r->Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        r->Dispatch(effSetBlockSize, 0, 256);
-        r->Dispatch(effMainsChanged, 0, 1);
-    }
+        r->SetUpAsHosts();
     constexpr VstInt32 Gain = 1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     std::atomic<bool> done{false};
@@ -371,6 +376,116 @@ TEST_F(HostEditorTest, Vst2HostThreadsAutomateOpenIdleSaveAndProcessAtOnce)
     EXPECT_TRUE(finite);
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(waits, 0);
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
+}
+
+// MIDI learn as a host runs it: the user attaches a MIDI controller to the output gain, which
+// opens the MIDI settings learning on it, while the host's audio thread sends controller 21 of
+// channel 3 with every block, as fast as it can, and its GUI thread idles the editor. The
+// controller learns that channel and number, the GUI thread keeps up (one notification of the
+// pair waits at a time), the audio thread never waits for a lock, the controller then drives the
+// gain (and the same number of another channel does not), and the learnt map goes with the
+// host's chunk into another effect, which answers the controller alike.
+TEST_F(HostEditorTest, Vst2LearnsTheControllerTheHostsAudioThreadSendsWhileTheEditorIdles)
+{
+    Vst2Rig twin;
+    Vst2Rig rig;
+    for (Vst2Rig* r : {&twin, &rig})
+        r->SetUpAsHosts();
+    constexpr VstInt32 Gain = 1;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&rig.Plugin());
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_EQ(Ascii(adapter->GetParameterID(Gain)), "Gain");
+    adapter->AttachControllerToParameter(adapter->GetParameterID(Gain));
+    Settle();
+    auto* window = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter::ControllerEditor*>(
+        adapter->controllerEditor.window);
+    ASSERT_NE(window, nullptr);
+    const int32_t chosen = window->controllerList->current;
+    ASSERT_TRUE(chosen >= 0 && chosen < YAudioEffectPluginToAudioPluginAdapter::ControllerCount);
+    ASSERT_TRUE(window->controllerLearn[chosen]);
+    const YAudioEffectPluginController& record = adapter->controllers[chosen];
+    ASSERT_NE(std::pair(record.Channel, record.Controller), std::pair(3, 21));
+
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> blocks{0};
+    int64_t waits = 0;
+    std::thread audio(
+        [&]
+        {
+            Signal in = Noise(256, 3), out(256), out2(256);
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {out.data(), out2.data()};
+            TestMidiBlock events(0xB2, 21, 64);
+            for (int32_t i = 0; !done; ++i)
+            {
+                events.note.midiData[2] = static_cast<char>(i % 128);
+                YLockWaitCounter waitCounter;
+                rig.Dispatch(effProcessEvents, 0, 0, events.Get());
+                rig.effect->processReplacing(rig.effect, inputs, outputs, 256);
+                waits += waitCounter.Count();
+                ++blocks;
+            }
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until &&
+           (blocks.load() < 20 || std::pair(record.Channel, record.Controller) != std::pair(3, 21)))
+    {
+        rig.Dispatch(effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    done = true;
+    audio.join();
+    // One pair streamed: one notification waits for the window, however many blocks sent it.
+    EXPECT_LE(adapter->controllerLearnEvent.GetQueuedCount(), 1);
+    rig.Dispatch(effEditIdle);
+    Settle();
+    EXPECT_EQ(record.Channel, 3);
+    EXPECT_EQ(record.Controller, 21);
+    EXPECT_EQ(waits, 0);
+    // The window as the user sees it, in the installed style.
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    window->SetStyle(&textured);
+    window->UpdateDisplay();
+    Settle();
+    YBitmap shown;
+    ShootWindow(*window, "host-midi-settings-learnt.png", shown);
+    window->SetStyle(nullptr);
+
+    // Learnt: the controller drives the gain over its range, another channel's does not. Read
+    // before the GUI thread runs again, which would learn the other channel.
+    struct Step
+    {
+        uint8_t status;
+        uint8_t value;
+        float gain;
+    };
+    const Step steps[] = {{0xB2, 127, 1.0f}, {0xB2, 0, 0.0f}, {0xB3, 127, 0.0f}};
+    for (const Step& step : steps)
+    {
+        TestMidiBlock events(step.status, 21, step.value);
+        rig.Dispatch(effProcessEvents, 0, 0, events.Get());
+        EXPECT_FLOAT_EQ(rig.effect->getParameter(rig.effect, Gain), step.gain)
+            << int(step.status) << " " << int(step.value);
+    }
+
+    void* data = nullptr;
+    const VstIntPtr size = rig.Dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> saved(static_cast<unsigned char*>(data),
+                                     static_cast<unsigned char*>(data) + size);
+    ASSERT_EQ(twin.Dispatch(effSetChunk, 0, size, saved.data()), 1);
+    for (const Step& step : steps)
+    {
+        TestMidiBlock events(step.status, 21, step.value);
+        twin.Dispatch(effProcessEvents, 0, 0, events.Get());
+        EXPECT_FLOAT_EQ(twin.effect->getParameter(twin.effect, Gain), step.gain)
+            << int(step.status) << " " << int(step.value);
+    }
+    rig.Dispatch(effEditClose);
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }

@@ -1597,6 +1597,190 @@ TEST_F(Vst3Library, MappedControllersDriveTheirParametersAndTheMapSurvivesTheSta
     }
 }
 
+namespace
+{
+// A host's list of changes as written carelessly: entries that are null, queues given as they
+// are (one parameter in several queues), and no room for anything the plug-in adds.
+class LooseParameterChanges : public HostObject<IParameterChanges>
+{
+public:
+    int32 getParameterCount() override { return static_cast<int32>(queues.size()); }
+    IParamValueQueue* getParameterData(int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? queues[static_cast<size_t>(index)]
+                                                         : nullptr;
+    }
+    IParamValueQueue* addParameterData(const ParamID&, int32& index) override
+    {
+        index = -1;
+        return nullptr;
+    }
+
+    std::vector<IParamValueQueue*> queues;
+};
+
+// A queue that claims more points than it can give: the points past the real ones fail.
+class OverclaimingQueue : public ParamQueue
+{
+public:
+    using ParamQueue::ParamQueue;
+    int32 getPointCount() override { return claimed; }
+    tresult getPoint(int32 index, int32& offset, ParamValue& value) override
+    {
+        if (index < 0 || static_cast<size_t>(index) >= points.size())
+            return kResultFalse;
+        return ParamQueue::getPoint(index, offset, value);
+    }
+
+    int32 claimed = 0;
+};
+} // namespace
+
+// Changes and events of one block as hosts get them wrong: a parameter in two queues, a queue
+// that claims points it lacks, null queues, no list of changes or of output changes, or an
+// output list with no room; a controller both as a change and as a raw message (the message,
+// which comes after the changes, wins); notes on every channel. Controller 1 drives the gain
+// and note 60 switches the dry/wet mix; each ends where the last message that reaches it
+// says, the block allocates nothing, and whatever the plug-in writes back for either in the
+// host's output list ends at the value the host reads.
+TEST_F(Vst3Library, CarelessChangeListsAndEventsDriveTheMappedParametersToTheLastMessage)
+{
+    Instance* instance = Create();
+    ASSERT_NE(instance, nullptr);
+    const ParamID gain = instance->Find(u"Gain");
+    const ParamID mix = instance->Find(u"Dry/wet");
+    const std::string mapped = WithControllers(
+        StateText(*instance),
+        "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" Value=\"0\" MaxValue=\"1\" "
+        "Channel=\"0\" Controller=\"1\" FullRange=\"4\"/>",
+        "<NoteController0 Enabled=\"1\" ParameterName=\"Dry/wet\" Mode=\"On/Off\" Note=\"60\" "
+        "Channel=\"0\" Value=\"0\" MaxValue=\"1\"/>");
+    ASSERT_FALSE(mapped.empty());
+    ASSERT_EQ(LoadStateText(*instance, mapped), kResultOk);
+
+    const uint8 gainZero[3] = {0xB0, 1, 0};
+    const uint8 gainTop16[3] = {0xBF, 1, 127};
+    const uint8 runningStatus[2] = {60, 0};
+    ParamQueue first(ControllerId(1)), second(ControllerId(1)), low(ControllerId(1));
+    first.points = {{0, 0.9}};
+    second.points = {{5, 0.2}};
+    low.points = {{0, 0.1}};
+    OverclaimingQueue claiming(ControllerId(1));
+    claiming.points = {{0, 0.7}};
+    claiming.claimed = 3;
+    struct Case
+    {
+        const char* what;
+        std::vector<IParamValueQueue*> queues; // in a careless list; none: the block's own
+        bool noChanges;                        // no list of changes at all
+        int outputs;                           // 0 the block's list, 1 none, 2 one with no room
+        std::vector<Event> events;
+        double gainAfter; // < 0: as before the case
+        double mixAfter;  // < 0: as before the case
+    };
+    const Case cases[] = {
+        {"one parameter in two queues: the later one", {&first, &second}, false, 0, {}, 0.2, -1},
+        {"null queues around one", {nullptr, &low, nullptr}, false, 0, {}, 0.1, -1},
+        {"a queue that claims points it lacks", {&first, &claiming}, false, 0, {}, 0.9, -1},
+        {"the change, then the raw message of the same controller",
+         {&first},
+         false,
+         0,
+         {EventList::Data(gainZero, 3)},
+         0.0,
+         -1},
+        {"no list of changes: the events still come",
+         {},
+         true,
+         0,
+         {EventList::Data(gainTop16, 3), EventList::NoteOn(3, 60, 0.5f, 7)},
+         1.0,
+         1.0},
+        {"notes on every channel, then offs of all but the last",
+         {},
+         false,
+         0,
+         []
+         {
+             std::vector<Event> events;
+             for (int16 c = 0; c < 16; ++c)
+                 events.push_back(EventList::NoteOn(c, 60, 0.8f, c));
+             for (int16 c = 0; c < 16; ++c)
+                 events.push_back(EventList::NoteOff(c, 60, 0.0f, 20 + c));
+             events.push_back(EventList::NoteOn(15, 60, 0.1f, 40));
+             return events;
+         }(),
+         -1,
+         1.0},
+        {"a data byte where running status would stand",
+         {},
+         false,
+         0,
+         {EventList::Data(runningStatus, 2)},
+         -1,
+         -1},
+        // Only the note of channel 16 is still held: a note off of another is dropped.
+        {"no output list",
+         {&low},
+         false,
+         1,
+         {EventList::NoteOff(0, 60, 0.0f), EventList::NoteOff(15, 60, 0.0f, 3)},
+         0.1,
+         0.0},
+        {"an output list with no room",
+         {&first},
+         false,
+         2,
+         {EventList::NoteOn(9, 60, 1.0f)},
+         0.9,
+         1.0},
+    };
+
+    Block warm(64);
+    EXPECT_EQ(instance->processor->process(warm.data), kResultOk);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Block block(64);
+        LooseParameterChanges loose;
+        loose.queues = c.queues;
+        if (c.noChanges)
+            block.data.inputParameterChanges = nullptr;
+        else if (!c.queues.empty())
+            block.data.inputParameterChanges = &loose;
+        LooseParameterChanges refusing;
+        if (c.outputs == 1)
+            block.data.outputParameterChanges = nullptr;
+        else if (c.outputs == 2)
+            block.data.outputParameterChanges = &refusing;
+        block.events.events = c.events;
+        const double gainBefore = instance->controller->getParamNormalized(gain);
+        const double mixBefore = instance->controller->getParamNormalized(mix);
+        {
+            YThreadAllocationCounter counter;
+            EXPECT_EQ(instance->processor->process(block.data), kResultOk);
+            EXPECT_EQ(counter.Count(), 0);
+        }
+        for (const auto& channel : block.outputData)
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+        const double gainAfter = c.gainAfter >= 0 ? c.gainAfter : gainBefore;
+        const double mixAfter = c.mixAfter >= 0 ? c.mixAfter : mixBefore;
+        // The controller's range is mapped in doubles: the value lands within rounding.
+        EXPECT_NEAR(instance->controller->getParamNormalized(gain), gainAfter, 1e-12);
+        EXPECT_NEAR(instance->controller->getParamNormalized(mix), mixAfter, 1e-12);
+        for (const ParamQueue& queue : block.outputChanges.queues)
+        {
+            if ((queue.id == gain || queue.id == mix) && !queue.points.empty())
+            {
+                EXPECT_NEAR(queue.points.back().second, queue.id == gain ? gainAfter : mixAfter,
+                            1e-12)
+                    << queue.id;
+            }
+        }
+    }
+}
+
 // A controller the user switched off through its host parameter stays off across the saved
 // state: in a new instance and in one where the same controller was on, its messages move
 // nothing, and the host reads its switch as off.

@@ -889,6 +889,108 @@ TEST_F(VstLibrary, RequestsOutOfRangeStayInsideTheHostsBuffersAndChangeNothing)
     EXPECT_EQ(Chunk(effect), state);
 }
 
+// Program and property requests with the arguments hosts send when they take an effect to have
+// programs: indices and categories out of range, a name longer than any buffer and without its
+// zero, records to fill. The effect has no programs and no parameter properties: every request
+// answers that, nothing is written into the host's records (the current program's name alone is
+// emptied), and no parameter or state changes. A host loading a program the way it loads one
+// into an effect with programs (begin, set, end, then the program's chunk) loads the state.
+TEST_F(VstLibrary, ProgramAndPropertyRequestsFindNoneWriteNothingAndAProgramChunkLoads)
+{
+    AEffect* effect = Create();
+    AEffect* source = Create();
+    ASSERT_TRUE(effect != nullptr && source != nullptr);
+    const VstInt32 count = effect->numParams;
+    const std::vector<float> values = Parameters(effect);
+    const std::vector<unsigned char> state = Chunk(effect);
+    ASSERT_FALSE(state.empty());
+
+    TestGuardedBytes longName(1000, 'n');
+    const std::string typed = "0.75";
+    enum Buffer
+    {
+        None,
+        Record,   // a record for the effect to fill: 512 bytes
+        LongName, // the host's text: 1000 bytes without a zero
+        Typed,    // a terminated text a user typed
+    };
+    // The MIDI program requests by number: program name, current program, program category,
+    // programs changed, key name.
+    constexpr VstInt32 MidiProgramName = 62, CurrentMidiProgram = 63, MidiProgramCategory = 64,
+                       MidiProgramsChanged = 65, MidiKeyName = 66;
+    struct Case
+    {
+        const char* what;
+        VstInt32 opcode;
+        std::vector<VstInt32> indices;
+        VstIntPtr value;
+        Buffer buffer;
+    };
+    const std::vector<VstInt32> odd = {-1, 0, 1, count, INT32_MAX, INT32_MIN};
+    const Case cases[] = {
+        {"set program", effSetProgram, {0}, 0, None},
+        {"set program out of range", effSetProgram, {0}, -1, None},
+        {"set program far out", effSetProgram, {0}, INT32_MAX, None},
+        {"get program", effGetProgram, {0}, 0, None},
+        {"begin set program", effBeginSetProgram, {0}, 0, None},
+        {"end set program", effEndSetProgram, {0}, 0, None},
+        {"long program name", effSetProgramName, {0}, 0, LongName},
+        {"indexed program names", effGetProgramNameIndexed, odd, 0, Record},
+        {"indexed program names of a category", effGetProgramNameIndexed, odd, 7, Record},
+        {"parameter properties", effGetParameterProperties, odd, 0, Record},
+        {"a typed value", effString2Parameter, odd, 0, Typed},
+        {"a typed value past the buffer", effString2Parameter, {0, count - 1}, 0, LongName},
+        {"vendor specific", effVendorSpecific, {0, -1, 0x7FFF}, 0x1234, Record},
+        {"MIDI program names", MidiProgramName, {0, 15, 16, -1}, 0, Record},
+        {"current MIDI program", CurrentMidiProgram, {0, 16}, 0, Record},
+        {"MIDI program categories", MidiProgramCategory, {0, 15}, 0, Record},
+        {"MIDI programs changed", MidiProgramsChanged, {0, -1}, 0, None},
+        {"MIDI key names", MidiKeyName, {0, 15, -1}, 0, Record},
+        {"MIDI input channels", effGetNumMidiInputChannels, {0}, 0, None},
+        {"MIDI output channels", effGetNumMidiOutputChannels, {0}, 0, None},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (VstInt32 index : c.indices)
+        {
+            TestGuardedBytes record(512);
+            void* ptr = c.buffer == Record     ? static_cast<void*>(record.Data())
+                        : c.buffer == LongName ? static_cast<void*>(longName.Data())
+                        : c.buffer == Typed ? static_cast<void*>(const_cast<char*>(typed.c_str()))
+                                            : nullptr;
+            EXPECT_EQ(Dispatch(effect, c.opcode, index, c.value, ptr), 0) << index;
+            EXPECT_EQ(std::string(record.Data(), record.Size()), std::string(512, '#')) << index;
+        }
+    }
+    EXPECT_EQ(std::string(longName.Data(), longName.Size()), std::string(1000, 'n'));
+    // The current program's name after the long one was set: empty, inside a 24-byte buffer.
+    TestGuardedBytes name(24);
+    EXPECT_EQ(Dispatch(effect, effGetProgramName, 0, 0, name.Data()), 0);
+    EXPECT_EQ(name.Data()[0], 0);
+    EXPECT_EQ(std::string(name.Data() + 1, 23), std::string(23, '#'));
+    EXPECT_EQ(Parameters(effect), values);
+    EXPECT_EQ(Chunk(effect), state);
+
+    // The program a host saved from another effect, loaded the way hosts load one.
+    const VstInt32 gain = Find(source, "Gain");
+    ASSERT_GE(gain, 0);
+    source->setParameter(source, gain, 0.8f);
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(source, effGetChunk, 1, 0, &data);
+    ASSERT_GT(size, 0);
+    ASSERT_NE(data, nullptr);
+    std::vector<unsigned char> program(static_cast<unsigned char*>(data),
+                                       static_cast<unsigned char*>(data) + size);
+    EXPECT_EQ(Dispatch(effect, effBeginSetProgram), 0);
+    EXPECT_EQ(Dispatch(effect, effSetProgram, 0, 0), 0);
+    EXPECT_EQ(Dispatch(effect, effEndSetProgram), 0);
+    EXPECT_EQ(Dispatch(effect, effSetChunk, 1, size, program.data()), 1);
+    EXPECT_EQ(Parameters(effect), Parameters(source));
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, gain), 0.8f);
+    EXPECT_EQ(Chunk(effect), Chunk(source));
+}
+
 // Rates and block sizes no host should send. A rate of 100 or less is only stored and a block
 // size the plug-in cannot use is not taken: the effect plays on as set up before, to the bit.
 // Every odd set-up keeps a latency it can report and finite blocks, and the next ordinary
@@ -1140,6 +1242,8 @@ struct TestEventBlock
                               0, bytes, 0});
         order.push_back(-static_cast<int32_t>(sysex.size()));
     }
+    // An entry the host left empty.
+    void Null() { order.push_back(0); }
     // The block as the host hands it over; valid until the next change.
     VstEvents* Get()
     {
@@ -1149,16 +1253,17 @@ struct TestEventBlock
         VstEvent** slots =
             reinterpret_cast<VstEvent**>(storage.data() + offsetof(VstEvents, events));
         for (size_t i = 0; i < order.size(); ++i)
-            slots[i] =
-                order[i] > 0
-                    ? reinterpret_cast<VstEvent*>(&midi[static_cast<size_t>(order[i] - 1)])
-                    : reinterpret_cast<VstEvent*>(&sysex[static_cast<size_t>(-order[i] - 1)]);
+            slots[i] = order[i] > 0
+                           ? reinterpret_cast<VstEvent*>(&midi[static_cast<size_t>(order[i] - 1)])
+                       : order[i] < 0
+                           ? reinterpret_cast<VstEvent*>(&sysex[static_cast<size_t>(-order[i] - 1)])
+                           : nullptr;
         return events;
     }
 
     std::vector<VstMidiEvent> midi;
     std::vector<SysEx> sysex;
-    std::vector<int32_t> order; // +n: midi[n - 1], -n: sysex[n - 1]
+    std::vector<int32_t> order; // +n: midi[n - 1], -n: sysex[n - 1], 0: no event
     std::vector<unsigned char> storage;
 };
 } // namespace
@@ -1445,6 +1550,236 @@ TEST_F(VstLibrary, ControllerMapsOfOddValuesLoadSaveAndKeepTheParametersInRange)
     EXPECT_EQ(Uncompress(again.data(), again.size()), text);
     play(other);
     EXPECT_EQ(Parameters(other), Parameters(effect));
+}
+
+// Event lists as hosts hand them over: several before one block or a block after each, entries
+// left empty around the one that counts, events of types no host should send (left alone) and
+// MIDI events of odd sizes (taken by their type), a data byte where running status would stand
+// (no message of its own), notes on every channel and under the pedal, and counts of none or
+// fewer. Controller 1 drives the gain and note 60 switches the dry/wet mix; each ends where the
+// last message that reaches it says, and any automation of the gain the host hears ends there.
+TEST_F(VstLibrary, EventListsInTurnAndOddEntriesDriveTheMappedParametersToTheLastMessage)
+{
+    AEffect* effect = Create(44100, 256);
+    ASSERT_NE(effect, nullptr);
+    const VstInt32 gain = Find(effect, "Gain");
+    const VstInt32 mix = Find(effect, "Dry/wet");
+    ASSERT_TRUE(gain >= 0 && mix >= 0);
+    {
+        const std::vector<unsigned char> fresh = Chunk(effect);
+        std::vector<unsigned char> mapped = Compress(
+            WithControllers(Uncompress(fresh.data(), fresh.size()),
+                            "<Controller0 Enabled=\"1\" ParameterName=\"Gain\" Value=\"0\" "
+                            "MaxValue=\"1\" Channel=\"0\" Controller=\"1\" FullRange=\"4\"/>",
+                            "<NoteController0 Enabled=\"1\" ParameterName=\"Dry/wet\" "
+                            "Mode=\"On/Off\" Note=\"60\" Channel=\"0\" Value=\"0\" "
+                            "MaxValue=\"1\"/>"));
+        ASSERT_EQ(
+            Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(mapped.size()), mapped.data()),
+            1);
+    }
+    // A controller or a note as a host's MIDI event that is no MIDI event: its type changed.
+    auto retyped = [](TestEventBlock& b, VstInt32 type) { b.midi.back().type = type; };
+    using Fill = std::function<void(TestEventBlock&)>;
+    struct Case
+    {
+        const char* what;
+        std::vector<Fill> lists;
+        bool blockBetween; // a block after each list, else one after the last
+        VstInt32 count;    // > -1000: the count the host puts in the last list
+        float gainAfter;   // < 0: as before the case
+        float mixAfter;    // < 0: as before the case
+    };
+    const Fill gainUp = [](TestEventBlock& b) { b.Midi(0, 0xB0, 1, 127); };
+    const Fill gainDown = [](TestEventBlock& b) { b.Midi(0, 0xB0, 1, 0); };
+    const Fill mixUp = [](TestEventBlock& b) { b.Midi(0, 0x90, 60, 100); };
+    const Fill mixDown = [](TestEventBlock& b) { b.Midi(0, 0x80, 60, 0); };
+    const Case cases[] = {
+        {"three lists before one block",
+         {[](TestEventBlock& b) { b.Midi(0, 0xB0, 1, 127); },
+          [](TestEventBlock& b) { b.Midi(3, 0xB5, 1, 0); },
+          [](TestEventBlock& b) { b.Midi(9, 0xBF, 1, 64); }},
+         false,
+         -1000,
+         64.0f / 127.0f,
+         -1},
+        {"the same lists with a block after each",
+         {gainDown, [](TestEventBlock& b) { b.Midi(3, 0xB5, 1, 127); },
+          [](TestEventBlock& b) { b.Midi(9, 0xBF, 1, 32); }},
+         true,
+         -1000,
+         32.0f / 127.0f,
+         -1},
+        {"notes on every channel in one list and off in the next",
+         {[](TestEventBlock& b)
+          {
+              for (uint8_t c = 0; c < 16; ++c)
+                  b.Midi(c, 0x90 | c, 60, 90);
+          },
+          [](TestEventBlock& b)
+          {
+              for (uint8_t c = 0; c < 16; ++c)
+                  b.Midi(c, 0x80 | c, 60, 0);
+          }},
+         false,
+         -1000,
+         -1,
+         0.0f},
+        {"a note on of channel 16 after offs of the others",
+         {mixDown,
+          [](TestEventBlock& b)
+          {
+              for (uint8_t c = 0; c < 15; ++c)
+                  b.Midi(c, 0x80 | c, 60, 0);
+              b.Midi(20, 0x9F, 60, 1);
+          }},
+         true,
+         -1000,
+         -1,
+         1.0f},
+        {"a note off under the pedal still switches",
+         {mixUp,
+          [](TestEventBlock& b)
+          {
+              b.Midi(1, 0xB0, 64, 127);
+              b.Midi(2, 0x80, 60, 0);
+          },
+          [](TestEventBlock& b) { b.Midi(0, 0xB0, 64, 0); }},
+         true,
+         -1000,
+         -1,
+         0.0f},
+        {"empty entries around the one event of a long list",
+         {gainDown,
+          [](TestEventBlock& b)
+          {
+              for (int i = 0; i < 5000; ++i)
+                  b.Null();
+              b.Midi(0, 0xB0, 1, 127);
+              for (int i = 0; i < 5000; ++i)
+                  b.Null();
+          }},
+         false,
+         -1000,
+         1.0f,
+         -1},
+        {"MIDI events of no size and of any size count by their type",
+         {gainDown,
+          [](TestEventBlock& b)
+          {
+              b.Midi(0, 0xB0, 1, 50);
+              b.midi.back().byteSize = 0;
+              b.Midi(0, 0xB0, 1, 100);
+              b.midi.back().byteSize = std::numeric_limits<VstInt32>::max();
+          }},
+         false,
+         -1000,
+         100.0f / 127.0f,
+         -1},
+        {"events of other types are left alone",
+         {gainUp, mixUp,
+          [&](TestEventBlock& b)
+          {
+              for (VstInt32 type : {0, 2, 3, 4, 5, 7, -1, std::numeric_limits<VstInt32>::max()})
+              {
+                  b.Midi(0, 0xB0, 1, 0);
+                  retyped(b, type);
+                  b.Midi(0, 0x80, 60, 0);
+                  retyped(b, type);
+              }
+          }},
+         false,
+         -1000,
+         1.0f,
+         1.0f},
+        {"data bytes where running status would stand",
+         {gainUp, mixUp,
+          [](TestEventBlock& b)
+          {
+              b.Midi(0, 0x90, 60, 100);
+              b.Midi(1, 60, 0, 0);
+              b.Midi(2, 0xB0, 1, 127);
+              b.Midi(3, 1, 0, 0);
+              b.Midi(4, 0x00, 0x00, 0x00);
+          }},
+         false,
+         -1000,
+         1.0f,
+         1.0f},
+        {"a list whose count says none",
+         {gainUp, [](TestEventBlock& b) { b.Midi(0, 0xB0, 1, 0); }},
+         false,
+         0,
+         1.0f,
+         -1},
+        {"a list whose count is negative",
+         {gainUp, [](TestEventBlock& b) { b.Midi(0, 0xB0, 1, 0); }},
+         false,
+         -7,
+         1.0f,
+         -1},
+        {"a list whose count says fewer than it holds",
+         {gainDown,
+          [](TestEventBlock& b)
+          {
+              b.Midi(0, 0xB0, 1, 40);
+              b.Midi(1, 0xB0, 1, 127);
+          }},
+         false,
+         1,
+         40.0f / 127.0f,
+         -1},
+    };
+
+    Signal in(256, 0.1f), out[2] = {Signal(256), Signal(256)};
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    auto block = [&]
+    {
+        effect->processReplacing(effect, inputs, outputs, 256);
+        for (const Signal& channel : out)
+            ASSERT_TRUE(std::all_of(channel.begin(), channel.end(),
+                                    [](float x) { return std::isfinite(x); }));
+    };
+    block();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<TestEventBlock> lists(c.lists.size());
+        std::vector<VstEvents*> given;
+        for (size_t i = 0; i < lists.size(); ++i)
+        {
+            c.lists[i](lists[i]);
+            given.push_back(lists[i].Get());
+        }
+        if (c.count > -1000)
+            given.back()->numEvents = c.count;
+        // The cases before the last list of this one: what it must leave as it was.
+        for (size_t i = 0; i + 1 < given.size(); ++i)
+        {
+            EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, given[i]), 1);
+            if (c.blockBetween)
+                block();
+        }
+        const std::vector<float> before = Parameters(effect);
+        host.Forget();
+        EXPECT_EQ(Dispatch(effect, effProcessEvents, 0, 0, given.back()), 1);
+        block();
+        const std::vector<float> after = Parameters(effect);
+        const float gainAfter = c.gainAfter >= 0 ? c.gainAfter : before[static_cast<size_t>(gain)];
+        const float mixAfter = c.mixAfter >= 0 ? c.mixAfter : before[static_cast<size_t>(mix)];
+        EXPECT_FLOAT_EQ(after[static_cast<size_t>(gain)], gainAfter);
+        EXPECT_FLOAT_EQ(after[static_cast<size_t>(mix)], mixAfter);
+        // Whatever automation of the gain the host heard ends at the value it reads back.
+        std::vector<TestVstHost::Call> automated;
+        for (const TestVstHost::Call& call : host.Calls(audioMasterAutomate))
+            if (call.index == gain)
+                automated.push_back(call);
+        if (!automated.empty())
+        {
+            EXPECT_FLOAT_EQ(automated.back().opt, gainAfter);
+        }
+    }
 }
 
 namespace
