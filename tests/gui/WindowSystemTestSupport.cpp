@@ -6,6 +6,7 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
+#include "gui/controls/YControl.h"
 #include "gui/drawing/YDrawer.h"
 #include "services/YWindowsModule.h"
 #include "tests/foundation/TestStrings.h"
@@ -182,6 +183,11 @@ WindowSystemTest::WindowSystemTest(std::unique_ptr<ywin::Backend> given)
     system = new YWindowSystemNative(std::move(given));
     manager = new YWindows(nullptr, nullptr, system, false);
     YWindowsInstance.store(manager);
+    // The windows of a test read and write state files only when the test installs the
+    // hooks itself, and then in a data folder of its own; without this, windows named alike
+    // in later tests would take their size from the user's data folder, which every process
+    // on the machine shares.
+    YControl::SetStateFileHooks(YControl::StateFileHooks{});
     m_previousHook = YSetDebugLogHook(&WindowSystemTest::Log);
     TakeLog();
     YTakeEventsPending();
@@ -189,6 +195,9 @@ WindowSystemTest::WindowSystemTest(std::unique_ptr<ywin::Backend> given)
 
 WindowSystemTest::~WindowSystemTest()
 {
+    // State-file hooks a test installed end with it, before the windows still open are
+    // closed: the test's own data folder may be gone already.
+    YControl::SetStateFileHooks(YControl::StateFileHooks{});
     YSetDebugLogHook(m_previousHook);
     // Calls a test left queued do not reach the next test.
     try

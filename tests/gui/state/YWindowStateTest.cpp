@@ -461,4 +461,52 @@ TEST_F(StateTest, AFailedWriteKeepsTheOldFileAndDialogsWriteOnlyOnOk)
     }
 }
 
+// One window-system test's lifetime inside another test: it opens a window named
+// "Window" at 660 x 360, as many tests do, and gives the size the window then has.
+class OneWindowTest : public LiveTest
+{
+public:
+    void TestBody() override {}
+    YSize OpenedSize()
+    {
+        LiveWindow window(&style, YSize{660, 360});
+        window.Open();
+        Settle();
+        return window.GetCurrentSize();
+    }
+};
+
+// The data folder holds a state of "Window" at 620 x 360. A test that installs the state
+// files sees its window take that size; a later test that installs nothing keeps the size it
+// asked for, whether the hooks were installed by the test before it or between the two.
+TEST(StateFilesBetweenTests, HooksInstalledEarlierDoNotReachTheWindowsOfALaterTest)
+{
+    TestFolder folder;
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", folder.Path("data").c_str());
+    YGetModuleInstance();
+    const std::string data = folder.Path("data/Korvanta/") + Ascii(YModuleInstance.load()->name);
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/Window.winstate")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<ControlState windowposx=\"100\" windowposy=\"100\" windowsizex=\"620\" "
+           "windowsizey=\"360\"/>\n";
+    const YSize asked{660, 360};
+    for (const bool duringTheEarlierTest : {true, false})
+    {
+        SCOPED_TRACE(duringTheEarlierTest ? "installed by the earlier test"
+                                          : "installed between the tests");
+        if (duringTheEarlierTest)
+        {
+            OneWindowTest earlier;
+            YInstallStateFiles();
+            EXPECT_EQ(earlier.OpenedSize(), (YSize{620, 360})) << "the state file is read";
+        }
+        else
+            YInstallStateFiles();
+        OneWindowTest later;
+        EXPECT_EQ(later.OpenedSize(), asked);
+    }
+}
+
 } // namespace
