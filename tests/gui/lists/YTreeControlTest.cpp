@@ -601,4 +601,125 @@ TEST_F(TreeTest, ReplacedRootDropsQueuedNodeEvents)
     EXPECT_EQ(NameOf(t.GetCurrentItem()), "");
 }
 
+// --- Trees at their ends
+
+// Every key, a click, a double click and the wheel on trees with nothing to show: no
+// event, no current node, and the tree draws its empty client area.
+struct EmptyCase
+{
+    const char* name;
+    // Null: no root at all; else a root without children.
+    bool hasRoot;
+    bool showRoot;
+};
+
+class EmptyTree : public TreeInputTest, public ::testing::WithParamInterface<EmptyCase>
+{
+};
+
+TEST_P(EmptyTree, TakesEveryInputWithoutAnEvent)
+{
+    const EmptyCase& c = GetParam();
+    Tree& t = MakeTree(YSize{150, 106}, c.showRoot);
+    YTreeControlItem* root = nullptr;
+    if (c.hasRoot)
+    {
+        root = new YTreeControlItem();
+        root->content = YListBoxSupport::MakeTextContent(YString("r"));
+    }
+    t.SetRoot(root);
+    t.SetFlag(Tree::ItemChecks, true);
+    Relayout();
+    treeEvents.Take();
+    const std::string shown = c.hasRoot && c.showRoot ? "r" : "";
+    EXPECT_EQ(Shown(t), shown);
+    Click(YPoint{40, 10});
+    DoubleClick(YPoint{40, 50});
+    Wheel(YPoint{40, 30}, -120);
+    for (const uint32_t key : {ywin::VK_HOME, ywin::VK_END, ywin::VK_UP, ywin::VK_DOWN,
+                               ywin::VK_PRIOR, ywin::VK_NEXT, ywin::VK_RETURN, ywin::VK_SPACE})
+        Key(key);
+    Relayout();
+    if (shown.empty())
+    {
+        EXPECT_EQ(treeEvents.Take(), "");
+        EXPECT_EQ(NameOf(t.GetCurrentItem()), "-");
+    }
+    else
+    {
+        // The lone root is current from the start; Space checks it, nothing opens.
+        EXPECT_EQ(NameOf(t.GetCurrentItem()), "r");
+        const std::string events = treeEvents.Take();
+        EXPECT_EQ(events.find("open"), std::string::npos) << events;
+    }
+    EXPECT_EQ(Shown(t), shown);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, std::string("tree_empty_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyTree,
+                         ::testing::Values(EmptyCase{"NoRoot", false, true},
+                                           EmptyCase{"HiddenChildlessRoot", true, false},
+                                           EmptyCase{"ShownChildlessRoot", true, true}),
+                         [](const ::testing::TestParamInfo<EmptyCase>& info)
+                         { return std::string(info.param.name); });
+
+// A chain 40 nodes deep, wider than the tree: End reaches the deepest node and scrolls
+// it in, Down past it stays; closing the chain's top by its expander while the deepest
+// node is current moves the selection up to it, and Home and Up stop at the top.
+TEST_F(TreeInputTest, ADeepChainWalksToItsEndsAndClosesFromTheTop)
+{
+    constexpr int32_t depth = 40;
+    Tree& t = MakeTree();
+    auto* root = new YTreeControlItem();
+    root->content = YListBoxSupport::MakeTextContent(YString("r"));
+    YTreeControlItem* n = root;
+    for (int32_t i = 0; i < depth; ++i)
+        n = n->AddChild(YString::FromInteger(i));
+    t.SetRoot(root);
+    Relayout();
+    treeEvents.Take();
+
+    Key(ywin::VK_END);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_DOWN);
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    const YRectangle row = t.GetItemRect(t.GetCurrentItem());
+    const YRectangle client = t.GetClientRect();
+    EXPECT_GE(row.top, client.top);
+    EXPECT_LE(row.bottom, client.bottom);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, "tree_deep_chain_at_its_end.png");
+
+    // The wheel scrolls the view back to the top, the deepest node staying current;
+    // then the chain's top node "0" is closed by its expander.
+    for (int32_t i = 0; i < 2 * depth && NameOf(t.topItem) != "r"; ++i)
+        Wheel(YPoint{40, 30}, 120);
+    ASSERT_EQ(NameOf(t.topItem), "r");
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    treeEvents.Take();
+    Click(ExpanderOf("0"));
+    EXPECT_EQ(treeEvents.Take(), "open:0");
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    EXPECT_EQ(Shown(t), "r 0");
+    Key(ywin::VK_END);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    Key(ywin::VK_UP);
+    Key(ywin::VK_UP);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "r");
+    // Opening it again by Enter on "0" shows the whole chain once more.
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_RETURN);
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    int32_t count = 0;
+    for (YTreeControlItem* s = t.GetFirstVisibleItem(); s != nullptr; s = t.GetNextVisibleItem(s))
+        ++count;
+    EXPECT_EQ(count, depth + 1);
+}
+
 } // namespace
