@@ -722,4 +722,46 @@ TEST_F(TreeInputTest, ADeepChainWalksToItsEndsAndClosesFromTheTop)
     EXPECT_EQ(count, depth + 1);
 }
 
+// In a two-row view a closed node on the bottom row opened by its expander scrolls (one
+// scroll event) its child into view below it, itself staying shown; closing it again on the top row leaves
+// the next node below it.
+TEST_F(TreeInputTest, OpeningANodeOnTheBottomRowBringsItsChildIntoView)
+{
+    Tree& t = MakeTree(TwoRows);
+    const auto rowOf = [&](const char* text)
+    {
+        const YRectangle r = t.GetItemRect(Node(text));
+        const YRectangle c = t.GetClientRect();
+        return r.top >= c.top && r.bottom <= c.bottom ? (r.top - c.top) / 20 : -1;
+    };
+    Key(ywin::VK_END);
+    Key(ywin::VK_UP);
+    Key(ywin::VK_UP);
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "b");
+    ASSERT_EQ(rowOf("b"), 0);
+    Click(ExpanderOf("b"));
+    Key(ywin::VK_UP);
+    Relayout();
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    ASSERT_EQ(rowOf("b"), 1);
+    treeEvents.Take();
+
+    Click(ExpanderOf("b"));
+    Relayout();
+    EXPECT_EQ(treeEvents.Take(), "scroll open:b");
+    EXPECT_EQ(rowOf("b"), 0);
+    EXPECT_EQ(rowOf("b1"), 1);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, "tree_opened_on_the_bottom_row.png");
+
+    Click(ExpanderOf("b"));
+    Relayout();
+    EXPECT_EQ(treeEvents.Take(), "open:b");
+    EXPECT_EQ(rowOf("b"), 0);
+    EXPECT_EQ(rowOf("c"), 1);
+    EXPECT_EQ(rowOf("b1"), -1);
+}
+
 } // namespace
