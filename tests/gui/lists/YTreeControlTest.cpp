@@ -12,6 +12,12 @@ namespace
 
 using Tree = YTreeControl;
 
+// The name of a table case, for the test's name.
+template <class Case> std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 // Five rows of 20 pixels fit into the default tree; two into this one.
 constexpr YSize TwoRows{150, 46};
 
@@ -166,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "r",
                  2,
                  7}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+    CaseName<ViewCase>);
 
 // --- Rows on the screen
 
@@ -537,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                       f.Key(ywin::VK_HOME);
                   },
                   "scroll select scroll select select scroll", "r", nullptr}),
-    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+    CaseName<InputCase>);
 
 TEST_F(TreeInputTest, CursorShowsTheLinkOverBoxesAndExpanders)
 {
@@ -662,8 +668,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptyTree,
                          ::testing::Values(EmptyCase{"NoRoot", false, true},
                                            EmptyCase{"HiddenChildlessRoot", true, false},
                                            EmptyCase{"ShownChildlessRoot", true, true}),
-                         [](const ::testing::TestParamInfo<EmptyCase>& info)
-                         { return std::string(info.param.name); });
+                         CaseName<EmptyCase>);
 
 // A chain 40 nodes deep, wider than the tree: End reaches the deepest node and scrolls
 // it in, Down past it stays; closing the chain's top by its expander while the deepest
@@ -723,8 +728,8 @@ TEST_F(TreeInputTest, ADeepChainWalksToItsEndsAndClosesFromTheTop)
 }
 
 // In a two-row view a closed node on the bottom row opened by its expander scrolls (one
-// scroll event) its child into view below it, itself staying shown; closing it again on the top row leaves
-// the next node below it.
+// scroll event) its child into view below it, itself staying shown; closing it again on
+// the top row leaves the next node below it.
 TEST_F(TreeInputTest, OpeningANodeOnTheBottomRowBringsItsChildIntoView)
 {
     Tree& t = MakeTree(TwoRows);
@@ -763,5 +768,60 @@ TEST_F(TreeInputTest, OpeningANodeOnTheBottomRowBringsItsChildIntoView)
     EXPECT_EQ(rowOf("c"), 1);
     EXPECT_EQ(rowOf("b1"), -1);
 }
+
+// The owner deletes the folder holding the current node while the view is scrolled to
+// the end: the view fills up again from the end with no empty row, the selection goes to
+// the folder's parent (the first shown node under a hidden root), and the keys walk the
+// nodes that are left.
+struct RemovedCase
+{
+    const char* name;
+    bool showRoot;
+    const char* current;
+    const char* top;
+    const char* afterDown;
+};
+
+class RemovedWhileSelected : public TreeInputTest, public ::testing::WithParamInterface<RemovedCase>
+{
+};
+
+TEST_P(RemovedWhileSelected, TheViewRefillsAndTheKeysWalkWhatIsLeft)
+{
+    const RemovedCase& c = GetParam();
+    Tree& t = MakeTree(YSize{150, 106}, c.showRoot);
+    Relayout();
+    Key(ywin::VK_END);
+    Key(ywin::VK_UP);
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "b1");
+    treeEvents.Take();
+
+    YTreeControlItem* b = Node("b");
+    t.ReleaseSubtree(b);
+    delete YTreeNodeLinks::Detach(*t.GetRoot(), 1);
+    t.Actualise();
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), c.current);
+    EXPECT_EQ(NameOf(t.topItem), c.top);
+    const YRectangle last = t.GetItemRect(Node("c"));
+    EXPECT_EQ(last.bottom + 1 - t.GetClientRect().top, 5 * 20);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, std::string("tree_folder_removed_") + c.name + ".png");
+
+    Key(ywin::VK_DOWN);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), c.afterDown);
+    Key(ywin::VK_END);
+    Key(ywin::VK_DOWN);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "c");
+    Key(ywin::VK_UP);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    EXPECT_EQ(treeEvents.Take().find("open"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedWhileSelected,
+                         ::testing::Values(RemovedCase{"ShownRoot", true, "r", "a", "a"},
+                                           RemovedCase{"HiddenRoot", false, "a", "a", "a1"}),
+                         CaseName<RemovedCase>);
 
 } // namespace

@@ -665,10 +665,8 @@ TEST_F(TabSets, ArrowKeysWalkAManyTabRowAndStopAtItsEnds)
         int32_t changes;
     };
     const Step steps[] = {
-        {ywin::VK_LEFT, 3, 0, 0},
-        {ywin::VK_RIGHT, count - 1, count - 1, count - 1},
-        {ywin::VK_RIGHT, 3, count - 1, 0},
-        {ywin::VK_LEFT, count - 1, 0, count - 1},
+        {ywin::VK_LEFT, 3, 0, 0},          {ywin::VK_RIGHT, count - 1, count - 1, count - 1},
+        {ywin::VK_RIGHT, 3, count - 1, 0}, {ywin::VK_LEFT, count - 1, 0, count - 1},
         {ywin::VK_LEFT, 2, 0, 0},
     };
     for (const Step& step : steps)
