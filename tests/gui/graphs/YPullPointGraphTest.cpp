@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -450,6 +453,91 @@ TEST_F(PullPointGraphTest, AnOwnListIsReplacedByTheStoredPointsUpToEight)
     // An own list posts nothing on restoring.
     Settle();
     EXPECT_TRUE(recorder.changes.empty());
+}
+
+// The text of a dragged point follows the pointer: beside it inside the plot, on its left
+// once it would run past the plot's right edge, and held inside the plot when the pointer
+// leaves the editor. Points that go while the drag runs take the text with them, and the
+// rest of the drag changes nothing.
+TEST_F(PullPointGraphTest, TheDragTextStaysInThePlotAndGoesWithItsPoint)
+{
+    graph.textFunction = [](FreeGraph&, const FreePoint&)
+    { return YString::FromAnsi("a text of the dragged point\nand a second line"); };
+    Add(200, 100);
+    YGraphEditor& e = Show();
+    const YRectangle& plot = e.GetPlotArea();
+    YBitmap before;
+    LiveTest::Shot(window, before);
+    // The bounds of the light outline drawn since the picture before, away from the point
+    // and its number.
+    const auto infoBox = [&](YPoint point)
+    {
+        YRectangle box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        const YSize size = e.GetCurrentSize();
+        for (int32_t y = 0; y < size.height; ++y)
+            for (int32_t x = 0; x < size.width; ++x)
+            {
+                const YColor c = At(YPoint{x, y});
+                if (std::abs(x - point.x) <= 6 && std::abs(y - point.y) <= 6)
+                    continue;
+                if (std::min({c.red, c.green, c.blue}) < 150 || PixelAt(before, {x, y}) == c)
+                    continue;
+                box = YRectangle{std::min(box.left, x), std::min(box.top, y),
+                                 std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        return box;
+    };
+    struct Case
+    {
+        const char* name;
+        YPoint to;
+        // The box's right edge is the pointer's x (held to the plot) less 20; else its
+        // left edge is the pointer's x plus 20.
+        bool onTheLeft;
+    };
+    const Case cases[] = {
+        {"middle", Pix(150, 100), false},
+        {"near the right edge", Pix(390, 100), true},
+        {"top right corner", Pix(400, 200), true},
+        {"beyond the editor's right and bottom", YPoint{plot.right + 40, plot.bottom + 30}, true},
+    };
+    Press(Pix(200, 100));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MoveTo(c.to);
+        Shoot();
+        const FreePoint& p = *graph.GetPoint(0);
+        const YRectangle box = infoBox(Pix(p.x, p.y));
+        ASSERT_LE(box.left, box.right);
+        EXPECT_GT(box.top, plot.top);
+        EXPECT_LT(box.bottom, plot.bottom);
+        if (c.onTheLeft)
+        {
+            EXPECT_EQ(box.right, std::min(c.to.x, plot.right) - 20);
+        }
+        else
+        {
+            EXPECT_EQ(box.left, c.to.x + 20);
+        }
+        EXPECT_GE(box.left, plot.left);
+        if (c.to.x > plot.right)
+            WriteArtefact(shot, "pull_point_drag_text_beyond_the_editor.png");
+    }
+    // The owner replaces the points by none while the drag runs.
+    YXMLItem none("state");
+    graph.RestoreState(none);
+    ASSERT_EQ(graph.PointCount(), 0);
+    e.Invalidate();
+    Shoot();
+    EXPECT_EQ(Ascii(e.GetInfoText()), "");
+    recorder.changes.clear();
+    MoveTo(Pix(100, 50));
+    Release();
+    Shoot();
+    EXPECT_TRUE(recorder.changes.empty());
+    EXPECT_EQ(Ascii(e.GetInfoText()), "");
+    EXPECT_GT(infoBox(YPoint{-100, -100}).left, infoBox(YPoint{-100, -100}).right);
 }
 
 } // namespace

@@ -12,6 +12,12 @@ namespace
 
 using Tree = YTreeControl;
 
+// The name of a table case, for the test's name.
+template <class Case> std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 // Five rows of 20 pixels fit into the default tree; two into this one.
 constexpr YSize TwoRows{150, 46};
 
@@ -166,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "r",
                  2,
                  7}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+    CaseName<ViewCase>);
 
 // --- Rows on the screen
 
@@ -537,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                       f.Key(ywin::VK_HOME);
                   },
                   "scroll select scroll select select scroll", "r", nullptr}),
-    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+    CaseName<InputCase>);
 
 TEST_F(TreeInputTest, CursorShowsTheLinkOverBoxesAndExpanders)
 {
@@ -600,5 +606,222 @@ TEST_F(TreeTest, ReplacedRootDropsQueuedNodeEvents)
     EXPECT_EQ(Shown(t), "");
     EXPECT_EQ(NameOf(t.GetCurrentItem()), "");
 }
+
+// --- Trees at their ends
+
+// Every key, a click, a double click and the wheel on trees with nothing to show: no
+// event, no current node, and the tree draws its empty client area.
+struct EmptyCase
+{
+    const char* name;
+    // Null: no root at all; else a root without children.
+    bool hasRoot;
+    bool showRoot;
+};
+
+class EmptyTree : public TreeInputTest, public ::testing::WithParamInterface<EmptyCase>
+{
+};
+
+TEST_P(EmptyTree, TakesEveryInputWithoutAnEvent)
+{
+    const EmptyCase& c = GetParam();
+    Tree& t = MakeTree(YSize{150, 106}, c.showRoot);
+    YTreeControlItem* root = nullptr;
+    if (c.hasRoot)
+    {
+        root = new YTreeControlItem();
+        root->content = YListBoxSupport::MakeTextContent(YString("r"));
+    }
+    t.SetRoot(root);
+    t.SetFlag(Tree::ItemChecks, true);
+    Relayout();
+    treeEvents.Take();
+    const std::string shown = c.hasRoot && c.showRoot ? "r" : "";
+    EXPECT_EQ(Shown(t), shown);
+    Click(YPoint{40, 10});
+    DoubleClick(YPoint{40, 50});
+    Wheel(YPoint{40, 30}, -120);
+    for (const uint32_t key : {ywin::VK_HOME, ywin::VK_END, ywin::VK_UP, ywin::VK_DOWN,
+                               ywin::VK_PRIOR, ywin::VK_NEXT, ywin::VK_RETURN, ywin::VK_SPACE})
+        Key(key);
+    Relayout();
+    if (shown.empty())
+    {
+        EXPECT_EQ(treeEvents.Take(), "");
+        EXPECT_EQ(NameOf(t.GetCurrentItem()), "-");
+    }
+    else
+    {
+        // The lone root is current from the start; Space checks it, nothing opens.
+        EXPECT_EQ(NameOf(t.GetCurrentItem()), "r");
+        const std::string events = treeEvents.Take();
+        EXPECT_EQ(events.find("open"), std::string::npos) << events;
+    }
+    EXPECT_EQ(Shown(t), shown);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, std::string("tree_empty_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyTree,
+                         ::testing::Values(EmptyCase{"NoRoot", false, true},
+                                           EmptyCase{"HiddenChildlessRoot", true, false},
+                                           EmptyCase{"ShownChildlessRoot", true, true}),
+                         CaseName<EmptyCase>);
+
+// A chain 40 nodes deep, wider than the tree: End reaches the deepest node and scrolls
+// it in, Down past it stays; closing the chain's top by its expander while the deepest
+// node is current moves the selection up to it, and Home and Up stop at the top.
+TEST_F(TreeInputTest, ADeepChainWalksToItsEndsAndClosesFromTheTop)
+{
+    constexpr int32_t depth = 40;
+    Tree& t = MakeTree();
+    auto* root = new YTreeControlItem();
+    root->content = YListBoxSupport::MakeTextContent(YString("r"));
+    YTreeControlItem* n = root;
+    for (int32_t i = 0; i < depth; ++i)
+        n = n->AddChild(YString::FromInteger(i));
+    t.SetRoot(root);
+    Relayout();
+    treeEvents.Take();
+
+    Key(ywin::VK_END);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_DOWN);
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    const YRectangle row = t.GetItemRect(t.GetCurrentItem());
+    const YRectangle client = t.GetClientRect();
+    EXPECT_GE(row.top, client.top);
+    EXPECT_LE(row.bottom, client.bottom);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, "tree_deep_chain_at_its_end.png");
+
+    // The wheel scrolls the view back to the top, the deepest node staying current;
+    // then the chain's top node "0" is closed by its expander.
+    for (int32_t i = 0; i < 2 * depth && NameOf(t.topItem) != "r"; ++i)
+        Wheel(YPoint{40, 30}, 120);
+    ASSERT_EQ(NameOf(t.topItem), "r");
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), std::to_string(depth - 1));
+    treeEvents.Take();
+    Click(ExpanderOf("0"));
+    EXPECT_EQ(treeEvents.Take(), "open:0");
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    EXPECT_EQ(Shown(t), "r 0");
+    Key(ywin::VK_END);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    Key(ywin::VK_UP);
+    Key(ywin::VK_UP);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "r");
+    // Opening it again by Enter on "0" shows the whole chain once more.
+    Key(ywin::VK_DOWN);
+    Key(ywin::VK_RETURN);
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "0");
+    int32_t count = 0;
+    for (YTreeControlItem* s = t.GetFirstVisibleItem(); s != nullptr; s = t.GetNextVisibleItem(s))
+        ++count;
+    EXPECT_EQ(count, depth + 1);
+}
+
+// In a two-row view a closed node on the bottom row opened by its expander scrolls (one
+// scroll event) its child into view below it, itself staying shown; closing it again on
+// the top row leaves the next node below it.
+TEST_F(TreeInputTest, OpeningANodeOnTheBottomRowBringsItsChildIntoView)
+{
+    Tree& t = MakeTree(TwoRows);
+    const auto rowOf = [&](const char* text)
+    {
+        const YRectangle r = t.GetItemRect(Node(text));
+        const YRectangle c = t.GetClientRect();
+        return r.top >= c.top && r.bottom <= c.bottom ? (r.top - c.top) / 20 : -1;
+    };
+    Key(ywin::VK_END);
+    Key(ywin::VK_UP);
+    Key(ywin::VK_UP);
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "b");
+    ASSERT_EQ(rowOf("b"), 0);
+    Click(ExpanderOf("b"));
+    Key(ywin::VK_UP);
+    Relayout();
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    ASSERT_EQ(rowOf("b"), 1);
+    treeEvents.Take();
+
+    Click(ExpanderOf("b"));
+    Relayout();
+    EXPECT_EQ(treeEvents.Take(), "scroll open:b");
+    EXPECT_EQ(rowOf("b"), 0);
+    EXPECT_EQ(rowOf("b1"), 1);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, "tree_opened_on_the_bottom_row.png");
+
+    Click(ExpanderOf("b"));
+    Relayout();
+    EXPECT_EQ(treeEvents.Take(), "open:b");
+    EXPECT_EQ(rowOf("b"), 0);
+    EXPECT_EQ(rowOf("c"), 1);
+    EXPECT_EQ(rowOf("b1"), -1);
+}
+
+// The owner deletes the folder holding the current node while the view is scrolled to
+// the end: the view fills up again from the end with no empty row, the selection goes to
+// the folder's parent (the first shown node under a hidden root), and the keys walk the
+// nodes that are left.
+struct RemovedCase
+{
+    const char* name;
+    bool showRoot;
+    const char* current;
+    const char* top;
+    const char* afterDown;
+};
+
+class RemovedWhileSelected : public TreeInputTest, public ::testing::WithParamInterface<RemovedCase>
+{
+};
+
+TEST_P(RemovedWhileSelected, TheViewRefillsAndTheKeysWalkWhatIsLeft)
+{
+    const RemovedCase& c = GetParam();
+    Tree& t = MakeTree(YSize{150, 106}, c.showRoot);
+    Relayout();
+    Key(ywin::VK_END);
+    Key(ywin::VK_UP);
+    ASSERT_EQ(NameOf(t.GetCurrentItem()), "b1");
+    treeEvents.Take();
+
+    YTreeControlItem* b = Node("b");
+    t.ReleaseSubtree(b);
+    delete YTreeNodeLinks::Detach(*t.GetRoot(), 1);
+    t.Actualise();
+    Relayout();
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), c.current);
+    EXPECT_EQ(NameOf(t.topItem), c.top);
+    const YRectangle last = t.GetItemRect(Node("c"));
+    EXPECT_EQ(last.bottom + 1 - t.GetClientRect().top, 5 * 20);
+    YBitmap picture;
+    Shot(picture);
+    WriteArtefact(picture, std::string("tree_folder_removed_") + c.name + ".png");
+
+    Key(ywin::VK_DOWN);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), c.afterDown);
+    Key(ywin::VK_END);
+    Key(ywin::VK_DOWN);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "c");
+    Key(ywin::VK_UP);
+    EXPECT_EQ(NameOf(t.GetCurrentItem()), "a2x");
+    EXPECT_EQ(treeEvents.Take().find("open"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedWhileSelected,
+                         ::testing::Values(RemovedCase{"ShownRoot", true, "r", "a", "a"},
+                                           RemovedCase{"HiddenRoot", false, "a", "a", "a1"}),
+                         CaseName<RemovedCase>);
 
 } // namespace

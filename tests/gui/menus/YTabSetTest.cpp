@@ -643,4 +643,118 @@ TEST_F(TabSets, TabSetsInTheInstalledStyle)
     delete fit;
 }
 
+// A long row walked from the keyboard: every step brings the new current tab wholly into
+// view, and a key past either end leaves the tab, the view and the notifications alone.
+TEST_F(TabSets, ArrowKeysWalkAManyTabRowAndStopAtItsEnds)
+{
+    constexpr int32_t count = 25;
+    YTabSet* tabs = Make(false, std::vector<int32_t>(count, 40), YSize{150, 24});
+    const YRectangle c = tabs->GetClientRect();
+    Click(TabCentre(*tabs, 0));
+    EXPECT_EQ(notes.Take(), 0);
+    const auto wholeInView = [&](int32_t index)
+    {
+        const YRectangle r = tabs->GetTabRect(index);
+        return r.left >= c.left && r.right <= c.right;
+    };
+    struct Step
+    {
+        uint32_t key;
+        int32_t presses;
+        int32_t current;
+        int32_t changes;
+    };
+    const Step steps[] = {
+        {ywin::VK_LEFT, 3, 0, 0},          {ywin::VK_RIGHT, count - 1, count - 1, count - 1},
+        {ywin::VK_RIGHT, 3, count - 1, 0}, {ywin::VK_LEFT, count - 1, 0, count - 1},
+        {ywin::VK_LEFT, 2, 0, 0},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.key == ywin::VK_LEFT ? "left" : "right");
+        for (int32_t i = 0; i < step.presses; ++i)
+        {
+            const int32_t before = tabs->GetScrollOffset();
+            Key(step.key);
+            ASSERT_TRUE(wholeInView(tabs->GetCurrentTab())) << tabs->GetCurrentTab();
+            if (step.changes == 0)
+            {
+                EXPECT_EQ(tabs->GetScrollOffset(), before);
+            }
+        }
+        EXPECT_EQ(tabs->GetCurrentTab(), step.current);
+        EXPECT_EQ(notes.Take(), step.changes);
+        const bool atEnd = step.current == count - 1;
+        EXPECT_EQ(tabs->GetLeftButton()->IsEnabled(), atEnd);
+        EXPECT_EQ(tabs->GetRightButton()->IsEnabled(), !atEnd);
+        if (atEnd)
+        {
+            EXPECT_EQ(tabs->GetTabRect(count - 1).right, c.right);
+            YBitmap shown;
+            Shot(owner, shown);
+            WriteArtefact(shown, "tabset_many_tabs_at_the_end.png");
+            const YRectangle r = tabs->GetTabRect(count - 1);
+            const YColor pixel = PixelAt(*tabs, r.left + 2, (r.top + r.bottom) / 2);
+            EXPECT_TRUE(SameColor(pixel, TabStyle::CurrentTab())) << Describe(pixel);
+        }
+        else
+        {
+            EXPECT_EQ(tabs->GetScrollOffset(), 0);
+        }
+    }
+}
+
+// A tab set without tabs takes keys, clicks and a right click without a change; the
+// first tab added afterwards becomes current and shows its page.
+TEST_F(TabSets, AnEmptyRowTakesInputQuietlyUntilItsFirstTab)
+{
+    ProbeControl page(&owner, "Page", YPoint{10, 60}, YSize{100, 50});
+    page.SetVisible(false);
+    YTabSet* tabs = Make(false, {}, YSize{150, 24});
+    EXPECT_FALSE(tabs->GetLeftButton()->IsVisible());
+    Click(Centre(*tabs));
+    for (const uint32_t key : {ywin::VK_LEFT, ywin::VK_RIGHT, ywin::VK_RIGHT})
+        Key(key);
+    RightClick(Centre(*tabs));
+    EXPECT_EQ(notes.Take(), 0);
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    EXPECT_EQ(tabs->GetHoveredTab(), -1);
+    if (YMenu* menu = tabs->GetContextMenu())
+    {
+        EXPECT_EQ(menu->GetCount(), 0);
+    }
+
+    tabs->AddTab(Caption(4), &page, 40);
+    owner.UpdateDisplay();
+    Run();
+    EXPECT_TRUE(page.IsVisible());
+    Click(TabCentre(*tabs, 0));
+    Key(ywin::VK_RIGHT);
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    EXPECT_EQ(notes.Take(), 0);
+    YBitmap shown;
+    Shot(owner, shown);
+    WriteArtefact(shown, "tabset_first_tab_of_an_empty_row.png");
+    const YRectangle r = tabs->GetTabRect(0);
+    const YColor pixel = PixelAt(*tabs, r.left + 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(SameColor(pixel, TabStyle::CurrentTab())) << Describe(pixel);
+}
+
+// A disabled tab set is drawn and keeps its tab: clicks and keys change nothing.
+TEST_F(TabSets, ADisabledRowIgnoresClicksAndKeys)
+{
+    ProbeControl a(&owner, "PageA", YPoint{10, 60}, YSize{100, 50});
+    ProbeControl b(&owner, "PageB", YPoint{10, 60}, YSize{100, 50});
+    YTabSet* tabs = Make(false, {40, 40}, YSize{150, 24}, YPoint{10, 10}, {&a, &b});
+    Click(TabCentre(*tabs, 0));
+    tabs->Enable(false);
+    Run();
+    Click(TabCentre(*tabs, 1));
+    Key(ywin::VK_RIGHT);
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    EXPECT_TRUE(a.IsVisible());
+    EXPECT_FALSE(b.IsVisible());
+    EXPECT_EQ(notes.Take(), 0);
+}
+
 } // namespace
