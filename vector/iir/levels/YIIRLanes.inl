@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <utility>
 
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
@@ -142,6 +143,14 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
             Run<K - 1, Guard>(live, t);
     }
 
+    // Value by value: a copy of the whole makes a block move, which waits for the values
+    // just stored to reach memory before it reads them.
+    template <std::size_t... K>
+    [[gnu::always_inline]] static void Copy(Live& to, const Live& from, std::index_sequence<K...>)
+    {
+        ((to.s1[K] = from.s1[K], to.pending[K] = from.pending[K], to.s2[K] = from.s2[K]), ...);
+    }
+
     [[gnu::always_inline]] void Process(Live& live)
     {
         const int steps = len + G - 1;
@@ -151,10 +160,11 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
         {
             // A copy of its own for the main steps: with the one the edges' steps read from
             // memory, the compiler stores every local at every step.
-            Live local = live;
+            Live local;
+            Copy(local, live, std::make_index_sequence<G>());
             for (; t < len; ++t)
                 Run<G - 1, false>(local, t);
-            live = local;
+            Copy(live, local, std::make_index_sequence<G>());
         }
         for (; t < steps; ++t)
             Run<G - 1, true>(live, t);
