@@ -119,6 +119,9 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {2, 68, 12, YIIRLanesBackward, true},
         {4, 50, 9, 0, true},
         {4, 20, 6, YIIRLanesBackward | YIIRLanesOffsetInput, true},
+        {4, 7, 8, YIIRLanesBackward, true},
+        {4, 6, 8, YIIRLanesOffsetInput, true},
+        {2, 6, 7, YIIRLanesBackward | YIIRLanesOffsetInput, true},
         {2, 5, 0, 0, true},
     };
     for (const Case& c : cases)
@@ -319,6 +322,8 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
         {3, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, true},
         {7, 9, YIIRLanesOffsetInput, false, true, false},
         {8, 8, YIIRLanesBackward, true, false, false},
+        {7, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, false},
+        {6, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, true},
         {64, 8, 0, true, true, false},
         {128, 8, YIIRLanesBackward | YIIRLanesOffsetInput, true, true, true},
         {128, 16, YIIRLanesBackward | YIIRLanesOffsetInput, false, false, false},

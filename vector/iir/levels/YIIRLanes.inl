@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <utility>
 
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
@@ -117,46 +118,78 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
 
     int Index(int i) const { return (Backward ? len - 1 - i : i) * lanes; }
 
-    // Section k's part of step t: sample t - k.
+    // Section K's part of step t: sample t - K.
+    template <int K> [[gnu::always_inline]] void Section(Live& live, int t)
+    {
+        const int i = t - K;
+        T x = K == 0 ? V::Load(data + Index(i), second + Index(i)) : live.pending[K];
+        if (OffsetInput)
+            x = V::Add(x, offsetDouble);
+        const Taps& k = taps[K];
+        const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
+        live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), live.s2[K]);
+        live.s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+        const __m128 rounded = OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
+        if constexpr (K == G - 1)
+            V::Store(data + Index(i), second + Index(i), rounded);
+        else
+            live.pending[K + 1] = V::Widen(rounded);
+    }
+
+    // Step t from section K down, the sections whose sample lies outside the data left out.
+    // The later sections first, so that each reads its input before it is replaced.
     template <int K, bool Guard> [[gnu::always_inline]] void Run(Live& live, int t)
     {
         const int i = t - K;
         if (!Guard || (i >= 0 && i < len))
-        {
-            T x = K == 0 ? V::Load(data + Index(i), second + Index(i)) : live.pending[K];
-            if (OffsetInput)
-                x = V::Add(x, offsetDouble);
-            const Taps& k = taps[K];
-            const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
-            live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), live.s2[K]);
-            live.s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
-            const __m128 rounded =
-                OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
-            if constexpr (K == G - 1)
-                V::Store(data + Index(i), second + Index(i), rounded);
-            else
-                live.pending[K + 1] = V::Widen(rounded);
-        }
-        // The later sections first, so that each reads its input before it is replaced.
+            Section<K>(live, t);
         if constexpr (K > 0)
             Run<K - 1, Guard>(live, t);
     }
 
+    // Step J of the filling (step J) or of the draining (step len + J) from section K down, for
+    // data of G - 1 samples or more: which sections take a sample is known when the code is
+    // made (K <= J filling, K > J draining).
+    template <bool Filling, int J, int K> [[gnu::always_inline]] void EdgeStep(Live& live, int t)
+    {
+        if constexpr (Filling ? K <= J : K > J)
+            Section<K>(live, t);
+        if constexpr (K > 0)
+            EdgeStep<Filling, J, K - 1>(live, t);
+    }
+    template <bool Filling, int J> [[gnu::always_inline]] void Edges(Live& live, int base)
+    {
+        if constexpr (J < G - 1)
+        {
+            EdgeStep<Filling, J, G - 1>(live, base + J);
+            Edges<Filling, J + 1>(live, base);
+        }
+    }
+
+    // Value by value: a copy of the whole makes a block move, which waits for the values
+    // just stored to reach memory before it reads them.
+    template <std::size_t... K>
+    [[gnu::always_inline]] static void Copy(Live& to, const Live& from, std::index_sequence<K...>)
+    {
+        ((to.s1[K] = from.s1[K], to.pending[K] = from.pending[K], to.s2[K] = from.s2[K]), ...);
+    }
+
     [[gnu::always_inline]] void Process(Live& live)
     {
-        const int steps = len + G - 1;
-        int t = 0;
-        for (; t < steps && t < G - 1; ++t)
-            Run<G - 1, true>(live, t);
+        if (len >= G - 1)
         {
-            // A copy of its own for the main steps: with the one the edges' steps read from
+            // A copy of its own for the steps: with the one the caller's code reads from
             // memory, the compiler stores every local at every step.
-            Live local = live;
-            for (; t < len; ++t)
+            Live local;
+            Copy(local, live, std::make_index_sequence<G>());
+            Edges<true, 0>(local, 0);
+            for (int t = G - 1; t < len; ++t)
                 Run<G - 1, false>(local, t);
-            live = local;
+            Edges<false, 0>(local, len);
+            Copy(live, local, std::make_index_sequence<G>());
+            return;
         }
-        for (; t < steps; ++t)
+        for (int t = 0; t < len + G - 1; ++t)
             Run<G - 1, true>(live, t);
     }
 };

@@ -33,8 +33,8 @@ void SumRest(const double* weights, int states, int lanes, int l, const double* 
 // Eight samples of two lanes at a time, in eight vectors of two sums: the sums proceed side by
 // side, so that no addition waits on the one before it. Returns the samples done; those left are
 // fewer than two.
-int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses,
-              int len, double* out)
+int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses, int len,
+              double* out)
 {
     int i = 0;
     for (; i + 8 <= len; i += 8)
@@ -86,25 +86,52 @@ int SumBlocks(const double* weights, int states, int lanes, int l, const double*
     return i;
 }
 #else
+// A loaded vector kept in its register: GCC otherwise folds the load into both of its multiplies,
+// loading it twice, and the loads then bound the loop.
+inline __attribute__((always_inline)) __m256d Held(__m256d v)
+{
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+// Four samples of lanes l and l + 1, a vector of sums each, out in the samples' interleaved order.
+inline __attribute__((always_inline)) void StoreFour(__m256d a, __m256d b, int lanes, double* o)
+{
+    const __m256d low = _mm256_unpacklo_pd(a, b);
+    const __m256d high = _mm256_unpackhi_pd(a, b);
+    if (lanes == 2)
+    {
+        _mm256_storeu_pd(o, _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_storeu_pd(o + 4, _mm256_permute2f128_pd(low, high, 0x31));
+        return;
+    }
+    _mm_storeu_pd(o, _mm256_castpd256_pd128(low));
+    _mm_storeu_pd(o + lanes, _mm256_castpd256_pd128(high));
+    _mm_storeu_pd(o + 2 * lanes, _mm256_extractf128_pd(low, 1));
+    _mm_storeu_pd(o + 3 * lanes, _mm256_extractf128_pd(high, 1));
+}
+
 // Sixteen samples of two lanes at a time, in eight vectors of four sums; the samples left are
 // fewer than four.
-int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses,
-              int len, double* out)
+int SumBlocks(const double* weights, int states, int lanes, int l, const double* responses, int len,
+              double* out)
 {
     int i = 0;
     for (; i + 16 <= len; i += 16)
     {
         __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
         __m256d b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-        for (int r = 0; r < states; ++r)
+        const double* weight = weights + l;
+        const double* response = responses + i;
+#pragma GCC unroll 4
+        for (int r = 0; r < states; ++r, weight += lanes, response += len)
         {
-            const __m256d wa = _mm256_set1_pd(weights[r * lanes + l]);
-            const __m256d wb = _mm256_set1_pd(weights[r * lanes + l + 1]);
-            const double* const response = responses + r * len + i;
-            const __m256d x0 = _mm256_loadu_pd(response);
-            const __m256d x1 = _mm256_loadu_pd(response + 4);
-            const __m256d x2 = _mm256_loadu_pd(response + 8);
-            const __m256d x3 = _mm256_loadu_pd(response + 12);
+            const __m256d wa = _mm256_broadcast_sd(weight);
+            const __m256d wb = _mm256_broadcast_sd(weight + 1);
+            const __m256d x0 = Held(_mm256_loadu_pd(response));
+            const __m256d x1 = Held(_mm256_loadu_pd(response + 4));
+            const __m256d x2 = Held(_mm256_loadu_pd(response + 8));
+            const __m256d x3 = Held(_mm256_loadu_pd(response + 12));
             a0 = _mm256_add_pd(a0, _mm256_mul_pd(wa, x0));
             b0 = _mm256_add_pd(b0, _mm256_mul_pd(wb, x0));
             a1 = _mm256_add_pd(a1, _mm256_mul_pd(wa, x1));
@@ -115,26 +142,12 @@ int SumBlocks(const double* weights, int states, int lanes, int l, const double*
             b3 = _mm256_add_pd(b3, _mm256_mul_pd(wb, x3));
         }
         // Samples j and j + 1 of both lanes in the low pair of vectors, j + 2 and j + 3 in the
-        // high one; out in the samples' interleaved order.
-        const __m256d sums[2][4] = {{a0, a1, a2, a3}, {b0, b1, b2, b3}};
-        for (int k = 0; k < 4; ++k)
-        {
-            const __m256d low = _mm256_unpacklo_pd(sums[0][k], sums[1][k]);
-            const __m256d high = _mm256_unpackhi_pd(sums[0][k], sums[1][k]);
-            double* const o = out + (i + 4 * k) * lanes + l;
-            if (lanes == 2)
-            {
-                _mm256_storeu_pd(o, _mm256_permute2f128_pd(low, high, 0x20));
-                _mm256_storeu_pd(o + 4, _mm256_permute2f128_pd(low, high, 0x31));
-            }
-            else
-            {
-                _mm_storeu_pd(o, _mm256_castpd256_pd128(low));
-                _mm_storeu_pd(o + lanes, _mm256_castpd256_pd128(high));
-                _mm_storeu_pd(o + 2 * lanes, _mm256_extractf128_pd(low, 1));
-                _mm_storeu_pd(o + 3 * lanes, _mm256_extractf128_pd(high, 1));
-            }
-        }
+        // high one.
+        double* const o = out + i * lanes + l;
+        StoreFour(a0, b0, lanes, o);
+        StoreFour(a1, b1, lanes, o + 4 * lanes);
+        StoreFour(a2, b2, lanes, o + 8 * lanes);
+        StoreFour(a3, b3, lanes, o + 12 * lanes);
     }
     // Then four samples at a time, for the short sums over states.
     for (; i + 4 <= len; i += 4)
@@ -146,13 +159,7 @@ int SumBlocks(const double* weights, int states, int lanes, int l, const double*
             a = _mm256_add_pd(a, _mm256_mul_pd(_mm256_set1_pd(weights[r * lanes + l]), x));
             b = _mm256_add_pd(b, _mm256_mul_pd(_mm256_set1_pd(weights[r * lanes + l + 1]), x));
         }
-        const __m256d low = _mm256_unpacklo_pd(a, b);
-        const __m256d high = _mm256_unpackhi_pd(a, b);
-        double* const o = out + i * lanes + l;
-        _mm_storeu_pd(o, _mm256_castpd256_pd128(low));
-        _mm_storeu_pd(o + lanes, _mm256_castpd256_pd128(high));
-        _mm_storeu_pd(o + 2 * lanes, _mm256_extractf128_pd(low, 1));
-        _mm_storeu_pd(o + 3 * lanes, _mm256_extractf128_pd(high, 1));
+        StoreFour(a, b, lanes, out + i * lanes + l);
     }
     return i;
 }
