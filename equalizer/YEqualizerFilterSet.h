@@ -47,8 +47,9 @@ struct YEqualizerFilterSet
     double* spreadPowers = nullptr;
     bool spreadValid = false;
 
-    // The FFT mode's magnitude table: N floats, the factors of the packed spectrum's values
-    // (pair 0 for DC and Nyquist, pair i for bin i). Owned by the processor; null without it.
+    // The FFT mode's magnitude table: N/2 + 1 floats, the factors of the bins 0 .. N/2 of the
+    // packed spectrum (both parts of a bin take its factor). Owned by the processor; null
+    // without it.
     float* magnitudes = nullptr;
     bool magnitudesValid = false;
 };

@@ -6,7 +6,6 @@
 
 #include <immintrin.h>
 
-#include "dsp/filters/YSseKernels.h"
 #include "equalizer/YHeldLock.h"
 #include "vector/YVecMemory.h"
 #include "vector/iir/YIIRLanes.h"
@@ -156,13 +155,6 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 
 YEqualizerProcessor::ChannelProcessor::ChannelProcessor() = default;
 
-void YEqualizerProcessor::ChannelProcessor::FFTProcessorType::ProcessSpectrum(int32_t size,
-                                                                              float* spectrum)
-{
-    if (magnitudes != nullptr)
-        YMultiplyElements(spectrum, spectrum, magnitudes, size);
-}
-
 YEqualizerProcessor::YEqualizerProcessor()
     : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
       m_work(MaxChannels * Chunk), m_input(4 * Chunk)
@@ -232,7 +224,7 @@ void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
     for (int32_t i = 0; i < FilterSetCount; ++i)
     {
         if (inUse)
-            m_magnitudeTables[i].assign(FrameSize, 1.0f);
+            m_magnitudeTables[i].assign(Bins + 1, 1.0f);
         else
             std::vector<float>().swap(m_magnitudeTables[i]);
         FilterSets()[i].magnitudes = inUse ? m_magnitudeTables[i].data() : nullptr;
@@ -430,15 +422,8 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
         MultiplyPair(squared, c1, s1, c2, s2, tapsOf(s), tapsOf(s + 1));
     const double m = set.dryWet;
     float* const table = set.magnitudes;
-    // Pair 0 holds DC and Nyquist.
-    table[0] = static_cast<float>(m * std::sqrt(squared[0]) + (1.0 - m));
-    table[1] = static_cast<float>(m * std::sqrt(squared[Bins]) + (1.0 - m));
-    for (int32_t i = 1; i < Bins; ++i)
-    {
-        const float factor = static_cast<float>(m * std::sqrt(squared[i]) + (1.0 - m));
-        table[2 * i] = factor;
-        table[2 * i + 1] = factor;
-    }
+    for (int32_t i = 0; i <= Bins; ++i)
+        table[i] = static_cast<float>(m * std::sqrt(squared[i]) + (1.0 - m));
     set.magnitudesValid = true;
 }
 

@@ -157,7 +157,7 @@ public:
     class FFTProcessorType : public YAudioFFTProcessor
     {
     public:
-        void ProcessSpectrum(int32_t size, float* spectrum) override;
+        // The transforms' own passes apply the table; without one the spectrum stays as it is.
         const float* SpectrumFactors(int32_t) override { return magnitudes; }
         const float* magnitudes = nullptr; // set for each block
     };

@@ -8,11 +8,11 @@ YVEC_DISPATCH(YFFTRealForward, (float* srcDst, const YFFTRealSpec* spec, std::ui
 YVEC_DISPATCH(YFFTRealInverse, (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work),
               (srcDst, spec, work));
 YVEC_DISPATCH(YFFTRealForwardWindowed,
-              (const float* src, const float* window, float* dst, const float* weights,
+              (const float* src, const float* window, float* dst, const float* factors,
                float offset, const YFFTRealSpec* spec, std::uint8_t* work),
-              (src, window, dst, weights, offset, spec, work));
+              (src, window, dst, factors, offset, spec, work));
 YVEC_DISPATCH(YFFTRealInverseAdd,
-              (float* spectrum, const float* weights, float offset, float factor, float* accumulator,
-               const YFFTRealSpec* spec, std::uint8_t* work),
-              (spectrum, weights, offset, factor, accumulator, spec, work));
+              (float* spectrum, const float* factors, float offset, float factor,
+               float* accumulator, const YFFTRealSpec* spec, std::uint8_t* work),
+              (spectrum, factors, offset, factor, accumulator, spec, work));
 YVEC_DISPATCH(YFFTRealFree, (YFFTRealSpec * spec), (spec));

@@ -18,11 +18,12 @@
 // The transforms with the element-wise passes of a block processor folded into their own passes,
 // each giving the bits of the separate passes around the level's transform:
 // YFFTRealForwardWindowed: dst = the forward transform of src[i] x window[i] (src may equal dst;
-//   another src is not written), each value then taken as (dst[i] + offset) x weights[i], or as
-//   it is when weights is null.
+//   another src is not written), each value then taken as (dst[i] + offset) x factors[k], k the
+//   bin of dst[i], or as it is when factors is null. factors holds one value per bin, N/2 + 1
+//   of them for bins 0 .. N/2 (one for N = 1): both parts of a bin take the same factor.
 // YFFTRealInverseAdd: accumulator[i] += x_i x factor, x the inverse transform of the packed
-//   spectrum taken as (spectrum[i] + offset) x weights[i], or as it is when weights is null;
-//   spectrum is overwritten. The accumulator must not overlap the spectrum.
+//   spectrum taken as (spectrum[i] + offset) x factors[k] (per bin as above), or as it is when
+//   factors is null; spectrum is overwritten. The accumulator must not overlap the spectrum.
 // Statuses as the transforms': -8 also for a null window or accumulator.
 
 #include "vector/YVecDispatch.h"
@@ -41,10 +42,10 @@ YVEC_DECLARE(YFFTRealForward, YVEC_EVERY_LEVEL,
 YVEC_DECLARE(YFFTRealInverse, YVEC_EVERY_LEVEL,
              (float* srcDst, const YFFTRealSpec* spec, std::uint8_t* work));
 YVEC_DECLARE(YFFTRealForwardWindowed, YVEC_EVERY_LEVEL,
-             (const float* src, const float* window, float* dst, const float* weights,
-              float offset, const YFFTRealSpec* spec, std::uint8_t* work));
+             (const float* src, const float* window, float* dst, const float* factors, float offset,
+              const YFFTRealSpec* spec, std::uint8_t* work));
 YVEC_DECLARE(YFFTRealInverseAdd, YVEC_EVERY_LEVEL,
-             (float* spectrum, const float* weights, float offset, float factor, float* accumulator,
+             (float* spectrum, const float* factors, float offset, float factor, float* accumulator,
               const YFFTRealSpec* spec, std::uint8_t* work));
 // Levels 0-3 release through the level-0 build, level 4 through its own.
 #define YFFTRealFreeBuilds YVEC_BUILDS(0, 4)

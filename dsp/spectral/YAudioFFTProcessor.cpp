@@ -159,10 +159,6 @@ void YAudioFFTProcessor::AddInverse(const float* factors, bool synthesisWindow, 
     const int32_t n = m_fftSize;
     if (synthesisWindow)
     {
-        if (factors != nullptr)
-        {
-            YAddConstantAndMultiply(m_workBuffer, DenormalOffset, factors, n);
-        }
         m_fft.InverseScaled(m_workBuffer);
         YMultiplyElements(m_workBuffer, m_workBuffer, m_window->Coefficients(), n);
         YVecAddInPlace(m_workBuffer, target, n);
@@ -217,9 +213,12 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
         const bool waits = inLeft == 0 && m_outputPosition + outLeft <= n;
         const float* const factors = SpectrumFactors(n);
         // The window, the spectrum's factors and the scaled sum run inside the transforms'
-        // own passes, with the products and sums of separate passes.
+        // own passes, with the products and sums of separate passes. The forward applies the
+        // factors where the inverse cannot: for a waiting frame, and before a synthesis
+        // window.
+        const bool forwardWeighs = waits || m_synthesisWindow;
         m_fft.ForwardWindowed(m_inputBuffer + m_inputStart, window, m_workBuffer,
-                              waits ? factors : nullptr, DenormalOffset);
+                              forwardWeighs ? factors : nullptr, DenormalOffset);
         if (factors == nullptr)
         {
             YVecAddConstInPlace(DenormalOffset, m_workBuffer, n);
@@ -233,7 +232,7 @@ void YAudioFFTProcessor::Run(float* output, const float* input, int32_t count)
         }
         else
         {
-            AddInverse(factors, m_synthesisWindow, accumulated + n);
+            AddInverse(forwardWeighs ? nullptr : factors, m_synthesisWindow, accumulated + n);
         }
 
         const int32_t emit = std::min(hop, outLeft);

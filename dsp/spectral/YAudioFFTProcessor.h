@@ -46,10 +46,11 @@ public:
     // Called once per block with N and the packed spectrum (unscaled forward transform,
     // 1e-15 added to every value); an override changes it in place.
     virtual void ProcessSpectrum(int32_t size, float* spectrum);
-    // A spectrum operation that only multiplies the packed spectrum element by element may
-    // answer its N factors here instead: a transform's own pass then adds the offset and
-    // multiplies, with the same result, and ProcessSpectrum is not called. Null (the default)
-    // calls ProcessSpectrum. Asked once per block, before its forward transform.
+    // A spectrum operation that only multiplies each bin of the packed spectrum (both parts by
+    // the same factor) may answer its N/2 + 1 factors here instead, one per bin 0 .. N/2: a
+    // transform's own pass then adds the offset and multiplies, with the same result, and
+    // ProcessSpectrum is not called. Null (the default) calls ProcessSpectrum. Asked once per
+    // block, before its forward transform.
     virtual const float* SpectrumFactors(int32_t size);
 
     // Consumes count input samples and writes count output samples. The output may be the
@@ -91,7 +92,8 @@ private:
     void SetUp();
     void Run(float* output, const float* input, int32_t count);
     // The inverse of the spectrum in the work buffer, multiplied by factors unless they are
-    // null, added into the N samples at target.
+    // null (they are with the synthesis window, whose spectrum the forward weighed), added
+    // into the N samples at target.
     void AddInverse(const float* factors, bool synthesisWindow, float* target);
     // The inverse a previous call left for this one, if any.
     void FinishPendingInverse();

@@ -112,20 +112,20 @@ void YRealFFT::Forward(float* data) const
 }
 
 void YRealFFT::ForwardWindowed(const float* src, const float* window, float* dst,
-                               const float* weights, float offset) const
+                               const float* factors, float offset) const
 {
     if (size > 0)
     {
-        YFFTRealForwardWindowed(src, window, dst, weights, offset, spec, work);
+        YFFTRealForwardWindowed(src, window, dst, factors, offset, spec, work);
     }
 }
 
-void YRealFFT::InverseAdd(float* spectrum, const float* weights, float offset,
+void YRealFFT::InverseAdd(float* spectrum, const float* factors, float offset,
                           float* accumulator) const
 {
     if (size > 0)
     {
-        YFFTRealInverseAdd(spectrum, weights, offset, factor, accumulator, spec, work);
+        YFFTRealInverseAdd(spectrum, factors, offset, factor, accumulator, spec, work);
     }
 }
 

@@ -40,10 +40,12 @@ struct YRealFFT
     // The inverse, then the multiplication by factor.
     void InverseScaled(float* data) const;
     // The forward transform of src[i] x window[i] into dst (src may be dst), each value then
-    // taken as (dst[i] + offset) x weights[i], or as it is with null weights.
-    void ForwardWindowed(const float* src, const float* window, float* dst, const float* weights,
+    // taken as (dst[i] + offset) x the factor of its bin, or as it is with null factors. The
+    // factors are one per bin, size / 2 + 1 of them for the bins 0 .. size / 2.
+    void ForwardWindowed(const float* src, const float* window, float* dst, const float* factors,
                          float offset) const;
     // accumulator[i] += x_i x factor, x the inverse of the spectrum taken as
-    // (spectrum[i] + offset) x weights[i], or as it is without weights; spectrum is overwritten.
-    void InverseAdd(float* spectrum, const float* weights, float offset, float* accumulator) const;
+    // (spectrum[i] + offset) x the factor of its bin (as above), or as it is without factors;
+    // spectrum is overwritten.
+    void InverseAdd(float* spectrum, const float* factors, float offset, float* accumulator) const;
 };

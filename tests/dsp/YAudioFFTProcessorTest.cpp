@@ -130,7 +130,31 @@ TEST(YAudioFFTProcessor, ScaledSpectrumGivesTheScaledInputDelayedByN)
     }
 }
 
-// The same spectrum factors given as a table and applied by a ProcessSpectrum of its own.
+// The factors of the N values of the packed spectrum from those of its bins 0 .. N/2: DC and
+// Nyquist first, then both parts of each bin between.
+std::vector<float> ValueFactors(const std::vector<float>& bins)
+{
+    const size_t n = 2 * (bins.size() - 1);
+    std::vector<float> values(n);
+    values[0] = bins[0];
+    values[1] = bins[n / 2];
+    for (size_t k = 1; k < n / 2; ++k)
+        values[2 * k] = values[2 * k + 1] = bins[k];
+    return values;
+}
+
+// N/2 + 1 factors, one per bin, each drawn apart.
+std::vector<float> DrawBinFactors(int32_t n, std::mt19937& engine)
+{
+    std::uniform_real_distribution<float> draw(0.0f, 2.0f);
+    std::vector<float> factors(size_t(n / 2 + 1));
+    for (float& f : factors)
+        f = draw(engine);
+    return factors;
+}
+
+// The same spectrum factors given as a table of bins and applied by a ProcessSpectrum of its
+// own to each value.
 class TableProcessor : public YAudioFFTProcessor
 {
 public:
@@ -139,23 +163,25 @@ public:
     int blocks = 0;
     const float* SpectrumFactors(int32_t size) override
     {
-        return asTable && size == int32_t(factors.size()) ? factors.data() : nullptr;
+        return asTable && size / 2 + 1 == int32_t(factors.size()) ? factors.data() : nullptr;
     }
     void ProcessSpectrum(int32_t size, float* spectrum) override
     {
         ++blocks;
+        const std::vector<float> values = ValueFactors(factors);
         for (int32_t i = 0; i < size; ++i)
-            spectrum[i] *= factors[i];
+            spectrum[i] *= values[i];
     }
 };
 
 // The stream as the blocks define it, one frame at a time: frame j holds the input samples
 // jH - (N - H) .. jH + H - 1 (silence before the start), windowed, transformed, offset by
-// 1e-15, multiplied by the factors, transformed back, scaled, and added in frame order into
-// the output N samples later.
+// 1e-15, multiplied by the factors of its bins, transformed back, scaled, and added in frame
+// order into the output N samples later.
 std::vector<float> ReferenceStream(const YAudioFFTProcessor& p, const std::vector<float>& in,
-                                   const std::vector<float>& factors)
+                                   const std::vector<float>& binFactors)
 {
+    const std::vector<float> factors = ValueFactors(binFactors);
     const int32_t n = p.FFTSize();
     const int32_t hop = n / p.Overlap();
     const float* window = p.Window().Coefficients();
@@ -205,9 +231,7 @@ TEST(YAudioFFTProcessor, SpectrumFactorsAndTheirHookGiveTheStraightforwardStream
     for (const Case& c : cases)
     {
         SCOPED_TRACE("N=" + std::to_string(c.size) + " overlap " + std::to_string(c.overlap));
-        std::vector<float> factors(c.size);
-        for (float& f : factors)
-            f = draw(engine);
+        const std::vector<float> factors = DrawBinFactors(c.size, engine);
         const std::vector<float> in = ydsptest::Noise(3 * c.size + 777);
         for (bool asTable : {false, true})
         {
@@ -229,6 +253,47 @@ TEST(YAudioFFTProcessor, SpectrumFactorsAndTheirHookGiveTheStraightforwardStream
     }
 }
 
+// With the synthesis window the table's factors are applied before the inverse as the hook
+// applies them, once: the same samples, whether the calls end on frames or not.
+TEST(YAudioFFTProcessor, WithTheSynthesisWindowTheTableGivesTheHooksSamples)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t size;
+        int32_t overlap;
+        int lo, hi; // call sizes
+    };
+    const Case cases[] = {
+        {"calls of 1 to 700", 1024, 8, 1, 700},
+        {"calls ending on every frame", 4096, 16, 64, 64},
+        {"long calls", 32768, 16, 3000, 9000},
+    };
+    std::mt19937 engine(31);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> factors = DrawBinFactors(c.size, engine);
+        const std::vector<float> in = ydsptest::Noise(3 * c.size + 123);
+        std::vector<float> streams[2];
+        for (bool asTable : {false, true})
+        {
+            TableProcessor p;
+            p.SetFFTSize(c.size);
+            p.SetOverlap(c.overlap);
+            p.UpdateWindow();
+            p.SetSynthesisWindow(true);
+            p.factors = factors;
+            p.asTable = asTable;
+            streams[asTable] = RunInCalls(p, in, c.lo, c.hi, false, 9);
+            EXPECT_EQ(p.blocks == 0, asTable);
+        }
+        EXPECT_GT(*std::max_element(streams[0].begin(), streams[0].end()), 0.01f);
+        EXPECT_EQ(0, std::memcmp(streams[0].data(), streams[1].data(),
+                                 sizeof(float) * streams[0].size()));
+    }
+}
+
 // Factors that hold only during the call that asked for them, as an owner's table rebuilt
 // between calls: the table of the previous call is overwritten before the next call.
 class FleetingTableProcessor : public YAudioFFTProcessor
@@ -242,8 +307,9 @@ public:
     }
     void ProcessSpectrum(int32_t size, float* spectrum) override
     {
+        const std::vector<float> values = ValueFactors(factors);
         for (int32_t i = 0; i < size; ++i)
-            spectrum[i] *= factors[i];
+            spectrum[i] *= values[i];
     }
     // A bin of the previous call's table is spoilt, which shows in every later frame that
     // still reads it.
@@ -300,10 +366,7 @@ TEST(YAudioFFTProcessor, CallsEndingOnAFrameGiveTheSamplesOfTheWholeStreamInOneC
         auto& [factors, in] = signals[c.size];
         if (factors.empty())
         {
-            std::uniform_real_distribution<float> draw(0.0f, 2.0f);
-            factors.resize(c.size);
-            for (float& f : factors)
-                f = draw(engine);
+            factors = DrawBinFactors(c.size, engine);
             // Eight frames: with random factors each frame spreads over the whole of its span.
             in = ydsptest::Noise(8 * c.size / Overlap + 100);
         }

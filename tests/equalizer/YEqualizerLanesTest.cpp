@@ -147,10 +147,16 @@ private:
         }
         void ProcessSpectrum(int32_t size, float* spectrum) override
         {
+            // DC and Nyquist first, then both parts of each bin between.
             if (magnitudes != nullptr)
             {
-                for (int32_t i = 0; i < size; ++i)
-                    spectrum[i] *= magnitudes[i];
+                spectrum[0] *= magnitudes[0];
+                spectrum[1] *= magnitudes[size / 2];
+                for (int32_t k = 1; k < size / 2; ++k)
+                {
+                    spectrum[2 * k] *= magnitudes[k];
+                    spectrum[2 * k + 1] *= magnitudes[k];
+                }
             }
         }
         const float* magnitudes = nullptr;

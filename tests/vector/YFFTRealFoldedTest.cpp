@@ -1,6 +1,6 @@
 // The real FFT with a block processor's element-wise passes folded in (the window before the
-// forward transform and the offset and the weights after it; the offset and the weights before
-// the inverse, the scaled sum after it) against the separate passes around the same level's
+// forward transform and the offset and the bins' factors after it; the offset and the factors
+// before the inverse, the scaled sum after it) against the separate passes around the same level's
 // transform, bit for bit, at every level, order and scaling flag, in place and out of place.
 #include "tests/vector/YFFTLevelEntries.h"
 
@@ -26,16 +26,33 @@ std::vector<float> Draw(size_t n, float low, float high, std::mt19937& engine)
     return v;
 }
 
-// The operands of one case: the block, its window, the spectrum's weights and the values the
-// inverse adds to.
+// The packed spectrum's N weights from the N/2 + 1 factors of the bins 0 .. N/2: X_0 first,
+// X_(N/2) second, then both parts of bin k.
+std::vector<float> WeightsOfBins(const std::vector<float>& factors, size_t n)
+{
+    std::vector<float> weights(n);
+    weights[0] = factors[0];
+    if (n > 1)
+        weights[1] = factors[n / 2];
+    for (size_t k = 1; k < n / 2; ++k)
+    {
+        weights[2 * k] = factors[k];
+        weights[2 * k + 1] = factors[k];
+    }
+    return weights;
+}
+
+// The operands of one case: the block, its window, the factors of the spectrum's bins (and
+// the weights of its values they make) and the values the inverse adds to.
 struct Operands
 {
     Operands(size_t n, std::mt19937& engine)
         : input(Draw(n, -1.0f, 1.0f, engine)), window(Draw(n, 0.0f, 1.0f, engine)),
-          weights(Draw(n, 0.0f, 2.0f, engine)), accumulated(Draw(n, -0.5f, 0.5f, engine))
+          factors(Draw(n / 2 + 1, 0.0f, 2.0f, engine)), weights(WeightsOfBins(factors, n)),
+          accumulated(Draw(n, -0.5f, 0.5f, engine))
     {
     }
-    std::vector<float> input, window, weights, accumulated;
+    std::vector<float> input, window, factors, weights, accumulated;
 };
 
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
@@ -151,14 +168,14 @@ TEST(YFFTRealFolded, GivesTheSameBitsWhereverItsBuffersLie)
                                placement.offset);
                     const float* src = placement.inputIsOutput ? out.Data() : o.input.data();
                     const float* w = placement.windowIsOutput ? out.Data() : o.window.data();
-                    ASSERT_EQ(ForwardWindowed[level](src, w, out.Data(), o.weights.data(), offset,
+                    ASSERT_EQ(ForwardWindowed[level](src, w, out.Data(), o.factors.data(), offset,
                                                      record.Spec(), record.Work()),
                               YVecOk);
                     EXPECT_TRUE(SameBits(weighed, out.Values())) << "forward";
 
                     Placed folded(spectrum, placement.offset);
                     std::vector<float> got = o.accumulated;
-                    ASSERT_EQ(InverseAdd[level](folded.Data(), o.weights.data(), offset, factor,
+                    ASSERT_EQ(InverseAdd[level](folded.Data(), o.factors.data(), offset, factor,
                                                 got.data(), record.Spec(), record.Work()),
                               YVecOk);
                     EXPECT_TRUE(SameBits(added, got)) << "inverse";
@@ -184,6 +201,7 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
             const Operands operands(n, engine);
             const std::vector<float>& input = operands.input;
             const std::vector<float>& window = operands.window;
+            const std::vector<float>& factors = operands.factors;
             const std::vector<float>& weights = operands.weights;
             const std::vector<float>& accumulated = operands.accumulated;
             // Large enough to show in every sum (the block processors add 1e-15).
@@ -203,7 +221,7 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
                     {
                         SCOPED_TRACE(weighted ? "forward, weighted" : "forward, as it is");
                         const std::vector<float>& expected = weighted ? weighedSpectrum : spectrum;
-                        const float* w = weighted ? weights.data() : nullptr;
+                        const float* w = weighted ? factors.data() : nullptr;
                         std::vector<float> folded(n, -7.0f);
                         ASSERT_EQ(ForwardWindowed[level](input.data(), window.data(), folded.data(),
                                                          w, offset, record.Spec(), record.Work()),
@@ -225,7 +243,7 @@ TEST(YFFTRealFolded, GivesTheBitsOfTheSeparatePassesAtEveryLevelOrderAndFlag)
                         std::vector<float> work = spectrum;
                         std::vector<float> got = accumulated;
                         ASSERT_EQ(InverseAdd[level](
-                                      work.data(), weighted ? weights.data() : nullptr, offset,
+                                      work.data(), weighted ? factors.data() : nullptr, offset,
                                       factor, got.data(), record.Spec(), record.Work()),
                                   YVecOk);
                         EXPECT_TRUE(SameBits(expected, got))

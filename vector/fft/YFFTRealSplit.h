@@ -23,11 +23,11 @@ YVEC_DECLARE_BUILDS(void, YFFTRealPostProcess, YFFTRealPostProcessBuilds,
                     (float* data, int points, int direction, const float* table));
 
 // Level 4's forward split with each value it writes, data[2] to data[N - 1], then taken as
-// (value + offset) x weights[i], the weights laid out like the spectrum: the bits of the split
-// followed by that product (X_0 and X_(N/2) are the caller's, with the same product).
+// (value + offset) x factors[k], k its bin (N/2 + 1 factors, one per bin 0 .. N/2): the bits of
+// the split followed by that product (X_0 and X_(N/2) are the caller's, with the same product).
 #define YFFTRealPostProcessWeightedBuilds YVEC_BUILDS(4)
 YVEC_DECLARE_BUILDS(void, YFFTRealPostProcessWeighted, YFFTRealPostProcessWeightedBuilds,
-                    (float* data, int points, const float* table, const float* weights,
+                    (float* data, int points, const float* table, const float* factors,
                      float offset));
 
 // The inverse split: levels 1 to 3 under its own name, levels 0 and 4 as the pre-processing.
@@ -38,13 +38,14 @@ YVEC_DECLARE_BUILDS(void, YFFTRealSplitInverse, YFFTRealSplitInverseBuilds,
 YVEC_DECLARE_BUILDS(void, YFFTRealPreProcess, YFFTRealPreProcessBuilds,
                     (const float* src, float* dst, int points, int direction, const float* table));
 
-// Level 4's inverse split of the spectrum taken as (src[i] + offset) x weights[i], the weights
-// laid out like the spectrum: the bits of that product followed by the split. Writes dst[2] to
-// dst[N - 1] as the split does (X_0 and X_(N/2) are the caller's, after the same product).
+// Level 4's inverse split of the spectrum taken as (src[i] + offset) x factors[k], k the bin of
+// src[i] (factors as the forward's): the bits of that product followed by the split. Writes
+// dst[2] to dst[N - 1] as the split does (X_0 and X_(N/2) are the caller's, after the same
+// product).
 #define YFFTRealPreProcessWeightedBuilds YVEC_BUILDS(4)
 YVEC_DECLARE_BUILDS(void, YFFTRealPreProcessWeighted, YFFTRealPreProcessWeightedBuilds,
                     (const float* src, float* dst, int points, const float* table,
-                     const float* weights, float offset));
+                     const float* factors, float offset));
 
 // The split of each level, forward and inverse.
 consteval auto YFFTRealSplitForwardSlots()

@@ -403,8 +403,33 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseOutOfPlace)(const float* src, float* dst,
     return YVecOk;
 }
 
+namespace YVEC_NS
+{
+namespace
+{
+
+// Each value of the packed spectrum of n points taken as (value + offset) x the factor of its
+// bin: X_0 by factors[0], X_(n/2) by factors[n/2], both parts of bin k by factors[k].
+void WeighBins(float* x, long long n, const float* factors, float offset)
+{
+    x[0] = (x[0] + offset) * factors[0];
+    if (n < 2)
+    {
+        return;
+    }
+    x[1] = (x[1] + offset) * factors[n / 2];
+    for (long long k = 1; k < n / 2; ++k)
+    {
+        x[2 * k] = (x[2 * k] + offset) * factors[k];
+        x[2 * k + 1] = (x[2 * k + 1] + offset) * factors[k];
+    }
+}
+
+} // namespace
+} // namespace YVEC_NS
+
 YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* window, float* dst,
-                                               const float* weights, float offset,
+                                               const float* factors, float offset,
                                                const YFFTRealSpec* spec, std::uint8_t* work)
 {
     const YVecStatus status = Check(src, dst, spec);
@@ -434,16 +459,16 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* wi
                                        spec->bitReverseTable,
                                        reinterpret_cast<float*>(area.buffer));
         area.Release();
-        if (weights == nullptr)
+        if (factors == nullptr)
         {
             SplitForward(dst, points, spec);
             return YVecOk;
         }
         const float a = dst[0];
         const float b = dst[1];
-        dst[0] = ((b + a) + offset) * weights[0];
-        dst[1] = ((a - b) + offset) * weights[1];
-        YFFTRealPostProcessWeighted_Avx(dst, points, spec->splitForwardTable, weights, offset);
+        dst[0] = ((b + a) + offset) * factors[0];
+        dst[1] = ((a - b) + offset) * factors[points];
+        YFFTRealPostProcessWeighted_Avx(dst, points, spec->splitForwardTable, factors, offset);
         return YVecOk;
     }
 #endif
@@ -453,18 +478,15 @@ YVecStatus YVEC_ENTRY(YFFTRealForwardWindowed)(const float* src, const float* wi
         dst[i] = src[i] * window[i];
     }
     const YVecStatus transformed = YVEC_ENTRY(YFFTRealForwardOutOfPlace)(dst, dst, spec, work);
-    if (transformed != YVecOk || weights == nullptr)
+    if (transformed != YVecOk || factors == nullptr)
     {
         return transformed;
     }
-    for (long long i = 0; i < n; ++i)
-    {
-        dst[i] = (dst[i] + offset) * weights[i];
-    }
+    WeighBins(dst, n, factors, offset);
     return YVecOk;
 }
 
-YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights, float offset,
+YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* factors, float offset,
                                           float factor, float* accumulator,
                                           const YFFTRealSpec* spec, std::uint8_t* work)
 {
@@ -490,12 +512,12 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights,
         const int points = 1 << (spec->order - 1);
         float x0 = spectrum[0];
         float x1 = spectrum[1];
-        if (weights != nullptr)
+        if (factors != nullptr)
         {
-            x0 = (x0 + offset) * weights[0];
-            x1 = (x1 + offset) * weights[1];
+            x0 = (x0 + offset) * factors[0];
+            x1 = (x1 + offset) * factors[points];
             YFFTRealPreProcessWeighted_Avx(spectrum, spectrum, points, spec->splitInverseTable,
-                                           weights, offset);
+                                           factors, offset);
         }
         else
         {
@@ -510,12 +532,9 @@ YVecStatus YVEC_ENTRY(YFFTRealInverseAdd)(float* spectrum, const float* weights,
         return YVecOk;
     }
 #endif
-    if (weights != nullptr)
+    if (factors != nullptr)
     {
-        for (long long i = 0; i < n; ++i)
-        {
-            spectrum[i] = (spectrum[i] + offset) * weights[i];
-        }
+        WeighBins(spectrum, n, factors, offset);
     }
     status = YVEC_ENTRY(YFFTRealInverseOutOfPlace)(spectrum, spectrum, spec, work);
     if (status != YVecOk)

@@ -77,53 +77,54 @@ Quad LoadDescending(const float* p)
             _mm_shuffle_ps(hi, lo, _MM_SHUFFLE(1, 3, 1, 3))};
 }
 
-// v stored as it is, or as (v + o) x w[at .. at + 3] when weighted.
-template <bool Weighted> __m128 Weighed(__m128 v, const float* w, long long at, __m128 o)
+// The factors of the four bins k0 .. k0 + 3 from f + k0, and of the partners h - k0 .. h - k0 - 3
+// (lane l for h - k0 - l) from f + h - k0 - 3.
+__m128 FactorsAscending(const float* f)
 {
-    if constexpr (Weighted)
-        return _mm_mul_ps(_mm_add_ps(v, o), _mm_loadu_ps(w + at));
-    else
-        return v;
+    return _mm_loadu_ps(f);
 }
 
-// Stores lanes 0 .. count - 1 at ascending points from p; weighted, with the weights at the
-// same points from w.
-template <bool Weighted = false>
-void StoreAscending(float* p, Quad q, int count, const float* w = nullptr,
-                    __m128 o = _mm_setzero_ps())
+__m128 FactorsDescending(const float* f)
+{
+    return _mm_shuffle_ps(_mm_loadu_ps(f), _mm_loadu_ps(f), _MM_SHUFFLE(0, 1, 2, 3));
+}
+
+// Both parts of each bin taken as (value + o) x the bin's factor w.
+Quad Weighed(Quad x, __m128 w, __m128 o)
+{
+    return {_mm_mul_ps(_mm_add_ps(x.re, o), w), _mm_mul_ps(_mm_add_ps(x.im, o), w)};
+}
+
+// Stores lanes 0 .. count - 1 at ascending points from p.
+void StoreAscending(float* p, Quad q, int count)
 {
     const __m128 lo = _mm_unpacklo_ps(q.re, q.im);
     const __m128 hi = _mm_unpackhi_ps(q.re, q.im);
-    _mm_storeu_ps(p, Weighed<Weighted>(lo, w, 0, o));
+    _mm_storeu_ps(p, lo);
     if (count == 4)
     {
-        _mm_storeu_ps(p + 4, Weighed<Weighted>(hi, w, 4, o));
+        _mm_storeu_ps(p + 4, hi);
     }
     else
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), Weighed<Weighted>(hi, w, 4, o));
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), hi);
     }
 }
 
-// Stores lanes 0 .. count - 1 at descending points; p points at the point of lane 3 (and w at
-// its weight).
-template <bool Weighted = false>
-void StoreDescending(float* p, Quad q, int count, const float* w = nullptr,
-                     __m128 o = _mm_setzero_ps())
+// Stores lanes 0 .. count - 1 at descending points; p points at the point of lane 3.
+void StoreDescending(float* p, Quad q, int count)
 {
     const __m128 lo = _mm_unpacklo_ps(q.re, q.im); // lanes 0, 1
     const __m128 hi = _mm_unpackhi_ps(q.re, q.im); // lanes 2, 3
     // Point of lane 1 comes before that of lane 0, and so on.
-    _mm_storeu_ps(p + 4,
-                  Weighed<Weighted>(_mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)), w, 4, o));
+    _mm_storeu_ps(p + 4, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
     if (count == 4)
     {
-        _mm_storeu_ps(p,
-                      Weighed<Weighted>(_mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)), w, 0, o));
+        _mm_storeu_ps(p, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
     }
     else
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(p + 2), Weighed<Weighted>(hi, w, 2, o));
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 2), hi);
     }
 }
 
@@ -149,13 +150,14 @@ namespace YVEC_NS
 namespace
 {
 
-// The forward split, each value it writes kept as it is or taken as (value + offset) x weight.
+// The forward split, each value it writes kept as it is or taken as (value + offset) x the
+// factor of its bin.
 template <bool Weighted>
-void SplitForwardQuads(float* data, int points, const float* table, const float* weights,
+void SplitForwardQuads(float* data, int points, const float* table, const float* factors,
                        float offset)
 {
     const long long h = points;
-    const __m128 o = _mm_set1_ps(offset);
+    [[maybe_unused]] const __m128 o = _mm_set1_ps(offset);
     for (long long g = 0; g < h / 8; ++g)
     {
         const long long k = 4 * g + 1;
@@ -169,17 +171,21 @@ void SplitForwardQuads(float* data, int points, const float* table, const float*
         const __m128 q = _mm_sub_ps(_mm_mul_ps(cb, e), _mm_mul_ps(ca, d));
         // The fourth lane of the last step is the middle bin; it is negated below instead.
         const int count = g == h / 8 - 1 ? 3 : 4;
-        StoreAscending<Weighted>(data + 2 * k, {_mm_add_ps(p, b.re), _mm_sub_ps(q, b.im)}, count,
-                                 Weighted ? weights + 2 * k : nullptr, o);
-        StoreDescending<Weighted>(data + 2 * (h - k - 3),
-                                  {_mm_sub_ps(a.re, p), _mm_sub_ps(q, a.im)}, count,
-                                  Weighted ? weights + 2 * (h - k - 3) : nullptr, o);
+        Quad low = {_mm_add_ps(p, b.re), _mm_sub_ps(q, b.im)};
+        Quad high = {_mm_sub_ps(a.re, p), _mm_sub_ps(q, a.im)};
+        if constexpr (Weighted)
+        {
+            low = Weighed(low, FactorsAscending(factors + k), o);
+            high = Weighed(high, FactorsDescending(factors + (h - k - 3)), o);
+        }
+        StoreAscending(data + 2 * k, low, count);
+        StoreDescending(data + 2 * (h - k - 3), high, count);
     }
     data[h + 1] = -data[h + 1];
     if constexpr (Weighted)
     {
-        data[h] = (data[h] + offset) * weights[h];
-        data[h + 1] = (data[h + 1] + offset) * weights[h + 1];
+        data[h] = (data[h] + offset) * factors[h / 2];
+        data[h + 1] = (data[h + 1] + offset) * factors[h / 2];
     }
 }
 
@@ -193,9 +199,9 @@ void Y_SPLIT_FORWARD(float* data, int points, int, const float* table)
 
 #if YVEC_BUILDS_HERE(YFFTRealPostProcessWeightedBuilds)
 void YVEC_ENTRY(YFFTRealPostProcessWeighted)(float* data, int points, const float* table,
-                                             const float* weights, float offset)
+                                             const float* factors, float offset)
 {
-    SplitForwardQuads<true>(data, points, table, weights, offset);
+    SplitForwardQuads<true>(data, points, table, factors, offset);
 }
 #endif
 
@@ -204,24 +210,18 @@ namespace YVEC_NS
 namespace
 {
 
-// The inverse split, the spectrum's values taken as they are or as (value + offset) x weight.
+// The inverse split, the spectrum's values taken as they are or as (value + offset) x the factor
+// of their bin.
 template <bool Weighted>
 void SplitInverse(const float* src, float* dst, int points, const float* table,
-                  const float* weights, float offset)
+                  const float* factors, float offset)
 {
     const long long n = points;
-    const __m128 o = _mm_set1_ps(offset);
-    const auto weigh = [&](Quad x, Quad w) -> Quad
-    {
-        if constexpr (Weighted)
-            return {_mm_mul_ps(_mm_add_ps(x.re, o), w.re), _mm_mul_ps(_mm_add_ps(x.im, o), w.im)};
-        else
-            return x;
-    };
+    [[maybe_unused]] const __m128 o = _mm_set1_ps(offset);
     if constexpr (Weighted)
     {
-        dst[n] = ((src[n] + offset) * weights[n]) * 2.0f;
-        dst[n + 1] = ((src[n + 1] + offset) * weights[n + 1]) * -2.0f;
+        dst[n] = ((src[n] + offset) * factors[n / 2]) * 2.0f;
+        dst[n + 1] = ((src[n + 1] + offset) * factors[n / 2]) * -2.0f;
     }
     else
     {
@@ -231,10 +231,13 @@ void SplitInverse(const float* src, float* dst, int points, const float* table,
     for (long long g = 0; g < n / 8; ++g)
     {
         const long long k = 4 * g + 1;
-        const Quad a =
-            weigh(LoadAscending(src + 2 * k), Weighted ? LoadAscending(weights + 2 * k) : Quad{});
-        const Quad b = weigh(LoadDescending(src + 2 * (n - k - 3)),
-                             Weighted ? LoadDescending(weights + 2 * (n - k - 3)) : Quad{});
+        Quad a = LoadAscending(src + 2 * k);
+        Quad b = LoadDescending(src + 2 * (n - k - 3));
+        if constexpr (Weighted)
+        {
+            a = Weighed(a, FactorsAscending(factors + k), o);
+            b = Weighed(b, FactorsDescending(factors + (n - k - 3)), o);
+        }
         const __m128 c = _mm_load_ps(table + 8 * g);
         const __m128 t = _mm_load_ps(table + 8 * g + 4);
         const __m128 s = _mm_add_ps(a.re, b.re);
@@ -259,9 +262,9 @@ void Y_SPLIT_INVERSE(const float* src, float* dst, int points, int, const float*
 
 #if YVEC_BUILDS_HERE(YFFTRealPreProcessWeightedBuilds)
 void YVEC_ENTRY(YFFTRealPreProcessWeighted)(const float* src, float* dst, int points,
-                                            const float* table, const float* weights, float offset)
+                                            const float* table, const float* factors, float offset)
 {
-    SplitInverse<true>(src, dst, points, table, weights, offset);
+    SplitInverse<true>(src, dst, points, table, factors, offset);
 }
 #endif
 
