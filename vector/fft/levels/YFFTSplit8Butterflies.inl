@@ -189,21 +189,12 @@ template <bool Inv> void GroupedFirstPass(const float* data, float* area, long l
 // The first pass of the medium-order kernels: group j reads four consecutive points at each
 // quarter of the input, starting at 4 rev(j) (twice the table entry 4j), and its lane d goes to
 // block j of quarter rev2(d). The loop runs by count, not by the table's terminating zero.
-// With a window, each float read is multiplied by the window's float at its place first.
-template <bool Inv, bool Windowed = false>
-void GatheringFirstPass(const float* src, float* area, long long points, const int* bitReverse,
-                        const float* window = nullptr)
+template <bool Inv>
+void GatheringFirstPass(const float* src, float* area, long long points, const int* bitReverse)
 {
     const long long quarter = points / 4;
     const long long groups = points / 16;
-    const auto load = [&](const float* p)
-    {
-        const __m256 x = _mm256_loadu_ps(p);
-        if constexpr (Windowed)
-            return _mm256_mul_ps(x, _mm256_loadu_ps(window + (p - src)));
-        else
-            return x;
-    };
+    const auto load = [](const float* p) { return _mm256_loadu_ps(p); };
     for (long long j = 0; j < groups; ++j)
     {
         const float* p = src + (j == 0 ? 0 : 4LL * bitReverse[4 * j]);
@@ -496,9 +487,18 @@ void YFFTFwdMediumOrderWindowed_Avx(const float* src, const float* window, float
                                     const float* twiddles, const int* bitReverse, float* work)
 {
     if (work == src)
+    {
         GatheringFirstPassInPlace<false, true>(work, points, bitReverse, window);
+    }
     else
-        GatheringFirstPass<false, true>(src, work, points, bitReverse, window);
+    {
+        // The products go to the area in order first: read at the gathering's scattered places,
+        // the input and the window would each come from far in the caches, twice per line.
+        for (long long i = 0; i < 2LL * points; i += 8)
+            _mm256_store_ps(work + i,
+                            _mm256_mul_ps(_mm256_loadu_ps(src + i), _mm256_loadu_ps(window + i)));
+        GatheringFirstPassInPlace<false>(work, points, bitReverse);
+    }
     LaterPasses<false, Output::Points>(work, dst, points, twiddles);
 }
 
