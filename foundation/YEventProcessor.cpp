@@ -5,6 +5,7 @@
 
 #include "foundation/YEventBase.h"
 #include "foundation/YEventLock.h"
+#include "foundation/YEventsPending.h"
 
 void YEventProcessor::NotifyPosted()
 {
@@ -32,6 +33,10 @@ void YEventProcessor::ProcessPendingEvents()
         event->DispatchNext();
         lock.Acquire();
     }
+    // The GUI thread runs the global processor when it is woken: what the allowance left is
+    // run by the pass that this wakes it for, not only after some unrelated message.
+    if (!m_pending.IsEmpty() && this == &GetGlobal())
+        YSetEventsPending();
 }
 
 void YEventProcessor::AddEvent(YEventBase* event)

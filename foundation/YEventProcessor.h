@@ -22,6 +22,7 @@ public:
     virtual void NotifyPosted();
 
     // Runs the pending records oldest first: all those of the start, and a bounded number more.
+    // The global processor left with records sets the events-pending flag for another pass.
     void ProcessPendingEvents();
 
     // The pending list, under the global event lock. Entries keep their room once grown, so

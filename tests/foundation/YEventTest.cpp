@@ -9,6 +9,7 @@
 #include "foundation/YEvent.h"
 #include "foundation/YEventLock.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YEventsPending.h"
 #include "foundation/YKeyboardShortcut.h"
 #include "tests/foundation/ConcurrencySupport.h"
 #include "tests/plugin/TestLockHeldElsewhere.h"
@@ -107,6 +108,54 @@ TEST_F(YEventTest, APassEndsWhilePostsKeepComingAndKeepsTheirOrder)
     ASSERT_EQ(log.size(), static_cast<size_t>(next));
     for (int32_t i = 0; i < next; ++i)
         ASSERT_EQ(log[static_cast<size_t>(i)], "one:" + std::to_string(i));
+}
+
+// The GUI thread runs the global processor when it is woken; what a pass leaves behind when
+// its allowance runs out must wake it again, or those records wait for an unrelated message
+// (a thread that posted them all before the pass began sets the flag only once). A pass that
+// runs everything, or one of another processor, asks for nothing.
+TEST_F(YEventTest, APassOfTheGlobalProcessorThatLeavesRecordsAsksForAnotherPass)
+{
+    YEventProcessor& global = YEventProcessor::GetGlobal();
+    YClickEvent a;
+    a.AddHandler(&one, &Recorder::OnClick);
+    const struct
+    {
+        const char* what;
+        YEventProcessor* to;
+        int32_t reposts; // posts made by the handler while the pass runs
+        bool asks;
+    } cases[] = {
+        {"the global processor runs everything", &global, 10, false},
+        {"the global processor leaves records", &global, 5000, true},
+        {"another processor leaves records", &processor, 5000, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        int32_t posts = 0;
+        const auto post = [&]
+        {
+            a.Post(c.to, Click(0));
+            ++posts;
+        };
+        one.then = [&]
+        {
+            if (posts <= c.reposts)
+                post();
+        };
+        post();
+        (void)YTakeEventsPending();
+        c.to->ProcessPendingEvents();
+        EXPECT_EQ(YTakeEventsPending(), c.asks);
+        EXPECT_EQ(c.to->GetPendingCount() > 0, c.asks || c.to != &global);
+        one.then = nullptr;
+        while (c.to->GetPendingCount() > 0)
+            c.to->ProcessPendingEvents();
+        EXPECT_EQ(log.size(), static_cast<size_t>(posts)) << "nothing is lost";
+    }
+    (void)YTakeEventsPending();
 }
 
 TEST_F(YEventTest, ARecordEqualToTheNewestWaitingIsNotQueuedAgain)
