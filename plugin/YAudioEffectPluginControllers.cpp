@@ -76,7 +76,7 @@ YAudioEffectPluginController::YAudioEffectPluginController()
 
 bool YAudioEffectPluginController::Matches(int32_t channel, int32_t controller) const noexcept
 {
-    return IsEnabled() && (Channel == 0 || Channel == channel) && Controller == controller;
+    return IsEnabled() && MatchesChannel(channel) && GetController() == controller;
 }
 
 double YAudioEffectPluginController::Map(double v) const noexcept

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YString.h"
 #include "plugin/YAudioEffectPluginModes.h"
 #include "plugin/YPluginParameterRecord.h"
@@ -21,6 +22,14 @@ inline int8_t YLoadEnabledByte(const YPluginParameterRecord& record) noexcept
 inline void YStoreEnabledByte(YPluginParameterRecord& record, int8_t value) noexcept
 {
     std::atomic_ref<int8_t>(record.onOff.value).store(value, std::memory_order_relaxed);
+}
+
+// Whether a channel setting (0 for any, else 1 to 16) takes events of the channel. The GUI
+// sets such fields while the audio thread reads them, so the read is a relaxed atomic one.
+inline bool YMatchesMIDIChannel(const int32_t& setting, int32_t channel) noexcept
+{
+    const int32_t own = YRelaxedLoad(setting);
+    return own == 0 || own == channel;
 }
 
 // A MIDI controller: one controller number (or a pseudo number) on one channel or all drives
@@ -43,6 +52,13 @@ struct YAudioEffectPluginController
     int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
     // Whether an event of the channel (1 to 16) and controller number drives it.
     bool Matches(int32_t channel, int32_t controller) const noexcept;
+    // Channel and Controller as the audio thread reads them while the GUI may set them
+    // (through relaxed stores).
+    bool MatchesChannel(int32_t channel) const noexcept
+    {
+        return YMatchesMIDIChannel(Channel, channel);
+    }
+    int32_t GetController() const noexcept { return YRelaxedLoad(Controller); }
     // The parameter value for v (0 to 1).
     double Map(double v) const noexcept;
     // The MIDI settings' text of a value field in the target parameter's units; a typed text
@@ -75,10 +91,13 @@ struct YAudioEffectPluginNoteController
     void SetEnabled(bool on) noexcept { YStoreEnabledByte(enabledRecord, on ? 1 : 0); }
     // The byte as stored; a restored state may hold values other than 0 and 1.
     int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
+    // Channel and Note as the audio thread reads them while the GUI may set them (through
+    // relaxed stores).
     bool MatchesChannel(int32_t channel) const noexcept
     {
-        return Channel == 0 || Channel == channel;
+        return YMatchesMIDIChannel(Channel, channel);
     }
+    int32_t GetNote() const noexcept { return YRelaxedLoad(Note); }
     YString ValueFieldText(double& field, const YString& input);
 
     // Reads or writes one "NoteController" element.

@@ -358,7 +358,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows()
         if (YObject* menu = multiParameter.TakeLearnMenu())
             owned.Add(menu);
     }
-    controllerEditorReference = nullptr;
+    std::atomic_ref<YObject*>(controllerEditorReference).store(nullptr);
     if (controllerEditor.window != nullptr && controllerEditor.owned)
         owned.Add(controllerEditor.window);
     controllerEditor = EditorWindow();

@@ -95,10 +95,19 @@ public:
     // The MIDI controller whose movements step to the previous or next preset.
     struct PresetSwitchTrigger
     {
+        // The first three are set on the GUI thread and read by the audio thread: relaxed
+        // accesses on both sides.
+        bool IsEnabled() const noexcept { return YRelaxedLoad(enabled); }
+        bool MatchesChannel(int32_t number) const noexcept
+        {
+            return YMatchesMIDIChannel(channel, number);
+        }
+        int32_t GetController() const noexcept { return YRelaxedLoad(controller); }
+
         bool enabled = false;
         int32_t controller = 0;
         int32_t channel = 0;
-        double previousValue = 0.5;
+        double previousValue = 0.5; // the audio thread's own
     };
 
     YAudioEffectPluginToAudioPluginAdapter();

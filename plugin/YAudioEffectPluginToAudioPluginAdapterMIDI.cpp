@@ -64,8 +64,8 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetSwitchTrigger(int32_t ch
                                                                       double value)
 {
     PresetSwitchTrigger& trigger = presetSwitchTrigger;
-    if (!trigger.enabled || (trigger.channel != 0 && trigger.channel != channel) ||
-        trigger.controller != controller)
+    if (!trigger.IsEnabled() || !trigger.MatchesChannel(channel) ||
+        trigger.GetController() != controller)
         return;
     // Only crossings of a third step: a value that stays high steps once.
     if (trigger.previousValue >= LowerThird && value < LowerThird)
@@ -196,15 +196,15 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
     {
         for (YController& record : controllers)
         {
-            if (record.IsEnabled() && (record.Channel == 0 || record.Channel == channel) &&
-                drivesVelocity(record.Controller) && record.parameterIndex >= 0)
+            if (record.IsEnabled() && record.MatchesChannel(channel) &&
+                drivesVelocity(record.GetController()) && record.parameterIndex >= 0)
                 SetParameter(record.parameterIndex, record.Map(event.velocity), false);
         }
     }
     // Every such note steps forward: no thresholds here.
     const PresetSwitchTrigger& trigger = presetSwitchTrigger;
-    if (trigger.enabled && (trigger.channel == 0 || trigger.channel == channel) &&
-        drivesVelocity(trigger.controller))
+    if (trigger.IsEnabled() && trigger.MatchesChannel(channel) &&
+        drivesVelocity(trigger.GetController()))
         StepPreset(+1);
     PostLearn(controllerLearnEvent, channel, Controller::NoteOnVelocity);
 
@@ -220,8 +220,9 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
             if (!record.IsEnabled() || !record.MatchesChannel(channel) || record.parameterIndex < 0)
                 continue;
             const int32_t index = record.parameterIndex;
-            const bool sameNote = n == record.Note;
-            const bool sameClass = n % 12 == ((record.Note % 12) + 12) % 12;
+            const int32_t note = record.GetNote();
+            const bool sameNote = n == note;
+            const bool sameClass = n % 12 == ((note % 12) + 12) % 12;
             const double low = YRecordValue(record.valueRecord);
             const double high = YRecordValue(record.maxValueRecord);
             switch (record.Mode)
@@ -291,8 +292,8 @@ void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString
         record.valueRecord.floating.interpolationValue = 0.0;
         record.maxValueRecord.floating.value = 1.0;
         record.maxValueRecord.floating.interpolationValue = 1.0;
-        record.Channel = 0;
-        record.Controller = 1;
+        YRelaxedStore(record.Channel, 0);
+        YRelaxedStore(record.Controller, 1);
         record.invertRecord.onOff.value = 0;
         record.RangeMode = YRangeModeInterval;
         record.SetEnabled(true);

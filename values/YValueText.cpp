@@ -5,6 +5,7 @@
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "values/YValueMath.h"
@@ -141,8 +142,9 @@ bool ShapeShare(const YString& text, double& percents, int32_t& shape)
 YString ParameterText(double& value, const YString& text, YString (*format)(double),
                       bool (*parse)(const YString&, double&))
 {
+    // The field may be a parameter that the audio thread sets meanwhile.
     if (text.IsEmpty())
-        return format(value);
+        return format(YRelaxedLoad(value));
     parse(text, value);
     return YString();
 }

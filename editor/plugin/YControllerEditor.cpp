@@ -515,8 +515,8 @@ void Editor::OnControllerLearned(const YOnItemParams<YIntegerPair>& params)
     Learn(controllerLearn, adapter.controllers, &YController::Controller, params.item);
     if (presetSwitchLearn)
     {
-        adapter.presetSwitchTrigger.channel = params.item.x;
-        adapter.presetSwitchTrigger.controller = params.item.y;
+        YRelaxedStore(adapter.presetSwitchTrigger.channel, params.item.x);
+        YRelaxedStore(adapter.presetSwitchTrigger.controller, params.item.y);
         presetSwitchPanel->UpdateDisplay();
     }
 }

@@ -135,8 +135,9 @@ private:
         {
             if (!flags[i])
                 continue;
-            records[i].Channel = message.x;
-            records[i].*number = message.y;
+            // The audio thread reads both without a lock.
+            YRelaxedStore(records[i].Channel, message.x);
+            YRelaxedStore(records[i].*number, message.y);
             learned = true;
         }
         if (learned)

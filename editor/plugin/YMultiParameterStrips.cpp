@@ -330,8 +330,9 @@ void YCreateMultiParameterEditors(Adapter& adapter, YControl* container)
         auto* editors = new YContainer(button, YString::FromLiteral("Editors"), false);
         (new YLayoutBottom(button))->AddControl(editors);
 
-        YValuePercents* value =
-            YCreateMultiParameterValue(multiParameter, multiParameter.valueRecord.floating.value);
+        // The audio thread may move the value meanwhile.
+        YValuePercents* value = YCreateMultiParameterValue(
+            multiParameter, YRelaxedLoad(multiParameter.valueRecord.floating.value));
         auto* slider = new YTracker(editors, YString::FromLiteral("value"), value, true);
         slider->SetLayoutRatio(YPoint{slider->GetLayoutRatio().x, 100});
         YConnectMultiParameterSlider(adapter, container, slider, n);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -144,6 +145,43 @@ TEST(YRealFFT, ObjectsOfOneKindShareTablesThatOutliveEachOfThem)
         {
             ASSERT_NEAR(got[i], x[i], 1e-5) << "i=" << i;
         }
+    }
+}
+
+// Objects set up on several threads at once (an analyzer and a processor starting together)
+// end with one set of tables, made once, and every transform is exact while the others run.
+TEST(YRealFFT, ObjectsSetUpOnSeveralThreadsAtOnceShareExactTables)
+{
+    constexpr int32_t N = 2048;
+    constexpr int Threads = 4;
+    const std::vector<float> x = ydsptest::Noise(N);
+    const std::vector<double> want =
+        yspectraltest::PackedSpectrum(std::vector<double>(x.begin(), x.end()));
+    const double tolerance = 1e-6 * Rms(want) * std::log2(2.0 * N);
+
+    YRealFFT objects[Threads];
+    std::vector<float> results[Threads];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                objects[t].scaledInverse = false;
+                objects[t].Setup(N);
+                for (int round = 0; round < 20; ++round)
+                {
+                    results[t] = x;
+                    objects[t].Forward(results[t].data());
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t)
+    {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(objects[t].spec, objects[0].spec);
+        for (int32_t i = 0; i < N; ++i)
+            ASSERT_NEAR(results[t][i], want[i], tolerance) << "i=" << i;
     }
 }
 

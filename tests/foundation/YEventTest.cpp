@@ -559,6 +559,56 @@ TEST(YEventThreads, PostsFromSeveralThreadsRunOnceAndInOrder)
     EXPECT_EQ(counter.outOfOrder, 0);
 }
 
+// The audio thread's post of a stream with repeats while the GUI thread runs passes: a record
+// is folded only into an equal one still waiting, so every change of value arrives, in order,
+// and a post refused for a busy lock is tried again by the poster.
+TEST(YEventThreads, PostsUnlessWaitingFromAnotherThreadLoseNoChangeOfValue)
+{
+    constexpr int Values = 3000;
+    struct Collector : YEventTarget
+    {
+        void OnClick(const YOnClickParams& record) { seen.push_back(record.x); }
+        std::vector<int32_t> seen;
+    } collector;
+    YEventProcessor processor;
+    YClickEvent event;
+    event.AddHandler(&collector, &Collector::OnClick);
+    const auto same = [](const YOnClickParams& waiting, const YOnClickParams& next)
+    { return waiting.x == next.x; };
+
+    std::atomic<bool> finished{false};
+    std::thread audio(
+        [&]
+        {
+            for (int32_t value = 0; value < Values; ++value)
+            {
+                // Each value comes a few times in a row, as a controller held still does.
+                for (int repeat = 0; repeat < 1 + value % 4; ++repeat)
+                {
+                    while (event.TryPostUnlessWaiting(&processor, Click(value), same) ==
+                           YPostOutcome::LockBusy)
+                        std::this_thread::yield();
+                }
+            }
+            finished = true;
+        });
+    while (!finished.load())
+        processor.ProcessPendingEvents();
+    audio.join();
+    processor.ProcessPendingEvents();
+
+    // Repeats may arrive when the first one was run before the next came; fold them.
+    std::vector<int32_t> changes;
+    for (int32_t value : collector.seen)
+        if (changes.empty() || changes.back() != value)
+            changes.push_back(value);
+    ASSERT_EQ(changes.size(), size_t{Values});
+    for (int32_t value = 0; value < Values; ++value)
+        ASSERT_EQ(changes[static_cast<size_t>(value)], value);
+    EXPECT_EQ(event.GetQueuedCount(), 0);
+    EXPECT_EQ(processor.GetPendingCount(), 0);
+}
+
 // A dispatch runs on the GUI thread while another thread destroys what it calls: the
 // destruction waits until the dispatch has finished with the object.
 class YEventCrossThread : public ::testing::Test

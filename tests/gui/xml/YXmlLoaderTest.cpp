@@ -614,19 +614,23 @@ TEST(YXmlLoaderValues, AMissingTypeThrowsAndAnUnknownOneGivesNull)
 TEST(YXmlLoaderThreads, AFreshLoaderAskedByManyThreadsAtOnceAnswersEveryone)
 {
     Loader loader;
-    auto value = Parse("<value type='frequency'/>");
+    // Each thread reads its own element: reading one caches the attribute found last, so an
+    // element is no more shared between threads than any other document.
+    std::vector<std::unique_ptr<YXMLItem>> values;
+    for (int i = 0; i < 8; ++i)
+        values.push_back(Parse("<value type='frequency'/>"));
     std::atomic<int> ready{0};
     std::atomic<int> found{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
     {
         threads.emplace_back(
-            [&]
+            [&, i]
             {
                 ++ready;
                 while (ready.load() < 8)
                     std::this_thread::yield();
-                std::unique_ptr<YValue> made(loader.CreateValue(*value));
+                std::unique_ptr<YValue> made(loader.CreateValue(*values[i]));
                 if (made != nullptr &&
                     loader.FindCreator(YString::FromLiteral("button")) != nullptr)
                     ++found;
