@@ -369,7 +369,14 @@ void YEnvelopeGraph::MovePoints(YGraphEditor& editor, const YControlEvent& event
         targetX = SnapX(editor, targetX);
     if (!fine && envelope.SnapToGridY != 0)
         targetY = SnapY(editor, targetY);
-    moveAxis(&Point::X, YEnvelope::FixedX, envelope.MinX, envelope.MaxX,
+    // Validation parts a point from its free left neighbour by moving the neighbour 1e-10
+    // left of it; at MinX that would push the neighbour out of the range and delete it, so
+    // the dragged point stops that far short of the edge.
+    double leftmostX = envelope.MinX;
+    const Point* before = dragIndex > 0 ? envelope.Points[dragIndex - 1] : nullptr;
+    if (before != nullptr && (before->Flags & YEnvelope::FixedX) == 0 && !IsLocked(*before))
+        leftmostX += 2e-10;
+    moveAxis(&Point::X, YEnvelope::FixedX, leftmostX, envelope.MaxX,
              (p.x - lastPointer.x) * 0.0001 * (envelope.MaxX - envelope.MinX), targetX);
     moveAxis(&Point::Y, YEnvelope::FixedY, envelope.MinY, envelope.MaxY,
              (lastPointer.y - p.y) * 0.0001 * (envelope.MaxY - envelope.MinY), targetY);
