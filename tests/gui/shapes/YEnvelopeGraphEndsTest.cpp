@@ -67,23 +67,32 @@ TEST_F(EnvelopeGraphEndsTest, PointsDraggedPastTheEdgesStopAtTheRangeAndBesideTh
         int32_t dragged;
         XY to;
         XY expected; // of the dragged point, which keeps its index
+        uint8_t selected = 0; // flags of points 1 and 2: selected ones move together
     };
+    constexpr uint8_t Sel = YEnvelope::Selected;
     const Case cases[] = {
         {"the first point up and left past the corner", 0, {-0.2, 1.3}, {0.0, 1.0}},
         {"the last point down and right past the corner", 2, {1.6, -0.4}, {1.0, 0.0}},
         {"the middle point right past the last one and the edge", 1, {1.3, 0.5}, {0.8, 0.5}},
         {"the middle point left past the first one and the edge", 1, {-0.3, 1.2}, {0.0, 1.0}},
         {"the middle point straight down below the plot", 1, {0.5, -0.5}, {0.5, 0.0}},
+        // The group stops when its leftmost point meets the edge.
+        {"two selected points left past the first one and the edge", 2, {-0.5, 0.5}, {0.3, 0.5},
+         Sel},
+        {"two selected points right past the edge", 1, {1.5, 0.5}, {1.0, 0.5}, Sel},
     };
     Show();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        SetPoints({{.x = 0.2, .y = 0.3}, {.x = 0.5, .y = 0.5}, {.x = 0.8, .y = 0.7}});
+        SetPoints({{.x = 0.2, .y = 0.3},
+                   {.x = 0.5, .y = 0.5, .flags = c.selected},
+                   {.x = 0.8, .y = 0.7, .flags = c.selected}});
         Redraw();
         const XY from{Envelope().Points[c.dragged]->X, Envelope().Points[c.dragged]->Y};
         Press(Pix(from.x, from.y));
-        ASSERT_EQ(graph.dragMode, YEnvelopeGraph::DragPoint);
+        ASSERT_EQ(graph.dragMode, c.selected != 0 ? YEnvelopeGraph::DragSelection
+                                                   : YEnvelopeGraph::DragPoint);
         // Through the edge in steps, as a hand moves.
         for (int32_t k = 1; k <= 4; ++k)
             MoveTo(Pix(from.x + (c.to.x - from.x) * k / 4, from.y + (c.to.y - from.y) * k / 4));
