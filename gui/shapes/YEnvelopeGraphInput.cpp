@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "gui/controls/YControlEvent.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -348,6 +349,30 @@ void YEnvelopeGraph::MovePoints(YGraphEditor& editor, const YControlEvent& event
     if (IsFixedInBoth(*dragged) || IsLocked(*dragged))
         return;
     const bool fine = (event.modifiers & ShiftKey) != 0;
+    auto isMoved = [&](const Point& point, uint8_t fixedFlag)
+    {
+        const bool included = dragMode == DragPoint ? &point == dragged : IsSelected(point);
+        return included && (point.Flags & fixedFlag) == 0 && !IsLocked(point);
+    };
+    // Validation parts two points at one x by moving the earlier 1e-10 left, and deletes it
+    // when that leaves the range. So the moved points stop as a group when the leftmost of
+    // them meets MinX, rather than being squeezed together there, and 2e-10 short of it when
+    // a free point stands before it, which they would push out.
+    const double leastDeltaX = [&]
+    {
+        const Point* leftmost = nullptr;
+        int32_t at = -1;
+        for (int32_t i = 0; i < envelope.Points.Count(); ++i)
+            if (isMoved(*envelope.Points[i], YEnvelope::FixedX) &&
+                (leftmost == nullptr || envelope.Points[i]->X < leftmost->X))
+                leftmost = envelope.Points[at = i];
+        if (leftmost == nullptr)
+            return -std::numeric_limits<double>::infinity();
+        const Point* before = at > 0 ? envelope.Points[at - 1] : nullptr;
+        const bool pushes = before != nullptr && (before->Flags & YEnvelope::FixedX) == 0 &&
+                            !IsLocked(*before);
+        return envelope.MinX + (pushes ? 2e-10 : 0.0) - leftmost->X;
+    }();
     auto moveAxis = [&](double Point::*axis, uint8_t fixedFlag, double lo, double hi,
                         double fineDelta, double target)
     {
@@ -355,12 +380,11 @@ void YEnvelopeGraph::MovePoints(YGraphEditor& editor, const YControlEvent& event
             return;
         double delta = fine ? fineDelta : target - dragged->*axis;
         delta = Clamp(dragged->*axis + delta, lo, hi, dragged->*axis) - dragged->*axis;
+        if (axis == &Point::X)
+            delta = std::max(delta, leastDeltaX);
         for (Point* moved : envelope.Points)
-        {
-            const bool included = dragMode == DragPoint ? moved == dragged : IsSelected(*moved);
-            if (included && (moved->Flags & fixedFlag) == 0 && !IsLocked(*moved))
+            if (isMoved(*moved, fixedFlag))
                 moved->*axis += delta;
-        }
         if (fine)
             NotifyChange(true);
     };

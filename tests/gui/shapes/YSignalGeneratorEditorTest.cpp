@@ -1488,6 +1488,52 @@ TEST_F(HarmonicsGeneratorTest, ParametersDraggedPastTheirEndsGiveAFiniteWaveform
     ShootForPeople(window, "harmonics-generator-at-the-ends.png");
 }
 
+// The position line dragged past either end of the sample graph, and past the window, stops
+// at the sample's start or end; each analysis there gives finite harmonics and a period
+// inside the unit range.
+TEST_F(HarmonicsGeneratorTest, ThePositionLineDraggedPastTheGraphsEndsStopsAtTheSamplesEnds)
+{
+    generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
+    generator.SampleRatio = 1.0;
+    const bool styled = UseInstalledStyle();
+    YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
+    window.Regenerate(YOnNotifyParams{});
+    SettleAndDispatch();
+    ASSERT_EQ(generator.Sample.GetLength(), 110250);
+    YGraphEditor& graph = *window.GetSampleGraph();
+    const YRectangle plot = graph.GetPlotArea();
+    const YPoint origin = graph.GetScreenOrigin();
+    struct Case
+    {
+        const char* what;
+        int32_t beyond; // pixels past the plot's edge, negative to the left
+        double position;
+    };
+    const Case cases[] = {{"just past the right end", 5, 1.0},
+                          {"far past the left end", -900, 0.0},
+                          {"far past the right end", 3000, 1.0},
+                          {"just past the left end", -1, 0.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int32_t line =
+            plot.left + int32_t(std::lround(generator.SamplePosition * (plot.Width() - 1)));
+        const int32_t row = origin.y + (plot.top + plot.bottom) / 2;
+        Press(YPoint{origin.x + line, row});
+        const int32_t edge = c.beyond < 0 ? plot.left : plot.right;
+        MoveTo(YPoint{origin.x + (line + edge) / 2, row});
+        MoveTo(YPoint{origin.x + edge + c.beyond, row});
+        Release();
+        SettleAndDispatch();
+        EXPECT_EQ(generator.SamplePosition, c.position);
+        ExpectPeriodInsideUnit(generator);
+        for (const float m : Magnitudes(generator))
+            EXPECT_TRUE(std::isfinite(m));
+    }
+    if (styled)
+        ShootForPeople(window, "harmonics-generator-position-at-the-end.png");
+}
+
 TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
 {
     if (!UseInstalledStyle())

@@ -854,3 +854,57 @@ TEST_F(StepSequencerTest, NoHelpButtonInTheCaptionAndF1StillExplainsAControl)
 }
 
 } // namespace
+
+// A drag on the graph goes on while its steps change under it: a sequence of two steps
+// loaded from a preset, or the window closed. The moves after that write no step past the
+// count, and none at all once the window is gone.
+TEST_F(StepSequencerTest, ADragOutlivesASequenceLoadedUnderItAndTheWindowClosedUnderIt)
+{
+    int32_t count = 32;
+    float values[32] = {};
+    YStepSequencerEditor& e = Open(&count, values, nullptr);
+    changes.Watch(e);
+    Press(StepPoint(20, 0.5));
+    EXPECT_NEAR(values[20], 0.5f, 0.01f);
+    const YPoint last = StepPoint(31, 0.25);
+    auto two = ParseMarkup("<preset Count='2' Item0='-0.5' Item1='0.75'/>");
+    e.LoadFromXml(*two);
+    Run();
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(values[20], 0.0f) << "the preset's missing steps are zero";
+    // The pointer sweeps the old steps' places, then the new first step.
+    for (int32_t x = last.x; x > StepPoint(0, 0).x - 200; x -= 7)
+        MoveTo(YPoint{x, last.y});
+    Release();
+    EXPECT_EQ(count, 2);
+    for (int32_t i = 2; i < 32; ++i)
+        EXPECT_EQ(values[i], 0.0f) << "step " << i << " past the count";
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(values[i] >= -1.0f && values[i] <= 1.0f) << "step " << i;
+    }
+    e.RepaintNow();
+    Run();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
+    WriteArtefact(shown, "step-sequencer-two-steps-loaded-during-a-drag.png");
+
+    // Closed with the button held: what the mouse does next reaches no step.
+    Press(StepPoint(1, -0.25));
+    const float held = values[1];
+    EXPECT_NEAR(held, -0.25f, 0.01f);
+    const YPoint first = StepPoint(0, 1.0);
+    editor.reset();
+    Run();
+    MoveTo(first);
+    MoveTo(YPoint{first.x, first.y - 30});
+    Release();
+    EXPECT_EQ(values[1], held);
+    EXPECT_NE(values[0], 1.0f);
+    // A window opened again takes the mouse as before.
+    Open(&count, values, nullptr);
+    Press(StepPoint(0, 1.0));
+    Release();
+    EXPECT_FLOAT_EQ(values[0], 1.0f);
+}
