@@ -623,6 +623,86 @@ TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
     WriteArtefact(shot, "preset-window-odd-names.png");
 }
 
+// Names at the ends of what can be typed: an empty name, units that are no characters or
+// that XML cannot hold, and a name a folder beside it already has. Every one is written so
+// that the file reads back whole, and the folder renamed onto its neighbour's name stays the
+// one selected, so that the next command acts on it and not on the neighbour.
+TEST_F(PresetCommands, FolderNamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
+{
+    const struct
+    {
+        const char* what;
+        std::u16string typed;
+    } cases[] = {
+        {"empty", u""},
+        {"blanks only", u"   "},
+        {"control characters", u"a\x01b\x1b\x7f"},
+        {"a lone high surrogate", u"x\xd83c"},
+        {"a lone low surrogate", u"\xdf9by"},
+        {"the last characters of the planes", u"\ufffe\uffff\U0010FFFF"},
+        {"a very long name", std::u16string(20000, u'\u00e9')},
+    };
+    Write(Sample);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        Press(shown.GetAddFolderButton(), {Enter(std::optional<std::u16string>(c.typed))});
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        delete window;
+        window = nullptr;
+
+        YPresetWindow& again = Open();
+        EXPECT_FALSE(again.IsFileDamaged()) << (Errors().empty() ? "" : Errors().back());
+        EXPECT_EQ(Outline(again.GetPresetTree()).substr(0, 18), "A,[Sub:B,C,[Deep:D");
+        delete window;
+        window = nullptr;
+    }
+
+    SCOPED_TRACE("renamed onto the neighbour's name");
+    const std::string before = Outline(*Tree());
+    YPresetWindow& shown = Open();
+    shown.GetTree()->SetSelected(shown.GetRootNode(), false);
+    shown.Actualise();
+    Run();
+    Press(shown.GetAddFolderButton(), {Enter("Other")});
+    ChooseFolder("Other");
+    Press(shown.GetAddFolderButton(), {Enter("Inside")});
+    ChooseFolder("Other");
+    Press(shown.GetRenameFolderButton(), {Enter("Sub")});
+    YPresetFolderNode* selected = shown.GetTree()->GetCurrentItem();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->children.Count(), 1);
+    EXPECT_EQ(Ascii(selected->children[0]->name), "Inside");
+    {
+        // For a person: the file as saved, both folders named Sub, the renamed one selected,
+        // in the installed style over an owner of that style.
+        ASSERT_TRUE(LoadInstalledStyle(textured));
+        LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+        styled.Open();
+        Run();
+        auto picture = std::make_unique<YPresetWindow>(
+            presets.manager, YPresetManagerT<Sketch>::KindFunctions(), &styled);
+        picture->SetStyle(&textured);
+        picture->ShowModeless(&styled);
+        picture->Resize(520, 360);
+        YPresetFolderNode& root = *picture->GetRootNode();
+        ASSERT_EQ(root.children.Count(), 2);
+        picture->GetTree()->SetSelected(root.children[1], false);
+        picture->Actualise();
+        picture->UpdateDisplay();
+        Run();
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(picture.get())), shot);
+        WriteArtefact(shot, "preset-folder-renamed-onto-neighbour.png");
+    }
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), before);
+    EXPECT_EQ(Rows(*shown.GetList()), "A|E");
+}
+
 // A maker's folder that cannot hold the presets file: the window opens empty at once, a
 // command's save tells the user, and what stands at the folder's name is left as it is.
 TEST_F(PresetCommands, AFolderThatCannotHoldTheFileIsReportedAndLeftAlone)
@@ -919,6 +999,69 @@ TEST_F(PresetCommands, AFolderRemovedOrRenamedWhileTheWindowIsOpen)
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_EQ(Outline(*Tree()), "[Again:]");
         c.check(opened);
+        delete window;
+        window = nullptr;
+    }
+}
+
+// The presets file taken away or spoilt while the window is open: the preset the user picks
+// still loads from what the window shows, the next change is refused with a message that says
+// why, and what stands at the file's place is kept when the user's following change is saved.
+TEST_F(PresetCommands, AFileGoneOrSpoiltBehindTheWindowLosesNothingThatIsThere)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path(File);
+    const std::string kept = path + ".damaged";
+    const struct
+    {
+        const char* what;
+        std::function<void()> spoil;
+        const char* shownAfter; // the tree the window shows once it read the file again
+        std::function<void()> check; // after the following change was saved
+    } cases[] = {
+        {"deleted", [&] { fs::remove(path); }, "", [&] { EXPECT_FALSE(fs::exists(kept)); }},
+        {"written over with junk", [&] { Write(std::string(3000, '\x9c')); }, "",
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), std::string(3000, '\x9c')); }},
+        {"cut short", [&] { Write(Sample.substr(0, 60)); }, "",
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), Sample.substr(0, 60)); }},
+        {"made a folder",
+         [&]
+         {
+             fs::remove(path);
+             folder.Write(std::string(File) + "/mine.txt", "kept");
+         },
+         "", [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged/mine.txt"), "kept"); }},
+        {"replaced by another file of presets",
+         [&] { Write(PresetsDocument("<preset name=\"Theirs\" value=\"t\"/>")); }, "Theirs",
+         [] {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path("data"));
+        Write(Sample);
+        Errors().clear();
+        presets.sketch.loaded.clear();
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        ChooseRow(1);
+        c.spoil();
+        Press(shown.GetLoadButton());
+        ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+        EXPECT_EQ(presets.manager.currentPresetIndex, 3);
+
+        Press(shown.GetDeletePresetButton(), {Answer(true)});
+        ASSERT_FALSE(Errors().empty());
+        EXPECT_EQ(Errors().back(), "The presets file was changed elsewhere. The window shows it "
+                                   "again; please repeat the command.");
+        EXPECT_EQ(Outline(shown.GetPresetTree()), c.shownAfter);
+        EXPECT_EQ(Rows(*shown.GetList()), c.shownAfter);
+
+        Press(shown.GetAddFolderButton(), {Enter("Again")});
+        const std::string expected = std::string(c.shownAfter) + (*c.shownAfter ? "," : "");
+        EXPECT_EQ(Outline(*Tree()), expected + "[Again:]");
+        c.check();
         delete window;
         window = nullptr;
     }
