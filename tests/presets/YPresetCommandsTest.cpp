@@ -534,6 +534,62 @@ TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
     WriteArtefact(shot, "preset-window-commands.png");
 }
 
+// The folder that holds the current preset deleted, then every preset: stepping and random
+// settings go on over what the file holds, and with nothing left they change nothing. The
+// window opened again on an index beyond its presets selects none.
+TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft)
+{
+    const auto name = [this]
+    {
+        return presets.sketch.loaded.empty() ? std::string()
+                                             : presets.sketch.loaded.back();
+    };
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    ChooseFolder("Deep");
+    ChooseRow(0);
+    Press(shown.GetLoadButton());
+    EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+    ChooseFolder("Sub");
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), "A,E");
+    EXPECT_EQ(Rows(*shown.GetList()), "A|E");
+    delete window;
+    window = nullptr;
+
+    // Index 4 over two presets: on to (4 + 1) modulo 2, then back.
+    ASSERT_TRUE(presets.manager.StepPreset(nullptr, 1));
+    EXPECT_NE(name().find("name=\"E\""), std::string::npos) << name();
+    ASSERT_TRUE(presets.manager.StepPreset(nullptr, -1));
+    EXPECT_NE(name().find("name=\"A\""), std::string::npos) << name();
+    EXPECT_GT(presets.manager.GenerateRandomSettingsUsingPresets(), 0);
+
+    presets.manager.currentPresetIndex = 4;
+    YPresetWindow& again = Open();
+    EXPECT_EQ(again.GetPendingPreset(), nullptr);
+    for (int32_t left = 2; left > 0; --left)
+    {
+        ChooseRow(0);
+        Press(again.GetDeletePresetButton(), {Answer(true)});
+    }
+    EXPECT_EQ(Outline(*Tree()), "");
+    EXPECT_EQ(again.GetList()->GetCount(), 0);
+    EXPECT_FALSE(again.GetLoadButton()->IsEnabled());
+    EXPECT_FALSE(again.GetDeletePresetButton()->IsEnabled());
+    Press(again.GetLoadButton());
+    Press(again.GetDeletePresetButton());
+
+    const size_t loads = presets.sketch.loaded.size();
+    EXPECT_FALSE(presets.manager.StepPreset(nullptr, 1));
+    EXPECT_FALSE(presets.manager.StepPreset(nullptr, -1));
+    EXPECT_FALSE(presets.manager.LoadRandomPreset(nullptr));
+    EXPECT_EQ(presets.manager.GenerateRandomSettingsUsingPresets(), 0);
+    EXPECT_EQ(presets.sketch.loaded.size(), loads);
+    EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(questions.size(), 3u);
+}
+
 // The preset GUI whose name step is the real text-entry dialog.
 class DialogNamingGUI : public RecordingPresetGUI
 {
