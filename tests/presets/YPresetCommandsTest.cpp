@@ -540,10 +540,7 @@ TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
 TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft)
 {
     const auto name = [this]
-    {
-        return presets.sketch.loaded.empty() ? std::string()
-                                             : presets.sketch.loaded.back();
-    };
+    { return presets.sketch.loaded.empty() ? std::string() : presets.sketch.loaded.back(); };
     Write(Sample);
     YPresetWindow& shown = Open();
     ChooseFolder("Deep");
@@ -679,12 +676,14 @@ TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
     WriteArtefact(shot, "preset-window-odd-names.png");
 }
 
-// Names at the ends of what can be typed: an empty name, units that are no characters or
-// that XML cannot hold, and a name a folder beside it already has. Every one is written so
-// that the file reads back whole, and the folder renamed onto its neighbour's name stays the
-// one selected, so that the next command acts on it and not on the neighbour.
-TEST_F(PresetCommands, FolderNamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
+// Names at the ends of what can be typed, for a folder and a preset in it: an empty name,
+// units that are no characters or that XML cannot hold, and a name a folder beside it already
+// has. Every one is written so that the file reads back whole and the preset still loads; the
+// folder renamed onto its neighbour's name stays the one selected, so that the next command
+// acts on it and not on the neighbour.
+TEST_F(PresetCommands, NamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
 {
+    DialogNamingGUI naming;
     const struct
     {
         const char* what;
@@ -706,13 +705,32 @@ TEST_F(PresetCommands, FolderNamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
         YPresetWindow& shown = Open();
         ChooseFolder("Sub");
         Press(shown.GetAddFolderButton(), {Enter(std::optional<std::u16string>(c.typed))});
+        // The same text as the name of a preset in the new folder; an empty one is asked
+        // again.
+        std::vector<std::function<void()>> answers = {
+            Enter(std::optional<std::u16string>(c.typed))};
+        if (c.typed.empty())
+            answers.push_back(Enter("Named"));
+        Press(shown.GetAddPresetButton(), answers);
         EXPECT_TRUE(Errors().empty()) << Errors().front();
-        delete window;
+        if (Alive())
+            delete window;
         window = nullptr;
 
         YPresetWindow& again = Open();
         EXPECT_FALSE(again.IsFileDamaged()) << (Errors().empty() ? "" : Errors().back());
         EXPECT_EQ(Outline(again.GetPresetTree()).substr(0, 18), "A,[Sub:B,C,[Deep:D");
+        YPresetFolderNode* sub = Folder(again.GetRootNode(), "Sub");
+        ASSERT_NE(sub, nullptr);
+        again.GetTree()->SetSelected(sub->children[sub->children.Count() - 1], false);
+        again.Actualise();
+        Run();
+        ASSERT_EQ(again.GetList()->GetCount(), 1);
+        presets.sketch.loaded.clear();
+        ChooseRow(0);
+        Press(again.GetLoadButton());
+        EXPECT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
         delete window;
         window = nullptr;
     }
@@ -1072,12 +1090,13 @@ TEST_F(PresetCommands, AFileGoneOrSpoiltBehindTheWindowLosesNothingThatIsThere)
     {
         const char* what;
         std::function<void()> spoil;
-        const char* shownAfter; // the tree the window shows once it read the file again
+        const char* shownAfter;      // the tree the window shows once it read the file again
         std::function<void()> check; // after the following change was saved
     } cases[] = {
         {"deleted", [&] { fs::remove(path); }, "", [&] { EXPECT_FALSE(fs::exists(kept)); }},
         {"written over with junk", [&] { Write(std::string(3000, '\x9c')); }, "",
-         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), std::string(3000, '\x9c')); }},
+         [&]
+         { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), std::string(3000, '\x9c')); }},
         {"cut short", [&] { Write(Sample.substr(0, 60)); }, "",
          [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), Sample.substr(0, 60)); }},
         {"made a folder",
@@ -1088,8 +1107,7 @@ TEST_F(PresetCommands, AFileGoneOrSpoiltBehindTheWindowLosesNothingThatIsThere)
          },
          "", [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged/mine.txt"), "kept"); }},
         {"replaced by another file of presets",
-         [&] { Write(PresetsDocument("<preset name=\"Theirs\" value=\"t\"/>")); }, "Theirs",
-         [] {}},
+         [&] { Write(PresetsDocument("<preset name=\"Theirs\" value=\"t\"/>")); }, "Theirs", [] {}},
     };
     for (const auto& c : cases)
     {
