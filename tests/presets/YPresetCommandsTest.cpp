@@ -191,26 +191,30 @@ protected:
             ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
         };
     }
-    // Shows failures in the real error box from now on, clicks the button and answers the
-    // message the box showed; the box is left as a picture of that name.
-    std::string ErrorBoxOf(YButton& button, const char* picture)
+    // Shows failures in the real error box from now on, clicks the button, gives the answers
+    // to the dialogs before the box, and answers the message the box showed; the box is left
+    // as a picture of that name.
+    std::string ErrorBoxOf(YButton& button, const char* picture,
+                           std::vector<std::function<void()>> answers = {})
     {
         YEdit::SetErrorHook(
             [](YControl* over, const YString& text)
             { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
         std::string message;
-        Press(&button,
-              {[&]
-               {
-                   auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
-                   ASSERT_NE(box, nullptr);
-                   message = Ascii(box->GetInfoStatic()->GetContent().GetText());
-                   box->UpdateDisplay();
-                   YBitmap shot;
-                   ShotOfForeground(shot);
-                   WriteArtefact(shot, picture);
-                   ClickOn(*box->GetButton(0), false);
-               }});
+        answers.push_back(
+            [&]
+            {
+                auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                ASSERT_NE(box, nullptr);
+                message = Ascii(box->GetInfoStatic()->GetContent().GetText());
+                box->UpdateDisplay();
+                box->RepaintNow();
+                YBitmap shot;
+                ShotOfForeground(shot);
+                WriteArtefact(shot, picture);
+                ClickOn(*box->GetButton(0), false);
+            });
+        Press(&button, answers);
         return message;
     }
     // Export and import ask no dialog here: they take the path.
@@ -1125,10 +1129,23 @@ TEST_F(PresetCommands, AFileGoneOrSpoiltBehindTheWindowLosesNothingThatIsThere)
         EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
         EXPECT_EQ(presets.manager.currentPresetIndex, 3);
 
-        Press(shown.GetDeletePresetButton(), {Answer(true)});
-        ASSERT_FALSE(Errors().empty());
-        EXPECT_EQ(Errors().back(), "The presets file was changed elsewhere. The window shows it "
-                                   "again; please repeat the command.");
+        const char* const changed = "The presets file was changed elsewhere. The window shows "
+                                    "it again; please repeat the command.";
+        if (&c == &cases[std::size(cases) - 1])
+        {
+            // The box itself, as the user reads it, in the installed style.
+            ASSERT_TRUE(LoadInstalledStyle(textured));
+            shown.SetStyle(&textured);
+            EXPECT_EQ(ErrorBoxOf(*shown.GetDeletePresetButton(),
+                                 "preset-file-changed-behind-the-window.png", {Answer(true)}),
+                      changed);
+        }
+        else
+        {
+            Press(shown.GetDeletePresetButton(), {Answer(true)});
+            ASSERT_FALSE(Errors().empty());
+            EXPECT_EQ(Errors().back(), changed);
+        }
         EXPECT_EQ(Outline(shown.GetPresetTree()), c.shownAfter);
         EXPECT_EQ(Rows(*shown.GetList()), c.shownAfter);
 
