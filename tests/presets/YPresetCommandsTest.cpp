@@ -217,6 +217,30 @@ protected:
         Press(&button, answers);
         return message;
     }
+    // A window of its own on the presets file as it is on disk, in the installed style over an
+    // owner of that style (so that the tree measures its rows in it), with the folder chosen
+    // from the root selected; left as a picture of that name.
+    using FolderChoice = std::function<YPresetFolderNode*(YPresetFolderNode& root)>;
+    void PictureInInstalledStyle(const char* picture, const FolderChoice& choose,
+                                 YSize size = YSize{520, 360})
+    {
+        ASSERT_TRUE(LoadInstalledStyle(textured));
+        LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+        styled.Open();
+        Run();
+        auto shown = std::make_unique<YPresetWindow>(
+            presets.manager, YPresetManagerT<Sketch>::KindFunctions(), &styled);
+        shown->SetStyle(&textured);
+        shown->ShowModeless(&styled);
+        shown->Resize(size.width, size.height);
+        shown->GetTree()->SetSelected(choose(*shown->GetRootNode()), false);
+        shown->Actualise();
+        shown->UpdateDisplay();
+        Run();
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown.get())), shot);
+        WriteArtefact(shot, picture);
+    }
     // Export and import ask no dialog here: they take the path.
     void UseFile(const std::string& path)
     {
@@ -579,6 +603,9 @@ TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft
     EXPECT_FALSE(again.GetDeletePresetButton()->IsEnabled());
     Press(again.GetLoadButton());
     Press(again.GetDeletePresetButton());
+    // For a person: a window on the file with nothing left to load or delete.
+    PictureInInstalledStyle("preset-window-every-preset-deleted.png",
+                            [](YPresetFolderNode& root) { return &root; });
 
     const size_t loads = presets.sketch.loaded.size();
     EXPECT_FALSE(presets.manager.StepPreset(nullptr, 1));
@@ -656,28 +683,16 @@ TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
     EXPECT_EQ(Outline(*tree).substr(0, 18), "A,[Sub:B,C,[Deep:D");
     EXPECT_EQ(tree->GetSubItem(1)->GetSubItemCount(), 3 + static_cast<int32_t>(std::size(names)));
 
-    // For a person: the folders in the installed style, the one of many scripts chosen. The
-    // window is made over an owner of that style, so that the tree measures its rows in it.
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    LiveWindow styled(&textured, YSize{300, 200}, "Styled");
-    styled.Open();
-    Run();
-    auto shown = std::make_unique<YPresetWindow>(presets.manager,
-                                                 YPresetManagerT<Sketch>::KindFunctions(), &styled);
-    shown->SetStyle(&textured);
-    shown->ShowModeless(&styled);
-    shown->Resize(760, 560);
+    // For a person: the folders, the one of many scripts chosen.
     const std::u16string& scripts = names[5];
-    shown->GetTree()->SetSelected(
-        find(Folder(shown->GetRootNode(), "Sub"),
-             YString::FromWide(scripts.data(), static_cast<int32_t>(scripts.size()))),
-        false);
-    shown->Actualise();
-    shown->UpdateDisplay();
-    Run();
-    YBitmap shot;
-    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown.get())), shot);
-    WriteArtefact(shot, "preset-window-odd-names.png");
+    PictureInInstalledStyle(
+        "preset-window-odd-names.png",
+        [&](YPresetFolderNode& root)
+        {
+            return find(Folder(&root, "Sub"),
+                        YString::FromWide(scripts.data(), static_cast<int32_t>(scripts.size())));
+        },
+        YSize{760, 560});
 }
 
 // Names at the ends of what can be typed, for a folder and a preset in it: an empty name,
@@ -754,28 +769,13 @@ TEST_F(PresetCommands, NamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
     ASSERT_NE(selected, nullptr);
     ASSERT_EQ(selected->children.Count(), 1);
     EXPECT_EQ(Ascii(selected->children[0]->name), "Inside");
-    {
-        // For a person: the file as saved, both folders named Sub, the renamed one selected,
-        // in the installed style over an owner of that style.
-        ASSERT_TRUE(LoadInstalledStyle(textured));
-        LiveWindow styled(&textured, YSize{300, 200}, "Styled");
-        styled.Open();
-        Run();
-        auto picture = std::make_unique<YPresetWindow>(
-            presets.manager, YPresetManagerT<Sketch>::KindFunctions(), &styled);
-        picture->SetStyle(&textured);
-        picture->ShowModeless(&styled);
-        picture->Resize(520, 360);
-        YPresetFolderNode& root = *picture->GetRootNode();
-        ASSERT_EQ(root.children.Count(), 2);
-        picture->GetTree()->SetSelected(root.children[1], false);
-        picture->Actualise();
-        picture->UpdateDisplay();
-        Run();
-        YBitmap shot;
-        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(picture.get())), shot);
-        WriteArtefact(shot, "preset-folder-renamed-onto-neighbour.png");
-    }
+    // For a person: the file as saved, both folders named Sub, the renamed one selected.
+    PictureInInstalledStyle("preset-folder-renamed-onto-neighbour.png",
+                            [](YPresetFolderNode& root)
+                            {
+                                EXPECT_EQ(root.children.Count(), 2);
+                                return root.children[root.children.Count() - 1];
+                            });
     Press(shown.GetDeleteFolderButton(), {Answer(true)});
     EXPECT_EQ(Outline(*Tree()), before);
     EXPECT_EQ(Rows(*shown.GetList()), "A|E");
