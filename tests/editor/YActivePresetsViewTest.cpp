@@ -587,6 +587,79 @@ TEST_F(ActivePresetsViewTest, ARestoredStateSelectsItsEntryAndShowsItsFace)
     EXPECT_EQ(adapter->currentActivePreset, 2);
 }
 
+// A list of one entry and a long list: the user picks the last entry the selector shows and it
+// loads (the one entry was loaded with the list); a saved state of another list, before the
+// first entry or beyond the last, loads nothing, and the next pick loads as ever.
+TEST_F(ActivePresetsViewTest, ListsOfOneEntryOrManyLoadTheEntryPickedAndNoneBeyond)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style is not built";
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back("Entry " + std::to_string(i));
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> names;
+        const char* picture; // null: none
+    } cases[] = {
+        {"one entry", {"Only"}, "active-presets-one-entry.png"},
+        {"forty entries", many, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        adapter->activePresets.SetCount(0);
+        WriteList(c.names);
+        Open();
+        ASSERT_EQ(ShownFace(), "simple");
+        ASSERT_NE(Selector(), nullptr);
+        int32_t last = -1;
+        for (int32_t i = 0; i < static_cast<int32_t>(c.names.size()); ++i)
+        {
+            if (!Selector()->GetItemRect(i).IsEmpty())
+                last = i;
+        }
+        ASSERT_GE(last, 0);
+        const auto pick = [&](int32_t entry)
+        {
+            const YRectangle row = Selector()->GetItemRect(entry);
+            Click(ScreenPoint(*Selector(),
+                              YPoint{(row.left + row.right) / 2, (row.top + row.bottom) / 2}));
+        };
+        pick(last);
+        EXPECT_EQ(adapter->currentActivePreset, last);
+        EXPECT_EQ(Selector()->GetSelected(), last);
+        EXPECT_EQ(adapter->presetManager.currentPresetIndex, last + 3);
+
+        const int32_t count = static_cast<int32_t>(c.names.size());
+        for (int32_t foreign : {-3, count, 1 << 30})
+        {
+            SCOPED_TRACE(foreign);
+            YXMLItem saved;
+            SaveWith(saved, foreign, false);
+            adapter->Store(false, saved);
+            SettleAndDispatch();
+            adapter->presetManager.currentPresetIndex = 0;
+            adapter->LoadActivePreset();
+            SettleAndDispatch();
+            EXPECT_EQ(adapter->presetManager.currentPresetIndex, 0) << "no entry was read";
+            EXPECT_EQ(ShownFace(), "simple");
+            pick(0);
+            EXPECT_EQ(adapter->currentActivePreset, 0);
+            EXPECT_EQ(adapter->presetManager.currentPresetIndex, 3);
+        }
+        if (c.picture != nullptr)
+        {
+            YBitmap shown;
+            Screenshot(shown);
+            WriteArtefact(shown, c.picture);
+        }
+        adapter->DestroyEditor();
+        SettleAndDispatch();
+    }
+}
+
 // A host may restore the state on a thread of its own: the model takes it there, the view
 // follows on the GUI thread.
 TEST_F(ActivePresetsViewTest, AStateRestoredOnAnotherThreadIsShownOnTheGUIThread)

@@ -191,27 +191,55 @@ protected:
             ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton(), false);
         };
     }
-    // Shows failures in the real error box from now on, clicks the button and answers the
-    // message the box showed; the box is left as a picture of that name.
-    std::string ErrorBoxOf(YButton& button, const char* picture)
+    // Shows failures in the real error box from now on, clicks the button, gives the answers
+    // to the dialogs before the box, and answers the message the box showed; the box is left
+    // as a picture of that name.
+    std::string ErrorBoxOf(YButton& button, const char* picture,
+                           std::vector<std::function<void()>> answers = {})
     {
         YEdit::SetErrorHook(
             [](YControl* over, const YString& text)
             { YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString()); });
         std::string message;
-        Press(&button,
-              {[&]
-               {
-                   auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
-                   ASSERT_NE(box, nullptr);
-                   message = Ascii(box->GetInfoStatic()->GetContent().GetText());
-                   box->UpdateDisplay();
-                   YBitmap shot;
-                   ShotOfForeground(shot);
-                   WriteArtefact(shot, picture);
-                   ClickOn(*box->GetButton(0), false);
-               }});
+        answers.push_back(
+            [&]
+            {
+                auto* box = dynamic_cast<YMessageDialogWindow*>(system->GetForegroundControl());
+                ASSERT_NE(box, nullptr);
+                message = Ascii(box->GetInfoStatic()->GetContent().GetText());
+                box->UpdateDisplay();
+                box->RepaintNow();
+                YBitmap shot;
+                ShotOfForeground(shot);
+                WriteArtefact(shot, picture);
+                ClickOn(*box->GetButton(0), false);
+            });
+        Press(&button, answers);
         return message;
+    }
+    // A window of its own on the presets file as it is on disk, in the installed style over an
+    // owner of that style (so that the tree measures its rows in it), with the folder chosen
+    // from the root selected; left as a picture of that name.
+    using FolderChoice = std::function<YPresetFolderNode*(YPresetFolderNode& root)>;
+    void PictureInInstalledStyle(const char* picture, const FolderChoice& choose,
+                                 YSize size = YSize{520, 360})
+    {
+        ASSERT_TRUE(LoadInstalledStyle(textured));
+        LiveWindow styled(&textured, YSize{300, 200}, "Styled");
+        styled.Open();
+        Run();
+        auto shown = std::make_unique<YPresetWindow>(
+            presets.manager, YPresetManagerT<Sketch>::KindFunctions(), &styled);
+        shown->SetStyle(&textured);
+        shown->ShowModeless(&styled);
+        shown->Resize(size.width, size.height);
+        shown->GetTree()->SetSelected(choose(*shown->GetRootNode()), false);
+        shown->Actualise();
+        shown->UpdateDisplay();
+        Run();
+        YBitmap shot;
+        ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown.get())), shot);
+        WriteArtefact(shot, picture);
     }
     // Export and import ask no dialog here: they take the path.
     void UseFile(const std::string& path)
@@ -534,6 +562,62 @@ TEST_F(PresetCommands, FoldersAreAddedRenamedAndDeletedWithTheirContent)
     WriteArtefact(shot, "preset-window-commands.png");
 }
 
+// The folder that holds the current preset deleted, then every preset: stepping and random
+// settings go on over what the file holds, and with nothing left they change nothing. The
+// window opened again on an index beyond its presets selects none.
+TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft)
+{
+    const auto name = [this]
+    { return presets.sketch.loaded.empty() ? std::string() : presets.sketch.loaded.back(); };
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    ChooseFolder("Deep");
+    ChooseRow(0);
+    Press(shown.GetLoadButton());
+    EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+    ChooseFolder("Sub");
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), "A,E");
+    EXPECT_EQ(Rows(*shown.GetList()), "A|E");
+    delete window;
+    window = nullptr;
+
+    // Index 4 over two presets: on to (4 + 1) modulo 2, then back.
+    ASSERT_TRUE(presets.manager.StepPreset(nullptr, 1));
+    EXPECT_NE(name().find("name=\"E\""), std::string::npos) << name();
+    ASSERT_TRUE(presets.manager.StepPreset(nullptr, -1));
+    EXPECT_NE(name().find("name=\"A\""), std::string::npos) << name();
+    EXPECT_GT(presets.manager.GenerateRandomSettingsUsingPresets(), 0);
+
+    presets.manager.currentPresetIndex = 4;
+    YPresetWindow& again = Open();
+    EXPECT_EQ(again.GetPendingPreset(), nullptr);
+    for (int32_t left = 2; left > 0; --left)
+    {
+        ChooseRow(0);
+        Press(again.GetDeletePresetButton(), {Answer(true)});
+    }
+    EXPECT_EQ(Outline(*Tree()), "");
+    EXPECT_EQ(again.GetList()->GetCount(), 0);
+    EXPECT_FALSE(again.GetLoadButton()->IsEnabled());
+    EXPECT_FALSE(again.GetDeletePresetButton()->IsEnabled());
+    Press(again.GetLoadButton());
+    Press(again.GetDeletePresetButton());
+    // For a person: a window on the file with nothing left to load or delete.
+    PictureInInstalledStyle("preset-window-every-preset-deleted.png",
+                            [](YPresetFolderNode& root) { return &root; });
+
+    const size_t loads = presets.sketch.loaded.size();
+    EXPECT_FALSE(presets.manager.StepPreset(nullptr, 1));
+    EXPECT_FALSE(presets.manager.StepPreset(nullptr, -1));
+    EXPECT_FALSE(presets.manager.LoadRandomPreset(nullptr));
+    EXPECT_EQ(presets.manager.GenerateRandomSettingsUsingPresets(), 0);
+    EXPECT_EQ(presets.sketch.loaded.size(), loads);
+    EXPECT_EQ(presets.manager.currentPresetIndex, 4);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(questions.size(), 3u);
+}
+
 // The preset GUI whose name step is the real text-entry dialog.
 class DialogNamingGUI : public RecordingPresetGUI
 {
@@ -599,28 +683,102 @@ TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)
     EXPECT_EQ(Outline(*tree).substr(0, 18), "A,[Sub:B,C,[Deep:D");
     EXPECT_EQ(tree->GetSubItem(1)->GetSubItemCount(), 3 + static_cast<int32_t>(std::size(names)));
 
-    // For a person: the folders in the installed style, the one of many scripts chosen. The
-    // window is made over an owner of that style, so that the tree measures its rows in it.
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    LiveWindow styled(&textured, YSize{300, 200}, "Styled");
-    styled.Open();
-    Run();
-    auto shown = std::make_unique<YPresetWindow>(presets.manager,
-                                                 YPresetManagerT<Sketch>::KindFunctions(), &styled);
-    shown->SetStyle(&textured);
-    shown->ShowModeless(&styled);
-    shown->Resize(760, 560);
+    // For a person: the folders, the one of many scripts chosen.
     const std::u16string& scripts = names[5];
-    shown->GetTree()->SetSelected(
-        find(Folder(shown->GetRootNode(), "Sub"),
-             YString::FromWide(scripts.data(), static_cast<int32_t>(scripts.size()))),
-        false);
-    shown->Actualise();
-    shown->UpdateDisplay();
+    PictureInInstalledStyle(
+        "preset-window-odd-names.png",
+        [&](YPresetFolderNode& root)
+        {
+            return find(Folder(&root, "Sub"),
+                        YString::FromWide(scripts.data(), static_cast<int32_t>(scripts.size())));
+        },
+        YSize{760, 560});
+}
+
+// Names at the ends of what can be typed, for a folder and a preset in it: an empty name,
+// units that are no characters or that XML cannot hold, and a name a folder beside it already
+// has. Every one is written so that the file reads back whole and the preset still loads; the
+// folder renamed onto its neighbour's name stays the one selected, so that the next command
+// acts on it and not on the neighbour.
+TEST_F(PresetCommands, NamesAtTheEndsOfWhatCanBeTypedKeepTheFileReadable)
+{
+    DialogNamingGUI naming;
+    const struct
+    {
+        const char* what;
+        std::u16string typed;
+    } cases[] = {
+        {"empty", u""},
+        {"blanks only", u"   "},
+        {"control characters", u"a\x01b\x1b\x7f"},
+        {"a lone high surrogate", u"x\xd83c"},
+        {"a lone low surrogate", u"\xdf9by"},
+        {"the last characters of the planes", u"\ufffe\uffff\U0010FFFF"},
+        {"a very long name", std::u16string(20000, u'\u00e9')},
+    };
+    Write(Sample);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Errors().clear();
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        Press(shown.GetAddFolderButton(), {Enter(std::optional<std::u16string>(c.typed))});
+        // The same text as the name of a preset in the new folder; an empty one is asked
+        // again.
+        std::vector<std::function<void()>> answers = {
+            Enter(std::optional<std::u16string>(c.typed))};
+        if (c.typed.empty())
+            answers.push_back(Enter("Named"));
+        Press(shown.GetAddPresetButton(), answers);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        if (Alive())
+            delete window;
+        window = nullptr;
+
+        YPresetWindow& again = Open();
+        EXPECT_FALSE(again.IsFileDamaged()) << (Errors().empty() ? "" : Errors().back());
+        EXPECT_EQ(Outline(again.GetPresetTree()).substr(0, 18), "A,[Sub:B,C,[Deep:D");
+        YPresetFolderNode* sub = Folder(again.GetRootNode(), "Sub");
+        ASSERT_NE(sub, nullptr);
+        again.GetTree()->SetSelected(sub->children[sub->children.Count() - 1], false);
+        again.Actualise();
+        Run();
+        ASSERT_EQ(again.GetList()->GetCount(), 1);
+        presets.sketch.loaded.clear();
+        ChooseRow(0);
+        Press(again.GetLoadButton());
+        EXPECT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        delete window;
+        window = nullptr;
+    }
+
+    SCOPED_TRACE("renamed onto the neighbour's name");
+    const std::string before = Outline(*Tree());
+    YPresetWindow& shown = Open();
+    shown.GetTree()->SetSelected(shown.GetRootNode(), false);
+    shown.Actualise();
     Run();
-    YBitmap shot;
-    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown.get())), shot);
-    WriteArtefact(shot, "preset-window-odd-names.png");
+    Press(shown.GetAddFolderButton(), {Enter("Other")});
+    ChooseFolder("Other");
+    Press(shown.GetAddFolderButton(), {Enter("Inside")});
+    ChooseFolder("Other");
+    Press(shown.GetRenameFolderButton(), {Enter("Sub")});
+    YPresetFolderNode* selected = shown.GetTree()->GetCurrentItem();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->children.Count(), 1);
+    EXPECT_EQ(Ascii(selected->children[0]->name), "Inside");
+    // For a person: the file as saved, both folders named Sub, the renamed one selected.
+    PictureInInstalledStyle("preset-folder-renamed-onto-neighbour.png",
+                            [](YPresetFolderNode& root)
+                            {
+                                EXPECT_EQ(root.children.Count(), 2);
+                                return root.children[root.children.Count() - 1];
+                            });
+    Press(shown.GetDeleteFolderButton(), {Answer(true)});
+    EXPECT_EQ(Outline(*Tree()), before);
+    EXPECT_EQ(Rows(*shown.GetList()), "A|E");
 }
 
 // A maker's folder that cannot hold the presets file: the window opens empty at once, a
@@ -919,6 +1077,82 @@ TEST_F(PresetCommands, AFolderRemovedOrRenamedWhileTheWindowIsOpen)
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_EQ(Outline(*Tree()), "[Again:]");
         c.check(opened);
+        delete window;
+        window = nullptr;
+    }
+}
+
+// The presets file taken away or spoilt while the window is open: the preset the user picks
+// still loads from what the window shows, the next change is refused with a message that says
+// why, and what stands at the file's place is kept when the user's following change is saved.
+TEST_F(PresetCommands, AFileGoneOrSpoiltBehindTheWindowLosesNothingThatIsThere)
+{
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path(File);
+    const std::string kept = path + ".damaged";
+    const struct
+    {
+        const char* what;
+        std::function<void()> spoil;
+        const char* shownAfter;      // the tree the window shows once it read the file again
+        std::function<void()> check; // after the following change was saved
+    } cases[] = {
+        {"deleted", [&] { fs::remove(path); }, "", [&] { EXPECT_FALSE(fs::exists(kept)); }},
+        {"written over with junk", [&] { Write(std::string(3000, '\x9c')); }, "",
+         [&]
+         { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), std::string(3000, '\x9c')); }},
+        {"cut short", [&] { Write(Sample.substr(0, 60)); }, "",
+         [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged"), Sample.substr(0, 60)); }},
+        {"made a folder",
+         [&]
+         {
+             fs::remove(path);
+             folder.Write(std::string(File) + "/mine.txt", "kept");
+         },
+         "", [&] { EXPECT_EQ(folder.Read(std::string(File) + ".damaged/mine.txt"), "kept"); }},
+        {"replaced by another file of presets",
+         [&] { Write(PresetsDocument("<preset name=\"Theirs\" value=\"t\"/>")); }, "Theirs", [] {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path("data"));
+        Write(Sample);
+        Errors().clear();
+        presets.sketch.loaded.clear();
+        YPresetWindow& shown = Open();
+        ChooseFolder("Sub");
+        ChooseRow(1);
+        c.spoil();
+        Press(shown.GetLoadButton());
+        ASSERT_EQ(presets.sketch.loaded.size(), 1u);
+        EXPECT_NE(presets.sketch.loaded[0].find("value=\"c\""), std::string::npos);
+        EXPECT_EQ(presets.manager.currentPresetIndex, 3);
+
+        const char* const changed = "The presets file was changed elsewhere. The window shows "
+                                    "it again; please repeat the command.";
+        if (&c == &cases[std::size(cases) - 1])
+        {
+            // The box itself, as the user reads it, in the installed style.
+            ASSERT_TRUE(LoadInstalledStyle(textured));
+            shown.SetStyle(&textured);
+            EXPECT_EQ(ErrorBoxOf(*shown.GetDeletePresetButton(),
+                                 "preset-file-changed-behind-the-window.png", {Answer(true)}),
+                      changed);
+        }
+        else
+        {
+            Press(shown.GetDeletePresetButton(), {Answer(true)});
+            ASSERT_FALSE(Errors().empty());
+            EXPECT_EQ(Errors().back(), changed);
+        }
+        EXPECT_EQ(Outline(shown.GetPresetTree()), c.shownAfter);
+        EXPECT_EQ(Rows(*shown.GetList()), c.shownAfter);
+
+        Press(shown.GetAddFolderButton(), {Enter("Again")});
+        const std::string expected = std::string(c.shownAfter) + (*c.shownAfter ? "," : "");
+        EXPECT_EQ(Outline(*Tree()), expected + "[Again:]");
+        c.check();
         delete window;
         window = nullptr;
     }
