@@ -152,6 +152,16 @@ protected:
         if (audio.joinable())
             audio.join();
     }
+    // The audio thread started on the signal at the rate, run for the seconds; what the
+    // window shows then.
+    void StartAndShoot(Signal s, double at, double seconds, YBitmap& shown)
+    {
+        signal = s;
+        StartAudio();
+        Apply(at);
+        Run(seconds);
+        LiveTest::Shot(window, shown);
+    }
     // Waits, painting, until the audio thread has fed the seconds of audio at the rate.
     void Run(double seconds)
     {
@@ -267,11 +277,8 @@ TEST_F(AnalyzerEndsTest, SilenceDcAndFullScaleSquaresAtTheLowestAndHighestRatesS
                           {Signal::Square, 8000},   {Signal::Silence, 384000},
                           {Signal::Dc, 384000},     {Signal::Square, 384000},
                           {Signal::Silence, 48000}, {Signal::Square, 48000}};
-    StartAudio();
-    Apply(48000);
-    Run(0.2);
     YBitmap blank;
-    LiveTest::Shot(window, blank);
+    StartAndShoot(Signal::Silence, 48000, 0.2, blank);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << Name(c.signal) << " at " << c.rate << " Hz");
@@ -324,12 +331,8 @@ TEST_F(AnalyzerEndsTest, SilenceDcAndFullScaleSquaresAtTheLowestAndHighestRatesS
 
 TEST_F(AnalyzerEndsTest, ZoomScrollAndHideWhileAudioRunsKeepTheCurvesFiniteAndTheWindowInside)
 {
-    signal = Signal::Square;
-    StartAudio();
-    Apply(96000);
-    Run(0.5);
     YBitmap whole;
-    LiveTest::Shot(window, whole);
+    StartAndShoot(Signal::Square, 96000, 0.5, whole);
     const YRectangle plot = editor->GetPlotArea();
     const YPoint corners[] = {{plot.left, plot.top},
                               {plot.right, plot.bottom},
@@ -491,6 +494,61 @@ TEST_F(AnalyzerEndsTest, PanelButtonsClickedWhileAudioRunsActOnTheRunningAnalysi
     YBitmap shot;
     LiveTest::Shot(window, shot);
     WriteArtefact(shot, "analyzer-panel-while-audio-runs.png");
+}
+
+TEST_F(AnalyzerEndsTest, DisplaySettingsAtTheirEndsKeepAFullScaleSquareInsideThePlot)
+{
+    // Each setting the window offers at an end, several at once, applied while the audio
+    // thread feeds a full-scale square: levels far above 0 dB and far below the floor.
+    struct Case
+    {
+        const char* what;
+        double gain, slope, smoothness, averageLength, decay, timeResolution;
+        int32_t viewType, resolutionDb, fftSizePow, overlapPow;
+        bool normalize, maximizedSmoothing, superResolution;
+    };
+    const Case cases[] = {
+        {"loudest, steepest up, octaves", 48, 9, 0.2, 1, 1, 1, 2, -30, 18, 12, false, true, true},
+        {"quietest, steepest down, thirds", -48, -9, 0, 0, 0, 0, 1, -180, 10, 0, false, false,
+         false},
+        {"loudest, normalised, full resolution", 48, -9, 0.2, 0, 1, 1, 0, -180, 10, 12, true,
+         true, false},
+        {"quietest, normalised, octaves", -48, 9, 0, 1, 0, 0, 2, -30, 14, 0, true, false, true},
+    };
+    YBitmap before;
+    StartAndShoot(Signal::Square, 48000, 0.2, before);
+    Analyzer::Settings& s = analyzer->GetSettings();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s.gain = c.gain;
+        s.slope = c.slope;
+        s.smoothness = c.smoothness;
+        s.averageLength = c.averageLength;
+        s.decay = c.decay;
+        s.timeResolution = c.timeResolution;
+        s.viewType = c.viewType;
+        s.resolutionDb = c.resolutionDb;
+        s.fftSizePow = c.fftSizePow;
+        s.overlapPow = c.overlapPow;
+        s.normalize = c.normalize;
+        s.maximizedSmoothing = c.maximizedSmoothing;
+        s.superResolution = c.superResolution;
+        Apply(48000);
+        // A block and a bit of the case's size.
+        Run(1.2 * double(int64_t{1} << c.fftSizePow) / 48000);
+        ExpectFiniteCurves();
+        EXPECT_EQ(editor->yRange[0], double(c.resolutionDb));
+        YBitmap shown;
+        LiveTest::Shot(window, shown);
+        // The dB labels follow the floor; the frequency axis below the plot does not move.
+        const YRectangle plot = editor->GetPlotArea();
+        const YPoint at = editor->GetPositionInWindow();
+        SameOutsidePlot(before, shown, YRectangle{-10, plot.top, plot.right, plot.bottom}, at,
+                        YSize{editor->GetSize().width, plot.bottom + 2});
+        WriteArtefact(shown, std::string("analyzer-ends-") + std::to_string(&c - cases) + ".png");
+    }
+    StopAudio();
 }
 
 } // namespace
