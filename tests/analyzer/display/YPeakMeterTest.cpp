@@ -220,12 +220,12 @@ TEST_F(PeakMeterTest, AtTheLowestAndHighestRatesFullScaleHoldsTwoSecondsAndFalls
         double rate;
         Signal signal;
     };
-    const Case cases[] = {{8000, Signal::Dc}, {8000, Signal::Square},
-                          {384000, Signal::Dc}, {384000, Signal::Square}};
+    const Case cases[] = {
+        {8000, Signal::Dc}, {8000, Signal::Square}, {384000, Signal::Dc}, {384000, Signal::Square}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << (c.signal == Signal::Dc ? "DC" : "square") << " at "
-                                        << c.rate << " Hz");
+        SCOPED_TRACE(testing::Message()
+                     << (c.signal == Signal::Dc ? "DC" : "square") << " at " << c.rate << " Hz");
         // As the host's set-up: the rate, then the levels reset.
         SetChannels(2, 2, c.rate);
         in->GetLevelMeter()->ResetLevels();

@@ -315,6 +315,9 @@ TEST_F(AnalyzerEndsTest, SilenceDcAndFullScaleSquaresAtTheLowestAndHighestRatesS
             EXPECT_NEAR(*top, 1.0f, 1e-3f);
             const double f = average.frequencies[top - average.levels];
             EXPECT_NEAR(std::log2(f / 1000.0), 0.0, 0.1) << f;
+            // And it is drawn there on the frequency axis.
+            const double x = (3.0 - std::log10(20.0)) / 3.0; // 20 Hz .. 20 kHz
+            EXPECT_NEAR(average.GetValue(x), *top, 0.02) << "at 1 kHz on the axis";
             break;
         }
         }
@@ -511,8 +514,8 @@ TEST_F(AnalyzerEndsTest, DisplaySettingsAtTheirEndsKeepAFullScaleSquareInsideThe
         {"loudest, steepest up, octaves", 48, 9, 0.2, 1, 1, 1, 2, -30, 18, 12, false, true, true},
         {"quietest, steepest down, thirds", -48, -9, 0, 0, 0, 0, 1, -180, 10, 0, false, false,
          false},
-        {"loudest, normalised, full resolution", 48, -9, 0.2, 0, 1, 1, 0, -180, 10, 12, true,
-         true, false},
+        {"loudest, normalised, full resolution", 48, -9, 0.2, 0, 1, 1, 0, -180, 10, 12, true, true,
+         false},
         {"quietest, normalised, octaves", -48, 9, 0, 1, 0, 0, 2, -30, 14, 0, true, false, true},
     };
     YBitmap before;
@@ -547,6 +550,72 @@ TEST_F(AnalyzerEndsTest, DisplaySettingsAtTheirEndsKeepAFullScaleSquareInsideThe
         SameOutsidePlot(before, shown, YRectangle{-10, plot.top, plot.right, plot.bottom}, at,
                         YSize{editor->GetSize().width, plot.bottom + 2});
         WriteArtefact(shown, std::string("analyzer-ends-") + std::to_string(&c - cases) + ".png");
+    }
+    StopAudio();
+}
+
+TEST_F(AnalyzerEndsTest,
+       BelowFortyKilohertzTheCurvesShowTonesAtTheirFrequenciesAndNothingAboveHalfTheRate)
+{
+    // Up to half the rate the display points end below 20 kHz, yet the axis stays 20 Hz
+    // to 20 kHz: a tone is drawn where the axis names its frequency, where its label's dot
+    // sits, and above half the rate the curve lies below the plot.
+    const auto axis = [](double hertz) { return std::log10(hertz / 20.0) / 3.0; };
+    // The average's curve alone, unlabelled, so that its highest pixel is the tone's.
+    Analyzer::Settings& s = analyzer->GetSettings();
+    s.processors[0].peaks = false;
+    s.processors[0].showColorValues = false;
+    s.processors[Analyzer::ProcessorMaximumInfinite].enabled = false;
+    s.comparisonEnable = false;
+    s.sonogramEnabled = false;
+    YBitmap unused;
+    StartAndShoot(Signal::Sine, 48000, 0.1, unused);
+    for (const double at : {8000.0, 11025.0, 22050.0, 32000.0, 48000.0, 384000.0})
+    {
+        SCOPED_TRACE(testing::Message() << at << " Hz");
+        Apply(at);
+        analyzer->Reset();
+        Run(0.5);
+        ExpectFiniteCurves();
+        Display::ProcessorGraph& average = display->GetProcessorGraph(0, 0);
+        const float top = *std::max_element(average.levels, average.levels + Points);
+        EXPECT_NEAR(average.GetValue(axis(1000.0)), top, 0.02);
+        // An octave off either way the curve is far down the skirt of the tone.
+        for (const double off : {500.0, 2000.0})
+            EXPECT_LT(average.GetValue(axis(off)), top - 0.2) << off;
+        const double half = std::min(at / 2.0, 96000.0 / 2.0);
+        if (half < 20000.0)
+        {
+            for (const double above : {half * 1.05, 19999.0})
+                EXPECT_LE(average.GetValue(axis(above)), 0.0) << above;
+        }
+        // On screen: the curve's highest pixel lies in the column of 1 kHz.
+        YBitmap shot;
+        LiveTest::Shot(window, shot);
+        const YRectangle& plot = editor->GetPlotArea();
+        const YPoint origin = editor->GetPositionInWindow();
+        const double w = plot.right - plot.left;
+        const int32_t column = plot.left + int32_t(std::lround(w * axis(1000.0)));
+        int32_t best = plot.right, bestRow = plot.bottom + 1;
+        // The first lit row from the top, where the curve's line meets the background.
+        const YColor background =
+            shot.GetPixels()[size_t(origin.y + plot.bottom - 2) * size_t(shot.GetWidth()) +
+                             size_t(origin.x + plot.left + 3)];
+        for (int32_t x = plot.left + 2; x < plot.right - 2; ++x)
+            for (int32_t y = plot.top + 1; y < bestRow; ++y)
+            {
+                const YColor c = shot.GetPixels()[size_t(origin.y + y) * size_t(shot.GetWidth()) +
+                                                  size_t(origin.x + x)];
+                if (c.GetLuminance() > background.GetLuminance() + 60)
+                {
+                    best = x;
+                    bestRow = y;
+                    break;
+                }
+            }
+        EXPECT_NEAR(best, column, 4) << "the tone's column";
+        if (at == 8000.0)
+            WriteArtefact(shot, "analyzer-sine-at-8k.png");
     }
     StopAudio();
 }
