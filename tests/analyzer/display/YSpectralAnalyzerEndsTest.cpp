@@ -617,6 +617,23 @@ TEST_F(AnalyzerEndsTest,
         if (at == 8000.0)
             WriteArtefact(shot, "analyzer-sine-at-8k.png");
     }
+
+    // The sonogram's newest row at 8 kHz is brightest in the column of 1 kHz.
+    s.sonogramEnabled = true;
+    Apply(8000);
+    Run(0.5);
+    Display::GraphStateT<Display::GraphSonogramBase>& sonogram = display->GetSonogram();
+    const int32_t rows = sonogram.GetRowCount();
+    ASSERT_GT(rows, 0);
+    const YBitmap& newest = *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows];
+    int32_t brightest = 0;
+    for (int32_t x = 1; x < newest.GetWidth(); ++x)
+        if (newest.GetColor(x, 0).GetLuminance() > newest.GetColor(brightest, 0).GetLuminance())
+            brightest = x;
+    EXPECT_NEAR(brightest, std::lround((newest.GetWidth() - 1) * axis(1000.0)), 4);
+    YBitmap shot;
+    LiveTest::Shot(window, shot);
+    WriteArtefact(shot, "analyzer-sonogram-at-8k.png");
     StopAudio();
 }
 
