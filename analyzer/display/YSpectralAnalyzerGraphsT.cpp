@@ -59,11 +59,25 @@ float YSpectralAnalyzerGraphsT<T, P>::GraphBaseWithRelease::Update()
 template <typename T, int32_t P>
 bool YSpectralAnalyzerGraphsT<T, P>::GraphBaseWithRelease::PrepareLevels(const YGraphEditor& editor)
 {
-    DisplayValues::PrepareLevels(source != nullptr ? source->GetDisplayFloor()
-                                                   : DisplayValues::DefaultFloor);
+    const double floor =
+        source != nullptr ? source->GetDisplayFloor() : DisplayValues::DefaultFloor;
+    DisplayValues::PrepareLevels(floor);
+    m_emptyLevel = (DisplayValues::DecibelFloor - floor) / (0.0 - floor);
+    // Point i lies at 20 Hz x (top / 20)^((i + 0.5) / Points): the decades up to the top
+    // from the first and the last point's frequencies. Up to 20 kHz the points span the axis.
+    m_pointsPerAxis = 1.0;
+    const double first = frequencies[0], last = frequencies[P - 1];
+    if (first > 0.0 && last > first)
+    {
+        const double decades = std::log10(last / first) * P / (P - 1);
+        if (decades < AxisDecades * (1.0 - 1e-4))
+            m_pointsPerAxis = AxisDecades / decades;
+    }
     const YRectangle& plot = editor.GetPlotArea();
     const double* window = editor.GetVisibleWindow();
-    return plot.bottom >= plot.top && this->Choose(window[0], window[1], plot.left, plot.right);
+    return plot.bottom >= plot.top &&
+           this->Choose(window[0] * m_pointsPerAxis, window[1] * m_pointsPerAxis, plot.left,
+                        plot.right);
 }
 
 template <typename T, int32_t P>
@@ -175,7 +189,7 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintColorBar(const YGra
         const double xf = plot.right == plot.left
                               ? w[0]
                               : (w[1] - w[0]) * (x - plot.left) / (plot.right - plot.left) + w[0];
-        YColor c = GraphBaseWithRelease::MapColor(map, this->Value(this->levels, xf));
+        YColor c = GraphBaseWithRelease::MapColor(map, this->LevelAt(xf));
         c.alpha = static_cast<uint8_t>(((c.alpha + 1) * graphAlpha) >> 8);
         drawer.FillRectangle(YRectangle{x, top, x, low}, c, YColorOp::Alphablend);
     }

@@ -76,6 +76,16 @@ public:
         // The levels over the source's display floor and the value function for the
         // editor's zoom; false, with nothing chosen, for an empty plot area.
         bool PrepareLevels(const YGraphEditor& editor);
+        // The level at x (0 .. 1) on the editor's 20 Hz .. 20 kHz axis, by the value function
+        // the last PrepareLevels chose. The display points end at the top display frequency,
+        // half the analysis rate when that is below 20 kHz: they are read where their
+        // frequencies lie, and above the top, where nothing is analysed, the level of the
+        // lowest decibels shows.
+        double LevelAt(double x) const noexcept
+        {
+            const double point = x * m_pointsPerAxis;
+            return point > 1.0 + 1e-9 ? m_emptyLevel : this->Value(this->levels, point);
+        }
         // The colour of a level (0 .. 1) on the five-colour map, mixed between neighbours.
         static YColor MapColor(const YColor* map, double level) noexcept;
 
@@ -88,6 +98,11 @@ public:
         int32_t colorBarRow = 0;
         // Hz, one per display point, as the last update found them.
         float frequencies[Points] = {};
+
+    private:
+        // Display points per axis fraction: 1 with points up to 20 kHz.
+        double m_pointsPerAxis = 1.0;
+        double m_emptyLevel = 0.0;
     };
 
     // A spectrum curve: the function type of a YFunctionGraphT. Its paint prepares the
@@ -96,7 +111,7 @@ public:
     {
     public:
         // The level at x by the value function the last paint chose.
-        double GetValue(double x) const { return this->Value(this->levels, x); }
+        double GetValue(double x) const { return this->LevelAt(x); }
         void Paint(YGraphEditor& editor, YDrawer& drawer) override
         {
             PaintSpectrum(editor, drawer);

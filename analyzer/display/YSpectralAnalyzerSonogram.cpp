@@ -192,7 +192,7 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphSonogramBase::RenderRow(const YGraphEd
     {
         const double xf =
             plot.right == plot.left ? x0 : c * (x1 - x0) / (plot.right - plot.left) + x0;
-        double v = this->Value(this->levels, xf);
+        double v = this->LevelAt(xf);
         if (contrast != nullptr)
             v = std::pow(v, *contrast * 8.0 + 1.0);
         if (monochrome)

@@ -59,8 +59,15 @@ public:
     // Any thread: the next paint clears the rows before anything else.
     void RequestClearRows() noexcept;
 
-    // The sonogram holds no release and is not normalised.
-    float Update() override { return 0.0f; }
+    // The sonogram holds no release and is not normalised; it takes the display-point
+    // frequencies of the channel it follows, by which its rows are drawn on the axis.
+    float Update() override
+    {
+        if (this->source != nullptr)
+            this->source->CopyDisplayFrequencies(this->source->GetChannelAnalysis(0),
+                                                 this->frequencies);
+        return 0.0f;
+    }
     void Normalize() override {}
 
     int32_t GetRowCount() const noexcept { return m_bitmaps.Count(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -77,7 +78,7 @@ protected:
         window.UpdateDisplay();
         Settle();
     }
-    void SetChannels(int32_t shown, int32_t total)
+    void SetChannels(int32_t shown, int32_t total, double rate = Rate)
     {
         adapter.meterShownChannels = shown;
         adapter.meterChannelTotal = total;
@@ -85,7 +86,7 @@ protected:
         {
             item->SetGroup(&adapter);
             item->GetLevelMeter()->SetChannelCount(shown);
-            item->GetLevelMeter()->SetSampleRate(Rate, adapter.meters);
+            item->GetLevelMeter()->SetSampleRate(rate, adapter.meters);
             item->GetLevelMeter()->Relayout();
         }
     }
@@ -205,6 +206,82 @@ TEST_F(PeakMeterTest, LevelsFallAndPeaksHoldAsFedFromTheAudioThread)
     EXPECT_EQ(FeedOnAudioThread(*out, quieter, 1), 0);
     Paint();
     EXPECT_EQ(Text(*out->GetLabel()), "-12.5");
+}
+
+TEST_F(PeakMeterTest, AtTheLowestAndHighestRatesFullScaleHoldsTwoSecondsAndFallsByItsRelease)
+{
+    enum class Signal
+    {
+        Dc,
+        Square,
+    };
+    struct Case
+    {
+        double rate;
+        Signal signal;
+    };
+    const Case cases[] = {
+        {8000, Signal::Dc}, {8000, Signal::Square}, {384000, Signal::Dc}, {384000, Signal::Square}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << (c.signal == Signal::Dc ? "DC" : "square") << " at " << c.rate << " Hz");
+        // As the host's set-up: the rate, then the levels reset.
+        SetChannels(2, 2, c.rate);
+        in->GetLevelMeter()->ResetLevels();
+        // 10 ms blocks; a square of 1 kHz, or of half the rate where that is lower.
+        const auto block = int32_t(c.rate / 100);
+        std::vector<float> loud(size_t(block), 1.0f);
+        if (c.signal == Signal::Square)
+        {
+            const int32_t half = std::max(int32_t(c.rate / 2000), 1);
+            for (int32_t i = 0; i < block; ++i)
+                loud[size_t(i)] = (i / half) % 2 == 0 ? 1.0f : -1.0f;
+        }
+        const std::vector<float> silence(size_t(block), 0.0f);
+        EXPECT_EQ(FeedOnAudioThread(*in, loud, 10), 0);
+        Paint();
+        const int32_t h = BarHeight(*in);
+        EXPECT_EQ(Lit(*in, 0), Rows(h, 0.0, 1.0));
+        EXPECT_EQ(Text(*in->GetLabel()), "0.00");
+        // The level by its release per sample at this rate, from the last loud block on.
+        const double release = std::exp(-1.0 / (0.3 * c.rate));
+        double power = 1.0 + YMeterValues::PowerFloor;
+        int32_t blocks = 0;
+        struct Step
+        {
+            int32_t blocks; // of silence since the loud ones
+            bool held;
+        };
+        // The hold counts from the first loud block; the equal ones after it count on.
+        for (const Step step : {Step{30, true}, Step{190, true}, Step{210, false}})
+        {
+            ASSERT_EQ(FeedOnAudioThread(*in, silence, step.blocks - blocks), 0);
+            for (; blocks < step.blocks; ++blocks)
+                power = power * std::pow(release, block) + YMeterValues::PowerFloor;
+            Paint();
+            std::set<int32_t> expected = Rows(h, 0.0, std::sqrt(std::sqrt(power)));
+            if (step.held)
+                expected.insert(0);
+            EXPECT_EQ(Lit(*in, 0), expected) << step.blocks << " blocks";
+            if (step.blocks == 190 && c.rate == 384000 && c.signal == Signal::Square)
+            {
+                // The labels in a font a person reads; the picture is all this changes.
+                YFont readable;
+                LoadByPath(readable, DejaVuSansPath);
+                readable.SetSize(10, 0);
+                graphStyle.shown = &readable;
+                Paint();
+                YBitmap shot;
+                Shot(window, shot);
+                WriteArtefact(shot, "peak-meter-held-at-384k.png");
+                graphStyle.shown = nullptr;
+                Paint();
+            }
+        }
+        // e in power each 0.3 s, whatever the rate.
+        EXPECT_NEAR(power, std::exp(-2.1 / 0.3), 1e-6);
+    }
 }
 
 TEST_F(PeakMeterTest, GainReductionHangsFromTheTop)

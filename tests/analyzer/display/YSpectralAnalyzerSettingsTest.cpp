@@ -789,13 +789,13 @@ TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
             const int32_t rows = sonogram.GetRowCount();
             const YBitmap& newest = *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows];
             ASSERT_EQ(newest.GetWidth(), plot.right - plot.left + 1);
-            // x runs from 0 to 1 over the display points, 20 Hz to the top frequency; the
-            // tone, 1 kHz at 44.1 kHz, moves with the host's rate.
+            // x runs from 0 to 1 over the 20 Hz to 20 kHz axis, whatever the top frequency
+            // of the display points; the tone, 1 kHz at 44.1 kHz, moves with the host's rate.
             const double* w = editor->GetVisibleWindow();
             const double top = double(analyzer->GetTopDisplayFrequency());
             const auto columnOf = [&](double hz)
             {
-                const double x = std::log10(hz / 20.0) / std::log10(top / 20.0);
+                const double x = std::log10(hz / 20.0) / 3.0;
                 return int32_t((x - w[0]) / (w[1] - w[0]) * (plot.right - plot.left));
             };
             const auto brightness = [&](int32_t x)
