@@ -179,9 +179,8 @@ TEST(YFFTRealFolded, GivesTheSameBitsWhereverItsBuffersLie)
                     {
                         Placed folded(spectrum, placement.offset);
                         Placed got(o.accumulated, (placement.offset + at) % 8);
-                        ASSERT_EQ(InverseAdd[level](folded.Data(), o.factors.data(), offset,
-                                                    factor, got.Data(), record.Spec(),
-                                                    record.Work()),
+                        ASSERT_EQ(InverseAdd[level](folded.Data(), o.factors.data(), offset, factor,
+                                                    got.Data(), record.Spec(), record.Work()),
                                   YVecOk);
                         EXPECT_TRUE(SameBits(added, got.Values()))
                             << "inverse, accumulator " << (placement.offset + at) % 8
