@@ -712,8 +712,13 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
 void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
                                      float* const* outputs, int32_t count, int32_t channels)
 {
-    for (int32_t c = 0; c < channels; ++c)
+    // A frame's inverse runs a call after its forward transform. The channels whose inverses
+    // wait go last to first, so that the spectrum and tables the last forward left in the
+    // cache are read before the others push them out.
+    const bool waiting = channels > 0 && m_channels[0]->fft && m_channels[0]->fft->InversePending();
+    for (int32_t i = 0; i < channels; ++i)
     {
+        const int32_t c = waiting ? channels - 1 - i : i;
         if (!Usable(c, channels) || inputs[c] == nullptr || outputs[c] == nullptr ||
             !m_channels[c]->fft)
             continue;

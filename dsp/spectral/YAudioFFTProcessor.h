@@ -72,6 +72,8 @@ public:
     // window's sum of squares instead of its sum.
     void SetSynthesisWindow(bool on) noexcept { m_synthesisWindow = on; }
 
+    // A frame's spectrum waits for its inverse, which the next call runs first.
+    bool InversePending() const noexcept { return m_pendingInverse; }
     int32_t OutputPosition() const noexcept { return m_outputPosition; }
     int32_t InputFill() const noexcept { return m_inputFill; }
     const YSignalWindow& Window() const noexcept { return *m_window; }

@@ -139,3 +139,54 @@ TEST(FFTModeWindow, ChannelsAndInstancesReadOneTable)
 }
 
 } // namespace
+
+// Each channel of a multichannel instance comes out as that channel alone would through a
+// one-channel instance, bit for bit, whether the blocks let the inverses wait for the next
+// call (64 and 512 end every hop) or not, and for an odd channel count.
+TEST(FFTModeChannels, EachChannelMatchesItsOwnOneChannelRun)
+{
+    const std::vector<std::vector<int32_t>> patterns = {{64}, {512}, {1, 4099, 512, 3000}};
+    constexpr int32_t Channels = 3;
+    const int32_t length = 2 * N + 7000;
+    const auto configure = [](EqualizerEffect& effect)
+    {
+        effect.SetBand(1, MakeBand(FilterType::Peak, 300.0, 6.0, 1.0));
+        effect.SetBand(4, MakeBand(FilterType::HighShelf, 4000.0, -8.0, 0.7));
+        effect.Prepare(2);
+    };
+    std::vector<float> inputs[Channels];
+    std::vector<float> alone[Channels];
+    for (int32_t c = 0; c < Channels; ++c)
+    {
+        inputs[c] = Noise(length, 11 + c);
+        EqualizerEffect mono(Rate, 1);
+        configure(mono);
+        alone[c] = RunThrough(mono, inputs[c], {700});
+    }
+    for (const std::vector<int32_t>& pattern : patterns)
+    {
+        EqualizerEffect effect(Rate, Channels);
+        effect.equalizer.ResetAllChannels(Channels);
+        configure(effect);
+        std::vector<float> outputs[Channels];
+        for (std::vector<float>& output : outputs)
+            output.assign(length, 0.0f);
+        for (int32_t done = 0, next = 0; done < length;)
+        {
+            const int32_t n = std::min(pattern[next++ % pattern.size()], length - done);
+            float* in[Channels];
+            float* out[Channels];
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                in[c] = inputs[c].data() + done;
+                out[c] = outputs[c].data() + done;
+            }
+            effect.Process(nullptr, in, out, n);
+            done += n;
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+            for (int32_t t = 0; t < length; ++t)
+                ASSERT_EQ(outputs[c][t], alone[c][t])
+                    << "channel " << c << ", sample " << t << ", first block " << pattern[0];
+    }
+}

@@ -173,12 +173,19 @@ TEST(YFFTRealFolded, GivesTheSameBitsWhereverItsBuffersLie)
                               YVecOk);
                     EXPECT_TRUE(SameBits(weighed, out.Values())) << "forward";
 
-                    Placed folded(spectrum, placement.offset);
-                    std::vector<float> got = o.accumulated;
-                    ASSERT_EQ(InverseAdd[level](folded.Data(), o.factors.data(), offset, factor,
-                                                got.data(), record.Spec(), record.Work()),
-                              YVecOk);
-                    EXPECT_TRUE(SameBits(added, got)) << "inverse";
+                    // The accumulator at the output's offset and at each other one from
+                    // a 32-byte boundary: the sums read and write it in wide pieces.
+                    for (size_t at = 0; at < 8; ++at)
+                    {
+                        Placed folded(spectrum, placement.offset);
+                        Placed got(o.accumulated, (placement.offset + at) % 8);
+                        ASSERT_EQ(InverseAdd[level](folded.Data(), o.factors.data(), offset, factor,
+                                                    got.Data(), record.Spec(), record.Work()),
+                                  YVecOk);
+                        EXPECT_TRUE(SameBits(added, got.Values()))
+                            << "inverse, accumulator " << (placement.offset + at) % 8
+                            << " floats from a 32-byte boundary";
+                    }
                 }
             });
     }

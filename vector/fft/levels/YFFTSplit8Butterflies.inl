@@ -105,16 +105,23 @@ template <Output Out> inline void StoreOct(float* p, Oct v, float factor = 1.0f)
     {
         const __m256 lo = _mm256_unpacklo_ps(v.re, v.im); // points 0, 1 | 4, 5
         const __m256 hi = _mm256_unpackhi_ps(v.re, v.im); // points 2, 3 | 6, 7
-        __m128 pieces[4] = {_mm256_castps256_ps128(lo), _mm256_castps256_ps128(hi),
-                            _mm256_extractf128_ps(lo, 1), _mm256_extractf128_ps(hi, 1)};
         if constexpr (Out == Output::AddedPoints)
         {
-            const __m128 f = _mm_set1_ps(factor);
-            for (int k = 0; k < 4; ++k)
-                pieces[k] = _mm_add_ps(_mm_loadu_ps(p + 4 * k), _mm_mul_ps(pieces[k], f));
+            // Points 0 .. 3 and 4 .. 7 whole, so that each sum reads and writes 32 bytes.
+            const __m256 f = _mm256_set1_ps(factor);
+            const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20);
+            const __m256 second = _mm256_permute2f128_ps(lo, hi, 0x31);
+            _mm256_storeu_ps(p, _mm256_add_ps(_mm256_loadu_ps(p), _mm256_mul_ps(first, f)));
+            _mm256_storeu_ps(p + 8,
+                             _mm256_add_ps(_mm256_loadu_ps(p + 8), _mm256_mul_ps(second, f)));
         }
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_ps(p + 4 * k, pieces[k]);
+        else
+        {
+            const __m128 pieces[4] = {_mm256_castps256_ps128(lo), _mm256_castps256_ps128(hi),
+                                      _mm256_extractf128_ps(lo, 1), _mm256_extractf128_ps(hi, 1)};
+            for (int k = 0; k < 4; ++k)
+                _mm_storeu_ps(p + 4 * k, pieces[k]);
+        }
     }
 }
 
