@@ -495,8 +495,24 @@ void StoreBusyGenerator(YSignalGeneratorMode mode, YXMLItem& item)
     for (int32_t k = 0; k < N; ++k)
         g->CustomSample[k] = static_cast<float>(std::sin(k * 0.003));
     std::fill_n(g->Harmonic, YSignalGenerator::AddedHarmonicCount, 1.0);
+    g->TransformEnable = 1;
+    g->AmplitudeTransformEnable = 1;
     g->Count = 3;
     g->StoreToXml(item);
+}
+
+// The item at path below item: sub item names parted by '/', each the first of its name.
+YXMLItem* ItemAt(YXMLItem& item, const std::string& path)
+{
+    YXMLItem* at = &item;
+    size_t begin = 0;
+    while (begin < path.size())
+    {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        at = at->GetOrAddSubItem(YString::FromAnsi(path.substr(begin, end - begin).c_str()));
+        begin = end + 1;
+    }
+    return at;
 }
 
 // The loaded generator's period: every sample finite and within full scale.
@@ -520,7 +536,7 @@ TEST(YSignalGeneratorSettingsTest, HostileNumbersStillGiveABoundedPeriod)
     struct Field
     {
         YSignalGeneratorMode mode;
-        const char* path; // the sub item below the generator element, "" for the element
+        const char* path; // of the item below the generator element, "" for the element
         const char* name;
         bool generate; // run the harmonics generator on the loaded settings
     };
@@ -541,6 +557,13 @@ TEST(YSignalGeneratorSettingsTest, HostileNumbersStillGiveABoundedPeriod)
         {normal, "Operations", "Harmonic2", false},
         {normal, "Operations", "Harmonic8", false},
         {normal, "Operations", "HarmonicPhase3", false},
+        {normal, "Envelope/Point", "y", false},
+        {normal, "Envelope/Point", "x", false},
+        {normal, "Envelope/Point", "c", false},
+        {normal, "Envelope/Point", "SmoothX1", false},
+        {normal, "Operations/Transform/Point", "y", false},
+        {normal, "Operations/AmplitudeTransform/Point", "y", false},
+        {normal, "Operations/AmplitudeTransform/Point", "x", false},
         {harmonics, "Harmonics", "X0", false},
         {harmonics, "Harmonics", "X1", false},
         {harmonics, "Harmonics", "Y0", false},
@@ -567,8 +590,7 @@ TEST(YSignalGeneratorSettingsTest, HostileNumbersStillGiveABoundedPeriod)
             SCOPED_TRACE(std::string(f.path) + "/" + f.name + " = '" + text + "'");
             YXMLItem item("value");
             item.Assign(stored);
-            YXMLItem* holder =
-                *f.path != 0 ? item.GetOrAddSubItem(YString::FromAnsi(f.path)) : &item;
+            YXMLItem* holder = ItemAt(item, f.path);
             if (f.mode == harmonics)
                 holder->RemoveSubItems("Magnitudes"); // the older form of X and Y entries
             holder->SetAttribute(YString::FromAnsi(f.name), YString::FromAnsi(text));
@@ -633,7 +655,7 @@ TEST(YSignalGeneratorSettingsTest, NumbersBeyondTheEditorsRangesAreHeldToThem)
         SCOPED_TRACE(std::string(c.path) + "/" + c.name + " = '" + c.text + "'");
         YXMLItem item("value");
         StoreBusyGenerator(c.mode, item);
-        YXMLItem* holder = *c.path != 0 ? item.GetOrAddSubItem(YString::FromAnsi(c.path)) : &item;
+        YXMLItem* holder = ItemAt(item, c.path);
         holder->SetAttribute(YString::FromAnsi(c.name), YString::FromAnsi(c.text));
         auto g = MakeGenerator();
         g->LoadFromXml(item);
