@@ -77,6 +77,59 @@ void ZeroNonFinite(float* values, int32_t count)
     }
 }
 
+// Stored numbers beyond the ranges the editors keep are brought to the nearer end: a depth,
+// level or amount far outside them overflows the synthesis into a period of NaN.
+void ClampValues(float* values, int32_t count, float low, float high)
+{
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = std::clamp(values[i], low, high);
+}
+
+// The attribute's value brought into [low, high]; current, as it is, when there is none.
+double ClampedDouble(const YXMLArchive& archive, const YString& name, double current, double low,
+                     double high)
+{
+    if (!archive.Item->HasAttribute(name))
+        return current;
+    return std::clamp(archive.ReadDouble(name, current), low, high);
+}
+
+// A stored set whose largest value lies beyond limit is scaled to a largest of 1. The
+// synthesis normalises the period, so harmonic magnitudes scaled together give the same one;
+// a custom period is what the loader makes of a sample (a peak of 1).
+void ScaleDownBeyond(float* values, int32_t count, float limit)
+{
+    float peak = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::fabs(values[i]));
+    if (peak <= limit)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        values[i] /= peak;
+}
+
+// Phases count in whole periods: one beyond a period is taken modulo 1, which keeps the
+// harmonic where it was and its angle finite.
+void WrapPhases(float* phases, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (std::fabs(phases[i]) >= 1.0f)
+            phases[i] = std::fmod(phases[i], 1.0f);
+    }
+}
+
+// The largest harmonic magnitude the analysis of a period of peak 1 can give is near 1.13.
+constexpr float MagnitudeLimit = 16.0f;
+// What a custom period loaded from a sample may reach beyond its peak of 1 through rounding.
+constexpr float CustomPeakLimit = 1.001f;
+
+void LimitHarmonics(float* magnitudes, float* phases, int32_t count)
+{
+    ScaleDownBeyond(magnitudes, count, MagnitudeLimit);
+    WrapPhases(phases, count);
+}
+
 // The sub item, or the empty stand-in when the item has none.
 YXMLItem* SubItemOrEmpty(YXMLItem& item, const YString& name, YXMLItem& empty)
 {
@@ -276,12 +329,9 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
     YXMLItem empty;
     if (Mode == YSignalGeneratorModeNormal)
     {
-        if (item.HasAttribute("Smoothness"))
-        {
-            Smoothness = std::clamp(archive.ReadDouble("Smoothness", Smoothness), 0.0, 1.0);
-        }
+        Smoothness = ClampedDouble(archive, "Smoothness", Smoothness, 0.0, 1.0);
         Shape = archive.ReadDouble("value", Shape);
-        EnvelopeDepth = archive.ReadDouble("EnvelopeDepth", 0.0);
+        EnvelopeDepth = ClampedDouble(archive, "EnvelopeDepth", 0.0, 0.0, 1.0);
         ReadEnvelopeFrom(item, "Envelope", Envelope);
 
         if (item.HasSubItem("Step"))
@@ -290,9 +340,10 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
             const YXMLArchive stepArchive{0, step};
             StepItemCount = stepArchive.ReadInt32("StepItemCount", StepItemCount);
             ClampSteps(StepItemCount, nullptr);
-            StepDepth = stepArchive.ReadDouble("StepDepth", StepDepth);
+            StepDepth = ClampedDouble(stepArchive, "StepDepth", StepDepth, 0.0, 1.0);
             StepBaseLowest = stepArchive.ReadByte("StepBaseLowest", 1);
             YSerializeArray(stepArchive, StepValues, StepItemCount, "Item", 0);
+            ClampValues(StepValues, StepItemCount, -1.0f, 1.0f);
             YSerializeArray(stepArchive, StepTypes, StepItemCount, "Types", 0, 0);
             ClampSteps(StepItemCount, StepTypes);
         }
@@ -301,9 +352,11 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
         {
             YXMLItem* custom = item.GetCachedSubItem();
             CustomSampleEnabled = 1;
-            CustomSampleDepth = YXMLArchive{0, custom}.ReadDouble("Depth", CustomSampleDepth);
+            CustomSampleDepth =
+                ClampedDouble(YXMLArchive{0, custom}, "Depth", CustomSampleDepth, 0.0, 1.0);
             custom->ReadHexBuffer(CustomSample, N * 4, true);
             ZeroNonFinite(CustomSample, N);
+            ScaleDownBeyond(CustomSample, N, CustomPeakLimit);
         }
         else
         {
@@ -319,7 +372,7 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
         Halve = ops.ReadDouble("Halve", 0.0);
         for (int32_t k = 2; k <= 8; ++k)
         {
-            Harmonic[k - 2] = ops.ReadDouble(IndexedName("Harmonic", k), 0.0);
+            Harmonic[k - 2] = ClampedDouble(ops, IndexedName("Harmonic", k), 0.0, -1.0, 1.0);
             HarmonicPhase[k - 2] = ops.ReadDouble(IndexedName("HarmonicPhase", k), 0.0);
         }
         TransformEnable = ops.ReadByte("TransformEnable", 0);
@@ -341,32 +394,35 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
                 SubItemOrEmpty(*harmonics, "Phases", none)->ReadHexBuffer(Phases, Count * 4, true);
                 ZeroNonFinite(Magnitudes, Count);
                 ZeroNonFinite(Phases, Count);
+                LimitHarmonics(Magnitudes, Phases, Count);
             }
         }
         else
         {
             YSerializeArray(h, Magnitudes, Count, "X", 0);
             YSerializeArray(h, Phases, Count, "Y", 0);
+            LimitHarmonics(Magnitudes, Phases, Count);
         }
-        Harmonicity = h.ReadDouble("Harmonicity", Harmonicity);
-        Slope = h.ReadDouble("Slope", Slope);
-        Fullness = h.ReadDouble("Fullness", Fullness);
-        FundamentalMinimum = h.ReadDouble("FundamentalMinimum", FundamentalMinimum);
+        // The ranges the randomiser keeps these in.
+        Harmonicity = ClampedDouble(h, "Harmonicity", Harmonicity, -1.0, 1.0);
+        Slope = ClampedDouble(h, "Slope", Slope, -1.0, 1.0);
+        Fullness = ClampedDouble(h, "Fullness", Fullness, 0.0, 1.0);
+        FundamentalMinimum = ClampedDouble(h, "FundamentalMinimum", FundamentalMinimum, 0.0, 1.0);
         if (harmonics->HasAttribute("Seed"))
         {
             Seed = ReadWrappingDecimal(harmonics->GetCachedAttribute());
         }
-        SampleRatio = h.ReadDouble("SampleRatio", SampleRatio);
+        SampleRatio = ClampedDouble(h, "SampleRatio", SampleRatio, 0.0, 1.0);
         SamplePosition = h.ReadDouble("SamplePosition", SamplePosition);
         if (harmonics->HasAttribute("SampleFilePath"))
         {
             SampleFilePath = harmonics->GetCachedAttribute();
         }
-        PostProcess.Sharpen = h.ReadDouble("PostProcess.Sharpen", 0.0);
-        PostProcess.Noise = h.ReadDouble("PostProcess.Noise", 0.0);
-        PostProcess.Clean = h.ReadDouble("PostProcess.Clean", 0.0);
-        PostProcess.Compress = h.ReadDouble("PostProcess.Compress", 0.0);
-        PostProcess.Harmonize = h.ReadDouble("PostProcess.Harmonize", 0.0);
+        PostProcess.Sharpen = ClampedDouble(h, "PostProcess.Sharpen", 0.0, -1.0, 1.0);
+        PostProcess.Noise = ClampedDouble(h, "PostProcess.Noise", 0.0, 0.0, 1.0);
+        PostProcess.Clean = ClampedDouble(h, "PostProcess.Clean", 0.0, 0.0, 1.0);
+        PostProcess.Compress = ClampedDouble(h, "PostProcess.Compress", 0.0, 0.0, 1.0);
+        PostProcess.Harmonize = ClampedDouble(h, "PostProcess.Harmonize", 0.0, 0.0, 1.0);
     }
     Presets.SerializeCurrentPresetIndex(archive);
 }

@@ -339,6 +339,12 @@ void YStepSequencerEditor::LoadFromXml(YXMLItem& element)
 {
     YReadStepSequence(element, m_graph.values, *m_graph.count,
                       m_graph.generator != nullptr ? m_graph.generator->StepTypes : nullptr);
+    // Loaded levels are held to the range the graph draws and enters: a generator's steps
+    // far beyond it overflow its period.
+    if (m_graph.yMin <= m_graph.yMax)
+        for (int32_t i = 0; i < MaxSteps; ++i)
+            m_graph.values[i] = static_cast<float>(
+                std::clamp(static_cast<double>(m_graph.values[i]), m_graph.yMin, m_graph.yMax));
     // The window keeps at least two steps.
     m_countValue->Validate();
     PostChange();

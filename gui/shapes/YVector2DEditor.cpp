@@ -13,12 +13,22 @@
 
 namespace
 {
-// Brings the vector to unit length; (0, 0) and vectors without a finite length stay.
-// std::hypot keeps components near the double range from overflowing the length.
+// Brings the vector to unit length; (0, 0) and vectors without finite components stay.
+// std::hypot keeps components near the double range from overflowing the length, up to
+// where the length itself lies beyond it: those are first scaled down by the larger one.
 void Normalise(YVector2D& vector)
 {
-    const double length = std::hypot(vector.x, vector.y);
-    if (length == 0.0 || !std::isfinite(length))
+    if (!std::isfinite(vector.x) || !std::isfinite(vector.y))
+        return;
+    double length = std::hypot(vector.x, vector.y);
+    if (std::isinf(length))
+    {
+        const double larger = std::max(std::fabs(vector.x), std::fabs(vector.y));
+        vector.x /= larger;
+        vector.y /= larger;
+        length = std::hypot(vector.x, vector.y);
+    }
+    if (length == 0.0)
         return;
     vector.x /= length;
     vector.y /= length;

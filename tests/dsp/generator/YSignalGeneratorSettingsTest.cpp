@@ -482,4 +482,235 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     EXPECT_EQ(count, 32);
 }
 
+// A generator element as StoreToXml writes it, every layer on and every added harmonic at
+// full amount (all within the editors' ranges), in the given mode.
+void StoreBusyGenerator(YSignalGeneratorMode mode, YXMLItem& item)
+{
+    auto g = MakeGenerator();
+    g->Mode = mode;
+    g->EnvelopeDepth = 0.3;
+    g->StepDepth = 0.4;
+    g->CustomSampleEnabled = 1;
+    g->CustomSampleDepth = 0.2;
+    for (int32_t k = 0; k < N; ++k)
+        g->CustomSample[k] = static_cast<float>(std::sin(k * 0.003));
+    std::fill_n(g->Harmonic, YSignalGenerator::AddedHarmonicCount, 1.0);
+    g->TransformEnable = 1;
+    g->AmplitudeTransformEnable = 1;
+    g->Count = 3;
+    g->StoreToXml(item);
+}
+
+// The item at path below item: sub item names parted by '/', each the first of its name.
+YXMLItem* ItemAt(YXMLItem& item, const std::string& path)
+{
+    YXMLItem* at = &item;
+    size_t begin = 0;
+    while (begin < path.size())
+    {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        at = at->GetOrAddSubItem(YString::FromAnsi(path.substr(begin, end - begin).c_str()));
+        begin = end + 1;
+    }
+    return at;
+}
+
+// The loaded generator's period: every sample finite and within full scale.
+void ExpectBoundedPeriod(const YSignalGenerator& g)
+{
+    int32_t nonFinite = 0;
+    float peak = 0.0f;
+    for (int32_t k = 0; k <= N; ++k)
+    {
+        nonFinite += std::isfinite(g.Waveform[k]) ? 0 : 1;
+        peak = std::max(peak, std::fabs(g.Waveform[k]));
+    }
+    EXPECT_EQ(nonFinite, 0);
+    EXPECT_LE(peak, 1.0f + 1e-6f);
+}
+
+// Every number the readers take, given each hostile text: the period made from the loaded
+// settings (and from the harmonics they generate) stays finite and within full scale.
+TEST(YSignalGeneratorSettingsTest, HostileNumbersStillGiveABoundedPeriod)
+{
+    struct Field
+    {
+        YSignalGeneratorMode mode;
+        const char* path; // of the item below the generator element, "" for the element
+        const char* name;
+        bool generate; // run the harmonics generator on the loaded settings
+    };
+    constexpr YSignalGeneratorMode normal = YSignalGeneratorModeNormal;
+    constexpr YSignalGeneratorMode harmonics = YSignalGeneratorModeHarmonics;
+    const Field fields[] = {
+        {normal, "", "value", false},
+        {normal, "", "EnvelopeDepth", false},
+        {normal, "", "Smoothness", false},
+        {normal, "Step", "StepDepth", false},
+        {normal, "Step", "Item0", false},
+        {normal, "Step", "Item1", false},
+        {normal, "CustomSample", "Depth", false},
+        {normal, "Operations", "Phase", false},
+        {normal, "Operations", "Skew", false},
+        {normal, "Operations", "FullSkew", false},
+        {normal, "Operations", "Halve", false},
+        {normal, "Operations", "Harmonic2", false},
+        {normal, "Operations", "Harmonic8", false},
+        {normal, "Operations", "HarmonicPhase3", false},
+        {normal, "Envelope/Point", "y", false},
+        {normal, "Envelope/Point", "x", false},
+        {normal, "Envelope/Point", "c", false},
+        {normal, "Envelope/Point", "SmoothX1", false},
+        {normal, "Operations/Transform/Point", "y", false},
+        {normal, "Operations/AmplitudeTransform/Point", "y", false},
+        {normal, "Operations/AmplitudeTransform/Point", "x", false},
+        {harmonics, "Harmonics", "X0", false},
+        {harmonics, "Harmonics", "X1", false},
+        {harmonics, "Harmonics", "Y0", false},
+        {harmonics, "Harmonics", "Harmonicity", true},
+        {harmonics, "Harmonics", "Slope", true},
+        {harmonics, "Harmonics", "Fullness", true},
+        {harmonics, "Harmonics", "FundamentalMinimum", true},
+        {harmonics, "Harmonics", "SampleRatio", true},
+        {harmonics, "Harmonics", "SamplePosition", true},
+        {harmonics, "Harmonics", "PostProcess.Sharpen", true},
+        {harmonics, "Harmonics", "PostProcess.Noise", true},
+        {harmonics, "Harmonics", "PostProcess.Clean", true},
+        {harmonics, "Harmonics", "PostProcess.Compress", true},
+        {harmonics, "Harmonics", "PostProcess.Harmonize", true},
+    };
+    const char* texts[] = {"7",   "-7",   "1e300", "-1e300",  "3e38",   "-3.4e38", "1e20",
+                           "nan", "-inf", "",      "garbage", "0x1p99", "1e-320"};
+    for (const Field& f : fields)
+    {
+        YXMLItem stored("value");
+        StoreBusyGenerator(f.mode, stored);
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(std::string(f.path) + "/" + f.name + " = '" + text + "'");
+            YXMLItem item("value");
+            item.Assign(stored);
+            YXMLItem* holder = ItemAt(item, f.path);
+            if (f.mode == harmonics)
+                holder->RemoveSubItems("Magnitudes"); // the older form of X and Y entries
+            holder->SetAttribute(YString::FromAnsi(f.name), YString::FromAnsi(text));
+            auto g = MakeGenerator();
+            g->LoadFromXml(item);
+            if (f.generate)
+            {
+                g->AnalyzeSample();
+                g->Update();
+            }
+            ExpectBoundedPeriod(*g);
+        }
+    }
+}
+
+// What the readers make of numbers beyond the editors' ranges, and that numbers within them
+// load as written.
+TEST(YSignalGeneratorSettingsTest, NumbersBeyondTheEditorsRangesAreHeldToThem)
+{
+    struct Case
+    {
+        YSignalGeneratorMode mode;
+        const char* path;
+        const char* name;
+        const char* text;
+        double (*field)(const YSignalGenerator&);
+        double expected;
+    };
+    constexpr YSignalGeneratorMode normal = YSignalGeneratorModeNormal;
+    constexpr YSignalGeneratorMode harmonics = YSignalGeneratorModeHarmonics;
+    auto stepDepth = [](const YSignalGenerator& g) { return g.StepDepth; };
+    auto envelopeDepth = [](const YSignalGenerator& g) { return g.EnvelopeDepth; };
+    auto customDepth = [](const YSignalGenerator& g) { return g.CustomSampleDepth; };
+    auto level0 = [](const YSignalGenerator& g) { return double(g.StepValues[0]); };
+    auto level1 = [](const YSignalGenerator& g) { return double(g.StepValues[1]); };
+    auto harmonic4 = [](const YSignalGenerator& g) { return g.Harmonic[2]; };
+    auto fullness = [](const YSignalGenerator& g) { return g.Fullness; };
+    auto slope = [](const YSignalGenerator& g) { return g.Slope; };
+    auto sharpen = [](const YSignalGenerator& g) { return g.PostProcess.Sharpen; };
+    auto ratio = [](const YSignalGenerator& g) { return g.SampleRatio; };
+    const Case cases[] = {
+        {normal, "Step", "StepDepth", "1.5", stepDepth, 1.0},
+        {normal, "Step", "StepDepth", "-0.5", stepDepth, 0.0},
+        {normal, "Step", "StepDepth", "0.625", stepDepth, 0.625},
+        {normal, "", "EnvelopeDepth", "1e300", envelopeDepth, 1.0},
+        {normal, "", "EnvelopeDepth", "0.25", envelopeDepth, 0.25},
+        {normal, "CustomSample", "Depth", "-3", customDepth, 0.0},
+        {normal, "Step", "Item0", "7", level0, 1.0},
+        {normal, "Step", "Item0", "-3e38", level0, -1.0},
+        {normal, "Step", "Item0", "-0.75", level0, -0.75},
+        {normal, "Step", "Item1", "1", level1, 1.0},
+        {normal, "Operations", "Harmonic4", "-2", harmonic4, -1.0},
+        {normal, "Operations", "Harmonic4", "0.5", harmonic4, 0.5},
+        {harmonics, "Harmonics", "Fullness", "3", fullness, 1.0},
+        {harmonics, "Harmonics", "Slope", "-1e300", slope, -1.0},
+        {harmonics, "Harmonics", "Slope", "-0.5", slope, -0.5},
+        {harmonics, "Harmonics", "PostProcess.Sharpen", "-4", sharpen, -1.0},
+        {harmonics, "Harmonics", "SampleRatio", "1.01", ratio, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + "/" + c.name + " = '" + c.text + "'");
+        YXMLItem item("value");
+        StoreBusyGenerator(c.mode, item);
+        YXMLItem* holder = ItemAt(item, c.path);
+        holder->SetAttribute(YString::FromAnsi(c.name), YString::FromAnsi(c.text));
+        auto g = MakeGenerator();
+        g->LoadFromXml(item);
+        EXPECT_EQ(c.field(*g), c.expected);
+    }
+}
+
+// Harmonic magnitudes all scaled by one factor give the same normalised period, and phases a
+// whole number of periods apart the same harmonic: a hand-made table far beyond what the
+// analysis writes loads as the table it stands for.
+TEST(YSignalGeneratorSettingsTest, HugeHarmonicTablesLoadAsTheTableTheyStandFor)
+{
+    const float magnitudes[4] = {1.0f, 0.5f, 0.25f, 0.75f};
+    const float phases[4] = {0.0f, 0.25f, 0.5f, 0.125f};
+    auto periodOf = [](const float* m, const float* p)
+    {
+        YXMLItem item("value");
+        item.SetAttribute("Mode", "Harmonics");
+        YXMLItem* h = item.AddSubItem("Harmonics");
+        h->SetAttribute("Count", "4");
+        h->AddSubItem("Magnitudes")->SetText(ZlibHex(m, 16));
+        h->AddSubItem("Phases")->SetText(ZlibHex(p, 16));
+        auto g = MakeGenerator();
+        g->LoadFromXml(item);
+        return std::vector<float>(g->Waveform, g->Waveform + N + 1);
+    };
+    const std::vector<float> reference = periodOf(magnitudes, phases);
+
+    float huge[4];
+    for (int32_t i = 0; i < 4; ++i)
+        huge[i] = magnitudes[i] * 1e30f;
+    // 2.25 and -3.5 lie whole periods from 0.25 and 0.5; 1e30 is a whole number.
+    const float far[4] = {1e30f, 2.25f, -3.5f, 0.125f};
+    const std::vector<float> loaded = periodOf(huge, far);
+    for (int32_t k = 0; k <= N; ++k)
+        ASSERT_NEAR(loaded[k], reference[k], 1e-5f) << k;
+
+    // A custom period far beyond full scale mixes as the period of peak 1 a sample gives.
+    auto custom = [](float scale)
+    {
+        std::vector<float> period(N);
+        for (int32_t k = 0; k < N; ++k)
+            period[k] = scale * static_cast<float>(std::sin(k * 0.003));
+        YXMLItem item("value");
+        StoreBusyGenerator(YSignalGeneratorModeNormal, item);
+        item.GetOrAddSubItem("CustomSample")->SetText(ZlibHex(period.data(), N * 4));
+        auto g = MakeGenerator();
+        g->LoadFromXml(item);
+        ExpectBoundedPeriod(*g);
+        return std::vector<float>(g->Waveform, g->Waveform + N + 1);
+    };
+    const std::vector<float> unit = custom(1.0f);
+    const std::vector<float> beyond = custom(3e38f);
+    for (int32_t k = 0; k <= N; ++k)
+        ASSERT_NEAR(beyond[k], unit[k], 1e-5f) << k;
+}
+
 } // namespace

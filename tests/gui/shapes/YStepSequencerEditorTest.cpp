@@ -439,6 +439,72 @@ TEST_F(StepSequencerTest, LoadingAnElementPostsOneChangeAndRefreshesTheCountAndA
     EXPECT_EQ(generator.StepItemCount, 2);
 }
 
+// A preset's levels beyond the graph's range, from a file or a host's state, come in held to
+// it: a generator's period stays finite with every added harmonic at full amount, and the
+// shown columns stand at the range's ends.
+TEST_F(StepSequencerTest, PresetLevelsBeyondTheRangeAreHeldToIt)
+{
+    RecordingPresetGUI gui;
+    auto generator = std::make_unique<YSignalGenerator>();
+    generator->StepDepth = 1.0;
+    std::fill_n(generator->Harmonic, YSignalGenerator::AddedHarmonicCount, 1.0);
+    YStepSequencerEditor& e =
+        Open(&generator->StepItemCount, generator->StepValues, generator.get());
+    ASSERT_NE(gui.lastKind, nullptr);
+    auto preset = ParseMarkup("<preset Count='4' Item0='7' Item1='-3e38' Item2='3.4e38' "
+                              "Item3='nan' Item9='-1e300'/>");
+    ASSERT_TRUE(gui.lastKind->loadPreset(*gui.lastManager, *preset, nullptr));
+    Run();
+    const float held[5] = {1.0f, -1.0f, 1.0f, 0.0f, 0.0f};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(generator->StepValues[i], held[i]) << i;
+    EXPECT_EQ(generator->StepValues[9], 0.0f);
+    generator->Update();
+    for (int32_t k = 0; k <= YSignalGenerator::PeriodLength; ++k)
+        ASSERT_TRUE(std::isfinite(generator->Waveform[k])) << k;
+
+    e.RepaintNow();
+    Run();
+    YBitmap shown;
+    ImageToBitmap(
+        backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)), shown);
+    WriteArtefact(shown, "step-sequencer-levels-held-to-the-range.png");
+    // From the base at the bottom: steps 0 and 2 fill the plot to its top, step 1 stays
+    // empty and step 3 reaches the middle.
+    YGraphEditor& graphEditor = *e.GetGraphEditor();
+    const YRectangle plot = graphEditor.GetPlotArea();
+    const YPoint at = graphEditor.GetPositionInWindow();
+    const int32_t quarter = (plot.right - plot.left + 1) / 4;
+    auto column = [&](int32_t step) { return at.x + plot.left + quarter * step + quarter / 2; };
+    auto lit = [&](int32_t x, int32_t y)
+    {
+        const YColor c = shown.GetColor(x, at.y + y);
+        const YColor background = shown.GetColor(column(1), at.y + plot.top + 2);
+        return c.red != background.red || c.green != background.green || c.blue != background.blue;
+    };
+    const int32_t middle = (plot.top + plot.bottom) / 2;
+    EXPECT_TRUE(lit(column(0), plot.top + 1));
+    EXPECT_TRUE(lit(column(2), plot.top + 1));
+    EXPECT_FALSE(lit(column(1), middle));
+    EXPECT_TRUE(lit(column(3), middle + 4));
+    EXPECT_FALSE(lit(column(3), middle - 4));
+    editor.reset();
+
+    // Without a generator the range is the envelope's, here 0 to 1.
+    int32_t count = 8;
+    float levels[32] = {};
+    YStepSequencerEditor& envelopeSteps = Open(&count, levels, nullptr);
+    envelopeSteps.GetGraph().yMin = 0.0;
+    envelopeSteps.GetGraph().yMax = 1.0;
+    auto wide = ParseMarkup("<preset Count='3' Item0='7' Item1='-2' Item2='0.25'/>");
+    envelopeSteps.LoadFromXml(*wide);
+    Run();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(levels[0], 1.0f);
+    EXPECT_EQ(levels[1], 0.0f);
+    EXPECT_EQ(levels[2], 0.25f);
+}
+
 // The curve painted with a generator: each column from the base line to the rendered steps'
 // level at that column's sample, the last column included.
 TEST_F(StepSequencerTest, WithAGeneratorEachColumnReachesTheRenderedStepLevel)

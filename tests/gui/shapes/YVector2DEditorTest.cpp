@@ -157,6 +157,10 @@ TEST(YVector2DEditorValue, HugeComponentsKeepTheirDirection)
     ExpectVector(*editor, std::sqrt(0.5), std::sqrt(0.5));
     editor->SetValue(YVector2D{-1e308, 1e308});
     ExpectVector(*editor, -std::sqrt(0.5), std::sqrt(0.5));
+    // Components whose length lies beyond the double range, as a stored state may hold them.
+    auto state = ParseMarkup("<v x='1.7e308' y='-1.7e308'/>");
+    editor->RestoreState(*state);
+    ExpectVector(*editor, std::sqrt(0.5), -std::sqrt(0.5));
     editor->SetValue(YVector2D{3e-320, 4e-320});
     ExpectVector(*editor, 0.6, 0.8, 1e-3);
 }
