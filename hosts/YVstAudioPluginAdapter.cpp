@@ -26,17 +26,18 @@ constexpr int32_t MaximumBuses = YAudioPlugin::MaximumBuses;
 void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int32_t perBus,
                   float** table)
 {
-    // The plug-in reads no slot past its buses.
+    // The plug-in reads no slot past its buses (at least one); each bus is written once,
+    // filled from the host's channels or cleared.
     buses = std::clamp(buses, 0, MaximumBuses);
-    YClearSlotBuses(table, std::max(buses, 1));
-    if (host == nullptr)
-        return;
     perBus = std::clamp(perBus, 1, BusStride);
-    VstInt32 k = 0;
-    for (int32_t bus = 0; bus < buses && k < hostChannels; ++bus, k += perBus)
+    int32_t bus = 0;
+    for (VstInt32 k = 0; host != nullptr && bus < buses && k < hostChannels; ++bus, k += perBus)
     {
         if (host[k] == nullptr)
+        {
+            YClearSlotBuses(table + bus * BusStride, 1);
             continue;
+        }
         // The last channel in every slot first (a fill of a fixed size), then the others.
         const int32_t last = std::min(perBus, hostChannels - k) - 1;
         float** entry = table + bus * BusStride;
@@ -46,6 +47,7 @@ void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int3
         for (int32_t channel = 0; channel < last; ++channel)
             entry[channel] = host[k + channel];
     }
+    YClearSlotBuses(table + bus * BusStride, std::max(buses, 1) - bus);
 }
 
 bool IsOneOf(const char* text, std::initializer_list<const char*> names)

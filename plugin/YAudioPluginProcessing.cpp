@@ -99,13 +99,41 @@ void PrefetchInputs(float* const* inputs, int32_t buses, int32_t channels, int32
     }
 }
 
-// Clears the slots of the buses in use (at least one) of a slot array. Nothing reads past the
-// buses in use, and clearing all of the array would cost a short block more than its routing.
+// The buses in use (at least one) of a slot array. Nothing reads past them, and clearing all
+// of the array would cost a short block more than its routing.
+int32_t BusesInUse(int32_t inputBuses, int32_t outputBuses)
+{
+    return std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
+}
+
+// Clears the slots of the buses in use of a slot array.
 void ClearSlots(float** slots, int32_t inputBuses, int32_t outputBuses)
 {
-    const int32_t buses =
-        std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
-    YClearSlotBuses(slots, buses);
+    YClearSlotBuses(slots, BusesInUse(inputBuses, outputBuses));
+}
+
+// The slot tables a block routes: the caller's inputs and outputs of the buses in use, the
+// slots past the buses it gives empty. Without inputs, the input table is all empty.
+void TakeSlotTables(float* const* fromInputs, float* const* fromOutputs, int32_t inputBuses,
+                    int32_t outputBuses, float** inputs, float** outputs)
+{
+    const int32_t buses = BusesInUse(inputBuses, outputBuses);
+    YTakeSlotBuses(fromInputs, inputs, fromInputs != nullptr ? inputBuses : 0, buses);
+    YTakeSlotBuses(fromOutputs, outputs, std::max(outputBuses, 1), buses);
+}
+
+// Whether every bus in use gives a buffer for each of its channels: nothing to repair.
+bool SlotsComplete(float* const* buffers, int32_t buses, int32_t perBus)
+{
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        for (int32_t channel = 0; channel < perBus; ++channel)
+        {
+            if (buffers[bus * YAudioPlugin::BusStride + channel] == nullptr)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The first channels of each of the first buses of a slot table, the other slots of those
@@ -148,6 +176,15 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
 void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
                                    int32_t count)
 {
+    // The usual block: every channel of the buses in use given, and the silent input (which
+    // the upsampled road reads for buses without inputs) already zero for this length.
+    {
+        const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+        if (buffers != nullptr && (channels < 1 || channels >= perBus) &&
+            (!isInput || silentInputLength >= count) &&
+            SlotsComplete(buffers, std::clamp(buses, 0, MaximumBuses), perBus))
+            return;
+    }
     YRunGuarded(
         "YAudioPlugin::FixAudioBuffers",
         [&]
@@ -259,11 +296,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     // The host's pointer arrays are only read; the entries are repaired in copies.
     float* inputs[ChannelSlots];
     float* outputs[ChannelSlots];
-    ClearSlots(inputs, inputBuses, outputBuses);
-    ClearSlots(outputs, inputBuses, outputBuses);
-    if (haveInputs)
-        YCopySlotBuses(hostInputs, inputs, inputBuses);
-    YCopySlotBuses(hostOutputs, outputs, std::max(outputBuses, 1));
+    TakeSlotTables(haveInputs ? hostInputs : nullptr, hostOutputs, inputBuses, outputBuses, inputs,
+                   outputs);
     if (haveInputs)
         FixAudioBuffers(inputs, m_inputChannelCount, inputBuses, true, count);
     FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
@@ -437,11 +471,7 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     float* inputs[ChannelSlots];
     float* outputs[ChannelSlots];
-    ClearSlots(inputs, inputBuses, outputBuses);
-    ClearSlots(outputs, inputBuses, outputBuses);
-    if (callerInputs != nullptr)
-        YCopySlotBuses(callerInputs, inputs, inputBuses);
-    YCopySlotBuses(callerOutputs, outputs, std::max(outputBuses, 1));
+    TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, inputs, outputs);
     float** in = callerInputs != nullptr ? inputs : nullptr;
 
     const int32_t mode = activeChannelMode;
