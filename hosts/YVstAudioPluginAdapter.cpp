@@ -212,10 +212,8 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     const int32_t perBus = std::max(m_plugin->GetChannelsPerBus(), 1);
     float* inputTable[YAudioPlugin::ChannelSlots];
     float* outputTable[YAudioPlugin::ChannelSlots];
-    FillBusTable(inputs, m_effect.numInputs, m_plugin->GetInputPinNames().Count() / perBus, perBus,
-                 inputTable);
-    FillBusTable(outputs, m_effect.numOutputs, m_plugin->GetOutputPinNames().Count() / perBus,
-                 perBus, outputTable);
+    FillBusTable(inputs, m_effect.numInputs, m_plugin->GetPinInputBuses(), perBus, inputTable);
+    FillBusTable(outputs, m_effect.numOutputs, m_plugin->GetPinOutputBuses(), perBus, outputTable);
     m_processingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     YRunGuarded("YAudioPluginVSTAdapter::PerformProcessing",
                 [&]

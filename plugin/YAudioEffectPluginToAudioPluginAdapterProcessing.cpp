@@ -225,7 +225,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
     // thread goes now, again without waiting.
     YAudioThreadScope audioThread;
     ApplyPendingMultiParameters();
-    PostDeferredLearns();
+    if (deferredLearnCount > 0)
+        PostDeferredLearns();
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
     {

@@ -210,6 +210,10 @@ public:
     // for wider buses is offered.
     void CutPinNames(int32_t inputs, int32_t outputs);
     int32_t GetChannelsPerBus() const noexcept { return m_channelsPerBus; }
+    // The whole buses of the pin names, counted where the names change, so that a block need
+    // not divide for them.
+    int32_t GetPinInputBuses() const noexcept { return m_pinInputBuses; }
+    int32_t GetPinOutputBuses() const noexcept { return m_pinOutputBuses; }
     int32_t GetChannelCount() const noexcept { return m_channelCount; }
     int32_t GetInputChannelCount() const noexcept { return m_inputChannelCount; }
     int32_t GetOutputChannelCount() const noexcept { return m_outputChannelCount; }
@@ -504,6 +508,9 @@ private:
     // then hands the effect the selected ones only. The number selected says nothing of which.
     bool SurroundSelectsAmong(int32_t channels) const noexcept;
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t count);
+    // Counts the buses of the pin names again; called wherever the names or the channels to a
+    // bus change.
+    void CountPinBuses() noexcept;
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument
     YXMLItem m_builtInPresetDocument;
@@ -513,6 +520,8 @@ private:
     int32_t m_inputChannelCount = -1;
     int32_t m_outputChannelCount = -1;
     int32_t m_channelsPerBus = 2;
+    int32_t m_pinInputBuses = 0;
+    int32_t m_pinOutputBuses = 0;
     int32_t m_upsamplingFactor = 1;
     double m_hostSampleRate = 44100;
     int32_t m_reportedLatency = 0;
