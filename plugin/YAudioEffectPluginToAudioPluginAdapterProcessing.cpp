@@ -256,7 +256,11 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
                         return;
                     PrepareForProcessing(inputs, count);
                     effect->UpdateProcessingIfPending();
-                    effect->Process(&processingContext, inputs, outputs, count);
+                    // Within the block the processing lock, which the effect shares, is held.
+                    if (effect->lock == &locks.ProcessingLock() && HoldsBlockLocks())
+                        effect->ProcessLocked(&processingContext, inputs, outputs, count);
+                    else
+                        effect->Process(&processingContext, inputs, outputs, count);
                     FinishProcessing(outputs, count);
                 });
 }

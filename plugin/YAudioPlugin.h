@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "dsp/filters/YAGCProcessor.h"
 #include "dsp/filters/YGrowableFloatBuffer.h"
@@ -444,6 +445,13 @@ protected:
     int32_t reservedBuses = 0;
     int32_t reservedPerBus = 0;
     bool wasBypassed = false;
+    // The thread that holds the block's locks while it runs the block; no thread otherwise.
+    std::atomic<std::thread::id> lockedBlockThread{};
+    // Whether this thread runs a block and holds its locks.
+    bool HoldsBlockLocks() const noexcept
+    {
+        return lockedBlockThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
     // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and
     // the global indices of the interpolated ones.

@@ -26,11 +26,17 @@ constexpr double InterpolationThreshold = 1e-05;
 class BlockLocks
 {
 public:
-    explicit BlockLocks(YPluginInstanceLocks& locks) : m_locks(locks) {}
+    BlockLocks(YPluginInstanceLocks& locks, std::atomic<std::thread::id>& holder)
+        : m_locks(locks), m_holder(holder)
+    {
+    }
     ~BlockLocks()
     {
         if (m_processing)
+        {
+            m_holder.store(std::thread::id(), std::memory_order_relaxed);
             m_locks.ProcessingLock().Release();
+        }
         if (m_setUp)
             m_locks.SetUpLock().Release();
     }
@@ -43,11 +49,14 @@ public:
         m_setUp = m_locks.SetUpLock().Acquire(0) == 0;
         if (m_setUp)
             m_processing = m_locks.ProcessingLock().Acquire(0) == 0;
+        if (m_processing)
+            m_holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
         return m_setUp && m_processing;
     }
 
 private:
     YPluginInstanceLocks& m_locks;
+    std::atomic<std::thread::id>& m_holder;
     bool m_setUp = false;
     bool m_processing = false;
 };
@@ -262,7 +271,7 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, 
         silence();
         return;
     }
-    BlockLocks held(locks);
+    BlockLocks held(locks, lockedBlockThread);
     // A set-up or a load running elsewhere: the block is silent. No exception says so, since
     // throwing allocates on the audio thread.
     if (!held.TryAcquire())
