@@ -187,15 +187,19 @@ void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t bu
 {
     // The usual block: every channel of the buses in use given, and the silent input (which
     // the upsampled road reads for buses without inputs) already zero for this length.
-    {
-        const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-        if (buffers != nullptr && (channels < 1 || channels >= perBus) &&
-            (!isInput || silentInputLength >= count) &&
-            SlotsComplete(buffers, std::clamp(buses, 0, MaximumBuses), perBus))
-            return;
-    }
+    const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+    if (buffers != nullptr && (channels < 1 || channels >= perBus) &&
+        (!isInput || silentInputLength >= count) &&
+        SlotsComplete(buffers, std::clamp(buses, 0, MaximumBuses), perBus))
+        return;
+    RepairAudioBuffers(buffers, channels, buses, isInput, count);
+}
+
+void YAudioPlugin::RepairAudioBuffers(float** buffers, int32_t channels, int32_t buses,
+                                      bool isInput, int32_t count)
+{
     YRunGuarded(
-        "YAudioPlugin::FixAudioBuffers",
+        "YAudioPlugin::RepairAudioBuffers",
         [&]
         {
             // No channel count (0, or below 1) still repairs missing entries: a host bus of no
