@@ -262,9 +262,6 @@ public:
     // both channels of a stereo bus.
     void FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
                          int32_t count);
-    // FixAudioBuffers for a table that needs more than the look that finds it whole.
-    void RepairAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
-                            int32_t count);
     // The inner processing: channel-mode routing around Process, sub-blocks and parameter
     // interpolation. Writes into the input buffers (mid/side, inversion), never into the
     // pointer arrays.

@@ -131,9 +131,12 @@ void TakeSlotTables(float* const* fromInputs, float* const* fromOutputs, int32_t
     YTakeSlotBuses(fromOutputs, outputs, std::max(outputBuses, 1), buses);
 }
 
-// Whether every bus in use gives a buffer for each of its channels: nothing to repair.
-bool SlotsComplete(float* const* buffers, int32_t buses, int32_t perBus)
+// Whether every bus in use gives a buffer for each of its channels, and the channel count
+// leaves none of them to the spare buffer: the table needs no repair.
+bool SlotsComplete(float* const* buffers, int32_t channels, int32_t buses, int32_t perBus)
 {
+    if (channels >= 1 && channels < perBus)
+        return false;
     for (int32_t bus = 0; bus < buses; ++bus)
     {
         for (int32_t channel = 0; channel < perBus; ++channel)
@@ -185,21 +188,8 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
 void YAudioPlugin::FixAudioBuffers(float** buffers, int32_t channels, int32_t buses, bool isInput,
                                    int32_t count)
 {
-    // The usual block: every channel of the buses in use given, and the silent input (which
-    // the upsampled road reads for buses without inputs) already zero for this length.
-    const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-    if (buffers != nullptr && (channels < 1 || channels >= perBus) &&
-        (!isInput || silentInputLength >= count) &&
-        SlotsComplete(buffers, std::clamp(buses, 0, MaximumBuses), perBus))
-        return;
-    RepairAudioBuffers(buffers, channels, buses, isInput, count);
-}
-
-void YAudioPlugin::RepairAudioBuffers(float** buffers, int32_t channels, int32_t buses,
-                                      bool isInput, int32_t count)
-{
     YRunGuarded(
-        "YAudioPlugin::RepairAudioBuffers",
+        "YAudioPlugin::FixAudioBuffers",
         [&]
         {
             // No channel count (0, or below 1) still repairs missing entries: a host bus of no
@@ -311,9 +301,13 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     float* outputs[ChannelSlots];
     TakeSlotTables(haveInputs ? hostInputs : nullptr, hostOutputs, inputBuses, outputBuses, inputs,
                    outputs);
-    if (haveInputs)
+    // The usual block's tables are whole, and the silent input (which the upsampled road reads
+    // for buses without inputs) is zero for its length already: nothing to repair.
+    if (haveInputs && !(silentInputLength >= count &&
+                        SlotsComplete(inputs, m_inputChannelCount, inputBuses, perBus)))
         FixAudioBuffers(inputs, m_inputChannelCount, inputBuses, true, count);
-    FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
+    if (!SlotsComplete(outputs, m_outputChannelCount, outputBuses, perBus))
+        FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
 
     // The bypass delays hear every block, so that switching bypass on plays what came just
     // before and not what was held from an earlier bypass.
