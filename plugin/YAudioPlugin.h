@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -494,6 +495,11 @@ private:
     // Room for blocks of count samples over the buses in use (the larger of the input and
     // output bus counts, limited to MaximumBuses), which the caller has at hand.
     void ReserveBlockBuffers(int32_t count, int32_t buses);
+    // Whether the buffers have room for such a block already (the buffers never shrink).
+    bool BlockBuffersReserved(int32_t count, int32_t buses, int32_t perBus) const noexcept
+    {
+        return count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus;
+    }
     // Steps of ProcessAudio under the locks.
     void ProcessLockedBlock(float** inputs, float** outputs, int32_t count, bool replacing);
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
@@ -507,6 +513,12 @@ private:
     // processed ones; silence where an output bus has no input bus.
     void PassUnprocessedChannels(float* const* inputs, float* const* outputs, int32_t count,
                                  int32_t inputBuses, bool replacing);
+    // Whether the host's buses have channels the mode does not process.
+    bool HasUnprocessedChannels() const noexcept
+    {
+        return std::clamp(hostChannelsPerBus, 0, BusStride) >
+               std::clamp(outputChannelsPerBus, 0, BusStride);
+    }
     // Stereo routing of the channel modes before and after Process.
     void RouteStereoBefore(float** inputs, float** outputs, int32_t count);
     void RouteStereoAfter(float** inputs, float** outputs, int32_t count);

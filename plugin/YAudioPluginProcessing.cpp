@@ -167,7 +167,7 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
     if (count < 1)
         return;
     const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-    if (count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus)
+    if (BlockBuffersReserved(count, buses, perBus))
         return;
     for (int32_t bus = 0; bus < buses; ++bus)
     {
@@ -294,7 +294,9 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
     if (haveInputs)
         PrefetchInputs(hostInputs, inputBuses, ci, count);
-    ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
+    // Set-up reserved the host's largest block: a block within it has nothing to reserve.
+    if (!BlockBuffersReserved(count, std::max(inputBuses, outputBuses), perBus))
+        ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
     float* inputs[ChannelSlots];
@@ -434,7 +436,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
         automaticGainControl.ProcessOutput(outputs, count, co);
         PublishMeasurement(false);
     }
-    PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
+    if (HasUnprocessedChannels())
+        PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
     FinishBlockProcessing(processedInputs, outputs, count, replacing);
 }
 
@@ -803,10 +806,10 @@ void YAudioPlugin::InterpolationFinish()
 void YAudioPlugin::PassUnprocessedChannels(float* const* inputs, float* const* outputs,
                                            int32_t count, int32_t inputBuses, bool replacing)
 {
+    if (!HasUnprocessedChannels())
+        return;
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
     const int32_t passed = std::clamp(hostChannelsPerBus, 0, BusStride);
-    if (passed <= co)
-        return;
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < outputBuses; ++bus)
