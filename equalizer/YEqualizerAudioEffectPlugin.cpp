@@ -239,6 +239,19 @@ void YEqualizerAudioEffectPlugin::Process(const YProcessingContext*, float** inp
         }
         return;
     }
+    ProcessHeld(inputs, outputs, count);
+}
+
+void YEqualizerAudioEffectPlugin::ProcessLocked(const YProcessingContext*, float** inputs,
+                                                float** outputs, int32_t count)
+{
+    if (count < 1 || outputs == nullptr)
+        return;
+    ProcessHeld(inputs, outputs, count);
+}
+
+void YEqualizerAudioEffectPlugin::ProcessHeld(float** inputs, float** outputs, int32_t count)
+{
     // Read under the lock: the format set with it is the one the processor has.
     const int32_t channels = std::clamp(channelCount, 0, YEqualizerProcessor::MaxChannels);
     const YPluginQueueState* state = parameters.queueState;

@@ -47,6 +47,8 @@ public:
     // held elsewhere comes out silent.
     void Process(const YProcessingContext* context, float** inputs, float** outputs,
                  int32_t count) override;
+    void ProcessLocked(const YProcessingContext* context, float** inputs, float** outputs,
+                       int32_t count) override;
     void ProcessUpdate() override;
     int32_t GetLatency() override;
     int32_t GetTailSize() override;
@@ -66,6 +68,8 @@ public:
     YLock stateLock;
 
 private:
+    // A block under the effect lock.
+    void ProcessHeld(float** inputs, float** outputs, int32_t count);
     void SetUpRecords();
     // Moves every band by the amount, drawing from the process-wide sequence.
     void RandomizeBands(double amount);

@@ -26,17 +26,18 @@ constexpr int32_t MaximumBuses = YAudioPlugin::MaximumBuses;
 void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int32_t perBus,
                   float** table)
 {
-    // The plug-in reads no slot past its buses.
+    // The plug-in reads no slot past its buses (at least one); each bus is written once,
+    // filled from the host's channels or cleared.
     buses = std::clamp(buses, 0, MaximumBuses);
-    YClearSlotBuses(table, std::max(buses, 1));
-    if (host == nullptr)
-        return;
     perBus = std::clamp(perBus, 1, BusStride);
-    VstInt32 k = 0;
-    for (int32_t bus = 0; bus < buses && k < hostChannels; ++bus, k += perBus)
+    int32_t bus = 0;
+    for (VstInt32 k = 0; host != nullptr && bus < buses && k < hostChannels; ++bus, k += perBus)
     {
         if (host[k] == nullptr)
+        {
+            YClearSlotBuses(table + bus * BusStride, 1);
             continue;
+        }
         // The last channel in every slot first (a fill of a fixed size), then the others.
         const int32_t last = std::min(perBus, hostChannels - k) - 1;
         float** entry = table + bus * BusStride;
@@ -46,6 +47,7 @@ void FillBusTable(float* const* host, VstInt32 hostChannels, int32_t buses, int3
         for (int32_t channel = 0; channel < last; ++channel)
             entry[channel] = host[k + channel];
     }
+    YClearSlotBuses(table + bus * BusStride, std::max(buses, 1) - bus);
 }
 
 bool IsOneOf(const char* text, std::initializer_list<const char*> names)
@@ -210,10 +212,8 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     const int32_t perBus = std::max(m_plugin->GetChannelsPerBus(), 1);
     float* inputTable[YAudioPlugin::ChannelSlots];
     float* outputTable[YAudioPlugin::ChannelSlots];
-    FillBusTable(inputs, m_effect.numInputs, m_plugin->GetInputPinNames().Count() / perBus, perBus,
-                 inputTable);
-    FillBusTable(outputs, m_effect.numOutputs, m_plugin->GetOutputPinNames().Count() / perBus,
-                 perBus, outputTable);
+    FillBusTable(inputs, m_effect.numInputs, m_plugin->GetPinInputBuses(), perBus, inputTable);
+    FillBusTable(outputs, m_effect.numOutputs, m_plugin->GetPinOutputBuses(), perBus, outputTable);
     m_processingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     YRunGuarded("YAudioPluginVSTAdapter::PerformProcessing",
                 [&]

@@ -31,6 +31,14 @@ public:
     // Inputs and outputs are arrays of channel buffers.
     virtual void Process(const YProcessingContext* context, float** inputs, float** outputs,
                          int32_t count) = 0;
+    // Process for a caller on this thread that holds the effect's lock already (the plug-in
+    // object's block, whose processing lock the effect shares): an effect that tries its lock
+    // for a block need not try it again. Process unless the effect says otherwise.
+    virtual void ProcessLocked(const YProcessingContext* context, float** inputs,
+                               float** outputs, int32_t count)
+    {
+        Process(context, inputs, outputs, count);
+    }
     // Per-block work outside the audio processing.
     virtual void ProcessUpdate() = 0;
     virtual int32_t HandleRequest102();

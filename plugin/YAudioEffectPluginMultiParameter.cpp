@@ -92,14 +92,14 @@ namespace
 thread_local int32_t t_audioThreadDepth = 0;
 } // namespace
 
-YAudioThreadScope::YAudioThreadScope() noexcept
+YAudioThreadScope::YAudioThreadScope() noexcept : m_depth(&t_audioThreadDepth)
 {
-    ++t_audioThreadDepth;
+    ++*m_depth;
 }
 
 YAudioThreadScope::~YAudioThreadScope()
 {
-    --t_audioThreadDepth;
+    --*m_depth;
 }
 
 bool YAudioThreadScope::IsActive() noexcept
@@ -450,13 +450,6 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
         m_pendingNotify = false;
         ApplyOnce(pendingNotify);
     }
-}
-
-void YAudioEffectPluginMultiParameter::ApplyPending()
-{
-    // A plain read first: every block asks, and the exchange is a locked operation.
-    if (m_deferredApply.load(std::memory_order_relaxed) && m_deferredApply.exchange(false))
-        ApplyToParameters(false);
 }
 
 void YAudioEffectPluginMultiParameter::ApplyOnce(bool notify)

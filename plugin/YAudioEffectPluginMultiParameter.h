@@ -59,6 +59,10 @@ public:
     YAudioThreadScope& operator=(const YAudioThreadScope&) = delete;
 
     static bool IsActive() noexcept;
+
+private:
+    // The thread's depth, found once for both ends of the scope.
+    int32_t* m_depth;
 };
 
 // One target of a multiparameter: a host parameter of the plug-in that follows the
@@ -174,8 +178,13 @@ public:
     // Drives every enabled target from the position; re-entry on the same thread (a target
     // that leads back here) is remembered and applied once after the running pass.
     void ApplyToParameters(bool notify);
-    // Applies a change that met a busy lock on the audio thread; nothing when none waits.
-    void ApplyPending();
+    // Applies a change that met a busy lock on the audio thread; nothing when none waits. A
+    // plain read first, inline: every block asks, and the exchange is a locked operation.
+    void ApplyPending()
+    {
+        if (m_deferredApply.load(std::memory_order_relaxed) && m_deferredApply.exchange(false))
+            ApplyToParameters(false);
+    }
     bool HasPendingApply() const noexcept { return m_deferredApply; }
     void MarkPendingApply() noexcept { m_deferredApply = true; }
     // Starts the ramp towards the other end, or turns it.

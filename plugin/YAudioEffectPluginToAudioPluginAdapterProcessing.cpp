@@ -225,7 +225,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareBlockProcessing(float**, flo
     // thread goes now, again without waiting.
     YAudioThreadScope audioThread;
     ApplyPendingMultiParameters();
-    PostDeferredLearns();
+    if (deferredLearnCount > 0)
+        PostDeferredLearns();
     rampRunning = false;
     for (YMultiParameter& multiParameter : multiParameters)
     {
@@ -255,7 +256,11 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
                         return;
                     PrepareForProcessing(inputs, count);
                     effect->UpdateProcessingIfPending();
-                    effect->Process(&processingContext, inputs, outputs, count);
+                    // Within the block the processing lock, which the effect shares, is held.
+                    if (effect->lock == &locks.ProcessingLock() && HoldsBlockLocks())
+                        effect->ProcessLocked(&processingContext, inputs, outputs, count);
+                    else
+                        effect->Process(&processingContext, inputs, outputs, count);
                     FinishProcessing(outputs, count);
                 });
 }

@@ -115,12 +115,18 @@ int32_t YAudioPlugin::GetNumOutputChannelsAlways()
 
 int32_t YAudioPlugin::GetNumInputBuses()
 {
-    return m_inputPinNames.Count() / m_channelsPerBus;
+    return m_pinInputBuses;
 }
 
 int32_t YAudioPlugin::GetNumOutputBuses()
 {
-    return m_outputPinNames.Count() / m_channelsPerBus;
+    return m_pinOutputBuses;
+}
+
+void YAudioPlugin::CountPinBuses() noexcept
+{
+    m_pinInputBuses = m_inputPinNames.Count() / m_channelsPerBus;
+    m_pinOutputBuses = m_outputPinNames.Count() / m_channelsPerBus;
 }
 
 void YAudioPlugin::SetChannels(int32_t inputs, int32_t outputs, uint64_t inputArrangement,
@@ -144,6 +150,7 @@ void YAudioPlugin::CutPinNames(int32_t inputs, int32_t outputs)
     while (m_outputPinNames.Count() > std::max(outputs, 0))
         m_outputPinNames.RemoveAt(m_outputPinNames.Count() - 1);
     m_channelsPerBus = 2;
+    CountPinBuses();
 }
 
 void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
@@ -172,6 +179,7 @@ void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
             }
         }
         m_channelsPerBus = 2;
+        CountPinBuses();
         return;
     }
     for (int32_t n = 0; n < SurroundChannels; ++n)
@@ -197,6 +205,7 @@ void YAudioPlugin::CreatePinNames(int32_t inputBusCount)
         }
     }
     m_channelsPerBus = 8;
+    CountPinBuses();
 }
 
 // Processing set-up and latency.

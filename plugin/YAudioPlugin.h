@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "dsp/filters/YAGCProcessor.h"
 #include "dsp/filters/YGrowableFloatBuffer.h"
@@ -210,6 +212,10 @@ public:
     // for wider buses is offered.
     void CutPinNames(int32_t inputs, int32_t outputs);
     int32_t GetChannelsPerBus() const noexcept { return m_channelsPerBus; }
+    // The whole buses of the pin names, counted where the names change, so that a block need
+    // not divide for them.
+    int32_t GetPinInputBuses() const noexcept { return m_pinInputBuses; }
+    int32_t GetPinOutputBuses() const noexcept { return m_pinOutputBuses; }
     int32_t GetChannelCount() const noexcept { return m_channelCount; }
     int32_t GetInputChannelCount() const noexcept { return m_inputChannelCount; }
     int32_t GetOutputChannelCount() const noexcept { return m_outputChannelCount; }
@@ -440,6 +446,13 @@ protected:
     int32_t reservedBuses = 0;
     int32_t reservedPerBus = 0;
     bool wasBypassed = false;
+    // The thread that holds the block's locks while it runs the block; no thread otherwise.
+    std::atomic<std::thread::id> lockedBlockThread{};
+    // Whether this thread runs a block and holds its locks.
+    bool HoldsBlockLocks() const noexcept
+    {
+        return lockedBlockThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
     // Built by RebuildParameterIndex: one entry per parameter when any is interpolated, and
     // the global indices of the interpolated ones.
@@ -482,6 +495,11 @@ private:
     // Room for blocks of count samples over the buses in use (the larger of the input and
     // output bus counts, limited to MaximumBuses), which the caller has at hand.
     void ReserveBlockBuffers(int32_t count, int32_t buses);
+    // Whether the buffers have room for such a block already (the buffers never shrink).
+    bool BlockBuffersReserved(int32_t count, int32_t buses, int32_t perBus) const noexcept
+    {
+        return count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus;
+    }
     // Steps of ProcessAudio under the locks.
     void ProcessLockedBlock(float** inputs, float** outputs, int32_t count, bool replacing);
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
@@ -495,6 +513,12 @@ private:
     // processed ones; silence where an output bus has no input bus.
     void PassUnprocessedChannels(float* const* inputs, float* const* outputs, int32_t count,
                                  int32_t inputBuses, bool replacing);
+    // Whether the host's buses have channels the mode does not process.
+    bool HasUnprocessedChannels() const noexcept
+    {
+        return std::clamp(hostChannelsPerBus, 0, BusStride) >
+               std::clamp(outputChannelsPerBus, 0, BusStride);
+    }
     // Stereo routing of the channel modes before and after Process.
     void RouteStereoBefore(float** inputs, float** outputs, int32_t count);
     void RouteStereoAfter(float** inputs, float** outputs, int32_t count);
@@ -504,6 +528,9 @@ private:
     // then hands the effect the selected ones only. The number selected says nothing of which.
     bool SurroundSelectsAmong(int32_t channels) const noexcept;
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t count);
+    // Counts the buses of the pin names again; called wherever the names or the channels to a
+    // bus change.
+    void CountPinBuses() noexcept;
 
     YList<YXMLItem*> m_builtInPresets; // inside m_builtInPresetDocument
     YXMLItem m_builtInPresetDocument;
@@ -513,6 +540,8 @@ private:
     int32_t m_inputChannelCount = -1;
     int32_t m_outputChannelCount = -1;
     int32_t m_channelsPerBus = 2;
+    int32_t m_pinInputBuses = 0;
+    int32_t m_pinOutputBuses = 0;
     int32_t m_upsamplingFactor = 1;
     double m_hostSampleRate = 44100;
     int32_t m_reportedLatency = 0;

@@ -26,11 +26,17 @@ constexpr double InterpolationThreshold = 1e-05;
 class BlockLocks
 {
 public:
-    explicit BlockLocks(YPluginInstanceLocks& locks) : m_locks(locks) {}
+    BlockLocks(YPluginInstanceLocks& locks, std::atomic<std::thread::id>& holder)
+        : m_locks(locks), m_holder(holder)
+    {
+    }
     ~BlockLocks()
     {
         if (m_processing)
+        {
+            m_holder.store(std::thread::id(), std::memory_order_relaxed);
             m_locks.ProcessingLock().Release();
+        }
         if (m_setUp)
             m_locks.SetUpLock().Release();
     }
@@ -43,11 +49,14 @@ public:
         m_setUp = m_locks.SetUpLock().Acquire(0) == 0;
         if (m_setUp)
             m_processing = m_locks.ProcessingLock().Acquire(0) == 0;
+        if (m_processing)
+            m_holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
         return m_setUp && m_processing;
     }
 
 private:
     YPluginInstanceLocks& m_locks;
+    std::atomic<std::thread::id>& m_holder;
     bool m_setUp = false;
     bool m_processing = false;
 };
@@ -99,13 +108,44 @@ void PrefetchInputs(float* const* inputs, int32_t buses, int32_t channels, int32
     }
 }
 
-// Clears the slots of the buses in use (at least one) of a slot array. Nothing reads past the
-// buses in use, and clearing all of the array would cost a short block more than its routing.
+// The buses in use (at least one) of a slot array. Nothing reads past them, and clearing all
+// of the array would cost a short block more than its routing.
+int32_t BusesInUse(int32_t inputBuses, int32_t outputBuses)
+{
+    return std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
+}
+
+// Clears the slots of the buses in use of a slot array.
 void ClearSlots(float** slots, int32_t inputBuses, int32_t outputBuses)
 {
-    const int32_t buses =
-        std::clamp(std::max(inputBuses, outputBuses), 1, YAudioPlugin::MaximumBuses);
-    YClearSlotBuses(slots, buses);
+    YClearSlotBuses(slots, BusesInUse(inputBuses, outputBuses));
+}
+
+// The slot tables a block routes: the caller's inputs and outputs of the buses in use, the
+// slots past the buses it gives empty. Without inputs, the input table is all empty.
+void TakeSlotTables(float* const* fromInputs, float* const* fromOutputs, int32_t inputBuses,
+                    int32_t outputBuses, float** inputs, float** outputs)
+{
+    const int32_t buses = BusesInUse(inputBuses, outputBuses);
+    YTakeSlotBuses(fromInputs, inputs, fromInputs != nullptr ? inputBuses : 0, buses);
+    YTakeSlotBuses(fromOutputs, outputs, std::max(outputBuses, 1), buses);
+}
+
+// Whether every bus in use gives a buffer for each of its channels, and the channel count
+// leaves none of them to the spare buffer: the table needs no repair.
+bool SlotsComplete(float* const* buffers, int32_t channels, int32_t buses, int32_t perBus)
+{
+    if (channels >= 1 && channels < perBus)
+        return false;
+    for (int32_t bus = 0; bus < buses; ++bus)
+    {
+        for (int32_t channel = 0; channel < perBus; ++channel)
+        {
+            if (buffers[bus * YAudioPlugin::BusStride + channel] == nullptr)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The first channels of each of the first buses of a slot table, the other slots of those
@@ -127,7 +167,7 @@ void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
     if (count < 1)
         return;
     const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-    if (count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus)
+    if (BlockBuffersReserved(count, buses, perBus))
         return;
     for (int32_t bus = 0; bus < buses; ++bus)
     {
@@ -225,7 +265,7 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t count, 
         silence();
         return;
     }
-    BlockLocks held(locks);
+    BlockLocks held(locks, lockedBlockThread);
     // A set-up or a load running elsewhere: the block is silent. No exception says so, since
     // throwing allocates on the audio thread.
     if (!held.TryAcquire())
@@ -254,19 +294,22 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
     if (haveInputs)
         PrefetchInputs(hostInputs, inputBuses, ci, count);
-    ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
+    // Set-up reserved the host's largest block: a block within it has nothing to reserve.
+    if (!BlockBuffersReserved(count, std::max(inputBuses, outputBuses), perBus))
+        ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
     float* inputs[ChannelSlots];
     float* outputs[ChannelSlots];
-    ClearSlots(inputs, inputBuses, outputBuses);
-    ClearSlots(outputs, inputBuses, outputBuses);
-    if (haveInputs)
-        YCopySlotBuses(hostInputs, inputs, inputBuses);
-    YCopySlotBuses(hostOutputs, outputs, std::max(outputBuses, 1));
-    if (haveInputs)
+    TakeSlotTables(haveInputs ? hostInputs : nullptr, hostOutputs, inputBuses, outputBuses, inputs,
+                   outputs);
+    // The usual block's tables are whole, and the silent input (which the upsampled road reads
+    // for buses without inputs) is zero for its length already: nothing to repair.
+    if (haveInputs && !(silentInputLength >= count &&
+                        SlotsComplete(inputs, m_inputChannelCount, inputBuses, perBus)))
         FixAudioBuffers(inputs, m_inputChannelCount, inputBuses, true, count);
-    FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
+    if (!SlotsComplete(outputs, m_outputChannelCount, outputBuses, perBus))
+        FixAudioBuffers(outputs, m_outputChannelCount, outputBuses, false, count);
 
     // The bypass delays hear every block, so that switching bypass on plays what came just
     // before and not what was held from an earlier bypass.
@@ -393,7 +436,8 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
         automaticGainControl.ProcessOutput(outputs, count, co);
         PublishMeasurement(false);
     }
-    PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
+    if (HasUnprocessedChannels())
+        PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
     FinishBlockProcessing(processedInputs, outputs, count, replacing);
 }
 
@@ -437,11 +481,7 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     float* inputs[ChannelSlots];
     float* outputs[ChannelSlots];
-    ClearSlots(inputs, inputBuses, outputBuses);
-    ClearSlots(outputs, inputBuses, outputBuses);
-    if (callerInputs != nullptr)
-        YCopySlotBuses(callerInputs, inputs, inputBuses);
-    YCopySlotBuses(callerOutputs, outputs, std::max(outputBuses, 1));
+    TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, inputs, outputs);
     float** in = callerInputs != nullptr ? inputs : nullptr;
 
     const int32_t mode = activeChannelMode;
@@ -766,10 +806,10 @@ void YAudioPlugin::InterpolationFinish()
 void YAudioPlugin::PassUnprocessedChannels(float* const* inputs, float* const* outputs,
                                            int32_t count, int32_t inputBuses, bool replacing)
 {
+    if (!HasUnprocessedChannels())
+        return;
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
     const int32_t passed = std::clamp(hostChannelsPerBus, 0, BusStride);
-    if (passed <= co)
-        return;
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < outputBuses; ++bus)

@@ -57,8 +57,8 @@ bool YComputeParameterGainRamp(YGainParameter& parameter, int32_t len, double* s
     return true;
 }
 
-void YApplyParameterGain(YGainParameter& parameter, float* const* channels, int32_t channelCount,
-                         int32_t len, double multiplier)
+void YApplyParameterGainFully(YGainParameter& parameter, float* const* channels,
+                              int32_t channelCount, int32_t len, double multiplier)
 {
     if (len < 1 || channelCount < 1)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/YString.h"
@@ -38,8 +40,23 @@ double YParameterGainFactor(const YGainParameter& parameter, double value);
 bool YComputeParameterGainRamp(YGainParameter& parameter, int32_t len, double* start, double* step,
                                double multiplier);
 
+// YApplyParameterGain past its inline look.
+void YApplyParameterGainFully(YGainParameter& parameter, float* const* channels,
+                              int32_t channelCount, int32_t len, double multiplier);
 // Applies the parameter's gain to len samples of channels[0 .. channelCount-1] in place: a
 // ramp in the first block after a change, then a constant, and nothing at all while the gain
-// stays exactly 1. Nothing happens, and a change waits, for a len below 1 or no channels.
-void YApplyParameterGain(YGainParameter& parameter, float* const* channels, int32_t channelCount,
-                         int32_t len, double multiplier);
+// stays exactly 1. Nothing happens, and a change waits, for a len below 1 or no channels. A
+// gain that holds at exactly 1 with its factor already worked out is found inline: a steady
+// block needs nothing more.
+inline void YApplyParameterGain(YGainParameter& parameter, float* const* channels,
+                                int32_t channelCount, int32_t len, double multiplier)
+{
+    const double v = parameter.value.load(std::memory_order_relaxed);
+    const double u = parameter.lastAppliedValue.load(std::memory_order_relaxed);
+    if (len >= 1 && channelCount >= 1 && std::abs(v - u) < 1e-50 && parameter.factorKnown &&
+        parameter.factorFunction == parameter.textFunction &&
+        std::bit_cast<std::uint64_t>(parameter.factorValue) == std::bit_cast<std::uint64_t>(v) &&
+        std::abs(parameter.factor * multiplier - 1.0) < 1e-50)
+        return;
+    YApplyParameterGainFully(parameter, channels, channelCount, len, multiplier);
+}

@@ -180,3 +180,41 @@ TEST(YParameterGain, AParameterKeptAcrossBlocksGivesTheFactorsOfAFreshOne)
         EXPECT_EQ(0, std::memcmp(&freshStep, &keptStep, sizeof(double))) << "block " << i;
     }
 }
+
+// A gain that has held at exactly 1 over blocks leaves them alone; what moves the factor
+// without moving the value, the scale of the value or the multiplier, applies the new factor
+// from the next block on.
+TEST(YParameterGain, AHeldUnitGainFollowsAChangedScaleOrMultiplier)
+{
+    struct Case
+    {
+        const char* name;
+        YParameterTextFunction before, after;
+        double value;
+        double multiplierBefore, multiplierAfter;
+        double factor; // after the change
+    };
+    const Case cases[] = {
+        {"linear to decibels", &YParameterTextVolume, nullptr, 1.0, 1.0, 1.0,
+         std::pow(10.0, 1.0 / 20.0)},
+        {"decibels, the multiplier halved", nullptr, nullptr, 0.0, 1.0, 0.5, 0.5},
+        {"squared, the multiplier doubled", &YParameterTextVolumeSquared,
+         &YParameterTextVolumeSquared, 1.0, 1.0, 2.0, 2.0},
+    };
+    const std::vector<float> original = ydsptest::Noise(64);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YGainParameter p;
+        Prime(p, c.before, c.value, c.value);
+        std::vector<float> samples(original);
+        float* channels[1] = {samples.data()};
+        for (int32_t block = 0; block < 3; ++block)
+            YApplyParameterGain(p, channels, 1, 64, c.multiplierBefore);
+        EXPECT_EQ(original, samples);
+        p.textFunction = c.after;
+        YApplyParameterGain(p, channels, 1, 64, c.multiplierAfter);
+        for (int32_t i = 0; i < 64; ++i)
+            ASSERT_EQ(original[i] * static_cast<float>(c.factor), samples[i]) << i;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,8 +46,31 @@ public:
         YAudioEffectPlugin::CommitParameterValues();
     }
     void HandleRequest107() override { log.push_back("HandleRequest107"); }
+    // With tryLock, a block first tries the effect's lock, as an effect whose blocks can meet
+    // a set-up does, and a block that meets it held elsewhere is silent; ProcessLocked does
+    // not try it.
     void Process(const YProcessingContext* context, float** inputs, float** outputs,
                  int32_t count) override
+    {
+        if (tryLock && lock->Acquire(0) != 0)
+        {
+            ++refusedBlocks;
+            for (int32_t c = 0; c < channelCount && c < 8; ++c)
+                std::fill(outputs[c], outputs[c] + count, 0.0f);
+            return;
+        }
+        ProcessHeld(context, inputs, outputs, count);
+        if (tryLock)
+            lock->Release();
+    }
+    void ProcessLocked(const YProcessingContext* context, float** inputs, float** outputs,
+                       int32_t count) override
+    {
+        ++lockedBlocks;
+        ProcessHeld(context, inputs, outputs, count);
+    }
+    void ProcessHeld(const YProcessingContext* context, float** inputs, float** outputs,
+                     int32_t count)
     {
         lastContext = *context;
         ++processCalls;
@@ -73,6 +97,9 @@ public:
     std::vector<std::string> log;
     YProcessingContext lastContext;
     int32_t processCalls = 0;
+    bool tryLock = false;
+    int32_t refusedBlocks = 0;
+    int32_t lockedBlocks = 0;
     int32_t processUpdates = 0;
     int32_t updates = 0;
     bool failLoading = false;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -312,6 +314,40 @@ TEST_F(EffectAdapter, SetUpSizesTheDelaysFromTheLatencyOfTheNewFormat)
             at = i;
     }
     EXPECT_EQ(at, 300);
+}
+
+// The effect shares the plug-in object's processing lock. Within a block, which holds it, the
+// effect is spared trying it again; a call from outside a block, here while another thread
+// holds the lock and after this thread has run blocks, still has the effect try it, and so
+// meet it held.
+TEST_F(EffectAdapter, OnlyTheBlockThatHoldsTheLockSparesTheEffectItsTry)
+{
+    Initialize();
+    adapter.InitProcessing();
+    ASSERT_EQ(effect->lock, &adapter.locks.ProcessingLock());
+    effect->tryLock = true;
+    effect->quiet = true;
+    std::vector<float> left(64, 0.25f), right(64, -0.5f), outLeft(64, 1.0f), outRight(64, 1.0f);
+    float* in[8] = {left.data(), right.data()};
+    float* out[8] = {outLeft.data(), outRight.data()};
+    for (int32_t block = 0; block < 3; ++block)
+        adapter.ProcessAudio(in, out, 64, true);
+    EXPECT_EQ(effect->lockedBlocks, 3);
+    EXPECT_EQ(effect->refusedBlocks, 0);
+    EXPECT_FLOAT_EQ(outRight[63], -0.5f);
+    {
+        TestLockHeldElsewhere other(
+            [&] { return std::make_unique<YSynchronizerLocker>(adapter.locks.ProcessingLock()); });
+        adapter.Process(in, out, 64);
+        EXPECT_TRUE(other.StillHeld());
+    }
+    EXPECT_EQ(effect->lockedBlocks, 3);
+    EXPECT_EQ(effect->refusedBlocks, 1);
+    EXPECT_TRUE(std::all_of(outRight.begin(), outRight.end(), [](float x) { return x == 0.0f; }));
+    // From outside a block with the lock free, the effect's own try takes it.
+    adapter.Process(in, out, 64);
+    EXPECT_EQ(effect->refusedBlocks, 1);
+    EXPECT_FLOAT_EQ(outRight[63], -0.5f);
 }
 
 TEST_F(EffectAdapter, PresetTriggersStepOncePerRisingCrossing)

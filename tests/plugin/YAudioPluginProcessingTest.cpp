@@ -498,6 +498,21 @@ TEST(AudioPluginEntry, RepairsTheBuffersTheHostLeavesOut)
     EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](float x) { return x == 0.0f; }));
 }
 
+// One replacing block of a stereo pair with a side chain on the second bus, any of them left
+// out where null; gives the effect's latency.
+int32_t RunSideChainBlock(ScalingPlugin& plugin, float* left, float* right, float* side,
+                          float* outLeft, float* outRight, int32_t length)
+{
+    float* in[16] = {left, right};
+    in[8] = side;
+    in[9] = side;
+    float* out[16] = {outLeft, outRight};
+    plugin.sideChainPeak = 0.0f;
+    plugin.calls.clear();
+    plugin.ProcessAudio(in, out, length, true);
+    return plugin.GetLatency();
+}
+
 // The entry's input copies follow the block length and the bus count between set-ups: a block
 // longer than any before, or a bus taken on since the last set-up, still has copies to work
 // in, and every bus reaches the effect.
@@ -532,15 +547,9 @@ TEST(AudioPluginEntry, CopiesEveryBusInputAtEveryLengthAndBusCount)
         Signal right = Noise(step.length, 13);
         Signal side(step.length, 0.25f);
         Signal outLeft(step.length), outRight(step.length);
-        float* in[16] = {left.data(), right.data()};
-        in[8] = side.data();
-        in[9] = side.data();
-        float* out[16] = {outLeft.data(), outRight.data()};
-        plugin.sideChainPeak = 0.0f;
-        plugin.calls.clear();
-        plugin.ProcessAudio(in, out, step.length, true);
+        const int32_t latency = RunSideChainBlock(plugin, left.data(), right.data(), side.data(),
+                                                  outLeft.data(), outRight.data(), step.length);
         ASSERT_FALSE(plugin.calls.empty());
-        const int32_t latency = plugin.GetLatency();
         for (int32_t n = latency; n < step.length; ++n)
         {
             ASSERT_NEAR(outLeft[n], left[n - latency], 1e-6) << n;
@@ -548,6 +557,61 @@ TEST(AudioPluginEntry, CopiesEveryBusInputAtEveryLengthAndBusCount)
         }
         // The side chain, where there is one, arrives with the denormal guard only.
         EXPECT_NEAR(plugin.sideChainPeak, step.buses == 2 ? 0.25f : 0.0f, 1e-6);
+    }
+}
+
+// Blocks whose tables are whole take no repair; each block is repaired on its own, however
+// whole the blocks before it were: a left-out right input repeats the left one, a bus without
+// its first channel is heard as silence, and a longer block after whole ones still finds a
+// silent input of its length.
+TEST(AudioPluginEntry, RepairsEachBlockWhateverTheBlocksBeforeGave)
+{
+    struct Step
+    {
+        int32_t length;
+        bool left;
+        bool right;
+        bool side;
+    };
+    const Step steps[] = {{64, true, true, true},   {64, true, false, true},
+                          {64, true, true, true},   {64, false, true, true},
+                          {100, true, true, false}, {512, true, true, true},
+                          {512, true, false, false}, {1000, false, false, true},
+                          {7, true, true, true}};
+    ScalingPlugin plugin(2);
+    plugin.gain = 1.0f;
+    plugin.onProcess = [](ScalingPlugin& p)
+    {
+        for (int32_t channel : {8, 9})
+        {
+            for (int32_t n = 0; n < p.calls.back(); ++n)
+                p.sideChainPeak = std::max(p.sideChainPeak, std::fabs(p.lastInputs[channel][n]));
+        }
+    };
+    int32_t seed = 20;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.length << (step.left ? "" : ", no left")
+                                        << (step.right ? "" : ", no right")
+                                        << (step.side ? "" : ", no side chain"));
+        Signal left = Noise(step.length, seed++);
+        Signal right = Noise(step.length, seed++);
+        Signal side(step.length, 0.25f);
+        Signal outLeft(step.length, 5.0f), outRight(step.length, 5.0f);
+        const int32_t latency = RunSideChainBlock(
+            plugin, step.left ? left.data() : nullptr, step.right ? right.data() : nullptr,
+            step.side ? side.data() : nullptr, outLeft.data(), outRight.data(), step.length);
+        ASSERT_FALSE(plugin.calls.empty());
+        for (int32_t n = latency; n < step.length; ++n)
+        {
+            const float expectedLeft = step.left ? left[n - latency] : 0.0f;
+            // Without a first channel the whole bus is silent.
+            const float expectedRight =
+                !step.left ? 0.0f : step.right ? right[n - latency] : left[n - latency];
+            ASSERT_NEAR(outLeft[n], expectedLeft, 1e-6) << n;
+            ASSERT_NEAR(outRight[n], expectedRight, 1e-6) << n;
+        }
+        EXPECT_NEAR(plugin.sideChainPeak, step.side ? 0.25f : 0.0f, 1e-6);
     }
 }
 
