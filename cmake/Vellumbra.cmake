@@ -44,7 +44,7 @@ function(vellumbra_tests folder)
   endforeach()
   add_executable(tests_${folder} ${sources})
   target_link_libraries(tests_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
-    GTest::gtest GTest::gmock GTest::gtest_main)
+    GTest::gtest GTest::gmock vellumbra_test_main)
   gtest_discover_tests(tests_${folder}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
