@@ -46,16 +46,12 @@ void UseOwnTestHome(const char* program)
         std::fprintf(stderr, "cannot make a home for the tests below %s\n", VELLUMBRA_TEST_HOMES);
         std::exit(2);
     }
-    // A display that asks for its cookie still finds it: the cookie file is all that is looked
-    // for in the real home, and only with a display and no XAUTHORITY naming it already.
+    // A display that asks for its cookie still finds it where the user's programs look, without
+    // a look into the real home here: the cookie file is read only on connecting to a display.
     const char* realHome = std::getenv("HOME");
     if (std::getenv("DISPLAY") != nullptr && std::getenv("XAUTHORITY") == nullptr &&
         realHome != nullptr && realHome[0] == '/')
-    {
-        const std::string cookies = std::string(realHome) + "/.Xauthority";
-        if (fs::is_regular_file(cookies, error))
-            setenv("XAUTHORITY", cookies.c_str(), 1);
-    }
+        setenv("XAUTHORITY", (std::string(realHome) + "/.Xauthority").c_str(), 1);
     s_home = path.data();
     s_maker = getpid();
     setenv("HOME", s_home.c_str(), 1);
