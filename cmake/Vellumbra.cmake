@@ -44,7 +44,7 @@ function(vellumbra_tests folder)
   endforeach()
   add_executable(tests_${folder} ${sources})
   target_link_libraries(tests_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
-    GTest::gtest GTest::gmock GTest::gtest_main)
+    GTest::gtest GTest::gmock vellumbra_test_main)
   gtest_discover_tests(tests_${folder}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
@@ -74,4 +74,14 @@ function(vellumbra_bench folder)
   add_executable(bench_${folder} ${sources})
   target_link_libraries(bench_${folder} PRIVATE vellumbra_flags ${ARG_DEPENDS}
     benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# vellumbra_tests_without_home(<test>...)
+# Tests that run a tool instead of a test program (whose main gives it a home of its own) get
+# a home that does not exist and none of the user's XDG folders: they neither read the user's
+# dot-files nor write into the real home.
+function(vellumbra_tests_without_home)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-homes/none")
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    XDG_CONFIG_HOME=unset: XDG_DATA_HOME=unset: XDG_CACHE_HOME=unset: XDG_STATE_HOME=unset:)
 endfunction()

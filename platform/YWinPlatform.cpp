@@ -562,6 +562,8 @@ bool Platform::ShowWindow(WindowHandle window, int32_t command)
             SendMessage(window, WM_SHOWWINDOW, 0, 0);
             change(false, wasIconic);
             Unshow(window);
+            if (topLevel)
+                ActivateAfterHiding(window);
         }
         break;
     case SW_SHOW:

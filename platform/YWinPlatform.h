@@ -90,7 +90,8 @@ public:
     // SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_MINIMIZE, SW_RESTORE; answers whether the window
     // was visible. Showing a top-level window activates it (foreground and focus), showing
     // makes all of it to be painted, and hiding or minimizing the window with the focus
-    // takes the focus away.
+    // takes the focus away. Hiding the foreground window activates another top-level
+    // window of its thread: its owner when that is shown, else the topmost shown one.
     bool ShowWindow(WindowHandle window, int32_t command);
     // Visible when the window and all its parents are.
     bool IsWindowVisible(WindowHandle window) const;
@@ -282,6 +283,7 @@ private:
     void ChangeFocus(WindowHandle focus, bool fromBackend);
     void Activate(WindowHandle window);
     void Unshow(WindowHandle window);
+    void ActivateAfterHiding(WindowHandle hidden);
     void DestroySubtree(WindowHandle window);
     bool RetrieveMessage(Message& message, bool remove);
     void ApplyNativeNotes();

@@ -436,6 +436,33 @@ void Platform::Unshow(WindowHandle window)
         ChangeFocus(WindowHandle(), false);
 }
 
+void Platform::ActivateAfterHiding(WindowHandle hidden)
+{
+    WindowHandle next;
+    {
+        Locked locked(m_state->lock);
+        const Window* window = FindOwn(hidden);
+        if (window == nullptr || m_state->foreground != hidden)
+            return;
+        auto candidate = [this, window](const Window* other)
+        {
+            return other != nullptr && other != window && !other->IsForeign() &&
+                   !other->parent && !other->destroying && other->visible && !other->iconic &&
+                   other->thread == window->thread;
+        };
+        if (const Window* owner = Find(window->owner); candidate(owner))
+            next = owner->handle;
+        for (auto it = m_state->stacking.begin(); !next && it != m_state->stacking.end(); ++it)
+            if (const Window* other = m_state->windows.at(*it).get(); candidate(other))
+                next = other->handle;
+        // No window of the thread is left to take over: none is the foreground window.
+        if (!next)
+            m_state->foreground = WindowHandle();
+    }
+    if (next)
+        Activate(next);
+}
+
 bool Platform::SetForegroundWindow(WindowHandle window)
 {
     Locked locked(m_state->lock);

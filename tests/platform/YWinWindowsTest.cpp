@@ -233,10 +233,76 @@ TEST_F(WindowsTest, ShowingATopLevelWindowActivatesItAndHidingTakesTheFocus)
     EXPECT_EQ(platform->GetFocus(), second);
 
     EXPECT_TRUE(platform->ShowWindow(second, SW_HIDE));
-    EXPECT_EQ(TakeNumbers(), (std::vector<uint32_t>{WM_SHOWWINDOW, WM_KILLFOCUS}));
-    EXPECT_FALSE(platform->GetFocus());
+    EXPECT_EQ(TakeNumbers(second), (std::vector<uint32_t>{WM_SHOWWINDOW, WM_KILLFOCUS}));
+    EXPECT_EQ(platform->GetFocus(), first) << "the window left shown takes over";
     EXPECT_FALSE(platform->ShowWindow(second, SW_HIDE));
     EXPECT_TRUE(Take().empty());
+}
+
+// An owner with an owned dialog in front, as the editor opens its dialogs and menus, and a
+// third top-level window that lies above the owner; the dialog is hidden from code.
+TEST_F(WindowsTest, HidingTheForegroundWindowActivatesItsOwnerElseTheTopmostShownWindow)
+{
+    enum Setup
+    {
+        AsOpened,
+        OwnerHidden,
+        OwnerMinimized,
+        OthersHidden,
+        OtherInFrontOfDialog,
+    };
+    struct Case
+    {
+        const char* name;
+        Setup setup;
+        int expected; // 0 owner, 1 other, 2 dialog, -1 none
+    };
+    const Case cases[] = {
+        {"the owner before a window above it", AsOpened, 0},
+        {"a hidden owner is passed over", OwnerHidden, 1},
+        {"a minimized owner is passed over", OwnerMinimized, 1},
+        {"no window is left to take over", OthersHidden, -1},
+        {"hiding a window behind the foreground one changes nothing", OtherInFrontOfDialog, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const WindowHandle owner = CreateShown(0, 0, 100, 100);
+        const WindowHandle other = CreateShown(50, 0, 100, 100);
+        const WindowHandle dialog = Create(20, 20, 40, 40);
+        ASSERT_TRUE(platform->SetOwner(dialog, owner));
+        platform->ShowWindow(dialog, SW_SHOWNORMAL);
+        if (c.setup == OwnerHidden || c.setup == OthersHidden)
+            platform->ShowWindow(owner, SW_HIDE);
+        if (c.setup == OthersHidden)
+            platform->ShowWindow(other, SW_HIDE);
+        if (c.setup == OwnerMinimized)
+            platform->ShowWindow(owner, SW_MINIMIZE);
+        platform->ShowWindow(dialog, SW_SHOWNORMAL);
+        ASSERT_EQ(platform->GetForegroundWindow(), dialog);
+        Take();
+
+        platform->ShowWindow(c.setup == OtherInFrontOfDialog ? other : dialog, SW_HIDE);
+        const WindowHandle windows[] = {owner, other, dialog};
+        const WindowHandle expected = c.expected < 0 ? WindowHandle() : windows[c.expected];
+        EXPECT_EQ(platform->GetForegroundWindow(), expected);
+        EXPECT_EQ(platform->GetFocus(), expected);
+        // Keys go on to the window that took over.
+        Take();
+        backend->KeyDown('K');
+        Pump();
+        std::vector<WindowHandle> keyTargets;
+        for (const Received& record : Take())
+            if (record.message == WM_KEYDOWN && record.wParam == 'K')
+                keyTargets.push_back(record.window);
+        EXPECT_EQ(keyTargets, expected ? std::vector<WindowHandle>{expected}
+                                       : std::vector<WindowHandle>{});
+        backend->KeyUp('K');
+        Pump();
+        for (WindowHandle window : windows)
+            platform->DestroyWindow(window);
+        Take();
+    }
 }
 
 TEST_F(WindowsTest, MinimizeAndRestoreReportTheirSizeKind)

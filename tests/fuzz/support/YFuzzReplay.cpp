@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/YOwnTestHome.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Present only when a sanitizer runtime is linked in.
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -233,6 +235,7 @@ bool ReadFile(const std::filesystem::path& path, Bytes& bytes)
 
 int main(int argc, char** argv)
 {
+    UseOwnTestHome(argv[0]);
     std::string target = std::filesystem::path(argv[0]).filename().string();
     if (target.rfind("fuzz_", 0) == 0)
         target.erase(0, 5);

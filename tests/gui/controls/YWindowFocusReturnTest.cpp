@@ -26,9 +26,9 @@ protected:
     LiveWindow other;
 };
 
-// However the owned window goes (Escape, its close box, a program closing or deleting it), the
-// owner is active again and the user's typing lands in the edit that had the focus there before,
-// not in the window that went.
+// However the owned window goes (Escape, its close box, a program closing, hiding or deleting
+// it), the owner is active again and the user's typing lands in the edit that had the focus there
+// before, not in the window that went.
 TEST_F(FocusReturn, TypingAfterAnOwnedWindowGoesReachesTheOwnersFocusedEdit)
 {
     YEdit* first = Place(window, "First", YPoint{10, 10});
@@ -46,6 +46,7 @@ TEST_F(FocusReturn, TypingAfterAnOwnedWindowGoesReachesTheOwnersFocusedEdit)
         {"the close box",
          [&](LiveWindow& w) { backend->RequestClose(system->GetWindowHandle(&w)); }},
         {"closed by the program", [](LiveWindow& w) { w.CloseWindow(); }},
+        {"hidden by the program", [](LiveWindow& w) { w.HideWindow(); }},
         {"deleted", [&](LiveWindow&) { doomed.reset(); }},
     };
     std::string typed;

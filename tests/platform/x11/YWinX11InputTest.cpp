@@ -354,3 +354,38 @@ TEST_F(X11Test, FocusMovesBetweenOwnWindowsNamingTheOther)
     EXPECT_EQ(killed.wParam, 0u);
     EXPECT_FALSE(platform->GetFocus());
 }
+
+// A dialog the program hides leaves the keyboard with its owner, on the server too, and what
+// the user types next reaches the owner.
+TEST_F(X11Test, HidingAnOwnedDialogFromCodeGivesTheKeyboardBackToItsOwner)
+{
+    const WindowHandle owner =
+        platform->CreateWindow(0, "Test", "Owner", WS_POPUP | WS_VISIBLE, 300, 300, 200, 150);
+    const WindowHandle dialog =
+        platform->CreateWindow(0, "Test", "Dialog", WS_POPUP, 350, 350, 100, 80);
+    ASSERT_TRUE(platform->SetOwner(dialog, owner));
+    platform->ShowWindow(dialog, SW_SHOWNORMAL);
+    auto serverFocus = [&]
+    {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(other, &focus, &revert);
+        return focus;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&] { return serverFocus() == Xid(dialog) && platform->GetFocus() == dialog; }));
+    platform->ShowWindow(dialog, SW_HIDE);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return serverFocus() == Xid(owner) && platform->GetFocus() == owner; }));
+    EXPECT_EQ(platform->GetForegroundWindow(), owner);
+    Take();
+    const int keycode = XKeysymToKeycode(other, XK_k);
+    XTestFakeKeyEvent(other, static_cast<unsigned>(keycode), True, CurrentTime);
+    XTestFakeKeyEvent(other, static_cast<unsigned>(keycode), False, CurrentTime);
+    XFlush(other);
+    Received pressed;
+    ASSERT_TRUE(WaitForMessage(owner, WM_KEYDOWN, &pressed));
+    EXPECT_EQ(pressed.wParam, static_cast<uintptr_t>('K'));
+    EXPECT_TRUE(Take(dialog).empty()) << "nothing for the hidden dialog";
+    EXPECT_EQ(platform->GetFocus(), owner) << "kept after the server's focus events";
+}
