@@ -156,12 +156,12 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 YEqualizerProcessor::ChannelProcessor::ChannelProcessor() = default;
 
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
+    : m_fadeWindow(YAudioFFTProcessor::SharedWindow(2 * FadeLength)),
+      m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
       m_work(MaxChannels * Chunk), m_input(4 * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>();
-    m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
 }
 
 YEqualizerProcessor::~YEqualizerProcessor() = default;
@@ -295,9 +295,9 @@ void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
             delay.reset();
         else if (!delay)
         {
+            // Lengthened from nothing, a delay holds silence.
             delay = std::make_unique<YRingDelay>();
             delay->SetLength(FrameSize);
-            delay->Clear();
         }
     };
     delayFor(c.inputDelay, mode == 0);

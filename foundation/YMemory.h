@@ -14,6 +14,12 @@ void YFree(void* pointer);
 // allocates; otherwise the block is resized, keeping its contents.
 void* YReallocate(void* pointer, uint64_t size);
 
+// Has the system back every whole page within the range with memory now, in one request,
+// instead of at one fault a page on the first writes; the contents stay as they are. For
+// set-up code about to fill a fresh buffer of many pages. Does nothing where the system
+// cannot (the range is then faulted in when it is written, as without the call).
+void YPopulatePages(void* data, uint64_t size) noexcept;
+
 // Lets tests make allocations fail: while a hook is installed, a request for
 // which it answers true throws "Out of memory." as a real shortage would.
 // Null (the start) sends every request to the system. Returns the previous
