@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "equalizer/YHeldLock.h"
+#include "foundation/YMemory.h"
 #include "vector/YVecMemory.h"
 #include "vector/iir/YIIRLanes.h"
 
@@ -198,8 +199,8 @@ void YEqualizerProcessor::MakeSpreadTables(bool inUse)
     {
         if (inUse)
         {
-            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0);
-            m_spreadPowers[i].assign(YLinearPhaseFrames::PowerValues, 0.0);
+            YAssignZeros(m_spreadResponses[i], YLinearPhaseFrames::ResponseValues);
+            YAssignZeros(m_spreadPowers[i], YLinearPhaseFrames::PowerValues);
         }
         else
         {

@@ -124,16 +124,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         const size_t block = static_cast<size_t>(H) * lanes;
         for (std::vector<float>* buffer :
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
-        {
-            // A fresh buffer's pages come in one request rather than a fault each.
-            if (buffer->capacity() < block)
-            {
-                std::vector<float>().swap(*buffer);
-                buffer->reserve(block);
-                YPopulatePages(buffer->data(), block * sizeof(float));
-            }
-            buffer->assign(block, 0.0f);
-        }
+            YAssignZeros(*buffer, block);
         m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);

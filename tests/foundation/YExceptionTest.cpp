@@ -1,3 +1,4 @@
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -6,8 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <system_error>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -131,8 +132,8 @@ TEST(YMemory, PopulatedPagesKeepTheirContentsAndBecomeResident)
     YPopulatePages(nullptr, 4 * page);
 
     const size_t pages = 16;
-    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+    void* mapped =
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
     auto* start = static_cast<uint8_t*>(mapped);
     // From the middle of the first page to the middle of the last: the whole pages between.
@@ -149,6 +150,30 @@ TEST(YMemory, PopulatedPagesKeepTheirContentsAndBecomeResident)
     munmap(mapped, pages * page);
     if (!taken)
         GTEST_SKIP() << "this system does not populate on request";
+}
+
+// Growing past the capacity, shrinking and keeping the size: every value becomes zero, a
+// shorter vector keeps its allocation.
+TEST(YMemory, AssignedZerosReplaceWhatTheVectorHeld)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (size_t from : {size_t{0}, size_t{3}, 4 * page})
+    {
+        for (size_t to : {size_t{0}, size_t{1}, from, 5 * page + 3})
+        {
+            std::vector<double> values(from, -1.5);
+            const size_t capacity = values.capacity();
+            YAssignZeros(values, to);
+            ASSERT_EQ(values.size(), to) << from << " to " << to;
+            for (size_t i = 0; i < to; ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(values[i]), 0u)
+                    << from << " to " << to << " at " << i;
+            if (to <= capacity)
+            {
+                EXPECT_EQ(values.capacity(), capacity) << from << " to " << to;
+            }
+        }
+    }
 }
 
 TEST(YTranslate, ReturnsTheTextWhileNoTableIsInstalled)
