@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "equalizer/YHeldLock.h"
+#include "foundation/YMemory.h"
 #include "vector/YVecMemory.h"
 #include "vector/iir/YIIRLanes.h"
 
@@ -156,12 +157,12 @@ void MultiplyPair(double* __restrict squared, const double* __restrict c1,
 YEqualizerProcessor::ChannelProcessor::ChannelProcessor() = default;
 
 YEqualizerProcessor::YEqualizerProcessor()
-    : m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
+    : m_fadeWindow(YAudioFFTProcessor::SharedWindow(2 * FadeLength)),
+      m_temporary(MaxChannels * Chunk), m_states(MaxChannels * StateCount * 2),
       m_work(MaxChannels * Chunk), m_input(4 * Chunk)
 {
     for (std::unique_ptr<ChannelProcessor>& channel : m_channels)
         channel = std::make_unique<ChannelProcessor>();
-    m_fadeWindow.Generate(2 * FadeLength, YSignalWindowHann, true);
 }
 
 YEqualizerProcessor::~YEqualizerProcessor() = default;
@@ -198,8 +199,8 @@ void YEqualizerProcessor::MakeSpreadTables(bool inUse)
     {
         if (inUse)
         {
-            m_spreadResponses[i].assign(YLinearPhaseFrames::ResponseValues, 0.0);
-            m_spreadPowers[i].assign(YLinearPhaseFrames::PowerValues, 0.0);
+            YAssignZeros(m_spreadResponses[i], YLinearPhaseFrames::ResponseValues);
+            YAssignZeros(m_spreadPowers[i], YLinearPhaseFrames::PowerValues);
         }
         else
         {
@@ -295,9 +296,9 @@ void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
             delay.reset();
         else if (!delay)
         {
+            // Lengthened from nothing, a delay holds silence.
             delay = std::make_unique<YRingDelay>();
             delay->SetLength(FrameSize);
-            delay->Clear();
         }
     };
     delayFor(c.inputDelay, mode == 0);

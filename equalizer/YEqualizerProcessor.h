@@ -123,8 +123,8 @@ private:
     void ClearBlocks();
 
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
-    // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1.
-    YSignalWindow m_fadeWindow;
+    // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1; one table for the process.
+    const YSignalWindow& m_fadeWindow;
     // The FFT mode's squared magnitudes being built and its tables, while it is set up.
     std::vector<double> m_squaredMagnitudes;
     std::vector<float> m_magnitudeTables[FilterSetCount];

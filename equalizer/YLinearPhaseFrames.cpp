@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "dsp/filters/YAudioFilters.h"
+#include "foundation/YMemory.h"
 #include "vector/iir/YIIRLanes.h"
 #include "vector/iir/YIIRResponseSum.h"
 
@@ -41,6 +42,38 @@ __m128 Load2(const float* p)
 void Store2(float* p, __m128 v)
 {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+}
+
+// Zeroes the values of one lane of the interleaved lanes and leaves the others' bits as they
+// were, 32 bytes at a time: the lanes of floats or doubles repeat within 32 bytes.
+template <typename T>
+void ZeroLane(std::vector<T>& values, int32_t lane, int32_t lanes)
+{
+    constexpr size_t Step = 32 / sizeof(T);
+    const size_t count = values.size();
+    T* const data = values.data();
+    size_t i = 0;
+    if (lanes > 0 && Step % static_cast<size_t>(lanes) == 0)
+    {
+        alignas(16) uint8_t keep[32];
+        for (size_t b = 0; b < sizeof(keep); ++b)
+            keep[b] = (b / sizeof(T)) % static_cast<size_t>(lanes) == static_cast<size_t>(lane)
+                          ? 0x00
+                          : 0xFF;
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(keep));
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(keep + 16));
+        for (; i + Step <= count; i += Step)
+        {
+            __m128i* const p = reinterpret_cast<__m128i*>(data + i);
+            _mm_storeu_si128(p, _mm_and_si128(_mm_loadu_si128(p), low));
+            _mm_storeu_si128(p + 1, _mm_and_si128(_mm_loadu_si128(p + 1), high));
+        }
+    }
+    for (; i < count; ++i)
+    {
+        if (i % static_cast<size_t>(lanes) == static_cast<size_t>(lane))
+            data[i] = T(0);
+    }
 }
 
 } // namespace
@@ -91,7 +124,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         const size_t block = static_cast<size_t>(H) * lanes;
         for (std::vector<float>* buffer :
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
-            buffer->assign(block, 0.0f);
+            YAssignZeros(*buffer, block);
         m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);
@@ -104,6 +137,9 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         for (std::vector<double>* vector : {&m_powers, &m_powersOut})
             vector->assign(PowerValues, 0.0);
         m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
+        // Every buffer Clear fills was just made silent.
+        StartBlock();
+        return;
     }
     Clear();
 }
@@ -128,6 +164,11 @@ void YLinearPhaseFrames::Clear()
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut, &m_groups, &m_carried})
         std::fill(vector->begin(), vector->end(), 0.0);
+    StartBlock();
+}
+
+void YLinearPhaseFrames::StartBlock()
+{
     m_current = 0;
     m_position = 0;
     m_arrived = 0;
@@ -146,16 +187,10 @@ void YLinearPhaseFrames::ClearLane(int32_t lane)
         return;
     for (std::vector<float>* buffer :
          {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
-    {
-        for (size_t i = lane; i < buffer->size(); i += m_lanes)
-            (*buffer)[i] = 0.0f;
-    }
+        ZeroLane(*buffer, lane, m_lanes);
     for (std::vector<double>* vector : {&m_firstState, &m_tailState, &m_boundary, &m_boundaryOut,
                                         &m_groups, &m_carried, &m_effect})
-    {
-        for (size_t i = lane; i < vector->size(); i += m_lanes)
-            (*vector)[i] = 0.0;
-    }
+        ZeroLane(*vector, lane, m_lanes);
 }
 
 void YLinearPhaseFrames::WindowFirst(const float* window, const float* source, float* target,

@@ -63,6 +63,8 @@ public:
 
 private:
     float* Block(int32_t which) { return m_blocks[which].data(); }
+    // A new block from silence: the positions and counts of Clear, the buffers left alone.
+    void StartBlock();
     // Backwards over samples [from, to) of a buffer with a state carried between calls.
     void Backwards(float* data, int32_t from, int32_t to, const double* taps, int32_t count,
                    double* state);

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 
@@ -69,4 +72,22 @@ void* YReallocate(void* pointer, uint64_t size)
     if (moved == nullptr)
         ThrowOutOfMemory();
     return moved;
+}
+
+void YPopulatePages(void* data, uint64_t size) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+    if (data == nullptr || size < page || start + size < start)
+        return;
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + size) & ~(page - 1);
+    // Kernels before 5.14 refuse the advice; the writes then fault the pages in.
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/YMemory.h"
 #include "vector/YVecMemory.h"
 
 void YRingDelay::SetLength(int32_t length)
@@ -16,6 +17,8 @@ void YRingDelay::SetLength(int32_t length)
     float* buffer = m_ring.Buffer();
     if (n > old)
     {
+        // The pages of a longer delay in one request rather than a fault each.
+        YPopulatePages(buffer, static_cast<uint64_t>(n) * sizeof(float));
         YVecMove(buffer, buffer + (n - old), old);
         YVecZero(buffer, n - old);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -271,6 +272,66 @@ TEST(LinearPhaseFrames, ANonFiniteSampleRestartsItsChannelOnceAndKeepsWhatFollow
     ASSERT_GT(largest, 0.1f);
     for (int32_t t = impulse + N - F; t < samples; ++t)
         ASSERT_NEAR(outLeft[t], outRight[t], 1e-6f * largest) << t - (impulse + N);
+}
+
+// A restart clears only its own lane of the interleaved buffers: with two lanes (one pair of
+// channels) and four (three to eight channels), whichever channel restarts, every other channel
+// comes out bit for bit as in a run without the bad sample, and the restarted one is finite.
+TEST(LinearPhaseFrames, ARestartLeavesTheOtherLanesBitForBit)
+{
+    constexpr int32_t Block = 512;
+    const int32_t bad = 3 * H + 500;
+    const int32_t samples = 4 * H + N;
+    const struct
+    {
+        int32_t channels, restarted;
+    } cases[] = {{2, 0}, {2, 1}, {3, 2}, {4, 1}, {4, 3}, {6, 4}};
+    const auto run = [&](int32_t channels, int32_t restarted)
+    {
+        EqualizerEffect effect(Rate, channels);
+        effect.Prepare(1);
+        std::vector<Design> unused;
+        SetDecayingBands(effect, unused);
+        std::vector<std::vector<float>> in(channels), out(channels, std::vector<float>(samples));
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            in[c] = Noise(samples, 40 + static_cast<uint32_t>(c));
+            if (c == restarted)
+                in[c][bad] = std::numeric_limits<float>::quiet_NaN();
+        }
+        std::vector<float*> ins(channels), outs(channels);
+        for (int32_t done = 0; done < samples; done += Block)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                ins[c] = in[c].data() + done;
+                outs[c] = out[c].data() + done;
+            }
+            effect.Process(nullptr, ins.data(), outs.data(), std::min(Block, samples - done));
+        }
+        return out;
+    };
+    for (const auto& test : cases)
+    {
+        const auto clean = run(test.channels, -1);
+        const auto restarted = run(test.channels, test.restarted);
+        for (int32_t c = 0; c < test.channels; ++c)
+        {
+            for (int32_t t = 0; t < samples; ++t)
+            {
+                ASSERT_TRUE(std::isfinite(restarted[c][t]))
+                    << test.channels << " channels, channel " << c << " at " << t;
+                if (c != test.restarted)
+                {
+                    ASSERT_EQ(std::bit_cast<uint32_t>(restarted[c][t]),
+                              std::bit_cast<uint32_t>(clean[c][t]))
+                        << test.channels << " channels, channel " << c << " at " << t;
+                }
+            }
+        }
+        // The restarted channel did go silent and come back.
+        EXPECT_NE(restarted[test.restarted], clean[test.restarted]) << test.channels;
+    }
 }
 
 TEST_F(LinearPhaseMode, ModeChangesRestartTheDelaysAndKeepTheLists)

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -6,8 +7,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mman.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YMemory.h"
@@ -104,6 +107,73 @@ TEST(YMemory, ReallocateCases)
     void* zero = YAllocate(0);
     EXPECT_NE(zero, nullptr);
     YFree(zero);
+}
+
+// Populating must keep every byte of the range and of its neighbours, for ranges that start and
+// end inside pages, span none, or are empty; and it must leave the whole pages of a fresh
+// mapping resident where the system takes the request.
+TEST(YMemory, PopulatedPagesKeepTheirContentsAndBecomeResident)
+{
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    std::vector<uint8_t> block(8 * page);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(i * 7 + 3);
+    const std::vector<uint8_t> before = block;
+    const struct
+    {
+        uint64_t offset, size;
+    } ranges[] = {{0, 0}, {1, page - 1}, {3, page}, {page / 2, 3 * page}, {0, block.size()},
+                  {page + 5, 2 * page + page / 3}};
+    for (const auto& range : ranges)
+    {
+        YPopulatePages(block.data() + range.offset, range.size);
+        ASSERT_EQ(block, before) << range.offset << " + " << range.size;
+    }
+    YPopulatePages(nullptr, 4 * page);
+
+    const size_t pages = 16;
+    void* mapped =
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* start = static_cast<uint8_t*>(mapped);
+    // From the middle of the first page to the middle of the last: the whole pages between.
+    YPopulatePages(start + page / 2, (pages - 1) * page);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
+    const bool taken = (resident[1] & 1) != 0;
+    for (size_t i = 1; i + 1 < pages && taken; ++i)
+        EXPECT_TRUE(resident[i] & 1) << "page " << i;
+    EXPECT_FALSE(resident[0] & 1) << "a page only partly in the range stays untouched";
+    EXPECT_FALSE(resident[pages - 1] & 1);
+    for (size_t i = 0; i < pages * page; i += 997)
+        ASSERT_EQ(start[i], 0) << i;
+    munmap(mapped, pages * page);
+    if (!taken)
+        GTEST_SKIP() << "this system does not populate on request";
+}
+
+// Growing past the capacity, shrinking and keeping the size: every value becomes zero, a
+// shorter vector keeps its allocation.
+TEST(YMemory, AssignedZerosReplaceWhatTheVectorHeld)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (size_t from : {size_t{0}, size_t{3}, 4 * page})
+    {
+        for (size_t to : {size_t{0}, size_t{1}, from, 5 * page + 3})
+        {
+            std::vector<double> values(from, -1.5);
+            const size_t capacity = values.capacity();
+            YAssignZeros(values, to);
+            ASSERT_EQ(values.size(), to) << from << " to " << to;
+            for (size_t i = 0; i < to; ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(values[i]), 0u)
+                    << from << " to " << to << " at " << i;
+            if (to <= capacity)
+            {
+                EXPECT_EQ(values.capacity(), capacity) << from << " to " << to;
+            }
+        }
+    }
 }
 
 TEST(YTranslate, ReturnsTheTextWhileNoTableIsInstalled)
