@@ -248,6 +248,23 @@ void YSignalGenerator::ClampSettings() noexcept
     FullSkew = Limit(FullSkew, -1.0, 1.0, 0.0);
     Halve = Limit(Halve, -1.0, 1.0, 0.0);
     Smoothness = Limit(Smoothness, 0.0, 1.0, 0.0);
+    // The levels as their controls set them: larger ones from a damaged or hand-made preset
+    // would overflow the period to infinities, and its normalising to NaN.
+    EnvelopeDepth = Limit(EnvelopeDepth, 0.0, 1.0, 0.0);
+    StepDepth = Limit(StepDepth, 0.0, 1.0, 0.0);
+    CustomSampleDepth = Limit(CustomSampleDepth, 0.0, 1.0, 0.0);
+    for (double& level : Harmonic)
+    {
+        level = Limit(level, -1.0, 1.0, 0.0);
+    }
+    for (float& level : StepValues)
+    {
+        level = static_cast<float>(Limit(level, -1.0, 1.0, 0.0));
+    }
+    for (float& magnitude : Magnitudes)
+    {
+        magnitude = static_cast<float>(Limit(magnitude, 0.0, 1.0, 0.0));
+    }
 }
 
 void YSignalGenerator::RenderEnvelope(const YEnvelope& envelope, float* destination) const

@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "dsp/YXMLArchive.h"
+#include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"
+#include "vector/YVecArithmetic.h"
 
 namespace
 {
@@ -304,6 +306,13 @@ void YSignalGenerator::ReadSettings(YXMLItem& item)
             CustomSampleDepth = YXMLArchive{0, custom}.ReadDouble("Depth", CustomSampleDepth);
             custom->ReadHexBuffer(CustomSample, N * 4, true);
             ZeroNonFinite(CustomSample, N);
+            // A period this generator made peaks at 1 at the most (SetCustomSample); a louder
+            // one keeps its shape at that peak.
+            const float peak = YAbsMaxOf(CustomSample, N);
+            if (peak > 1.0f)
+            {
+                YVecMulConstInPlace(static_cast<float>(1.0 / peak), CustomSample, N);
+            }
         }
         else
         {
