@@ -6,6 +6,12 @@ add_library(vellumbra_flags INTERFACE)
 target_compile_options(vellumbra_flags INTERFACE
   -Wall -Wextra -ffp-contract=off -fvisibility=hidden -fvisibility-inlines-hidden)
 target_include_directories(vellumbra_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# Clang stops constant evaluation after about a million steps, GCC far later; the
+# static checks of the pixel kernels' step tables go through every pair of bytes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(vellumbra_flags INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:-fconstexpr-steps=67108864>)
+endif()
 if(VELLUMBRA_WERROR)
   target_compile_options(vellumbra_flags INTERFACE -Werror)
 endif()

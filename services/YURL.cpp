@@ -124,7 +124,7 @@ YString YURLEncode(const YString& text, const char* keep)
 
 YString YURLEscapeControls(const YString& text)
 {
-    return PercentEncode(text, [](unsigned char c) { return c <= 32 || c >= 0x80; });
+    return PercentEncode(text, [](unsigned char c) { return c <= 32 || c >= 0x7F; });
 }
 
 YString YURLResolvePath(const YString& basePath, const YString& reference)

@@ -15,8 +15,8 @@ void YSplitURL(const YString& url, YString& host, YString& path, uint16_t& port)
 // bodies and mail addresses.
 YString YURLEncode(const YString& text, const char* keep = "");
 
-// The text's UTF-8 bytes with spaces, control characters and every byte from
-// 0x80 on written as "%" and two upper-case hex digits; everything else, "/",
+// The text's UTF-8 bytes with spaces, control characters (DEL among them) and every
+// byte from 0x80 on written as "%" and two upper-case hex digits; everything else, "/",
 // "?", "=" and "&" among it, stays. This makes a request path safe to send.
 YString YURLEscapeControls(const YString& text);
 

@@ -10,10 +10,9 @@
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "dsp/filters/YProcessorFeatures.h"
-#include "foundation/YException.h"
-#include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+#include "tests/fuzz/support/YFuzzDocument.h"
 
 namespace
 {
@@ -79,18 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     YProcessorHasSSE2 = (choice & 2) == 0;
 
     YXMLItem root;
-    try
-    {
-        YMemoryStream stream;
-        stream.Write(input.Data(), input.Count());
-        stream.Seek(0, 0);
-        if (!root.ReadFromStream(stream))
-            return 0;
-    }
-    catch (const YException&)
-    {
-        return 0; // not a settings document
-    }
+    if (!YFuzzReadDocument(input.Data(), input.Count(), root))
+        return 0;
 
     YEnvelope envelope;
     envelope.SerializeRanges = choice & 1;

@@ -8,16 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
 #include "platform/YVst2.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+#include "tests/fuzz/support/YFuzzDeflate.h"
+#include "tests/fuzz/support/YFuzzHome.h"
 
 using namespace Vst2;
 
@@ -35,14 +34,6 @@ struct Product
 {
     Product()
     {
-        char folder[] = "/tmp/vellumbra-state-fuzz-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            abort();
-        home = folder;
-        setenv("HOME", folder, 1);
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DATA_DIRS");
         YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&Host);
         if (adapter == nullptr)
             abort();
@@ -55,12 +46,7 @@ struct Product
         if (initial.empty())
             abort();
     }
-    ~Product()
-    {
-        Dispatch(effClose);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    ~Product() { Dispatch(effClose); }
 
     VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0.0f)
@@ -87,7 +73,7 @@ struct Product
         return values;
     }
 
-    std::string home;
+    YFuzzHome home;
     AEffect* effect = nullptr;
     std::vector<uint8_t> initial;
 };
@@ -96,16 +82,6 @@ Product& TheProduct()
 {
     static Product product;
     return product;
-}
-
-std::vector<uint8_t> Deflate(const uint8_t* data, size_t size)
-{
-    uLongf length = compressBound(size);
-    std::vector<uint8_t> bytes(length);
-    if (compress2(bytes.data(), &length, data, size, 1) != Z_OK)
-        abort();
-    bytes.resize(length);
-    return bytes;
 }
 
 // Same bits, so that NaN equals NaN.
@@ -140,13 +116,7 @@ void CheckProcessing(Product& product)
     {
         product.effect->processReplacing(product.effect, inputs.data(), outputs.data(), BlockSize);
         for (int32_t c = 0; c < product.effect->numOutputs; ++c)
-        {
-            for (VstInt32 i = 0; i < BlockSize; ++i)
-                Y_FUZZ_CHECK_TEXT(std::isfinite(out[c][i]),
-                                  ("channel " + std::to_string(c) + " sample " + std::to_string(i) +
-                                   " of block " + std::to_string(block))
-                                      .c_str());
-        }
+            YFuzzCheckFiniteBlock(out[c].data(), BlockSize, size_t(c), block);
     }
 }
 } // namespace
@@ -163,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<float> before = product.Parameters();
     const std::vector<uint8_t> chunk =
         raw ? std::vector<uint8_t>(input.Data(), input.Data() + input.Size())
-            : Deflate(input.Data(), input.Size());
+            : YFuzzDeflate(input.Data(), input.Size(), 1);
     if (chunk.empty())
         return 0;
     if (!product.Load(chunk))

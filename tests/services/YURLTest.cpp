@@ -61,6 +61,8 @@ TEST(YURL, EscapeControlsLeavesTheStructureOfAPath)
               "/a%20b/%C3%A9?x=1&y=2");
     EXPECT_EQ(Ascii(YURLEscapeControls(YString::FromWide(u"/x\r\nHost: evil"))),
               "/x%0D%0AHost:%20evil");
+    // DEL is a control character too: no request line carries it raw.
+    EXPECT_EQ(Ascii(YURLEscapeControls(YString::FromWide(u"/a\u007Fb~"))), "/a%7Fb~");
 }
 
 TEST(YURL, ResolvePathFollowsReferenceResolution)

@@ -13,6 +13,7 @@
 
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/YXMLArchive.h"
+#include "dsp/generator/YGeneratorVectorOps.h"
 #include "foundation/YException.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
@@ -441,6 +442,83 @@ TEST(YSignalGeneratorSettingsTest, HostileCountsAreClampedOnLoad)
     step->SetAttribute("StepItemCount", "-3");
     g->LoadFromXml(normal);
     EXPECT_EQ(g->StepItemCount, 1);
+}
+
+// Levels beyond what the controls set, as a damaged or hand-made preset holds them, are held to
+// the controls' ranges, so that the period they make stays finite.
+TEST(YSignalGeneratorSettingsTest, LevelsBeyondTheirRangesGiveAFinitePeriod)
+{
+    std::vector<float> loud(N);
+    for (int32_t k = 0; k < N; ++k)
+        loud[k] = static_cast<float>(3e37 * std::sin(k * 0.01));
+    struct Case
+    {
+        const char* what;
+        void (*build)(YXMLItem& item, const std::vector<float>& loud);
+    };
+    const Case cases[] = {
+        {"a step depth of 1e300",
+         [](YXMLItem& item, const std::vector<float>&)
+         {
+             YXMLItem* step = item.AddSubItem("Step");
+             step->SetAttribute("StepDepth", "1e300");
+             step->SetAttribute("Item0", "1");
+         }},
+        {"step levels of 1e38",
+         [](YXMLItem& item, const std::vector<float>&)
+         {
+             YXMLItem* step = item.AddSubItem("Step");
+             step->SetAttribute("StepDepth", "0.5");
+             step->SetAttribute("Item0", "1e38");
+             step->SetAttribute("Item1", "-1e38");
+             item.SetAttribute("Smoothness", "0.5");
+         }},
+        {"an added harmonic of 1e300", [](YXMLItem& item, const std::vector<float>&)
+         { item.AddSubItem("Operations")->SetAttribute("Harmonic2", "1e300"); }},
+        {"a custom period of peak 3e37, smoothed",
+         [](YXMLItem& item, const std::vector<float>& period)
+         {
+             item.SetAttribute("Smoothness", "0.5");
+             YXMLItem* custom = item.AddSubItem("CustomSample");
+             custom->SetAttribute("Depth", "0.5");
+             custom->WriteHexBuffer(period.data(), N * 4, true);
+         }},
+        {"harmonic magnitudes of 1e38",
+         [](YXMLItem& item, const std::vector<float>&)
+         {
+             item.SetAttribute("Mode", "Harmonics");
+             YXMLItem* h = item.AddSubItem("Harmonics");
+             h->SetAttribute("Count", "3");
+             for (const char* x : {"X0", "X1", "X2"})
+                 h->SetAttribute(YString::FromAnsi(x), "1e38");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        auto g = MakeGenerator();
+        YXMLItem item("value");
+        c.build(item, loud);
+        g->LoadFromXml(item);
+        int32_t nonFinite = 0;
+        for (int32_t k = 0; k <= N; ++k)
+            nonFinite += std::isfinite(g->Waveform[k]) ? 0 : 1;
+        EXPECT_EQ(nonFinite, 0) << c.what;
+        EXPECT_LE(g->StepDepth, 1.0) << c.what;
+        EXPECT_LE(std::fabs(g->StepValues[0]), 1.0f) << c.what;
+        EXPECT_LE(std::fabs(g->Harmonic[0]), 1.0) << c.what;
+        EXPECT_LE(g->Magnitudes[0], 1.0f) << c.what;
+        if (&c == &cases[3])
+            EXPECT_LE(YAbsMaxOf(g->CustomSample, N), 1.0f) << c.what;
+    }
+
+    // A loud custom period keeps its shape: it reads scaled to peak 1.
+    auto g = MakeGenerator();
+    YXMLItem item("value");
+    cases[3].build(item, loud);
+    g->LoadFromXml(item);
+    const float peak = YAbsMaxOf(loud.data(), N);
+    for (int32_t k = 0; k < N; k += 97)
+        EXPECT_NEAR(g->CustomSample[k], loud[k] / peak, 1e-6) << k;
 }
 
 TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,16 @@
     if (text != nullptr)
         fprintf(stderr, "%s\n", text);
     abort();
+}
+
+// Every sample of one channel of a processed block is finite.
+inline void YFuzzCheckFiniteBlock(const float* samples, int32_t count, size_t channel, int block)
+{
+    for (int32_t i = 0; i < count; ++i)
+        Y_FUZZ_CHECK_TEXT(std::isfinite(samples[i]),
+                          ("channel " + std::to_string(channel) + " sample " + std::to_string(i) +
+                           " of block " + std::to_string(block))
+                              .c_str());
 }
 
 // A text for a failure report: ASCII as it is, other units as \uXXXX.
