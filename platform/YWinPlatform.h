@@ -289,6 +289,10 @@ private:
     void ApplyNativeNotes();
     void LoseParent(WindowHandle window);
     bool DrainBackend();
+    // Clears the calling thread's queue descriptor. Done before each look for work, never
+    // after it: a post, a native note or the loss of the display told once the look has begun
+    // leaves the descriptor readable, and the wait after the look ends at once.
+    void TakeWake();
     int32_t TimeUntilNextTimer();
     void WaitForWork(int32_t timeout);
 

@@ -166,8 +166,20 @@ bool Platform::DrainBackend()
         return false;
     if (m_backend->DrainEvents())
         return true;
-    m_state->failed.store(true, std::memory_order_release);
+    // The other threads' waits must end too, not only this thread's.
+    NativeFailed();
     return false;
+}
+
+void Platform::TakeWake()
+{
+    Locked locked(m_state->lock);
+    Queue& queue = QueueOf(YGetCurrentThreadId());
+    if (queue.signalled.exchange(false, std::memory_order_acq_rel))
+    {
+        uint64_t count;
+        [[maybe_unused]] const ssize_t taken = read(queue.eventDescriptor, &count, sizeof count);
+    }
 }
 
 void Platform::NativeFailed()
@@ -181,11 +193,6 @@ bool Platform::RetrieveMessage(Message& message, bool remove)
     Locked locked(m_state->lock);
     const ThreadId self = YGetCurrentThreadId();
     Queue& queue = QueueOf(self);
-    if (queue.signalled.exchange(false, std::memory_order_acq_rel))
-    {
-        uint64_t count;
-        [[maybe_unused]] const ssize_t taken = read(queue.eventDescriptor, &count, sizeof count);
-    }
     if (!queue.posted.empty())
     {
         message = queue.posted.front();
@@ -256,6 +263,7 @@ bool Platform::RetrieveMessage(Message& message, bool remove)
 
 bool Platform::PeekMessage(Message& message, bool remove)
 {
+    TakeWake();
     DrainBackend();
     ApplyNativeNotes();
     return RetrieveMessage(message, remove);
@@ -265,6 +273,7 @@ int32_t Platform::GetMessage(Message& message)
 {
     for (;;)
     {
+        TakeWake();
         if (!DrainBackend())
             return -1;
         ApplyNativeNotes();

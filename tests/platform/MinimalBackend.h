@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "foundation/YSynchronizationObject.h"
 #include "platform/YWinBackend.h"
 
@@ -17,6 +19,12 @@ public:
     void Attach(ywin::Platform&) override {}
     const char* GetName() const override { return m_name; }
     uint32_t GetTickCount() override { return YGetTickCount(); }
+    bool DrainEvents() override
+    {
+        if (duringDrain)
+            duringDrain();
+        return true;
+    }
     std::vector<ywin::Monitor> GetMonitors() override { return {}; }
     bool CreateNativeWindow(ywin::WindowHandle, const ywin::NativeWindowState&) override
     {
@@ -33,6 +41,10 @@ public:
     void ShowCursor(ywin::CursorHandle) override {}
     bool WarpPointer(YPoint) override { return true; }
     YClipboard::Backend* GetClipboard() override { return m_clipboard; }
+
+    // Runs inside each drain, after the connection was found well: what a display that goes
+    // away just then, or events that come in just then, look like to the platform.
+    std::function<void()> duringDrain;
 
 private:
     const char* m_name;

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <memory>
 #include <poll.h>
 #include <thread>
 
@@ -362,4 +363,62 @@ TEST(RealClockMessagesTest, ABlockedGetWakesForItsTimer)
     ASSERT_EQ(platform.GetMessage(message), 1);
     EXPECT_EQ(message.message, WM_TIMER);
     EXPECT_GE(YGetTickCount() - start, 20u) << "not before it is due";
+}
+
+namespace
+{
+
+// A platform over a backend whose display goes away once, inside a drain that has just found
+// it well: the loss is told while the reading thread is between its look at the queue and its
+// wait.
+class LateLossTest : public ::testing::Test
+{
+protected:
+    LateLossTest()
+    {
+        auto owned = std::make_unique<MinimalBackend>();
+        backend = owned.get();
+        platform = std::make_unique<Platform>(std::move(owned));
+        backend->duringDrain = [this]
+        {
+            if (!lost.exchange(true))
+                platform->NativeFailed();
+        };
+    }
+
+    MinimalBackend* backend = nullptr;
+    std::unique_ptr<Platform> platform;
+    std::atomic<bool> lost{false};
+};
+
+} // namespace
+
+TEST_F(LateLossTest, ABlockedGetStillEnds)
+{
+    constexpr int32_t pending = 2;
+    std::atomic<int32_t> result{pending};
+    std::thread getter(
+        [&]
+        {
+            Message message;
+            result = platform->GetMessage(message);
+        });
+    const bool ended = WaitUntil([&] { return result.load() != pending; });
+    if (!ended)
+        platform->WakeAll(); // so that the getter can be joined
+    getter.join();
+    EXPECT_TRUE(ended) << "the getter slept through the loss";
+    EXPECT_EQ(result.load(), -1);
+}
+
+TEST_F(LateLossTest, APeekLeavesTheLossForTheRunLoopToSee)
+{
+    // A host's run loop peeks until nothing is left, then waits on the descriptors.
+    Message message;
+    EXPECT_FALSE(platform->PeekMessage(message, true));
+    ASSERT_TRUE(lost.load());
+    const std::vector<int> descriptors = platform->GetWaitDescriptors();
+    ASSERT_EQ(descriptors.size(), 1u);
+    EXPECT_TRUE(Readable(descriptors[0])) << "the loop would sleep through the loss";
+    EXPECT_EQ(platform->GetMessage(message), -1);
 }
