@@ -508,7 +508,9 @@ TEST(YSignalGeneratorSettingsTest, LevelsBeyondTheirRangesGiveAFinitePeriod)
         EXPECT_LE(std::fabs(g->Harmonic[0]), 1.0) << c.what;
         EXPECT_LE(g->Magnitudes[0], 1.0f) << c.what;
         if (&c == &cases[3])
+        {
             EXPECT_LE(YAbsMaxOf(g->CustomSample, N), 1.0f) << c.what;
+        }
     }
 
     // A loud custom period keeps its shape: it reads scaled to peak 1.
