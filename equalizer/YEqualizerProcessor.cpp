@@ -710,13 +710,33 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
     }
 }
 
+namespace
+{
+// Whether no channel's output is another channel's input or output.
+bool WritesApart(const float* const* inputs, const float* const* outputs, int32_t channels)
+{
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        for (int32_t other = 0; other < channels; ++other)
+        {
+            if (other != c && (outputs[c] == outputs[other] || outputs[c] == inputs[other]))
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const float* const* inputs,
                                      float* const* outputs, int32_t count, int32_t channels)
 {
     // A frame's inverse runs a call after its forward transform. The channels whose inverses
     // wait go last to first, so that the spectrum and tables the last forward left in the
-    // cache are read before the others push them out.
-    const bool waiting = channels > 0 && m_channels[0]->fft && m_channels[0]->fft->InversePending();
+    // cache are read before the others push them out; only where no channel writes a buffer
+    // another one reads or writes, since there the order decides what the buffer holds.
+    const bool waiting = channels > 0 && m_channels[0]->fft &&
+                         m_channels[0]->fft->InversePending() &&
+                         WritesApart(inputs, outputs, channels);
     for (int32_t i = 0; i < channels; ++i)
     {
         const int32_t c = waiting ? channels - 1 - i : i;

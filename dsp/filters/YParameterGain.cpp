@@ -1,7 +1,6 @@
 #include "dsp/filters/YParameterGain.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -28,8 +27,7 @@ namespace
 // the scale are the same.
 double KnownFactor(YGainParameter& parameter, double value)
 {
-    if (!parameter.factorKnown || parameter.factorFunction != parameter.textFunction ||
-        std::bit_cast<std::uint64_t>(parameter.factorValue) != std::bit_cast<std::uint64_t>(value))
+    if (!YParameterGainFactorKnown(parameter, value))
     {
         parameter.factor = YParameterGainFactor(parameter, value);
         parameter.factorValue = value;

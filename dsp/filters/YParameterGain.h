@@ -33,6 +33,15 @@ struct YGainParameter
 // The gain factor of a parameter value on the parameter's scale.
 double YParameterGainFactor(const YGainParameter& parameter, double value);
 
+// Whether the audio thread's last factor is the one of the value (bit for bit) on the
+// parameter's current scale.
+inline bool YParameterGainFactorKnown(const YGainParameter& parameter, double value) noexcept
+{
+    return parameter.factorKnown && parameter.factorFunction == parameter.textFunction &&
+           std::bit_cast<std::uint64_t>(parameter.factorValue) ==
+               std::bit_cast<std::uint64_t>(value);
+}
+
 // With v the current value and u the last applied one: when |v - u| < 1e-50 the gain is
 // constant, *start = G(v) x multiplier, *step = 0, and the answer is false; otherwise the
 // ramp runs from *start = G(u) x multiplier by *step per sample to G(v) x multiplier over len
@@ -53,9 +62,8 @@ inline void YApplyParameterGain(YGainParameter& parameter, float* const* channel
 {
     const double v = parameter.value.load(std::memory_order_relaxed);
     const double u = parameter.lastAppliedValue.load(std::memory_order_relaxed);
-    if (len >= 1 && channelCount >= 1 && std::abs(v - u) < 1e-50 && parameter.factorKnown &&
-        parameter.factorFunction == parameter.textFunction &&
-        std::bit_cast<std::uint64_t>(parameter.factorValue) == std::bit_cast<std::uint64_t>(v) &&
+    if (len >= 1 && channelCount >= 1 && std::abs(v - u) < 1e-50 &&
+        YParameterGainFactorKnown(parameter, v) &&
         std::abs(parameter.factor * multiplier - 1.0) < 1e-50)
         return;
     YApplyParameterGainFully(parameter, channels, channelCount, len, multiplier);

@@ -109,12 +109,12 @@ void ScaleDownBeyond(float* values, int32_t count, float limit)
 }
 
 // Phases count in whole periods: one beyond a period is taken modulo 1, which keeps the
-// harmonic where it was and its angle finite.
+// harmonic where it was and its angle finite. A phase of 1, the top of the editor's bar, stays.
 void WrapPhases(float* phases, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        if (std::fabs(phases[i]) >= 1.0f)
+        if (std::fabs(phases[i]) > 1.0f)
             phases[i] = std::fmod(phases[i], 1.0f);
     }
 }

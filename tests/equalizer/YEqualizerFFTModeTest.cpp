@@ -190,3 +190,34 @@ TEST(FFTModeChannels, EachChannelMatchesItsOwnOneChannelRun)
                     << "channel " << c << ", sample " << t << ", first block " << pattern[0];
     }
 }
+
+// A host may give two channels one output buffer (a mono track's pair of outputs). The
+// channels write it in their order, so it holds the last channel's result in every block, also
+// in the blocks whose inverses waited for the call.
+TEST(FFTModeChannels, SharedOutputHoldsTheLastChannelInEveryBlock)
+{
+    constexpr int32_t Channels = 2;
+    const int32_t length = 2 * N + 3000;
+    std::vector<float> inputs[Channels] = {Noise(length, 5), Noise(length, 6)};
+    EqualizerEffect mono(Rate, 1);
+    mono.SetBand(2, MakeBand(FilterType::Peak, 900.0, 9.0, 1.0));
+    mono.Prepare(2);
+    const std::vector<float> last = RunThrough(mono, inputs[1], {700});
+    for (const int32_t block : {64, 512})
+    {
+        EqualizerEffect effect(Rate, Channels);
+        effect.equalizer.ResetAllChannels(Channels);
+        effect.SetBand(2, MakeBand(FilterType::Peak, 900.0, 9.0, 1.0));
+        effect.Prepare(2);
+        std::vector<float> shared(length, 0.0f);
+        for (int32_t done = 0; done < length; done += block)
+        {
+            const int32_t n = std::min(block, length - done);
+            float* in[Channels] = {inputs[0].data() + done, inputs[1].data() + done};
+            float* out[Channels] = {shared.data() + done, shared.data() + done};
+            effect.Process(nullptr, in, out, n);
+        }
+        for (int32_t t = 0; t < length; ++t)
+            ASSERT_EQ(shared[t], last[t]) << "sample " << t << ", block " << block;
+    }
+}

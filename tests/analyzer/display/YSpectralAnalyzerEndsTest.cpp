@@ -97,10 +97,11 @@ protected:
         window.UpdateDisplay();
         Settle();
     }
-    // As the host's set-up call: under the processing lock.
+    // As the effect completes a set-up: with no lock held, since ApplySettings takes the
+    // preparation lock before the settings lock (here the processing lock), as the panel's
+    // calls on the GUI thread do.
     void Apply(double rate)
     {
-        YSynchronizerLocker lock(&processing);
         ASSERT_TRUE(analyzer->ApplySettings(rate, true));
         this->rate = rate;
     }

@@ -743,6 +743,16 @@ TEST(YSignalGeneratorSettingsTest, NumbersBeyondTheEditorsRangesAreHeldToThem)
     }
 }
 
+// Harmonics mode with a table of four harmonics in the packed form.
+void StoreFourHarmonics(YXMLItem& item, const float* magnitudes, const float* phases)
+{
+    item.SetAttribute("Mode", "Harmonics");
+    YXMLItem* h = item.AddSubItem("Harmonics");
+    h->SetAttribute("Count", "4");
+    h->AddSubItem("Magnitudes")->SetText(ZlibHex(magnitudes, 16));
+    h->AddSubItem("Phases")->SetText(ZlibHex(phases, 16));
+}
+
 // Harmonic magnitudes all scaled by one factor give the same normalised period, and phases a
 // whole number of periods apart the same harmonic: a hand-made table far beyond what the
 // analysis writes loads as the table it stands for.
@@ -753,11 +763,7 @@ TEST(YSignalGeneratorSettingsTest, HugeHarmonicTablesLoadAsTheTableTheyStandFor)
     auto periodOf = [](const float* m, const float* p)
     {
         YXMLItem item("value");
-        item.SetAttribute("Mode", "Harmonics");
-        YXMLItem* h = item.AddSubItem("Harmonics");
-        h->SetAttribute("Count", "4");
-        h->AddSubItem("Magnitudes")->SetText(ZlibHex(m, 16));
-        h->AddSubItem("Phases")->SetText(ZlibHex(p, 16));
+        StoreFourHarmonics(item, m, p);
         auto g = MakeGenerator();
         g->LoadFromXml(item);
         return std::vector<float>(g->Waveform, g->Waveform + N + 1);
@@ -791,6 +797,28 @@ TEST(YSignalGeneratorSettingsTest, HugeHarmonicTablesLoadAsTheTableTheyStandFor)
     const std::vector<float> beyond = custom(3e38f);
     for (int32_t k = 0; k <= N; ++k)
         ASSERT_NEAR(beyond[k], unit[k], 1e-5f) << k;
+}
+
+// The phase and magnitude bars run from 0 to 1: a table anywhere in that range, its top
+// included, loads as it was stored, bit for bit, in either of the stored forms.
+TEST(YSignalGeneratorSettingsTest, HarmonicTablesWithinTheBarsLoadAsStored)
+{
+    const float magnitudes[4] = {1.0f, 0.0f, 0.5f, 1.0f};
+    const float phases[4] = {1.0f, 0.0f, 0.99999994f, 1.0f};
+    YXMLItem hex("value");
+    StoreFourHarmonics(hex, magnitudes, phases);
+    auto stored = MakeGenerator();
+    stored->LoadFromXml(hex);
+    YXMLItem saved("value");
+    stored->StoreToXml(saved);
+    for (YXMLItem* item : {&hex, &saved})
+    {
+        auto g = MakeGenerator();
+        g->LoadFromXml(*item);
+        ASSERT_EQ(g->Count, 4);
+        EXPECT_EQ(std::memcmp(g->Magnitudes, magnitudes, sizeof magnitudes), 0);
+        EXPECT_EQ(std::memcmp(g->Phases, phases, sizeof phases), 0);
+    }
 }
 
 } // namespace
