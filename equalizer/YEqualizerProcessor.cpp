@@ -712,14 +712,25 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
 
 namespace
 {
-// Whether no channel's output is another channel's input or output.
-bool WritesApart(const float* const* inputs, const float* const* outputs, int32_t channels)
+// Whether the count samples at a and at b share any; a null buffer shares none.
+bool Overlap(const float* a, const float* b, int32_t count)
+{
+    const auto at = reinterpret_cast<uintptr_t>(a);
+    const auto bt = reinterpret_cast<uintptr_t>(b);
+    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
+    return a != nullptr && b != nullptr && at < bt + bytes && bt < at + bytes;
+}
+
+// Whether no channel's output shares a sample with another channel's input or output.
+bool WritesApart(const float* const* inputs, const float* const* outputs, int32_t count,
+                 int32_t channels)
 {
     for (int32_t c = 0; c < channels; ++c)
     {
         for (int32_t other = 0; other < channels; ++other)
         {
-            if (other != c && (outputs[c] == outputs[other] || outputs[c] == inputs[other]))
+            if (other != c && (Overlap(outputs[c], outputs[other], count) ||
+                               Overlap(outputs[c], inputs[other], count)))
                 return false;
         }
     }
@@ -736,7 +747,7 @@ void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const f
     // another one reads or writes, since there the order decides what the buffer holds.
     const bool waiting = channels > 0 && m_channels[0]->fft &&
                          m_channels[0]->fft->InversePending() &&
-                         WritesApart(inputs, outputs, channels);
+                         WritesApart(inputs, outputs, count, channels);
     for (int32_t i = 0; i < channels; ++i)
     {
         const int32_t c = waiting ? channels - 1 - i : i;

@@ -494,12 +494,15 @@ private:
     void SetUpDelays(int32_t buses, int32_t channels);
     // Room for blocks of count samples over the buses in use (the larger of the input and
     // output bus counts, limited to MaximumBuses), which the caller has at hand.
-    void ReserveBlockBuffers(int32_t count, int32_t buses);
-    // Whether the buffers have room for such a block already (the buffers never shrink).
-    bool BlockBuffersReserved(int32_t count, int32_t buses, int32_t perBus) const noexcept
+    // Inline, since every block asks and the buffers, which never shrink, mostly have room.
+    void ReserveBlockBuffers(int32_t count, int32_t buses)
     {
-        return count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus;
+        const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
+        if (count >= 1 &&
+            !(count <= reservedCount && buses == reservedBuses && perBus == reservedPerBus))
+            GrowBlockBuffers(count, buses, perBus);
     }
+    void GrowBlockBuffers(int32_t count, int32_t buses, int32_t perBus);
     // Steps of ProcessAudio under the locks.
     void ProcessLockedBlock(float** inputs, float** outputs, int32_t count, bool replacing);
     // Passes the inputs through the bypass delays: into the outputs, or only feeding them.
@@ -511,14 +514,18 @@ private:
     // The channels of the host's buses that the mode does not process, through their bypass
     // delays into the outputs (replacing or adding), so that they stay aligned with the
     // processed ones; silence where an output bus has no input bus.
+    // Inline, since every block asks and most hosts' buses have no such channels.
     void PassUnprocessedChannels(float* const* inputs, float* const* outputs, int32_t count,
-                                 int32_t inputBuses, bool replacing);
-    // Whether the host's buses have channels the mode does not process.
-    bool HasUnprocessedChannels() const noexcept
+                                 int32_t inputBuses, bool replacing)
     {
-        return std::clamp(hostChannelsPerBus, 0, BusStride) >
-               std::clamp(outputChannelsPerBus, 0, BusStride);
+        const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
+        const int32_t passed = std::clamp(hostChannelsPerBus, 0, BusStride);
+        if (passed > co)
+            DelayUnprocessedChannels(inputs, outputs, count, inputBuses, replacing, co, passed);
     }
+    // Channels co to passed of each bus.
+    void DelayUnprocessedChannels(float* const* inputs, float* const* outputs, int32_t count,
+                                  int32_t inputBuses, bool replacing, int32_t co, int32_t passed);
     // Stereo routing of the channel modes before and after Process.
     void RouteStereoBefore(float** inputs, float** outputs, int32_t count);
     void RouteStereoAfter(float** inputs, float** outputs, int32_t count);

@@ -162,13 +162,8 @@ void TakeChannels(float* const* from, int32_t taken, int32_t channels, int32_t b
 }
 } // namespace
 
-void YAudioPlugin::ReserveBlockBuffers(int32_t count, int32_t buses)
+void YAudioPlugin::GrowBlockBuffers(int32_t count, int32_t buses, int32_t perBus)
 {
-    if (count < 1)
-        return;
-    const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
-    if (BlockBuffersReserved(count, buses, perBus))
-        return;
     for (int32_t bus = 0; bus < buses; ++bus)
     {
         monoInputCopies[bus].Reserve(count);
@@ -295,8 +290,7 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     if (haveInputs)
         PrefetchInputs(hostInputs, inputBuses, ci, count);
     // Set-up reserved the host's largest block: a block within it has nothing to reserve.
-    if (!BlockBuffersReserved(count, std::max(inputBuses, outputBuses), perBus))
-        ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
+    ReserveBlockBuffers(count, std::max(inputBuses, outputBuses));
 
     // The host's pointer arrays are only read; the entries are repaired in copies.
     float* inputs[ChannelSlots];
@@ -436,8 +430,7 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
         automaticGainControl.ProcessOutput(outputs, count, co);
         PublishMeasurement(false);
     }
-    if (HasUnprocessedChannels())
-        PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
+    PassUnprocessedChannels(inputs, outputs, count, haveInputs ? inputBuses : 0, replacing);
     FinishBlockProcessing(processedInputs, outputs, count, replacing);
 }
 
@@ -803,13 +796,10 @@ void YAudioPlugin::InterpolationFinish()
                 });
 }
 
-void YAudioPlugin::PassUnprocessedChannels(float* const* inputs, float* const* outputs,
-                                           int32_t count, int32_t inputBuses, bool replacing)
+void YAudioPlugin::DelayUnprocessedChannels(float* const* inputs, float* const* outputs,
+                                            int32_t count, int32_t inputBuses, bool replacing,
+                                            int32_t co, int32_t passed)
 {
-    if (!HasUnprocessedChannels())
-        return;
-    const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
-    const int32_t passed = std::clamp(hostChannelsPerBus, 0, BusStride);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < outputBuses; ++bus)

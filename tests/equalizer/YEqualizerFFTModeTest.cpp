@@ -191,33 +191,89 @@ TEST(FFTModeChannels, EachChannelMatchesItsOwnOneChannelRun)
     }
 }
 
+namespace
+{
+// One peak band, the effect made ready for blocks of the channels whose buffers overlap.
+void PreparePeak(EqualizerEffect& effect)
+{
+    effect.SetBand(2, MakeBand(FilterType::Peak, 900.0, 9.0, 1.0));
+    effect.Prepare(2);
+}
+
+// Runs a two-channel effect over length samples in blocks of the size; lay(done, n, in, out)
+// points each block's buffers.
+template <typename Lay>
+void RunPair(int32_t length, int32_t block, Lay lay)
+{
+    EqualizerEffect effect(Rate, 2);
+    effect.equalizer.ResetAllChannels(2);
+    PreparePeak(effect);
+    for (int32_t done = 0; done < length; done += block)
+    {
+        const int32_t n = std::min(block, length - done);
+        float* in[2];
+        float* out[2];
+        lay(done, n, in, out);
+        effect.Process(nullptr, in, out, n);
+    }
+}
+
+// The run of one channel by itself.
+std::vector<float> PeakAlone(const std::vector<float>& input)
+{
+    EqualizerEffect mono(Rate, 1);
+    PreparePeak(mono);
+    return RunThrough(mono, input, {700});
+}
+} // namespace
+
 // A host may give two channels one output buffer (a mono track's pair of outputs). The
 // channels write it in their order, so it holds the last channel's result in every block, also
 // in the blocks whose inverses waited for the call.
 TEST(FFTModeChannels, SharedOutputHoldsTheLastChannelInEveryBlock)
 {
-    constexpr int32_t Channels = 2;
     const int32_t length = 2 * N + 3000;
-    std::vector<float> inputs[Channels] = {Noise(length, 5), Noise(length, 6)};
-    EqualizerEffect mono(Rate, 1);
-    mono.SetBand(2, MakeBand(FilterType::Peak, 900.0, 9.0, 1.0));
-    mono.Prepare(2);
-    const std::vector<float> last = RunThrough(mono, inputs[1], {700});
+    std::vector<float> inputs[2] = {Noise(length, 5), Noise(length, 6)};
+    const std::vector<float> last = PeakAlone(inputs[1]);
     for (const int32_t block : {64, 512})
     {
-        EqualizerEffect effect(Rate, Channels);
-        effect.equalizer.ResetAllChannels(Channels);
-        effect.SetBand(2, MakeBand(FilterType::Peak, 900.0, 9.0, 1.0));
-        effect.Prepare(2);
         std::vector<float> shared(length, 0.0f);
-        for (int32_t done = 0; done < length; done += block)
-        {
-            const int32_t n = std::min(block, length - done);
-            float* in[Channels] = {inputs[0].data() + done, inputs[1].data() + done};
-            float* out[Channels] = {shared.data() + done, shared.data() + done};
-            effect.Process(nullptr, in, out, n);
-        }
+        RunPair(length, block,
+                [&](int32_t done, int32_t, float** in, float** out)
+                {
+                    in[0] = inputs[0].data() + done;
+                    in[1] = inputs[1].data() + done;
+                    out[0] = out[1] = shared.data() + done;
+                });
         for (int32_t t = 0; t < length; ++t)
             ASSERT_EQ(shared[t], last[t]) << "sample " << t << ", block " << block;
+    }
+}
+
+// A host's buffers may overlap without starting at the same sample: here the second channel's
+// output starts inside the first channel's input. The channels run in their order, so the first
+// channel reads its input before the second writes over it, also in the blocks whose inverses
+// waited for the call.
+TEST(FFTModeChannels, OutputStartingInsideAnotherInputLeavesItReadFirst)
+{
+    constexpr int32_t Offset = 8;
+    const int32_t length = 2 * N + 3000;
+    std::vector<float> inputs[2] = {Noise(length, 5), Noise(length, 6)};
+    const std::vector<float> first = PeakAlone(inputs[0]);
+    for (const int32_t block : {64, 512})
+    {
+        std::vector<float> result(length, 0.0f);
+        std::vector<float> shared(block + Offset);
+        RunPair(length, block,
+                [&](int32_t done, int32_t n, float** in, float** out)
+                {
+                    std::copy_n(inputs[0].data() + done, n, shared.data());
+                    in[0] = shared.data();
+                    in[1] = inputs[1].data() + done;
+                    out[0] = result.data() + done;
+                    out[1] = shared.data() + Offset;
+                });
+        for (int32_t t = 0; t < length; ++t)
+            ASSERT_EQ(result[t], first[t]) << "sample " << t << ", block " << block;
     }
 }
