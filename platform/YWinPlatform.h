@@ -159,6 +159,10 @@ public:
     // The descriptors a run loop of the calling thread watches: its queue's (readable after a
     // post) and the backend's, when it has one.
     std::vector<int> GetWaitDescriptors();
+    // Leaves the calling thread's queue descriptor readable when a message waits for it; for
+    // a pump that stops before the queue is empty, so that a run loop watching the descriptor
+    // calls it again. True when one waits.
+    bool KeepAwakeWhileWorkWaits();
 
     // Timers, keyed by window and identifier: WM_TIMER (wParam the identifier) each interval
     // (at least TIMER_MINIMUM ms). Setting an existing timer again restarts it.

@@ -330,6 +330,16 @@ std::vector<int> Platform::GetWaitDescriptors()
     return descriptors;
 }
 
+bool Platform::KeepAwakeWhileWorkWaits()
+{
+    Locked locked(m_state->lock);
+    Message waiting;
+    if (!RetrieveMessage(waiting, false))
+        return false;
+    Signal(QueueOf(YGetCurrentThreadId()));
+    return true;
+}
+
 // --- Timers ---
 
 bool Platform::SetTimer(WindowHandle window, uintptr_t id, uint32_t interval)

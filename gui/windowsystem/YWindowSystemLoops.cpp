@@ -59,15 +59,17 @@ int32_t YWindowSystemNative::ProcessMessages()
         int32_t run = 0;
         ywin::Message message;
         // A message leaves the queue only to be dispatched in this pass.
-        while (dispatched < PassLimit && m_platform->PeekMessage(message, true))
+        while (dispatched < PassLimit && run <= RunLimit && m_platform->PeekMessage(message, true))
         {
             m_platform->TranslateMessage(message);
             m_platform->DispatchMessage(message);
             ++dispatched;
             run = Repeats(message.message) ? run + 1 : 0;
-            if (run > RunLimit)
-                break;
         }
+        // Looking at the queue quieted its descriptor: what a limit left must wake the
+        // host's run loop again, or it waits there until something unrelated comes.
+        if (dispatched == PassLimit || run > RunLimit)
+            m_platform->KeepAwakeWhileWorkWaits();
     }
     RunPostedCalls("YWindowSystemNative::ProcessMessages");
     return dispatched;

@@ -128,7 +128,8 @@ public:
     // (readable after a post from any thread, the force-execute thread's included) and the
     // display connection's descriptor when the backend has one. When one is readable, and on
     // a timer of about 16 ms for the window system's timers, the host calls HostPump, which
-    // drains both. A host without a run loop calls HostPump from its idle call.
+    // drains both; a pass that stops at its limit leaves the queue descriptor readable. A host
+    // without a run loop calls HostPump from its idle call.
     std::vector<int> GetHostPumpDescriptors();
 
     // The window procedure's work for one message of one of the window system's windows.

@@ -2,6 +2,9 @@
 
 #include <poll.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -359,6 +362,123 @@ TEST_F(Loops, TheHostPumpRunsWhatAnotherThreadPostedOnceItsDescriptorWakes)
     EXPECT_EQ(poll(&watched, 1, 0), 1);
     EXPECT_EQ(system->HostPump(), 1);
     EXPECT_TRUE(ran);
+}
+
+std::vector<pollfd> Watched(YWindowSystemNative& system)
+{
+    std::vector<pollfd> watched;
+    for (const int descriptor : system.GetHostPumpDescriptors())
+        watched.push_back(pollfd{descriptor, POLLIN, 0});
+    return watched;
+}
+
+// A host's run loop: it waits on the pump's descriptors with a long time-out and pumps when
+// one is readable, until done says so. False when a wait ran out first: to the user, an
+// editor that stopped answering while the host idles.
+bool HostLoopGetsThrough(YWindowSystemNative& system, const std::function<bool(int32_t)>& done)
+{
+    int32_t dispatched = 0;
+    while (!done(dispatched))
+    {
+        std::vector<pollfd> watched = Watched(system);
+        if (poll(watched.data(), watched.size(), 2000) <= 0)
+            return false;
+        dispatched += system.HostPump();
+    }
+    return true;
+}
+
+bool Quiet(YWindowSystemNative& system)
+{
+    std::vector<pollfd> watched = Watched(system);
+    return poll(watched.data(), watched.size(), 0) == 0;
+}
+
+struct HostLoopCase
+{
+    const char* name;
+    int32_t total;
+    std::function<void(Loops&, ywin::WindowHandle)> queue;
+};
+
+// Each of these fills the queue past what one pass takes.
+const HostLoopCase HostLoopCases[] = {
+    {"2000 posted messages", 2000,
+     [](Loops& test, ywin::WindowHandle handle)
+     {
+         for (int32_t i = 0; i < 2000; ++i)
+             test.Platform().PostMessage(handle, Neutral, 0, 0);
+     }},
+    {"fifteen paints in a row", 15,
+     [](Loops& test, ywin::WindowHandle handle) { test.backend->QueuePaintMessages(handle, 15); }},
+    {"forty timer messages in a row", 40,
+     [](Loops& test, ywin::WindowHandle handle)
+     {
+         for (int32_t i = 0; i < 40; ++i)
+             test.Platform().PostMessage(handle, ywin::WM_TIMER, 0, 0);
+     }},
+    {"2000 key messages", 2000,
+     [](Loops& test, ywin::WindowHandle)
+     {
+         for (int32_t i = 0; i < 1000; ++i)
+         {
+             test.backend->KeyDown('A');
+             test.backend->KeyUp('A');
+         }
+     }},
+};
+
+TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughWhatAPassLeft)
+{
+    for (const HostLoopCase& c : HostLoopCases)
+    {
+        SCOPED_TRACE(c.name);
+        TestWindow window;
+        ShowAndSettle(window);
+        c.queue(*this, window.Handle());
+        int32_t reached = 0;
+        EXPECT_TRUE(HostLoopGetsThrough(*system,
+                                        [&](int32_t dispatched)
+                                        {
+                                            reached = dispatched;
+                                            return dispatched >= c.total;
+                                        }))
+            << "the loop waited with " << c.total - reached << " messages queued";
+        EXPECT_EQ(reached, c.total);
+        EXPECT_TRUE(Quiet(*system)) << "an empty queue must not keep the host's loop busy";
+    }
+}
+
+// Posted calls past one run's allowance wake the force-execute thread, which wakes the host.
+TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughAFloodOfPostedCalls)
+{
+    TestWindow window;
+    ShowAndSettle(window);
+    constexpr int32_t Total = 3000;
+    int32_t ran = 0;
+    std::function<void()> next = [&]
+    {
+        if (++ran < Total)
+            Later(next);
+    };
+    Later(next);
+    YWindows::SetEventsPending();
+    std::atomic<bool> stop{false};
+    // What the force-execute thread does while the manager's threads are not started.
+    std::thread forceExecute(
+        [&]
+        {
+            while (!stop.load())
+            {
+                manager->GetForceExecuteThread().Pass();
+                std::this_thread::sleep_for(std::chrono::milliseconds(YWindows::ForceExecutePeriod));
+            }
+        });
+    EXPECT_TRUE(HostLoopGetsThrough(*system, [&](int32_t) { return ran >= Total; }))
+        << "the loop waited with " << Total - ran << " calls posted";
+    stop.store(true);
+    forceExecute.join();
+    EXPECT_EQ(ran, Total);
 }
 
 } // namespace

@@ -253,6 +253,25 @@ TEST_F(MessagesTest, TheQueueDescriptorIsReadableWhileWorkWaits)
     EXPECT_FALSE(Readable(descriptors[0])) << "reading the queue clears it";
 }
 
+TEST_F(MessagesTest, APumpThatStopsEarlyKeepsTheDescriptorReadable)
+{
+    const WindowHandle window = CreateShown(0, 0, 10, 10);
+    const std::vector<int> descriptors = platform->GetWaitDescriptors();
+    Next();
+    EXPECT_FALSE(platform->KeepAwakeWhileWorkWaits());
+    EXPECT_FALSE(Readable(descriptors[0])) << "nothing waits";
+    platform->PostMessage(window, WM_USER, 0, 0);
+    platform->PostMessage(window, WM_USER + 1, 0, 0);
+    EXPECT_EQ(Next().message, WM_USER);
+    EXPECT_FALSE(Readable(descriptors[0])) << "reading the queue clears it";
+    EXPECT_TRUE(platform->KeepAwakeWhileWorkWaits());
+    EXPECT_TRUE(Readable(descriptors[0]));
+    EXPECT_EQ(Next().message, WM_USER + 1) << "and the message stays queued";
+    EXPECT_EQ(Next().message, WM_NULL);
+    EXPECT_FALSE(platform->KeepAwakeWhileWorkWaits());
+    EXPECT_FALSE(Readable(descriptors[0]));
+}
+
 TEST_F(MessagesTest, APostFromAnotherThreadWakesABlockedGet)
 {
     const WindowHandle window = CreateShown(0, 0, 10, 10);
