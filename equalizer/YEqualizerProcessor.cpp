@@ -296,9 +296,11 @@ void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
             delay.reset();
         else if (!delay)
         {
-            // Lengthened from nothing, a delay holds silence.
-            delay = std::make_unique<YRingDelay>();
-            delay->SetLength(FrameSize);
+            // Lengthened from nothing, a delay holds silence. Kept only once it has its length:
+            // one left short by a lack of memory would pass for a ready one at the next set-up.
+            auto made = std::make_unique<YRingDelay>();
+            made->SetLength(FrameSize);
+            delay = std::move(made);
         }
     };
     delayFor(c.inputDelay, mode == 0);

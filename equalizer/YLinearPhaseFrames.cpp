@@ -118,9 +118,13 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
 
 void YLinearPhaseFrames::Size(int32_t lanes)
 {
-    if (m_lanes != lanes)
+    if (m_lanes == lanes)
     {
-        m_lanes = lanes;
+        Clear();
+        return;
+    }
+    try
+    {
         const size_t block = static_cast<size_t>(H) * lanes;
         for (std::vector<float>* buffer :
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
@@ -137,11 +141,17 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         for (std::vector<double>* vector : {&m_powers, &m_powersOut})
             vector->assign(PowerValues, 0.0);
         m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
-        // Every buffer Clear fills was just made silent.
-        StartBlock();
-        return;
     }
-    Clear();
+    catch (...)
+    {
+        // Some buffers sized for the new lanes and some not would pass for a whole layout:
+        // none are left, and the next set-up sizes them all again.
+        Free();
+        throw;
+    }
+    m_lanes = lanes;
+    // Every buffer Clear fills was just made silent.
+    StartBlock();
 }
 
 void YLinearPhaseFrames::Free()

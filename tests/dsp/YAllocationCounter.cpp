@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/YMemory.h"
 #include "vector/YVecAllocationHooks.h"
 
 extern "C" void* __real_malloc(std::size_t bytes);
@@ -18,6 +19,20 @@ std::atomic<int32_t> g_counting{0};
 std::atomic<int64_t> g_count{0};
 thread_local int32_t t_counting = 0;
 thread_local int64_t t_count = 0;
+// The request a YFailedAllocation refuses (-1: none), the requests seen since, and whether it came.
+thread_local int64_t t_failAt = -1;
+thread_local int64_t t_requests = 0;
+thread_local bool t_failed = false;
+// The vector library's hook below a YFailedAllocation's.
+void* (*g_vectorHookBelow)(std::uint64_t) = nullptr;
+
+bool Refused()
+{
+    if (t_failAt < 0 || t_requests++ != t_failAt)
+        return false;
+    t_failed = true;
+    return true;
+}
 
 void Note()
 {
@@ -40,6 +55,10 @@ void* CountingHook(std::uint64_t bytes)
 void* NewBytes(std::size_t bytes)
 {
     Note();
+    if (Refused())
+    {
+        throw std::bad_alloc();
+    }
     if (void* p = __real_malloc(bytes > 0 ? bytes : 1))
     {
         return p;
@@ -51,9 +70,23 @@ void* NewBytes(std::size_t bytes)
 void* AlignedBytes(std::size_t bytes, std::align_val_t alignment)
 {
     Note();
+    if (Refused())
+    {
+        return nullptr;
+    }
     const std::size_t a = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (bytes + a - 1) / a * a;
     return std::aligned_alloc(a, rounded > 0 ? rounded : a);
+}
+
+void* RefusingVectorHook(std::uint64_t bytes)
+{
+    return Refused() ? nullptr : g_vectorHookBelow(bytes);
+}
+
+bool RefusingFailureHook(std::uint64_t)
+{
+    return Refused();
 }
 
 } // namespace
@@ -229,4 +262,26 @@ YThreadAllocationCounter::~YThreadAllocationCounter()
 int64_t YThreadAllocationCounter::Count() const
 {
     return t_count;
+}
+
+YFailedAllocation::YFailedAllocation(int64_t request)
+    : m_savedHook(YVecAllocationHook), m_savedFailureHook(YSetAllocationFailureHook(&RefusingFailureHook))
+{
+    g_vectorHookBelow = m_savedHook;
+    YVecAllocationHook = &RefusingVectorHook;
+    t_failAt = request;
+    t_requests = 0;
+    t_failed = false;
+}
+
+YFailedAllocation::~YFailedAllocation()
+{
+    t_failAt = -1;
+    YVecAllocationHook = m_savedHook;
+    YSetAllocationFailureHook(m_savedFailureHook);
+}
+
+bool YFailedAllocation::Failed() const
+{
+    return t_failed;
 }

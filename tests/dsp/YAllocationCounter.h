@@ -32,3 +32,23 @@ public:
 
     int64_t Count() const;
 };
+
+// Fails one heap request of the thread that made it, while it lives, as a shortage would: the
+// request-th (0 the first) from its making among global operator new's (std::bad_alloc), the
+// vector library's blocks' (null) and the framework's YAllocate family's ("Out of memory.").
+// Set-up tests fail each request in turn and check what the next set-up makes of the rest.
+class YFailedAllocation
+{
+public:
+    explicit YFailedAllocation(int64_t request);
+    ~YFailedAllocation();
+    YFailedAllocation(const YFailedAllocation&) = delete;
+    YFailedAllocation& operator=(const YFailedAllocation&) = delete;
+
+    // Whether the request came and was refused.
+    bool Failed() const;
+
+private:
+    void* (*m_savedHook)(std::uint64_t);
+    bool (*m_savedFailureHook)(std::uint64_t);
+};

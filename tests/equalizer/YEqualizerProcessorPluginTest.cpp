@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/YPluginHost.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 using namespace yeqtest;
@@ -84,6 +85,85 @@ TEST(YEqualizerProcessorPlugin, ModeChangesAreMarkedOnlyWhenTheModeDiffers)
     {
         effect.Prepare(mode);
         EXPECT_EQ(effect.equalizer.modeChanged, changed) << mode;
+    }
+}
+
+// The channels' outputs for their inputs, in blocks of 4096 samples.
+std::vector<std::vector<float>> RunChannels(EqualizerEffect& effect,
+                                            const std::vector<std::vector<float>>& inputs)
+{
+    std::vector<std::vector<float>> outputs(inputs.size(),
+                                            std::vector<float>(inputs[0].size(), 0.0f));
+    std::vector<const float*> in(inputs.size());
+    std::vector<float*> out(inputs.size());
+    for (size_t done = 0; done < inputs[0].size(); done += 4096)
+    {
+        const int32_t n = static_cast<int32_t>(std::min<size_t>(4096, inputs[0].size() - done));
+        for (size_t c = 0; c < inputs.size(); ++c)
+        {
+            in[c] = inputs[c].data() + done;
+            out[c] = outputs[c].data() + done;
+        }
+        effect.equalizer.Process(in.data(), out.data(), n, static_cast<int32_t>(inputs.size()));
+    }
+    return outputs;
+}
+
+// A host whose set-up of a new format or mode meets a shortage of memory, at any of its
+// requests, sets up again: the effect must then process as one set up so from the start, never
+// with buffers the failed set-up left short, missing or unmarked.
+TEST(YEqualizerProcessorPlugin, SetUpAfterOneShortOfMemoryProcessesAsAFreshOne)
+{
+    struct Case
+    {
+        int32_t fromMode, fromChannels, toMode, toChannels;
+    };
+    const auto setBands = [](EqualizerEffect& effect)
+    {
+        effect.SetBand(1, MakeBand(FilterType::Peak, 700.0, 8.0, 1.5));
+        effect.SetBand(3, MakeBand(FilterType::HighShelf, 5000.0, -6.0, 0.8));
+    };
+    const auto setUp = [](EqualizerEffect& effect, int32_t mode, int32_t channels)
+    {
+        effect.SetProcessingFormat(channels, 48000.0);
+        effect.equalizer.ResetAllChannels(channels);
+        effect.Prepare(mode);
+    };
+    for (const Case& c : {Case{1, 1, 1, 3}, Case{0, 2, 1, 2}, Case{1, 2, 2, 2}, Case{2, 3, 0, 3},
+                          Case{1, 3, 1, 1}})
+    {
+        std::vector<std::vector<float>> x;
+        for (int32_t i = 0; i < c.toChannels; ++i)
+            x.push_back(Noise(2 * N + 3000, 11 + i));
+        EqualizerEffect fresh(48000.0, c.toChannels);
+        setBands(fresh);
+        fresh.Prepare(c.toMode);
+        const std::vector<std::vector<float>> expected = RunChannels(fresh, x);
+        bool failed = true;
+        for (int64_t request = 0; failed; ++request)
+        {
+            EqualizerEffect effect(48000.0, c.fromChannels);
+            setBands(effect);
+            effect.Prepare(c.fromMode);
+            {
+                YFailedAllocation shortage(request);
+                try
+                {
+                    setUp(effect, c.toMode, c.toChannels);
+                }
+                catch (...)
+                {
+                }
+                failed = shortage.Failed();
+            }
+            setUp(effect, c.toMode, c.toChannels);
+            const std::vector<std::vector<float>> y = RunChannels(effect, x);
+            for (int32_t ch = 0; ch < c.toChannels; ++ch)
+                ASSERT_EQ(y[ch], expected[ch])
+                    << "mode " << c.fromMode << " x " << c.fromChannels << " to " << c.toMode
+                    << " x " << c.toChannels << ", request " << request << " failed, channel "
+                    << ch;
+        }
     }
 }
 
