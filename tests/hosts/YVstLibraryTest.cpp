@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -2126,4 +2127,229 @@ TEST_F(VstLibrary, SurroundArrangementsOfOneChannelCountInTurnStartFromSilence)
         previous = inputs;
     }
     SetSurroundConfiguration(false);
+}
+
+// Host sequences that change between blocks what the block meets: channel tables with a buffer
+// missing (or the outputs given over the inputs) among whole ones, the thread that runs the
+// block, the speaker arrangement (with a suspend) and the output gain through exactly 1 and
+// back. One instance meets the sequence; a twin meets the same blocks as whole tables of
+// separate buffers holding what the effect makes of the sequence's (the channel before a missing
+// input, silence for a missing first input, a buffer of its own for a missing output, the one
+// channel of a mono input on both sides), always on this thread and with the gain held at 1.
+// Block for block the two give the same bytes, except while the gain differs. Each stretch
+// between arrangements ends with whole blocks past the latency, so that what the stretch's
+// blocks heard comes out and is compared too.
+TEST_F(VstLibrary, TablesThreadsArrangementsAndGainChangingBetweenBlocksGiveWhatWholeTablesGive)
+{
+    enum class Table
+    {
+        Whole,
+        NoSecondInput,
+        NoFirstInput,
+        NoSecondOutput,
+        InPlace
+    };
+    struct Step
+    {
+        Table table;
+        bool ownThread = false;
+        // With a suspend before the block; no change while 0.
+        VstInt32 arrangeInputs = 0;
+        VstInt32 arrangeOutputs = 0;
+        // The output gain's host value; 0.5 is 0 dB. A change ramps from the old gain over the
+        // block, so it is not made on a block of one sample.
+        float gain = 0.5f;
+    };
+    struct Sequence
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::vector<Step> steps;
+    };
+    using T = Table;
+    const std::vector<Step> oddTables = {
+        {T::Whole},          {T::NoSecondInput},  {T::Whole},         {T::NoFirstInput},
+        {T::Whole},          {T::NoSecondOutput}, {T::Whole},         {T::InPlace},
+        {T::Whole},          {T::NoSecondInput},  {T::NoSecondInput}, {T::NoFirstInput},
+        {T::NoSecondOutput}, {T::InPlace},        {T::NoSecondInput}, {T::Whole},
+        {T::Whole}};
+    const Sequence sequences[] = {
+        {"odd tables among whole ones", {}, oddTables},
+        {"odd tables, upsampled", {{"upsampling", "2"}}, oddTables},
+        {"odd tables, one-channel mode", {{"ChannelMode", "Left"}}, oddTables},
+        {"odd tables, mid/side", {{"ChannelMode", "Mono + Stereo"}}, oddTables},
+        {"odd tables, Normal mode", {{"parametermodeEnum", "Normal"}}, oddTables},
+        {"blocks on new threads in turn",
+         {},
+         {{T::Whole, true},
+          {T::Whole, false},
+          {T::NoSecondInput, true},
+          {T::Whole, true},
+          {T::NoFirstInput, false},
+          {T::Whole, true},
+          {T::InPlace, true},
+          {T::Whole, false},
+          {T::Whole, true}}},
+        {"arrangements changing",
+         {},
+         {{T::Whole, false, 1, 2},
+          {T::Whole},
+          {T::NoSecondInput},
+          {T::Whole, false, 2, 2},
+          {T::NoSecondInput},
+          {T::Whole, false, 1, 1},
+          {T::Whole},
+          {T::Whole, false, 2, 1},
+          {T::NoSecondOutput},
+          {T::Whole, true, 2, 2},
+          {T::Whole},
+          {T::NoFirstInput, false, 0, 2},
+          {T::Whole},
+          {T::Whole, false, 2, 2},
+          {T::Whole}}},
+        {"output gain through exactly 1 and back",
+         {},
+         {{T::Whole},
+          {T::Whole},
+          {T::Whole, false, 0, 0, 0.6f},
+          {T::Whole, false, 0, 0, 0.6f},
+          {T::NoSecondInput, false, 0, 0, 0.6f},
+          {T::Whole, false, 0, 0, 0.5f},
+          {T::Whole},
+          {T::Whole},
+          {T::Whole, false, 0, 0, 0.3f},
+          {T::Whole, false, 0, 0, 0.5f},
+          {T::Whole},
+          {T::Whole, false, 1, 2, 0.7f},
+          {T::Whole, false, 0, 0, 0.7f},
+          {T::Whole, false, 0, 0, 0.7f},
+          {T::Whole, false, 2, 2, 0.5f},
+          {T::Whole},
+          {T::NoSecondInput}}},
+    };
+    const VstInt32 sizes[] = {512, 1, 7, 300, 64, 33};
+    for (const Sequence& sequence : sequences)
+    {
+        SCOPED_TRACE(sequence.what);
+        AEffect* effect = Create(44100, 512);
+        AEffect* twin = Create(44100, 512);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(twin, nullptr);
+        for (AEffect* e : {effect, twin})
+        {
+            e->setParameter(e, Find(e, "Equalizer band 5 - Gain 5"), 0.8f);
+            const std::vector<unsigned char> saved = Chunk(e);
+            std::string text = Uncompress(saved.data(), saved.size());
+            for (const auto& [name, value] : sequence.settings)
+                text = WithRootAttribute(text, name, value);
+            std::vector<unsigned char> bytes = Compress(text);
+            ASSERT_EQ(
+                Dispatch(e, effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 1);
+        }
+        const VstInt32 gain = Find(effect, "Gain");
+        // Every mode reports the same latency, which a new arrangement starts anew.
+        const size_t latency = static_cast<size_t>(effect->initialDelay);
+        VstInt32 arrangedInputs = 2;
+        VstInt32 arrangedOutputs = 2;
+        // The gain set, and the one the last block ended with: a block ramps between them.
+        float gainValue = 0.5f;
+        float appliedGain = 0.5f;
+        uint32_t seed = 100;
+        auto block = [&](Table table, bool ownThread, VstInt32 count)
+        {
+            const Signal left = Noise(static_cast<size_t>(count), seed++);
+            const Signal right = Noise(static_cast<size_t>(count), seed++);
+
+            // The sequence's tables.
+            Signal a0 = left, a1 = right, out0(static_cast<size_t>(count), 9.0f),
+                   out1(static_cast<size_t>(count), 9.0f);
+            float* inputs[2] = {a0.data(), a1.data()};
+            float* outputs[2] = {out0.data(), out1.data()};
+            if (table == T::NoSecondInput)
+                inputs[1] = nullptr;
+            if (table == T::NoFirstInput)
+                inputs[0] = nullptr;
+            if (table == T::NoSecondOutput)
+                outputs[1] = nullptr;
+            if (table == T::InPlace)
+            {
+                outputs[0] = a0.data();
+                outputs[1] = a1.data();
+            }
+            auto run = [&] { effect->processReplacing(effect, inputs, outputs, count); };
+            if (ownThread)
+                std::thread(run).join();
+            else
+                run();
+
+            // The twin's whole tables.
+            Signal b0 = left, b1 = right, silent(static_cast<size_t>(count), 0.0f),
+                   twin0(static_cast<size_t>(count), 9.0f), twin1(static_cast<size_t>(count), 9.0f);
+            float* twinInputs[2] = {b0.data(), b1.data()};
+            float* twinOutputs[2] = {twin0.data(), twin1.data()};
+            if (arrangedInputs == 1)
+                b1 = b0;
+            else if (table == T::NoSecondInput)
+                twinInputs[1] = b0.data();
+            if (table == T::NoFirstInput)
+                twinInputs[0] = twinInputs[1] = silent.data();
+            twin->processReplacing(twin, twinInputs, twinOutputs, count);
+
+            const bool same = gainValue == 0.5f && appliedGain == 0.5f;
+            appliedGain = gainValue;
+            EXPECT_EQ(Signal(outputs[0], outputs[0] + count) == twin0, same) << "first output";
+            if (arrangedOutputs == 2 && table != T::NoSecondOutput)
+            {
+                EXPECT_EQ(Signal(outputs[1], outputs[1] + count) == twin1, same) << "second output";
+            }
+            return *std::max_element(twin0.begin(), twin0.end(),
+                                     [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        };
+        // Whole blocks past the latency: what the blocks before heard comes out. The answer is
+        // the loudest sample that came out.
+        auto flush = [&]
+        {
+            float loudest = 0.0f;
+            for (size_t done = 0; done < latency + 1024; done += 512)
+                loudest = std::max(loudest, std::fabs(block(T::Whole, false, 512)));
+            return loudest;
+        };
+        flush();
+        for (size_t s = 0; s < sequence.steps.size(); ++s)
+        {
+            const Step& step = sequence.steps[s];
+            SCOPED_TRACE(testing::Message() << "block " << s);
+            if (step.arrangeOutputs > 0)
+            {
+                flush();
+                for (AEffect* e : {effect, twin})
+                {
+                    VstSpeakerArrangement in{step.arrangeInputs == 1 ? kSpeakerArrMono
+                                                                     : kSpeakerArrStereo,
+                                             step.arrangeInputs};
+                    VstSpeakerArrangement out{step.arrangeOutputs == 1 ? kSpeakerArrMono
+                                                                       : kSpeakerArrStereo,
+                                              step.arrangeOutputs};
+                    Dispatch(e, effMainsChanged, 0, 0);
+                    Dispatch(e, effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in),
+                             &out);
+                    Dispatch(e, effMainsChanged, 0, 1);
+                }
+                arrangedInputs = step.arrangeInputs;
+                arrangedOutputs = step.arrangeOutputs;
+                flush();
+            }
+            effect->setParameter(effect, gain, step.gain);
+            gainValue = step.gain;
+            const VstInt32 count = sizes[s % std::size(sizes)];
+            const float peak = std::fabs(block(step.table, step.ownThread, count));
+            if (count >= 7)
+            {
+                EXPECT_GT(peak, 0.05f) << "the block is heard";
+            }
+        }
+        EXPECT_GT(flush(), 0.05f) << "the last stretch comes out";
+        Close(twin);
+        Close(effect);
+    }
 }
