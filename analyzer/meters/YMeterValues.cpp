@@ -25,11 +25,11 @@ void YMeterValues::SetSampleRate(double sampleRate) noexcept
     const double release = std::fabs(t) < 1e-50 ? 0.0 : std::exp(-1.0 / t);
     const int32_t hold =
         static_cast<int32_t>(std::min(std::trunc(2.0 * sampleRate), double(INT32_MAX)));
-    const int32_t count = GetChannelCount();
-    for (int32_t i = 0; i < count; ++i)
+    // Every channel, counted or not: one counted later must not keep the default time.
+    for (Channel& channel : m_channels)
     {
-        m_channels[i].release.store(release, Relaxed);
-        m_channels[i].holdLength.store(hold, Relaxed);
+        channel.release.store(release, Relaxed);
+        channel.holdLength.store(hold, Relaxed);
     }
 }
 

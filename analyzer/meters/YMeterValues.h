@@ -45,8 +45,9 @@ public:
     Kind GetKind() const noexcept { return m_kind; }
     double GetFloor() const noexcept { return m_floorDb; }
 
-    // Release and hold of the counted channels for the rate: c = e^(-1 / (0.3 fs)) per
-    // sample, hold 2 fs samples. A rate that is not a positive finite number is ignored.
+    // Release and hold of every channel for the rate, those counted later among them:
+    // c = e^(-1 / (0.3 fs)) per sample, hold 2 fs samples. A rate that is not a positive
+    // finite number is ignored.
     void SetSampleRate(double sampleRate) noexcept;
     // Limited to 0 .. MaxChannels.
     void SetChannelCount(int32_t count) noexcept;

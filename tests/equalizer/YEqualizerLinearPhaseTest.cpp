@@ -274,19 +274,29 @@ TEST(LinearPhaseFrames, ANonFiniteSampleRestartsItsChannelOnceAndKeepsWhatFollow
         ASSERT_NEAR(outLeft[t], outRight[t], 1e-6f * largest) << t - (impulse + N);
 }
 
-// A restart clears only its own lane of the interleaved buffers: with two lanes (one pair of
-// channels) and four (three to eight channels), whichever channel restarts, every other channel
-// comes out bit for bit as in a run without the bad sample, and the restarted one is finite.
+// A restart clears only its own lane of the interleaved buffers, and all of it: with two lanes
+// (one pair of channels) and four (three to eight channels), whichever channel restarts, every
+// other channel comes out bit for bit as in a run without the bad sample, and the restarted
+// one is finite. From the restart on, the restarted channel comes out bit for bit as in a run
+// that fed it other audio before the restart (the bad sample at the same place, so that the
+// restart comes in the same block), and as in a run that fed it silence before and no bad
+// sample (within the rounding of the filters' denormal offsets): nothing of what it had
+// before may remain, nor anything that restarts it again.
 TEST(LinearPhaseFrames, ARestartLeavesTheOtherLanesBitForBit)
 {
-    constexpr int32_t Block = 512;
-    const int32_t bad = 3 * H + 500;
-    const int32_t samples = 4 * H + N;
+    const int32_t samples = 8 * H;
     const struct
     {
-        int32_t channels, restarted;
-    } cases[] = {{2, 0}, {2, 1}, {3, 2}, {4, 1}, {4, 3}, {6, 4}};
-    const auto run = [&](int32_t channels, int32_t restarted)
+        int32_t channels, restarted, bad, block;
+    } cases[] = {{2, 0, 3 * H + 500, 512},  {2, 1, 3 * H + 500, 512}, {3, 2, 3 * H + 500, 512},
+                 {4, 1, 3 * H + 500, 512},  {4, 3, 3 * H + 500, 512}, {6, 4, 3 * H + 500, 512},
+                 {2, 1, 2 * H + 9000, 512}, {4, 2, 3 * H - 256, 512}, {2, 0, 3 * H + 500, 64},
+                 {4, 3, 3 * H + 777, 100}};
+    // Every channel c hears the noise of seed 40 + c. With a channel restarted, that one hears
+    // the noise of `seed` (silence for 0) before sample `from`, and the bad sample at `bad`
+    // unless it is negative. restartEnd: the end of the block the restart silenced.
+    const auto run = [&](int32_t channels, int32_t block, int32_t restarted, int32_t bad,
+                         uint32_t seed, int32_t from, int32_t& restartEnd)
     {
         EqualizerEffect effect(Rate, channels);
         effect.Prepare(1);
@@ -294,43 +304,73 @@ TEST(LinearPhaseFrames, ARestartLeavesTheOtherLanesBitForBit)
         SetDecayingBands(effect, unused);
         std::vector<std::vector<float>> in(channels), out(channels, std::vector<float>(samples));
         for (int32_t c = 0; c < channels; ++c)
-        {
             in[c] = Noise(samples, 40 + static_cast<uint32_t>(c));
-            if (c == restarted)
-                in[c][bad] = std::numeric_limits<float>::quiet_NaN();
-        }
-        std::vector<float*> ins(channels), outs(channels);
-        for (int32_t done = 0; done < samples; done += Block)
+        if (restarted >= 0)
         {
+            const std::vector<float> before =
+                seed != 0 ? Noise(samples, seed) : std::vector<float>(samples, 0.0f);
+            std::copy(before.begin(), before.begin() + from, in[restarted].begin());
+            if (bad >= 0)
+                in[restarted][bad] = std::numeric_limits<float>::quiet_NaN();
+        }
+        restartEnd = -1;
+        std::vector<float*> ins(channels), outs(channels);
+        for (int32_t done = 0; done < samples; done += block)
+        {
+            const int32_t n = std::min(block, samples - done);
             for (int32_t c = 0; c < channels; ++c)
             {
                 ins[c] = in[c].data() + done;
                 outs[c] = out[c].data() + done;
             }
-            effect.Process(nullptr, ins.data(), outs.data(), std::min(Block, samples - done));
+            effect.Process(nullptr, ins.data(), outs.data(), n);
+            // The first silent block after the latency is the one the restart silenced.
+            if (bad >= 0 && restartEnd < 0 && done >= N &&
+                std::all_of(outs[restarted], outs[restarted] + n,
+                            [](float v) { return v == 0.0f; }))
+                restartEnd = done + n;
         }
         return out;
     };
     for (const auto& test : cases)
     {
-        const auto clean = run(test.channels, -1);
-        const auto restarted = run(test.channels, test.restarted);
+        const int32_t r = test.restarted;
+        const std::string name = std::to_string(test.channels) + " channels, channel " +
+                                 std::to_string(r) + ", bad at " + std::to_string(test.bad) +
+                                 ", blocks of " + std::to_string(test.block);
+        int32_t restartEnd = 0, otherEnd = 0, unused = 0;
+        const auto clean = run(test.channels, test.block, -1, -1, 0, 0, unused);
+        const auto restarted = run(test.channels, test.block, r, test.bad,
+                                   40 + static_cast<uint32_t>(r), 0, restartEnd);
+        ASSERT_GT(restartEnd, test.bad) << name;
+        const auto other =
+            run(test.channels, test.block, r, test.bad, 90, restartEnd, otherEnd);
+        ASSERT_EQ(otherEnd, restartEnd) << name;
+        const auto silent = run(test.channels, test.block, r, -1, 0, restartEnd, unused);
         for (int32_t c = 0; c < test.channels; ++c)
         {
             for (int32_t t = 0; t < samples; ++t)
             {
-                ASSERT_TRUE(std::isfinite(restarted[c][t]))
-                    << test.channels << " channels, channel " << c << " at " << t;
-                if (c != test.restarted)
+                ASSERT_TRUE(std::isfinite(restarted[c][t])) << name << ": " << c << " at " << t;
+                if (c != r)
                 {
                     ASSERT_EQ(std::bit_cast<uint32_t>(restarted[c][t]),
                               std::bit_cast<uint32_t>(clean[c][t]))
-                        << test.channels << " channels, channel " << c << " at " << t;
+                        << name << ": " << c << " at " << t;
                 }
             }
         }
-        // The restarted channel did go silent and come back.
-        EXPECT_NE(restarted[test.restarted], clean[test.restarted]) << test.channels;
+        const std::vector<float>& mine = restarted[r];
+        EXPECT_NE(mine, clean[r]) << name;
+        for (int32_t t = restartEnd; t < samples; ++t)
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(mine[t]), std::bit_cast<uint32_t>(other[r][t]))
+                << name << ": " << t - restartEnd << " after the restart";
+            ASSERT_NEAR(mine[t], silent[r][t], 1e-9f)
+                << name << ": " << t - restartEnd << " after the restart";
+        }
+        // What came after the restart does come out.
+        EXPECT_GT(std::abs(mine[samples - 1]), 1e-3f) << name;
     }
 }
 

@@ -16,7 +16,7 @@
 #include "platform/YVst2.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
 #include "tests/fuzz/support/YFuzzDeflate.h"
-#include "tests/fuzz/support/YFuzzHome.h"
+#include "tests/support/YOwnTestHome.h"
 
 using namespace Vst2;
 
@@ -34,6 +34,7 @@ struct Product
 {
     Product()
     {
+        UseOwnTestHome("fuzz_YHostStateFuzz");
         YAudioPluginVSTAdapter* adapter = YCreateVSTPlugin(&Host);
         if (adapter == nullptr)
             abort();
@@ -73,7 +74,6 @@ struct Product
         return values;
     }
 
-    YFuzzHome home;
     AEffect* effect = nullptr;
     std::vector<uint8_t> initial;
 };

@@ -17,8 +17,8 @@
 #include "platform/YVst3.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
 #include "tests/fuzz/support/YFuzzDeflate.h"
-#include "tests/fuzz/support/YFuzzHome.h"
 #include "tests/hosts/Vst3TestHost.h"
+#include "tests/support/YOwnTestHome.h"
 
 using namespace Vst3;
 
@@ -41,11 +41,13 @@ public:
     bool overstate = false;
 };
 
-// The component made once, initialised, set up and active as hosts do.
+// The component made once, in a home of its own so that no user file takes part, initialised,
+// set up and active as hosts do.
 struct Product
 {
     Product()
     {
+        UseOwnTestHome("fuzz_YVst3StateFuzz");
         void* object = nullptr;
         YVst3Factory* factory = YVst3Factory::Get();
         if (factory->createInstance(YVst3Factory::ClassId.bytes, IComponent_iid.bytes, &object) !=
@@ -107,7 +109,6 @@ struct Product
         return values;
     }
 
-    YFuzzHome home;
     Vst3Test::Context context;
     IComponent* component = nullptr;
     IAudioProcessor* processor = nullptr;

@@ -41,10 +41,13 @@ inline std::vector<float> Noise(size_t length, uint32_t seed)
     return signal;
 }
 
-// Objects of the test host live on the stack: the references are only counted.
+// Objects of the test host live on the stack: the references are only counted. Tests keep
+// some in containers and derive from them, so they go by their own destructor.
 template <typename Interface> class HostObject : public Interface
 {
 public:
+    virtual ~HostObject() = default;
+
     tresult queryInterface(const TUID, void** object) override
     {
         if (object != nullptr)

@@ -35,7 +35,7 @@ TEST(OwnTestHome, TheTestsRunInAHomeOfTheirOwn)
         EXPECT_NE(fs::weakly_canonical(home), fs::weakly_canonical(user->pw_dir));
     }
     for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS"})
         EXPECT_EQ(Environment(name), "(unset)") << name;
     EXPECT_EQ(YFile::ToSystemPath(YFile::GetSystemPath(YFile::User)), home.string());
     const std::string data = YFile::ToSystemPath(YFile::GetSystemPath(YFile::UserData));

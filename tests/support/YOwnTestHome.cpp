@@ -56,8 +56,9 @@ void UseOwnTestHome(const char* program)
     s_maker = getpid();
     setenv("HOME", s_home.c_str(), 1);
     setenv(MarkerVariable, s_home.c_str(), 1);
-    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                               "XDG_STATE_HOME"})
+    // The shared data folders too: a session may list folders of the real home among them.
+    for (const char* folder :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS"})
         unsetenv(folder);
     std::atexit(RemoveHome);
 }

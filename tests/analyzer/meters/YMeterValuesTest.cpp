@@ -156,6 +156,37 @@ TEST(YMeterValues, BadRatesCountsIndexesAndValuesAreIgnored)
     EXPECT_EQ(meter.GetChannelCount(), 0);
 }
 
+// The rate set before the channel count grows: the channels counted afterwards fall and hold
+// for the rate as the first ones do, not for the default times.
+TEST(YMeterValues, ChannelsCountedAfterTheRateTakeItsTimes)
+{
+    const struct
+    {
+        int32_t before, after;
+    } cases[] = {{0, 2}, {1, 8}, {2, 5}};
+    for (const auto& test : cases)
+    {
+        YMeterValues meter(YMeterValues::PeakMeter);
+        meter.SetChannelCount(test.before);
+        meter.SetSampleRate(Rate);
+        meter.SetChannelCount(test.after);
+        for (int32_t channel = 0; channel < test.after; ++channel)
+        {
+            EXPECT_EQ(meter.GetHoldLength(channel), 96000) << test.before << ", " << channel;
+            EXPECT_NEAR(meter.GetReleaseCoefficient(channel), std::exp(-1.0 / (0.3 * Rate)), 1e-17)
+                << test.before << ", " << channel;
+        }
+        // The last channel holds a full-scale peak through 2 s of silence, and its power falls
+        // as e^(-t / 0.3).
+        const int32_t last = test.after - 1;
+        meter.SetValue(last, 1.0, Block);
+        for (int32_t blocks = 1; blocks < 200; ++blocks)
+            meter.SetValue(last, 0.0, Block);
+        EXPECT_EQ(meter.GetPeak(last), 1.0) << test.before;
+        EXPECT_NEAR(meter.GetPower(last), std::exp(-199 * Block / Rate / 0.3), 1e-9) << test.before;
+    }
+}
+
 TEST(YMeterValues, ResetsClearWhatTheirKindSays)
 {
     for (YMeterValues::Kind kind : {YMeterValues::PeakMeter, YMeterValues::GainReductionMeter})
