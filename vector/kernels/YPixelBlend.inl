@@ -1995,6 +1995,42 @@ LoadChannelWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
     redAlpha = _mm_unpackhi_epi64(first, second);
 }
 
+#if YVEC_LEVEL >= 3
+// Each pixel's two words the other way round.
+static inline __attribute__((always_inline)) __m128i SwapWords(__m128i v)
+{
+    return _mm_shuffle_epi8(v, _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
+}
+
+// The blue-green and red-alpha words of pixels 0 to 7 from p, crossed:
+// blue-green word 2j is pixel j's and word 2j + 1 pixel j + 4's, red-alpha
+// word 2j pixel j + 4's and word 2j + 1 pixel j's (with Four, pixels 0 to 3
+// twice). One shuffle makes them with two word blends, which every port
+// takes, where LoadChannelWords needs three shuffles; StoreCrossedWords
+// undoes it the same way. For rules that take each word on its own.
+template <bool Four>
+static inline __attribute__((always_inline)) void
+LoadCrossedWords(const std::uint32_t* p, __m128i& blueGreen, __m128i& redAlpha)
+{
+    const __m128i first = LoadPixels(p);
+    const __m128i swapped = SwapWords(Four ? first : LoadPixels(p + 4));
+    blueGreen = _mm_blend_epi16(first, swapped, 0xAA);
+    redAlpha = _mm_blend_epi16(swapped, first, 0xAA);
+}
+
+// Pixels 0 to 7 (with Four, 0 to 3) to p from crossed words.
+template <bool Four>
+static inline __attribute__((always_inline)) void
+StoreCrossedWords(std::uint32_t* p, __m128i blueGreen, __m128i redAlpha)
+{
+    StorePixels(p, _mm_blend_epi16(blueGreen, redAlpha, 0xAA));
+    if constexpr (!Four)
+    {
+        StorePixels(p + 4, SwapWords(_mm_blend_epi16(redAlpha, blueGreen, 0xAA)));
+    }
+}
+#endif
+
 // The low bytes of a under the high bytes of b; high is 0xFF00 in each word.
 static inline __attribute__((always_inline)) __m128i HighBytesOf(__m128i a, __m128i b, __m128i high)
 {
@@ -2073,6 +2109,40 @@ constexpr bool AwayStepsMatchTheRule()
 }
 static_assert(AwayStepsMatchTheRule());
 
+// Each colour byte's shift (as the multiplier 1 << s) and M in every word,
+// of AwayStepOfColour and SignedStepOfColour: a row loads its multipliers in
+// place of spreading each step's over a vector, which weighs on short rows.
+struct alignas(16) StepWords
+{
+    std::uint16_t shift[8];
+    std::uint16_t scale[8];
+};
+struct StepWordsOfColours
+{
+    StepWords of[256];
+};
+
+template <class Steps> constexpr StepWordsOfColours WordsOfSteps(const Steps& steps)
+{
+    StepWordsOfColours words{};
+    for (int c = 0; c < 256; ++c)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            words.of[c].shift[i] = std::uint16_t(1 << steps.of[c].shift);
+            words.of[c].scale[i] = std::uint16_t(steps.of[c].scale);
+        }
+    }
+    return words;
+}
+inline constexpr StepWordsOfColours AwayStepWords = WordsOfSteps(AwayStepOfColour);
+inline constexpr StepWordsOfColours SignedStepWords = WordsOfSteps(SignedStepOfColour);
+
+static inline __attribute__((always_inline)) __m128i LoadWords(const std::uint16_t* words)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+}
+
 // IncContrast at one weight w, any weight, from the bytes b = 127 - t and
 // 127 - e kept to a signed byte (AwayStepsMatchTheRule for blue and green;
 // for red, 127 - z' with z the high product of b << s and M of
@@ -2093,16 +2163,14 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
         __m128i shift;
         __m128i scale;
     };
-    auto of = [](std::uint32_t c, bool high)
-    {
-        const UnsignedStep step = AwayStepOfColour.of[c];
-        return Constants{Words(1 << (step.shift + (high ? 8 : 0))), Words(step.scale)};
-    };
-    const Constants blue = of(colour & 255, false);
-    const Constants green = of((colour >> 8) & 255, true);
-    const SignedStep redStep = SignedStepOfColour.of[(colour >> 16) & 255];
-    const __m128i redShift = Words(1 << redStep.shift);
-    const __m128i redScale = Words(redStep.scale);
+    const StepWords& blueWords = AwayStepWords.of[colour & 255];
+    const StepWords& greenWords = AwayStepWords.of[(colour >> 8) & 255];
+    const StepWords& redWords = SignedStepWords.of[(colour >> 16) & 255];
+    const Constants blue = {LoadWords(blueWords.shift), LoadWords(blueWords.scale)};
+    const Constants green = {_mm_slli_epi16(LoadWords(greenWords.shift), 8),
+                             LoadWords(greenWords.scale)};
+    const __m128i redShift = LoadWords(redWords.shift);
+    const __m128i redScale = LoadWords(redWords.scale);
     const int w = int(weight);
     // b in the low byte and 127 - e in the high.
     const __m128i weights = Words((w << 8) | (255 - w));
@@ -2120,7 +2188,12 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         State state;
+        // Every step takes each word on its own until the store.
+#if YVEC_LEVEL >= 3
+        LoadCrossedWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
+#else
         LoadChannelWords<Four, true>(pixels + i, state.blueGreen, state.redAlpha);
+#endif
         // Red's chain, the longest, is written first here and its mix first
         // in end: the code keeps this order, and the processor, which starts
         // the oldest ready work first, gets red's multiplies under way
@@ -2136,9 +2209,12 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
         const __m128i below = _mm_shuffle_epi8(blueGreenBelow, planes);
         const __m128i kept = _mm_adds_epi8(
             below, _mm_sign_epi8(_mm_packs_epi16(away(blue), away(green)), below));
+        // Red's b bytes in a row beside its packed 127 - e: a shuffle, where
+        // a byte blend of the words would load the ports of the multiplies,
+        // which hold up this row more than its shuffles do.
         const __m128i redKept = _mm_packs_epi16(red, redAlphaBelow);
         state.pairs = {_mm_unpacklo_epi8(below, kept), _mm_unpackhi_epi8(below, kept),
-                       HighBytesOf(redAlphaBelow, _mm_unpacklo_epi8(redKept, redKept), high)};
+                       _mm_unpacklo_epi8(_mm_shuffle_epi8(redAlphaBelow, planes), redKept)};
         return state;
     };
     auto end = [&]<bool Four>(std::int32_t i, const State& state)
@@ -2151,11 +2227,15 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
         const __m128i newBlue = _mm_srli_epi16(mixed(state.pairs.blue), 8);
         const __m128i newGreen = mixed(state.pairs.green);
         const __m128i newBlueGreen = UnderHighBytes(newBlue, newGreen, high);
+#if YVEC_LEVEL >= 3
+        StoreCrossedWords<Four>(pixels + i, newBlueGreen, newRedAlpha);
+#else
         StorePixels(pixels + i, _mm_unpacklo_epi16(newBlueGreen, newRedAlpha));
         if constexpr (!Four)
         {
             StorePixels(pixels + i + 4, _mm_unpackhi_epi16(newBlueGreen, newRedAlpha));
         }
+#endif
     };
     InEights<true>(count, begin, end);
 }
