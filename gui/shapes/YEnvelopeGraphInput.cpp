@@ -355,24 +355,36 @@ void YEnvelopeGraph::MovePoints(YGraphEditor& editor, const YControlEvent& event
         return included && (point.Flags & fixedFlag) == 0 && !IsLocked(point);
     };
     // Validation parts two points at one x by moving the earlier 1e-10 left, and deletes it
-    // when that leaves the range. So the moved points stop as a group when the leftmost of
-    // them meets MinX, rather than being squeezed together there, and 2e-10 short of it when
-    // a free point stands before it, which they would push out.
-    const double leastDeltaX = [&]
+    // when that leaves the range; a moved point that meets the point after it is put 1e-10
+    // before that point. So the moved points keep their spacing and stop as a group: when the
+    // leftmost of them meets MinX, 2e-10 short of it when a free point stands before it,
+    // which they would push out; and when the rightmost meets MaxX, or 1e-10 before the
+    // point after it.
+    int32_t leftmost = -1, rightmost = -1;
+    for (int32_t i = 0; i < envelope.Points.Count(); ++i)
+        if (isMoved(*envelope.Points[i], YEnvelope::FixedX))
+        {
+            const double x = envelope.Points[i]->X;
+            if (leftmost < 0 || x < envelope.Points[leftmost]->X)
+                leftmost = i;
+            if (rightmost < 0 || x >= envelope.Points[rightmost]->X)
+                rightmost = i;
+        }
+    double leastDeltaX = -std::numeric_limits<double>::infinity();
+    double greatestDeltaX = std::numeric_limits<double>::infinity();
+    if (leftmost >= 0)
     {
-        const Point* leftmost = nullptr;
-        int32_t at = -1;
-        for (int32_t i = 0; i < envelope.Points.Count(); ++i)
-            if (isMoved(*envelope.Points[i], YEnvelope::FixedX) &&
-                (leftmost == nullptr || envelope.Points[i]->X < leftmost->X))
-                leftmost = envelope.Points[at = i];
-        if (leftmost == nullptr)
-            return -std::numeric_limits<double>::infinity();
-        const Point* before = at > 0 ? envelope.Points[at - 1] : nullptr;
+        const Point* before = leftmost > 0 ? envelope.Points[leftmost - 1] : nullptr;
         const bool pushes = before != nullptr && (before->Flags & YEnvelope::FixedX) == 0 &&
                             !IsLocked(*before);
-        return envelope.MinX + (pushes ? 2e-10 : 0.0) - leftmost->X;
-    }();
+        leastDeltaX = envelope.MinX + (pushes ? 2e-10 : 0.0) - envelope.Points[leftmost]->X;
+        // Never below zero: closer than 1e-10 to the point after it (a range too narrow to
+        // part them), the group would be sent left, out of the range, and squeezed at MinX.
+        const bool last = rightmost + 1 == envelope.Points.Count();
+        greatestDeltaX = std::max(
+            0.0, (last ? envelope.MaxX : envelope.Points[rightmost + 1]->X - 1e-10) -
+                     envelope.Points[rightmost]->X);
+    }
     auto moveAxis = [&](double Point::*axis, uint8_t fixedFlag, double lo, double hi,
                         double fineDelta, double target)
     {
@@ -381,7 +393,7 @@ void YEnvelopeGraph::MovePoints(YGraphEditor& editor, const YControlEvent& event
         double delta = fine ? fineDelta : target - dragged->*axis;
         delta = Clamp(dragged->*axis + delta, lo, hi, dragged->*axis) - dragged->*axis;
         if (axis == &Point::X)
-            delta = std::max(delta, leastDeltaX);
+            delta = std::min(std::max(delta, leastDeltaX), greatestDeltaX);
         for (Point* moved : envelope.Points)
             if (isMoved(*moved, fixedFlag))
                 moved->*axis += delta;

@@ -417,20 +417,58 @@ TEST_F(EnvelopeGraphEditTest, SnappingThroughADragLandsOnTheGrid)
 TEST_F(EnvelopeGraphEditTest, APointValidationRemovedIsNoLongerMoved)
 {
     // A range so narrow that a point pushed onto its neighbour has no room left.
-    SetPoints({{.x = 0.0, .y = 0.5}, {.x = 1e-11, .y = 0.5}});
-    Envelope().MaxX = 1e-11;
-    Show();
-    Press(Pix(0.0, 0.5));
-    ASSERT_EQ(graph.dragMode, YEnvelopeGraph::DragPoint);
-    MoveTo(Pix(1.0, 0.3));
-    EXPECT_EQ(graph.dragIndex, -1);
-    ASSERT_EQ(Envelope().Points.Count(), 1);
-    MoveTo(Pix(0.5, 0.8));
-    MoveTo(Pix(0.2, 0.1));
-    Release();
-    ASSERT_EQ(Envelope().Points.Count(), 1);
-    EXPECT_EQ(Envelope().Points[0]->X, 1e-11);
-    EXPECT_EQ(Envelope().Points[0]->Y, 0.5);
+    constexpr uint8_t Sel = YEnvelope::Selected;
+    struct Case
+    {
+        const char* what;
+        uint8_t firstFlags;
+        bool middle; // a selected point halfway, moved with a selected first point
+        int32_t dragged;
+        double toX;
+        std::vector<XY> after; // the points after the release; the dragged one is gone when
+                               // there is one fewer
+    };
+    const Case cases[] = {
+        // The point after them stops the drag where the points still are.
+        {"the first point right onto the free last one", 0, false, 0, 1.0,
+         {{0.0, 0.1}, {1e-11, 0.5}}},
+        {"two selected points right onto the free last one", Sel, true, 0, 1.0,
+         {{0.0, 0.1}, {5e-12, 0.1}, {1e-11, 0.5}}},
+        {"the last point left onto a first one fixed in x", YEnvelope::FixedX, false, 1, 0.0,
+         {{0.0, 0.5}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.middle)
+            SetPoints({{.x = 0.0, .y = 0.5, .flags = c.firstFlags},
+                       {.x = 5e-12, .y = 0.5, .flags = Sel},
+                       {.x = 1e-11, .y = 0.5}});
+        else
+            SetPoints({{.x = 0.0, .y = 0.5, .flags = c.firstFlags}, {.x = 1e-11, .y = 0.5}});
+        const bool removed = int32_t(c.after.size()) < Envelope().Points.Count();
+        Envelope().MaxX = 1e-11;
+        Show();
+        // Long after the last case's press, so this one is no double click.
+        backend->Advance(1000);
+        Press(Pix(1.0 - c.toX, 0.5));
+        ASSERT_EQ(graph.dragMode,
+                  c.middle ? YEnvelopeGraph::DragSelection : YEnvelopeGraph::DragPoint);
+        ASSERT_EQ(graph.dragIndex, c.dragged);
+        MoveTo(Pix(c.toX, 0.3));
+        EXPECT_EQ(graph.dragIndex, removed ? -1 : c.dragged);
+        ASSERT_EQ(Envelope().Points.Count(), int32_t(c.after.size()));
+        MoveTo(Pix(0.5, 0.8));
+        MoveTo(Pix(0.2, 0.1));
+        Release();
+        // Exactly where they were, fractions of the range's width apart.
+        for (size_t i = 0; i < c.after.size(); ++i)
+        {
+            EXPECT_EQ(Envelope().Points[int32_t(i)]->X, c.after[i].x) << "point " << i;
+            EXPECT_NEAR(Envelope().Points[int32_t(i)]->Y, c.after[i].y, 1e-9) << "point " << i;
+        }
+    }
+    Envelope().MaxX = 1.0;
 }
 
 TEST_F(EnvelopeGraphEditTest, EveryEditRunsUnderTheSynchronizerAndARefusalChangesNothing)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/gui/shapes/EnvelopeGraphFixture.h"
 
@@ -68,6 +69,10 @@ TEST_F(EnvelopeGraphEndsTest, PointsDraggedPastTheEdgesStopAtTheRangeAndBesideTh
         XY to;
         XY expected; // of the dragged point, which keeps its index
         uint8_t selected = 0; // flags of points 1 and 2: selected ones move together
+        uint8_t first = 0; // flags of point 0
+        bool pointAfter = false; // a free point at x 0.9 follows the three
+        std::vector<double> xs = {}; // every point's x after the release, where it matters
+        const char* png = nullptr; // the plot after the release
     };
     constexpr uint8_t Sel = YEnvelope::Selected;
     const Case cases[] = {
@@ -76,18 +81,35 @@ TEST_F(EnvelopeGraphEndsTest, PointsDraggedPastTheEdgesStopAtTheRangeAndBesideTh
         {"the middle point right past the last one and the edge", 1, {1.3, 0.5}, {0.8, 0.5}},
         {"the middle point left past the first one and the edge", 1, {-0.3, 1.2}, {0.0, 1.0}},
         {"the middle point straight down below the plot", 1, {0.5, -0.5}, {0.5, 0.0}},
-        // The group stops when its leftmost point meets the edge.
+        // The group keeps its spacing: it stops when its leftmost point meets the left edge,
+        // its rightmost the right edge or the point after it.
         {"two selected points left past the first one and the edge", 2, {-0.5, 0.5}, {0.3, 0.5},
          Sel},
-        {"two selected points right past the edge", 1, {1.5, 0.5}, {1.0, 0.5}, Sel},
+        {"two selected points right past the edge", 1, {1.5, 0.5}, {0.7, 0.5}, Sel, 0, false,
+         {0.2, 0.7, 1.0}},
+        {"two selected points right, the last one dragged past the edge", 2, {1.5, 0.7},
+         {1.0, 0.7}, Sel, 0, false, {0.2, 0.7, 1.0}},
+        {"three selected points right past the edge", 1, {1.5, 0.5}, {0.7, 0.5}, Sel, Sel, false,
+         {0.4, 0.7, 1.0}, "envelope-selected-points-dragged-to-the-right-edge.png"},
+        {"two selected points right past the free point after them", 1, {1.5, 0.5},
+         {0.6 - 1e-10, 0.5}, Sel, 0, true, {0.2, 0.6 - 1e-10, 0.9 - 1e-10, 0.9}},
+        {"the middle point right past the free point after the last", 1, {1.5, 0.5},
+         {0.8 - 1e-10, 0.5}, 0, 0, true, {0.2, 0.8 - 1e-10, 0.8, 0.9}},
     };
     Show();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        SetPoints({{.x = 0.2, .y = 0.3},
-                   {.x = 0.5, .y = 0.5, .flags = c.selected},
-                   {.x = 0.8, .y = 0.7, .flags = c.selected}});
+        if (c.pointAfter)
+            SetPoints({{.x = 0.2, .y = 0.3, .flags = c.first},
+                       {.x = 0.5, .y = 0.5, .flags = c.selected},
+                       {.x = 0.8, .y = 0.7, .flags = c.selected},
+                       {.x = 0.9, .y = 0.9}});
+        else
+            SetPoints({{.x = 0.2, .y = 0.3, .flags = c.first},
+                       {.x = 0.5, .y = 0.5, .flags = c.selected},
+                       {.x = 0.8, .y = 0.7, .flags = c.selected}});
+        const int32_t count = Envelope().Points.Count();
         Redraw();
         const XY from{Envelope().Points[c.dragged]->X, Envelope().Points[c.dragged]->Y};
         Press(Pix(from.x, from.y));
@@ -99,10 +121,20 @@ TEST_F(EnvelopeGraphEndsTest, PointsDraggedPastTheEdgesStopAtTheRangeAndBesideTh
         ExpectSound("while held outside");
         Release();
         EXPECT_NE(Events(), "");
-        ASSERT_EQ(Envelope().Points.Count(), 3) << "no point is lost";
+        ASSERT_EQ(Envelope().Points.Count(), count) << "no point is lost";
         EXPECT_NEAR(Envelope().Points[c.dragged]->X, c.expected.x, 1e-9);
         EXPECT_NEAR(Envelope().Points[c.dragged]->Y, c.expected.y, 1e-9);
         ExpectSound("after the release");
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            EXPECT_NEAR(Envelope().Points[int32_t(i)]->X, c.xs[i], 2e-11) << "point " << i;
+        if (c.png != nullptr)
+        {
+            // Every selected point drawn in green where it stands, the last on the right edge.
+            Shoot();
+            for (const YEnvelope::Point* p : Envelope().Points)
+                EXPECT_GE(At(Offset(Pix(p->X, p->Y), 0, -2)).green, 250) << p->X;
+            WriteArtefact(shot, c.png);
+        }
         if (c.dragged == 1 && c.to.x < 0)
         {
             // Both points at the left edge, the curve rising from them to the last one.
