@@ -444,7 +444,7 @@ void Platform::ActivateAfterHiding(WindowHandle hidden)
         const Window* window = FindOwn(hidden);
         if (window == nullptr || m_state->foreground != hidden)
             return;
-        auto candidate = [this, window](const Window* other)
+        auto candidate = [window](const Window* other)
         {
             return other != nullptr && other != window && !other->IsForeign() &&
                    !other->parent && !other->destroying && other->visible && !other->iconic &&

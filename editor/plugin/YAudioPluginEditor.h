@@ -27,7 +27,9 @@ public:
     void RestoreState(YXMLItem& element) override;
     // The plug-in's update while the host editor is open.
     void OnTimer() override;
-    // The plug-in's default editor size is the least the contents take.
+    // The plug-in's default editor size is the least the contents take. The window's bound
+    // of interactive resizing stays the window's.
+    using YWindow::GetMinimalSize;
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     void GetDefaultSize(int32_t& width, int32_t& height) override;
 

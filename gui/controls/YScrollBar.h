@@ -60,7 +60,9 @@ public:
     void SetOrientation(int32_t orientation);
     // A position below the minimum becomes the minimum, else one whose page
     // would end beyond the maximum becomes the last full page. A change
-    // repaints and, with notify, posts onChange.
+    // repaints and, with notify, posts onChange. The control's placement
+    // (SetPosition with a point) stays reachable beside it.
+    using YControl::SetPosition;
     void SetPosition(int32_t position, bool notify);
     void StepBack(bool notify);
     void StepForward(bool notify);

@@ -110,7 +110,6 @@ public:
         void ShowButton(YButton*& slot, bool show, YTexturedStyle& style, const YString& name,
                         int32_t icon, Handler click, Handler rightClick, bool separate,
                         YSize minimalClientSize, const YContent* content = nullptr);
-        int32_t m_gap = 0;
     };
 
     // What the style keeps for a caption button: the button that shows it,

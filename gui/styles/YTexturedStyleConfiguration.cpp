@@ -54,7 +54,7 @@ void ListStyleFiles(const YString& folder, YStringList& names)
 } // namespace
 
 YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* parent, YTexturedStyle* style)
-    : YBaseStyleConfiguration(parent, style, true), m_textured(style)
+    : YBaseStyleConfiguration(parent, style, true)
 {
     m_resizeX = std::make_unique<YValueStepPercents>(YValueStepPercents::Reference::Bind(m_factorX),
                                                      MinimalFactor, MaximalFactor, FactorStep);

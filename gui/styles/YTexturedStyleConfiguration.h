@@ -44,7 +44,6 @@ private:
     YTracker* AddTracker(YControl* panel, const char* name, const char* label,
                          YValueStepPercents& value);
 
-    YTexturedStyle* m_textured;
     YStringListBox* m_styleList = nullptr;
     YString m_styleFolder;
     // The list's current item is a choice: the loaded style's, or one the user made. A

@@ -363,7 +363,10 @@ TEST(YAudioFFTProcessor, CallsEndingOnAFrameGiveTheSamplesOfTheWholeStreamInOneC
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto& [factors, in] = signals[c.size];
+        // Named references, not a structured binding: the lambda below captures them.
+        auto& signal = signals[c.size];
+        std::vector<float>& factors = signal.first;
+        std::vector<float>& in = signal.second;
         if (factors.empty())
         {
             factors = DrawBinFactors(c.size, engine);

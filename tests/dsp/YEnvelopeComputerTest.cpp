@@ -23,7 +23,8 @@ const double inf = std::numeric_limits<double>::infinity();
 
 std::type_index KindOf(const C& computer, int32_t index)
 {
-    return std::type_index(typeid(*computer.GetSegments()[index]));
+    const auto& segment = *computer.GetSegments()[index];
+    return std::type_index(typeid(segment));
 }
 
 std::vector<double> Ends(const C& computer)

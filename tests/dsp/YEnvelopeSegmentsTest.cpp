@@ -19,6 +19,12 @@ namespace
 
 using Factory = std::function<C::Item*(const Vertex&, const Vertex&, double)>;
 
+// An item's dynamic type, read through a plain reference so typeid evaluates no call.
+const std::type_info& TypeOf(const C::Item& item)
+{
+    return typeid(item);
+}
+
 struct Kind
 {
     const char* name;
@@ -133,7 +139,7 @@ TEST(YEnvelopeSegments, ZeroCurvatureGivesTheStraightLine)
             double x = s.p1.X + t * (s.p2.X - s.p1.X);
             double line = s.p1.Y + t * (s.p2.Y - s.p1.Y);
             for (const auto& item : items)
-                EXPECT_NEAR(line, item->Value(x), tolerance) << typeid(*item).name() << " " << t;
+                EXPECT_NEAR(line, item->Value(x), tolerance) << TypeOf(*item).name() << " " << t;
         }
     }
 }
@@ -338,12 +344,12 @@ TEST(YEnvelopeSegments, RendersMatchValues)
             for (int32_t i = 0; i < count; ++i)
             {
                 EXPECT_NEAR(item->Value(xs[i]), doubles[i], 1e-12)
-                    << typeid(*item).name() << " " << i;
+                    << TypeOf(*item).name() << " " << i;
                 EXPECT_EQ(static_cast<float>(doubles[i]), floats[i])
-                    << typeid(*item).name() << " " << i;
+                    << TypeOf(*item).name() << " " << i;
             }
-            EXPECT_EQ(guard, doubles[count]) << typeid(*item).name() << " count " << count;
-            EXPECT_EQ(guard, floats[count]) << typeid(*item).name() << " count " << count;
+            EXPECT_EQ(guard, doubles[count]) << TypeOf(*item).name() << " count " << count;
+            EXPECT_EQ(guard, floats[count]) << TypeOf(*item).name() << " count " << count;
         }
 }
 
@@ -410,7 +416,7 @@ TEST(YEnvelopeSegments, SteppedKindsSaturateInsteadOfOverflowing)
     for (const C::Item* item : std::initializer_list<const C::Item*>{&stairs, &pulses, &steep})
     {
         for (double x : {1e300, -1e300, 3e9, -3e9})
-            EXPECT_TRUE(std::isfinite(item->Value(x))) << typeid(*item).name() << " " << x;
+            EXPECT_TRUE(std::isfinite(item->Value(x))) << TypeOf(*item).name() << " " << x;
         // Runs at positions whose index saturates still end, one value at least per pass.
         for (double x : {1e300, -1e300, nan})
             for (double step : {1e-300, 1.0, nan})
@@ -444,9 +450,9 @@ TEST(YEnvelopeSegments, ClonesCopyKindAndFields)
         std::unique_ptr<C::Item> copy(item->Clone());
         ASSERT_NE(nullptr, copy);
         EXPECT_NE(item.get(), copy.get());
-        EXPECT_EQ(typeid(*item), typeid(*copy));
+        EXPECT_EQ(TypeOf(*item), TypeOf(*copy));
         EXPECT_EQ(item->End, copy->End);
         for (double x : {0.15, 0.4, 0.75})
-            EXPECT_EQ(item->Value(x), copy->Value(x)) << typeid(*item).name();
+            EXPECT_EQ(item->Value(x), copy->Value(x)) << TypeOf(*item).name();
     }
 }

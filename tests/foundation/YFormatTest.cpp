@@ -175,7 +175,8 @@ TEST(YFormatFill, CopiesShareOneRecord)
     YFormat c("other");
     c = b;
     EXPECT_EQ(Ascii(c.ToString()), "x+y");
-    c = c;
+    const YFormat& same = c; // named apart, so the self-assignment reads as meant
+    c = same;
     EXPECT_EQ(Ascii(c.ToString()), "x+y");
 }
 

@@ -105,7 +105,8 @@ TEST(YStringSharing, AssignmentAndSelfOperations)
 {
     YString s = Heap(u"abc");
     const char16_t* block = s.GetWide();
-    s = s;
+    const YString& same = s; // named apart, so the self-assignment reads as meant
+    s = same;
     EXPECT_EQ(s.GetWide(), block) << "self-assignment changes nothing";
     EXPECT_EQ(Chars(s), u"abc");
 
@@ -470,7 +471,8 @@ TEST(YSharedMemoryBlock, HandlesCountTheirBlock)
     EXPECT_TRUE(a.IsNull());
     EXPECT_EQ(a.GetSize(), 0);
     EXPECT_STREQ(static_cast<const char*>(b.GetData()), "abc");
-    b = b;
+    const YSharedMemoryBlock& sameBlock = b;
+    b = sameBlock;
     EXPECT_EQ(b.GetSize(), 4);
     YSharedMemoryBlock empty;
     empty.Release(); // a null handle is ignored

@@ -26,7 +26,8 @@ namespace
 // The argument tests of an entry function: any null pointer first, then a length below 1.
 template <class... P> inline YVecStatus YVecTestArguments(std::int32_t len, const P*... pointers)
 {
-    if (((pointers == nullptr) || ...))
+    const bool anyNull = ((pointers == nullptr) || ...);
+    if (anyNull)
     {
         return YVecErrNullPointer;
     }

@@ -553,7 +553,8 @@ TEST(YXmlLoaderValues, EveryTypeStartsFromItsDefinition)
     {
         auto value = ValueOf(std::string("<value type='") + c.type + "'/>");
         ASSERT_NE(value, nullptr) << c.type;
-        EXPECT_TRUE(typeid(*value) == c.type_info) << c.type << ": " << ClassOf(*value);
+        const YValue& made = *value;
+        EXPECT_TRUE(typeid(made) == c.type_info) << c.type << ": " << ClassOf(made);
         std::string described = Describe(value.get());
         EXPECT_EQ(described.substr(described.find(" key ")), " key value: " + c.definition)
             << c.type;

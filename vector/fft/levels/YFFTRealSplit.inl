@@ -78,19 +78,20 @@ Quad LoadDescending(const float* p)
 }
 
 // The factors of the four bins k0 .. k0 + 3 from f + k0, and of the partners h - k0 .. h - k0 - 3
-// (lane l for h - k0 - l) from f + h - k0 - 3.
-__m128 FactorsAscending(const float* f)
+// (lane l for h - k0 - l) from f + h - k0 - 3. These and Weighed serve only the weighted
+// builds; a level without one compiles them unused.
+[[maybe_unused]] __m128 FactorsAscending(const float* f)
 {
     return _mm_loadu_ps(f);
 }
 
-__m128 FactorsDescending(const float* f)
+[[maybe_unused]] __m128 FactorsDescending(const float* f)
 {
     return _mm_shuffle_ps(_mm_loadu_ps(f), _mm_loadu_ps(f), _MM_SHUFFLE(0, 1, 2, 3));
 }
 
 // Both parts of each bin taken as (value + o) x the bin's factor w.
-Quad Weighed(Quad x, __m128 w, __m128 o)
+[[maybe_unused]] Quad Weighed(Quad x, __m128 w, __m128 o)
 {
     return {_mm_mul_ps(_mm_add_ps(x.re, o), w), _mm_mul_ps(_mm_add_ps(x.im, o), w)};
 }
