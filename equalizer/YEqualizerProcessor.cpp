@@ -97,11 +97,12 @@ void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, doub
 }
 
 // Runs a list forwards over interleaved samples with its persistent states, 1e-15 added
-// after each section.
+// after each section in float; or, with the flag YIIRLanesDoubleBetween, to each section's
+// input in double, the sections handing their outputs on in double.
 void RunForwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count,
-                 double* states)
+                 double* states, int32_t flags = 0)
 {
-    YIIRLanesCascade(data, n, lanes, taps, count, states, 0, YAudioFilters::DenormalOffset);
+    YIIRLanesCascade(data, n, lanes, taps, count, states, flags, YAudioFilters::DenormalOffset);
 }
 
 using SectionTaps = YEqualizerBase::SectionTaps;
@@ -689,7 +690,8 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
             // The output: the frame being handed out, run forwards as it goes.
             float* const work = Work(g);
             linear.Emit(work, n, window);
-            RunForwards(work, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0));
+            RunForwards(work, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0),
+                        YIIRLanesDoubleBetween);
             if (filters.mix < 1.0)
             {
                 const float m = static_cast<float>(filters.mix);

@@ -18,6 +18,9 @@ constexpr int32_t F = YLinearPhaseFrames::F;
 constexpr int32_t C = YLinearPhaseFrames::C;
 constexpr int32_t MaxLanes = 4;
 constexpr int32_t LongestState = 2 * YEqualizerMaxSections * MaxLanes;
+// Every backward pass: each section's output taken by the next in double, the offset added in
+// double to each input, the samples rounded to float where they are stored.
+constexpr int32_t BackwardPass = YIIRLanesBackward | YIIRLanesDoubleBetween;
 
 // dst = a x b for square matrices of n rows.
 void Multiply(const double* a, const double* b, double* dst, int32_t n)
@@ -99,7 +102,7 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
         for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
             state[(first + l) * MaxLanes + l] = 1.0;
         YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state,
-                         YIIRLanesBackward | YIIRLanesOffsetInput, 0.0f);
+                         BackwardPass, 0.0f);
         for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
         {
             const int32_t j = first + l;
@@ -263,7 +266,7 @@ void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const 
 {
     if (to > from)
         YIIRLanesCascade(data + from * m_lanes, to - from, m_lanes, taps, count, state,
-                         YIIRLanesBackward | YIIRLanesOffsetInput, YAudioFilters::DenormalOffset);
+                         BackwardPass, YAudioFilters::DenormalOffset);
 }
 
 void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
@@ -272,7 +275,7 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
     if (to > from)
         YIIRLanesCascadePair(m_tail.data() + from * 2, m_first.data() + from * 2, to - from, taps,
                              count, m_tailState.data(), m_firstState.data(),
-                             YIIRLanesBackward | YIIRLanesOffsetInput,
+                             BackwardPass,
                              YAudioFilters::DenormalOffset);
 }
 
@@ -508,7 +511,7 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         double* const second = first + 2 * MaxStates;
         std::fill(first, first + 4 * MaxStates, 0.0);
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
-                             first, second, YIIRLanesBackward | YIIRLanesOffsetInput,
+                             first, second, BackwardPass,
                              YAudioFilters::DenormalOffset);
         AddChunkState(filters.spreadPowers, states, c, first);
         AddChunkState(filters.spreadPowers, states, c + 1, second);

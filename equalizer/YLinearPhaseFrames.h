@@ -10,7 +10,8 @@
 // faded in after F samples of silence, the later one faded out; it is run backwards through
 // the linear-phase list from a zero state, its first F samples are faded in again, and its
 // first half, added to the previous frame's second half, is handed out over the next block
-// (the caller runs it forwards as it goes).
+// (the caller runs it forwards as it goes). Every pass hands each section's output to the next
+// in double, rounding the samples to float where they are stored (YIIRLanesDoubleBetween).
 //
 // The backward pass of a frame cannot start before its last sample has arrived, yet its
 // first half is due at once. So the work is spread over the blocks, within rounding of the

@@ -1,8 +1,9 @@
 // The processor runs its channels side by side in vector lanes and hands the Linear-phase
-// frames out as they are needed; each mode must give, bit for bit, what one channel at a
-// time through one section at a time gives: the straightforward form below, driven by the
-// sections of the same rebuilds, over random bands, channel counts, block sizes and band
-// changes in the middle of the stream.
+// frames out as they are needed; each mode must give what one channel at a time through one
+// section at a time gives: the straightforward form below, driven by the sections of the same
+// rebuilds, over random bands, channel counts, block sizes and band changes in the middle of
+// the stream. The Normal and FFT modes match it bit for bit; the Linear-phase mode, whose
+// sections hand their outputs on in double, within rounding.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
+#include "vector/iir/YIIRLanes.h"
 
 using namespace yeqtest;
 
@@ -57,7 +59,40 @@ void RunList(const YAudioFilters::Filter<double>* sections, int32_t count, State
     }
 }
 
-// One channel of the processor written plainly.
+// One list over samples forwards with its states or backwards from zero, 1e-15 added to each
+// section's input, the samples in double between the sections: rounded to float only at the
+// end of each group of the lanes' double hand-over (once, at the end, up to eight sections).
+void RunListInDouble(const YAudioFilters::Filter<double>* sections, int32_t count, States* states,
+                     float* samples, int32_t n, bool backward)
+{
+    std::vector<double> x(samples, samples + n);
+    for (int32_t s = 0, groupEnd = 0; s < count; ++s)
+    {
+        if (s == groupEnd)
+            groupEnd += YIIRLanesGroupSize(count - s);
+        const YAudioFilters::Filter<double>& t = sections[s];
+        double s1 = states ? (*states)[2 * s] : 0.0;
+        double s2 = states ? (*states)[2 * s + 1] : 0.0;
+        for (int32_t k = 0; k < n; ++k)
+        {
+            double& sample = x[backward ? n - 1 - k : k];
+            const double in = sample + static_cast<double>(Offset);
+            const double y = t.b0 * in + s1;
+            s1 = (t.b1 * in + t.c1 * y) + s2;
+            s2 = t.b2 * in + t.c2 * y;
+            sample = s == groupEnd - 1 ? static_cast<float>(y) : y;
+        }
+        if (states)
+        {
+            (*states)[2 * s] = s1;
+            (*states)[2 * s + 1] = s2;
+        }
+    }
+    std::copy(x.begin(), x.end(), samples);
+}
+
+// One channel of the processor written plainly; the Linear-phase mode's passes in double
+// between the sections.
 class ReferenceChannel
 {
 public:
@@ -93,7 +128,8 @@ public:
                     m_position = 0;
                 }
             }
-            RunList(filters.linear.sections, filters.linear.count, &m_main, output, n, false);
+            RunListInDouble(filters.linear.sections, filters.linear.count, &m_main, output, n,
+                            false);
             if (filters.mix < 1.0)
             {
                 const float m = static_cast<float>(filters.mix);
@@ -124,7 +160,8 @@ private:
             frame[H + i] = m_blocks[1][i];
         for (int32_t i = N - F; i < N; ++i)
             frame[i] *= w[F + i - (N - F)];
-        RunList(filters.linear.sections, filters.linear.count, nullptr, frame.data(), N, true);
+        RunListInDouble(filters.linear.sections, filters.linear.count, nullptr, frame.data(), N,
+                        true);
         for (int32_t i = 0; i < F; ++i)
             frame[i] *= w[i];
         for (int32_t i = 0; i < H; ++i)
@@ -202,6 +239,7 @@ struct Case
     double dryWet;
     int32_t hostBlock = 0; // the host's largest block, 0 for none given
     bool inPlace = false;  // the output buffers hold the input
+    bool peaks = false;    // eight Peak bands an octave apart from 80 Hz, +6 dB, Q 1, at first
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -212,7 +250,9 @@ void RunCase(const Case& c, uint32_t seed)
     effect.Prepare(c.mode, c.dryWet);
     for (int32_t b = 0; b < 8; ++b)
     {
-        if (random() % 4 != 0)
+        if (c.peaks)
+            effect.SetBand(b, MakeBand(FilterType::Peak, 80.0 * (1 << b), 6.0, 1.0));
+        else if (random() % 4 != 0)
             effect.SetBand(b, RandomBand(random));
     }
     if (c.passes)
@@ -269,8 +309,9 @@ void RunCase(const Case& c, uint32_t seed)
             effect.equalizer.UpdateFilters();
         }
     }
-    // The Linear-phase frames are spread over the blocks as sums of partial passes: within
-    // 1e-6 of the channel's largest sample. The other modes keep every operation.
+    // The Linear-phase mode hands each section's output on in double and spreads its frames over
+    // the blocks as sums of partial passes: within 1e-6 of the channel's largest sample. The
+    // other modes keep every operation.
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
         float largest = 0.0f;
@@ -294,7 +335,7 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
                      << "mode " << c.mode << ", " << c.channels << " channels, blocks up to "
                      << c.largestBlock << (c.changes ? ", changes" : "")
                      << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
-                     << (c.inPlace ? ", in place" : ""));
+                     << (c.inPlace ? ", in place" : "") << (c.peaks ? ", eight peaks" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -324,7 +365,7 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 // Frames completed at every position within a block, changes between the frames and within
 // them, the dry path mixed in; frames spread over the blocks, and whole at their completion
 // for a host of long blocks; blocks shorter than the spread work's chunks, with changes, in
-// two and four lanes.
+// two and four lanes; the eight peaks of the reference list, and three to eight channels.
 TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
@@ -334,7 +375,12 @@ TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
               {1, 4, N + H + 1000, 100, true, false, 1.0, 100},
               {1, 2, N + H + 3000, 2048, true, false, 1.0, 2048},
               {1, 4, N + H + 2000, 8192, false, false, 0.5},
-              {1, 6, N + H + 100, 5000, true, true, 1.0}},
+              {1, 6, N + H + 100, 5000, true, true, 1.0},
+              {1, 2, 2 * N + 2000, 512, false, false, 1.0, 512, false, true},
+              {1, 2, N + H + 3000, 64, true, false, 1.0, 64, false, true},
+              {1, 3, N + H + 1000, 3000, true, false, 0.8},
+              {1, 8, N + H + 500, 1000, false, false, 1.0, 0, false, true},
+              {1, 7, N + H + 200, 8192, true, false, 1.0}},
              11);
 }
 

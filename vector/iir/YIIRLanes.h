@@ -11,7 +11,12 @@
 //   y = b0 x + s1;  s1 = (b1 x + c1 y) + s2;  s2 = b2 x + c2 y
 // in double precision, each section's output rounded to float before the next section takes
 // it, and the offset added either in float to each section's rounded output or, with
-// YIIRLanesOffsetInput, in double to each section's input. Every level gives the same bits.
+// YIIRLanesOffsetInput, in double to each section's input. With YIIRLanesDoubleBetween the
+// offset is added in double to each section's input and each section takes the one before it's
+// output in double, unrounded, within each group of YIIRLanesGroupSize sections; only each
+// group's last section's output is rounded to float, as it is stored. A list of up to eight
+// sections is so rounded once per sample, at its end. Every level gives the same bits for the
+// same flags.
 //
 // data holds len samples of `lanes` channels interleaved (data[i * lanes + c]); lanes is 2 or
 // 4. taps holds b0 b1 b2 c1 c2 per section (c1 = -a1, c2 = -a2 of a0 = 1). state holds s1 of
@@ -22,6 +27,15 @@
 // (len below 0, lanes not 2 or 4); YVecErrBadSectionCount (sections below 0).
 inline constexpr std::int32_t YIIRLanesBackward = 1;
 inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
+inline constexpr std::int32_t YIIRLanesDoubleBetween = 4;
+
+// The sections run in groups of up to eight of about the same size, the larger ones first: the
+// size of the next group when `left` sections remain.
+constexpr std::int32_t YIIRLanesGroupSize(std::int32_t left)
+{
+    const std::int32_t groups = (left + 7) / 8;
+    return (left + groups - 1) / groups;
+}
 
 // Levels 0 to 3 run the level-0 build (SSE2, two lanes per vector); level 4 runs four lanes
 // per vector.

@@ -1,5 +1,5 @@
 // The section cascade over channels in vector lanes against each channel run through each
-// section in turn, at every level, bit for bit.
+// section in turn, at every level, bit for bit, with each hand-over between sections.
 
 #include "vector/iir/YIIRLanes.h"
 #include "tests/vector/YVecTestHarness.h"
@@ -37,29 +37,50 @@ std::vector<double> RandomTaps(int sections, std::mt19937& rng)
     return taps;
 }
 
-// One channel through each section in turn: the straightforward form of the rule.
+// Whether section s of a list of `sections` ends a group of the double hand-over.
+bool EndsGroup(int s, int sections)
+{
+    for (int done = 0; done < sections;)
+    {
+        done += YIIRLanesGroupSize(sections - done);
+        if (s == done - 1)
+            return true;
+    }
+    return false;
+}
+
+// One channel through each section in turn: the straightforward form of the rule, each
+// channel's samples in double between the sections that hand over in double.
 void Reference(std::vector<float>& data, int len, int lanes, const std::vector<double>& taps,
                int sections, std::vector<double>* state, int flags)
 {
     const bool backward = (flags & YIIRLanesBackward) != 0;
-    const bool offsetInput = (flags & YIIRLanesOffsetInput) != 0;
+    const bool doubleBetween = (flags & YIIRLanesDoubleBetween) != 0;
+    const bool offsetInput = doubleBetween || (flags & YIIRLanesOffsetInput) != 0;
+    std::vector<double> between(len);
     for (int c = 0; c < lanes; ++c)
     {
+        for (int n = 0; n < len; ++n)
+            between[n] = data[n * lanes + c];
         for (int s = 0; s < sections; ++s)
         {
             const double* t = taps.data() + 5 * s;
             double s1 = state ? (*state)[2 * lanes * s + c] : 0.0;
             double s2 = state ? (*state)[2 * lanes * s + lanes + c] : 0.0;
+            const bool rounded = !doubleBetween || EndsGroup(s, sections);
             for (int n = 0; n < len; ++n)
             {
-                float& sample = data[(backward ? len - 1 - n : n) * lanes + c];
+                double& sample = between[backward ? len - 1 - n : n];
                 double x = sample;
                 if (offsetInput)
                     x += static_cast<double>(Offset);
                 const double y = t[0] * x + s1;
                 s1 = (t[1] * x + t[3] * y) + s2;
                 s2 = t[2] * x + t[4] * y;
-                sample = offsetInput ? static_cast<float>(y) : static_cast<float>(y) + Offset;
+                if (!rounded)
+                    sample = y;
+                else
+                    sample = offsetInput ? static_cast<float>(y) : static_cast<float>(y) + Offset;
             }
             if (state)
             {
@@ -67,6 +88,31 @@ void Reference(std::vector<float>& data, int len, int lanes, const std::vector<d
                 (*state)[2 * lanes * s + lanes + c] = s2;
             }
         }
+        for (int n = 0; n < len; ++n)
+            data[n * lanes + c] = static_cast<float>(between[n]);
+    }
+}
+
+// The groups of the double hand-over: ceil(left / 8) groups of about the same size, the larger
+// ones first.
+TEST(YIIRLanesCascade, CutsTheSectionsIntoGroupsOfUpToEight)
+{
+    struct Case
+    {
+        int sections;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {1, {1}},          {7, {7}},          {8, {8}},          {9, {5, 4}},
+        {12, {6, 6}},      {13, {7, 6}},      {16, {8, 8}},      {17, {6, 6, 5}},
+        {18, {6, 6, 6}},   {24, {8, 8, 8}},   {25, {7, 6, 6, 6}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int> groups;
+        for (int done = 0; done < c.sections; done += groups.back())
+            groups.push_back(YIIRLanesGroupSize(c.sections - done));
+        EXPECT_EQ(c.groups, groups) << c.sections << " sections";
     }
 }
 
@@ -123,6 +169,22 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {4, 6, 8, YIIRLanesOffsetInput, true},
         {2, 6, 7, YIIRLanesBackward | YIIRLanesOffsetInput, true},
         {2, 5, 0, 0, true},
+        // In double between the sections: one group, the paired groups' sizes and more groups
+        // than the 128-bit form's.
+        {2, 1, 1, YIIRLanesDoubleBetween, true},
+        {2, 31, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 32, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 100, 7, YIIRLanesDoubleBetween, false},
+        {2, 256, 5, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 300, 9, YIIRLanesDoubleBetween, true},
+        {2, 67, 12, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 512, 13, YIIRLanesDoubleBetween, true},
+        {2, 40, 23, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {4, 7, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {4, 128, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {4, 1000, 3, YIIRLanesDoubleBetween, false},
+        {4, 8192, 17, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {4, 64, 16, YIIRLanesDoubleBetween | YIIRLanesOffsetInput, true},
     };
     for (const Case& c : cases)
     {
@@ -190,6 +252,10 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
         {2, 1, 0, 1, 100, false, true},
         {4, 8, 0, 1, 8192, true, true},
         {4, 5, YIIRLanesOffsetInput, 1, 300, true, false},
+        {2, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, 1, 8192, true, true},
+        {2, 11, YIIRLanesDoubleBetween, 20, 600, true, true},
+        {4, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, 1, 8192, true, true},
+        {4, 16, YIIRLanesDoubleBetween, 1, 300, true, false},
     };
     constexpr int Blocks = 40;
     for (const Case& c : cases)
@@ -330,6 +396,11 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
         {100, 5, YIIRLanesBackward, true, true, false},
         {300, 17, YIIRLanesOffsetInput, true, true, true},
         {33, 2, 0, true, true, false},
+        {1, 1, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, false},
+        {7, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, false},
+        {128, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, true},
+        {128, 16, YIIRLanesBackward | YIIRLanesDoubleBetween, false, true, false},
+        {300, 9, YIIRLanesDoubleBetween, true, false, true},
     };
     for (const Case& c : cases)
     {

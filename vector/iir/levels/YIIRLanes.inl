@@ -17,6 +17,16 @@ namespace YVEC_NS
 namespace
 {
 
+// How a section hands its output to the next one: rounded to float with the offset added in
+// float after it; rounded with the offset added in double to the next input; or in double with
+// the offset added in double to the next input, rounded only where the data is stored.
+enum Handover : int
+{
+    RoundedOffsetOutput,
+    RoundedOffsetInput,
+    DoubleBetween,
+};
+
 // Two lanes: two floats at p widened, and back.
 struct Lanes2
 {
@@ -93,9 +103,10 @@ struct Lanes4Split : Lanes4
 // G sections over the lanes [first, first + V::Width) of the data, each a sample behind the
 // one before it. The taps stay in memory, read as operands; the states and the sections'
 // inputs are the run's locals (Live), which the compiler keeps in registers as far as they go.
-template <typename V, int G, bool Backward, bool OffsetInput> struct Group
+template <typename V, int G, bool Backward, int Form> struct Group
 {
     using T = typename V::T;
+    static constexpr bool OffsetInput = Form != RoundedOffsetOutput;
 
     struct Taps
     {
@@ -129,6 +140,11 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
         const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
         live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), live.s2[K]);
         live.s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+        if constexpr (Form == DoubleBetween && K < G - 1)
+        {
+            live.pending[K + 1] = y;
+            return;
+        }
         const __m128 rounded = OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
         if constexpr (K == G - 1)
             V::Store(data + Index(i), second + Index(i), rounded);
@@ -196,11 +212,11 @@ template <typename V, int G, bool Backward, bool OffsetInput> struct Group
 
 // A split form takes the upper lanes from `second` and their states from `upperState`, both laid
 // out as the lower ones.
-template <typename V, int G, bool Backward, bool OffsetInput>
+template <typename V, int G, bool Backward, int Form>
 void RunGroup(float* data, int len, int lanes, int first, const double* taps, double* state,
               float offset, float* second = nullptr, double* upperState = nullptr)
 {
-    using Sections = Group<V, G, Backward, OffsetInput>;
+    using Sections = Group<V, G, Backward, Form>;
     Sections group;
     typename Sections::Live live;
     group.data = data + first;
@@ -264,11 +280,12 @@ using FloatPair [[gnu::may_alias, gnu::aligned(4)]] = double;
 // keeps in registers; the second states, which a step needs only at its end, stay in memory, so
 // that the registers suffice. Each step runs its vectors from the last to the first, so that a
 // vector reads its neighbour's output of the step before ahead of its replacement.
-template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew> struct PairGroup
+template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struct PairGroup
 {
     static_assert(Skew == 1 || Skew == 2);
     using V = Lanes4;
     using T = __m256d;
+    static constexpr bool OffsetInput = Form != RoundedOffsetOutput;
     static constexpr int RingMask = 15;
     // Steps that fill the wavefront, and as many that drain it.
     static constexpr int Fill = Skew * (2 * Q - 1) + Lag;
@@ -282,7 +299,7 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
     struct Live
     {
         T s1[Q];
-        T previous[Q]; // the rounded outputs of the step before
+        T previous[Q]; // the outputs of the step before, as the next section takes them
         T earlier[Q];  // and of the step before that, for a skew of two
     };
 
@@ -326,7 +343,7 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
         __m128 rounded = V::Narrow(y);
         if (!OffsetInput)
             rounded = _mm_add_ps(rounded, last ? lastOffsetFloat : offsetFloat);
-        const T output = V::Widen(rounded);
+        const T output = Form == DoubleBetween ? y : V::Widen(rounded);
         if constexpr (M == Q - 1)
         {
             if (LowerTakes)
@@ -421,11 +438,11 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
 
 // A group of 2Q sections, or 2Q - 1 with a phantom last half. Aligned to a cache line, so
 // that where its loop falls in the lines does not follow unrelated code placed before it.
-template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Skew>
+template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew>
 [[gnu::aligned(64)]] void RunPairGroup(float* data, int len, const double* taps, double* state,
                                        float offset)
 {
-    using Group = PairGroup<Q, Backward, OffsetInput, Lag, Phantom, Skew>;
+    using Group = PairGroup<Q, Backward, Form, Lag, Phantom, Skew>;
     static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
     Group group;
     typename Group::Live live;
@@ -482,27 +499,27 @@ template <int Q, bool Backward, bool OffsetInput, int Lag, bool Phantom, int Ske
 // draining is more code, which a short block between other work brings into the cache for
 // too few steps. Eleven and twelve keep one, as the kept outputs of the step before last no
 // longer fit in the registers.
-template <int Q, bool Backward, bool OffsetInput, bool Phantom>
+template <int Q, bool Backward, int Form, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
     constexpr int Lag = 2;
     constexpr int WideFrom = 256;
     if constexpr (Q <= 5)
     {
-        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>::Fill);
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, Lag, Phantom, 2>::Fill);
         if (len >= WideFrom)
         {
-            RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 2>(data, len, taps, state, offset);
+            RunPairGroup<Q, Backward, Form, Lag, Phantom, 2>(data, len, taps, state, offset);
             return;
         }
     }
-    RunPairGroup<Q, Backward, OffsetInput, Lag, Phantom, 1>(data, len, taps, state, offset);
+    RunPairGroup<Q, Backward, Form, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
 // its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
 // step, and the upper halves run two samples behind.
-template <bool Backward, bool OffsetInput>
+template <bool Backward, int Form>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
 {
@@ -511,46 +528,49 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
     {
         const int left = sections - done;
         const int groups = (left + Largest - 1) / Largest;
-        const int count = (left + groups - 1) / groups;
+        // In double between the sections, the groups are those of the other levels and forms,
+        // whose ends round to float.
+        const int count =
+            Form == DoubleBetween ? YIIRLanesGroupSize(left) : (left + groups - 1) / groups;
         const double* t = taps + 5 * done;
         double* s = state ? state + 4 * done : nullptr;
         switch (count)
         {
         case 12:
-            RunPairGroupFor<6, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<6, Backward, Form, false>(data, len, t, s, offset);
             break;
         case 11:
-            RunPairGroupFor<6, Backward, OffsetInput, true>(data, len, t, s, offset);
+            RunPairGroupFor<6, Backward, Form, true>(data, len, t, s, offset);
             break;
         case 10:
-            RunPairGroupFor<5, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<5, Backward, Form, false>(data, len, t, s, offset);
             break;
         case 9:
-            RunPairGroupFor<5, Backward, OffsetInput, true>(data, len, t, s, offset);
+            RunPairGroupFor<5, Backward, Form, true>(data, len, t, s, offset);
             break;
         case 8:
-            RunPairGroupFor<4, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<4, Backward, Form, false>(data, len, t, s, offset);
             break;
         case 7:
-            RunPairGroupFor<4, Backward, OffsetInput, true>(data, len, t, s, offset);
+            RunPairGroupFor<4, Backward, Form, true>(data, len, t, s, offset);
             break;
         case 6:
-            RunPairGroupFor<3, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<3, Backward, Form, false>(data, len, t, s, offset);
             break;
         case 5:
-            RunPairGroupFor<3, Backward, OffsetInput, true>(data, len, t, s, offset);
+            RunPairGroupFor<3, Backward, Form, true>(data, len, t, s, offset);
             break;
         case 4:
-            RunPairGroupFor<2, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<2, Backward, Form, false>(data, len, t, s, offset);
             break;
         case 3:
-            RunPairGroupFor<2, Backward, OffsetInput, true>(data, len, t, s, offset);
+            RunPairGroupFor<2, Backward, Form, true>(data, len, t, s, offset);
             break;
         case 2:
-            RunPairGroupFor<1, Backward, OffsetInput, false>(data, len, t, s, offset);
+            RunPairGroupFor<1, Backward, Form, false>(data, len, t, s, offset);
             break;
         default:
-            RunGroup<Lanes2, 1, Backward, OffsetInput>(data, len, 2, 0, t, s, offset);
+            RunGroup<Lanes2, 1, Backward, Form>(data, len, 2, 0, t, s, offset);
             break;
         }
         done += count;
@@ -560,51 +580,48 @@ void RunTwoLanes(float* data, int len, const double* taps, int sections, double*
 
 // The sections in groups of up to eight of about the same size, each a wavefront of its own;
 // the upper lanes of a split form from `second`, with `upperState`.
-template <typename V, bool Backward, bool OffsetInput>
+template <typename V, bool Backward, int Form>
 void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
               double* state, float offset, float* second = nullptr, double* upperState = nullptr)
 {
-    constexpr int Largest = 8;
     for (int done = 0; done < sections;)
     {
-        const int left = sections - done;
-        const int groups = (left + Largest - 1) / Largest;
-        const int g = (left + groups - 1) / groups;
+        const int g = YIIRLanesGroupSize(sections - done);
         const double* t = taps + 5 * done;
         double* s = state ? state + 2 * lanes * done : nullptr;
         double* u = upperState ? upperState + 2 * lanes * done : nullptr;
         switch (g)
         {
         case 8:
-            RunGroup<V, 8, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 8, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 7:
-            RunGroup<V, 7, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 7, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 1:
-            RunGroup<V, 1, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 1, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 2:
-            RunGroup<V, 2, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 2, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 3:
-            RunGroup<V, 3, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 3, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 4:
-            RunGroup<V, 4, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 4, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         case 5:
-            RunGroup<V, 5, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 5, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         default:
-            RunGroup<V, 6, Backward, OffsetInput>(data, len, lanes, first, t, s, offset, second,
+            RunGroup<V, 6, Backward, Form>(data, len, lanes, first, t, s, offset, second,
                                                   u);
             break;
         }
@@ -612,7 +629,25 @@ void RunLanes(float* data, int len, int lanes, int first, const double* taps, in
     }
 }
 
-template <bool Backward, bool OffsetInput>
+// Calls run.operator()<Backward, Form>() with the direction and the hand-over the flags ask for.
+template <bool Backward, typename Run> void WithForm(std::int32_t flags, Run& run)
+{
+    if ((flags & YIIRLanesDoubleBetween) != 0)
+        run.template operator()<Backward, DoubleBetween>();
+    else if ((flags & YIIRLanesOffsetInput) != 0)
+        run.template operator()<Backward, RoundedOffsetInput>();
+    else
+        run.template operator()<Backward, RoundedOffsetOutput>();
+}
+template <typename Run> void WithFlags(std::int32_t flags, Run run)
+{
+    if ((flags & YIIRLanesBackward) != 0)
+        WithForm<true>(flags, run);
+    else
+        WithForm<false>(flags, run);
+}
+
+template <bool Backward, int Form>
 void RunAll(float* data, int len, int lanes, const double* taps, int sections, double* state,
             float offset)
 {
@@ -622,17 +657,17 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
     constexpr int ShortestForPairs = 32;
     if (lanes == 4)
     {
-        RunLanes<Lanes4, Backward, OffsetInput>(data, len, lanes, 0, taps, sections, state, offset);
+        RunLanes<Lanes4, Backward, Form>(data, len, lanes, 0, taps, sections, state, offset);
         return;
     }
     if (len >= ShortestForPairs)
     {
-        RunTwoLanes<Backward, OffsetInput>(data, len, taps, sections, state, offset);
+        RunTwoLanes<Backward, Form>(data, len, taps, sections, state, offset);
         return;
     }
 #endif
     for (int first = 0; first < lanes; first += 2)
-        RunLanes<Lanes2, Backward, OffsetInput>(data, len, lanes, first, taps, sections, state,
+        RunLanes<Lanes2, Backward, Form>(data, len, lanes, first, taps, sections, state,
                                                 offset);
 }
 
@@ -652,16 +687,8 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascade)(float* data, std::int32_t len, std::int3
         return YVecOk;
     if (data == nullptr || taps == nullptr)
         return YVecErrNullPointer;
-    const bool backward = (flags & YIIRLanesBackward) != 0;
-    const bool offsetInput = (flags & YIIRLanesOffsetInput) != 0;
-    if (backward && offsetInput)
-        RunAll<true, true>(data, len, lanes, taps, sections, state, offset);
-    else if (backward)
-        RunAll<true, false>(data, len, lanes, taps, sections, state, offset);
-    else if (offsetInput)
-        RunAll<false, true>(data, len, lanes, taps, sections, state, offset);
-    else
-        RunAll<false, false>(data, len, lanes, taps, sections, state, offset);
+    WithFlags(flags, [&]<bool Backward, int Form>()
+              { RunAll<Backward, Form>(data, len, lanes, taps, sections, state, offset); });
     return YVecOk;
 }
 
@@ -670,17 +697,17 @@ namespace YVEC_NS
 namespace
 {
 
-template <bool Backward, bool OffsetInput>
+template <bool Backward, int Form>
 void RunPair(float* a, float* b, int len, const double* taps, int sections, double* stateA,
              double* stateB, float offset)
 {
 #if YVEC_LEVEL == 4
     // Both pairs in the lanes of one 256-bit vector.
-    RunLanes<Lanes4Split, Backward, OffsetInput>(a, len, 2, 0, taps, sections, stateA, offset, b,
+    RunLanes<Lanes4Split, Backward, Form>(a, len, 2, 0, taps, sections, stateA, offset, b,
                                                  stateB);
 #else
-    RunAll<Backward, OffsetInput>(a, len, 2, taps, sections, stateA, offset);
-    RunAll<Backward, OffsetInput>(b, len, 2, taps, sections, stateB, offset);
+    RunAll<Backward, Form>(a, len, 2, taps, sections, stateA, offset);
+    RunAll<Backward, Form>(b, len, 2, taps, sections, stateB, offset);
 #endif
 }
 
@@ -701,16 +728,8 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascadePair)(float* a, float* b, std::int32_t len
         return YVecOk;
     if (a == nullptr || b == nullptr || taps == nullptr)
         return YVecErrNullPointer;
-    const bool backward = (flags & YIIRLanesBackward) != 0;
-    const bool offsetInput = (flags & YIIRLanesOffsetInput) != 0;
-    if (backward && offsetInput)
-        RunPair<true, true>(a, b, len, taps, sections, stateA, stateB, offset);
-    else if (backward)
-        RunPair<true, false>(a, b, len, taps, sections, stateA, stateB, offset);
-    else if (offsetInput)
-        RunPair<false, true>(a, b, len, taps, sections, stateA, stateB, offset);
-    else
-        RunPair<false, false>(a, b, len, taps, sections, stateA, stateB, offset);
+    WithFlags(flags, [&]<bool Backward, int Form>()
+              { RunPair<Backward, Form>(a, b, len, taps, sections, stateA, stateB, offset); });
     return YVecOk;
 }
 
