@@ -13,9 +13,6 @@
 namespace
 {
 
-constexpr int32_t H = YLinearPhaseFrames::H;
-constexpr int32_t F = YLinearPhaseFrames::F;
-constexpr int32_t C = YLinearPhaseFrames::C;
 constexpr int32_t MaxLanes = 4;
 constexpr int32_t LongestState = 2 * YEqualizerMaxSections * MaxLanes;
 // Every backward pass: each section's output taken by the next in double, the offset added in
