@@ -3,8 +3,8 @@
 // file parses to: its scroll bar keeps its position within its range and its page within its
 // length, a zoomer keeps a finite view within its range, a splitter lays out tracks of
 // positive finite sizes within its area, an edit keeps its text within its length, a selector,
-// a tab set and a list select one of their entries; and what the window then stores restores
-// to the same state again.
+// a tab set and a list select one of their entries, a graph editor shows a finite window; and
+// what the window then stores restores to the same state again.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
 #include "gui/controls/YZoomer.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YStringListBox.h"
 #include "gui/menus/YTabSet.h"
 #include "gui/styles/YBaseStyle.h"
@@ -46,7 +47,7 @@ struct StateWindow
           edit(&window, "edit", "some text"), multi(&window, "multi", "one\ntwo\nthree"),
           value(ListValue::Reference::Bind(index), Names, 4), selector(&window, "selector", &value),
           tabs(&window, "tabs", false), box(&window, "box"), tracker(&window, "tracker", &number),
-          list(&window, "list")
+          list(&window, "list"), graph(&window, "graph")
     {
         window.SetStyle(&style);
         window.Flags().SetAutoSaveState(false);
@@ -94,6 +95,9 @@ struct StateWindow
         Y_FUZZ_CHECK(tabs.GetCurrentTab() >= 0 && tabs.GetCurrentTab() < tabs.GetTabCount());
         Y_FUZZ_CHECK(std::isfinite(number.GetValue()));
         Y_FUZZ_CHECK(list.current >= -1 && list.current < list.GetCount());
+        // The graph editor's visible window follows its zoomers.
+        for (int32_t i = 0; i < 4; ++i)
+            Y_FUZZ_CHECK(std::isfinite(graph.GetVisibleWindow()[i]));
     }
 
     NeutralMetrics<YBaseStyle> style;
@@ -112,6 +116,7 @@ struct StateWindow
     YValueNumber<double, double, 0, 0> number{YValueReference<double>(0.5), 0.0, 1.0};
     YTracker tracker;
     YStringListBox list;
+    YGraphEditor graph;
 };
 } // namespace
 
