@@ -3,12 +3,14 @@
 // file parses to: its scroll bar keeps its position within its range and its page within its
 // length, a zoomer keeps a finite view within its range, a splitter lays out tracks of
 // positive finite sizes within its area, an edit keeps its text within its length, a selector,
-// a tab set and a list select one of their entries, a graph editor shows a finite window; and
+// a tab set, a list and a tree select one of their entries, a graph editor shows a finite window; and
 // what the window then stores restores to the same state again.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
@@ -21,6 +23,7 @@
 #include "gui/controls/YZoomer.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YStringListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "gui/menus/YTabSet.h"
 #include "gui/styles/YBaseStyle.h"
 #include "services/YXMLItem.h"
@@ -47,7 +50,8 @@ struct StateWindow
           edit(&window, "edit", "some text"), multi(&window, "multi", "one\ntwo\nthree"),
           value(ListValue::Reference::Bind(index), Names, 4), selector(&window, "selector", &value),
           tabs(&window, "tabs", false), box(&window, "box"), tracker(&window, "tracker", &number),
-          list(&window, "list"), graph(&window, "graph")
+          list(&window, "list"), graph(&window, "graph"),
+          tree(&window, "tree")
     {
         window.SetStyle(&style);
         window.Flags().SetAutoSaveState(false);
@@ -62,6 +66,15 @@ struct StateWindow
         list.SetFlag(YStringListBox::MultiSelect, true);
         for (const char* text : {"Alpha", "Beta", "Gamma", "beta"})
             list.AddItem(new YStringListBoxItem(YString::FromAnsi(text)));
+        tree.SetFlag(YTreeControl::ItemChecks, true);
+        auto* root = new YTreeControlItem();
+        root->content = YListBoxSupport::MakeTextContent(YString("r"));
+        YTreeControlItem* a = root->AddChild(YString("a"));
+        a->AddChild(YString("a1"));
+        a->AddChild(YString("a2"))->AddChild(YString("a2x"));
+        root->AddChild(YString("b"))->AddChild(YString("a"));
+        root->AddChild(YString("c"));
+        tree.SetRoot(root);
         window.SetSize(YSize{400, 300});
         splitter.SetSize(YSize{300, 200});
     }
@@ -95,6 +108,7 @@ struct StateWindow
         Y_FUZZ_CHECK(tabs.GetCurrentTab() >= 0 && tabs.GetCurrentTab() < tabs.GetTabCount());
         Y_FUZZ_CHECK(std::isfinite(number.GetValue()));
         Y_FUZZ_CHECK(list.current >= -1 && list.current < list.GetCount());
+        Y_FUZZ_CHECK(InTree(tree.current) && InTree(tree.topItem));
         // The graph editor's visible window follows its zoomers.
         for (int32_t i = 0; i < 4; ++i)
             Y_FUZZ_CHECK(std::isfinite(graph.GetVisibleWindow()[i]));
@@ -117,6 +131,17 @@ struct StateWindow
     YTracker tracker;
     YStringListBox list;
     YGraphEditor graph;
+    YTreeControl tree;
+
+    // A node of the tree, or none.
+    bool InTree(const YTreeControlItem* node) const
+    {
+        if (node == nullptr)
+            return true;
+        while (node != nullptr && node != tree.GetRoot())
+            node = node->parent;
+        return node == tree.GetRoot();
+    }
 };
 } // namespace
 
@@ -131,18 +156,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window.window.RestoreState(tree);
     window.Check();
 
+    // A state stored and restored once holds what the controls made of the file (a tree
+    // without a current node takes its root, for one); from then on it stays.
+    YXMLItem first("ControlState");
+    window.window.StoreState(first);
+    window.window.RestoreState(first);
     YXMLItem stored("ControlState");
     window.window.StoreState(stored);
+    // As written before the restore, which may add the elements it looked for.
+    std::vector<std::string> texts;
+    for (const YXMLItem* control : stored.GetSubItems())
+        texts.push_back(YFuzzDocumentText(*control));
     window.window.RestoreState(stored);
     window.Check();
     YXMLItem again("ControlState");
     window.window.StoreState(again);
     // The window's own place and size belong to the window system; its controls' state
-    // comes back as it was stored.
-    Y_FUZZ_CHECK(stored.GetSubItemCount() == again.GetSubItemCount());
-    for (int32_t i = 0; i < stored.GetSubItemCount(); ++i)
-        Y_FUZZ_CHECK_TEXT(YFuzzDocumentText(*stored.GetSubItem(i)) ==
-                              YFuzzDocumentText(*again.GetSubItem(i)),
-                          YFuzzDocumentText(stored).c_str());
+    // comes back as it was.
+    Y_FUZZ_CHECK(again.GetSubItemCount() == static_cast<int32_t>(texts.size()));
+    for (int32_t i = 0; i < again.GetSubItemCount(); ++i)
+        Y_FUZZ_CHECK_TEXT(YFuzzDocumentText(*again.GetSubItem(i)) == texts[size_t(i)],
+                          (texts[size_t(i)] + YFuzzDocumentText(*again.GetSubItem(i))).c_str());
     return 0;
 }
