@@ -1,10 +1,10 @@
 // Window state files lie in the user's data folder, where another program, a hand edit or a
 // damaged disk may leave anything. A window of the stateful controls restores whatever such a
 // file parses to: its scroll bar keeps its position within its range and its page within its
-// length, a zoomer keeps a finite view within its range, a splitter lays out tracks of
-// positive finite sizes within its area, an edit keeps its text within its length, a selector,
-// a tab set, a list and a tree select one of their entries, a graph editor shows a finite window; and
-// what the window then stores restores to the same state again.
+// length, a zoomer keeps a finite view within its range, a splitter keeps tracks of positive
+// finite sizes through a layout pass, an edit keeps its text within its length, a selector,
+// a tab set, a list and a tree select one of their entries, a graph editor shows a finite
+// window; and what the window then stores restores to the same state again.
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +50,7 @@ struct StateWindow
           edit(&window, "edit", "some text"), multi(&window, "multi", "one\ntwo\nthree"),
           value(ListValue::Reference::Bind(index), Names, 4), selector(&window, "selector", &value),
           tabs(&window, "tabs", false), box(&window, "box"), tracker(&window, "tracker", &number),
-          list(&window, "list"), graph(&window, "graph"),
-          tree(&window, "tree")
+          list(&window, "list"), graph(&window, "graph"), tree(&window, "tree")
     {
         window.SetStyle(&style);
         window.Flags().SetAutoSaveState(false);
@@ -87,8 +86,8 @@ struct StateWindow
         Y_FUZZ_CHECK(position >= minimum);
         Y_FUZZ_CHECK(position + page <= std::max(maximum + 1, minimum + page));
 
-        for (double number : {zoomer.rangeMinimum, zoomer.rangeMaximum, zoomer.viewStart,
-                              zoomer.viewSize})
+        for (double number :
+             {zoomer.rangeMinimum, zoomer.rangeMaximum, zoomer.viewStart, zoomer.viewSize})
             Y_FUZZ_CHECK(std::isfinite(number));
         if (zoomer.rangeMaximum > zoomer.rangeMinimum)
             Y_FUZZ_CHECK(zoomer.viewStart >= zoomer.rangeMinimum &&
