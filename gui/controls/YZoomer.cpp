@@ -277,6 +277,10 @@ void YZoomer::RestoreState(YXMLItem& element)
     const double start = YReadStateDouble(element, YString::FromLiteral("pos"), viewStart);
     const double maximum = YReadStateDouble(element, YString::FromLiteral("mmax"), rangeMaximum);
     const double minimum = YReadStateDouble(element, YString::FromLiteral("mmin"), rangeMinimum);
+    // Ends so far apart that their distance is no number would leave an infinite view (and
+    // no page on the bar): such a state was never stored, and the zoomer keeps its own.
+    if (!std::isfinite(maximum - minimum))
+        return;
     SetAll(minimum, maximum, start, size, false);
 }
 

@@ -69,7 +69,7 @@ public:
 
     void LoadFromXml(YXMLItem& element) override;
     // The range and the view as "mmin", "mmax", "pos" and "pagesize"; restored through
-    // SetAll without a change event.
+    // SetAll without a change event. A range whose length is no finite number is refused.
     bool StoreState(YXMLItem& element) override;
     void RestoreState(YXMLItem& element) override;
     void GetHelpInfo(YXMLItem& description) override;

@@ -143,6 +143,16 @@ TEST_F(StateTest, ZoomersAndSplittersKeepTheirNumbersInEveryLocale)
         zoomer.RestoreState(odd);
         EXPECT_TRUE(std::isfinite(zoomer.viewStart) && std::isfinite(zoomer.rangeMaximum));
         EXPECT_EQ(zoomer.rangeMinimum, 0.5);
+        // Ends too far apart for their distance to be a number would leave an infinite view:
+        // such a range is refused and the zoomer keeps its own.
+        zoomer.SetAll(0.0, 10.0, 4.0, 1.0, false);
+        YXMLItem wide("zoomer");
+        SetAttributes(wide, {"mmin", "-1e308", "mmax", "1e308", "pos", "0", "pagesize", "1"});
+        zoomer.RestoreState(wide);
+        EXPECT_EQ(zoomer.rangeMinimum, 0.0);
+        EXPECT_EQ(zoomer.rangeMaximum, 10.0);
+        EXPECT_EQ(zoomer.viewStart, 4.0);
+        EXPECT_EQ(zoomer.viewSize, 1.0);
 
         YSplitter splitter(&window, "split", false);
         splitter.SetDimensions(YSize{1, 3});
