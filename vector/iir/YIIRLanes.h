@@ -30,8 +30,10 @@ inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
 inline constexpr std::int32_t YIIRLanesDoubleBetween = 4;
 
 // The sections run in groups of up to eight of about the same size, the larger ones first: the
-// size of the next group when `left` sections remain.
-constexpr std::int32_t YIIRLanesGroupSize(std::int32_t left)
+// size of the next group when `left` sections remain. Static, so that a build without inlining
+// gives each level's object its own copy rather than one shared symbol the linker may take from
+// any level.
+static constexpr std::int32_t YIIRLanesGroupSize(std::int32_t left)
 {
     const std::int32_t groups = (left + 7) / 8;
     return (left + groups - 1) / groups;
