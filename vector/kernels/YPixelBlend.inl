@@ -2116,6 +2116,8 @@ struct alignas(16) StepWords
 {
     std::uint16_t shift[8];
     std::uint16_t scale[8];
+    // The multiplier in the high byte of each word.
+    std::uint16_t shiftHigh[8];
 };
 struct StepWordsOfColours
 {
@@ -2130,6 +2132,7 @@ template <class Steps> constexpr StepWordsOfColours WordsOfSteps(const Steps& st
         for (int i = 0; i < 8; ++i)
         {
             words.of[c].shift[i] = std::uint16_t(1 << steps.of[c].shift);
+            words.of[c].shiftHigh[i] = std::uint16_t(1 << (steps.of[c].shift + 8));
             words.of[c].scale[i] = std::uint16_t(steps.of[c].scale);
         }
     }
@@ -2157,20 +2160,9 @@ static inline __attribute__((always_inline)) __m128i LoadWords(const std::uint16
 static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::uint32_t colour,
                               std::uint32_t weight)
 {
-    struct Constants
-    {
-        // The signed byte multiplier for |b| << s, and M.
-        __m128i shift;
-        __m128i scale;
-    };
-    const StepWords& blueWords = AwayStepWords.of[colour & 255];
-    const StepWords& greenWords = AwayStepWords.of[(colour >> 8) & 255];
-    const StepWords& redWords = SignedStepWords.of[(colour >> 16) & 255];
-    const Constants blue = {LoadWords(blueWords.shift), LoadWords(blueWords.scale)};
-    const Constants green = {_mm_slli_epi16(LoadWords(greenWords.shift), 8),
-                             LoadWords(greenWords.scale)};
-    const __m128i redShift = LoadWords(redWords.shift);
-    const __m128i redScale = LoadWords(redWords.scale);
+    const StepWords* blueSteps = &AwayStepWords.of[colour & 255];
+    const StepWords* greenSteps = &AwayStepWords.of[(colour >> 8) & 255];
+    const StepWords* redSteps = &SignedStepWords.of[(colour >> 16) & 255];
     const int w = int(weight);
     // b in the low byte and 127 - e in the high.
     const __m128i weights = Words((w << 8) | (255 - w));
@@ -2188,6 +2180,12 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
     auto begin = [&]<bool Four>(std::int32_t i)
     {
         State state;
+        // The multipliers are read from their tables in every eight: held
+        // in registers they leave too few for the rest, and the compiler
+        // then copies each to the stack at the start of every row (about 2 %
+        // of a 512-pixel row, 6 % of a 64-pixel one). The empty asm keeps
+        // their loads in the loop.
+        __asm__("" : "+r"(blueSteps), "+r"(greenSteps), "+r"(redSteps));
         // Every step takes each word on its own until the store.
 #if YVEC_LEVEL >= 3
         LoadCrossedWords<Four>(pixels + i, state.blueGreen, state.redAlpha);
@@ -2200,15 +2198,22 @@ static void IncContrastMixRow(std::uint32_t* pixels, std::int32_t count, std::ui
         // sooner (about 2 % a row against blue and green first).
         const __m128i redAlphaBelow = _mm_sub_epi8(middle, state.redAlpha);
         const __m128i blueGreenBelow = _mm_sub_epi8(middle, state.blueGreen);
-        const __m128i shifted = _mm_maddubs_epi16(redShift, redAlphaBelow);
-        const __m128i red = _mm_sub_epi16(_mm_mulhi_epi16(shifted, redScale),
+        const __m128i shifted = _mm_maddubs_epi16(LoadWords(redSteps->shift), redAlphaBelow);
+        const __m128i red = _mm_sub_epi16(_mm_mulhi_epi16(shifted, LoadWords(redSteps->scale)),
                                           _mm_srai_epi16(shifted, 15));
         const __m128i magnitudes = _mm_abs_epi8(blueGreenBelow);
-        auto away = [&magnitudes](const Constants& k)
-        { return _mm_mulhi_epu16(_mm_maddubs_epi16(magnitudes, k.shift), k.scale); };
+        // The signed byte multiplier for |b| << s (in the channel's byte of
+        // each word), and M.
+        auto away = [&magnitudes](const std::uint16_t* shift, const std::uint16_t* scale)
+        {
+            return _mm_mulhi_epu16(_mm_maddubs_epi16(magnitudes, LoadWords(shift)),
+                                   LoadWords(scale));
+        };
         const __m128i below = _mm_shuffle_epi8(blueGreenBelow, planes);
         const __m128i kept = _mm_adds_epi8(
-            below, _mm_sign_epi8(_mm_packs_epi16(away(blue), away(green)), below));
+            below, _mm_sign_epi8(_mm_packs_epi16(away(blueSteps->shift, blueSteps->scale),
+                                                 away(greenSteps->shiftHigh, greenSteps->scale)),
+                                 below));
         // Red's b bytes in a row beside its packed 127 - e: a shuffle, where
         // a byte blend of the words would load the ports of the multiplies,
         // which hold up this row more than its shuffles do.
