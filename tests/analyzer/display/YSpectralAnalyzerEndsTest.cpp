@@ -483,7 +483,10 @@ TEST_F(AnalyzerEndsTest, PanelButtonsClickedWhileAudioRunsActOnTheRunningAnalysi
     EXPECT_GT(newest.values[near(1000.0)], 0.01f);
 
     // Paused, the analysis stands still while the audio goes on; resumed, it follows again.
+    // A block the audio thread was analysing as the click landed may still finish, so the
+    // count is taken once that has had time to end.
     Click("Pause");
+    Run(0.05);
     const int64_t blocks = analyzer->GetChannelAnalysis(0).GetAnalysedBlocks(0);
     signal = Signal::Square;
     Run(0.3);
