@@ -446,6 +446,10 @@ protected:
     int32_t reservedBuses = 0;
     int32_t reservedPerBus = 0;
     bool wasBypassed = false;
+    // The host's input and output buses of the running block, clamped, as it read them when
+    // it began.
+    int32_t blockInputBuses = 0;
+    int32_t blockOutputBuses = 0;
     // The thread that holds the block's locks while it runs the block; no thread otherwise.
     std::atomic<std::thread::id> lockedBlockThread{};
     // Whether this thread runs a block and holds its locks.
