@@ -362,7 +362,7 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     {
         if (replacing)
         {
-            ProcessChannels(processedInputs, outputs, count);
+            ProcessChannels(processedInputs, outputs, count, true);
         }
         else
         {
@@ -470,22 +470,35 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
 
 // The inner processing.
 
-void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, int32_t count)
+void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, int32_t count,
+                                   bool blockTables)
 {
     PrepareForProcessingOnce(callerInputs, callerOutputs, count);
-    // Routing exchanges and compacts pointers in copies of the arrays.
     const int32_t inputBuses = blockInputBuses;
     const int32_t outputBuses = blockOutputBuses;
-    float* inputs[ChannelSlots];
-    float* outputs[ChannelSlots];
-    TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, inputs, outputs);
-    float** in = callerInputs != nullptr ? inputs : nullptr;
-
     const int32_t mode = activeChannelMode;
     const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
-    const bool stereoRoad = ModeRoutesStereo(mode) && in != nullptr && ci == 2 &&
-                            inputs[0] != inputs[1] && outputs[0] != outputs[1];
+    const auto routesStereo = [&](float* const* in, float* const* out)
+    {
+        return ModeRoutesStereo(mode) && in != nullptr && ci == 2 && in[0] != in[1] &&
+               out[0] != out[1];
+    };
+    // Routing exchanges pointers in copies of the arrays, and the copies hold the buses in use
+    // only. The block's own tables are such copies already: only an exchange needs others.
+    float* routedInputs[ChannelSlots];
+    float* routedOutputs[ChannelSlots];
+    float** inputs = callerInputs;
+    float** outputs = callerOutputs;
+    if (!blockTables || routesStereo(callerInputs, callerOutputs))
+    {
+        TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, routedInputs,
+                       routedOutputs);
+        inputs = routedInputs;
+        outputs = routedOutputs;
+    }
+    float** in = callerInputs != nullptr ? inputs : nullptr;
+    const bool stereoRoad = routesStereo(in, outputs);
     if (stereoRoad)
     {
         RouteStereoBefore(inputs, outputs, count);
