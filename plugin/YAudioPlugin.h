@@ -265,8 +265,10 @@ public:
                          int32_t count);
     // The inner processing: channel-mode routing around Process, sub-blocks and parameter
     // interpolation. Writes into the input buffers (mid/side, inversion), never into the
-    // pointer arrays.
-    void ProcessChannels(float** inputs, float** outputs, int32_t count);
+    // pointer arrays. Block tables are the block's own slot tables, shaped as the routing's
+    // copies are (the buses in use, nothing past them), which it need copy only to exchange.
+    void ProcessChannels(float** inputs, float** outputs, int32_t count,
+                         bool blockTables = false);
     // Interpolation of the listed parameters across a block: true when any moves.
     bool InterpolationPrepare(int32_t count);
     void InterpolationProcess(int32_t count);
@@ -446,6 +448,10 @@ protected:
     int32_t reservedBuses = 0;
     int32_t reservedPerBus = 0;
     bool wasBypassed = false;
+    // The host's input and output buses of the running block, clamped, as it read them when
+    // it began.
+    int32_t blockInputBuses = 0;
+    int32_t blockOutputBuses = 0;
     // The thread that holds the block's locks while it runs the block; no thread otherwise.
     std::atomic<std::thread::id> lockedBlockThread{};
     // Whether this thread runs a block and holds its locks.

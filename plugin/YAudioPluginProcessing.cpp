@@ -286,6 +286,10 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     const int32_t perBus = std::clamp(m_channelsPerBus, 1, BusStride);
     const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
     const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    // The steps below route by these counts instead of asking again: the set-up that changes
+    // them waits for the block's locks.
+    blockInputBuses = inputBuses;
+    blockOutputBuses = outputBuses;
     const bool haveInputs = hostInputs != nullptr && inputBuses > 0;
     if (haveInputs)
         PrefetchInputs(hostInputs, inputBuses, ci, count);
@@ -358,7 +362,7 @@ void YAudioPlugin::ProcessLockedBlock(float** hostInputs, float** hostOutputs, i
     {
         if (replacing)
         {
-            ProcessChannels(processedInputs, outputs, count);
+            ProcessChannels(processedInputs, outputs, count, true);
         }
         else
         {
@@ -442,7 +446,7 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
     const int32_t co = std::clamp(feedOnly ? outputChannelsPerBus
                                            : std::max(outputChannelsPerBus, hostChannelsPerBus),
                                   0, BusStride);
-    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = blockOutputBuses;
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < common; ++bus)
     {
@@ -466,22 +470,35 @@ void YAudioPlugin::ProcessBypass(float* const* inputs, float* const* outputs, in
 
 // The inner processing.
 
-void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, int32_t count)
+void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, int32_t count,
+                                   bool blockTables)
 {
     PrepareForProcessingOnce(callerInputs, callerOutputs, count);
-    // Routing exchanges and compacts pointers in copies of the arrays.
-    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
-    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
-    float* inputs[ChannelSlots];
-    float* outputs[ChannelSlots];
-    TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, inputs, outputs);
-    float** in = callerInputs != nullptr ? inputs : nullptr;
-
+    const int32_t inputBuses = blockInputBuses;
+    const int32_t outputBuses = blockOutputBuses;
     const int32_t mode = activeChannelMode;
     const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
-    const bool stereoRoad = ModeRoutesStereo(mode) && in != nullptr && ci == 2 &&
-                            inputs[0] != inputs[1] && outputs[0] != outputs[1];
+    const auto routesStereo = [&](float* const* in, float* const* out)
+    {
+        return ModeRoutesStereo(mode) && in != nullptr && ci == 2 && in[0] != in[1] &&
+               out[0] != out[1];
+    };
+    // Routing exchanges pointers in copies of the arrays, and the copies hold the buses in use
+    // only. The block's own tables are such copies already: only an exchange needs others.
+    float* routedInputs[ChannelSlots];
+    float* routedOutputs[ChannelSlots];
+    float** inputs = callerInputs;
+    float** outputs = callerOutputs;
+    if (!blockTables || routesStereo(callerInputs, callerOutputs))
+    {
+        TakeSlotTables(callerInputs, callerOutputs, inputBuses, outputBuses, routedInputs,
+                       routedOutputs);
+        inputs = routedInputs;
+        outputs = routedOutputs;
+    }
+    float** in = callerInputs != nullptr ? inputs : nullptr;
+    const bool stereoRoad = routesStereo(in, outputs);
     if (stereoRoad)
     {
         RouteStereoBefore(inputs, outputs, count);
@@ -511,7 +528,7 @@ void YAudioPlugin::ProcessChannels(float** callerInputs, float** callerOutputs, 
 void YAudioPlugin::RouteStereoBefore(float** inputs, float** outputs, int32_t count)
 {
     const int32_t mode = activeChannelMode;
-    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
+    const int32_t inputBuses = blockInputBuses;
     for (int32_t bus = 0; bus < inputBuses; ++bus)
     {
         const int32_t base = bus * BusStride;
@@ -531,7 +548,7 @@ void YAudioPlugin::RouteStereoBefore(float** inputs, float** outputs, int32_t co
 void YAudioPlugin::RouteStereoAfter(float** inputs, float** outputs, int32_t count)
 {
     const int32_t mode = activeChannelMode;
-    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = blockOutputBuses;
     for (int32_t bus = 0; bus < outputBuses; ++bus)
     {
         const int32_t base = bus * BusStride;
@@ -556,8 +573,8 @@ void YAudioPlugin::RouteSurround(float** inputs, float** outputs, int32_t count)
     const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
     const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
     const int32_t channels = std::min(std::max(ci, co), SurroundChannels);
-    const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
-    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t inputBuses = blockInputBuses;
+    const int32_t outputBuses = blockOutputBuses;
     float* compactInputs[ChannelSlots] = {};
     float* compactOutputs[ChannelSlots] = {};
     for (int32_t bus = 0; bus < std::max(inputBuses, outputBuses); ++bus)
@@ -637,8 +654,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
         }
         const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
         const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);
-        const int32_t inputBuses = std::clamp(GetNumInputBuses(), 0, MaximumBuses);
-        const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+        const int32_t inputBuses = blockInputBuses;
+        const int32_t outputBuses = blockOutputBuses;
         // The buses in use, each with its channels in use; nothing reads past them.
         const int32_t buses = std::max(inputBuses, outputBuses);
         float* working[2][ChannelSlots];
@@ -800,7 +817,7 @@ void YAudioPlugin::DelayUnprocessedChannels(float* const* inputs, float* const* 
                                             int32_t count, int32_t inputBuses, bool replacing,
                                             int32_t co, int32_t passed)
 {
-    const int32_t outputBuses = std::clamp(GetNumOutputBuses(), 0, MaximumBuses);
+    const int32_t outputBuses = blockOutputBuses;
     const int32_t common = std::min(inputBuses, outputBuses);
     for (int32_t bus = 0; bus < outputBuses; ++bus)
     {

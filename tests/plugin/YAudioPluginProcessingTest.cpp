@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
@@ -515,15 +516,18 @@ int32_t RunSideChainBlock(ScalingPlugin& plugin, float* left, float* right, floa
 
 // The entry's input copies follow the block length and the bus count between set-ups: a block
 // longer than any before, or a bus taken on since the last set-up, still has copies to work
-// in, and every bus reaches the effect.
+// in, and every bus reaches the effect, in each sub-block of a block that is cut.
 TEST(AudioPluginEntry, CopiesEveryBusInputAtEveryLengthAndBusCount)
 {
     struct Step
     {
         int32_t buses;
         int32_t length;
+        int32_t subBlock; // 0: the block uncut
     };
-    const Step steps[] = {{1, 64}, {1, 1024}, {2, 64}, {1, 32}, {2, 2048}, {2, 16}};
+    const Step steps[] = {{1, 64, 0},    {1, 1024, 0},  {2, 64, 0},    {1, 32, 0},
+                          {2, 2048, 0},  {2, 16, 0},    {2, 1024, 64}, {1, 512, 64},
+                          {2, 200, 64},  {2, 64, 0}};
     ScalingPlugin plugin;
     plugin.gain = 1.0f;
     plugin.onProcess = [](ScalingPlugin& p)
@@ -539,17 +543,21 @@ TEST(AudioPluginEntry, CopiesEveryBusInputAtEveryLengthAndBusCount)
     };
     for (const Step& step : steps)
     {
-        SCOPED_TRACE(testing::Message() << step.buses << " buses, " << step.length);
+        SCOPED_TRACE(testing::Message() << step.buses << " buses, " << step.length
+                                        << ", sub-blocks of " << step.subBlock);
         plugin.CutPinNames(0, 0);
         plugin.CreatePinNames(step.buses);
         ASSERT_EQ(plugin.GetNumInputBuses(), step.buses);
+        plugin.subBlockSize = step.subBlock > 0 ? step.subBlock : INT32_MAX;
         Signal left = Noise(step.length, 12);
         Signal right = Noise(step.length, 13);
         Signal side(step.length, 0.25f);
         Signal outLeft(step.length), outRight(step.length);
         const int32_t latency = RunSideChainBlock(plugin, left.data(), right.data(), side.data(),
                                                   outLeft.data(), outRight.data(), step.length);
-        ASSERT_FALSE(plugin.calls.empty());
+        const int32_t pieces =
+            step.subBlock > 0 ? (step.length + step.subBlock - 1) / step.subBlock : 1;
+        ASSERT_EQ(plugin.calls.size(), static_cast<size_t>(pieces));
         for (int32_t n = latency; n < step.length; ++n)
         {
             ASSERT_NEAR(outLeft[n], left[n - latency], 1e-6) << n;
