@@ -84,7 +84,10 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
                         delete host;
                     }
                 });
-    CloseEditorWindows();
+    // Gathering the open windows takes memory: out of it they are left, and the
+    // destructor still ends.
+    YRunGuarded("YAudioEffectPluginToAudioPluginAdapter::CloseEditorWindows",
+                [&] { CloseEditorWindows(); });
     DeleteQueuedWindows();
 }
 
@@ -393,13 +396,12 @@ void YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows(const YOnNotifyPara
 
 void YAudioEffectPluginToAudioPluginAdapter::DeleteQueuedWindows()
 {
-    YList<YObject*> windows;
+    // Taken whole, not copied: the deletion needs no memory, also from the destructor.
+    YList<YObject*> windows = [&]
     {
         YSynchronizerLocker held(m_windowDeleteLock);
-        for (YObject* window : m_windowsToDelete)
-            windows.Add(window);
-        m_windowsToDelete.FreeStorage();
-    }
+        return std::move(m_windowsToDelete);
+    }();
     for (YObject* window : windows)
         delete window;
 }

@@ -188,10 +188,14 @@ void YStdFileStream::Close()
     Detach();
     if (m_temporaryName.empty())
     {
-        if (readHandle != nullptr)
-            std::fclose(readHandle);
+        // Changed in place, the file gets the data the library still buffers at the close.
+        const bool writable = writeHandle != nullptr &&
+                              (fcntl(fileno(writeHandle), F_GETFL) & O_ACCMODE) != O_RDONLY;
+        bool closed = readHandle == nullptr || std::fclose(readHandle) == 0;
         if (writeHandle != nullptr && writeHandle != readHandle)
-            std::fclose(writeHandle);
+            closed = std::fclose(writeHandle) == 0 && closed;
+        if (writable && !closed)
+            ThrowWriteError();
         return;
     }
     std::string temporaryName = std::move(m_temporaryName);
@@ -222,8 +226,10 @@ void YStdFileStream::CheckOpen()
 
 void YStdFileStream::SwitchTo(LastAccess access)
 {
-    if (m_lastAccess != LastAccess::None && m_lastAccess != access)
-        fseeko(m_readHandle, 0, SEEK_CUR);
+    // The seek writes what the library still buffers: a failure there is the writing's.
+    if (m_lastAccess != LastAccess::None && m_lastAccess != access &&
+        fseeko(m_readHandle, 0, SEEK_CUR) != 0 && m_lastAccess == LastAccess::Writing)
+        ThrowWriteError();
     m_lastAccess = access;
 }
 
@@ -281,7 +287,9 @@ int64_t YStdFileStream::GetPosition()
 void YStdFileStream::Flush()
 {
     CheckOpen();
-    std::fflush(m_writeHandle);
+    // The library forgets the buffered data it failed to write: a later flush would succeed.
+    if (std::fflush(m_writeHandle) != 0)
+        ThrowWriteError();
 }
 
 bool YStdFileStream::IsEnd()
@@ -292,7 +300,8 @@ bool YStdFileStream::IsEnd()
 void YStdFileStream::Truncate()
 {
     int64_t position = GetPosition();
-    std::fflush(m_writeHandle);
+    if (std::fflush(m_writeHandle) != 0)
+        ThrowWriteError();
     if (ftruncate(fileno(m_writeHandle), position) != 0)
         m_failed = true;
 }

@@ -39,6 +39,9 @@ public:
     int32_t Read(void* buffer, int32_t count) override;
     void Seek(int64_t offset, int32_t origin) override;
     int64_t GetPosition() override;
+    // Writes what the C library buffers. Like a failed Write, a failure here (and in the
+    // flush that Truncate and a read after writing make) throws "Error writing to file
+    // "{0}". Probably disk full." (code 256), and a replacement is then never committed.
     void Flush() override;
     // The position has reached the size the file had when it was opened.
     bool IsEnd() override;

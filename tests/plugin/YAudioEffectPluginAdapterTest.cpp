@@ -11,6 +11,7 @@
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
+#include "foundation/YMemory.h"
 #include "foundation/YPluginHost.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
@@ -593,6 +594,47 @@ TEST_F(EffectAdapter, ClosingTheEditorDeletesOwnedWindowsOnTheGUIThread)
     EXPECT_EQ(CountedWindow::deleted, 3);
     EXPECT_TRUE(CountedWindow::onGUIThread);
     YClearGUIThread();
+}
+
+// A host may drop the plug-in when memory has run out: the adapter's destruction, which
+// gathers its windows in lists, must not throw out of the destructor and end the host.
+TEST(EffectAdapterDestruction, EndsWithoutThrowingWhenNoMemoryIsLeft)
+{
+    struct Case
+    {
+        const char* name;
+        bool queued; // the window waits in the GUI thread's queue instead of being open
+    };
+    for (const Case& c : {Case{"an open window", false}, Case{"a queued window", true}})
+    {
+        SCOPED_TRACE(c.name);
+        YSetGUIThread();
+        CountedWindow::deleted = 0;
+        auto adapter = std::make_unique<YAudioEffectPluginToAudioPluginAdapter>();
+        auto* window = new CountedWindow();
+        adapter->controllerEditor = {window, true};
+        if (c.queued)
+        {
+            // Closed from another thread, the window waits for the GUI thread.
+            std::thread([&] { adapter->SetEditorOpen(false); }).join();
+            ASSERT_EQ(adapter->controllerEditor.window, nullptr);
+        }
+        const YAllocationFailureHook previous =
+            YSetAllocationFailureHook([](uint64_t) { return true; });
+        adapter.reset();
+        YSetAllocationFailureHook(previous);
+        // A queued window needs no memory to go; an open one that could not be gathered is
+        // left, and never deleted twice.
+        if (c.queued)
+        {
+            EXPECT_EQ(CountedWindow::deleted, 1);
+        }
+        EXPECT_LE(CountedWindow::deleted, 1);
+        if (CountedWindow::deleted == 0)
+            delete window;
+        YEventProcessor::GetGlobal().ProcessPendingEvents();
+        YClearGUIThread();
+    }
 }
 
 // Custom adapters over the adapter's own records.

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "foundation/YException.h"
@@ -314,33 +315,81 @@ TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
 }
 
+// However the buffered data meets the full disk (the commit, a flush, a seek before a read,
+// a truncation), the stream reports it and the old file stays.
 TEST(YStdFileStream, AFullDiskKeepsTheOldFile)
 {
-    TestFolder folder;
-    std::string old(5000, 'o');
-    folder.Write("config.xml", old);
-    // A file-size limit makes writes fail as a full disk does.
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Failure failure = FailureOf(
-        [&]
+    const std::vector<std::pair<const char*, std::function<void(YStdFileStream&)>>> cases = {
+        {"at the commit", [](YStdFileStream&) {}},
+        {"at a flush", [](YStdFileStream& stream) { stream.Flush(); }},
+        {"at a read after the writing",
+         [](YStdFileStream& stream)
+         {
+             char byte = 0;
+             stream.Read(&byte, 1);
+         }},
+        {"at a truncation", [](YStdFileStream& stream) { stream.Truncate(); }},
+    };
+    for (const auto& [name, action] : cases)
+    {
+        SCOPED_TRACE(name);
+        TestFolder folder;
+        std::string old(500, 'o');
+        folder.Write("config.xml", old);
+        Failure failure;
         {
-            YStdFileStream stream(folder.YPath("config.xml"),
-                                  YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-            WriteText(stream, std::string(3000, 'n'));
-            stream.Close();
-        });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
-    EXPECT_EQ(failure.message,
-              "Error writing to file \"" + folder.Path("config.xml") + "\". Probably disk full.");
-    EXPECT_EQ(failure.code, 256);
-    EXPECT_EQ(folder.Read("config.xml"), old);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
+            // A file-size limit makes writes fail as a full disk does. The data stays
+            // within the C library's buffer until the action or the commit writes it.
+            ScopedTinyFileLimit limit;
+            ASSERT_TRUE(limit.IsSet());
+            failure = FailureOf(
+                [&]
+                {
+                    YStdFileStream stream(folder.YPath("config.xml"),
+                                          YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+                    WriteText(stream, std::string(3000, 'n'));
+                    action(stream);
+                    stream.Close();
+                });
+        }
+        EXPECT_EQ(failure.message,
+                  "Error writing to file \"" + folder.Path("config.xml") + "\". Probably disk full.");
+        EXPECT_EQ(failure.code, 256);
+        EXPECT_EQ(folder.Read("config.xml"), old);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"config.xml"}));
+    }
+}
+
+// Changed in place, a file has no old version to keep: the close that meets the full disk
+// says so. Reading never meets it.
+TEST(YStdFileStream, AFullDiskInPlaceIsReportedAtTheClose)
+{
+    TestFolder folder;
+    folder.Write("data.bin", "0123456789");
+    Failure writing;
+    Failure reading;
+    {
+        ScopedTinyFileLimit limit;
+        ASSERT_TRUE(limit.IsSet());
+        writing = FailureOf(
+            [&]
+            {
+                YStdFileStream stream(folder.YPath("data.bin"), YStdFileStream::OpenWrite);
+                WriteText(stream, std::string(3000, 'n'));
+                stream.Close();
+            });
+        reading = FailureOf(
+            [&]
+            {
+                YStdFileStream stream(folder.YPath("data.bin"), YStdFileStream::OpenRead);
+                EXPECT_EQ(ReadRest(stream).size(), 64u);
+                stream.Close();
+            });
+    }
+    EXPECT_EQ(writing.message,
+              "Error writing to file \"" + folder.Path("data.bin") + "\". Probably disk full.");
+    EXPECT_EQ(writing.code, 256);
+    EXPECT_EQ(reading.message, "(no exception)");
 }
 
 TEST(YStdFileStream, CopyToStreamCopiesInBlocks)
