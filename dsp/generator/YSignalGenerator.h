@@ -87,7 +87,8 @@ public:
     YEnvelope Envelope;
     double EnvelopeDepth = 0;
     uint8_t CustomSampleEnabled = 0;
-    float CustomSample[PeriodLength];
+    // Silence until a sample is loaded: an owner may switch the layer on before that.
+    float CustomSample[PeriodLength] = {};
     double CustomSampleDepth = 0;
     double Smoothness = 0; // 0 to 1
     YGaussianKernel SmoothingKernel{1.0};

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -179,6 +181,25 @@ TEST(YSignalGeneratorTest, LayersMixAsDescribed)
     EXPECT_EQ(g->Shape, 15.0);
     EXPECT_EQ(g->ShapeBlend, 1.0);
     ExpectWaveform(*g, PeakNormalised(Table(15)), 1e-6);
+}
+
+// The custom layer switched on before any sample was loaded mixes silence in, whatever the
+// memory the generator was made in held before (reused heap memory, here a pattern).
+TEST(YSignalGeneratorTest, TheCustomLayerWithoutASampleIsSilence)
+{
+    constexpr std::align_val_t alignment{alignof(YSignalGenerator)};
+    void* memory = ::operator new(sizeof(YSignalGenerator), alignment);
+    std::memset(memory, 0x5a, sizeof(YSignalGenerator));
+    YSignalGenerator* g = new (memory) YSignalGenerator();
+    g->CustomSampleEnabled = 1;
+    g->CustomSampleDepth = 0.5;
+    g->Update();
+    ExpectWaveform(*g, Table(5), 2e-5);
+    g->CustomSampleDepth = 1.0;
+    g->Update();
+    ExpectWaveform(*g, std::vector<double>(N, 0.0), 0.0);
+    g->~YSignalGenerator();
+    ::operator delete(memory, alignment);
 }
 
 TEST(YSignalGeneratorTest, StepsRenderShapesFromTheirBase)
