@@ -34,6 +34,12 @@ static inline __attribute__((always_inline)) void StorePixels(std::uint32_t* p, 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// Eight words from 16-byte aligned memory.
+static inline __attribute__((always_inline)) __m128i LoadWords(const std::uint16_t* words)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+}
+
 static inline __attribute__((always_inline)) __m128i Words(int value)
 {
     return _mm_set1_epi16(short(value));
@@ -1275,13 +1281,43 @@ template <bool Lighter> struct ContrastStretchRule
         Planes d;
     };
     // G = 65536 * whole + fraction, n = min(t, bound) | floor, or t - bound
-    // from bound on.
+    // from bound on, for one d in every word.
+    struct alignas(16) FixedWords
+    {
+        std::uint16_t whole[8];
+        std::uint16_t fraction[8];
+        std::uint16_t bound[8];
+        std::uint16_t floor[8];
+    };
+    struct FixedTable
+    {
+        FixedWords of[256];
+    };
+    // Every d's words, so that a row's setup is three look-ups.
+    static constexpr FixedTable Fixings = []
+    {
+        FixedTable table{};
+        for (int lane = 0; lane < 256; ++lane)
+        {
+            const int span = 255 - lane;
+            const int divisor = span > 0 ? span : 1;
+            const std::uint32_t g = Reciprocals.of[divisor];
+            FixedWords& words = table.of[lane];
+            for (int i = 0; i < 8; ++i)
+            {
+                words.whole[i] = std::uint16_t(g >> 16);
+                words.fraction[i] = std::uint16_t(g & 0xFFFF);
+                words.bound[i] = std::uint16_t(Lighter ? span : lane);
+                words.floor[i] = std::uint16_t(divisor - span);
+            }
+        }
+        return table;
+    }();
     struct Fixed
     {
-        Planes whole;
-        Planes fraction;
-        Planes bound;
-        Planes floor;
+        const FixedWords* blue;
+        const FixedWords* green;
+        const FixedWords* red;
     };
 
     static Colour OfColour(const Planes& c)
@@ -1339,37 +1375,26 @@ template <bool Lighter> struct ContrastStretchRule
     template <bool Full> static Fixed Fix(const Shifts<Full>& shifts)
     {
         const Planes& d = shifts.d;
-        Fixed fixed;
-        auto channel =
-            [](__m128i shift, __m128i& whole, __m128i& fraction, __m128i& bound, __m128i& floor)
-        {
-            const int lane = FirstWord(shift);
-            const int span = 255 - lane;
-            const int divisor = span > 0 ? span : 1;
-            const int g = int(Reciprocals.of[divisor]);
-            whole = Words(g >> 16);
-            fraction = Words(g & 0xFFFF);
-            bound = Words(Lighter ? span : lane);
-            floor = Words(divisor - span);
-        };
-        channel(d.blue, fixed.whole.blue, fixed.fraction.blue, fixed.bound.blue, fixed.floor.blue);
-        channel(d.green, fixed.whole.green, fixed.fraction.green, fixed.bound.green,
-                fixed.floor.green);
-        channel(d.red, fixed.whole.red, fixed.fraction.red, fixed.bound.red, fixed.floor.red);
-        return fixed;
+        return {&Fixings.of[FirstWord(d.blue)], &Fixings.of[FirstWord(d.green)],
+                &Fixings.of[FirstWord(d.red)]};
     }
 
-    static Planes Apply(const Planes& t, const Fixed& k)
+    static Planes Apply(const Planes& t, Fixed k)
     {
-        auto channel = [](__m128i v, __m128i whole, __m128i fraction, __m128i bound, __m128i floor)
+        // The words are read from the table in every eight: held in
+        // registers for the row, the twelve leave too few for the rest and
+        // the compiler copies each to the stack at the start of every row.
+        // The empty asm keeps their loads in the loop.
+        __asm__("" : "+r"(k.blue), "+r"(k.green), "+r"(k.red));
+        auto channel = [](__m128i v, const FixedWords& f)
         {
             const __m128i n =
-                Lighter ? _mm_or_si128(_mm_min_epi16(v, bound), floor) : _mm_subs_epu16(v, bound);
-            return _mm_add_epi16(_mm_mullo_epi16(n, whole), _mm_mulhi_epu16(n, fraction));
+                Lighter ? _mm_or_si128(_mm_min_epi16(v, LoadWords(f.bound)), LoadWords(f.floor))
+                        : _mm_subs_epu16(v, LoadWords(f.bound));
+            return _mm_add_epi16(_mm_mullo_epi16(n, LoadWords(f.whole)),
+                                 _mm_mulhi_epu16(n, LoadWords(f.fraction)));
         };
-        return {channel(t.blue, k.whole.blue, k.fraction.blue, k.bound.blue, k.floor.blue),
-                channel(t.green, k.whole.green, k.fraction.green, k.bound.green, k.floor.green),
-                channel(t.red, k.whole.red, k.fraction.red, k.bound.red, k.floor.red)};
+        return {channel(t.blue, *k.blue), channel(t.green, *k.green), channel(t.red, *k.red)};
     }
 };
 
@@ -2140,11 +2165,6 @@ template <class Steps> constexpr StepWordsOfColours WordsOfSteps(const Steps& st
 }
 inline constexpr StepWordsOfColours AwayStepWords = WordsOfSteps(AwayStepOfColour);
 inline constexpr StepWordsOfColours SignedStepWords = WordsOfSteps(SignedStepOfColour);
-
-static inline __attribute__((always_inline)) __m128i LoadWords(const std::uint16_t* words)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
-}
 
 // IncContrast at one weight w, any weight, from the bytes b = 127 - t and
 // 127 - e kept to a signed byte (AwayStepsMatchTheRule for blue and green;
