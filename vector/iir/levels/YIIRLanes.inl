@@ -498,18 +498,21 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew>
 // the one before it in blocks of WideFrom samples and more, else one: the longer filling and
 // draining is more code, which a short block between other work brings into the cache for
 // too few steps. Eleven and twelve keep one, as the kept outputs of the step before last no
-// longer fit in the registers.
+// longer fit in the registers. With one, the upper halves run a sample further behind: the way
+// back through the ring still spans enough steps not to hold them up, and each block fills and
+// drains in one step fewer than with two.
 template <int Q, bool Backward, int Form, bool Phantom>
 void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
 {
-    constexpr int Lag = 2;
+    constexpr int Lag = 1;
+    constexpr int WideLag = 2;
     constexpr int WideFrom = 256;
     if constexpr (Q <= 5)
     {
-        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, Lag, Phantom, 2>::Fill);
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, WideLag, Phantom, 2>::Fill);
         if (len >= WideFrom)
         {
-            RunPairGroup<Q, Backward, Form, Lag, Phantom, 2>(data, len, taps, state, offset);
+            RunPairGroup<Q, Backward, Form, WideLag, Phantom, 2>(data, len, taps, state, offset);
             return;
         }
     }
@@ -518,7 +521,7 @@ void RunPairGroupFor(float* data, int len, const double* taps, double* state, fl
 
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
 // its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
-// step, and the upper halves run two samples behind.
+// step, and the upper halves run a sample or two behind.
 template <bool Backward, int Form>
 void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
                  float offset)
