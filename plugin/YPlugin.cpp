@@ -205,9 +205,10 @@ int64_t YPlugin::Dispatch(int64_t request, YPluginRequestBlock* block)
         return HandleRequest14(block->entries[0].value);
     case 15:
     {
-        // The amount comes as a pointer from an outside caller: none means no request.
+        // The amount comes as a pointer from an outside caller: none means no request, and
+        // neither does an amount that is no number, which would become every record's value.
         const double* amount = block->GetPointer<const double>(0);
-        return amount != nullptr ? Randomize(*amount) : -1;
+        return amount != nullptr && std::isfinite(*amount) ? Randomize(*amount) : -1;
     }
     case 20:
         return HandleExtendedRequest(block->entries[0].value, block->entries[1].value);

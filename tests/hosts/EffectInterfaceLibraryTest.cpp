@@ -216,6 +216,64 @@ TEST_F(EffectInterfaceLibrary, OddFormatsOrdersAndArgumentsLeaveTheEffectSound)
     }
 }
 
+// The amount to randomise by comes from the host: one that is no number is refused as a missing
+// one is, and changes no record; any finite amount, however far beyond 0 to 1, randomises
+// within the records' ranges. Blocks stay finite either way.
+TEST_F(EffectInterfaceLibrary, RandomisingByAnAmountThatIsNoNumberIsRefusedAndChangesNoRecord)
+{
+    const struct
+    {
+        double amount;
+        int64_t answer;
+    } cases[] = {{std::numeric_limits<double>::quiet_NaN(), -1},
+                 {std::numeric_limits<double>::infinity(), -1},
+                 {-std::numeric_limits<double>::infinity(), -1},
+                 {1e30, 0},
+                 {-3.0, 0},
+                 {2.0, 0},
+                 {5e-324, 0},
+                 {1.0, 0}};
+    void* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(Format(effect, 2, 48000), 0);
+    const YPluginParameterBlock& parameters = Parameters(Request(effect, 2));
+    std::vector<Signal> buffers(2, Noise(512, 5));
+    std::vector<float*> pointers = Pointers(buffers);
+    const auto value = [](const YPluginParameterRecord& record) -> double
+    {
+        switch (record.GetType())
+        {
+        case YPluginParameterType::Float:
+            return record.floating.value;
+        case YPluginParameterType::Integer:
+            return record.integer.value;
+        case YPluginParameterType::Enumeration:
+            return record.enumeration.valueIndex;
+        case YPluginParameterType::OnOff:
+            return record.onOff.value;
+        default:
+            return 0.0;
+        }
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.amount);
+        std::vector<double> before;
+        for (int32_t i = 0; i < parameters.recordCount; ++i)
+            before.push_back(value(parameters.records[i]));
+        double amount = c.amount;
+        EXPECT_EQ(Request(effect, 15, Address(&amount)), c.answer);
+        ExpectRecordsInRange(parameters);
+        if (c.answer != 0)
+        {
+            for (int32_t i = 0; i < parameters.recordCount; ++i)
+                EXPECT_EQ(value(parameters.records[i]), before[static_cast<size_t>(i)])
+                    << "record " << i;
+        }
+        EXPECT_TRUE(Process(effect, pointers.data(), pointers.data(), 512, buffers));
+    }
+}
+
 // A host's audio thread runs blocks while its other thread changes parameters, randomises,
 // saves and loads the settings, asks for the latency and tail and sets the format again (two or
 // four channels, at one rate or another), as a host with no notion of stopping may: every
