@@ -19,6 +19,14 @@ constexpr int32_t LongestState = 2 * YEqualizerMaxSections * MaxLanes;
 // double to each input, the samples rounded to float where they are stored.
 constexpr int32_t BackwardPass = YIIRLanesBackward | YIIRLanesDoubleBetween;
 
+// How many of `samples` samples a pass runs at once: a list that keeps them in the double
+// buffer as many as it holds, any other all.
+int32_t SliceOf(int32_t count, int32_t samples)
+{
+    return count > YIIRLanesLongestWithoutBetween ? std::min(samples, YLinearPhaseFrames::Slice)
+                                                  : samples;
+}
+
 // dst = a x b for square matrices of n rows.
 void Multiply(const double* a, const double* b, double* dst, int32_t n)
 {
@@ -267,7 +275,7 @@ void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const 
     // From the top down, a slice at a time.
     for (int32_t top = to; top > from;)
     {
-        const int32_t bottom = std::max(from, top - Slice);
+        const int32_t bottom = top - SliceOf(count, top - from);
         YIIRLanesCascade(data + bottom * m_lanes, top - bottom, m_lanes, taps, count, state,
                          BackwardPass, YAudioFilters::DenormalOffset, m_between.data());
         top = bottom;
@@ -279,7 +287,7 @@ void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const doubl
 {
     for (int32_t top = to; top > from;)
     {
-        const int32_t bottom = std::max(from, top - Slice);
+        const int32_t bottom = top - SliceOf(count, top - from);
         YIIRLanesCascadePair(m_tail.data() + bottom * 2, m_first.data() + bottom * 2,
                              top - bottom, taps, count, m_tailState.data(), m_firstState.data(),
                              BackwardPass, YAudioFilters::DenormalOffset, m_between.data());
@@ -292,7 +300,7 @@ void YLinearPhaseFrames::Forwards(float* data, int32_t n, const double* taps, in
 {
     for (int32_t done = 0; done < n;)
     {
-        const int32_t run = std::min(n - done, Slice);
+        const int32_t run = SliceOf(count, n - done);
         YIIRLanesCascade(data + done * m_lanes, run, m_lanes, taps, count, state,
                          YIIRLanesDoubleBetween, YAudioFilters::DenormalOffset,
                          m_between.data());

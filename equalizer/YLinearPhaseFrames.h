@@ -39,8 +39,8 @@ public:
     static constexpr int32_t MaxStates = 32; // 2 per section: lists up to 16 sections spread
     static constexpr int32_t ResponseValues = MaxStates * C;
     static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
-    // The longest run of one pass over the samples in double (m_between); longer ones go in
-    // slices, the state carried from one to the next.
+    // The longest run of one pass of a list that keeps its samples in m_between; longer ones
+    // go in slices, the state carried from one to the next.
     static constexpr int32_t Slice = 1024;
 
     // Fills the set's tables for its linear-phase list, when the list is short enough and the

@@ -14,10 +14,10 @@
 // YIIRLanesOffsetInput, in double to each section's input. With YIIRLanesDoubleBetween the
 // offset is added in double to each section's input and each section takes the one before it's
 // output in double, unrounded; only the last section's output is rounded to float, as it is
-// stored, so that a list of any length is rounded once per sample. A list of more than eight
-// sections keeps the samples in `between` from one group of sections to the next: len x lanes
-// doubles, apart from data, which a caller sizes once (null is refused for such a list, and
-// taken otherwise). Every level gives the same bits for the same flags.
+// stored, so that a list of any length is rounded once per sample. A longer list than
+// YIIRLanesLongestWithoutBetween keeps the samples in `between` from one group of sections to
+// the next: len x lanes doubles apart from data, which a caller sizes once (null is refused
+// for such a list and taken otherwise). Every level gives the same bits for the same flags.
 //
 // data holds len samples of `lanes` channels interleaved (data[i * lanes + c]); lanes is 2 or
 // 4. taps holds b0 b1 b2 c1 c2 per section (c1 = -a1, c2 = -a2 of a0 = 1). state holds s1 of
@@ -30,6 +30,8 @@
 inline constexpr std::int32_t YIIRLanesBackward = 1;
 inline constexpr std::int32_t YIIRLanesOffsetInput = 2;
 inline constexpr std::int32_t YIIRLanesDoubleBetween = 4;
+// The longest list in double between its sections that needs no `between`.
+inline constexpr std::int32_t YIIRLanesLongestWithoutBetween = 8;
 
 // The sections run in groups of up to eight of about the same size, the larger ones first: the
 // size of the next group when `left` sections remain. Static, so that a build without inlining

@@ -104,6 +104,17 @@ TEST(YIIRLanesCascade, CutsTheSectionsIntoGroupsOfUpToEight)
             groups.push_back(YIIRLanesGroupSize(c.sections - done));
         EXPECT_EQ(c.groups, groups) << c.sections << " sections";
     }
+    // A list longer than one group, which the levels run over samples in double, is cut into
+    // groups of four to eight only: the levels make no others for it.
+    for (int sections = 9; sections <= 400; ++sections)
+    {
+        for (int done = 0; done < sections;)
+        {
+            const int g = YIIRLanesGroupSize(sections - done);
+            ASSERT_TRUE(g >= 4 && g <= 8) << sections << " sections, " << g << " in a group";
+            done += g;
+        }
+    }
 }
 
 TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)

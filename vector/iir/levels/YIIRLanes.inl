@@ -285,6 +285,11 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
     }
 }
 
+// The smallest group a list is cut into. A list over samples in double is longer than one
+// group of eight, and YIIRLanesGroupSize cuts any such list into groups of four to eight: only
+// those are made.
+template <typename S> constexpr int SmallestGroup = std::is_same_v<S, double> ? 4 : 1;
+
 #if YVEC_LEVEL == 4
 // Two floats stored as one 64-bit unit. A plain store, where the compiler sees what it touches:
 // the store intrinsic is opaque to it, so that it keeps every local of the loop in memory too,
@@ -306,7 +311,8 @@ using FloatPair [[gnu::may_alias, gnu::aligned(4)]] = double;
 // waits, and the outputs of the step before are locals of the run (Live), which the compiler
 // keeps in registers; the second states, which a step needs only at its end, stay in memory, so
 // that the registers suffice. Each step runs its vectors from the last to the first, so that a
-// vector reads its neighbour's output of the step before ahead of its replacement.
+// vector reads its neighbour's output of the step before ahead of its replacement. Samples S of
+// double are taken and stored unrounded, as in Group.
 template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typename S>
 struct PairGroup
 {
@@ -557,64 +563,65 @@ void RunPairGroupFor(S* data, int len, const double* taps, double* state, float 
     RunPairGroup<Q, Backward, Form, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
+// Two lanes, a group of `count` sections (Count and down) as a wavefront of its own; a group
+// of one runs alone.
+template <bool Backward, int Form, typename S, int Count>
+void RunTwoLaneGroup(int count, S* data, int len, const double* taps, double* state, float offset)
+{
+    if constexpr (Count > SmallestGroup<S>)
+    {
+        if (count < Count)
+        {
+            RunTwoLaneGroup<Backward, Form, S, Count - 1>(count, data, len, taps, state, offset);
+            return;
+        }
+    }
+    if constexpr (Count == 1)
+        RunGroup<Lanes2, 1, Backward, Form>(data, len, 2, 0, taps, state, offset);
+    else
+        RunPairGroupFor<(Count + 1) / 2, Backward, Form, Count % 2 == 1>(data, len, taps, state,
+                                                                         offset);
+}
+
 // Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
-// its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
-// step, and the upper halves run a sample or two behind. In double between the sections, where
-// the groups fall changes no bits: a list of more than one group runs in double throughout.
+// its own. Fewer, fuller groups keep more recursions in flight per step, and the upper halves
+// run a sample or two behind. In double between the sections the groups are of up to eight,
+// those of YIIRLanesGroupSize: where they fall changes no bits there, and long blocks of such
+// lists (the frames' passes) run faster in groups of eight, two samples apart, than in groups
+// of twelve, one apart.
 template <bool Backward, int Form, typename S>
 void RunTwoLanes(S* data, int len, const double* taps, int sections, double* state, float offset)
 {
-    constexpr int Largest = 12;
+    constexpr int Largest = Form == DoubleBetween ? 8 : 12;
     for (int done = 0; done < sections;)
     {
         const int left = sections - done;
         const int groups = (left + Largest - 1) / Largest;
         const int count = (left + groups - 1) / groups;
-        const double* t = taps + 5 * done;
-        double* s = state ? state + 4 * done : nullptr;
-        switch (count)
-        {
-        case 12:
-            RunPairGroupFor<6, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 11:
-            RunPairGroupFor<6, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 10:
-            RunPairGroupFor<5, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 9:
-            RunPairGroupFor<5, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 8:
-            RunPairGroupFor<4, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 7:
-            RunPairGroupFor<4, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 6:
-            RunPairGroupFor<3, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 5:
-            RunPairGroupFor<3, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 4:
-            RunPairGroupFor<2, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 3:
-            RunPairGroupFor<2, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 2:
-            RunPairGroupFor<1, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        default:
-            RunGroup<Lanes2, 1, Backward, Form>(data, len, 2, 0, t, s, offset);
-            break;
-        }
+        RunTwoLaneGroup<Backward, Form, S, Largest>(count, data, len, taps + 5 * done,
+                                                    state ? state + 4 * done : nullptr, offset);
         done += count;
     }
 }
 #endif
+
+// A group of `g` sections (G and down) over the lanes [first, first + V::Width).
+template <typename V, bool Backward, int Form, typename S, int G>
+void RunGroupOf(int g, S* data, int len, int lanes, int first, const double* taps, double* state,
+                float offset, S* second, double* upperState)
+{
+    if constexpr (G > SmallestGroup<S>)
+    {
+        if (g < G)
+        {
+            RunGroupOf<V, Backward, Form, S, G - 1>(g, data, len, lanes, first, taps, state,
+                                                    offset, second, upperState);
+            return;
+        }
+    }
+    RunGroup<V, G, Backward, Form>(data, len, lanes, first, taps, state, offset, second,
+                                   upperState);
+}
 
 // The sections in groups of up to eight of about the same size, each a wavefront of its own;
 // the upper lanes of a split form from `second`, with `upperState`.
@@ -625,44 +632,10 @@ void RunLanes(S* data, int len, int lanes, int first, const double* taps, int se
     for (int done = 0; done < sections;)
     {
         const int g = YIIRLanesGroupSize(sections - done);
-        const double* t = taps + 5 * done;
-        double* s = state ? state + 2 * lanes * done : nullptr;
-        double* u = upperState ? upperState + 2 * lanes * done : nullptr;
-        switch (g)
-        {
-        case 8:
-            RunGroup<V, 8, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 7:
-            RunGroup<V, 7, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 1:
-            RunGroup<V, 1, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 2:
-            RunGroup<V, 2, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 3:
-            RunGroup<V, 3, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 4:
-            RunGroup<V, 4, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 5:
-            RunGroup<V, 5, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        default:
-            RunGroup<V, 6, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        }
+        RunGroupOf<V, Backward, Form, S, 8>(g, data, len, lanes, first, taps + 5 * done,
+                                            state ? state + 2 * lanes * done : nullptr, offset,
+                                            second,
+                                            upperState ? upperState + 2 * lanes * done : nullptr);
         done += g;
     }
 }
@@ -712,11 +685,11 @@ void RunAll(S* data, int len, int lanes, const double* taps, int sections, doubl
 // In double between the sections, a list longer than one group of the 128-bit form runs over
 // the samples widened into the caller's buffer, so that they are rounded to float once, at the
 // end, whatever the groups.
-constexpr int OneGroup = 8;
+static_assert(YIIRLanesLongestWithoutBetween == 8);
 
 bool Widened(std::int32_t flags, int sections)
 {
-    return (flags & YIIRLanesDoubleBetween) != 0 && sections > OneGroup;
+    return (flags & YIIRLanesDoubleBetween) != 0 && sections > YIIRLanesLongestWithoutBetween;
 }
 
 void Widen(const float* from, std::size_t count, double* to)
