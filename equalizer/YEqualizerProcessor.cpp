@@ -97,12 +97,12 @@ void PackTaps(const YAudioFilters::Filter<double>* sections, int32_t count, doub
 }
 
 // Runs a list forwards over interleaved samples with its persistent states, 1e-15 added
-// after each section in float; or, with the flag YIIRLanesDoubleBetween, to each section's
-// input in double, the sections handing their outputs on in double.
+// after each section in float.
 void RunForwards(float* data, int32_t n, int32_t lanes, const double* taps, int32_t count,
-                 double* states, int32_t flags = 0)
+                 double* states)
 {
-    YIIRLanesCascade(data, n, lanes, taps, count, states, flags, YAudioFilters::DenormalOffset);
+    YIIRLanesCascade(data, n, lanes, taps, count, states, 0, YAudioFilters::DenormalOffset,
+                     nullptr);
 }
 
 using SectionTaps = YEqualizerBase::SectionTaps;
@@ -690,8 +690,7 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
             // The output: the frame being handed out, run forwards as it goes.
             float* const work = Work(g);
             linear.Emit(work, n, window);
-            RunForwards(work, n, m_lanes, filters.linearTaps, filters.linear.count, States(g, 0),
-                        YIIRLanesDoubleBetween);
+            linear.Forwards(work, n, filters.linearTaps, filters.linear.count, States(g, 0));
             if (filters.mix < 1.0)
             {
                 const float m = static_cast<float>(filters.mix);

@@ -19,6 +19,14 @@ constexpr int32_t LongestState = 2 * YEqualizerMaxSections * MaxLanes;
 // double to each input, the samples rounded to float where they are stored.
 constexpr int32_t BackwardPass = YIIRLanesBackward | YIIRLanesDoubleBetween;
 
+// How many of `samples` samples a pass runs at once: a list that keeps them in the double
+// buffer as many as it holds, any other all.
+int32_t SliceOf(int32_t count, int32_t samples)
+{
+    return count > YIIRLanesLongestWithoutBetween ? std::min(samples, YLinearPhaseFrames::Slice)
+                                                  : samples;
+}
+
 // dst = a x b for square matrices of n rows.
 void Multiply(const double* a, const double* b, double* dst, int32_t n)
 {
@@ -96,10 +104,11 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
     {
         float data[C * MaxLanes] = {};
         double state[MaxStates * MaxLanes] = {};
+        double between[C * MaxLanes];
         for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
             state[(first + l) * MaxLanes + l] = 1.0;
-        YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state,
-                         BackwardPass, 0.0f);
+        YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state, BackwardPass, 0.0f,
+                         between);
         for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
         {
             const int32_t j = first + l;
@@ -130,6 +139,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
              {&m_blocks[0], &m_blocks[1], &m_first, &m_firstOut, &m_tail, &m_tailOut})
             YAssignZeros(*buffer, block);
         m_chunk.assign(static_cast<size_t>(C) * MaxLanes, 0.0f); // two stereo chunks
+        m_between.assign(static_cast<size_t>(Slice) * MaxLanes, 0.0); // or two stereo slices
         m_firstState.assign(LongestState, 0.0);
         m_tailState.assign(LongestState, 0.0);
         for (std::vector<double>* vector : {&m_chunkState, &m_boundary, &m_boundaryOut})
@@ -162,7 +172,8 @@ void YLinearPhaseFrames::Free()
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powers, &m_powersOut, &m_effect, &m_responses, &m_responsesOut})
+          &m_carried, &m_powers, &m_powersOut, &m_effect, &m_responses, &m_responsesOut,
+          &m_between})
         std::vector<double>().swap(*vector);
 }
 
@@ -261,19 +272,40 @@ bool YLinearPhaseFrames::SameList(const YEqualizerFilterSet& filters) const
 void YLinearPhaseFrames::Backwards(float* data, int32_t from, int32_t to, const double* taps,
                                    int32_t count, double* state)
 {
-    if (to > from)
-        YIIRLanesCascade(data + from * m_lanes, to - from, m_lanes, taps, count, state,
-                         BackwardPass, YAudioFilters::DenormalOffset);
+    // From the top down, a slice at a time.
+    for (int32_t top = to; top > from;)
+    {
+        const int32_t bottom = top - SliceOf(count, top - from);
+        YIIRLanesCascade(data + bottom * m_lanes, top - bottom, m_lanes, taps, count, state,
+                         BackwardPass, YAudioFilters::DenormalOffset, m_between.data());
+        top = bottom;
+    }
 }
 
 void YLinearPhaseFrames::BackwardsTogether(int32_t from, int32_t to, const double* taps,
                                            int32_t count)
 {
-    if (to > from)
-        YIIRLanesCascadePair(m_tail.data() + from * 2, m_first.data() + from * 2, to - from, taps,
-                             count, m_tailState.data(), m_firstState.data(),
-                             BackwardPass,
-                             YAudioFilters::DenormalOffset);
+    for (int32_t top = to; top > from;)
+    {
+        const int32_t bottom = top - SliceOf(count, top - from);
+        YIIRLanesCascadePair(m_tail.data() + bottom * 2, m_first.data() + bottom * 2,
+                             top - bottom, taps, count, m_tailState.data(), m_firstState.data(),
+                             BackwardPass, YAudioFilters::DenormalOffset, m_between.data());
+        top = bottom;
+    }
+}
+
+void YLinearPhaseFrames::Forwards(float* data, int32_t n, const double* taps, int32_t count,
+                                  double* state)
+{
+    for (int32_t done = 0; done < n;)
+    {
+        const int32_t run = SliceOf(count, n - done);
+        YIIRLanesCascade(data + done * m_lanes, run, m_lanes, taps, count, state,
+                         YIIRLanesDoubleBetween, YAudioFilters::DenormalOffset,
+                         m_between.data());
+        done += run;
+    }
 }
 
 void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const double* v,
@@ -508,8 +540,8 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         double* const second = first + 2 * MaxStates;
         std::fill(first, first + 4 * MaxStates, 0.0);
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
-                             first, second, BackwardPass,
-                             YAudioFilters::DenormalOffset);
+                             first, second, BackwardPass, YAudioFilters::DenormalOffset,
+                             m_between.data());
         AddChunkState(filters.spreadPowers, states, c, first);
         AddChunkState(filters.spreadPowers, states, c + 1, second);
         KeepTables(filters, c);

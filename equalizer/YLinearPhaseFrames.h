@@ -10,8 +10,9 @@
 // faded in after F samples of silence, the later one faded out; it is run backwards through
 // the linear-phase list from a zero state, its first F samples are faded in again, and its
 // first half, added to the previous frame's second half, is handed out over the next block
-// (the caller runs it forwards as it goes). Every pass hands each section's output to the next
-// in double, rounding the samples to float where they are stored (YIIRLanesDoubleBetween).
+// (the caller runs it forwards as it goes, with Forwards). Every pass hands each section's
+// output to the next in double and rounds the samples to float once, after the last section
+// (YIIRLanesDoubleBetween).
 //
 // The backward pass of a frame cannot start before its last sample has arrived, yet its
 // first half is due at once. So the work is spread over the blocks, within rounding of the
@@ -38,6 +39,9 @@ public:
     static constexpr int32_t MaxStates = 32; // 2 per section: lists up to 16 sections spread
     static constexpr int32_t ResponseValues = MaxStates * C;
     static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
+    // The longest run of one pass of a list that keeps its samples in m_between; longer ones
+    // go in slices, the state carried from one to the next.
+    static constexpr int32_t Slice = 1024;
 
     // Fills the set's tables for its linear-phase list, when the list is short enough and the
     // set has them; else marks them invalid.
@@ -61,6 +65,9 @@ public:
     void Gather(const YEqualizerFilterSet& filters, const float* window, const float* input,
                 int32_t n, bool spread);
     int32_t Position() const { return m_position; }
+    // n interleaved samples forwards through a list with its states, handed on as in the
+    // frames' passes.
+    void Forwards(float* data, int32_t n, const double* taps, int32_t count, double* state);
 
 private:
     float* Block(int32_t which) { return m_blocks[which].data(); }
@@ -105,6 +112,8 @@ private:
     // the one being handed out.
     std::vector<float> m_first, m_firstOut, m_tail, m_tailOut;
     std::vector<float> m_chunk;
+    // A slice of samples of up to four lanes in double between groups of a long list's sections.
+    std::vector<double> m_between;
     std::vector<double> m_firstState, m_tailState, m_chunkState;
     // The state at the boundary of the halves being summed up, and the one of the frame being
     // handed out with its effect on two chunks, those of the chunk pair being handed out.

@@ -65,10 +65,10 @@ void Cascade(benchmark::State& state, int level, int shape, int len)
         std::fill(stateB.begin(), stateB.end(), 0.0);
         if (shape == 1)
             kPairs.slot[level](a.data(), b.data(), len, taps.data(), kSections, stateA.data(),
-                               stateB.data(), backward, offset);
+                               stateB.data(), backward, offset, nullptr);
         else
             kCascades.slot[level](a.data(), len, lanes, taps.data(), kSections, stateA.data(),
-                                  shape == 0 ? 0 : backward, offset);
+                                  shape == 0 ? 0 : backward, offset, nullptr);
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();

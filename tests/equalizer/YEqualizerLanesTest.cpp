@@ -3,7 +3,8 @@
 // section at a time gives: the straightforward form below, driven by the sections of the same
 // rebuilds, over random bands, channel counts, block sizes and band changes in the middle of
 // the stream. The Normal and FFT modes match it bit for bit; the Linear-phase mode, whose
-// sections hand their outputs on in double, within rounding.
+// sections hand their outputs on in double, bit for bit where its frames take whole passes and
+// within rounding where they are spread over the blocks.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
-#include "vector/iir/YIIRLanes.h"
 
 using namespace yeqtest;
 
@@ -60,16 +60,14 @@ void RunList(const YAudioFilters::Filter<double>* sections, int32_t count, State
 }
 
 // One list over samples forwards with its states or backwards from zero, 1e-15 added to each
-// section's input, the samples in double between the sections: rounded to float only at the
-// end of each group of the lanes' double hand-over (once, at the end, up to eight sections).
+// section's input, the samples in double from the first section to the last and rounded to
+// float once, at the end.
 void RunListInDouble(const YAudioFilters::Filter<double>* sections, int32_t count, States* states,
                      float* samples, int32_t n, bool backward)
 {
     std::vector<double> x(samples, samples + n);
-    for (int32_t s = 0, groupEnd = 0; s < count; ++s)
+    for (int32_t s = 0; s < count; ++s)
     {
-        if (s == groupEnd)
-            groupEnd += YIIRLanesGroupSize(count - s);
         const YAudioFilters::Filter<double>& t = sections[s];
         double s1 = states ? (*states)[2 * s] : 0.0;
         double s2 = states ? (*states)[2 * s + 1] : 0.0;
@@ -80,7 +78,7 @@ void RunListInDouble(const YAudioFilters::Filter<double>* sections, int32_t coun
             const double y = t.b0 * in + s1;
             s1 = (t.b1 * in + t.c1 * y) + s2;
             s2 = t.b2 * in + t.c2 * y;
-            sample = s == groupEnd - 1 ? static_cast<float>(y) : y;
+            sample = y;
         }
         if (states)
         {
@@ -240,6 +238,8 @@ struct Case
     int32_t hostBlock = 0; // the host's largest block, 0 for none given
     bool inPlace = false;  // the output buffers hold the input
     bool peaks = false;    // eight Peak bands an octave apart from 80 Hz, +6 dB, Q 1, at first
+    // Or eight shelves with 17 harmonics each, at first: 136 sections in the linear-phase list.
+    bool harmonics = false;
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -251,7 +251,17 @@ void RunCase(const Case& c, uint32_t seed)
     for (int32_t b = 0; b < 8; ++b)
     {
         if (c.peaks)
+        {
             effect.SetBand(b, MakeBand(FilterType::Peak, 80.0 * (1 << b), 6.0, 1.0));
+        }
+        else if (c.harmonics)
+        {
+            Band band = MakeBand(b < 4 ? FilterType::LowShelf : FilterType::HighShelf,
+                                 60.0 + 90.0 * b, b % 2 ? -4.0 : 4.0, 1.0);
+            band.harmonicsDepth = 0.9;
+            band.harmonicsLinear = true;
+            effect.SetBand(b, band);
+        }
         else if (random() % 4 != 0)
             effect.SetBand(b, RandomBand(random));
     }
@@ -309,15 +319,17 @@ void RunCase(const Case& c, uint32_t seed)
             effect.equalizer.UpdateFilters();
         }
     }
-    // The Linear-phase mode hands each section's output on in double and spreads its frames over
-    // the blocks as sums of partial passes: within 1e-6 of the channel's largest sample. The
-    // other modes keep every operation.
+    // The Linear-phase mode spreads its frames over the blocks as sums of partial passes: within
+    // 1e-6 of the channel's largest sample. Its frames take their whole passes at their
+    // completion for a host of blocks over 256 samples and for a list too long for the spread's
+    // tables, and so keep every operation, as the other modes do.
+    const bool whole = c.hostBlock > 256 || (c.harmonics && !c.changes);
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
         float largest = 0.0f;
         for (float v : expected[ch])
             largest = std::max(largest, std::abs(v));
-        const float tolerance = c.mode == 1 ? 1e-6f * largest : 0.0f;
+        const float tolerance = c.mode == 1 && !whole ? 1e-6f * largest : 0.0f;
         for (int32_t t = 0; t < c.samples; ++t)
         {
             ASSERT_LE(std::abs(output[ch][t] - expected[ch][t]), tolerance)
@@ -335,7 +347,8 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
                      << "mode " << c.mode << ", " << c.channels << " channels, blocks up to "
                      << c.largestBlock << (c.changes ? ", changes" : "")
                      << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
-                     << (c.inPlace ? ", in place" : "") << (c.peaks ? ", eight peaks" : ""));
+                     << (c.inPlace ? ", in place" : "") << (c.peaks ? ", eight peaks" : "")
+                     << (c.harmonics ? ", harmonics" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -365,7 +378,8 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 // Frames completed at every position within a block, changes between the frames and within
 // them, the dry path mixed in; frames spread over the blocks, and whole at their completion
 // for a host of long blocks; blocks shorter than the spread work's chunks, with changes, in
-// two and four lanes; the eight peaks of the reference list, and three to eight channels.
+// two and four lanes; the eight peaks of the reference list, lists of many sections (the
+// stress list's 136, the random bands' harmonics), and three to eight channels.
 TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
@@ -380,7 +394,9 @@ TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
               {1, 2, N + H + 3000, 64, true, false, 1.0, 64, false, true},
               {1, 3, N + H + 1000, 3000, true, false, 0.8},
               {1, 8, N + H + 500, 1000, false, false, 1.0, 0, false, true},
-              {1, 7, N + H + 200, 8192, true, false, 1.0}},
+              {1, 7, N + H + 200, 8192, true, false, 1.0},
+              {1, 2, N + H + 3000, 700, false, false, 1.0, 0, false, false, true},
+              {1, 4, N + H + 2000, 2048, true, true, 1.0, 2048, false, false, true}},
              11);
 }
 

@@ -1,5 +1,6 @@
 // The section cascade over channels in vector lanes against each channel run through each
-// section in turn, at every level, bit for bit, with each hand-over between sections.
+// section in turn, at every level, bit for bit, with each hand-over between sections (in
+// double, lists of any length rounded once).
 
 #include "vector/iir/YIIRLanes.h"
 #include "tests/vector/YVecTestHarness.h"
@@ -37,20 +38,9 @@ std::vector<double> RandomTaps(int sections, std::mt19937& rng)
     return taps;
 }
 
-// Whether section s of a list of `sections` ends a group of the double hand-over.
-bool EndsGroup(int s, int sections)
-{
-    for (int done = 0; done < sections;)
-    {
-        done += YIIRLanesGroupSize(sections - done);
-        if (s == done - 1)
-            return true;
-    }
-    return false;
-}
-
-// One channel through each section in turn: the straightforward form of the rule, each
-// channel's samples in double between the sections that hand over in double.
+// One channel through each section in turn: the straightforward form of the rule; with the
+// double hand-over each channel's samples stay in double from the first section to the last,
+// however many there are.
 void Reference(std::vector<float>& data, int len, int lanes, const std::vector<double>& taps,
                int sections, std::vector<double>* state, int flags)
 {
@@ -67,7 +57,7 @@ void Reference(std::vector<float>& data, int len, int lanes, const std::vector<d
             const double* t = taps.data() + 5 * s;
             double s1 = state ? (*state)[2 * lanes * s + c] : 0.0;
             double s2 = state ? (*state)[2 * lanes * s + lanes + c] : 0.0;
-            const bool rounded = !doubleBetween || EndsGroup(s, sections);
+            const bool rounded = !doubleBetween || s == sections - 1;
             for (int n = 0; n < len; ++n)
             {
                 double& sample = between[backward ? len - 1 - n : n];
@@ -113,6 +103,17 @@ TEST(YIIRLanesCascade, CutsTheSectionsIntoGroupsOfUpToEight)
         for (int done = 0; done < c.sections; done += groups.back())
             groups.push_back(YIIRLanesGroupSize(c.sections - done));
         EXPECT_EQ(c.groups, groups) << c.sections << " sections";
+    }
+    // A list longer than one group, which the levels run over samples in double, is cut into
+    // groups of four to eight only: the levels make no others for it.
+    for (int sections = 9; sections <= 400; ++sections)
+    {
+        for (int done = 0; done < sections;)
+        {
+            const int g = YIIRLanesGroupSize(sections - done);
+            ASSERT_TRUE(g >= 4 && g <= 8) << sections << " sections, " << g << " in a group";
+            done += g;
+        }
     }
 }
 
@@ -185,6 +186,20 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         {4, 1000, 3, YIIRLanesDoubleBetween, false},
         {4, 8192, 17, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
         {4, 64, 16, YIIRLanesDoubleBetween | YIIRLanesOffsetInput, true},
+        // Lists longer than one group in double throughout: the stress list's 136 sections,
+        // counts just past one group and past the paired form's twelve, each form's lengths
+        // (the 128-bit form of short blocks, the paired form a sample or two apart) and a
+        // fresh state.
+        {2, 1, 9, YIIRLanesDoubleBetween, true},
+        {2, 20, 9, YIIRLanesBackward | YIIRLanesDoubleBetween, false},
+        {2, 31, 13, YIIRLanesDoubleBetween, true},
+        {2, 128, 9, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 255, 25, YIIRLanesDoubleBetween, false},
+        {2, 1024, 136, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {2, 300, 40, YIIRLanesDoubleBetween, true},
+        {4, 5, 9, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
+        {4, 128, 24, YIIRLanesBackward | YIIRLanesDoubleBetween, false},
+        {4, 1024, 136, YIIRLanesBackward | YIIRLanesDoubleBetween, true},
     };
     for (const Case& c : cases)
     {
@@ -208,8 +223,10 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
             {
                 std::vector<float> data = input;
                 std::vector<double> state = initial;
+                std::vector<double> between(c.len * c.lanes);
                 ASSERT_EQ(YVecOk, entry(data.data(), c.len, c.lanes, taps.data(), c.sections,
-                                        c.withState ? state.data() : nullptr, c.flags, Offset));
+                                        c.withState ? state.data() : nullptr, c.flags, Offset,
+                                        between.data()));
                 ASSERT_TRUE(data == expected);
                 if (c.withState)
                 {
@@ -256,6 +273,8 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
         {2, 11, YIIRLanesDoubleBetween, 20, 600, true, true},
         {4, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, 1, 8192, true, true},
         {4, 16, YIIRLanesDoubleBetween, 1, 300, true, false},
+        {2, 30, YIIRLanesBackward | YIIRLanesDoubleBetween, 1, 2000, true, true},
+        {4, 40, YIIRLanesDoubleBetween, 1, 600, true, true},
     };
     constexpr int Blocks = 40;
     for (const Case& c : cases)
@@ -319,9 +338,11 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
                                  Reference(expected, b.len, c.lanes, b.taps, c.sections,
                                            &expectedState, c.flags);
                                  std::vector<float> data = b.data;
+                                 std::vector<double> between(b.len * c.lanes);
                                  ASSERT_EQ(YVecOk,
                                            entry(data.data(), b.len, c.lanes, b.taps.data(),
-                                                 c.sections, state.data(), c.flags, Offset));
+                                                 c.sections, state.data(), c.flags, Offset,
+                                                 between.data()));
                                  ASSERT_TRUE(data == expected);
                                  ASSERT_TRUE(state == expectedState);
                              }
@@ -329,11 +350,17 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
     }
 }
 
+// The double buffer is asked for only where a list in double between its sections is longer
+// than one group.
 TEST(YIIRLanesCascade, RefusesBadArguments)
 {
     const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascade);
-    const double taps[5] = {1, 0, 0, 0, 0};
+    std::vector<double> taps;
+    for (int s = 0; s < 9; ++s)
+        taps.insert(taps.end(), {1, 0, 0, 0, 0});
     float data[8] = {};
+    double between[8];
+    constexpr int Double = YIIRLanesDoubleBetween;
     struct Case
     {
         float* data;
@@ -341,17 +368,25 @@ TEST(YIIRLanesCascade, RefusesBadArguments)
         int lanes;
         const double* taps;
         int sections;
+        int flags;
+        double* between;
         YVecStatus status;
     };
     const Case cases[] = {
-        {data, -1, 2, taps, 1, YVecErrBadSize},
-        {data, 2, 3, taps, 1, YVecErrBadSize},
-        {data, 2, 8, taps, 1, YVecErrBadSize},
-        {data, 2, 2, taps, -1, YVecErrBadSectionCount},
-        {nullptr, 2, 2, taps, 1, YVecErrNullPointer},
-        {data, 2, 2, nullptr, 1, YVecErrNullPointer},
-        {nullptr, 0, 2, nullptr, 1, YVecOk},
-        {nullptr, 4, 4, nullptr, 0, YVecOk},
+        {data, -1, 2, taps.data(), 1, 0, nullptr, YVecErrBadSize},
+        {data, 2, 3, taps.data(), 1, 0, nullptr, YVecErrBadSize},
+        {data, 2, 8, taps.data(), 1, 0, nullptr, YVecErrBadSize},
+        {data, 2, 2, taps.data(), -1, 0, nullptr, YVecErrBadSectionCount},
+        {nullptr, 2, 2, taps.data(), 1, 0, nullptr, YVecErrNullPointer},
+        {data, 2, 2, nullptr, 1, 0, nullptr, YVecErrNullPointer},
+        {nullptr, 0, 2, nullptr, 1, 0, nullptr, YVecOk},
+        {nullptr, 4, 4, nullptr, 0, 0, nullptr, YVecOk},
+        {data, 4, 2, taps.data(), 9, Double, nullptr, YVecErrNullPointer},
+        {data, 2, 4, taps.data(), 9, Double | YIIRLanesBackward, nullptr, YVecErrNullPointer},
+        {data, 4, 2, taps.data(), 9, Double, between, YVecOk},
+        {data, 4, 2, taps.data(), 8, Double, nullptr, YVecOk},
+        {data, 4, 2, taps.data(), 9, YIIRLanesOffsetInput, nullptr, YVecOk},
+        {data, 0, 2, taps.data(), 9, Double, nullptr, YVecOk},
     };
     YVecForEachLevel(entries,
                      [&](int, auto entry)
@@ -359,8 +394,9 @@ TEST(YIIRLanesCascade, RefusesBadArguments)
                          for (const Case& c : cases)
                          {
                              EXPECT_EQ(c.status, entry(c.data, c.len, c.lanes, c.taps, c.sections,
-                                                       nullptr, 0, Offset))
-                                 << c.len << " " << c.lanes << " " << c.sections;
+                                                       nullptr, c.flags, 0.0f, c.between))
+                                 << c.len << " " << c.lanes << " " << c.sections << " flags "
+                                 << c.flags << (c.between ? ", a buffer" : "");
                          }
                      });
 }
@@ -401,6 +437,10 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
         {128, 8, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, true},
         {128, 16, YIIRLanesBackward | YIIRLanesDoubleBetween, false, true, false},
         {300, 9, YIIRLanesDoubleBetween, true, false, true},
+        {5, 9, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, true},
+        {128, 24, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, false},
+        {128, 136, YIIRLanesBackward | YIIRLanesDoubleBetween, false, true, true},
+        {1024, 136, YIIRLanesBackward | YIIRLanesDoubleBetween, true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -436,10 +476,11 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
                 float* const a = joined.data();
                 float* const b = c.adjacent ? joined.data() + half : apart.data();
                 std::vector<double> state = initial;
+                std::vector<double> between(4 * c.len);
                 ASSERT_EQ(YVecOk, entry(a, b, c.len, taps.data(), c.sections,
                                         c.stateA ? state.data() : nullptr,
                                         c.stateB ? state.data() + states : nullptr, c.flags,
-                                        Offset));
+                                        Offset, between.data()));
                 ASSERT_TRUE(std::equal(expectedA.begin(), expectedA.end(), a));
                 ASSERT_TRUE(std::equal(expectedB.begin(), expectedB.end(), b));
                 if (c.stateA)
@@ -459,8 +500,12 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
 TEST(YIIRLanesCascadePair, RefusesBadArguments)
 {
     const auto entries = YVEC_TEST_ENTRIES(YIIRLanesCascadePair);
-    const double taps[5] = {1, 0, 0, 0, 0};
+    std::vector<double> taps;
+    for (int s = 0; s < 9; ++s)
+        taps.insert(taps.end(), {1, 0, 0, 0, 0});
     float a[8] = {}, b[8] = {};
+    double between[16];
+    constexpr int Double = YIIRLanesDoubleBetween;
     struct Case
     {
         float* a;
@@ -468,16 +513,22 @@ TEST(YIIRLanesCascadePair, RefusesBadArguments)
         int len;
         const double* taps;
         int sections;
+        int flags;
+        double* between;
         YVecStatus status;
     };
     const Case cases[] = {
-        {a, b, -1, taps, 1, YVecErrBadSize},
-        {a, b, 2, taps, -1, YVecErrBadSectionCount},
-        {nullptr, b, 2, taps, 1, YVecErrNullPointer},
-        {a, nullptr, 2, taps, 1, YVecErrNullPointer},
-        {a, b, 2, nullptr, 1, YVecErrNullPointer},
-        {nullptr, nullptr, 0, nullptr, 1, YVecOk},
-        {nullptr, nullptr, 4, nullptr, 0, YVecOk},
+        {a, b, -1, taps.data(), 1, 0, nullptr, YVecErrBadSize},
+        {a, b, 2, taps.data(), -1, 0, nullptr, YVecErrBadSectionCount},
+        {nullptr, b, 2, taps.data(), 1, 0, nullptr, YVecErrNullPointer},
+        {a, nullptr, 2, taps.data(), 1, 0, nullptr, YVecErrNullPointer},
+        {a, b, 2, nullptr, 1, 0, nullptr, YVecErrNullPointer},
+        {nullptr, nullptr, 0, nullptr, 1, 0, nullptr, YVecOk},
+        {nullptr, nullptr, 4, nullptr, 0, 0, nullptr, YVecOk},
+        {a, b, 4, taps.data(), 9, Double | YIIRLanesBackward, nullptr, YVecErrNullPointer},
+        {a, b, 4, taps.data(), 9, Double, between, YVecOk},
+        {a, b, 4, taps.data(), 8, Double, nullptr, YVecOk},
+        {a, b, 4, taps.data(), 9, 0, nullptr, YVecOk},
     };
     YVecForEachLevel(entries,
                      [&](int, auto entry)
@@ -485,8 +536,9 @@ TEST(YIIRLanesCascadePair, RefusesBadArguments)
                          for (const Case& c : cases)
                          {
                              EXPECT_EQ(c.status, entry(c.a, c.b, c.len, c.taps, c.sections,
-                                                       nullptr, nullptr, 0, Offset))
-                                 << c.len << " " << c.sections;
+                                                       nullptr, nullptr, c.flags, 0.0f, c.between))
+                                 << c.len << " " << c.sections << " flags " << c.flags
+                                 << (c.between ? ", a buffer" : "");
                          }
                      });
 }

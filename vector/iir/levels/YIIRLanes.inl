@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #if YVEC_BUILDS_HERE(YIIRLanesBuilds)
@@ -42,6 +43,9 @@ struct Lanes2
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
     }
     static void Store(float* p, float*, __m128 v) { Store(p, v); }
+    static T Load(const double* p) { return _mm_loadu_pd(p); }
+    static T Load(const double* p, const double*) { return Load(p); }
+    static void Store(double* p, double*, T v) { _mm_storeu_pd(p, v); }
     static T LoadState(const double* p, const double*) { return _mm_loadu_pd(p); }
     static void StoreState(double* p, double*, T v) { _mm_storeu_pd(p, v); }
     static T Set(double x) { return _mm_set1_pd(x); }
@@ -60,6 +64,8 @@ struct Lanes4
     static constexpr int Width = 4;
     static T Load(const float* p, const float*) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
     static void Store(float* p, float*, __m128 v) { _mm_storeu_ps(p, v); }
+    static T Load(const double* p, const double*) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, double*, T v) { _mm256_storeu_pd(p, v); }
     static T LoadState(const double* p, const double*) { return _mm256_loadu_pd(p); }
     static void StoreState(double* p, double*, T v) { _mm256_storeu_pd(p, v); }
     static T Set(double x) { return _mm256_set1_pd(x); }
@@ -85,6 +91,15 @@ struct Lanes4Split : Lanes4
         _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
         _mm_storeh_pi(reinterpret_cast<__m64*>(q), v);
     }
+    static T Load(const double* p, const double* q)
+    {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(q), 1);
+    }
+    static void Store(double* p, double* q, T v)
+    {
+        _mm_storeu_pd(p, _mm256_castpd256_pd128(v));
+        _mm_storeu_pd(q, _mm256_extractf128_pd(v, 1));
+    }
     static __m128d Half(const double* p) { return p ? _mm_loadu_pd(p) : _mm_setzero_pd(); }
     static T LoadState(const double* p, const double* q)
     {
@@ -103,10 +118,14 @@ struct Lanes4Split : Lanes4
 // G sections over the lanes [first, first + V::Width) of the data, each a sample behind the
 // one before it. The taps stay in memory, read as operands; the states and the sections'
 // inputs are the run's locals (Live), which the compiler keeps in registers as far as they go.
-template <typename V, int G, bool Backward, int Form> struct Group
+// Samples S of double (a list longer than one group, in double between the sections) are
+// taken and stored as they are, unrounded.
+template <typename V, int G, bool Backward, int Form, typename S> struct Group
 {
     using T = typename V::T;
     static constexpr bool OffsetInput = Form != RoundedOffsetOutput;
+    static constexpr bool Wide = std::is_same_v<S, double>;
+    static_assert(!Wide || Form == DoubleBetween);
 
     struct Taps
     {
@@ -120,8 +139,8 @@ template <typename V, int G, bool Backward, int Form> struct Group
     };
 
     Taps taps[G];
-    float* data;
-    float* second; // the upper lanes' buffer of a split form, with the same layout
+    S* data;
+    S* second; // the upper lanes' buffer of a split form, with the same layout
     int len;
     int lanes;
     T offsetDouble;
@@ -145,11 +164,19 @@ template <typename V, int G, bool Backward, int Form> struct Group
             live.pending[K + 1] = y;
             return;
         }
-        const __m128 rounded = OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
-        if constexpr (K == G - 1)
-            V::Store(data + Index(i), second + Index(i), rounded);
+        if constexpr (Wide)
+        {
+            V::Store(data + Index(i), second + Index(i), y);
+        }
         else
-            live.pending[K + 1] = V::Widen(rounded);
+        {
+            const __m128 rounded =
+                OffsetInput ? V::Narrow(y) : _mm_add_ps(V::Narrow(y), offsetFloat);
+            if constexpr (K == G - 1)
+                V::Store(data + Index(i), second + Index(i), rounded);
+            else
+                live.pending[K + 1] = V::Widen(rounded);
+        }
     }
 
     // Step t from section K down, the sections whose sample lies outside the data left out.
@@ -212,11 +239,11 @@ template <typename V, int G, bool Backward, int Form> struct Group
 
 // A split form takes the upper lanes from `second` and their states from `upperState`, both laid
 // out as the lower ones.
-template <typename V, int G, bool Backward, int Form>
-void RunGroup(float* data, int len, int lanes, int first, const double* taps, double* state,
-              float offset, float* second = nullptr, double* upperState = nullptr)
+template <typename V, int G, bool Backward, int Form, typename S>
+void RunGroup(S* data, int len, int lanes, int first, const double* taps, double* state,
+              float offset, S* second = nullptr, double* upperState = nullptr)
 {
-    using Sections = Group<V, G, Backward, Form>;
+    using Sections = Group<V, G, Backward, Form, S>;
     Sections group;
     typename Sections::Live live;
     group.data = data + first;
@@ -258,6 +285,11 @@ void RunGroup(float* data, int len, int lanes, int first, const double* taps, do
     }
 }
 
+// The smallest group a list is cut into. A list over samples in double is longer than one
+// group of eight, and YIIRLanesGroupSize cuts any such list into groups of four to eight: only
+// those are made.
+template <typename S> constexpr int SmallestGroup = std::is_same_v<S, double> ? 4 : 1;
+
 #if YVEC_LEVEL == 4
 // Two floats stored as one 64-bit unit. A plain store, where the compiler sees what it touches:
 // the store intrinsic is opaque to it, so that it keeps every local of the loop in memory too,
@@ -279,13 +311,17 @@ using FloatPair [[gnu::may_alias, gnu::aligned(4)]] = double;
 // waits, and the outputs of the step before are locals of the run (Live), which the compiler
 // keeps in registers; the second states, which a step needs only at its end, stay in memory, so
 // that the registers suffice. Each step runs its vectors from the last to the first, so that a
-// vector reads its neighbour's output of the step before ahead of its replacement.
-template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struct PairGroup
+// vector reads its neighbour's output of the step before ahead of its replacement. Samples S of
+// double are taken and stored unrounded, as in Group.
+template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typename S>
+struct PairGroup
 {
     static_assert(Skew == 1 || Skew == 2);
     using V = Lanes4;
     using T = __m256d;
     static constexpr bool OffsetInput = Form != RoundedOffsetOutput;
+    static constexpr bool Wide = std::is_same_v<S, double>;
+    static_assert(!Wide || Form == DoubleBetween);
     static constexpr int RingMask = 15;
     // Steps that fill the wavefront, and as many that drain it.
     static constexpr int Fill = Skew * (2 * Q - 1) + Lag;
@@ -306,7 +342,7 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struc
     Taps taps[Q];
     T s2[Q];
     __m128d ring[RingMask + 1];
-    float* data;
+    S* data;
     int len;
     T offsetDouble;
     __m128 offsetFloat;
@@ -314,7 +350,7 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struc
     T lastOffsetDouble;
     __m128 lastOffsetFloat;
 
-    float* At(int i) const { return data + (Backward ? len - 1 - i : i) * 2; }
+    S* At(int i) const { return data + (Backward ? len - 1 - i : i) * 2; }
 
     // Vector M's section step on x at step t, its rounded output; the last vector keeps its
     // lower output for the first one and stores its upper output. A half that takes no sample
@@ -348,8 +384,16 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struc
         {
             if (LowerTakes)
                 ring[t & RingMask] = _mm256_castpd256_pd128(output);
-            if (UpperTakes)
+            if constexpr (Wide)
+            {
+                if (UpperTakes)
+                    *reinterpret_cast<__m128d_u*>(At(t - LastDelay)) =
+                        _mm256_extractf128_pd(output, 1);
+            }
+            else if (UpperTakes)
+            {
                 *reinterpret_cast<FloatPair*>(At(t - LastDelay)) = _mm_castps_pd(rounded)[1];
+            }
         }
         return output;
     }
@@ -438,11 +482,11 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew> struc
 
 // A group of 2Q sections, or 2Q - 1 with a phantom last half. Aligned to a cache line, so
 // that where its loop falls in the lines does not follow unrelated code placed before it.
-template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew>
-[[gnu::aligned(64)]] void RunPairGroup(float* data, int len, const double* taps, double* state,
+template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typename S>
+[[gnu::aligned(64)]] void RunPairGroup(S* data, int len, const double* taps, double* state,
                                        float offset)
 {
-    using Group = PairGroup<Q, Backward, Form, Lag, Phantom, Skew>;
+    using Group = PairGroup<Q, Backward, Form, Lag, Phantom, Skew, S>;
     static constexpr double Identity[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
     Group group;
     typename Group::Live live;
@@ -501,15 +545,15 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew>
 // longer fit in the registers. With one, the upper halves run a sample further behind: the way
 // back through the ring still spans enough steps not to hold them up, and each block fills and
 // drains in one step fewer than with two.
-template <int Q, bool Backward, int Form, bool Phantom>
-void RunPairGroupFor(float* data, int len, const double* taps, double* state, float offset)
+template <int Q, bool Backward, int Form, bool Phantom, typename S>
+void RunPairGroupFor(S* data, int len, const double* taps, double* state, float offset)
 {
     constexpr int Lag = 1;
     constexpr int WideLag = 2;
     constexpr int WideFrom = 256;
     if constexpr (Q <= 5)
     {
-        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, WideLag, Phantom, 2>::Fill);
+        static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, WideLag, Phantom, 2, S>::Fill);
         if (len >= WideFrom)
         {
             RunPairGroup<Q, Backward, Form, WideLag, Phantom, 2>(data, len, taps, state, offset);
@@ -519,115 +563,79 @@ void RunPairGroupFor(float* data, int len, const double* taps, double* state, fl
     RunPairGroup<Q, Backward, Form, Lag, Phantom, 1>(data, len, taps, state, offset);
 }
 
-// Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
-// its own; a group of one runs alone. Fewer, fuller groups keep more recursions in flight per
-// step, and the upper halves run a sample or two behind.
-template <bool Backward, int Form>
-void RunTwoLanes(float* data, int len, const double* taps, int sections, double* state,
-                 float offset)
+// Two lanes, a group of `count` sections (Count and down) as a wavefront of its own; a group
+// of one runs alone.
+template <bool Backward, int Form, typename S, int Count>
+void RunTwoLaneGroup(int count, S* data, int len, const double* taps, double* state, float offset)
 {
-    constexpr int Largest = 12;
+    if constexpr (Count > SmallestGroup<S>)
+    {
+        if (count < Count)
+        {
+            RunTwoLaneGroup<Backward, Form, S, Count - 1>(count, data, len, taps, state, offset);
+            return;
+        }
+    }
+    if constexpr (Count == 1)
+        RunGroup<Lanes2, 1, Backward, Form>(data, len, 2, 0, taps, state, offset);
+    else
+        RunPairGroupFor<(Count + 1) / 2, Backward, Form, Count % 2 == 1>(data, len, taps, state,
+                                                                         offset);
+}
+
+// Two lanes: the sections in groups of up to twelve of about the same size, each a wavefront of
+// its own. Fewer, fuller groups keep more recursions in flight per step, and the upper halves
+// run a sample or two behind. In double between the sections the groups are of up to eight,
+// those of YIIRLanesGroupSize: where they fall changes no bits there, and long blocks of such
+// lists (the frames' passes) run faster in groups of eight, two samples apart, than in groups
+// of twelve, one apart.
+template <bool Backward, int Form, typename S>
+void RunTwoLanes(S* data, int len, const double* taps, int sections, double* state, float offset)
+{
+    constexpr int Largest = Form == DoubleBetween ? 8 : 12;
     for (int done = 0; done < sections;)
     {
         const int left = sections - done;
         const int groups = (left + Largest - 1) / Largest;
-        // In double between the sections, the groups are those of the other levels and forms,
-        // whose ends round to float.
-        const int count =
-            Form == DoubleBetween ? YIIRLanesGroupSize(left) : (left + groups - 1) / groups;
-        const double* t = taps + 5 * done;
-        double* s = state ? state + 4 * done : nullptr;
-        switch (count)
-        {
-        case 12:
-            RunPairGroupFor<6, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 11:
-            RunPairGroupFor<6, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 10:
-            RunPairGroupFor<5, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 9:
-            RunPairGroupFor<5, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 8:
-            RunPairGroupFor<4, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 7:
-            RunPairGroupFor<4, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 6:
-            RunPairGroupFor<3, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 5:
-            RunPairGroupFor<3, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 4:
-            RunPairGroupFor<2, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        case 3:
-            RunPairGroupFor<2, Backward, Form, true>(data, len, t, s, offset);
-            break;
-        case 2:
-            RunPairGroupFor<1, Backward, Form, false>(data, len, t, s, offset);
-            break;
-        default:
-            RunGroup<Lanes2, 1, Backward, Form>(data, len, 2, 0, t, s, offset);
-            break;
-        }
+        const int count = (left + groups - 1) / groups;
+        RunTwoLaneGroup<Backward, Form, S, Largest>(count, data, len, taps + 5 * done,
+                                                    state ? state + 4 * done : nullptr, offset);
         done += count;
     }
 }
 #endif
 
+// A group of `g` sections (G and down) over the lanes [first, first + V::Width).
+template <typename V, bool Backward, int Form, typename S, int G>
+void RunGroupOf(int g, S* data, int len, int lanes, int first, const double* taps, double* state,
+                float offset, S* second, double* upperState)
+{
+    if constexpr (G > SmallestGroup<S>)
+    {
+        if (g < G)
+        {
+            RunGroupOf<V, Backward, Form, S, G - 1>(g, data, len, lanes, first, taps, state,
+                                                    offset, second, upperState);
+            return;
+        }
+    }
+    RunGroup<V, G, Backward, Form>(data, len, lanes, first, taps, state, offset, second,
+                                   upperState);
+}
+
 // The sections in groups of up to eight of about the same size, each a wavefront of its own;
 // the upper lanes of a split form from `second`, with `upperState`.
-template <typename V, bool Backward, int Form>
-void RunLanes(float* data, int len, int lanes, int first, const double* taps, int sections,
-              double* state, float offset, float* second = nullptr, double* upperState = nullptr)
+template <typename V, bool Backward, int Form, typename S>
+void RunLanes(S* data, int len, int lanes, int first, const double* taps, int sections,
+              double* state, float offset, S* second = nullptr, double* upperState = nullptr)
 {
     for (int done = 0; done < sections;)
     {
         const int g = YIIRLanesGroupSize(sections - done);
-        const double* t = taps + 5 * done;
-        double* s = state ? state + 2 * lanes * done : nullptr;
-        double* u = upperState ? upperState + 2 * lanes * done : nullptr;
-        switch (g)
-        {
-        case 8:
-            RunGroup<V, 8, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 7:
-            RunGroup<V, 7, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 1:
-            RunGroup<V, 1, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 2:
-            RunGroup<V, 2, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 3:
-            RunGroup<V, 3, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 4:
-            RunGroup<V, 4, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        case 5:
-            RunGroup<V, 5, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        default:
-            RunGroup<V, 6, Backward, Form>(data, len, lanes, first, t, s, offset, second,
-                                                  u);
-            break;
-        }
+        RunGroupOf<V, Backward, Form, S, 8>(g, data, len, lanes, first, taps + 5 * done,
+                                            state ? state + 2 * lanes * done : nullptr, offset,
+                                            second,
+                                            upperState ? upperState + 2 * lanes * done : nullptr);
         done += g;
     }
 }
@@ -650,8 +658,8 @@ template <typename Run> void WithFlags(std::int32_t flags, Run run)
         WithForm<false>(flags, run);
 }
 
-template <bool Backward, int Form>
-void RunAll(float* data, int len, int lanes, const double* taps, int sections, double* state,
+template <bool Backward, int Form, typename S>
+void RunAll(S* data, int len, int lanes, const double* taps, int sections, double* state,
             float offset)
 {
 #if YVEC_LEVEL == 4
@@ -674,12 +682,34 @@ void RunAll(float* data, int len, int lanes, const double* taps, int sections, d
                                                 offset);
 }
 
+// In double between the sections, a list longer than one group of the 128-bit form runs over
+// the samples widened into the caller's buffer, so that they are rounded to float once, at the
+// end, whatever the groups.
+static_assert(YIIRLanesLongestWithoutBetween == 8);
+
+bool Widened(std::int32_t flags, int sections)
+{
+    return (flags & YIIRLanesDoubleBetween) != 0 && sections > YIIRLanesLongestWithoutBetween;
+}
+
+void Widen(const float* from, std::size_t count, double* to)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+void Narrow(const double* from, std::size_t count, float* to)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = static_cast<float>(from[i]);
+}
+
 } // namespace
 } // namespace YVEC_NS
 
 YVecStatus YVEC_ENTRY(YIIRLanesCascade)(float* data, std::int32_t len, std::int32_t lanes,
                                         const double* taps, std::int32_t sections, double* state,
-                                        std::int32_t flags, float offset)
+                                        std::int32_t flags, float offset, double* between)
 {
     using namespace YVEC_NS;
     if (len < 0 || (lanes != 2 && lanes != 4))
@@ -688,10 +718,26 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascade)(float* data, std::int32_t len, std::int3
         return YVecErrBadSectionCount;
     if (len == 0 || sections == 0)
         return YVecOk;
-    if (data == nullptr || taps == nullptr)
+    const bool widened = Widened(flags, sections);
+    if (data == nullptr || taps == nullptr || (widened && between == nullptr))
         return YVecErrNullPointer;
-    WithFlags(flags, [&]<bool Backward, int Form>()
-              { RunAll<Backward, Form>(data, len, lanes, taps, sections, state, offset); });
+    WithFlags(flags,
+              [&]<bool Backward, int Form>()
+              {
+                  if constexpr (Form == DoubleBetween)
+                  {
+                      if (widened)
+                      {
+                          const std::size_t count = static_cast<std::size_t>(len) * lanes;
+                          Widen(data, count, between);
+                          RunAll<Backward, Form>(between, len, lanes, taps, sections, state,
+                                                 offset);
+                          Narrow(between, count, data);
+                          return;
+                      }
+                  }
+                  RunAll<Backward, Form>(data, len, lanes, taps, sections, state, offset);
+              });
     return YVecOk;
 }
 
@@ -700,8 +746,8 @@ namespace YVEC_NS
 namespace
 {
 
-template <bool Backward, int Form>
-void RunPair(float* a, float* b, int len, const double* taps, int sections, double* stateA,
+template <bool Backward, int Form, typename S>
+void RunPair(S* a, S* b, int len, const double* taps, int sections, double* stateA,
              double* stateB, float offset)
 {
 #if YVEC_LEVEL == 4
@@ -720,7 +766,7 @@ void RunPair(float* a, float* b, int len, const double* taps, int sections, doub
 YVecStatus YVEC_ENTRY(YIIRLanesCascadePair)(float* a, float* b, std::int32_t len,
                                             const double* taps, std::int32_t sections,
                                             double* stateA, double* stateB, std::int32_t flags,
-                                            float offset)
+                                            float offset, double* between)
 {
     using namespace YVEC_NS;
     if (len < 0)
@@ -729,10 +775,29 @@ YVecStatus YVEC_ENTRY(YIIRLanesCascadePair)(float* a, float* b, std::int32_t len
         return YVecErrBadSectionCount;
     if (len == 0 || sections == 0)
         return YVecOk;
-    if (a == nullptr || b == nullptr || taps == nullptr)
+    const bool widened = Widened(flags, sections);
+    if (a == nullptr || b == nullptr || taps == nullptr || (widened && between == nullptr))
         return YVecErrNullPointer;
-    WithFlags(flags, [&]<bool Backward, int Form>()
-              { RunPair<Backward, Form>(a, b, len, taps, sections, stateA, stateB, offset); });
+    WithFlags(flags,
+              [&]<bool Backward, int Form>()
+              {
+                  if constexpr (Form == DoubleBetween)
+                  {
+                      if (widened)
+                      {
+                          const std::size_t half = 2 * static_cast<std::size_t>(len);
+                          double* const wideB = between + half;
+                          Widen(a, half, between);
+                          Widen(b, half, wideB);
+                          RunPair<Backward, Form>(between, wideB, len, taps, sections, stateA,
+                                                  stateB, offset);
+                          Narrow(between, half, a);
+                          Narrow(wideB, half, b);
+                          return;
+                      }
+                  }
+                  RunPair<Backward, Form>(a, b, len, taps, sections, stateA, stateB, offset);
+              });
     return YVecOk;
 }
 
