@@ -96,7 +96,8 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
                     m_plugin->hostAdapter = nullptr;
                     m_plugin.reset();
                 });
-    m_chunkBuffer.Release();
+    for (HandedChunk& handed : m_handedChunks)
+        handed.bytes.Release();
     YAdapterDestroyed();
 }
 
@@ -329,7 +330,8 @@ YString YAudioPluginVSTAdapter::GetParameterName(VstInt32 index)
 
 VstIntPtr YAudioPluginVSTAdapter::GetChunk(void** data, bool)
 {
-    // Two host threads may ask at once: each answer stays valid until the next request.
+    // Two host threads may ask at once: each answer stays valid until the thread that asked
+    // asks again (the oldest slot goes to a fifth thread).
     YSynchronizerLocker guard(m_chunkLock);
     YXMLItem tree("settings");
     YPluginStoreContext store{1, &tree};
@@ -341,8 +343,18 @@ VstIntPtr YAudioPluginVSTAdapter::GetChunk(void** data, bool)
     YMemoryStream stream;
     tree.WriteCompressed(stream, "utf-8");
     const VstIntPtr size = static_cast<VstIntPtr>(stream.GetSize());
-    m_chunkBuffer = stream.GetSharedBuffer();
-    *data = m_chunkBuffer.GetData();
+    const std::thread::id asking = std::this_thread::get_id();
+    HandedChunk* slot = std::find_if(std::begin(m_handedChunks), std::end(m_handedChunks),
+                                     [&](const HandedChunk& handed)
+                                     { return handed.thread == asking; });
+    if (slot == std::end(m_handedChunks))
+    {
+        slot = &m_handedChunks[m_nextChunkSlot];
+        m_nextChunkSlot = (m_nextChunkSlot + 1) % HandedChunkSlots;
+        slot->thread = asking;
+    }
+    slot->bytes = stream.GetSharedBuffer();
+    *data = slot->bytes.GetData();
     return size;
 }
 

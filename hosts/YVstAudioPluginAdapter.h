@@ -116,9 +116,17 @@ private:
     void SendOutgoingMIDIEvents();
 
     std::unique_ptr<YAudioPlugin> m_plugin;
-    // The last saved state handed out; the host reads it until the next request.
+    // The last saved state handed to each of the threads that asked lately: a host reads its
+    // answer until the same thread asks again, while another of its threads may save.
+    struct HandedChunk
+    {
+        std::thread::id thread;
+        YSharedMemoryBlock bytes;
+    };
+    static constexpr int32_t HandedChunkSlots = 4;
     YLock m_chunkLock;
-    YSharedMemoryBlock m_chunkBuffer;
+    HandedChunk m_handedChunks[HandedChunkSlots];
+    int32_t m_nextChunkSlot = 0;
     double m_lastPosition = 0.0;
     // Events the plug-in makes on the processing thread go straight into the
     // block sent after it; other threads queue theirs under the lock, and the

@@ -1,5 +1,7 @@
 #include "plugin/YMIDIProcessor.h"
 
+#include <algorithm>
+
 #include "foundation/YDebugLog.h"
 
 namespace
@@ -268,6 +270,10 @@ void YMIDIProcessor::ProcessNotePerform(YMIDINoteEvent& event)
                         {
                             --held;
                             --channelHeld;
+                            // The pedal went up on another channel: no more note-offs are owed
+                            // than instances are held, or the next pedal would release one
+                            // that is gone.
+                            sustained = std::min(sustained, held);
                         }
                     }
                     event.noteHeldCount = held;

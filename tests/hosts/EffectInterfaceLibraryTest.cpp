@@ -17,6 +17,7 @@
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "services/YXMLItem.h"
+#include "tests/hosts/TestHostThreads.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/services/TestFolder.h"
 
@@ -479,6 +480,152 @@ TEST_F(EffectInterfaceLibrary, EachChannelOfOddFormatsAndBlockLengthsIsItsInputD
                 worst = std::max(worst, std::fabs(output[n] - want));
             }
             EXPECT_LT(worst, 1e-4f) << "channel " << k;
+        }
+    }
+}
+
+using namespace HostThreads;
+
+// A host's threads at once (tests/hosts/TestHostThreads.h): blocks of random sizes; records
+// written and reported, random settings, settings saved and loaded (made in mono and stereo),
+// latency and tail asked, formats changed between blocks; a saver beside them. No block
+// allocates or leaves a sample that is not finite, and the last saves, made on two threads,
+// give a fresh effect the records' values.
+TEST_F(EffectInterfaceLibrary, AudioGuiAndSaverThreadsAtOnceLeaveTheEffectSoundAndItsStatesWhole)
+{
+    constexpr int64_t Largest = 1024;
+    // The floating values and the enumeration indices of the records.
+    auto values = [&](void* effect)
+    {
+        std::vector<double> found;
+        const YPluginParameterBlock& block = Parameters(Request(effect, 2));
+        for (int32_t i = 0; i < block.recordCount; ++i)
+        {
+            const YPluginParameterRecord& record = block.records[i];
+            if (record.GetType() == YPluginParameterType::Float)
+                found.push_back(record.LoadFloatValue());
+            else if (record.GetType() == YPluginParameterType::Enumeration)
+                found.push_back(record.enumeration.valueIndex);
+        }
+        return found;
+    };
+    for (uint32_t seed : Seeds())
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        void* effect = Create();
+        void* twin = Create();
+        ASSERT_TRUE(effect != nullptr && twin != nullptr);
+        ASSERT_TRUE(Format(effect, 2, 48000) == 0 && Format(twin, 2, 48000) == 0);
+        // Settings a host may load: the default, and random ones made in mono and in stereo.
+        std::vector<std::unique_ptr<YXMLItem>> states;
+        for (int s = 0; s < 4; ++s)
+        {
+            void* maker = Create();
+            ASSERT_EQ(Format(maker, s % 2 == 0 ? 1 : 2, s % 2 == 0 ? 44100 : 96000), 0);
+            double amount = 1.0;
+            if (s > 0)
+                Request(maker, 15, reinterpret_cast<uint64_t>(&amount));
+            states.push_back(std::make_unique<YXMLItem>("settings"));
+            ASSERT_EQ(Request(maker, 11, reinterpret_cast<uint64_t>(states.back().get())), 1);
+        }
+        // The host writes a record's value, then tells the effect which one changed.
+        auto& block = *reinterpret_cast<YPluginParameterBlock*>(Request(effect, 2));
+        const int32_t records = block.recordCount;
+
+        ThreadRun run;
+        std::atomic<int64_t> channels{2};
+        std::vector<std::vector<float>> buffers(2, std::vector<float>(Largest));
+        float* pointers[2] = {buffers[0].data(), buffers[1].data()};
+        auto audio = [&](std::mt19937& random)
+        {
+            const int64_t samples = 1 + static_cast<int64_t>(random() % Largest);
+            for (int64_t n = 0; n < samples; ++n)
+                buffers[0][n] = buffers[1][n] = std::sin(0.01f * static_cast<float>(n)) * 0.5f;
+            run.Block(samples,
+                      [&]
+                      {
+                          Request(effect, 101, 0, reinterpret_cast<uint64_t>(pointers),
+                                  reinterpret_cast<uint64_t>(pointers),
+                                  static_cast<uint64_t>(samples));
+                      });
+            for (int64_t c = 0; c < channels.load(); ++c)
+                run.Check(pointers[c], samples);
+        };
+        auto gui = [&](std::mt19937& random)
+        {
+            const int32_t index = static_cast<int32_t>(random() % static_cast<uint32_t>(records));
+            switch (random() % 6)
+            {
+            case 0:
+            {
+                // The records are the host's to write in their ranges: a value inside one.
+                YPluginParameterRecord& record = block.records[index];
+                const double position = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+                if (record.GetType() == YPluginParameterType::Float)
+                    record.StoreFloatValue(record.floating.minimum +
+                                           (record.floating.maximum - record.floating.minimum) *
+                                               position);
+                Request(effect, 4, static_cast<uint64_t>(index));
+                break;
+            }
+            case 1:
+            {
+                double amount = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+                Request(effect, 15, reinterpret_cast<uint64_t>(&amount));
+                break;
+            }
+            case 2:
+            {
+                YXMLItem saved("settings");
+                if (Request(effect, 11, reinterpret_cast<uint64_t>(&saved)) != 1)
+                    run.Fault("the GUI thread's save failed");
+                break;
+            }
+            case 3:
+                if (Request(effect, 12,
+                            reinterpret_cast<uint64_t>(states[random() % states.size()].get())) !=
+                    1)
+                    run.Fault("a valid state was refused");
+                ++run.loads;
+                break;
+            case 4:
+                run.BetweenBlocks(
+                    [&]
+                    {
+                        double rate = random() % 2 == 0 ? 44100 : 96000;
+                        const int64_t count = random() % 2 == 0 ? 1 : 2;
+                        Request(effect, 100, static_cast<uint64_t>(count),
+                                reinterpret_cast<uint64_t>(&rate));
+                        channels = count;
+                    });
+                break;
+            default:
+                if (Request(effect, 103) < 0 || Request(effect, 105) < 0)
+                    run.Fault("a negative latency or tail");
+                break;
+            }
+        };
+        auto save = [&]
+        {
+            YXMLItem saved("settings");
+            if (Request(effect, 11, reinterpret_cast<uint64_t>(&saved)) != 1)
+                return run.Fault("the saver's save failed");
+            if (Request(twin, 12, reinterpret_cast<uint64_t>(&saved)) != 1)
+                run.Fault("a saved state was refused");
+        };
+        RunThreads(run, seed, audio, gui, save);
+        ExpectSoundRun("effect interface", seed, run);
+
+        YXMLItem here("settings");
+        YXMLItem there("settings");
+        ASSERT_EQ(Request(effect, 11, reinterpret_cast<uint64_t>(&here)), 1);
+        std::thread([&] { Request(effect, 11, reinterpret_cast<uint64_t>(&there)); }).join();
+        for (YXMLItem* saved : {&here, &there})
+        {
+            void* fresh = Create();
+            ASSERT_EQ(Format(fresh, 2, 48000), 0);
+            ASSERT_EQ(Request(fresh, 12, reinterpret_cast<uint64_t>(saved)), 1);
+            EXPECT_EQ(values(fresh), values(effect));
         }
     }
 }

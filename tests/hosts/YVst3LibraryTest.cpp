@@ -24,6 +24,7 @@
 #include "platform/YVst3.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestGuardedBytes.h"
+#include "tests/hosts/TestHostThreads.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
@@ -58,6 +59,32 @@ struct Instance
         processor->release();
         EXPECT_EQ(component->release(), 0u);
         component = nullptr;
+    }
+    // The component's saved state; empty when it saves none.
+    std::vector<char> State()
+    {
+        MemoryStream stream;
+        if (component->getState(&stream) != kResultOk)
+            return {};
+        return stream.bytes;
+    }
+    // The state loaded into the component and the controller, as hosts do.
+    bool Load(const std::vector<char>& bytes)
+    {
+        MemoryStream state(bytes);
+        MemoryStream again(bytes);
+        return component->setState(&state) == kResultOk &&
+               controller->setComponentState(&again) == kResultOk;
+    }
+    // Inactive around the new arrangement of both buses and the set-up, then active again.
+    bool Arrange(SpeakerArrangement arrangement, int32 maximum, double rate)
+    {
+        component->setActive(0);
+        ProcessSetup setup{0, kSample32, maximum, rate};
+        const bool arranged =
+            processor->setBusArrangements(&arrangement, 1, &arrangement, 1) == kResultOk &&
+            processor->setupProcessing(setup) == kResultOk;
+        return component->setActive(1) == kResultOk && arranged;
     }
     std::vector<double> Values()
     {
@@ -2664,4 +2691,189 @@ TEST_F(Vst3Library, SixtyFourBitBlocksAfterTheRefusalAreSilentAndThirtyTwoBitsPl
     for (size_t n = 0; n < input.size(); ++n)
         worst = std::max(worst, std::fabs(output[n] - (n < latency ? 0.0f : input[n - latency])));
     EXPECT_LT(worst, 1e-4f);
+}
+
+using namespace HostThreads;
+
+// A host's threads at once (tests/hosts/TestHostThreads.h): blocks of random sizes with
+// automation and notes; the editor's view made, attached, asked and removed, parameters set
+// (also to values no host should send) and their texts read, states saved and loaded (made in
+// mono and stereo), the buses and set-up changed between blocks; a saver beside them. No block
+// allocates or leaves a sample that is not finite, every save loads, and the last saves, made
+// on two threads, give a fresh instance the parameters.
+TEST_F(Vst3Library, AudioGuiAndSaverThreadsAtOnceLeaveTheEffectSoundAndItsStatesWhole)
+{
+    constexpr int32 Largest = 1024;
+    env.Set("VELLUMBRA_WINDOW_SYSTEM", "headless"); // the editor as with no display
+    for (uint32_t seed : Seeds())
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 setUp(seed);
+        Instance* instance = Create();
+        Instance* twin = Create();
+        ASSERT_TRUE(instance != nullptr && twin != nullptr);
+        std::vector<ParamID> ids = instance->Ids();
+        // Not the preset triggers: a step from a block posts to the GUI thread, which may grow
+        // the posted queue on the audio thread.
+        const ParamID triggers = static_cast<ParamID>(instance->Values().size() - 2);
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](ParamID id) { return id >= triggers && id < 10000; }),
+                  ids.end());
+        // States of random settings, made in mono and in stereo at other rates.
+        std::vector<std::vector<char>> states = {twin->State()};
+        for (int s = 0; s < 4; ++s)
+        {
+            Instance* maker = Create(s % 2 == 0 ? 44100 : 96000, 64 << s);
+            ASSERT_TRUE(maker->Arrange(s < 2 ? kMono : kStereo, 64 << s, s % 2 == 0 ? 44100 : 96000));
+            Block block(16);
+            for (ParamID id : ids)
+                if (id < 10000)
+                    block.changes.Add(id, {{0, static_cast<double>(setUp() % 1001) / 1000.0}});
+            ASSERT_EQ(maker->processor->process(block.data), kResultOk);
+            states.push_back(maker->State());
+            ASSERT_FALSE(states.back().empty());
+        }
+
+        ThreadRun run;
+        std::atomic<int32> maximum{512};
+        std::atomic<int32> channels{2};
+        Block block(Largest);
+        for (std::vector<float>& in : block.inputData)
+            for (size_t n = 0; n < in.size(); ++n)
+                in[n] = std::sin(0.01f * static_cast<float>(n)) * 0.5f;
+        auto audio = [&](std::mt19937& random)
+        {
+            const int32 samples = 1 + static_cast<int32>(random() % maximum.load());
+            block.data.numSamples = samples;
+            block.inputs[0].numChannels = block.outputs[0].numChannels = channels.load();
+            block.changes.queues.clear();
+            int32 slot = 0;
+            for (int32 c = static_cast<int32>(random() % 4); c > 0; --c)
+            {
+                IParamValueQueue* queue =
+                    block.changes.addParameterData(ids[random() % ids.size()], slot);
+                if (queue != nullptr)
+                    for (int32 p = static_cast<int32>(random() % 3); p >= 0; --p)
+                        queue->addPoint(static_cast<int32>(random() % samples), HostValue(random),
+                                        slot);
+            }
+            block.events.events.clear();
+            for (int32 e = static_cast<int32>(random() % 5); e > 0; --e)
+            {
+                const int16 pitch = static_cast<int16>(random() % 128);
+                const int32 at = static_cast<int32>(random() % samples);
+                block.events.events.push_back(random() % 2 == 0
+                                                  ? EventList::NoteOn(0, pitch, 0.8f, at)
+                                                  : EventList::NoteOff(0, pitch, 0.0f, at));
+            }
+            tresult result = kResultOk;
+            run.Block(samples, [&] { result = instance->processor->process(block.data); });
+            if (result != kResultOk)
+                run.Fault("a block was refused");
+            for (int32 c = 0; c < channels.load(); ++c)
+                run.Check(block.outputData[static_cast<size_t>(c)].data(), samples);
+        };
+        IPlugView* view = nullptr;
+        auto gui = [&](std::mt19937& random)
+        {
+            String128 text{};
+            const ParamID id = ids[random() % ids.size()];
+            switch (random() % 12)
+            {
+            case 0:
+                if (view == nullptr && (view = instance->controller->createView("editor")))
+                    view->attached(reinterpret_cast<void*>(0x4A0001), "X11EmbedWindowID");
+                break;
+            case 1:
+                if (view != nullptr)
+                {
+                    view->removed();
+                    view->release();
+                    view = nullptr;
+                }
+                break;
+            case 2:
+                instance->controller->setParamNormalized(id, HostValue(random));
+                break;
+            case 3:
+                instance->controller->getParamStringByValue(id, HostValue(random), text);
+                if (!std::isfinite(instance->controller->getParamNormalized(id)))
+                    run.Fault("a parameter reads as no number");
+                break;
+            case 4:
+            {
+                MemoryStream saved;
+                if (instance->component->getState(&saved) != kResultOk)
+                    run.Fault("the GUI thread's save failed");
+                MemoryStream controllerState;
+                instance->controller->getState(&controllerState);
+                break;
+            }
+            case 5:
+                if (!instance->Load(states[random() % states.size()]))
+                    run.Fault("a valid state was refused");
+                ++run.loads;
+                break;
+            case 6:
+                run.BetweenBlocks(
+                    [&]
+                    {
+                        static constexpr double rates[] = {44100, 48000, 96000, 22050};
+                        static constexpr int32 sizes[] = {64, 256, 512, Largest};
+                        const int32 size = sizes[random() % 4];
+                        const bool mono = random() % 3 == 0;
+                        if (!instance->Arrange(mono ? kMono : kStereo, size, rates[random() % 4]))
+                            run.Fault("a set-up was refused");
+                        maximum = size;
+                        channels = mono ? 1 : 2;
+                    });
+                break;
+            default:
+                if (view != nullptr)
+                {
+                    ViewRect rect{};
+                    view->getSize(&rect);
+                    view->onFocus(random() % 2);
+                }
+                break;
+            }
+        };
+        auto save = [&]
+        {
+            const std::vector<char> state = instance->State();
+            if (state.empty())
+                return run.Fault("the saver's save failed");
+            if (!twin->Load(state))
+                return run.Fault("a saved state was refused");
+            // What the twin saves comes back the same (automation beside a save may switch a
+            // controller off between its parts).
+            const std::vector<char> once = twin->State();
+            if (!twin->Load(once) || twin->State() != once)
+                run.Fault("a saved state loaded into the twin saves another each time");
+        };
+        RunThreads(run, seed, audio, gui, save);
+        if (view != nullptr)
+        {
+            view->removed();
+            view->release();
+        }
+        ExpectSoundRun("VST 3", seed, run);
+
+        std::vector<char> other;
+        std::thread([&] { other = instance->State(); }).join();
+        size_t stored = 0;
+        for (ParameterInfo info{}; instance->controller->getParameterInfo(
+                                       static_cast<int32>(stored), info) == kResultOk;
+             ++stored)
+        {
+            if (std::u16string(info.title).starts_with(u"MultiParameter"))
+                break;
+        }
+        for (const std::vector<char>& state : {instance->State(), other})
+        {
+            Instance* fresh = Create();
+            ASSERT_TRUE(fresh->Load(state));
+            ExpectTheStoredValues(fresh->Values(), instance->Values(), stored);
+        }
+    }
 }

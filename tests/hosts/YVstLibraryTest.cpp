@@ -22,6 +22,7 @@
 #include "platform/YVst2.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestGuardedBytes.h"
+#include "tests/hosts/TestHostThreads.h"
 #include "tests/hosts/TestHostileValues.h"
 #include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstData.h"
@@ -2351,5 +2352,244 @@ TEST_F(VstLibrary, TablesThreadsArrangementsAndGainChangingBetweenBlocksGiveWhat
         EXPECT_GT(flush(), 0.05f) << "the last stretch comes out";
         Close(twin);
         Close(effect);
+    }
+}
+
+namespace
+{
+using namespace HostThreads;
+
+// A host's block of up to eight MIDI events, made in room of its own.
+struct MidiEvents
+{
+    MidiEvents()
+    {
+        for (VstInt32 e = 0; e < 8; ++e)
+        {
+            midi[e].type = kVstMidiType;
+            midi[e].byteSize = sizeof(VstMidiEvent);
+            block.events[e] = reinterpret_cast<VstEvent*>(&midi[e]);
+        }
+    }
+    void* Fill(std::mt19937& random, VstInt32 samples)
+    {
+        static constexpr uint8_t statuses[] = {0x90, 0x80, 0xB0, 0xB2, 0xC0, 0xE0};
+        block.numEvents = static_cast<VstInt32>(random() % 9);
+        for (VstInt32 e = 0; e < block.numEvents; ++e)
+        {
+            midi[e].deltaFrames = static_cast<VstInt32>(random() % static_cast<uint32_t>(samples));
+            midi[e].midiData[0] = static_cast<char>(statuses[random() % std::size(statuses)]);
+            midi[e].midiData[1] = static_cast<char>(random() % 128);
+            midi[e].midiData[2] = static_cast<char>(random() % 128);
+        }
+        return &block;
+    }
+
+    VstMidiEvent midi[8]{};
+    struct
+    {
+        VstInt32 numEvents;
+        VstIntPtr reserved;
+        VstEvent* events[8];
+    } block{};
+};
+
+bool LoadChunk(AEffect* effect, std::vector<unsigned char> chunk)
+{
+    return effect->dispatcher(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
+                              chunk.data(), 0.0f) == 1;
+}
+} // namespace
+
+// A host's worker thread saves while its GUI thread still reads the state it was handed: each
+// answer stays as it was until the thread that asked for it asks again.
+TEST_F(VstLibrary, AStateHandedToOneThreadStaysWholeWhileAnotherThreadSaves)
+{
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    void* handed = nullptr;
+    const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &handed);
+    ASSERT_GT(size, 0);
+    const std::vector<unsigned char> copy(static_cast<unsigned char*>(handed),
+                                          static_cast<unsigned char*>(handed) + size);
+    std::thread(
+        [&]
+        {
+            for (int save = 0; save < 4; ++save)
+            {
+                effect->setParameter(effect, save, 0.25f * static_cast<float>(save));
+                Chunk(effect);
+            }
+        })
+        .join();
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), static_cast<unsigned char*>(handed)));
+    // The thread's next request answers afresh.
+    EXPECT_NE(Chunk(effect), copy);
+}
+
+// A host's threads at once (tests/hosts/TestHostThreads.h): blocks of random sizes with
+// automation and MIDI; the editor opened, idled and closed, programs changed, parameters set
+// (also to values no host should send) and their texts read, states saved and loaded (made at
+// other rates and block sizes), suspends and set-ups between blocks; a saver beside them. No
+// block allocates or leaves a sample that is not finite, every save loads, and the last saves,
+// made on two threads, give a fresh instance the parameters.
+TEST_F(VstLibrary, AudioGuiAndSaverThreadsAtOnceLeaveTheEffectSoundAndItsStatesWhole)
+{
+    constexpr VstInt32 Largest = 1024;
+    env.Set("VELLUMBRA_WINDOW_SYSTEM", "headless"); // the editor as with no display
+    host.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid;
+    host.time.tempo = 120;
+    for (uint32_t seed : Seeds())
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 setUp(seed);
+        AEffect* effect = Create();
+        AEffect* twin = Create();
+        ASSERT_TRUE(effect != nullptr && twin != nullptr);
+        // States a host may load: the default, and others of random settings (other modes
+        // among them) made at other rates and block sizes.
+        std::vector<std::vector<unsigned char>> states = {Chunk(twin)};
+        for (int s = 0; s < 4; ++s)
+        {
+            AEffect* maker = Create(s % 2 == 0 ? 44100.0f : 96000.0f, 64 << s);
+            for (VstInt32 index = 0; index + 2 < maker->numParams; ++index)
+                maker->setParameter(maker, index, static_cast<float>(setUp() % 1001) / 1000.0f);
+            states.push_back(Chunk(maker));
+            ASSERT_FALSE(states.back().empty());
+        }
+        const VstInt32 automated = effect->numParams - 2; // the last two step presets
+
+        ThreadRun run;
+        std::atomic<VstInt32> maximum{512};
+        std::vector<std::vector<float>> buffers(4, std::vector<float>(Largest));
+        float* inputs[2] = {buffers[0].data(), buffers[1].data()};
+        float* outputs[2] = {buffers[2].data(), buffers[3].data()};
+        MidiEvents midi;
+        std::vector<unsigned char> saved;
+        auto audio = [&](std::mt19937& random)
+        {
+            const VstInt32 samples = 1 + static_cast<VstInt32>(random() % maximum.load());
+            for (VstInt32 n = 0; n < samples; ++n)
+                buffers[0][n] = buffers[1][n] = std::sin(0.01f * static_cast<float>(n)) * 0.5f;
+            void* events = midi.Fill(random, samples);
+            const VstInt32 index = static_cast<VstInt32>(random() % automated);
+            const float value = static_cast<float>(HostValue(random));
+            run.Block(samples,
+                      [&]
+                      {
+                          effect->setParameter(effect, index, value);
+                          Dispatch(effect, effProcessEvents, 0, 0, events);
+                          effect->processReplacing(effect, inputs, outputs, samples);
+                      });
+            run.Check(outputs[0], samples);
+            run.Check(outputs[1], samples);
+        };
+        auto gui = [&](std::mt19937& random)
+        {
+            char text[256] = {};
+            const VstInt32 index = static_cast<VstInt32>(random() % effect->numParams);
+            switch (random() % 12)
+            {
+            case 0:
+            {
+                ERect* rect = nullptr;
+                Dispatch(effect, effEditGetRect, 0, 0, &rect);
+                Dispatch(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(0x4A0001));
+                break;
+            }
+            case 1:
+                Dispatch(effect, effEditClose);
+                break;
+            case 2:
+                if (effect->numPrograms > 0)
+                    Dispatch(effect, effSetProgram, 0,
+                             static_cast<VstIntPtr>(random() % effect->numPrograms));
+                Dispatch(effect, effGetProgramName, 0, 0, text);
+                break;
+            case 3:
+                // Not the preset triggers: a step posts to the GUI thread from the next block,
+                // which may grow the posted queue on the audio thread.
+                effect->setParameter(effect, index % automated,
+                                     static_cast<float>(HostValue(random)));
+                break;
+            case 4:
+                Dispatch(effect, effGetParamDisplay, index, 0, text);
+                Dispatch(effect, effGetParamLabel, index, 0, text);
+                Dispatch(effect, effGetParamName, index, 0, text);
+                if (!std::isfinite(effect->getParameter(effect, index)))
+                    run.Fault("a parameter reads as no number");
+                break;
+            case 5:
+                saved = Chunk(effect);
+                if (saved.empty())
+                    run.Fault("the GUI thread's save was empty");
+                break;
+            case 6:
+                if (!LoadChunk(effect, states[random() % states.size()]))
+                    run.Fault("a valid state was refused");
+                ++run.loads;
+                break;
+            case 7:
+                run.BetweenBlocks(
+                    [&]
+                    {
+                        static constexpr float rates[] = {44100, 48000, 96000, 22050};
+                        static constexpr VstInt32 sizes[] = {64, 256, 512, Largest};
+                        const VstInt32 size = sizes[random() % 4];
+                        Dispatch(effect, effMainsChanged, 0, 0);
+                        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rates[random() % 4]);
+                        Dispatch(effect, effSetBlockSize, 0, size);
+                        maximum = size;
+                        Dispatch(effect, effMainsChanged, 0, 1);
+                    });
+                break;
+            default:
+                Dispatch(effect, effEditIdle);
+                break;
+            }
+        };
+        // The saver keeps a twin of its own: every save loads into it, and what the twin saves
+        // then comes back the same. (Not the save itself: automation goes on beside a save and
+        // may switch a controller off between its parts, which a load then reads as off.)
+        auto save = [&]
+        {
+            const std::vector<unsigned char> chunk = Chunk(effect);
+            if (chunk.empty())
+                return run.Fault("the saver's save was empty");
+            if (!LoadChunk(twin, chunk))
+                return run.Fault("a saved state was refused");
+            const std::vector<unsigned char> once = Chunk(twin);
+            if (!LoadChunk(twin, once) || Chunk(twin) != once)
+                run.Fault("a saved state loaded into the twin saves another each time");
+        };
+        RunThreads(run, seed, audio, gui, save);
+        Dispatch(effect, effEditClose);
+        ExpectSoundRun("VST 2.4", seed, run);
+        // What the GUI thread asked for last may run on the library's event thread a little
+        // later: the values settle first.
+        for (int wait = 0; wait < 50; ++wait)
+        {
+            const std::vector<float> before = Parameters(effect);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (Parameters(effect) == before)
+                break;
+        }
+        // Saved on this thread and on another, each state gives a fresh instance the values.
+        std::vector<unsigned char> other;
+        std::thread([&] { other = Chunk(effect); }).join();
+        VstInt32 stored = 0;
+        for (char name[256] = {}; stored < effect->numParams; ++stored)
+        {
+            Dispatch(effect, effGetParamName, stored, 0, name);
+            if (std::strncmp(name, "MultiParameter", 14) == 0)
+                break;
+        }
+        for (const std::vector<unsigned char>& chunk : {Chunk(effect), other})
+        {
+            AEffect* fresh = Create();
+            ASSERT_TRUE(LoadChunk(fresh, chunk));
+            ExpectTheStoredValues(Parameters(fresh), Parameters(effect),
+                                  static_cast<size_t>(stored));
+        }
     }
 }

@@ -267,6 +267,31 @@ TEST(MIDIProcessor, TheSustainPedalHoldsNoteOffsUntilItGoesUp)
     EXPECT_EQ(midi.channelHeldCounts[0], 0u);
 }
 
+// The pedal is one for every channel but lets up only the channel it comes on: a note held
+// under it on another channel and released after it went up owes no note-off any more. Once
+// such a debt outlived the note, the next pedal took the held count below zero and the next
+// all-notes-off sent four billion note-offs on the audio thread.
+TEST(MIDIProcessor, ANoteReleasedAfterThePedalWentUpOnAnotherChannelOwesNothing)
+{
+    Recorder midi;
+    midi.Send({0xB2, 64, 127});
+    midi.Send({0x90, 60, 100});
+    midi.Send({0x80, 60, 0});
+    midi.Send({0xB2, 64, 0});
+    midi.calls.clear();
+    midi.Send({0x80, 60, 0});
+    EXPECT_EQ(midi.calls, (std::vector<Call>{Note(0, 60, 0, false, 0, 0, false)}));
+    EXPECT_EQ(midi.sustainedCounts[0][60], 0u);
+
+    midi.calls.clear();
+    midi.Send({0xB0, 64, 127});
+    midi.Send({0xB0, 64, 0});
+    EXPECT_EQ(midi.calls, (std::vector<Call>{Typed("Controller", 0, 64, 1),
+                                             Typed("Controller", 0, 64, 0)}));
+    EXPECT_EQ(midi.heldCounts[0][60], 0u);
+    EXPECT_EQ(midi.channelHeldCounts[0], 0u);
+}
+
 TEST(MIDIProcessor, EveryNoteOnNeedsItsOwnNoteOff)
 {
     Recorder midi;
