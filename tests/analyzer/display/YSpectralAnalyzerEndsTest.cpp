@@ -285,6 +285,9 @@ TEST_F(AnalyzerEndsTest, SilenceDcAndFullScaleSquaresAtTheLowestAndHighestRatesS
         SCOPED_TRACE(testing::Message() << Name(c.signal) << " at " << c.rate << " Hz");
         signal = c.signal;
         Apply(c.rate);
+        // A block the audio thread began before the switch is fed before two more blocks
+        // are, so none of the old signal reaches the held maximum after the reset.
+        Run(600.0 / c.rate);
         // The held maximum starts anew by the panel's reset while the audio runs.
         Click("Reset");
         Run(1.0);
