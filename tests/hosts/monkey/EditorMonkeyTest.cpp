@@ -329,6 +329,11 @@ protected:
     {
         Beat("the host's idle call");
         backend->Advance(16);
+        // The idle call pumps the messages itself: a dialog they open is fed as well. Inside
+        // a modal loop the session makes none (a dialog opened from that pump is not fed).
+        if (m_feeding)
+            return;
+        Arm();
         m_rig->Dispatch(effEditIdle);
         Pump();
     }
