@@ -212,10 +212,12 @@ void YControl::Hide(bool withOwner)
     const YLivenessToken alive = GetLivenessToken();
     // A modal dialog hidden while its loop runs (with its owner, which shows it again) stays
     // one: its buttons and keys must still end the loop, or its caller would never return.
-    // So does a modeless one hidden with its owner: its Ok must still close it with its
-    // result, or what the user entered in it would be dropped.
+    // One already ended stays one too until its loop is left: a dialog of its own that ends
+    // meanwhile must leave it its result, or the loop would wait on with none.
+    // A modeless one hidden with its owner stays one as well: its Ok must still close it
+    // with its result, or what the user entered in it would be dropped.
     const bool keepsRunning =
-        m_modalResult == 0 && (IsModalDialog() || (withOwner && m_flags.DialogRunning()));
+        IsModalDialog() || (m_modalResult == 0 && withOwner && m_flags.DialogRunning());
     if (!keepsRunning)
         m_flags.SetDialogRunning(false);
     if (IsTopLevel() && m_flags.AutoSaveState() && s_stateFileHooks.save != nullptr &&

@@ -188,6 +188,33 @@ TEST_F(Windows, AnOuterDialogEndedDuringAnInnerOneKeepsItsResult)
     EXPECT_EQ(result, 2);
 }
 
+// The dialog's owner closes while a dialog over the dialog runs (a host closing the editor
+// from inside a help window over one of its dialogs), and a loop pumped meanwhile takes the
+// dialog's end message: the dialog's loop still ends, cancelled, at the next message.
+TEST_F(Windows, ADialogEndedWithItsOwnerWhileItsOwnDialogRunsStillEnds)
+{
+    LiveWindow inner(&style, YSize{60, 40}, "Inner");
+    inner.Create(YPoint{800, 100});
+    int32_t innerResult = -1;
+    const int32_t result = RunDialog(&window,
+                                     [&]
+                                     {
+                                         Later(
+                                             [&]
+                                             {
+                                                 window.CloseWindow();
+                                                 system->ProcessMessages();
+                                             });
+                                         innerResult = inner.ShowModal(&dialog);
+                                         // Fails and ends the loop when nothing else does.
+                                         EndLoopLeftRunning(dialog);
+                                         system->SendForceExecuteEvents();
+                                     });
+    EXPECT_EQ(innerResult, 2);
+    EXPECT_EQ(result, 2);
+    EXPECT_FALSE(dialog.IsWindowShown());
+}
+
 TEST_F(Windows, HidingAWindowHidesTheWindowsItOwnsAndShowingShowsThemAgain)
 {
     dialog.ShowModeless(&window);

@@ -775,9 +775,15 @@ TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterThe
     EXPECT_NE(editor->GetStepSequencerWindow(), first);
     ASSERT_TRUE(alive.IsAlive());
     EXPECT_FALSE(first->IsWindowShown());
-    EXPECT_FALSE(dialog.IsModalDialog());
+    EXPECT_TRUE(dialog.IsModalDialog()) << "cancelled, it runs until its loop is left";
+    EXPECT_NE(dialog.GetModalResult(), 0);
     EXPECT_EQ(editor->GetRetiredWindows().Count(), 1);
+    backend->Advance(1000);
+    SettleAndDispatch();
+    EXPECT_TRUE(alive.IsAlive()) << "kept while the handler waits in the dialog";
 
+    // The dialog's loop is left (it stands for one here) and the handler returns.
+    dialog.SetModal(false);
     backend->Advance(1000);
     SettleAndDispatch();
     EXPECT_FALSE(alive.IsAlive());
