@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gui/controls/YPopupMenu.h"
+#include "gui/controls/YWindow.h"
 #include "gui/menus/YMenu.h"
 
 namespace
@@ -14,8 +15,19 @@ class MenuPopup : public YEventTarget, public YPopupMenu
 public:
     ~MenuPopup() override
     {
-        // A menu deleted while shown reports no choice to a caller that is going away.
+        // A menu deleted while shown reports no choice to a caller that is going away. Its
+        // showing ends here, while m_menu still holds the menu the close notification reads:
+        // reset empties m_menu before the menu's own destructor would end the showing.
         onChosen = nullptr;
+        try
+        {
+            if (m_menu != nullptr && m_menu->GetMenuWindow()->Flags().DialogRunning())
+                m_menu->CancelMenu();
+        }
+        catch (...)
+        {
+            // A destructor lets nothing out; the menu's own destructor ends the showing.
+        }
         m_menu.reset();
     }
 

@@ -4,10 +4,12 @@
 
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YPopupMenu.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuPopups.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/menus/MenuTestSupport.h"
+#include "values/YValueList.h"
 
 namespace
 {
@@ -59,6 +61,42 @@ TEST_F(MenuPopups, TheEditsContextMenuIsAPopupMenu)
     Run();
     Key(ywin::VK_ESCAPE);
     EXPECT_EQ(Ascii(edit->GetText()), "kept");
+}
+
+// Two quick Enters on a switcher: the second menu replaces the first while the first is
+// still shown. The first ends without a choice and the second one chooses.
+TEST_F(MenuPopups, ASwitchersMenuReplacedWhileShownEndsWithoutAChoice)
+{
+    using ListValue = YValueList<const char*, const char* const*, int>;
+    YMenuPopups::Install();
+    static const char* const three[] = {"Low", "Mid", "High"};
+    int index = 0;
+    ListValue list(ListValue::Reference::Bind(index), three, 3);
+    LiveWindow window(&menuStyle, YSize{300, 120}, "SwitcherWindow");
+    auto* switcher = new YSwitcher(&window, "Switcher", &list);
+    switcher->SetPositionInParent(YPoint{10, 10});
+    switcher->StoreSize(YSize{120, 24});
+    switcher->Flags().SetGrowToMinimalSize(false);
+    window.Open(YPoint{500, 300});
+    Run();
+    switcher->SetFocus();
+    Run();
+    // Both presses reach the switcher before the first menu takes the keyboard.
+    Key(ywin::VK_RETURN, false);
+    Key(ywin::VK_RETURN);
+    YPopupMenu* second = switcher->GetValueMenu();
+    ASSERT_NE(second, nullptr);
+    auto* shown = dynamic_cast<YWindow*>(system->GetForegroundControl());
+    ASSERT_NE(shown, nullptr);
+    auto* menu = dynamic_cast<YMenu*>(shown->GetClientControl());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetCount(), 3);
+    EXPECT_EQ(index, 0) << "the replaced menu chose nothing";
+    Press(ItemCentre(*menu, 2));
+    Release(ItemCentre(*menu, 2));
+    EXPECT_FALSE(shown->IsWindowShown());
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(switcher->GetValueMenu(), second);
 }
 
 } // namespace
