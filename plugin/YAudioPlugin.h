@@ -25,6 +25,11 @@
 #include "services/YXMLItem.h"
 #include "values/YValueText.h"
 
+// The longest side a host's size request or a stored default size can give the editor, beyond
+// any desktop's: larger ones would only make the window's buffers take gigabytes (X itself
+// stops at 32767).
+inline constexpr int32_t YHostEditorLargestSide = 16384;
+
 // The plug-in object that the host interfaces create, drive and delete: its parameters are
 // runs of host indices held by automation adapters, it knows the host's channel layout,
 // sets up processing (channel mode, upsampling, delays) and reports the latency and tail.
@@ -306,8 +311,8 @@ public:
     // CreateEditor when there is no window yet; else rebuilds its contents in place, with the
     // same window, and sizes it again. False when it failed.
     bool OpenEditor();
-    // Prepares the window for display: the default size, raised to a stored size; the editor
-    // counts as prepared from then on.
+    // Prepares the window for display: the default size, raised to a stored size (each side
+    // held to 0 .. YHostEditorLargestSide); the editor counts as prepared from then on.
     void ApplyEditorDefaultSize();
     // Empties and deletes the editor window.
     void DestroyEditor();
