@@ -377,6 +377,16 @@ public:
     // The host's largest block when it gave one (0 before): set-up reserves the upsamplers'
     // and the automatic gain's buffers for it, so that such blocks allocate nothing.
     int32_t maximumBlockLength = 0;
+    // The most set-up reserves for, whatever the host announces: beyond the largest blocks
+    // real hosts send (8192 live, 32768 in offline renders), and far below the 2^30 or
+    // 2^31 - 1 some announce, which would take gigabytes per buffer. A longer block is
+    // processed as any other and grows the buffers once, as a block beyond the announced
+    // length does.
+    static constexpr int32_t LargestReservedBlock = 1 << 16;
+    int32_t ReservedBlockLength() const noexcept
+    {
+        return std::clamp(maximumBlockLength, 0, LargestReservedBlock);
+    }
     YAudioPluginAdapter* hostAdapter = nullptr; // not owned
     bool playing = false;
     // Through GetBypass and SetBypass only.
