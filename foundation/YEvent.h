@@ -71,6 +71,8 @@ public:
     // audio thread, which may only ask the GUI thread to post).
     bool HasHandlers() const noexcept { return m_handlerCount.load(std::memory_order_relaxed) > 0; }
     int32_t GetQueuedCount() const;
+    // Room for count more queued records, made ahead on a thread that may allocate.
+    void ReserveQueue(size_t count);
 
 private:
     void CallHandlers(Params& record);
@@ -170,6 +172,12 @@ YPostOutcome YEvent<Params, Handler>::QueueHeld(YEventProcessor* processor, cons
         return YPostOutcome::LockBusy;
     }
     return YPostOutcome::Queued;
+}
+
+template <class Params, class Handler> void YEvent<Params, Handler>::ReserveQueue(size_t count)
+{
+    YEventLock lock;
+    m_queue.Reserve(count);
 }
 
 template <class Params, class Handler> void YEvent<Params, Handler>::Fire(const Params& record)

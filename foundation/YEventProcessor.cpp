@@ -66,6 +66,12 @@ int32_t YEventProcessor::GetPendingCount() const
     return static_cast<int32_t>(m_pending.Count());
 }
 
+void YEventProcessor::Reserve(size_t count)
+{
+    YEventLock lock;
+    m_pending.Reserve(count);
+}
+
 YEventProcessor& YEventProcessor::GetGlobal()
 {
     // Never destroyed: static objects with events may be torn down after it otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/YObject.h"
@@ -33,6 +34,8 @@ public:
     bool TryAddEvent(YEventBase* event);
     void RemoveEventAll(YEventBase* event);
     int32_t GetPendingCount() const;
+    // Room for count more pending entries, made ahead on a thread that may allocate.
+    void Reserve(size_t count);
 
     // The processor of the GUI thread; it lives as long as the process.
     static YEventProcessor& GetGlobal();

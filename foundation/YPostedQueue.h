@@ -15,6 +15,8 @@ public:
     size_t Count() const noexcept { return m_items.size() - m_front; }
 
     void Push(const T& item) { m_items.push_back(item); }
+    // Room for count more records than wait now, so that they are pushed without allocating.
+    void Reserve(size_t count) { m_items.reserve(m_items.size() + count); }
     T& Back() { return m_items.back(); }
     // Takes back the record pushed last.
     void PopBack()

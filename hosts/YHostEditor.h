@@ -13,9 +13,6 @@ YAudioPlugin::YEditor* YHostEditorWindow(YAudioPlugin& plugin) noexcept;
 // Creates the editor window and prepares it for display unless that was done; whether it is
 // prepared.
 bool YPrepareHostEditor(YAudioPlugin& plugin);
-// The longest side a host's size request can give the editor, beyond any desktop's: larger
-// requests would only make the window's buffers take gigabytes (X itself stops at 32767).
-inline constexpr int32_t YHostEditorLargestSide = 16384;
 
 // The size the window shows at, laid out first when it has not been (narrower than 4); each
 // side below 5 pixels counts as 0, and each is held to at most limit.

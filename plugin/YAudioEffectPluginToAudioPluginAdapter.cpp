@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 
 #include "foundation/YDebugLog.h"
@@ -23,6 +24,9 @@ void SetUpPresetTrigger(YPluginParameterRecord& record, const char* name)
     record.floating = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, YPluginFloatValue::Linear};
     record.flags &= ~YPluginParameterRecord::Randomizable;
 }
+
+// Entries of the GUI processor's pending list made room for at set-up.
+constexpr size_t PendingEventRoom = 64;
 
 // The adapter a request of the effect reaches through its host object.
 template <typename Call> void WithAdapter(YPluginHost* host, const char* where, Call call)
@@ -54,6 +58,11 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     SetUpPresetTrigger(presetTriggers[0], "Preset trigger - previous");
     SetUpPresetTrigger(presetTriggers[1], "Preset trigger - next");
     presetStepEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
+    // The audio thread posts the preset step's wake-up: its record and the GUI processor's
+    // entry for it find their room made here. The processor's room is shared with the other
+    // posts of the process; it only grows, and this much covers what waits at a time.
+    presetStepEvent.ReserveQueue(1);
+    YEventProcessor::GetGlobal().Reserve(PendingEventRoom);
     setUpEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnSetUp);
     windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);
     multiParameterEditorsCloseEvent.AddHandler(
@@ -287,21 +296,22 @@ void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32
 
 void YAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step)
 {
-    // With a window system the step runs on the GUI thread. Without one, or while another
-    // thread holds the event lock (the audio thread, which steps on MIDI, never waits for it),
-    // the next ProcessUpdate or update period loads it; steps left before it runs add up.
+    // The step goes into the sum first: whichever loader runs next takes it. With a window
+    // system the GUI thread is woken to load it, unless a wake-up still waits (it loads this
+    // step too) or another thread holds the event lock (the audio thread, which steps on MIDI,
+    // never waits for it); the next ProcessUpdate or update period loads it then.
+    pendingPresetStep.fetch_add(step);
     if (YGetPluginEditorHook() != nullptr)
     {
         const YOnItemParams<int32_t> params = ItemRecord(step);
-        if (presetStepEvent.TryPost(params.processor, params) != YPostOutcome::LockBusy)
-            return;
+        presetStepEvent.TryPostUnlessWaiting(params.processor, params,
+                                             [](const auto&, const auto&) { return true; });
     }
-    pendingPresetStep.fetch_add(step);
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>& params)
+void YAudioEffectPluginToAudioPluginAdapter::OnPresetStep(const YOnItemParams<int32_t>&)
 {
-    presetManager.StepPreset(editorWindow, params.item);
+    LoadPendingPresetStep();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open)

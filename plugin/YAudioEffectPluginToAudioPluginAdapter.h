@@ -167,8 +167,9 @@ public:
     // A host parameter for a record of the adapter's own (types 1 to 4).
     AutomationAdapter* CreateCustomParameterAdapter(YPluginParameterRecord& record,
                                                     const YString& caption, uint32_t sortKey);
-    // Steps the current preset by -1 or +1: posted to the GUI thread while a window system
-    // runs, else (and while the event lock is busy) left for the next idle call. Never waits.
+    // Steps the current preset by -1 or +1: the step is left in pendingPresetStep and, while a
+    // window system runs, the GUI thread is woken to load it; the next idle call loads it
+    // otherwise (and while the event lock is busy). Never waits and never allocates.
     void StepPreset(int32_t step);
     // Loads the step the audio thread left in pendingPresetStep, if any.
     void LoadPendingPresetStep();
@@ -372,11 +373,12 @@ public:
     PresetSwitchTrigger presetSwitchTrigger;
     // 17. "Preset trigger - previous" and "Preset trigger - next".
     YPluginParameterRecord presetTriggers[2];
-    // 18. The steps left by the audio thread when no window system runs or the event lock is
-    // busy, added up; the next idle call (ProcessUpdate, or the shell's update request thread)
-    // loads their sum, since the audio thread never loads a preset.
+    // 18. The steps left by the audio thread, added up; the GUI thread (woken by the event
+    // below), the next idle call (ProcessUpdate) or the shell's update request thread loads
+    // their sum, whichever comes first, since the audio thread never loads a preset.
     std::atomic<int32_t> pendingPresetStep{0};
-    // 19. Its handler loads the preset of the step on the GUI thread.
+    // 19. Wakes the GUI thread to load the pending steps: one record at the most waits, for
+    // which the constructor made room, so that posting it never allocates.
     YEvent<YOnItemParams<int32_t>> presetStepEvent;
     // 20. The active presets.
     YList<ActivePreset> activePresets;

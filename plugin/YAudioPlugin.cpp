@@ -270,14 +270,14 @@ void YAudioPlugin::InitProcessing()
 
                     SetUpUpsamplers(buses, channels);
                     SetUpDelays(buses, channels);
-                    ReserveBlockBuffers(maximumBlockLength, buses);
+                    ReserveBlockBuffers(ReservedBlockLength(), buses);
 
                     automaticGainActive = automaticGain;
                     if (automaticGainActive)
                     {
                         automaticGainControl.SetDelayLength(GetLatency());
                         automaticGainControl.Init(m_hostSampleRate, channels,
-                                                  maximumBlockLength);
+                                                  ReservedBlockLength());
                         PublishMeasurement(true);
                     }
                 });
@@ -307,7 +307,7 @@ void YAudioPlugin::SetUpUpsamplers(int32_t buses, int32_t channels)
             upsampler.factor = m_upsamplingFactor;
             upsampler.highQuality = linearPhaseUpsampling;
             upsampler.sampleRate = m_hostSampleRate;
-            upsampler.Reserve(maximumBlockLength);
+            upsampler.Reserve(ReservedBlockLength());
             // Designs for the new settings and starts the filters from silence.
             upsampler.UpdateFilters();
         }

@@ -25,6 +25,11 @@
 #include "services/YXMLItem.h"
 #include "values/YValueText.h"
 
+// The longest side a host's size request or a stored default size can give the editor, beyond
+// any desktop's: larger ones would only make the window's buffers take gigabytes (X itself
+// stops at 32767).
+inline constexpr int32_t YHostEditorLargestSide = 16384;
+
 // The plug-in object that the host interfaces create, drive and delete: its parameters are
 // runs of host indices held by automation adapters, it knows the host's channel layout,
 // sets up processing (channel mode, upsampling, delays) and reports the latency and tail.
@@ -306,8 +311,8 @@ public:
     // CreateEditor when there is no window yet; else rebuilds its contents in place, with the
     // same window, and sizes it again. False when it failed.
     bool OpenEditor();
-    // Prepares the window for display: the default size, raised to a stored size; the editor
-    // counts as prepared from then on.
+    // Prepares the window for display: the default size, raised to a stored size (each side
+    // held to 0 .. YHostEditorLargestSide); the editor counts as prepared from then on.
     void ApplyEditorDefaultSize();
     // Empties and deletes the editor window.
     void DestroyEditor();
@@ -372,6 +377,16 @@ public:
     // The host's largest block when it gave one (0 before): set-up reserves the upsamplers'
     // and the automatic gain's buffers for it, so that such blocks allocate nothing.
     int32_t maximumBlockLength = 0;
+    // The most set-up reserves for, whatever the host announces: beyond the largest blocks
+    // real hosts send (8192 live, 32768 in offline renders), and far below the 2^30 or
+    // 2^31 - 1 some announce, which would take gigabytes per buffer. A longer block is
+    // processed as any other and grows the buffers once, as a block beyond the announced
+    // length does.
+    static constexpr int32_t LargestReservedBlock = 1 << 16;
+    int32_t ReservedBlockLength() const noexcept
+    {
+        return std::clamp(maximumBlockLength, 0, LargestReservedBlock);
+    }
     YAudioPluginAdapter* hostAdapter = nullptr; // not owned
     bool playing = false;
     // Through GetBypass and SetBypass only.

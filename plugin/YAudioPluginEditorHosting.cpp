@@ -1,6 +1,8 @@
 // The plug-in object's editor: created, rebuilt, sized and destroyed under the editor lock,
 // through the editor hook that the GUI installs.
 
+#include <algorithm>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YSynchronizer.h"
 #include "plugin/YAudioPlugin.h"
@@ -87,9 +89,13 @@ void YAudioPlugin::ApplyEditorDefaultSize()
                     if (editorWindow == nullptr || hook == nullptr)
                         return;
                     editorPrepared = true;
+                    // The stored size comes from a file: a side beyond the bounds of the
+                    // host's size requests would make a window of gigabytes.
                     const YEditorSize stored = YConfiguration(*this).GetDefaultSize();
+                    const auto side = [](int32_t extent)
+                    { return std::clamp(extent, 0, YHostEditorLargestSide); };
                     hook->ApplyEditorSize(editorWindow, defaultEditorSize,
-                                          YSize{stored.width, stored.height});
+                                          YSize{side(stored.width), side(stored.height)});
                 });
 }
 

@@ -182,6 +182,10 @@ int64_t YPlugin::Dispatch(int64_t request, YPluginRequestBlock* block)
     case 4:
     {
         int32_t index = block->GetInteger(0);
+        // The host writes the record through its pointer before it tells: a value beyond the
+        // range, or one that is no number, is limited before the effect reads, saves or shows it.
+        if (IsRecordIndex(index))
+            parameters.records[index].Clamp();
         ParameterChanged(index);
         if (!IsRecordIndex(index) ||
             parameters.records[index].HasFlag(YPluginParameterRecord::NeedsProcessingUpdate))

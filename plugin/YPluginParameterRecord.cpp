@@ -1,6 +1,7 @@
 #include "plugin/YPluginParameterRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "plugin/YPluginPresetManager.h"
@@ -70,8 +71,18 @@ void YPluginParameterRecord::Clamp() noexcept
     switch (type)
     {
     case YPluginParameterType::Float:
-        floating.value = std::max(std::min(floating.value, floating.maximum), floating.minimum);
+    {
+        // A value that is no number has no nearer end: it becomes the default (itself
+        // limited), as an unset value would.
+        const double current = LoadFloatValue();
+        const double value = std::isnan(current) ? floating.defaultValue : current;
+        const double limited = std::max(std::min(value, floating.maximum), floating.minimum);
+        const double result = std::isnan(limited) ? floating.minimum : limited;
+        // Written only when it changes: the GUI thread may store into it meanwhile.
+        if (!(result == current))
+            StoreFloatValue(result);
         break;
+    }
     case YPluginParameterType::Integer:
         integer.value = std::max(std::min(integer.value, integer.maximum), integer.minimum);
         break;

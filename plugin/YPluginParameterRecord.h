@@ -127,8 +127,9 @@ struct YPluginParameterRecord
     YPluginParameterType GetType() const noexcept { return type; }
     bool HasFlag(uint32_t bit) const noexcept { return (flags & bit) != 0; }
     // Limits the value to the record's range by type: floating and integer values to the
-    // minimum and maximum (the minimum wins over a lower maximum), an enumeration index to
-    // its items; other types stay.
+    // minimum and maximum (the minimum wins over a lower maximum; a floating value that is
+    // no number becomes the default, limited the same way), an enumeration index to its
+    // items; other types stay.
     void Clamp() noexcept;
     // The floating value as the effect reads it while the editor's control bound to it writes
     // it on the GUI thread (relaxed: no order with other fields is needed).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -227,6 +228,15 @@ TEST_F(EditorHostingTest, StoredDefaultSizesGiveTheWindowsSizeAndFixIt)
          YSize{minimal.width + 100, minimal.height}},
         {"above it", YSize{minimal.width + 120, minimal.height + 80}, true,
          YSize{minimal.width + 120, minimal.height + 80}},
+        // A stored file may hold any number: each side is held to what a host could ask for.
+        {"a huge height", YSize{minimal.width + 100, INT32_MAX}, true,
+         YSize{minimal.width + 100, YHostEditorLargestSide}},
+        {"a height just beyond the bounds", YSize{minimal.width + 100, YHostEditorLargestSide + 1},
+         true, YSize{minimal.width + 100, YHostEditorLargestSide}},
+        {"a negative height", YSize{minimal.width + 100, -5000}, true,
+         YSize{minimal.width + 100, minimal.height}},
+        {"the most negative height", YSize{minimal.width + 100, INT32_MIN}, true,
+         YSize{minimal.width + 100, minimal.height}},
     };
     for (const auto& c : cases)
     {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/hosts/TestHostThreads.h"
 #include "tests/hosts/TestVstData.h"
 #include "tests/services/TestFolder.h"
@@ -273,6 +275,83 @@ TEST_F(EffectInterfaceLibrary, RandomisingByAnAmountThatIsNoNumberIsRefusedAndCh
         }
         EXPECT_TRUE(Process(effect, pointers.data(), pointers.data(), 512, buffers));
     }
+}
+
+// The host writes a record through its pointer and then tells which one changed: a floating
+// value beyond the range ends at the nearer end, one that is no number at the record's
+// default, an enumeration index beyond the items at the nearer one. What is read back is what
+// the settings then hold, and a value inside the range stays as written.
+TEST_F(EffectInterfaceLibrary, AValueAHostWritesIntoARecordEndsInTheRecordsRange)
+{
+    enum Expected
+    {
+        Itself,
+        Minimum,
+        Maximum,
+        Default
+    };
+    const struct
+    {
+        double value;
+        Expected expected;
+    } floats[] = {{std::numeric_limits<double>::quiet_NaN(), Default},
+                  {-std::numeric_limits<double>::quiet_NaN(), Default},
+                  {std::numeric_limits<double>::infinity(), Maximum},
+                  {-std::numeric_limits<double>::infinity(), Minimum},
+                  {1e300, Maximum},
+                  {-1e300, Minimum},
+                  {0.25, Itself}};
+    const struct
+    {
+        int32_t index;
+        Expected expected;
+    } items[] = {{-1, Minimum}, {INT32_MIN, Minimum}, {INT32_MAX, Maximum}, {1, Itself}};
+    void* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(Format(effect, 2, 48000), 0);
+    auto& block = *reinterpret_cast<YPluginParameterBlock*>(Request(effect, 2));
+    int32_t floatRecords = 0;
+    for (int32_t i = 0; i < block.recordCount; ++i)
+    {
+        YPluginParameterRecord& record = block.records[i];
+        SCOPED_TRACE(testing::Message() << "record " << i << " " << Ascii(record.key));
+        if (record.GetType() == YPluginParameterType::Float)
+        {
+            ++floatRecords;
+            const YPluginFloatValue& v = record.floating;
+            for (const auto& c : floats)
+            {
+                SCOPED_TRACE(c.value);
+                const double inside = v.minimum + (v.maximum - v.minimum) * c.value;
+                const double expected[] = {inside, v.minimum, v.maximum, v.defaultValue};
+                record.StoreFloatValue(c.expected == Itself ? inside : c.value);
+                EXPECT_EQ(Request(effect, 4, static_cast<uint64_t>(i)), 0);
+                EXPECT_EQ(record.LoadFloatValue(), expected[c.expected]);
+                YXMLItem saved("settings");
+                ASSERT_EQ(Request(effect, 11, Address(&saved)), 1);
+                const std::string text = Ascii(
+                    saved.GetAttribute(YString::ConcatLiteral("parameter", record.key), YString()));
+                EXPECT_EQ(std::strtod(text.c_str(), nullptr), expected[c.expected]) << text;
+            }
+        }
+        else if (record.GetType() == YPluginParameterType::Enumeration)
+        {
+            const int32_t last = record.enumeration.itemCount - 1;
+            for (const auto& c : items)
+            {
+                SCOPED_TRACE(c.index);
+                const int32_t expected[] = {std::min(c.index, last), 0, last, 0};
+                record.enumeration.valueIndex = c.index;
+                EXPECT_EQ(Request(effect, 4, static_cast<uint64_t>(i)), 0);
+                EXPECT_EQ(record.enumeration.valueIndex, expected[c.expected]);
+            }
+        }
+    }
+    EXPECT_GT(floatRecords, 0);
+    ExpectRecordsInRange(block);
+    std::vector<Signal> buffers(2, Noise(512, 6));
+    std::vector<float*> pointers = Pointers(buffers);
+    EXPECT_TRUE(Process(effect, pointers.data(), pointers.data(), 512, buffers));
 }
 
 // A host's audio thread runs blocks while its other thread changes parameters, randomises,

@@ -15,6 +15,7 @@
 #include "plugin/YPluginLocks.h"
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
+#include "tests/dsp/YAllocationCounter.h"
 #include "tests/plugin/MultiParameterTestAdapter.h"
 #include "tests/plugin/TestLockHeldElsewhere.h"
 #include "tests/plugin/YLockWaitCounter.h"
@@ -412,9 +413,44 @@ TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
 
     adapter.pendingPresetStep = 0;
     Send(0xB0, 1, 0);
-    EXPECT_EQ(adapter.pendingPresetStep, 0);
+    EXPECT_EQ(adapter.pendingPresetStep, -1) << "the step waits for the GUI thread";
     EXPECT_EQ(adapter.presetStepEvent.GetQueuedCount(), 1) << "posted once the lock is free";
-    adapter.presetStepEvent.CancelPending();
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    EXPECT_EQ(adapter.pendingPresetStep, 0) << "taken by the GUI thread";
+}
+
+// Steps from MIDI and from the preset triggers on a fresh adapter, as an audio thread makes
+// them while a window system runs: nothing is allocated (the wake-up's room was made at
+// set-up), one wake-up waits for them all, and the GUI thread loads their sum at once.
+TEST_F(MIDIControllers, PresetStepsOnTheAudioThreadAllocateNothingAndAllReachTheGUIThread)
+{
+    folder.Write("home/.local/share/Korvanta/Testpresets.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?><Testpresets>"
+                 "<preset name=\"a\"/><preset name=\"b\"/><preset name=\"c\"/>"
+                 "<preset name=\"d\"/></Testpresets>");
+    RunningWindowSystem windowSystem;
+    adapter.presetSwitchTrigger.enabled = true;
+    adapter.presetSwitchTrigger.controller = 1;
+    {
+        YThreadAllocationCounter allocations;
+        // Up, down, up, down, up: +1; then the "next" trigger twice and "previous" once: +2.
+        for (const uint8_t value : {114, 25, 114, 25, 114})
+            Send(0xB0, 1, value);
+        for (const int32_t trigger : {1, 1, 0})
+        {
+            adapter.presetTriggers[trigger].floating.value = 1.0;
+            adapter.PrepareForProcessingOnce(nullptr, nullptr, 64);
+            adapter.presetTriggers[trigger].floating.value = 0.0;
+            adapter.PrepareForProcessingOnce(nullptr, nullptr, 64);
+        }
+        EXPECT_EQ(allocations.Count(), 0);
+    }
+    EXPECT_EQ(adapter.pendingPresetStep, 2);
+    EXPECT_EQ(adapter.presetStepEvent.GetQueuedCount(), 1);
+    EXPECT_EQ(adapter.presetManager.currentPresetIndex, 0);
+    YEventProcessor::GetGlobal().ProcessPendingEvents();
+    EXPECT_EQ(adapter.pendingPresetStep, 0);
+    EXPECT_EQ(adapter.presetManager.currentPresetIndex, 2);
 }
 
 TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
