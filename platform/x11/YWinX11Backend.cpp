@@ -372,6 +372,27 @@ struct X11Backend::State
         XSetInputFocus(X(), native.xid, RevertToParent, connection->lastTime);
     }
 
+    // The root's child that holds the window (the window itself at the top), or 0; inside an
+    // error trap, for a window that may be gone.
+    ::Window TopLevelOf(::Window window)
+    {
+        for (int depth = 0; depth < 64 && window != 0; ++depth)
+        {
+            ::Window rootReturn = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(X(), window, &rootReturn, &parent, &children, &count))
+                return 0;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == rootReturn)
+                return window;
+            window = parent;
+        }
+        return 0;
+    }
+
     NativeWindow* FindOwn(::Window xid, WindowHandle& handle)
     {
         const auto it = byXid.find(xid);
@@ -1370,25 +1391,16 @@ void X11Backend::ForegroundChanged(WindowHandle foreground)
         if (host == s.foreign.end())
             return;
         X11ErrorTrap trap(s.X());
-        ::Window walk = host->second;
-        for (int depth = 0; depth < 64 && walk != 0; ++depth)
-        {
-            ::Window rootReturn = 0;
-            ::Window parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(s.X(), walk, &rootReturn, &parent, &children, &count))
-                break;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == rootReturn)
-            {
-                target = walk;
-                break;
-            }
-            walk = parent;
-        }
-        if (!trap.Finish())
+        target = s.TopLevelOf(host->second);
+        // While the keyboard is inside that window already (with the host, or with our window
+        // in it), asking again only makes the window manager hand the keyboard to the host's
+        // window, away from ours.
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(s.X(), &focus, &revert);
+        const bool holdsKeyboard = target != 0 && focus != None && focus != PointerRoot &&
+                                   s.TopLevelOf(focus) == target;
+        if (!trap.Finish() || holdsKeyboard)
             return;
     }
     if (target == 0)

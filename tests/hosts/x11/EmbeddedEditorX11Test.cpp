@@ -1,6 +1,7 @@
 // The product's editor inside a host's X window, the host on a connection of its own: the
 // Bypass button clicked through XTest reaches the VST 3 host as an edit, the output gain's knob
-// dragged reaches the VST 2.4 host as automation, and the built library and bundle show their
+// dragged reaches the VST 2.4 host as automation, a click gives the editor the keyboard under a
+// window manager that answers activation requests, and the built library and bundle show their
 // editor in the host's window (pictures in the GUI artefacts).
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YValueControls.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
@@ -32,6 +34,9 @@
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/x11/X11HostHarness.h"
+
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -186,6 +191,86 @@ TEST_F(EmbeddedEditor, DraggingTheOutputGainInTheHostsWindowReachesTheVst2HostAs
     YBitmap picture;
     Picture(picture);
     WriteArtefact(picture, "editor-gain-drag-vst2.png");
+}
+
+// A window manager as the desktop specification has it, on the host's connection: asked to
+// activate a window, it gives that window the keyboard at the request's time.
+void AnswerActivations(Display* display, Atom active)
+{
+    while (XPending(display) > 0)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == active)
+            XSetInputFocus(display, event.xclient.window, RevertToParent,
+                           static_cast<Time>(event.xclient.data.l[1]));
+    }
+    XFlush(display);
+}
+
+// The host's window is the active one. A click in the editor's graph, the first and the next
+// (the editor then holds the keyboard itself), leaves the keyboard with the editor's window:
+// a digit typed with the pointer away from the editor zooms the graph.
+TEST_F(EmbeddedEditor, ClicksInTheEditorOfTheActiveHostWindowKeepTheKeyboardInTheEditor)
+{
+    InProcessVst2 plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    const Atom active = XInternAtom(other, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(other, root, SubstructureNotifyMask);
+    ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()), 1);
+    const auto turn = [&]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        AnswerActivations(other, active);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    ExpectPainted(turn, "editor-keyboard-vst2.png");
+    ASSERT_EQ(Children().size(), 1u);
+    const ::Window editor = Children().front();
+    XSetInputFocus(other, host, RevertToParent, CurrentTime);
+    XSync(other, False);
+    const auto focus = [&]
+    {
+        ::Window window = 0;
+        int revert = 0;
+        XGetInputFocus(other, &window, &revert);
+        return window;
+    };
+
+    YAudioPlugin::YEditor* window = YHostEditorWindow(plugin.adapter->GetPlugin());
+    ASSERT_NE(window, nullptr);
+    YGraphEditor* graph = nullptr;
+    // Low in the plot, away from the band points on the 0 dB line, and apart: no double click.
+    for (const int x : {240, 600})
+    {
+        SCOPED_TRACE(x);
+        Click(x, 420);
+        EXPECT_TRUE(Until(turn, [&] { return focus() == editor; }, 2000));
+        // Time for the window manager to answer anything the click asked of it.
+        for (int i = 0; i < 15; ++i)
+            turn();
+        EXPECT_EQ(focus(), editor) << "the host's window took the keyboard back";
+        graph = dynamic_cast<YGraphEditor*>(window->GetFocusedControl());
+        ASSERT_NE(graph, nullptr) << "the click went to the graph";
+    }
+
+    ASSERT_EQ(graph->GetVisibleWindow()[1] - graph->GetVisibleWindow()[0], 1.0);
+    XTestFakeMotionEvent(other, DefaultScreen(other), 1200, 1000, CurrentTime);
+    const KeyCode three = XKeysymToKeycode(other, XK_3);
+    XTestFakeKeyEvent(other, three, True, CurrentTime);
+    XTestFakeKeyEvent(other, three, False, CurrentTime);
+    XSync(other, False);
+    EXPECT_TRUE(Until(turn, [&]
+                      { return graph->GetVisibleWindow()[1] - graph->GetVisibleWindow()[0] < 1.0; },
+                      2000))
+        << "the digit typed away from the editor reached the graph";
+    EXPECT_NEAR(graph->GetVisibleWindow()[1] - graph->GetVisibleWindow()[0], 0.5625, 1e-12);
+    // The zoomed plot as the user sees it, once repainted.
+    for (int i = 0; i < 10; ++i)
+        turn();
+    YBitmap picture;
+    Picture(picture);
+    WriteArtefact(picture, "editor-keyboard-zoomed-vst2.png");
 }
 
 TEST_F(EmbeddedEditor, TheBuiltLibraryShowsItsEditorInTheHostsWindow)
