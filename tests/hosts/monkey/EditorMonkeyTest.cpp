@@ -38,12 +38,7 @@
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
-#include "gui/controls/YControlValue.h"
-#include "gui/controls/YEdit.h"
-#include "gui/controls/YScrollBar.h"
-#include "gui/controls/YSelector.h"
 #include "gui/dialogs/YDialogHooks.h"
-#include "gui/lists/YListBox.h"
 #include "gui/menus/YMenuPopups.h"
 #include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -55,11 +50,12 @@
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YModule.h"
-#include "values/YValue.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/hosts/EditorModelChecks.h"
+#include "tests/hosts/MonkeySeeds.h"
 #include "tests/services/TestFolder.h"
 
 using namespace Vst2;
@@ -219,26 +215,6 @@ struct Rig
     std::thread audio;
 };
 
-struct Seeds
-{
-    uint32_t first = 1;
-    uint32_t count = 3;
-    int32_t events = 300;
-};
-
-Seeds SeedsFromEnvironment()
-{
-    Seeds seeds;
-    if (const char* given = std::getenv("VELLUMBRA_MONKEY_SEEDS"))
-    {
-        unsigned first = 0, count = 0;
-        if (std::sscanf(given, "%u:%u", &first, &count) == 2 && count > 0)
-            seeds = Seeds{first, count, seeds.events};
-    }
-    if (const char* given = std::getenv("VELLUMBRA_MONKEY_EVENTS"))
-        seeds.events = std::max(1, std::atoi(given));
-    return seeds;
-}
 
 class EditorMonkey : public LiveTest
 {
@@ -342,13 +318,13 @@ protected:
 
     // Settles with a guard posted behind the input: when what the input started runs a modal
     // loop (a menu, a dialog), the guard goes on with the session from inside that loop, which
-    // would otherwise wait for input for ever.
+    // would otherwise wait for input for ever. Inside such a loop the input is dispatched
+    // here as well: one pass of the posted calls runs the guards one after another (it takes
+    // what is posted meanwhile) without going back to the loop, which would otherwise see
+    // none of it. A loop ended by EndModal, whose message this may take, still ends: it looks
+    // at its window's result after every message.
     void Pump()
     {
-        // Inside a modal loop the loop itself dispatches what was given: a loop of the test's
-        // there would take the messages meant for it (its end among them).
-        if (m_feeding)
-            return;
         Arm();
         SettleAndDispatch();
     }
@@ -382,6 +358,10 @@ protected:
                 Arm();
             return;
         }
+        // The window has its result: its loop ends once this pass of the posted calls is
+        // over, and whoever opened it goes on from there.
+        if (top->GetModalResult() != 0)
+            return;
         // This modal loop is fed from here until it ends; a loop opened meanwhile by what
         // is done here is fed by a guard of its own. The modal windows there are now run
         // their loops below this one, which only they can end: they are left alone meanwhile.
@@ -420,14 +400,16 @@ protected:
         return modal;
     }
     int32_t ModalCount() { return int32_t(ModalWindows().size()); }
-    // The innermost modal window: the one that owns no other modal window.
+    // The innermost modal window: the one that owns no other modal window, the newest of
+    // them when two share an owner (a help window opened by a key over a running progress
+    // window), whose loop runs above the other's.
     YWindow* TopModal()
     {
         const std::vector<YWindow*> modal = ModalWindows();
-        for (YWindow* window : modal)
+        for (auto window = modal.rbegin(); window != modal.rend(); ++window)
             if (std::none_of(modal.begin(), modal.end(),
-                             [window](YWindow* other) { return other->GetOwner() == window; }))
-                return window;
+                             [window](YWindow* other) { return other->GetOwner() == *window; }))
+                return *window;
         return modal.empty() ? nullptr : modal.back();
     }
     void EndTopModal()
@@ -856,66 +838,7 @@ protected:
         for (YWindow* window : manager->GetTopLevelWindows())
         {
             m_windowsSeen.insert(Ascii(window->GetName()));
-            CheckTree(window);
-        }
-    }
-    static void CheckTree(YControl* control)
-    {
-        CheckControl(control);
-        for (YControl* child : control->GetChildren())
-            CheckTree(child);
-    }
-    static void CheckControl(YControl* control)
-    {
-        // Sizes are left alone: a host may make the window smaller than its contents, and
-        // the layouts then give the children less than nothing, which paints nothing.
-        const std::string name = Ascii(control->GetName());
-        if (auto* value = dynamic_cast<YControlValue*>(control))
-        {
-            for (YValue* held : {value->GetValue(), value->GetSecondValue()})
-                if (held != nullptr)
-                {
-                    const double position = held->Get01();
-                    ASSERT_TRUE(std::isfinite(position) && position >= 0.0 && position <= 1.0)
-                        << name << " shows its value at " << position;
-                }
-        }
-        if (auto* bar = dynamic_cast<YScrollBar*>(control))
-        {
-            ASSERT_LE(bar->GetMinimum(), bar->GetMaximum()) << name;
-            // The last full page is the furthest a bar goes.
-            const int64_t length = int64_t{bar->GetMaximum()} - bar->GetMinimum() + 1;
-            ASSERT_TRUE(bar->GetPageSize() >= 0 && bar->GetPageSize() <= length)
-                << name << ": page " << bar->GetPageSize() << " of " << length;
-            ASSERT_GE(bar->GetScrollPosition(), bar->GetMinimum()) << name;
-            ASSERT_LE(bar->GetScrollPosition(),
-                      std::max<int64_t>(bar->GetMinimum(),
-                                        int64_t{bar->GetMaximum()} - bar->GetPageSize() + 1))
-                << name;
-        }
-        if (auto* list = dynamic_cast<YListBox*>(control))
-        {
-            const int32_t count = list->GetCount();
-            ASSERT_TRUE(count == 0 || (list->current >= 0 && list->current < count))
-                << name << ": current " << list->current << " of " << count;
-            ASSERT_TRUE(list->firstVisible >= 0 && list->firstVisible <= std::max(count - 1, 0))
-                << name << ": first visible " << list->firstVisible << " of " << count;
-        }
-        if (auto* selector = dynamic_cast<YSelector*>(control))
-        {
-            for (int32_t item : {selector->GetSelected(), selector->GetHoveredItem()})
-                ASSERT_TRUE(item >= -1 && item < std::max(selector->GetItemCount(), 1))
-                    << name << ": item " << item << " of " << selector->GetItemCount();
-        }
-        if (auto* edit = dynamic_cast<YEdit*>(control))
-        {
-            const int32_t length = edit->GetText().Length();
-            for (int32_t at : {edit->GetCursorPos(), edit->GetSelectionAnchor()})
-                ASSERT_TRUE(at >= 0 && at <= length) << name << ": " << at << " of " << length;
-            // -1 is no selection; an end past the text (select all) is read as its end.
-            ASSERT_GE(edit->GetSelectionEnd(), -1) << name;
-            ASSERT_GE(edit->GetFirstLine(), 0) << name;
-            ASSERT_GE(edit->GetHorizontalScroll(), 0) << name;
+            CheckControlModels(window);
         }
     }
 
@@ -953,7 +876,7 @@ private:
 
 TEST_F(EditorMonkey, RandomSessionsKeepTheEditorAndTheEffectSound)
 {
-    const Seeds seeds = SeedsFromEnvironment();
+    const MonkeySeeds seeds = MonkeySeedsFromEnvironment(MonkeySeeds{1, 3, 300});
     const char* limit = std::getenv("VELLUMBRA_MONKEY_HANG_SECONDS");
     Watchdog dog(std::chrono::seconds(limit != nullptr ? std::max(5, std::atoi(limit)) : 120),
                  [this] { Kick(); });

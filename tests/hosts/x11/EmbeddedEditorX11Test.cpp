@@ -51,32 +51,6 @@ Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32,
     return opcode == Vst2::audioMasterVersion ? 2400 : 0;
 }
 
-// The product behind its VST 2.4 adapter in this process, opened, and closed at the end.
-struct InProcessVst2
-{
-    explicit InProcessVst2(Vst2::audioMasterCallback callback)
-        : adapter(YCreateVSTPlugin(callback)),
-          effect(adapter != nullptr ? adapter->GetAEffect() : nullptr)
-    {
-        if (effect != nullptr)
-            Dispatch(Vst2::effOpen);
-    }
-    ~InProcessVst2()
-    {
-        if (effect == nullptr)
-            return;
-        Dispatch(Vst2::effEditClose);
-        Dispatch(Vst2::effClose);
-    }
-    Vst2::VstIntPtr Dispatch(Vst2::VstInt32 opcode, Vst2::VstIntPtr value = 0, void* ptr = nullptr)
-    {
-        return effect->dispatcher(effect, opcode, 0, value, ptr, 0.0f);
-    }
-
-    Vst2::YAudioPluginVSTAdapter* adapter;
-    Vst2::AEffect* effect;
-};
-
 // The first control of the type at or below the control, or null.
 template <typename T> T* Within(YControl* control)
 {

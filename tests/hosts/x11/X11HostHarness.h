@@ -17,6 +17,8 @@
 
 #include "foundation/YPoint.h"
 #include "gui/images/YBitmap.h"
+#include "hosts/YVstAudioPluginAdapter.h"
+#include "hosts/YVstPluginMain.h"
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "tests/hosts/Vst3TestHost.h"
@@ -116,6 +118,34 @@ protected:
 
 // The host's index of the effect's parameter of that name, or -1.
 Vst2::VstInt32 Vst2ParameterNamed(Vst2::AEffect* effect, const char* name);
+
+// The product behind its VST 2.4 adapter in this process, opened, and closed at the end.
+struct InProcessVst2
+{
+    explicit InProcessVst2(Vst2::audioMasterCallback callback)
+        : adapter(YCreateVSTPlugin(callback)),
+          effect(adapter != nullptr ? adapter->GetAEffect() : nullptr)
+    {
+        if (effect != nullptr)
+            Dispatch(Vst2::effOpen);
+    }
+    ~InProcessVst2()
+    {
+        if (effect == nullptr)
+            return;
+        Dispatch(Vst2::effEditClose);
+        Dispatch(Vst2::effClose);
+    }
+    InProcessVst2(const InProcessVst2&) = delete;
+    InProcessVst2& operator=(const InProcessVst2&) = delete;
+    Vst2::VstIntPtr Dispatch(Vst2::VstInt32 opcode, Vst2::VstIntPtr value = 0, void* ptr = nullptr)
+    {
+        return effect->dispatcher(effect, opcode, 0, value, ptr, 0.0f);
+    }
+
+    Vst2::YAudioPluginVSTAdapter* adapter;
+    Vst2::AEffect* effect;
+};
 
 // The built library's VST 2.4 entry loaded with dlopen for a host callback; the effect opened.
 // Closing goes through effEditClose and effClose, unloading through dlclose.
