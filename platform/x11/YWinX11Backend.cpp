@@ -358,7 +358,11 @@ struct X11Backend::State
                                 static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
     }
 
-    void Focus(NativeWindow& native)
+    // A click in a window inside a host's window asks for the focus at the server's present
+    // time: the window manager and the host's toolkit answer the same click by focusing the
+    // host's window with the click's time, and the server drops such a request once a later
+    // change has been made, whichever of the programs gets there last.
+    void Focus(NativeWindow& native, bool clicked = false)
     {
         if (native.xid == 0 || native.lost)
             return;
@@ -368,8 +372,10 @@ struct X11Backend::State
             return;
         }
         native.wantsFocus = false;
+        const bool inHost = clicked && IsForeignParent(native.state.parent);
+        const Time time = inHost ? CurrentTime : connection->lastTime;
         X11ErrorTrap trap(X());
-        XSetInputFocus(X(), native.xid, RevertToParent, connection->lastTime);
+        XSetInputFocus(X(), native.xid, RevertToParent, time);
     }
 
     // The root's child that holds the window (the window itself at the top), or 0; inside an
@@ -747,7 +753,7 @@ struct X11Backend::State
         }
         // An embedded window gets keys only when it holds the focus itself.
         if (down)
-            Focus(native);
+            Focus(native, true);
     }
 
     void Key(XKeyEvent& key, NativeWindow& native)

@@ -1,8 +1,9 @@
 // The product's editor inside a host's X window, the host on a connection of its own: the
 // Bypass button clicked through XTest reaches the VST 3 host as an edit, the output gain's knob
 // dragged reaches the VST 2.4 host as automation, a click gives the editor the keyboard under a
-// window manager that answers activation requests, and the built library and bundle show their
-// editor in the host's window (pictures in the GUI artefacts).
+// window manager that answers activation requests and keeps it when the host's toolkit answers
+// the same click late, and the built library and bundle show their editor in the host's window
+// (pictures in the GUI artefacts).
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/x11/X11HostHarness.h"
 
-#include <X11/keysym.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -167,6 +169,14 @@ TEST_F(EmbeddedEditor, DraggingTheOutputGainInTheHostsWindowReachesTheVst2HostAs
     WriteArtefact(picture, "editor-gain-drag-vst2.png");
 }
 
+::Window KeyboardWindow(Display* display)
+{
+    ::Window window = 0;
+    int revert = 0;
+    XGetInputFocus(display, &window, &revert);
+    return window;
+}
+
 // A window manager as the desktop specification has it, on the host's connection: asked to
 // activate a window, it gives that window the keyboard at the request's time.
 void AnswerActivations(Display* display, Atom active)
@@ -203,13 +213,7 @@ TEST_F(EmbeddedEditor, ClicksInTheEditorOfTheActiveHostWindowKeepTheKeyboardInTh
     const ::Window editor = Children().front();
     XSetInputFocus(other, host, RevertToParent, CurrentTime);
     XSync(other, False);
-    const auto focus = [&]
-    {
-        ::Window window = 0;
-        int revert = 0;
-        XGetInputFocus(other, &window, &revert);
-        return window;
-    };
+    const auto focus = [&] { return KeyboardWindow(other); };
 
     YAudioPlugin::YEditor* window = YHostEditorWindow(plugin.adapter->GetPlugin());
     ASSERT_NE(window, nullptr);
@@ -245,6 +249,56 @@ TEST_F(EmbeddedEditor, ClicksInTheEditorOfTheActiveHostWindowKeepTheKeyboardInTh
     YBitmap picture;
     Picture(picture);
     WriteArtefact(picture, "editor-keyboard-zoomed-vst2.png");
+}
+
+// The server's present time as the program on the connection can stamp a request with.
+Time ServerTime(Display* display, ::Window window)
+{
+    const Atom stamp = XInternAtom(display, "VELLUMBRA_TEST_STAMP", False);
+    XSelectInput(display, window, PropertyChangeMask);
+    unsigned char nothing = 0;
+    XChangeProperty(display, window, stamp, XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+    XEvent event;
+    XWindowEvent(display, window, PropertyChangeMask, &event);
+    XDestroyWindow(display, window);
+    return event.xproperty.time;
+}
+
+// A host's toolkit that the window manager asks to take the focus for a click answers by
+// focusing its own window with the click's time, and may get there after the editor has
+// taken the keyboard for the same click: the editor keeps it.
+TEST_F(EmbeddedEditor, TheHostAnsweringTheSameClickLateLeavesTheKeyboardInTheEditor)
+{
+    InProcessVst2 plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()), 1);
+    const auto turn = [&]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    ExpectPainted(turn, "editor-keyboard-late-host-vst2.png");
+    ASSERT_EQ(Children().size(), 1u);
+    const ::Window editor = Children().front();
+    XSetInputFocus(other, host, RevertToParent, CurrentTime);
+    XSync(other, False);
+    const auto focus = [&] { return KeyboardWindow(other); };
+
+    for (const int x : {240, 600})
+    {
+        SCOPED_TRACE(x);
+        Click(x, 420);
+        // No earlier than the click: the time the toolkit's answer carries.
+        const ::Window stamps = XCreateSimpleWindow(other, root, 0, 0, 1, 1, 0, 0, 0);
+        const Time clicked = ServerTime(other, stamps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_TRUE(Until(turn, [&] { return focus() == editor; }, 2000));
+        XSetInputFocus(other, host, RevertToParent, clicked);
+        XSync(other, False);
+        for (int i = 0; i < 5; ++i)
+            turn();
+        EXPECT_EQ(focus(), editor) << "the host's late answer took the keyboard";
+    }
 }
 
 TEST_F(EmbeddedEditor, TheBuiltLibraryShowsItsEditorInTheHostsWindow)
