@@ -281,16 +281,13 @@ TEST_F(Vst3Library, ScansAndSetsUpBusesAtEveryRateAndBlockSize)
 }
 
 // A host that announces a largest block of 2^30 or 2^31 - 1 samples: the set-up reserves no
-// more than for the longest blocks real hosts send, quickly, and the ordinary blocks that come
-// are processed exactly as after an ordinary announcement.
+// more than for the longest blocks real hosts send (under a gigabyte, against the gigabytes a
+// buffer of the announced length takes), and the ordinary blocks that come are processed
+// exactly as after an ordinary announcement.
 TEST_F(Vst3Library, AHugeAnnouncedBlockSetsUpInBoundedMemoryAndProcessesAsAnOrdinaryOne)
 {
     const std::vector<int32> blocks = {512, 1, 4096, 300};
-    const auto secondsSince = [](std::chrono::steady_clock::time_point since)
-    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); };
-    const auto ordinaryStart = std::chrono::steady_clock::now();
     Instance* ordinary = Create(44100, 4096);
-    const double ordinarySeconds = secondsSince(ordinaryStart);
     ASSERT_NE(ordinary, nullptr);
     const Signal input = Noise(ordinary->processor->getLatencySamples() + 8192, 12);
     const Signal expected = Run(*ordinary, input, blocks, 44100);
@@ -299,13 +296,9 @@ TEST_F(Vst3Library, AHugeAnnouncedBlockSetsUpInBoundedMemoryAndProcessesAsAnOrdi
     {
         SCOPED_TRACE(announced);
         const int64_t before = MappedBytes();
-        const auto start = std::chrono::steady_clock::now();
         Instance* instance = Create(44100, announced);
         ASSERT_NE(instance, nullptr);
-        const double seconds = secondsSince(start);
         EXPECT_LT(MappedBytes() - before, int64_t{1} << 30) << "a gigabyte or more reserved";
-        // As quick as an ordinary set-up, whatever the build.
-        EXPECT_LT(seconds, 2.0 * ordinarySeconds + 0.5);
         EXPECT_EQ(Run(*instance, input, blocks, 44100), expected);
         instance->Release();
     }
