@@ -323,7 +323,18 @@ YString YAudioPluginVSTAdapter::GetParameterDisplay(VstInt32 index)
 
 YString YAudioPluginVSTAdapter::GetParameterName(VstInt32 index)
 {
-    return m_plugin->GetParameterID(index);
+    const YString id = m_plugin->GetParameterID(index);
+    YSynchronizerLocker guard(m_namesLock);
+    const auto count = static_cast<size_t>(std::max<VstInt32>(GetAEffect()->numParams, 0));
+    if (m_parameterIDs.size() != count || static_cast<size_t>(index) >= count ||
+        !(m_parameterIDs[index] == id))
+    {
+        m_parameterIDs.clear();
+        for (size_t i = 0; i < count; ++i)
+            m_parameterIDs.push_back(m_plugin->GetParameterID(static_cast<int32_t>(i)));
+        m_parameterNames = DistinctParameterNames(m_parameterIDs);
+    }
+    return static_cast<size_t>(index) < m_parameterNames.size() ? m_parameterNames[index] : id;
 }
 
 // The saved state: the plug-in's settings tree as compressed XML.

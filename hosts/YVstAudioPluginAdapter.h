@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "foundation/YMemoryBlock.h"
 #include "foundation/YSynchronizer.h"
@@ -125,6 +126,11 @@ private:
     };
     static constexpr int32_t HandedChunkSlots = 4;
     YLock m_chunkLock;
+    // The names handed to the host and the identifiers they were made from, made again when
+    // an identifier changes.
+    YLock m_namesLock;
+    std::vector<YString> m_parameterIDs;
+    std::vector<YString> m_parameterNames;
     HandedChunk m_handedChunks[HandedChunkSlots];
     int32_t m_nextChunkSlot = 0;
     double m_lastPosition = 0.0;

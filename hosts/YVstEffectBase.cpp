@@ -1,6 +1,7 @@
 #include "hosts/YVstEffectBase.h"
 
 #include <cstring>
+#include <map>
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YMemoryBlock.h"
@@ -36,23 +37,104 @@ YVstEffectBase* YVstEffectBase::FromAEffect(AEffect* effect) noexcept
     return static_cast<YVstEffectBase*>(effect->object);
 }
 
-void YVstEffectBase::CopyText(char* buffer, size_t size, const YString& text)
+std::string YVstEffectBase::CutText(const YString& text, size_t size)
 {
-    if (buffer == nullptr || size == 0)
-        return;
+    if (size == 0)
+        return {};
     const YSharedMemoryBlock bytes = text.ToUTF8Buffer(false);
-    const auto* data = static_cast<const unsigned char*>(bytes.GetData());
+    const auto* data = static_cast<const char*>(bytes.GetData());
     size_t length = bytes.GetSize() > 0 ? static_cast<size_t>(bytes.GetSize()) : 0;
     if (length > size - 1)
     {
         length = size - 1;
         // Never end inside a character: step back over continuation bytes.
-        while (length > 0 && (data[length] & 0xC0) == 0x80)
+        while (length > 0 && (static_cast<unsigned char>(data[length]) & 0xC0) == 0x80)
             --length;
     }
-    if (length > 0)
-        std::memcpy(buffer, data, length);
-    buffer[length] = 0;
+    return length > 0 ? std::string(data, length) : std::string();
+}
+
+void YVstEffectBase::CopyText(char* buffer, size_t size, const YString& text)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    const std::string cut = CutText(text, size);
+    if (!cut.empty())
+        std::memcpy(buffer, cut.data(), cut.size());
+    buffer[cut.size()] = 0;
+}
+
+namespace
+{
+// "Equalizer band 3 - Harmonics 3" without its caption, and with it shortened ("Eb3 - ...").
+// Empty where the name has no caption.
+YString WithoutCaption(const YString& name)
+{
+    const int32_t dash = name.FindNoCase(YString::FromLiteral(" - "), 0);
+    return dash > 0 ? name.Mid(dash + 3, name.Length() - dash - 3) : YString();
+}
+
+YString WithShortCaption(const YString& name)
+{
+    const int32_t dash = name.FindNoCase(YString::FromLiteral(" - "), 0);
+    if (dash <= 0)
+        return YString();
+    YString shortened;
+    bool wordStart = true;
+    for (int32_t i = 0; i < dash; ++i)
+    {
+        const char16_t c = name.CharAt(i);
+        if (c == u' ')
+            wordStart = true;
+        else if (wordStart || (c >= u'0' && c <= u'9'))
+        {
+            shortened.Append(YString::FromChar(c));
+            wordStart = c >= u'0' && c <= u'9';
+        }
+    }
+    shortened.Append(name.Mid(dash, name.Length() - dash));
+    return shortened;
+}
+} // namespace
+
+std::vector<YString> YVstEffectBase::DistinctParameterNames(const std::vector<YString>& names)
+{
+    std::vector<YString> shown(names);
+    std::vector<std::string> cuts;
+    std::map<std::string, int32_t> uses;
+    for (const YString& name : names)
+        ++uses[cuts.emplace_back(CutText(name, ParameterTextSize))];
+    std::vector<size_t> shared;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        if (uses[cuts[i]] > 1)
+            shared.push_back(i);
+    }
+    // Each form in turn: a name takes it where no other name shows or takes the same text.
+    for (YString (*form)(const YString&) : {&WithoutCaption, &WithShortCaption})
+    {
+        std::map<std::string, int32_t> wanted;
+        std::vector<std::string> tried(names.size());
+        for (size_t i : shared)
+        {
+            const YString candidate = form(names[i]);
+            if (!candidate.IsEmpty())
+                ++wanted[tried[i] = CutText(candidate, ParameterTextSize)];
+        }
+        std::vector<size_t> left;
+        for (size_t i : shared)
+        {
+            if (!tried[i].empty() && wanted[tried[i]] == 1 && uses.count(tried[i]) == 0)
+            {
+                shown[i] = form(names[i]);
+                ++uses[tried[i]];
+            }
+            else
+                left.push_back(i);
+        }
+        shared.swap(left);
+    }
+    return shown;
 }
 
 VstIntPtr YVstEffectBase::ParameterText(VstInt32 opcode, VstInt32 index, char* text)

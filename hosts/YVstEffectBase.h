@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "foundation/YString.h"
 #include "platform/YVst2.h"
@@ -50,6 +52,15 @@ public:
     // Copies text into a host buffer of size bytes as UTF-8, cut at a character
     // boundary and always terminated.
     static void CopyText(char* buffer, size_t size, const YString& text);
+    // The UTF-8 bytes CopyText writes for text into a buffer of size bytes, without the zero.
+    static std::string CutText(const YString& text, size_t size);
+
+    // The parameter names as a host is to be given them: each as it is where its first 24
+    // bytes are its own; where another name starts with the same 24, without its caption (the
+    // text up to the first " - "), or else with the caption's words shortened to their first
+    // characters, whichever first gives a text no other parameter shows. Hosts that restore a
+    // parameter by its name would otherwise give one value to all parameters of a shared name.
+    static std::vector<YString> DistinctParameterNames(const std::vector<YString>& names);
 
 protected:
     virtual void Open() {}

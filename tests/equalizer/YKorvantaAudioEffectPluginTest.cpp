@@ -211,7 +211,10 @@ TEST_F(ProductShell, IdleCallsFollowTheModesTheAudioThreadTakesOver)
             }
             SetMode(2);
             equalizer->parameters.MarkProcessingUpdatePending();
-            SteadyOutputRMS(1);
+            // A block that meets the idle call holding the locks leaves the change to the
+            // next block, as a host's next block would take it.
+            for (int32_t b = 0; b < 1000 && equalizer->equalizer.LoadMode() != 2; ++b)
+                SteadyOutputRMS(1);
             done = true;
         });
     while (!done)

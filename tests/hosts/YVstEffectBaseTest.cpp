@@ -314,6 +314,45 @@ TEST_F(YVstEffectBaseTest, TextsFitTheHostsBuffers)
     EXPECT_STREQ(name, "");
 }
 
+// Names whose first 24 bytes another name shares are told apart: without their caption, or
+// with the caption's words shortened, whichever gives a text of their own; the rest as given.
+TEST(DistinctParameterNames, NamesSharingTheirFirst24BytesAreToldApart)
+{
+    struct Case
+    {
+        std::vector<const char*> names, shown;
+    };
+    const Case cases[] = {
+        {{"Gain", "A parameter name well beyond", "Dry/wet"},
+         {"Gain", "A parameter name well beyond", "Dry/wet"}},
+        {{"Equalizer band 3 - Harmonics 3", "Equalizer band 3 - Harmonics semitones 3",
+          "Equalizer band 3 - Gain 3"},
+         {"Harmonics 3", "Harmonics semitones 3", "Equalizer band 3 - Gain 3"}},
+        // Without the caption both would read "Parameter 2 Value".
+        {{"MultiParameter 1 - Parameter 2 Value", "MultiParameter 1 - Parameter 2 Range",
+          "MultiParameter 2 - Parameter 2 Value", "MultiParameter 2 - Parameter 2 Range"},
+         {"M1 - Parameter 2 Value", "M1 - Parameter 2 Range", "M2 - Parameter 2 Value",
+          "M2 - Parameter 2 Range"}},
+        // A name that already shows the caption-less text keeps it; the other finds its own.
+        {{"Controller 1 Value", "MIDI controllers - Controller 1 Value",
+          "MIDI controllers - Controller 1 Valve"},
+         {"Controller 1 Value", "Mc - Controller 1 Value", "Controller 1 Valve"}},
+        // Nothing tells these apart: they stay as they were.
+        {{"An uncaptioned name of more than 24", "An uncaptioned name of more than 24 bytes"},
+         {"An uncaptioned name of more than 24", "An uncaptioned name of more than 24 bytes"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<YString> names;
+        for (const char* name : c.names)
+            names.push_back(YString::FromAnsi(name));
+        const std::vector<YString> shown = YVstEffectBase::DistinctParameterNames(names);
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(YVstEffectBase::CutText(shown[i], 256), c.shown[i]) << c.names[i];
+    }
+}
+
 TEST_F(YVstEffectBaseTest, BadHostBlocksAndSizesNeverReachTheEffect)
 {
     char chunk[4] = {};

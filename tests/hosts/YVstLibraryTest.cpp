@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -104,6 +105,42 @@ protected:
         }
         ADD_FAILURE() << "no parameter " << name;
         return -1;
+    }
+    // Targets for every multiparameter, every controller switched on and a third of the other
+    // parameters at random values: then the state holds every parameter. Answers the count
+    // of parameters a state holds (all but the two preset triggers, which step presets), 0
+    // where the seeded state was refused.
+    static VstInt32 SetStoredParameters(AEffect* effect)
+    {
+        const std::vector<unsigned char> fresh = Chunk(effect);
+        const std::string seeded =
+            WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size()));
+        std::vector<unsigned char> seed = Compress(seeded);
+        if (seeded.empty() ||
+            Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()) != 1)
+            return 0;
+        std::mt19937 generator(5);
+        std::uniform_real_distribution<float> draw(0.0f, 1.0f);
+        const VstInt32 stored = effect->numParams - 2;
+        for (VstInt32 index = 0; index < stored; ++index)
+        {
+            if (IsControllerSwitch(index, effect->numParams))
+                effect->setParameter(effect, index, 1.0f);
+            else if (index % 3 == 0)
+                effect->setParameter(effect, index, draw(generator));
+        }
+        return stored;
+    }
+    static std::vector<std::string> Names(AEffect* effect)
+    {
+        std::vector<std::string> names;
+        for (VstInt32 index = 0; index < effect->numParams; ++index)
+        {
+            char text[256] = {};
+            Dispatch(effect, effGetParamName, index, 0, text);
+            names.push_back(text);
+        }
+        return names;
     }
     static std::vector<unsigned char> Chunk(AEffect* effect)
     {
@@ -285,25 +322,8 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
 {
     AEffect* first = Create();
     ASSERT_NE(first, nullptr);
-    // Targets for every multiparameter and every controller switched on: then the state
-    // holds every parameter.
-    const std::vector<unsigned char> fresh = Chunk(first);
-    const std::string seeded =
-        WithFourTargetsPerMultiParameter(Uncompress(fresh.data(), fresh.size()));
-    ASSERT_FALSE(seeded.empty());
-    std::vector<unsigned char> seed = Compress(seeded);
-    ASSERT_EQ(Dispatch(first, effSetChunk, 0, static_cast<VstIntPtr>(seed.size()), seed.data()), 1);
-    std::mt19937 generator(5);
-    std::uniform_real_distribution<float> draw(0.0f, 1.0f);
-    // The last two parameters, the preset triggers, step presets: they are no part of a state.
-    const VstInt32 stored = first->numParams - 2;
-    for (VstInt32 index = 0; index < stored; ++index)
-    {
-        if (IsControllerSwitch(index, first->numParams))
-            first->setParameter(first, index, 1.0f);
-        else if (index % 3 == 0)
-            first->setParameter(first, index, draw(generator));
-    }
+    const VstInt32 stored = SetStoredParameters(first);
+    ASSERT_GT(stored, 0);
     const std::vector<float> saved = Parameters(first);
     std::vector<unsigned char> chunk = Chunk(first);
     ASSERT_GT(chunk.size(), 2u);
@@ -327,6 +347,44 @@ TEST_F(VstLibrary, TheSavedStateRestoresEveryParameterInAnotherInstance)
     ASSERT_EQ(restored.size(), saved.size());
     for (size_t index = 0; index < static_cast<size_t>(stored); ++index)
         EXPECT_NEAR(restored[index], saved[index], 1e-5) << "parameter " << index;
+}
+
+// Some hosts save each parameter's value under its name beside the state, and after loading
+// the state set every parameter of each saved name again. Every name a host sees is its own,
+// so that gives each parameter its own value back; names whose first 24 bytes no other shares
+// reach the host as they are.
+TEST_F(VstLibrary, AHostSettingEachParameterByItsNameAfterTheStateGetsTheSavedValues)
+{
+    AEffect* first = Create();
+    ASSERT_NE(first, nullptr);
+    const VstInt32 stored = SetStoredParameters(first);
+    ASSERT_GT(stored, 0);
+    const std::vector<std::string> names = Names(first);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    for (const char* plain : {"Equalizer band 5 - Gain ", "Dry/wet", "Preset trigger - next"})
+        EXPECT_NE(std::find(names.begin(), names.end(), plain), names.end()) << plain;
+    for (const char* told : {"Harmonics 3", "Harmonics semitones 3", "Controller 7 Enabled"})
+        EXPECT_NE(std::find(names.begin(), names.end(), told), names.end()) << told;
+    const std::vector<float> saved = Parameters(first);
+    const std::vector<unsigned char> chunk = Chunk(first);
+
+    AEffect* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(Dispatch(second, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
+                       const_cast<unsigned char*>(chunk.data())),
+              1);
+    const std::vector<std::string> shown = Names(second);
+    for (VstInt32 index = 0; index < stored; ++index)
+    {
+        for (VstInt32 other = 0; other < stored; ++other)
+        {
+            if (shown[other] == names[index])
+                second->setParameter(second, other, saved[index]);
+        }
+    }
+    const std::vector<float> restored = Parameters(second);
+    for (VstInt32 index = 0; index < stored; ++index)
+        EXPECT_NEAR(restored[index], saved[index], 1e-5) << names[index];
 }
 
 // Numbers are stored with the digits that read back exactly: loading a saved state gives
