@@ -241,6 +241,9 @@ Editor::ControllerEditor(YAudioEffectPluginToAudioPluginAdapter& owner, int32_t 
       controllerSources(MakeControllerSources())
 {
     CreateWindow(nullptr, T("MIDI settings"), 1, YPoint{}, YSize{600, 400});
+    // The state file keeps the window's place only: the controls are bound to the plug-in's
+    // records, and what the last window of any instance showed is not this plug-in's set-up.
+    Flags().SetSaveSubControlState(false);
     SetHelp(T("<name>MIDI settings</name> window lets you configure, how the plugin reacts to "
               "various MIDI messages. You can use MIDI controllers, MIDI notes and you can also "
               "configure a controller to switch between presets, which is especially useful for "

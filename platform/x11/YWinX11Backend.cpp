@@ -75,6 +75,12 @@ struct X11Backend::State
     ::Window grabWindow = 0;
     WindowHandle grabHandle;
     unsigned long grabSerial = 0;
+    // The window of our newest focus request (or wish, for a window not shown yet) and the
+    // serial at it: focus events older than it tell of a focus we have since moved on from,
+    // such as the one the server hands back when a window of ours that held it goes, unless
+    // they bring the focus to that very window.
+    ::Window focusWindow = 0;
+    unsigned long focusSerial = 0;
     GC gc = nullptr;
     XIM inputMethod = nullptr;
     // The input contexts made and not yet destroyed, one per window of ours at most.
@@ -366,6 +372,8 @@ struct X11Backend::State
     {
         if (native.xid == 0 || native.lost)
             return;
+        focusWindow = native.xid;
+        focusSerial = NextRequest(X());
         if (!native.viewable)
         {
             native.wantsFocus = true;
@@ -567,7 +575,8 @@ struct X11Backend::State
             {
                 if (native.inputContext != nullptr)
                     XSetICFocus(native.inputContext);
-                platform->NativeFocus(handle);
+                if (event.xfocus.serial >= focusSerial || event.xfocus.window == focusWindow)
+                    platform->NativeFocus(handle);
             }
             break;
         case FocusOut:
@@ -577,7 +586,7 @@ struct X11Backend::State
                     XUnsetICFocus(native.inputContext);
                 // When the focus goes to another window of ours, its FocusIn follows at once
                 // and names the window that lost it.
-                if (!FocusInFollows())
+                if (event.xfocus.serial >= focusSerial && !FocusInFollows())
                     platform->NativeFocus(WindowHandle());
             }
             break;

@@ -22,6 +22,7 @@
 #include "gui/controls/YValueControls.h"
 #include "gui/files/YStringListBoxWithTree.h"
 #include "gui/images/YBitmap.h"
+#include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
@@ -364,6 +365,35 @@ TEST_F(ControllerEditorTest, EveryLearningControllerTakesTheMessageAndTheFlagsSt
     Send(0xE2, 0, 64);
     EXPECT_EQ(adapter.controllers[0].Channel, 3);
     EXPECT_EQ(adapter.controllers[0].Controller, YAudioEffectPluginController::PitchBend);
+}
+
+// The window keeps its place on the screen in its state file, but not what it showed: its
+// controls are the plug-in's own fields, and what a window of another instance or session
+// showed last must not become this plug-in's set-up, nor switch learning on.
+TEST_F(ControllerEditorTest, TheSavedWindowStateKeepsItsPlaceButSetsNoController)
+{
+    YInstallStateFiles();
+    struct Uninstall
+    {
+        ~Uninstall() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
+    } uninstall;
+    adapter.controllers[0].Channel = 5;
+    adapter.controllers[0].Controller = 20;
+    Window& first = Open(0, true);
+    first.SetPosition(YPoint{123, 87});
+    first.CloseWindow();
+    SettleAndDispatch();
+
+    adapter.controllers[0].Channel = 0;
+    adapter.controllers[0].Controller = 7;
+    Window& second = Open();
+    EXPECT_EQ(second.GetPosition(), (YPoint{123, 87})) << "the place is kept";
+    EXPECT_EQ(adapter.controllers[0].Channel, 0);
+    EXPECT_EQ(adapter.controllers[0].Controller, 7);
+    EXPECT_FALSE(second.controllerLearn[0]);
+    Send(0xB4, 20, 100);
+    EXPECT_EQ(adapter.controllers[0].Channel, 0) << "nothing learns";
+    EXPECT_EQ(adapter.controllers[0].Controller, 7);
 }
 
 TEST_F(ControllerEditorTest, LearningNoteControllersTakeTheNote)

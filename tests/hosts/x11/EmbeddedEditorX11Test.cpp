@@ -2,8 +2,9 @@
 // Bypass button clicked through XTest reaches the VST 3 host as an edit, the output gain's knob
 // dragged reaches the VST 2.4 host as automation, a click gives the editor the keyboard under a
 // window manager that answers activation requests and keeps it when the host's toolkit answers
-// the same click late, and the built library and bundle show their editor in the host's window
-// (pictures in the GUI artefacts).
+// the same click late, a window chosen from the main menu stays open over the editor, and the
+// built library and bundle show their editor in the host's window (pictures in the GUI
+// artefacts).
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,14 @@
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
+#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/images/YBitmap.h"
+#include "gui/menus/YMenu.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
 #include "hosts/YVst3Adapter.h"
@@ -30,6 +33,8 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YGlobalFlags.h"
+#include "shell/YKorvantaShellEditor.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/hosts/TestVstHost.h"
@@ -299,6 +304,113 @@ TEST_F(EmbeddedEditor, TheHostAnsweringTheSameClickLateLeavesTheKeyboardInTheEdi
             turn();
         EXPECT_EQ(focus(), editor) << "the host's late answer took the keyboard";
     }
+}
+
+// A click at a point of the screen, as XTest makes it.
+void ClickScreen(Display* display, const YPoint& at)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+// Windows close when they lose the keyboard, as the built library sets it, for the test's life.
+struct ClosingOnFocusLoss
+{
+    ClosingOnFocusLoss() { YControlCloseOnFocusLoss.store(true); }
+    ~ClosingOnFocusLoss() { YControlCloseOnFocusLoss.store(before); }
+    const bool before = YControlCloseOnFocusLoss.load();
+};
+
+// The main menu's entry opens the MIDI settings over the editor in the host's window: the menu
+// held the keyboard, and the focus the server hands back as the menu goes is older than the
+// window's own request. The window stays open, painted, with the keyboard.
+TEST_F(EmbeddedEditor, TheMIDISettingsChosenFromTheMainMenuStayWhenTheMenuGivesUpTheKeyboard)
+{
+    const ClosingOnFocusLoss closing;
+    InProcessVst2 plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&plugin.adapter->GetPlugin());
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()), 1);
+    const auto turn = [&]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    ExpectPainted(turn, "editor-main-menu-vst2.png");
+    YAudioPlugin::YEditor* editor = YHostEditorWindow(*shell);
+    ASSERT_NE(editor, nullptr);
+    YCaptionButton* settings = nullptr;
+    for (YCaptionButton* button : editor->GetCaptionButtons())
+        if (button->name == YString::FromLiteral("settings"))
+            settings = button;
+    ASSERT_NE(settings, nullptr);
+    YButton* shown = FindShownCaptionButton(editor, settings);
+    ASSERT_NE(shown, nullptr);
+
+    const YPoint at = shown->GetPositionInWindow();
+    const YSize size = shown->GetCurrentSize();
+    Click(at.x + size.width / 2, at.y + size.height / 2);
+    YMenu* menu = nullptr;
+    ASSERT_TRUE(Until(turn,
+                      [&]
+                      {
+                          menu = dynamic_cast<YMenu*>(shell->mainMenu);
+                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
+                      }));
+    // The menu takes the keyboard once the server shows it.
+    for (int i = 0; i < 10; ++i)
+        turn();
+    int32_t entry = -1;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i)->tag == YKorvantaShellEditor::MidiSettingsTag)
+            entry = i;
+    ASSERT_GE(entry, 0);
+    const YRectangle r = menu->GetItemRect(entry);
+    const YPoint list = menu->GetPositionInWindow();
+    const YPoint window = menu->GetMenuWindow()->GetPosition();
+    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
+                              window.y + list.y + (r.top + r.bottom) / 2});
+    ASSERT_TRUE(Until(turn, [&] { return shell->controllerEditor.window != nullptr; }))
+        << "the entry opened the MIDI settings";
+    for (int i = 0; i < 30; ++i)
+        turn();
+    EXPECT_EQ(shell->controllerEditorReference, shell->controllerEditor.window)
+        << "the MIDI settings closed again";
+    auto* midi = static_cast<YControl*>(shell->controllerEditor.window);
+    EXPECT_TRUE(midi->IsWindowShown());
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(other, &focus, &revert);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(focus != 0 && XGetWindowAttributes(other, focus, &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable) << "the keyboard is with a shown window";
+    // What the user sees of the window on the screen: painted, not a black hole.
+    const YPoint corner = midi->GetPosition();
+    const YSize extent = midi->GetCurrentSize();
+    YBitmap picture;
+    const int width = DisplayWidth(other, DefaultScreen(other));
+    const int height = DisplayHeight(other, DefaultScreen(other));
+    const auto colours = [&]
+    {
+        Picture(picture, root);
+        std::vector<uint32_t> seen;
+        for (int y = std::max(corner.y, 0); y < std::min(corner.y + extent.height, height); y += 3)
+            for (int x = std::max(corner.x, 0); x < std::min(corner.x + extent.width, width);
+                 x += 3)
+            {
+                const YColor c = picture.GetColor(x, y);
+                const uint32_t v = (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
+                if (std::find(seen.begin(), seen.end(), v) == seen.end())
+                    seen.push_back(v);
+            }
+        return seen.size();
+    };
+    EXPECT_TRUE(Until(turn, [&] { return colours() > 8; }, 3000))
+        << "the MIDI settings painted on the screen";
+    WriteArtefact(picture, "editor-main-menu-midi-settings-vst2.png");
 }
 
 TEST_F(EmbeddedEditor, TheBuiltLibraryShowsItsEditorInTheHostsWindow)

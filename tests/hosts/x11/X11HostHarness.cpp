@@ -245,11 +245,13 @@ std::vector<::Window> X11HostTest::Children()
     return found;
 }
 
-int32_t X11HostTest::Picture(YBitmap& picture)
+int32_t X11HostTest::Picture(YBitmap& picture, ::Window window)
 {
+    if (window == 0)
+        window = host;
     XWindowAttributes attributes{};
-    XGetWindowAttributes(other, host, &attributes);
-    XImage* image = XGetImage(other, host, 0, 0, static_cast<unsigned>(attributes.width),
+    XGetWindowAttributes(other, window, &attributes);
+    XImage* image = XGetImage(other, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return 0;

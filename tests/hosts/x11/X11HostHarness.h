@@ -99,8 +99,9 @@ protected:
     bool Until(const std::function<void()>& turn, const std::function<bool()>& done,
                int timeout = 8000);
     std::vector<::Window> Children();
-    // The host window's picture; the number of colours it shows (up to 64).
-    int32_t Picture(YBitmap& picture);
+    // The picture of the host's window (or of another, the root for the screen); the number of
+    // colours it shows (up to 64).
+    int32_t Picture(YBitmap& picture, ::Window window = 0);
     // Shows the editor's picture once it has painted, and saves it.
     void ExpectPainted(const std::function<void()>& turn, const char* name);
     void Click(int x, int y);
