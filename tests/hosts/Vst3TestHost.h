@@ -5,11 +5,14 @@
 // handler. Everything reserves its room up front, so that a block allocates
 // nothing in the host either.
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -288,6 +291,45 @@ public:
     tresult notify(IMessage*) override { return kResultOk; }
 
     IConnectionPoint* disconnected = nullptr;
+};
+
+// The plug-in's library in a bundle as a Linux host loads it: dlopen, ModuleEntry and
+// GetPluginFactory; Unload gives the factory back, calls ModuleExit and closes the library.
+struct LoadedBundle
+{
+    // Empty when loaded, else what failed.
+    std::string Load(const std::string& bundle)
+    {
+        const std::string path = bundle + "/Contents/x86_64-linux/Vellumbra.so";
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return dlerror();
+        auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(library, "ModuleEntry"));
+        exit = reinterpret_cast<ModuleExitProc>(dlsym(library, "ModuleExit"));
+        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(library, "GetPluginFactory"));
+        if (entry == nullptr || exit == nullptr || getFactory == nullptr)
+            return "an entry is missing";
+        if (!entry(library))
+            return "ModuleEntry failed";
+        factory = getFactory();
+        return factory != nullptr ? "" : "no factory";
+    }
+    // The factory's references left after the host's release, and ModuleExit's answer.
+    std::pair<uint32, bool> Unload()
+    {
+        const uint32 left = factory != nullptr ? factory->release() : 0;
+        const bool exited = exit == nullptr || exit();
+        if (library != nullptr)
+            dlclose(library);
+        factory = nullptr;
+        exit = nullptr;
+        library = nullptr;
+        return {left, exited};
+    }
+
+    void* library = nullptr;
+    ModuleExitProc exit = nullptr;
+    IPluginFactory* factory = nullptr;
 };
 
 // One block's host structures: stereo main buses by default, buffers held here.

@@ -156,33 +156,17 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        const std::string path =
-            std::string(VELLUMBRA_VST3_BUNDLE) + "/Contents/x86_64-linux/Vellumbra.so";
-        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(library, "ModuleEntry"));
-        exit = reinterpret_cast<ModuleExitProc>(dlsym(library, "ModuleExit"));
-        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(library, "GetPluginFactory"));
-        ASSERT_TRUE(entry != nullptr && exit != nullptr && getFactory != nullptr);
-        ASSERT_TRUE(entry(library));
-        factory = getFactory();
-        ASSERT_NE(factory, nullptr);
+        ASSERT_EQ(bundle.Load(VELLUMBRA_VST3_BUNDLE), "");
+        factory = bundle.factory;
     }
     void TearDown() override
     {
         for (auto& instance : instances)
             instance->Release();
         instances.clear();
-        if (factory != nullptr)
-        {
-            EXPECT_EQ(factory->release(), 0u);
-        }
-        if (exit != nullptr)
-        {
-            EXPECT_TRUE(exit());
-        }
-        if (library != nullptr)
-            dlclose(library);
+        const auto [left, exited] = bundle.Unload();
+        EXPECT_EQ(left, 0u);
+        EXPECT_TRUE(exited);
         TestHome::TearDown();
     }
 
@@ -243,8 +227,7 @@ protected:
     static void Play(Instance& instance, std::vector<SpeakerArrangement> ins,
                      std::vector<SpeakerArrangement> outs, const Signal& input, Signal& output);
 
-    void* library = nullptr;
-    ModuleExitProc exit = nullptr;
+    LoadedBundle bundle;
     IPluginFactory* factory = nullptr;
     std::vector<std::unique_ptr<Instance>> instances;
 };
@@ -922,7 +905,7 @@ TEST_F(Vst3Library, SetUpCallsInAnyOrderLeaveBlocksFiniteAndTheInstanceSound)
 // module lives while any of them does.
 TEST_F(Vst3Library, Vst2AndVst3InstancesInterleavedShareTheModule)
 {
-    auto vst2Entry = reinterpret_cast<Vst2::VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    auto vst2Entry = reinterpret_cast<Vst2::VstPluginMainProc>(dlsym(bundle.library, "VSTPluginMain"));
     ASSERT_NE(vst2Entry, nullptr);
     auto dispatch = [](Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstIntPtr value = 0,
                        float opt = 0.0f)
