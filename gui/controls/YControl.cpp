@@ -95,6 +95,13 @@ void YControl::Destroy(YWindow* window) noexcept
     m_destroyed = true;
     // Whoever keeps the token learns that the control is gone.
     *m_alive = false;
+    // A dialog destroyed while it runs ends without its continuation; when it was made for
+    // the showing, whoever destroys it now owns it.
+    if (m_modalRun != nullptr)
+    {
+        (void)m_modalRun->self.release();
+        m_modalRun.reset();
+    }
     YWindowSystem* system = YControlWindowSystem();
 
     std::optional<YTreeLocker> lock;

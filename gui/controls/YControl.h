@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/YAttachmentTable.h"
@@ -61,6 +62,9 @@ private:
     explicit YLivenessToken(std::shared_ptr<bool> alive) noexcept : m_alive(std::move(alive)) {}
     std::shared_ptr<bool> m_alive;
 };
+
+// What opened a modal dialog does with the dialog's result once the user has ended it.
+using YModalContinuation = std::function<void(int32_t result)>;
 
 // The base of every control and window. Controls form trees: a control owns its
 // children (in creation order), its layouts and its caption buttons; the top of a
@@ -465,6 +469,23 @@ public:
     // 2 (cancelled). 31: shows it as a dialog and returns at once.
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
+    // Shows the window as a modal dialog over the owner (as above) and returns at once: the
+    // windows it is modal to take no input while it runs. When it ends (Close, a close
+    // request, its owner's end) it is hidden and its owner activated at once; the
+    // continuation runs later from the posted calls with the result, unless the window or
+    // the owner it was shown over is gone by then. A host's loop keeps running meanwhile.
+    virtual void ShowModal(YControl* owner, YModalContinuation then);
+    // ShowModal for a window made for this one showing: the dialog keeps it and deletes it
+    // after the continuation (also when the continuation does not run).
+    static void ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
+                              YModalContinuation then);
+    // What a dialog shown with a continuation keeps while it runs.
+    struct ModalRun;
+    // Ends the dialog that ShowModal with a continuation runs, with the result (result 0
+    // keeps one set already); nothing for a window that runs none.
+    void EndDialog(int32_t result);
+    // The window runs a dialog shown by ShowModal with a continuation.
+    bool RunsModalContinuation() const noexcept { return m_modalRun != nullptr; }
     // 32, 33: a resize of the edges, or a move, by the mouse from the press at the point
     // (window coordinates); nothing while maximized.
     virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
@@ -824,6 +845,8 @@ private:
     bool OwnsShownDialog() const;
     // The dialog steps shared by ShowModal and ShowModeless.
     void StartDialog(YControl* owner, bool modeless);
+    // ShowModal with a continuation, with the run made.
+    void ShowModalRun(YControl* owner, std::unique_ptr<ModalRun> run);
     // HideWindow; with the owner, a modeless dialog that runs stays one, since the owner
     // shows it again.
     void Hide(bool withOwner);
@@ -912,6 +935,8 @@ private:
     YControl* m_hoveredChild = nullptr;
     YControl* m_mouseHolder = nullptr;
     int32_t m_modalResult = 0;
+    // The continuation of the modal dialog the window runs, while it runs.
+    std::unique_ptr<ModalRun> m_modalRun;
     YWindow* m_owner = nullptr;
     YList<YWindow*> m_ownedWindows;
     const YAlphaMask* m_windowShape = nullptr;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "foundation/YRectangle.h"
+#include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
 
 class YControl;
@@ -14,6 +17,16 @@ class YStyle;
 class YWindowSystem;
 
 // Helpers the control files share.
+
+// A modal dialog's continuation while the dialog runs, and until it has run.
+struct YControl::ModalRun
+{
+    YModalContinuation then;
+    // The owner the dialog was shown over; none for a dialog without one.
+    std::optional<YLivenessToken> owner;
+    // The window itself, when it was made for this showing.
+    std::unique_ptr<YControl> self;
+};
 
 // The window system of the GUI manager; null without one.
 YWindowSystem* YControlWindowSystem() noexcept;

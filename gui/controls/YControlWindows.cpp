@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/YEvent.h"
+#include "foundation/YEventProcessor.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YControl.h"
@@ -29,6 +31,42 @@ std::vector<std::pair<YWindow*, YLivenessToken>> Snapshot(const YList<YWindow*>&
     for (YWindow* window : owned)
         windows.emplace_back(window, window->GetLivenessToken());
     return windows;
+}
+
+// An ended dialog's continuation on its way to the posted calls.
+struct ModalEnding : YEventParams
+{
+    std::shared_ptr<YControl::ModalRun> run;
+    std::optional<YLivenessToken> window;
+    int32_t result = 0;
+};
+
+// Runs the continuations of ended dialogs from the GUI thread's posted calls, outside the
+// handler that ended the dialog, so that a continuation may delete the dialog or open the
+// next one.
+class ModalEnds : public YEventTarget
+{
+public:
+    ModalEnds() { ended.AddHandler(this, &ModalEnds::Run); }
+
+    void Run(const ModalEnding& ending)
+    {
+        const std::shared_ptr<YControl::ModalRun> run = ending.run;
+        const bool windowAlive = ending.window.has_value() && ending.window->IsAlive();
+        const bool ownerAlive = !run->owner.has_value() || run->owner->IsAlive();
+        // The window made for the showing goes with the record, after the continuation.
+        if (windowAlive && ownerAlive && run->then)
+            run->then(ending.result);
+    }
+
+    YEvent<ModalEnding> ended;
+};
+
+// Lives as long as the process: records may still wait when the library's statics go.
+ModalEnds& Ends()
+{
+    static auto* ends = new ModalEnds;
+    return *ends;
 }
 
 template <typename Action> void ForEachOwned(const YList<YWindow*>& owned, Action&& action)
@@ -252,6 +290,13 @@ void YControl::CloseWindow()
     // A modal dialog closed from outside (its owner closing, also while hidden with it) is
     // cancelled: closed with its loop still running, nothing could end it and its caller
     // would never return.
+    if (m_modalRun != nullptr)
+    {
+        EndDialog(2);
+        if (alive.IsAlive())
+            OnClose();
+        return;
+    }
     if (IsModalDialog() && m_modalResult == 0)
     {
         if (YWindowSystem* system = OwnNativeSystem())
@@ -293,6 +338,11 @@ void YControl::Close(int32_t result)
         CloseWindow();
         return;
     }
+    if (m_modalRun != nullptr)
+    {
+        EndDialog(result);
+        return;
+    }
     if (YWindowSystem* system = OwnNativeSystem())
         system->EndModal(GetWindow(), result);
     else if (m_modalResult == 0)
@@ -304,7 +354,12 @@ void YControl::CancelWindow()
     YTreeLocker lock(this, YERWLock::Write);
     const YLivenessToken alive = GetLivenessToken();
     ForEachOwned(m_ownedWindows, [](YWindow* owned) { owned->CancelWindow(); });
-    if (alive.IsAlive())
+    if (!alive.IsAlive())
+        return;
+    // A dialog cancelled from outside hears its close, as one closed from outside does.
+    if (m_modalRun != nullptr)
+        CloseWindow();
+    else
         Close(2);
 }
 
@@ -380,6 +435,75 @@ int32_t YControl::ShowModal(YControl* owner)
         m_owner->ActivateWindow();
     }
     return result;
+}
+
+void YControl::ShowModal(YControl* owner, YModalContinuation then)
+{
+    auto run = std::make_unique<ModalRun>();
+    run->then = std::move(then);
+    ShowModalRun(owner, std::move(run));
+}
+
+void YControl::ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
+                             YModalContinuation then)
+{
+    auto run = std::make_unique<ModalRun>();
+    run->then = std::move(then);
+    YControl* shown = window.get();
+    run->self = std::move(window);
+    shown->ShowModalRun(owner, std::move(run));
+}
+
+void YControl::ShowModalRun(YControl* owner, std::unique_ptr<ModalRun> run)
+{
+    // A run that has not ended yet ends now as cancelled: its opener hears of it.
+    if (m_modalRun != nullptr)
+        EndDialog(2);
+    YWindow* const shownOver =
+        owner == KeepOwner ? m_owner : (owner != nullptr ? owner->GetWindow() : nullptr);
+    if (shownOver != nullptr)
+        run->owner = shownOver->GetLivenessToken();
+    m_modalRun = std::move(run);
+    try
+    {
+        StartDialog(owner, false);
+    }
+    catch (...)
+    {
+        // Nothing runs the dialog: no continuation, and a window made for the showing goes
+        // (this one: nothing of it is touched afterwards).
+        std::unique_ptr<ModalRun> failed = std::move(m_modalRun);
+        m_flags.SetDialogRunning(false);
+        const std::unique_ptr<YControl> self = std::move(failed->self);
+        failed.reset();
+        throw;
+    }
+}
+
+void YControl::EndDialog(int32_t result)
+{
+    YTreeLocker lock(this, YERWLock::Write);
+    if (m_modalRun == nullptr)
+        return;
+    const YLivenessToken alive = GetLivenessToken();
+    std::shared_ptr<ModalRun> run(std::move(m_modalRun));
+    if (m_modalResult == 0)
+        m_modalResult = result;
+    ModalEnding ending;
+    ending.run = run;
+    ending.window = alive;
+    ending.result = m_modalResult;
+    m_flags.SetDialogRunning(false);
+    m_flags.SetShown(false);
+    HideWindow();
+    if (alive.IsAlive() && m_owner != nullptr)
+    {
+        // An owner that runs a dialog of its own and was ended meanwhile keeps its result.
+        if (!m_owner->IsModalDialog())
+            m_owner->m_modalResult = 0;
+        m_owner->ActivateWindow();
+    }
+    Ends().ended.Post(&YEventProcessor::GetGlobal(), ending);
 }
 
 void YControl::ShowModeless(YControl* owner)

@@ -141,6 +141,12 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
             {
                 if ((m_flags & KeyboardInput) == 0)
                     return;
+                // A window a modal dialog blocks takes no keys, as the mouse's path has it.
+                {
+                    YSynchronizationLocker reading(&window->GetTreeLock(), YERWLock::Read);
+                    if (window->GetBlockingModalWindow() != nullptr)
+                        return;
+                }
                 YSystemEvent event;
                 event.type = key->type;
                 event.position = window->GetMousePosition();
@@ -194,8 +200,10 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
                 HandlePaint(window, handle);
                 break;
             case ywin::WM_CLOSE:
-                // A modal window ends its loop with its result unchanged.
-                if (window->IsModal())
+                // A modal window ends with its result unchanged.
+                if (window->RunsModalContinuation())
+                    window->EndDialog(0);
+                else if (window->IsModal())
                     PostEndModal(window);
                 else
                     window->CancelWindow();

@@ -200,7 +200,7 @@ TEST_F(Procedure, SizingKeepsTheWindowBetweenItsMinimalAndMaximalSizePlusOne)
     }
 }
 
-TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOn)
+TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOnAndNoModalWindowBlocks)
 {
     struct KeyCase
     {
@@ -208,7 +208,8 @@ TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOn)
         uintptr_t wParam;
         bool keyboardOn;
         bool handled;
-        int32_t type; // -1: no event
+        int32_t type;         // -1: no event
+        bool blocked = false; // by a modal window, as a disabled window is
     };
     const KeyCase cases[] = {
         {ywin::WM_KEYDOWN, 'K', true, true, YSystemEvent::KeyDown},
@@ -219,17 +220,23 @@ TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOn)
         {ywin::WM_KEYDOWN, 'K', true, false, YSystemEvent::KeyDown},
         {ywin::WM_KEYDOWN, 'K', false, true, -1},
         {ywin::WM_CHAR, 'x', false, true, -1},
+        {ywin::WM_KEYDOWN, 'K', true, true, -1, true},
+        {ywin::WM_KEYUP, 'K', true, true, -1, true},
+        {ywin::WM_CHAR, 'x', true, true, -1, true},
     };
     TestWindow window;
+    TestWindow modal;
     ShowAndSettle(window);
     backend->MouseMove(YPoint{130, 120});
     system->ProcessMessages();
     backend->SetKeyState(ywin::VK_CONTROL, true);
     for (const KeyCase& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.message << " " << c.keyboardOn << c.handled);
+        SCOPED_TRACE(testing::Message()
+                     << c.message << " " << c.keyboardOn << c.handled << c.blocked);
         window.events.clear();
         window.onEvent = [&](const YSystemEvent&) { return c.handled ? 7 : 0; };
+        window.blocking = c.blocked ? &modal : nullptr;
         system->SetFlags(true, c.keyboardOn);
         const intptr_t result = Send(Platform(), window, c.message, c.wParam, 1);
         // Nothing handled it: the default answer, which is 0 here as well.

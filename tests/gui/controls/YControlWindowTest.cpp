@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,26 @@ protected:
         Settle();
     }
 
-    // The dialog run modally over the owner, ended by the call posted to run inside its
-    // loop.
-    int32_t RunDialog(YControl* owner, std::function<void()> inside)
+    // The dialog shown modally over the owner, then what the user does while it runs, then
+    // the posted calls: the result its continuation heard, -1 when none ran.
+    int32_t RunDialog(YControl* owner, const std::function<void()>& meanwhile)
     {
-        Later(std::move(inside));
-        return dialog.ShowModal(owner);
+        int32_t heard = -1;
+        dialog.ShowModal(owner, [&heard](int32_t result) { heard = result; });
+        meanwhile();
+        Settle();
+        return heard;
+    }
+
+    // Whether the control got a press, or a key, since its events were cleared.
+    static bool Got(const ProbeControl& control, uint32_t code)
+    {
+        for (const YControlEvent& event : control.events)
+        {
+            if (event.code == code)
+                return true;
+        }
+        return false;
     }
 
     LiveWindow window;
@@ -171,48 +187,43 @@ TEST_F(Windows, CancellingAnOwnerEndsItsRunningDialogFirst)
     EXPECT_FALSE(window.IsWindowShown());
 }
 
-// A dialog whose own dialog runs, ended meanwhile, keeps its result when the inner one
+// A dialog whose own dialog runs and is ended meanwhile keeps its result when the inner one
 // hands the activation back.
 TEST_F(Windows, AnOuterDialogEndedDuringAnInnerOneKeepsItsResult)
 {
     LiveWindow inner(&style, YSize{60, 40}, "Inner");
     inner.Create(YPoint{800, 100});
     int32_t innerResult = -1;
-    const int32_t result = RunDialog(&window,
-                                     [&]
-                                     {
-                                         Later([&] { dialog.CancelWindow(); });
-                                         innerResult = inner.ShowModal(&dialog);
-                                     });
+    const int32_t result =
+        RunDialog(&window,
+                  [&]
+                  {
+                      inner.ShowModal(&dialog, [&](int32_t ended) { innerResult = ended; });
+                      dialog.CancelWindow();
+                  });
     EXPECT_EQ(innerResult, 2);
     EXPECT_EQ(result, 2);
+    EXPECT_FALSE(inner.IsWindowShown());
 }
 
 // The dialog's owner closes while a dialog over the dialog runs (a host closing the editor
-// from inside a help window over one of its dialogs), and a loop pumped meanwhile takes the
-// dialog's end message: the dialog's loop still ends, cancelled, at the next message.
+// while a help window over one of its dialogs is open): both end, cancelled.
 TEST_F(Windows, ADialogEndedWithItsOwnerWhileItsOwnDialogRunsStillEnds)
 {
     LiveWindow inner(&style, YSize{60, 40}, "Inner");
     inner.Create(YPoint{800, 100});
     int32_t innerResult = -1;
-    const int32_t result = RunDialog(&window,
-                                     [&]
-                                     {
-                                         Later(
-                                             [&]
-                                             {
-                                                 window.CloseWindow();
-                                                 system->ProcessMessages();
-                                             });
-                                         innerResult = inner.ShowModal(&dialog);
-                                         // Fails and ends the loop when nothing else does.
-                                         EndLoopLeftRunning(dialog);
-                                         system->SendForceExecuteEvents();
-                                     });
+    const int32_t result =
+        RunDialog(&window,
+                  [&]
+                  {
+                      inner.ShowModal(&dialog, [&](int32_t ended) { innerResult = ended; });
+                      window.CloseWindow();
+                  });
     EXPECT_EQ(innerResult, 2);
     EXPECT_EQ(result, 2);
     EXPECT_FALSE(dialog.IsWindowShown());
+    EXPECT_FALSE(inner.IsWindowShown());
 }
 
 TEST_F(Windows, HidingAWindowHidesTheWindowsItOwnsAndShowingShowsThemAgain)
@@ -284,55 +295,141 @@ TEST_F(Windows, AWindowIsCentredUnlessItsStatePlacedIt)
     }
 }
 
-// A posted call inside the dialog's loop deletes the control whose handler opened it and
-// then its window: the handler and every dispatch above it return without touching them.
-TEST_F(Windows, ControlsDeletedInsideADialogsLoopAreNotTouchedAfterIt)
+// The control whose handler opened the dialog, and then the dialog's owner, are deleted while
+// the dialog runs (a host closing the editor): the dialog ends, cancelled, its continuation
+// (which refers to the opener) does not run, and nothing touches what went.
+TEST_F(Windows, ADialogWhoseOwnerIsDestroyedEndsWithoutItsContinuation)
 {
     auto* main = new LiveWindow(&style, YSize{200, 100}, "Main");
     auto* opener = new ProbeControl(main, "opener", YPoint{10, 10}, YSize{80, 40});
     main->Open(YPoint{300, 300});
     Settle();
-    int32_t result = -1;
-    bool ownerGone = false;
+    int32_t handlerReturned = 0;
+    bool continued = false;
     opener->onEvent = [&, opener, main](const YControlEvent& event)
     {
         if (event.code != YControlEvent::LeftPress)
             return 0;
-        // What the handler uses after the loop lives on the stack: the handler itself goes
-        // with the control.
-        const YLivenessToken alive = opener->GetLivenessToken();
-        int32_t* answer = &result;
-        bool* gone = &ownerGone;
-        LiveWindow* shown = &dialog;
-        Later(
-            [opener, main]
-            {
-                delete opener;
-                delete main;
-            });
-        const int32_t ended = shown->ShowModal(main);
-        *answer = ended;
-        *gone = shown->GetOwner() == nullptr;
-        if (!alive.IsAlive())
-            return 1;
-        return 0;
+        dialog.ShowModal(main, [&continued, opener](int32_t) { continued = opener->paints >= 0; });
+        ++handlerReturned;
+        return 1;
     };
     backend->MouseMove(YPoint{330, 330});
     backend->ButtonDown(ywin::Button::Left);
     backend->ButtonUp(ywin::Button::Left);
     Settle();
-    EXPECT_EQ(result, 2) << "the owner's destruction cancelled the dialog";
-    EXPECT_TRUE(ownerGone);
+    EXPECT_EQ(handlerReturned, 1) << "the handler returned with the dialog open";
+    EXPECT_TRUE(dialog.IsModalDialog());
+    EXPECT_TRUE(dialog.IsWindowShown());
+    delete opener;
+    delete main;
+    Settle();
+    EXPECT_FALSE(continued);
+    EXPECT_FALSE(dialog.IsModalDialog());
     EXPECT_FALSE(dialog.IsWindowShown());
+    EXPECT_EQ(dialog.GetOwner(), nullptr);
 }
 
-TEST_F(Windows, ADialogDestroyedInItsOwnLoopCountsAsCancelled)
+TEST_F(Windows, ADialogDestroyedWhileItRunsDropsItsContinuation)
 {
     auto* doomed = new LiveWindow(&style, YSize{120, 80}, "Doomed");
     doomed->Create(YPoint{600, 300});
-    Later([doomed] { delete doomed; });
-    EXPECT_EQ(doomed->ShowModal(&window), 2);
+    bool continued = false;
+    doomed->ShowModal(&window, [&continued](int32_t) { continued = true; });
+    EXPECT_FALSE(window.IsNotBlocked());
+    delete doomed;
+    Settle();
+    EXPECT_FALSE(continued);
     EXPECT_EQ(window.GetOwnedWindows().Count(), 0);
+    EXPECT_TRUE(window.IsNotBlocked());
+}
+
+// A window made for one showing belongs to its dialog: it lives through its continuation
+// and goes after it, also when its owner went first and the continuation does not run.
+TEST_F(Windows, AWindowMadeForOneShowingGoesAfterItsContinuation)
+{
+    for (const bool ownerGoes : {false, true})
+    {
+        SCOPED_TRACE(ownerGoes ? "owner destroyed" : "closed");
+        auto owner = std::make_unique<LiveWindow>(&style, YSize{200, 100}, "Owner");
+        owner->Open(YPoint{300, 300});
+        auto shown = std::make_unique<LiveWindow>(&style, YSize{120, 80}, "Once");
+        shown->Create(YPoint{600, 300});
+        LiveWindow* once = shown.get();
+        const YLivenessToken alive = once->GetLivenessToken();
+        bool aliveInContinuation = false;
+        YControl::ShowModalOnce(std::move(shown), owner.get(),
+                                [&](int32_t) { aliveInContinuation = alive.IsAlive(); });
+        Settle();
+        EXPECT_TRUE(once->IsWindowShown());
+        if (ownerGoes)
+            owner.reset();
+        else
+            once->Close(1);
+        EXPECT_TRUE(alive.IsAlive()) << "it goes from the posted calls";
+        Settle();
+        EXPECT_EQ(aliveInContinuation, !ownerGoes);
+        EXPECT_FALSE(alive.IsAlive());
+    }
+}
+
+// While a dialog runs its owner takes neither mouse nor keys, as a disabled window does; the
+// dialog's own controls take both. The owner's host call (here the click's dispatch)
+// returned long before.
+TEST_F(Windows, TheWindowsADialogBlocksTakeNeitherMouseNorKeysWhileItsControlsTakeBoth)
+{
+    ProbeControl field(&dialog, "field", YPoint{10, 10}, YSize{60, 30});
+    field.Flags().SetTabStop(true);
+    a.Flags().SetTabStop(true);
+    int32_t heard = -1;
+    dialog.ShowModal(&window, [&heard](int32_t result) { heard = result; });
+    Settle();
+    ASSERT_TRUE(dialog.IsWindowShown());
+    EXPECT_EQ(heard, -1) << "nothing ended it yet";
+    const struct
+    {
+        const char* name;
+        LiveWindow* focused;
+        YPoint click;
+        ProbeControl* probe;
+        bool takes;
+    } cases[] = {
+        {"the owner", &window, YPoint{150, 130}, &a, false},
+        {"the dialog's control", &dialog, YPoint{640, 130}, &field, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.probe->events.clear();
+        backend->Advance(1000);
+        backend->MouseMove(c.click);
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        EXPECT_EQ(Got(*c.probe, YControlEvent::LeftPress), c.takes);
+        // Keys reach the native window that holds the keyboard: under X11 a host or a window
+        // manager may give it to the blocked window.
+        c.probe->SetFocus();
+        Settle();
+        c.probe->events.clear();
+        for (const uint32_t message : {ywin::WM_KEYDOWN, ywin::WM_KEYUP, ywin::WM_CHAR})
+            Platform().PostMessage(c.focused->Handle(), message,
+                                   message == ywin::WM_CHAR ? 'k' : 'K', 1);
+        Settle();
+        EXPECT_EQ(Got(*c.probe, YControlEvent::KeyPress), c.takes);
+        EXPECT_EQ(Got(*c.probe, YControlEvent::Character), c.takes);
+    }
+    dialog.Close(1);
+    EXPECT_EQ(heard, -1) << "the continuation runs from the posted calls";
+    EXPECT_FALSE(dialog.IsWindowShown()) << "ending hides it at once";
+    Settle();
+    EXPECT_EQ(heard, 1);
+    a.SetFocus();
+    Settle();
+    a.events.clear();
+    Platform().PostMessage(window.Handle(), ywin::WM_KEYDOWN, 'K', 1);
+    Settle();
+    EXPECT_TRUE(Got(a, YControlEvent::KeyPress)) << "the owner takes keys again";
 }
 
 // Only a running modal dialog blocks its owner: input to a window under a modeless one goes
