@@ -165,8 +165,48 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
         // The audio takes a ramp's values; the band keeps the values written.
         if (ramps && i < BandCount)
             ApplyRamps(i, band);
-        AddBandSections(band, list, linearPhasePass);
+        AddBandDesign(i, band, list, linearPhasePass);
     }
+}
+
+void YEqualizerBase::AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
+                                   bool linearPhasePass)
+{
+    if (index < 0 || index >= BandCount)
+    {
+        AddBandSections(band, list, linearPhasePass);
+        return;
+    }
+    const int32_t kind = linearPhasePass ? 1 : 0;
+    BandDesign& design = m_designs[kind][index];
+    const bool autoListenApplies = AutoListenApplies();
+    if (design.valid && design.mode == mode && design.sampleRate == sampleRate &&
+        design.dryWet == dryWet && design.autoListen == autoListenApplies &&
+        design.band.SameAs(band))
+    {
+        // The same sections, each written anew as a design would write it.
+        for (int32_t s = 0; s < design.count && list.count < YEqualizerSectionList::Capacity; ++s)
+        {
+            list.sections[list.count] = m_designedSections[kind][s][index].section;
+            Stamp(list.sections[list.count++]);
+        }
+        return;
+    }
+    const int32_t first = list.count;
+    AddBandSections(band, list, linearPhasePass);
+    const int32_t count = list.count - first;
+    // A design the list's end cut short is not kept: elsewhere in a list it could be longer.
+    design.valid = count <= MaxBandSections && list.count < YEqualizerSectionList::Capacity;
+    if (!design.valid)
+        return;
+    design.band = band;
+    design.mode = mode;
+    design.sampleRate = sampleRate;
+    design.dryWet = dryWet;
+    design.autoListen = autoListenApplies;
+    design.count = count;
+    for (int32_t s = 0; s < count; ++s)
+        m_designedSections[kind][s][index].section = list.sections[first + s];
 }
 
 void YEqualizerBase::BuildPassGroups(YEqualizerFilterSet& set)
