@@ -296,9 +296,13 @@ private:
     void AppendCopy(YEqualizerSectionList& list);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps);
-    // Band i's sections: those of its last design when the band and what the design reads of
-    // the model are the same, else a new design, kept for the next time.
+    // The enabled bands' sections, from the bands as loaded for the build (the first
+    // BandCount of them).
+    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, const BandPoint* loaded);
+    // Forgets band i's designs when the band or what a design reads of the model changed.
+    void KeepDesignsOf(int32_t index, const BandPoint& band);
+    // Band i's sections: those of its last design for the list while it is kept, else a new
+    // design, kept for the next time.
     void AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
                        bool linearPhasePass);
     // The values of the ramps that run for parameters of the band into a copy of it.
@@ -317,21 +321,22 @@ private:
     std::atomic<uint64_t> m_bandChanges{0};
     // Per band parameter, the ramp's value; NaN while none runs.
     std::atomic<double> m_bandRamps[BandParameterCount];
-    // The last design of each band for each list (main, linear-phase): what it was made from,
-    // and its sections while they fit. Written under modelLock by every build of the lists,
-    // so that a rebuild for one automated band designs that band alone.
+    // The last design of each band: what it was made from, and for each list (main,
+    // linear-phase) whether its sections are kept and how many. Written under modelLock by
+    // every build of the lists, so that a rebuild for one automated band designs that band
+    // alone.
     static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
     struct BandDesign
     {
-        bool valid = false;
         BandPoint band;
         int32_t mode = -1;
         double sampleRate = 0.0;
         double dryWet = 0.0;
         bool autoListen = false;
-        int32_t count = 0;
+        bool valid[2] = {false, false};
+        int32_t count[2] = {0, 0};
     };
-    BandDesign m_designs[2][BandCount];
+    BandDesign m_designs[BandCount];
     // Section s of band b's design, s major, and left unwritten until a design fills it: the
     // first sections of every band lie together, and a list no mode builds takes no memory.
     union DesignedSection
