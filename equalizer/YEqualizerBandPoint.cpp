@@ -187,6 +187,13 @@ YEqualizerBase::BandPoint YEqualizerBase::BandPoint::Loaded() const
     return copy;
 }
 
+bool YEqualizerBase::BandPoint::SameAs(const BandPoint& other) const
+{
+    bool same = true;
+    ForEachField(*this, other, [&](const auto& a, const auto& b) { same = same && a == b; });
+    return same;
+}
+
 void YEqualizerBase::BandPoint::StoreFrom(const BandPoint& other)
 {
     ForEachField(*this, other, [](auto& to, const auto& from) { StoreBandField(to, from); });

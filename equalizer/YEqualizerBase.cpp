@@ -249,7 +249,7 @@ void YEqualizerBase::ApplyRamps(int32_t band, BandPoint& values) const
     }
 }
 
-bool YEqualizerBase::RebuildFilters(bool mayWait)
+bool YEqualizerBase::RebuildFilters(bool mayWait, Completion complete)
 {
     const uint32_t timeout = mayWait ? YSynchronizer::Infinite : 0;
     YHeldLock rebuilding(m_rebuildLock, timeout);
@@ -266,7 +266,10 @@ bool YEqualizerBase::RebuildFilters(bool mayWait)
         }
         BuildSectionLists(set);
     }
-    CompleteFilterSet(set);
+    if (complete != nullptr)
+        complete(*this, set);
+    else
+        CompleteFilterSet(set);
     m_mainCount = set.main.count;
     m_latest = m_back;
     m_back = m_middle.exchange(m_back | Fresh) & ~Fresh;

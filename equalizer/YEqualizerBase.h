@@ -98,6 +98,8 @@ public:
         // Takes over every field of another band, each stored on its own, so that readers
         // on other threads see each field either as it was or as it becomes.
         void StoreFrom(const BandPoint& other);
+        // Whether every field equals the other band's (NaN equals nothing).
+        bool SameAs(const BandPoint& other) const;
     };
 
     // Band i (0 to 7) as a reset makes it: spread over the range, the fifth one on, the
@@ -262,12 +264,19 @@ public:
     double lastSentBandValues[BandParameterCount];
 
 protected:
+    // Derived work on a freshly built set before it is published, given to a rebuild.
+    using Completion = void (*)(YEqualizerBase& model, YEqualizerFilterSet& set);
     // Rebuilds into the set no reader holds and publishes it. With mayWait clear the locks
-    // are only tried, and false tells that nothing was rebuilt.
-    bool RebuildFilters(bool mayWait);
+    // are only tried, and false tells that nothing was rebuilt. The set is completed by the
+    // completion when one is given (a thread that must not call virtual functions, as the
+    // object may be in its destruction), else by CompleteFilterSet.
+    bool RebuildFilters(bool mayWait, Completion complete = nullptr);
     // Derived work on a freshly built set before it is published (outside every lock but
     // the rebuild's own).
     virtual void CompleteFilterSet(YEqualizerFilterSet& set);
+    // The set the last rebuild published, for a rebuild (holding the rebuild lock) on the
+    // processing thread, which alone reads the sets' tables.
+    YEqualizerFilterSet& LatestFilters() noexcept { return m_sets[m_latest]; }
     // The processing's side: the newest published set.
     const YEqualizerFilterSet& TakePublishedFilters();
     // The sets, for an owner that gives them buffers (holding the rebuild lock).
@@ -287,7 +296,15 @@ private:
     void AppendCopy(YEqualizerSectionList& list);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps);
+    // The enabled bands' sections, from the bands as loaded for the build (the first
+    // BandCount of them).
+    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, const BandPoint* loaded);
+    // Forgets band i's designs when the band or what a design reads of the model changed.
+    void KeepDesignsOf(int32_t index, const BandPoint& band);
+    // Band i's sections: those of its last design for the list while it is kept, else a new
+    // design, kept for the next time.
+    void AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
+                       bool linearPhasePass);
     // The values of the ramps that run for parameters of the band into a copy of it.
     void ApplyRamps(int32_t band, BandPoint& values) const;
 
@@ -304,4 +321,28 @@ private:
     std::atomic<uint64_t> m_bandChanges{0};
     // Per band parameter, the ramp's value; NaN while none runs.
     std::atomic<double> m_bandRamps[BandParameterCount];
+    // The last design of each band: what it was made from, and for each list (main,
+    // linear-phase) whether its sections are kept and how many. Written under modelLock by
+    // every build of the lists, so that a rebuild for one automated band designs that band
+    // alone.
+    static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
+    struct BandDesign
+    {
+        BandPoint band;
+        int32_t mode = -1;
+        double sampleRate = 0.0;
+        double dryWet = 0.0;
+        bool autoListen = false;
+        bool valid[2] = {false, false};
+        int32_t count[2] = {0, 0};
+    };
+    BandDesign m_designs[BandCount];
+    // Section s of band b's design, s major, and left unwritten until a design fills it: the
+    // first sections of every band lie together, and a list no mode builds takes no memory.
+    union DesignedSection
+    {
+        DesignedSection() {}
+        YAudioFilters::Filter<double> section;
+    };
+    DesignedSection m_designedSections[2][MaxBandSections][BandCount];
 };

@@ -1,8 +1,12 @@
 #include "equalizer/YEqualizerProcessor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include <immintrin.h>
 
@@ -141,16 +145,19 @@ inline double PairFactor(const SectionTaps a, const SectionTaps b, double c1, do
     return (na * nb) / (da * db);
 }
 
-// Multiplies the factors of two sections into the squared magnitudes of the bins 0 .. N/2.
-// The taps are values and the pointers do not alias, and the loop runs a fixed count, so
-// that it vectorises; the Nyquist bin follows on its own.
+// The bins whose squared magnitudes are made at a time, on the stack.
+constexpr int32_t MagnitudeRun = 512;
+
+// Multiplies the factors of two sections into the squared magnitudes of `count` bins. The taps
+// are values and the pointers do not alias, and the loop of a run runs a fixed count, so that
+// it vectorises.
+template <int32_t Count>
 void MultiplyPair(double* __restrict squared, const double* __restrict c1,
                   const double* __restrict s1, const double* __restrict c2,
                   const double* __restrict s2, const SectionTaps a, const SectionTaps b)
 {
-    for (int32_t i = 0; i < Bins; ++i)
+    for (int32_t i = 0; i < Count; ++i)
         squared[i] *= PairFactor(a, b, c1[i], s1[i], c2[i], s2[i]);
-    squared[Bins] *= PairFactor(a, b, c1[Bins], s1[Bins], c2[Bins], s2[Bins]);
 }
 
 } // namespace
@@ -166,7 +173,106 @@ YEqualizerProcessor::YEqualizerProcessor()
         channel = std::make_unique<ChannelProcessor>();
 }
 
-YEqualizerProcessor::~YEqualizerProcessor() = default;
+YEqualizerProcessor::~YEqualizerProcessor()
+{
+    StopTableThread();
+}
+
+void YEqualizerProcessor::StartTableThread()
+{
+    if (m_tableThread.joinable())
+        return;
+    try
+    {
+        m_tableThread = std::thread([this] { MakeTablesApart(); });
+    }
+    catch (const std::system_error&)
+    {
+        // Without it the tables come from the rebuilds on other threads only.
+    }
+}
+
+void YEqualizerProcessor::StopTableThread()
+{
+    if (!m_tableThread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_tableMutex);
+        m_tableStop = true;
+    }
+    m_tableStopped.notify_all();
+    m_tableRequests.fetch_add(1);
+    m_tableRequests.notify_all();
+    m_tableThread.join();
+}
+
+void YEqualizerProcessor::RequestTables()
+{
+    // One request at a time: the thread clears the flag before it rebuilds.
+    if (!m_tableThread.joinable() || m_tablesRequested.exchange(true))
+        return;
+    m_tableRequests.fetch_add(1);
+    m_tableRequests.notify_one();
+}
+
+void YEqualizerProcessor::MakeTablesApart()
+{
+    uint32_t seen = 0;
+    for (;;)
+    {
+        m_tableRequests.wait(seen);
+        {
+            // Nothing while the bands keep changing: the tables of a list that changes again
+            // within a frame would never be used.
+            std::unique_lock<std::mutex> lock(m_tableMutex);
+            uint64_t changes;
+            do
+            {
+                changes = BandChanges();
+                if (m_tableStopped.wait_for(lock,
+                                            std::chrono::milliseconds(TableSettleMilliseconds),
+                                            [this] { return m_tableStop; }))
+                    return;
+            } while (changes != BandChanges());
+        }
+        seen = m_tableRequests.load();
+        m_tablesRequested.store(false);
+        RebuildFilters(true, &CompleteApart);
+    }
+}
+
+void YEqualizerProcessor::CompleteApart(YEqualizerBase& model, YEqualizerFilterSet& set)
+{
+    static_cast<YEqualizerProcessor&>(model).YEqualizerProcessor::CompleteFilterSet(set);
+}
+
+bool YEqualizerProcessor::TakeLatestTables(YEqualizerFilterSet& set)
+{
+    // The processing thread reads the sets' tables alone, and reads the latest set no more once
+    // this one is published: the tables change hands.
+    YEqualizerFilterSet& latest = LatestFilters();
+    const int32_t count = set.linear.count;
+    if (&latest == &set || !latest.spreadValid || latest.mode != 1 ||
+        latest.linear.count != count ||
+        std::memcmp(latest.linearTaps, set.linearTaps, sizeof(double) * 5 * count) != 0)
+        return false;
+    std::swap(latest.spreadResponses, set.spreadResponses);
+    std::swap(latest.spreadPowers, set.spreadPowers);
+    latest.spreadValid = false;
+    set.spreadValid = true;
+    return true;
+}
+
+bool YEqualizerProcessor::SpreadFrames(const YEqualizerFilterSet& filters) const
+{
+    // The whole pass runs the list over the frame's two blocks; estimated at a nanosecond per
+    // section and sample, it is spread where it would take more than a quarter of the time of
+    // the host's largest block.
+    if (m_largestBlock <= 0)
+        return true;
+    const double pass = 1e-9 * filters.linear.count * 2.0 * YLinearPhaseFrames::H;
+    return pass > 0.25 * m_largestBlock / filters.sampleRate;
+}
 
 void YEqualizerProcessor::UpdateFilters()
 {
@@ -212,13 +318,16 @@ void YEqualizerProcessor::MakeSpreadTables(bool inUse)
         FilterSets()[i].spreadPowers = inUse ? m_spreadPowers[i].data() : nullptr;
         FilterSets()[i].spreadValid = false;
     }
+    if (inUse)
+        StartTableThread();
 }
 
 void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
 {
     // Only while the FFT mode is set up; set-up code. The sets are only read under the
     // rebuild lock and by the processing, which a set-up excludes.
-    if (inUse == !m_squaredMagnitudes.empty())
+    // The last table is made last: a set-up short of memory on the way tries again.
+    if (inUse == !m_magnitudeTables[FilterSetCount - 1].empty())
         return;
     YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
     if (!rebuilding)
@@ -232,10 +341,6 @@ void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
         FilterSets()[i].magnitudes = inUse ? m_magnitudeTables[i].data() : nullptr;
         FilterSets()[i].magnitudesValid = false;
     }
-    if (inUse)
-        m_squaredMagnitudes.assign(Bins + 1, 1.0);
-    else
-        std::vector<double>().swap(m_squaredMagnitudes);
 }
 
 bool YEqualizerProcessor::Usable(int32_t c, int32_t channels) const
@@ -401,33 +506,48 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
     if (set.mode == 1)
     {
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
-        YLinearPhaseFrames::MakeTables(set);
+        if (m_processingThread.load() != std::this_thread::get_id())
+            YLinearPhaseFrames::MakeTables(set);
+        else if (!TakeLatestTables(set))
+        {
+            set.spreadValid = false;
+            if (set.spreadResponses != nullptr && set.linear.count >= 1 &&
+                2 * set.linear.count <= YLinearPhaseFrames::MaxStates)
+                RequestTables();
+        }
     }
     PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
     PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);
     // The table exists while the FFT mode is set up.
-    if (set.mode != 2 || set.magnitudes == nullptr || m_squaredMagnitudes.empty())
+    if (set.mode != 2 || set.magnitudes == nullptr)
         return;
-    double* __restrict const squared = m_squaredMagnitudes.data();
     const AngleTables& angles = Angles();
-    const double* __restrict const c1 = angles.cosines.data();
-    const double* __restrict const s1 = angles.sines.data();
-    const double* __restrict const c2 = angles.cosines2.data();
-    const double* __restrict const s2 = angles.sines2.data();
-    std::fill(m_squaredMagnitudes.begin(), m_squaredMagnitudes.end(), 1.0);
-    // Two sections per pass over the bins, with one division for both.
     const auto tapsOf = [&](int32_t s)
     {
         if (s >= set.main.count)
             return SectionTaps{1.0, 0.0, 0.0, 0.0, 0.0};
         return SectionTaps::Of(set.main.sections[s]);
     };
-    for (int32_t s = 0; s < set.main.count; s += 2)
-        MultiplyPair(squared, c1, s1, c2, s2, tapsOf(s), tapsOf(s + 1));
     const double m = set.dryWet;
     float* const table = set.magnitudes;
-    for (int32_t i = 0; i <= Bins; ++i)
-        table[i] = static_cast<float>(m * std::sqrt(squared[i]) + (1.0 - m));
+    // A run of bins at a time through every pair of sections, two sections per pass over the
+    // run with one division for both; the Nyquist bin as a run of its own.
+    const auto run = [&](auto count, int32_t first)
+    {
+        constexpr int32_t Count = decltype(count)::value;
+        double squared[Count];
+        std::fill(squared, squared + Count, 1.0);
+        for (int32_t s = 0; s < set.main.count; s += 2)
+            MultiplyPair<Count>(squared, angles.cosines.data() + first,
+                                angles.sines.data() + first, angles.cosines2.data() + first,
+                                angles.sines2.data() + first, tapsOf(s), tapsOf(s + 1));
+        for (int32_t i = 0; i < Count; ++i)
+            table[first + i] = static_cast<float>(m * std::sqrt(squared[i]) + (1.0 - m));
+    };
+    static_assert(Bins % MagnitudeRun == 0);
+    for (int32_t first = 0; first < Bins; first += MagnitudeRun)
+        run(std::integral_constant<int32_t, MagnitudeRun>(), first);
+    run(std::integral_constant<int32_t, 1>(), Bins);
     set.magnitudesValid = true;
 }
 
@@ -706,8 +826,7 @@ void YEqualizerProcessor::ProcessLinearPhase(const YEqualizerFilterSet& filters,
             }
             RunPassGroups(filters, work, n, g);
             Deinterleave(work, n, g, channels, outputs, done);
-            linear.Gather(filters, window, input, n,
-                          m_largestBlock <= 0 || m_largestBlock <= SpreadLargestBlock);
+            linear.Gather(filters, window, input, n, SpreadFrames(filters));
         }
         done += n;
     }
@@ -781,6 +900,7 @@ void YEqualizerProcessor::ProcessFFT(const YEqualizerFilterSet& filters, const f
 void YEqualizerProcessor::ReserveBlockSize(int32_t count)
 {
     // The blocks are processed in chunks of fixed buffers: nothing grows with the block size.
-    // The host's largest block tells whether a Linear-phase frame's whole pass fits in one.
+    // The host's largest block tells whether a Linear-phase frame's whole pass fits in one
+    // (SpreadFrames).
     m_largestBlock = count;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,10 @@
 //
 // Rebuilds are made outside the processing and handed over whole. On the thread that
 // processes, UpdateFilters only marks the filters changed, and the next block rebuilds them
-// (in the FFT mode at most once per hop, as the magnitude table is the costly part).
+// (in the FFT mode at most once per hop, as the magnitude table is the costly part). The
+// Linear-phase frames' tables are never made on that thread: its rebuild takes over those of
+// the same list, or leaves them to a thread of the processor's own, which makes them once the
+// bands have stopped changing.
 class YEqualizerProcessor : public YEqualizerBase
 {
 public:
@@ -52,8 +57,9 @@ public:
     virtual void PrepareChannel(int32_t channel);
     // Resets channels 0 .. count - 1 and lays their filters out for that many channels.
     void ResetAllChannels(int32_t channelCount);
-    // The host's largest block (set-up code). No block allocates whatever its size; blocks up
-    // to 256 samples (or an unknown size) have the Linear-phase frames spread over them.
+    // The host's largest block (set-up code). No block allocates whatever its size; the
+    // Linear-phase frames are spread over the blocks where a frame's whole pass would take a
+    // large part of the largest one (or its size is unknown).
     void ReserveBlockSize(int32_t count);
 
     // The latency in samples: N once the channels were reset, 1024 before.
@@ -76,9 +82,26 @@ private:
 
     // Up to this many samples of each channel are processed at a time, interleaved.
     static constexpr int32_t Chunk = 1024;
-    // Hosts with blocks up to this long have the Linear-phase frames spread over the blocks;
-    // for longer blocks a frame's whole pass is a small part of one, and cheaper in all.
-    static constexpr int32_t SpreadLargestBlock = 256;
+    // How long the bands stay unchanged before the tables of a list the processing thread
+    // rebuilt are made.
+    static constexpr int32_t TableSettleMilliseconds = 50;
+
+    // Whether the Linear-phase frames of a list are spread over the host's blocks: where a
+    // frame's whole pass would take a large part of the largest block's time. The whole pass
+    // is cheaper in all.
+    bool SpreadFrames(const YEqualizerFilterSet& filters) const;
+    // The processing thread's rebuild: the tables of the last published set when its list is
+    // the same (true), else none.
+    bool TakeLatestTables(YEqualizerFilterSet& set);
+    // Asks the table thread for a rebuild with tables, without waiting (the processing thread).
+    void RequestTables();
+    // The table thread: a rebuild with tables once the bands have held still after a request.
+    void MakeTablesApart();
+    // That thread's completion of a set: this class's own, with no virtual call, since the
+    // object may be in its destruction while the thread ends.
+    static void CompleteApart(YEqualizerBase& model, YEqualizerFilterSet& set);
+    void StartTableThread();
+    void StopTableThread();
 
     // Channels in vector lanes: groups of m_lanes channels (2 for up to two channels, else 4).
     int32_t Groups(int32_t channels) const { return (channels + m_lanes - 1) / m_lanes; }
@@ -125,8 +148,7 @@ private:
     std::unique_ptr<ChannelProcessor> m_channels[MaxChannels];
     // W: a 16384-point complementary Hann, W(i) + W(i + F) = 1; one table for the process.
     const YSignalWindow& m_fadeWindow;
-    // The FFT mode's squared magnitudes being built and its tables, while it is set up.
-    std::vector<double> m_squaredMagnitudes;
+    // The FFT mode's tables, while it is set up.
     std::vector<float> m_magnitudeTables[FilterSetCount];
     std::vector<float> m_temporary; // the dry path of each channel for one chunk
     // The lanes: the filter states of every group (s1 of each lane, then s2, per state), the
@@ -144,6 +166,14 @@ private:
     // The thread that processes, and the samples it processed since the last rebuild it made.
     std::atomic<std::thread::id> m_processingThread{};
     int64_t m_samplesSinceRebuild = 0;
+    // The table thread, made with the Linear-phase tables and kept until the end; its
+    // requests (counted, and a flag set while one waits) and its stop.
+    std::thread m_tableThread;
+    std::atomic<uint32_t> m_tableRequests{0};
+    std::atomic<bool> m_tablesRequested{false};
+    std::mutex m_tableMutex;
+    std::condition_variable m_tableStopped;
+    bool m_tableStop = false;
 };
 
 // One channel's state.

@@ -138,7 +138,8 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
     }
 }
 
-void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePass, bool ramps)
+void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePass,
+                                 const BandPoint* loaded)
 {
     list.count = 0;
     if (autoListen.bandActive)
@@ -157,16 +158,58 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
     }
     for (int32_t i = first; i <= last; ++i)
     {
-        // Host automation and the editor write the fields meanwhile without the model lock:
-        // the sections come from one copy of the band.
-        BandPoint band = bands[i]->Loaded();
-        if (!band.enabled)
-            continue;
-        // The audio takes a ramp's values; the band keeps the values written.
-        if (ramps && i < BandCount)
-            ApplyRamps(i, band);
-        AddBandSections(band, list, linearPhasePass);
+        const BandPoint band = i < BandCount ? loaded[i] : bands[i]->Loaded();
+        if (band.enabled)
+            AddBandDesign(i, band, list, linearPhasePass);
     }
+}
+
+void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band)
+{
+    BandDesign& design = m_designs[index];
+    const bool autoListenApplies = AutoListenApplies();
+    if (design.mode == mode && design.sampleRate == sampleRate && design.dryWet == dryWet &&
+        design.autoListen == autoListenApplies && design.band.SameAs(band))
+        return;
+    design.valid[0] = design.valid[1] = false;
+    design.band = band;
+    design.mode = mode;
+    design.sampleRate = sampleRate;
+    design.dryWet = dryWet;
+    design.autoListen = autoListenApplies;
+}
+
+void YEqualizerBase::AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
+                                   bool linearPhasePass)
+{
+    if (index < 0 || index >= BandCount)
+    {
+        AddBandSections(band, list, linearPhasePass);
+        return;
+    }
+    const int32_t kind = linearPhasePass ? 1 : 0;
+    BandDesign& design = m_designs[index];
+    if (design.valid[kind])
+    {
+        // The same sections, each written anew as a design would write it.
+        for (int32_t s = 0; s < design.count[kind] && list.count < YEqualizerSectionList::Capacity;
+             ++s)
+        {
+            list.sections[list.count] = m_designedSections[kind][s][index].section;
+            Stamp(list.sections[list.count++]);
+        }
+        return;
+    }
+    const int32_t first = list.count;
+    AddBandSections(band, list, linearPhasePass);
+    const int32_t count = list.count - first;
+    // A design the list's end cut short is not kept: elsewhere in a list it could be longer.
+    design.valid[kind] = count <= MaxBandSections && list.count < YEqualizerSectionList::Capacity;
+    if (!design.valid[kind])
+        return;
+    design.count[kind] = count;
+    for (int32_t s = 0; s < count; ++s)
+        m_designedSections[kind][s][index].section = list.sections[first + s];
 }
 
 void YEqualizerBase::BuildPassGroups(YEqualizerFilterSet& set)
@@ -207,11 +250,23 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
     set.bypassSections = mode == 0 && m < DryOnly;
     set.magnitudesValid = false;
     BuildPassGroups(set);
-    AddBandList(set.main, false, ramps);
+    // Host automation and the editor write the fields meanwhile without the model lock: both
+    // lists come from one copy of each band. The audio takes a ramp's values; the band keeps
+    // the values written.
+    BandPoint loaded[BandCount];
+    for (int32_t i = 0; i < BandCount && i < bands.Count(); ++i)
+    {
+        loaded[i] = bands[i]->Loaded();
+        if (ramps)
+            ApplyRamps(i, loaded[i]);
+        if (loaded[i].enabled)
+            KeepDesignsOf(i, loaded[i]);
+    }
+    AddBandList(set.main, false, loaded);
     set.linear.count = 0;
     if (mode == 1)
     {
-        AddBandList(set.linear, true, ramps);
+        AddBandList(set.linear, true, loaded);
         if (upsamplingFactor > 1)
             AppendSection(set.linear, FilterType::LowPass, 0.0,
                           sampleRate / upsamplingFactor * AntiAliasRatio, AntiAliasQ);

@@ -474,13 +474,14 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     const int32_t count = filters.linear.count;
     if (m_arrived == 0)
     {
-        m_frameClean = spreadAllowed;
+        // A frame spreads only with the tables of its list from its start on.
+        m_frameClean = spreadAllowed && filters.spreadValid;
         m_frameCount = count;
         std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
         std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
         std::fill(m_tailState.begin(), m_tailState.begin() + 2 * m_tailCount * lanes, 0.0);
     }
-    else if (m_frameClean && !SameList(filters))
+    else if (m_frameClean && (!filters.spreadValid || !SameList(filters)))
     {
         m_frameClean = false; // the whole pass at the completion
     }
@@ -490,7 +491,7 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     // two chunks of arrival the first quarter takes the hand-out's effects for the two, the
     // second and the third one chunk each of the earlier block's passes, the last the later
     // block's two chunks, which wait for their samples.
-    const bool spread = m_frameClean && filters.spreadValid;
+    const bool spread = m_frameClean;
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
     const int32_t rest = to % (2 * C);

@@ -25,9 +25,10 @@
 //     handed out as the next frame's tail;
 //   - the boundary state's effect on the first half is, chunk by chunk, a sum of the list's
 //     zero-input responses over one chunk, added as the samples are handed out.
-// The responses and transitions are made with every rebuild of a short list
-// (YLinearPhaseFrames::MakeTables). A frame whose list changed while it arrived, or a list
-// too long for tables, takes the whole pass when the frame completes.
+// The responses and transitions of a short list are made apart from the audio
+// (YLinearPhaseFrames::MakeTables). A frame whose list changed while it arrived, that began
+// without its list's tables, or whose list is too long for tables, takes the whole pass when
+// the frame completes.
 class YLinearPhaseFrames
 {
 public:
@@ -36,7 +37,8 @@ public:
     static constexpr int32_t C = 128;        // the chunk of the spread work
     static constexpr int32_t K = H / C;      // chunks per block
     static constexpr int32_t Levels = 7;     // transitions over C x 2^k samples, 2^Levels = K
-    static constexpr int32_t MaxStates = 32; // 2 per section: lists up to 16 sections spread
+    // 2 per section: lists up to 17 sections spread (a band and its 16 harmonics).
+    static constexpr int32_t MaxStates = 34;
     static constexpr int32_t ResponseValues = MaxStates * C;
     static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
     // The longest run of one pass of a list that keeps its samples in m_between; longer ones

@@ -9,7 +9,10 @@
 // inverse 32768-point real transform per hop of 2048 samples and channel), the plug-in's block
 // and the equalizer's alone (the audio road's own cost), each mode at blocks of 64 and 512. The
 // start-up runs give the resident memory and the time to create, open and resume, over 8 instances
-// of each; the last run prints the table and the ratios.
+// of each; the last run prints the table and the ratios. The goal runs measure the
+// Linear-phase mode beside LSP's FIR mode at the rates and blocks hosts use, its worst blocks
+// with harmonics and under automation, and each mode's memory after a second of audio; the
+// very last prints each goal, met or not, with the machine's load.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
 // skipped. VELLUMBRA_BENCH_PLUGIN names another build of ours for every run; with
@@ -46,7 +49,6 @@ constexpr float Rate = 48000.0f;
 // About 10 s: whole Linear-phase blocks, so that every repetition meets a burst at the same
 // block positions.
 constexpr int32_t Samples = 30 * 16384;
-constexpr double Seconds = Samples / double(Rate);
 constexpr int32_t WarmUp = 3 * 16384;
 constexpr int32_t Repetitions = 5;
 const char* const ModeNames[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
@@ -134,8 +136,9 @@ Library& Lsp()
     return library;
 }
 
-// An instance created, opened at 48 kHz with the block size, and resumed.
-AEffect* Open(Library& library, int32_t block)
+// An instance created, opened at the rate (48 kHz unless given) with the block size, and
+// resumed.
+AEffect* Open(Library& library, int32_t block, float rate = Rate)
 {
     if (library.entry == nullptr)
         return nullptr;
@@ -143,7 +146,7 @@ AEffect* Open(Library& library, int32_t block)
     if (effect == nullptr || effect->magic != kEffectMagic)
         return nullptr;
     Dispatch(effect, effOpen);
-    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, Rate);
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rate);
     Dispatch(effect, effSetBlockSize, 0, block);
     Dispatch(effect, effMainsChanged, 0, 1);
     return effect;
@@ -228,10 +231,20 @@ bool ConfigureLsp(AEffect* effect, int32_t mode)
     return done;
 }
 
+// The lists ours runs: 8 bands (Peak +6 dB at Q 1), the stress list (8 shelves with 17
+// harmonics each) and one Peak band of +6 dB with 16 harmonics (17 sections).
+enum class List
+{
+    Bands,
+    Stress,
+    Harmonics,
+};
+
 // Our settings: the state the instance gives, with the mode and the bands replaced, loaded
 // back through the host's chunk.
-bool ConfigureOurs(AEffect* effect, int32_t mode, bool stress)
+bool ConfigureOurs(AEffect* effect, int32_t mode, List list)
 {
+    const bool stress = list == List::Stress;
     void* data = nullptr;
     const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &data);
     if (size <= 0 || data == nullptr)
@@ -245,7 +258,7 @@ bool ConfigureOurs(AEffect* effect, int32_t mode, bool stress)
     tree.SetAttribute("parametermodeEnum", YString::FromAnsi(ModeNames[mode]));
     YXMLItem& graph = *tree.GetOrAddSubItem("Graph");
     graph.DeleteSubItems();
-    for (int32_t i = 0; i < 8; ++i)
+    for (int32_t i = 0; i < (list == List::Harmonics ? 1 : 8); ++i)
     {
         YXMLItem& point = *graph.AddSubItem("point");
         if (stress)
@@ -255,6 +268,14 @@ bool ConfigureOurs(AEffect* effect, int32_t mode, bool stress)
             point.SetAttribute("type", i < 4 ? YString("LowShelf") : YString("HighShelf"));
             point.SetAttribute("x", YString::FromDouble(std::log10(60.0 + 90.0 * i), 12));
             point.SetAttribute("y", i % 2 ? YString("-4") : YString("4"));
+            point.SetAttribute("Harmonics.Depth", "0.9");
+            point.SetAttribute("Harmonics.Linear", "1");
+        }
+        else if (list == List::Harmonics)
+        {
+            point.SetAttribute("type", "Peak");
+            point.SetAttribute("x", YString::FromDouble(std::log10(100.0), 12));
+            point.SetAttribute("y", "6");
             point.SetAttribute("Harmonics.Depth", "0.9");
             point.SetAttribute("Harmonics.Linear", "1");
         }
@@ -297,8 +318,9 @@ std::map<std::string, Figures> s_figures;
 // as a whole block of 64 samples, and nearly all of one call would land inside every block's
 // time; the shortest time over the repetitions already leaves out what other threads took.
 Figures Measure(const std::function<void(float** in, float** out, int32_t n)>& process,
-                int32_t block)
+                int32_t block, float rate = Rate)
 {
+    const double seconds = Samples / double(rate);
     std::vector<float> left(block), right(block);
     const int32_t blocks = Samples / block;
     auto run = [&](int32_t b)
@@ -326,9 +348,9 @@ Figures Measure(const std::function<void(float** in, float** out, int32_t n)>& p
             shortest[b] = std::min(shortest[b], (WallSeconds() - begin) * 1e9);
         }
         benchmark::DoNotOptimize(left.data());
-        if (Seconds / total > best.realtime)
+        if (seconds / total > best.realtime)
         {
-            best.realtime = Seconds / total;
+            best.realtime = seconds / total;
             best.meanUs = total * 1e6 / blocks;
         }
     }
@@ -344,10 +366,15 @@ void Report(benchmark::State& state, const std::string& name, const Figures& fig
     state.counters["worst_us"] = figures.worstUs;
 }
 
+std::string RunName(const char* who, int32_t mode, List list, int32_t block)
+{
+    const char* const kinds[] = {"", "Stress", "Harmonics"};
+    return std::string(who) + "/" + ShortNames[mode] + kinds[static_cast<int32_t>(list)] + "/" +
+           std::to_string(block);
+}
 std::string RunName(const char* who, int32_t mode, bool stress, int32_t block)
 {
-    return std::string(who) + "/" + ShortNames[mode] + (stress ? "Stress" : "") + "/" +
-           std::to_string(block);
+    return RunName(who, mode, stress ? List::Stress : List::Bands, block);
 }
 
 // Runs one instance, set up by configure, and reports it; a library or a set-up that is missing
@@ -374,11 +401,11 @@ void RunInstance(benchmark::State& state, Library& library,
     Close(effect);
 }
 
-void BM_Plugin(benchmark::State& state, int32_t mode, bool stress, int32_t block)
+void BM_Plugin(benchmark::State& state, int32_t mode, List list, int32_t block)
 {
     RunInstance(
-        state, Ours(), [&](AEffect* effect) { return ConfigureOurs(effect, mode, stress); },
-        RunName("Ours", mode, stress, block), block,
+        state, Ours(), [&](AEffect* effect) { return ConfigureOurs(effect, mode, list); },
+        RunName("Ours", mode, list, block), block,
         "the plug-in library could not be loaded or set up");
 }
 
@@ -417,7 +444,7 @@ Figures MeasureTransformFloor()
 void BM_Compared(benchmark::State& state, int32_t mode, int32_t block)
 {
     AEffect* ours = Open(Ours(), block);
-    if (ours == nullptr || !ConfigureOurs(ours, mode, false))
+    if (ours == nullptr || !ConfigureOurs(ours, mode, List::Bands))
     {
         state.SkipWithError("the plug-in library could not be loaded or set up");
         Close(ours);
@@ -480,7 +507,7 @@ void BM_BlockSizes(benchmark::State& state, int32_t mode)
     for (int32_t i = 0; i < 2; ++i)
     {
         effects[i] = Open(Ours(), Blocks[i]);
-        if (effects[i] == nullptr || !ConfigureOurs(effects[i], mode, false))
+        if (effects[i] == nullptr || !ConfigureOurs(effects[i], mode, List::Bands))
         {
             state.SkipWithError("the plug-in library could not be loaded or set up");
             for (AEffect* effect : effects)
@@ -539,7 +566,7 @@ void BM_Builds(benchmark::State& state)
         for (int32_t i = 0; i < 2; ++i)
         {
             effects[l][i] = Open(*libraries[l], Blocks[i]);
-            ready = ready && effects[l][i] != nullptr && ConfigureOurs(effects[l][i], 0, false);
+            ready = ready && effects[l][i] != nullptr && ConfigureOurs(effects[l][i], 0, List::Bands);
         }
     }
     Figures best[2][2];
@@ -589,7 +616,7 @@ void BM_Road(benchmark::State& state, int32_t block)
     using namespace yeqtest;
     constexpr int32_t mode = 0;
     AEffect* plugin = Open(Ours(), block);
-    if (plugin == nullptr || !ConfigureOurs(plugin, mode, false))
+    if (plugin == nullptr || !ConfigureOurs(plugin, mode, List::Bands))
     {
         state.SkipWithError("the plug-in library could not be loaded or set up");
         Close(plugin);
@@ -627,26 +654,49 @@ void BM_Road(benchmark::State& state, int32_t block)
     state.counters["road_us"] = ours.meanUs - alone.meanUs;
 }
 
-// Resident memory and the time to create, open and resume, over 8 instances, in a child
-// process of its own that loads the library afresh, so that neither the other runs' heap
-// nor the other plug-in counts.
+// Runs work in a child process of its own, which loads the library afresh, so that neither the
+// other runs' heap nor the other plug-in counts; the two figures it gives come back (the first
+// negative when the child gave none).
+void InChild(const std::function<void(double figures[2])>& work, double figures[2])
+{
+    figures[0] = -1.0;
+    figures[1] = 0.0;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        double result[2] = {-1.0, 0.0};
+        work(result);
+        if (write(pipeEnds[1], result, sizeof(result)) != sizeof(result))
+            _exit(1);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    if (child > 0)
+    {
+        if (read(pipeEnds[0], figures, 2 * sizeof(double)) != 2 * sizeof(double))
+            figures[0] = -1.0;
+        waitpid(child, nullptr, 0);
+    }
+    close(pipeEnds[0]);
+}
+
+// Resident memory and the time to create, open and resume, over 8 instances.
 void StartUp(benchmark::State& state, const std::string& path, const std::string& name)
 {
     constexpr int32_t Count = 8;
     double figures[2] = {-1.0, 0.0}; // seconds, bytes
     for (auto _ : state)
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            break;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            close(pipeEnds[0]);
-            double result[2] = {-1.0, 0.0};
-            Library library(path);
-            if (library.entry != nullptr)
+        InChild(
+            [&](double result[2])
             {
+                Library library(path);
+                if (library.entry == nullptr)
+                    return;
                 const double before = ResidentBytes();
                 const double start = WallSeconds();
                 AEffect* effects[Count] = {};
@@ -663,19 +713,8 @@ void StartUp(benchmark::State& state, const std::string& path, const std::string
                         effect->processReplacing(effect, in, out, 512);
                 }
                 result[1] = ResidentBytes() - before;
-            }
-            if (write(pipeEnds[1], result, sizeof(result)) != sizeof(result))
-                _exit(1);
-            _exit(0);
-        }
-        close(pipeEnds[1]);
-        if (child > 0)
-        {
-            if (read(pipeEnds[0], figures, sizeof(figures)) != sizeof(figures))
-                figures[0] = -1.0;
-            waitpid(child, nullptr, 0);
-        }
-        close(pipeEnds[0]);
+            },
+            figures);
     }
     if (figures[0] < 0.0)
     {
@@ -786,11 +825,250 @@ void BM_EqualizerRatios(benchmark::State& state)
     }
 }
 
+
+// The Linear-phase mode's goals beside LSP. Each goal's figures go here, the last run prints
+// them, each against its bound.
+struct Goal
+{
+    std::string what;
+    double value = 0.0;
+    double bound = 0.0;
+    bool atLeast = true; // met when value >= bound, else when value <= bound
+};
+std::vector<Goal> s_goals;
+
+void AddGoal(const std::string& what, double value, double bound, bool atLeast)
+{
+    s_goals.push_back({what, value, bound, atLeast});
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// The Linear-phase mode with 8 bands over LSP's FIR mode with 8 bell bands at one rate and
+// block: the median of the ratios of alternating runs.
+void BM_Margin(benchmark::State& state, float rate, int32_t block)
+{
+    constexpr int32_t Mode = 1;
+    AEffect* ours = Open(Ours(), block, rate);
+    AEffect* lsp = Open(Lsp(), block, rate);
+    if (ours == nullptr || !ConfigureOurs(ours, Mode, List::Bands) || lsp == nullptr ||
+        !ConfigureLsp(lsp, Mode))
+    {
+        state.SkipWithError("the plug-in or LSP (Debian package lsp-plugins-vst) could not be "
+                            "loaded or set up");
+        Close(ours);
+        Close(lsp);
+        return;
+    }
+    std::vector<double> ratios;
+    Figures best[2];
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 5; ++turn)
+        {
+            Figures f[2];
+            AEffect* const effects[2] = {ours, lsp};
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                AEffect* const effect = effects[i];
+                f[i] = Measure([&](float** in, float** out, int32_t n)
+                               { effect->processReplacing(effect, in, out, n); },
+                               block, rate);
+                if (f[i].realtime > best[i].realtime)
+                    best[i] = f[i];
+            }
+            ratios.push_back(f[0].realtime / f[1].realtime);
+        }
+    }
+    Close(ours);
+    Close(lsp);
+    const double median = Median(ratios);
+    state.counters["realtime"] = best[0].realtime;
+    state.counters["lsp_realtime"] = best[1].realtime;
+    state.counters["median_ratio"] = median;
+    char what[128];
+    std::snprintf(what, sizeof what, "1 Linear-phase over LSP FIR, %.1f kHz block %d", rate / 1e3,
+                  block);
+    AddGoal(what, median, 1.3, true);
+}
+
+// The worst block of the Linear-phase mode with a list of harmonics, as a share of the block's
+// budget at 48 kHz.
+void BM_Dropout(benchmark::State& state, List list, int32_t block)
+{
+    constexpr int32_t Mode = 1;
+    BM_Plugin(state, Mode, list, block);
+    const std::string name = RunName("Ours", Mode, list, block);
+    if (s_figures.count(name) == 0)
+        return;
+    const double share = s_figures[name].worstUs * 1e-6 / (block / double(Rate));
+    state.counters["worst_share"] = share;
+    AddGoal(std::string("2 worst block over budget, ") +
+                (list == List::Stress ? "stress list" : "16 harmonics") + ", block " +
+                std::to_string(block),
+            share, block <= 64 ? 0.5 : 0.25, false);
+}
+
+// The first parameter whose name holds the text.
+VstInt32 FindParameterHolding(AEffect* effect, const std::string& text)
+{
+    for (VstInt32 index = 0; index < effect->numParams; ++index)
+    {
+        if (ParameterName(effect, index).find(text) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
+// The Linear-phase mode with 8 bands, a band's frequency set by the host before every block,
+// beside the same mode static, in turns.
+void BM_Automated(benchmark::State& state, List list, int32_t block)
+{
+    constexpr int32_t Mode = 1;
+    AEffect* effects[2] = {Open(Ours(), block), Open(Ours(), block)};
+    const bool ready = effects[0] != nullptr && effects[1] != nullptr &&
+                       ConfigureOurs(effects[0], Mode, list) &&
+                       ConfigureOurs(effects[1], Mode, list);
+    const VstInt32 frequency = ready ? FindParameterHolding(effects[1], "band 1 - Frequ") : -1;
+    if (frequency < 0)
+    {
+        state.SkipWithError("the plug-in could not be loaded or set up, or has no frequency 1");
+        for (AEffect* effect : effects)
+            Close(effect);
+        return;
+    }
+    const float base = effects[1]->getParameter(effects[1], frequency);
+    Figures best[2];
+    for (auto _ : state)
+    {
+        for (int32_t turn = 0; turn < 3; ++turn)
+        {
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                AEffect* const effect = effects[i];
+                int32_t blocks = 0;
+                const Figures next = Measure(
+                    [&](float** in, float** out, int32_t n)
+                    {
+                        // A slow sweep of a few per cent around the band's place.
+                        if (i == 1)
+                            effect->setParameter(effect, frequency,
+                                                 base + 0.02f * std::sin(0.01f * float(blocks++)));
+                        effect->processReplacing(effect, in, out, n);
+                    },
+                    block);
+                if (next.realtime > best[i].realtime)
+                    best[i] = next;
+            }
+        }
+    }
+    for (AEffect* effect : effects)
+        Close(effect);
+    const double speed = best[1].realtime / best[0].realtime;
+    const double share = best[1].worstUs * 1e-6 / (block / double(Rate));
+    state.counters["static_realtime"] = best[0].realtime;
+    state.counters["realtime"] = best[1].realtime;
+    state.counters["over_static"] = speed;
+    state.counters["worst_share"] = share;
+    const std::string what = std::string(list == List::Bands ? "8 bands" : "16 harmonics") +
+                             " automated every " + std::to_string(block) + "-block";
+    AddGoal("3 " + what + ", speed over static", speed, 0.5, true);
+    AddGoal("3 " + what + ", worst block over budget", share, 0.25, false);
+}
+
+// Resident memory per instance of a mode with 8 bands after a second of audio, over 8
+// instances made after a first one was run and closed.
+void BM_Memory(benchmark::State& state, int32_t mode)
+{
+    constexpr int32_t Count = 8;
+    constexpr int32_t Block = 512;
+    double figures[2] = {-1.0, 0.0}; // bytes, unused
+    for (auto _ : state)
+    {
+        InChild(
+            [&](double result[2])
+            {
+                Library library(OurPath());
+                if (library.entry == nullptr)
+                    return;
+                std::vector<float> left(Block), right(Block);
+                const auto second = [&](AEffect* const* effects, int32_t count)
+                {
+                    for (int32_t done = 0; done < int32_t(Rate); done += Block)
+                    {
+                        float* in[2] = {const_cast<float*>(Noise(0).data()) + done,
+                                        const_cast<float*>(Noise(1).data()) + done};
+                        float* out[2] = {left.data(), right.data()};
+                        for (int32_t i = 0; i < count; ++i)
+                            effects[i]->processReplacing(effects[i], in, out, Block);
+                    }
+                };
+                // One instance first, closed again: what the process makes once for every
+                // instance (shared tables, code touched) is not an instance's.
+                AEffect* first = Open(library, Block);
+                if (first == nullptr || !ConfigureOurs(first, mode, List::Bands))
+                    return;
+                second(&first, 1);
+                Close(first);
+                const double before = ResidentBytes();
+                AEffect* effects[Count] = {};
+                for (AEffect*& effect : effects)
+                {
+                    effect = Open(library, Block);
+                    if (effect == nullptr || !ConfigureOurs(effect, mode, List::Bands))
+                        return;
+                }
+                second(effects, Count);
+                result[0] = (ResidentBytes() - before) / Count;
+            },
+            figures);
+    }
+    const double bytes = figures[0];
+    if (bytes < 0.0)
+    {
+        state.SkipWithError("the plug-in could not be loaded or set up");
+        return;
+    }
+    state.counters["resident_MB"] = bytes / 1e6;
+    AddGoal(std::string("4 resident MB per instance after a second, ") + ModeNames[mode],
+            bytes / 1e6, 4.0, false);
+}
+
+void BM_Goals(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s_goals.size());
+    double load[3] = {};
+    const int loads = getloadavg(load, 3);
+    std::printf("\nLinear-phase goals (machine load %.2f %.2f %.2f over 1, 5, 15 min):\n",
+                loads > 0 ? load[0] : -1.0, loads > 1 ? load[1] : -1.0, loads > 2 ? load[2] : -1.0);
+    int32_t met = 0;
+    for (const Goal& goal : s_goals)
+    {
+        const bool ok = goal.atLeast ? goal.value >= goal.bound : goal.value <= goal.bound;
+        met += ok ? 1 : 0;
+        std::printf("  %-66s %8.3f %s %5.2f  %s\n", goal.what.c_str(), goal.value,
+                    goal.atLeast ? ">=" : "<=", goal.bound, ok ? "met" : "NOT MET");
+    }
+    state.counters["goals_met"] = met;
+    state.counters["goals"] = double(s_goals.size());
+}
+
 void Register()
 {
     // Start-up first, while the process has loaded neither library.
     benchmark::RegisterBenchmark("BM_StartUp/Ours", BM_StartUpOurs)->Iterations(1);
     benchmark::RegisterBenchmark("BM_StartUp/LSP", BM_StartUpLsp)->Iterations(1);
+    // So is the memory of each mode: the heap other runs freed would take the instances in.
+    for (int32_t mode = 0; mode < 3; ++mode)
+        benchmark::RegisterBenchmark((std::string("BM_Memory/") + ShortNames[mode]).c_str(),
+                                     BM_Memory, mode)
+            ->Iterations(1);
     for (int32_t mode = 0; mode < 3; ++mode)
     {
         for (int32_t block : {64, 512})
@@ -803,7 +1081,7 @@ void Register()
             benchmark::RegisterBenchmark(
                 ("BM_Plugin/" + std::string(ShortNames[mode]) + "Stress/" + std::to_string(block))
                     .c_str(),
-                BM_Plugin, mode, true, block)
+                BM_Plugin, mode, List::Stress, block)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
@@ -822,6 +1100,40 @@ void Register()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EqualizerRatios", BM_EqualizerRatios)->Iterations(1);
+    // The Linear-phase goals: the margin over LSP at each configuration, the worst blocks with
+    // harmonics and automation, then their summary with the memory's.
+    const struct
+    {
+        float rate;
+        int32_t block;
+    } margins[] = {{44100.0f, 256}, {48000.0f, 64}, {48000.0f, 512}, {96000.0f, 128},
+                   {192000.0f, 1024}};
+    for (const auto& margin : margins)
+        benchmark::RegisterBenchmark(("BM_Margin/" + std::to_string(int32_t(margin.rate)) + "/" +
+                                      std::to_string(margin.block))
+                                         .c_str(),
+                                     BM_Margin, margin.rate, margin.block)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (List list : {List::Harmonics, List::Stress})
+    {
+        for (int32_t block : {64, 512})
+            benchmark::RegisterBenchmark((std::string("BM_Dropout/") +
+                                          (list == List::Stress ? "Stress/" : "Harmonics/") +
+                                          std::to_string(block))
+                                             .c_str(),
+                                         BM_Dropout, list, block)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
+    for (List list : {List::Bands, List::Harmonics})
+        benchmark::RegisterBenchmark(
+            (std::string("BM_Automated/") + (list == List::Bands ? "Bands" : "Harmonics") + "/64")
+                .c_str(),
+            BM_Automated, list, 64)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Goals", BM_Goals)->Iterations(1);
 }
 
 [[maybe_unused]] const int s_registered = (Register(), 0);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/equalizer/EqualizerTestSupport.h"
@@ -34,6 +36,15 @@ void SetDecayingBands(EqualizerEffect& effect, std::vector<Design>& linear)
     linear = {{FilterType::LowShelf, 3.0, 250.0, 0.8}, {FilterType::Peak, 4.5, 1200.0, 2.0},
               {FilterType::Notch, 0.0, 3000.0, 3.0},   {FilterType::LowPass, 0.0, 9000.0, 0.7},
               {FilterType::LowPass, 0.0, 9000.0, 0.7}, {FilterType::HighShelf, -2.5, 6000.0, 1.0}};
+}
+
+// One Peak band with 16 harmonics: 17 sections in the linear-phase list.
+void SetHarmonicBand(EqualizerEffect& effect)
+{
+    Band band = MakeBand(FilterType::Peak, 100.0, 6.0, 1.0);
+    band.harmonicsDepth = 0.9;
+    band.harmonicsLinear = true;
+    effect.SetBand(0, band);
 }
 
 // |H|^2 of the list at f: the forward and the backward pass.
@@ -237,6 +248,118 @@ TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
             }
         }
     }
+}
+
+// A frame is spread over the host's blocks only where its whole pass would take a large part
+// of the largest block's time, and takes the whole pass at its completion elsewhere. The two
+// agree within rounding, not in their bits, so each run shows which it took: against a run
+// whose largest block is long enough for every whole pass, a whole-pass run is bit for bit
+// the same and a spread one is not (yet within rounding).
+TEST(LinearPhaseFrames, FramesSpreadOnlyWhereTheWholePassWouldTakeMuchOfTheLargestBlock)
+{
+    const struct
+    {
+        const char* name;
+        bool harmonics;
+        double rate;
+        int32_t largest;
+        bool spread;
+    } cases[] = {
+        {"6 sections, blocks of 64 at 48 kHz", false, 48000.0, 64, false},
+        {"6 sections, blocks of unknown size", false, 48000.0, 0, true},
+        {"17 sections, blocks of 64 at 48 kHz", true, 48000.0, 64, true},
+        {"17 sections, blocks of 128 at 96 kHz", true, 96000.0, 128, true},
+        {"17 sections, blocks of 512 at 48 kHz", true, 48000.0, 512, false},
+    };
+    const int32_t samples = N + 2 * H + 3000;
+    const std::vector<float> x = Noise(samples, 91);
+    for (const auto& c : cases)
+    {
+        const auto run = [&](int32_t largest)
+        {
+            EqualizerEffect effect(c.rate);
+            effect.Prepare(1);
+            std::vector<Design> unused;
+            if (c.harmonics)
+                SetHarmonicBand(effect);
+            else
+                SetDecayingBands(effect, unused);
+            effect.equalizer.ReserveBlockSize(largest);
+            return RunThrough(effect, x, {64});
+        };
+        const std::vector<float> whole = run(1 << 24);
+        const std::vector<float> y = run(c.largest);
+        float largest = 0.0f;
+        int32_t differing = 0;
+        for (int32_t t = 0; t < samples; ++t)
+        {
+            largest = std::max(largest, std::abs(whole[t]));
+            differing += y[t] != whole[t] ? 1 : 0;
+        }
+        ASSERT_GT(largest, 0.0f) << c.name;
+        for (int32_t t = 0; t < samples; ++t)
+            ASSERT_NEAR(y[t], whole[t], 1e-5f * largest) << c.name << " at " << t;
+        if (c.spread)
+            EXPECT_GT(differing, 0) << c.name << ": took the whole pass";
+        else
+            EXPECT_EQ(differing, 0) << c.name << ": was spread";
+    }
+}
+
+// The thread that processes never makes the frames' tables: its rebuild for a changed band
+// leaves them out, and the processor's own thread makes them once the bands have held still,
+// the tables a rebuild elsewhere makes of the same list. A rebuild of the same list (a new
+// dry/wet) takes the tables over at once.
+TEST(LinearPhaseFrames, TheProcessingThreadLeavesTheTablesOfAChangedListToAThreadApart)
+{
+    EqualizerEffect effect(Rate, 2);
+    effect.Prepare(1);
+    std::vector<Design> unused;
+    SetDecayingBands(effect, unused);
+    ASSERT_TRUE(effect.equalizer.GetFilters().spreadValid);
+    std::vector<float> left(64), right(64);
+    float* io[2] = {left.data(), right.data()};
+    effect.Process(nullptr, io, io, 64); // this thread processes from now on
+    // The set the latest rebuild published, once it is there: every rebuild hands the set over
+    // before it raises the flag.
+    const auto published = [&]() -> const YEqualizerFilterSet&
+    {
+        for (int32_t i = 0; i < 20000 && !effect.equalizer.filtersChanged.exchange(false); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return effect.equalizer.GetFilters();
+    };
+    effect.equalizer.filtersChanged = false;
+    {
+        // The model lock held keeps the other thread's rebuild from publishing meanwhile (this
+        // thread's own rebuild takes the lock again).
+        YSynchronizerLocker model(effect.equalizer.modelLock);
+        effect.SetBand(3, MakeBand(FilterType::Peak, 440.0, 4.0, 1.0));
+        effect.Process(nullptr, io, io, 64);
+        ASSERT_FALSE(published().spreadValid) << "made on the processing thread";
+    }
+    const YEqualizerFilterSet& apart = published();
+    ASSERT_TRUE(apart.spreadValid) << "never made apart";
+    // What a rebuild on another thread makes of the same list.
+    EqualizerEffect other(Rate, 2);
+    other.Prepare(1);
+    SetDecayingBands(other, unused);
+    other.SetBand(3, MakeBand(FilterType::Peak, 440.0, 4.0, 1.0));
+    const YEqualizerFilterSet& expected = other.equalizer.GetFilters();
+    ASSERT_TRUE(expected.spreadValid);
+    const int32_t states = 2 * expected.linear.count;
+    ASSERT_EQ(apart.linear.count, expected.linear.count);
+    for (int32_t i = 0; i < states * YLinearPhaseFrames::C; ++i)
+        ASSERT_EQ(apart.spreadResponses[i], expected.spreadResponses[i]) << i;
+    for (int32_t i = 0; i < YLinearPhaseFrames::Levels * states * states; ++i)
+        ASSERT_EQ(apart.spreadPowers[i], expected.spreadPowers[i]) << i;
+    // The same list with another dry/wet keeps its tables.
+    effect.Prepare(1, 0.5);
+    effect.Process(nullptr, io, io, 64);
+    const YEqualizerFilterSet& kept = published();
+    EXPECT_EQ(kept.mix, 0.5);
+    EXPECT_TRUE(kept.spreadValid);
+    for (int32_t i = 0; i < states * YLinearPhaseFrames::C; ++i)
+        ASSERT_EQ(kept.spreadResponses[i], expected.spreadResponses[i]) << i;
 }
 
 // A NaN in one channel of a pair restarts that channel from silence when it reaches the

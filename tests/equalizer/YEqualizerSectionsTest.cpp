@@ -190,6 +190,73 @@ TEST(YEqualizerSections, EverySectionWriteTakesAChangeCountOfItsOwn)
     EXPECT_EQ(seen.count(-1), 0u);
 }
 
+// A rebuild redesigns only the bands whose designs changed and copies the others' last
+// sections: whatever changed since the last build (a field of one band, the mode, the rate,
+// the dry/wet, auto-listen), each list must hold the sections a model that never built
+// before makes of the same state, coefficient for coefficient.
+TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
+{
+    const auto setUp = [](YEqualizerBase& model)
+    {
+        *model.bands[0] = MakeBand(FilterType::LowShelf, 100.0, 4.0, 1.0);
+        *model.bands[2] = MakeBand(FilterType::Peak, 700.0, 6.0, 2.0);
+        model.bands[2]->harmonicsDepth = 0.8;
+        *model.bands[5] = MakeBand(FilterType::LowPass, 5000.0, 0.0, 0.7, 1);
+        *model.bands[7] = MakeBand(FilterType::HighShelf, 8000.0, -3.0, 1.0);
+    };
+    struct Case
+    {
+        const char* name;
+        void (*change)(YEqualizerBase& model);
+    };
+    const Case cases[] = {
+        {"nothing", [](YEqualizerBase&) {}},
+        {"frequency", [](YEqualizerBase& m) { m.bands[2]->x += 0.01; }},
+        {"gain", [](YEqualizerBase& m) { m.bands[0]->y = -2.0; }},
+        {"Q", [](YEqualizerBase& m) { m.bands[7]->q = 0.3; }},
+        {"type", [](YEqualizerBase& m) { m.bands[7]->type = FilterType::LowShelf; }},
+        {"order", [](YEqualizerBase& m) { m.bands[5]->order = 3; }},
+        {"harmonic depth", [](YEqualizerBase& m) { m.bands[2]->harmonicsDepth = 0.5; }},
+        {"a harmonic off", [](YEqualizerBase& m) { m.bands[2]->harmonicEnables[3] = false; }},
+        {"enable", [](YEqualizerBase& m) { m.bands[0]->enabled = false; }},
+        {"mode", [](YEqualizerBase& m) { m.mode = 0; }},
+        {"rate", [](YEqualizerBase& m) { m.sampleRate = 44100.0; }},
+        {"dry/wet in Normal", [](YEqualizerBase& m) { m.mode = 0; m.dryWet = 0.5; }},
+        {"auto-listen", [](YEqualizerBase& m)
+         { m.autoListen.enabled = true; m.autoListen.selectedBand = 2; }},
+    };
+    for (const Case& c : cases)
+    {
+        auto model = Model(1);
+        setUp(*model);
+        // Twice, so that every band has a design of its own to copy.
+        Build(*model);
+        Build(*model);
+        c.change(*model);
+        const Built built = Build(*model);
+        auto fresh = Model(1);
+        setUp(*fresh);
+        c.change(*fresh);
+        const Built expected = Build(*fresh);
+        for (bool linear : {false, true})
+        {
+            const YEqualizerSectionList& got = linear ? built.set->linear : built.set->main;
+            const YEqualizerSectionList& want = linear ? expected.set->linear : expected.set->main;
+            ASSERT_EQ(got.count, want.count) << c.name;
+            for (int32_t i = 0; i < got.count; ++i)
+            {
+                const YAudioFilters::Filter<double>& a = got.sections[i];
+                const YAudioFilters::Filter<double>& b = want.sections[i];
+                EXPECT_TRUE(a.type == b.type && a.frequency == b.frequency && a.q == b.q &&
+                            a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.c1 == b.c1 &&
+                            a.c2 == b.c2)
+                    << c.name << (linear ? ", linear-phase list" : ", main list") << " section "
+                    << i;
+            }
+        }
+    }
+}
+
 TEST(YEqualizerSections, TailFollowsTheMainList)
 {
     EqualizerEffect effect(48000.0);
