@@ -12,8 +12,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/YVst2.h"
 
@@ -93,6 +96,12 @@ public:
         }
         return true;
     }
+    // Makes the call on the thread between two idles, as a host passes on a key.
+    void Post(std::function<void(Vst2::AEffect*)> call)
+    {
+        std::lock_guard<std::mutex> guard(m_callsLock);
+        m_calls.push_back(std::move(call));
+    }
     bool Opened() const noexcept { return m_opened.load(); }
     // The rectangle's width as the thread was given it; 0 for none.
     int32_t Width() const noexcept { return m_width.load(); }
@@ -110,6 +119,17 @@ private:
         m_opened = Dispatch(Vst2::effEditOpen, 0, parent) == 1;
         while (!m_stop.load())
         {
+            std::function<void(Vst2::AEffect*)> call;
+            {
+                std::lock_guard<std::mutex> guard(m_callsLock);
+                if (!m_calls.empty())
+                {
+                    call = std::move(m_calls.front());
+                    m_calls.pop_front();
+                }
+            }
+            if (call)
+                call(m_effect);
             Dispatch(Vst2::effEditIdle);
             ++m_idles;
             std::this_thread::sleep_for(std::chrono::milliseconds(pace));
@@ -121,6 +141,77 @@ private:
     std::atomic<bool> m_opened{false};
     std::atomic<int32_t> m_width{0};
     std::atomic<int64_t> m_idles{0};
+    std::mutex m_callsLock;
+    std::deque<std::function<void(Vst2::AEffect*)>> m_calls;
     std::thread m_thread;
+};
+
+// A host whose callback, once armed, holds the first call of an opcode made on a thread other
+// than the arming one until released: a host's editor thread that waits for its main thread
+// inside a call of the effect's. One at a time (the callback has no user pointer).
+class HoldingHost
+{
+public:
+    HoldingHost() { current = this; }
+    ~HoldingHost()
+    {
+        Release();
+        current = nullptr;
+    }
+    HoldingHost(const HoldingHost&) = delete;
+    HoldingHost& operator=(const HoldingHost&) = delete;
+
+    static Vst2::VstIntPtr Callback(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32,
+                                    Vst2::VstIntPtr, void*, float)
+    {
+        if (opcode == Vst2::audioMasterVersion)
+            return 2400;
+        if (HoldingHost* host = current)
+            host->Hold(opcode);
+        return 0;
+    }
+    void Arm(Vst2::VstInt32 opcode)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_opcode = opcode;
+        m_arming = std::this_thread::get_id();
+        m_armed = true;
+    }
+    // Waits (up to a minute) until a call is held.
+    bool WaitHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_held; });
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void Hold(Vst2::VstInt32 opcode)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_armed || opcode != m_opcode || std::this_thread::get_id() == m_arming)
+            return;
+        m_armed = false;
+        m_held = true;
+        m_changed.notify_all();
+        // Bounded, so that a deadlock shows as a failure of the waits after it.
+        m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    Vst2::VstInt32 m_opcode = 0;
+    std::thread::id m_arming;
+    bool m_armed = false;
+    bool m_held = false;
+    bool m_released = false;
+    static inline HoldingHost* current = nullptr;
 };
 } // namespace EditorThreads
