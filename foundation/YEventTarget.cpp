@@ -1,19 +1,10 @@
 #include "foundation/YEventTarget.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <thread>
 
 #include "foundation/YEventBase.h"
 #include "foundation/YEventLock.h"
-
-namespace
-{
-
-std::atomic<std::thread::id> g_guiThread{std::thread::id()};
-
-} // namespace
 
 YEventTarget::~YEventTarget()
 {
@@ -62,20 +53,4 @@ std::vector<YEventBase*> YEventTarget::GetEvents() const
 {
     YEventLock lock;
     return m_events;
-}
-
-void YSetGUIThread()
-{
-    g_guiThread.store(std::this_thread::get_id());
-}
-
-void YClearGUIThread()
-{
-    g_guiThread.store(std::thread::id());
-}
-
-bool YIsGUIThread() noexcept
-{
-    const std::thread::id gui = g_guiThread.load();
-    return gui == std::thread::id() || gui == std::this_thread::get_id();
 }

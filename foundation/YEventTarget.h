@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/YGuiLock.h"
 #include "foundation/YObject.h"
 
 class YEventBase;
@@ -34,9 +35,5 @@ private:
     std::vector<YEventBase*> m_events;
 };
 
-// Objects that own events or receive handlers are destroyed on the GUI thread, the thread that
-// runs the global event processor; debug builds check it once the window system has named
-// that thread. Until then, and after YClearGUIThread, any thread counts.
-void YSetGUIThread();
-void YClearGUIThread();
-bool YIsGUIThread() noexcept;
+// Objects that own events or receive handlers are destroyed on the GUI thread (YIsGUIThread in
+// foundation/YGuiLock.h); debug builds check it.

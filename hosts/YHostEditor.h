@@ -6,7 +6,8 @@
 #include "plugin/YAudioPlugin.h"
 
 // What the VST 2.4 editor and the VST 3 view share of driving the plug-in's editor window
-// inside a host's window. All of it runs on the host's GUI thread.
+// inside a host's window. All of it runs on a host thread that holds the GUI lock
+// (foundation/YGuiLock.h).
 
 // The plug-in's editor window; null while there is none.
 YAudioPlugin::YEditor* YHostEditorWindow(YAudioPlugin& plugin) noexcept;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YGuiLock.h"
 #include "foundation/YException.h"
 #include "foundation/YStringConversion.h"
 #include "hosts/YCreateAudioPlugin.h"
@@ -75,6 +76,9 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* plugin) : m_plugi
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
+    // The editor's windows, and with the last adapter the window system, go with the plug-in
+    // (after the wait also without the lock: the host lets go of the adapter either way).
+    const YGuiLocker locker(YGuiLocker::OpenWait);
     YRunGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter",
                 [&]
                 {

@@ -9,6 +9,7 @@
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YGuiLock.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
@@ -22,10 +23,13 @@ namespace
 // How often the host's run loop lets the window system's timers run, ms.
 constexpr Linux::TimerInterval PumpInterval = 16;
 
+// The view's calls come on the host's UI thread; like every host entry that works the GUI they
+// take the GUI lock, which VST 2.4 editors on other threads of the same library take as well.
 template <typename Body> tresult GuardedResult(const char* where, Body&& body)
 {
     tresult result = kResultFalse;
-    if (!YRunGuarded(where, [&] { result = body(); }))
+    const YGuiLocker locker(YGuiLocker::OpenWait);
+    if (!locker.Held() || !YRunGuarded(where, [&] { result = body(); }))
         return kResultFalse;
     return result;
 }
@@ -91,7 +95,8 @@ public:
 private:
     void Pump()
     {
-        if (!m_loops.empty())
+        const YGuiLocker locker(YGuiLocker::OpenWait);
+        if (locker.Held() && !m_loops.empty())
             YRunGuarded("YAudioPluginVST3Adapter::YEditor run loop", [] { YRunHostPump(); });
     }
 
@@ -223,6 +228,8 @@ tresult YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString type)
 
 tresult YAudioPluginVST3Adapter::YEditor::removed()
 {
+    // Also without the lock after the wait: the host takes its window back either way.
+    const YGuiLocker locker(YGuiLocker::OpenWait);
     YRunGuarded("YAudioPluginVST3Adapter::YEditor::removed",
                 [&]
                 {
@@ -257,16 +264,20 @@ tresult YAudioPluginVST3Adapter::YEditor::onWheel(float)
 
 tresult YAudioPluginVST3Adapter::YEditor::onKeyDown(char16 key, int16 keyCode, int16)
 {
+    const YGuiLocker locker(YGuiLocker::OpenWait);
     YAudioPlugin* plugin = m_adapter.GetPlugin();
-    return plugin != nullptr && ProcessVSTKeyDown(key, keyCode, YHostEditorWindow(*plugin), true)
+    return locker.Held() && plugin != nullptr &&
+                   ProcessVSTKeyDown(key, keyCode, YHostEditorWindow(*plugin), true)
                ? kResultTrue
                : kResultFalse;
 }
 
 tresult YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 key, int16 keyCode, int16)
 {
+    const YGuiLocker locker(YGuiLocker::OpenWait);
     YAudioPlugin* plugin = m_adapter.GetPlugin();
-    return plugin != nullptr && ProcessVSTKeyDown(key, keyCode, YHostEditorWindow(*plugin), false)
+    return locker.Held() && plugin != nullptr &&
+                   ProcessVSTKeyDown(key, keyCode, YHostEditorWindow(*plugin), false)
                ? kResultTrue
                : kResultFalse;
 }
@@ -289,6 +300,9 @@ tresult YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
 
 tresult YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
 {
+    const YGuiLocker locker(YGuiLocker::OpenWait);
+    if (!locker.Held())
+        return kResultFalse;
     YRunGuarded("YAudioPluginVST3Adapter::YEditor::onSize",
                 [&]
                 {

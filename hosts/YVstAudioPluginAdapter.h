@@ -61,6 +61,8 @@ public:
         void* systemWindow = nullptr;
 
     private:
+        bool Key(const VstKeyCode& key, bool down);
+
         YAudioPluginVSTAdapter& m_adapter;
         ERect m_rect{};
     };

@@ -1,10 +1,15 @@
-// The VST 2.4 editor object of the adapter.
+// The VST 2.4 editor object of the adapter. Hosts call it from whichever thread they run the
+// editor on, and close from another: every call takes the GUI lock as its outermost scope
+// (foundation/YGuiLock.h). An idle only tries it: another thread busy in the GUI skips one
+// idle of this thread, no more. A close that cannot have the lock in time is handed to the
+// lock's holder.
 
 #include <cstdint>
 #include <limits>
 
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YGuiLock.h"
 #include "hosts/YHostEditor.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstKeys.h"
@@ -17,8 +22,9 @@ bool YAudioPluginVSTAdapter::YEditor::getRect(ERect** rect)
     YRunGuarded("YAudioPluginVSTAdapter::YEditor::getRect",
                 [&]
                 {
+                    YGuiLocker locker(YGuiLocker::OpenWait);
                     YAudioPlugin& plugin = m_adapter.GetPlugin();
-                    if (!YPrepareHostEditor(plugin))
+                    if (!locker.Held() || !YPrepareHostEditor(plugin))
                         return;
                     const YSize size = YHostEditorSize(*YHostEditorWindow(plugin),
                                                        std::numeric_limits<int16_t>::max());
@@ -38,9 +44,10 @@ bool YAudioPluginVSTAdapter::YEditor::open(void* window)
     YRunGuarded("YAudioPluginVSTAdapter::YEditor::open",
                 [&]
                 {
+                    YGuiLocker locker(YGuiLocker::OpenWait);
                     systemWindow = window;
                     YAudioPlugin& plugin = m_adapter.GetPlugin();
-                    if (YPrepareHostEditor(plugin))
+                    if (locker.Held() && YPrepareHostEditor(plugin))
                         shown = YAttachHostEditor(plugin, reinterpret_cast<uintptr_t>(window));
                 });
     return shown;
@@ -49,7 +56,12 @@ bool YAudioPluginVSTAdapter::YEditor::open(void* window)
 void YAudioPluginVSTAdapter::YEditor::close()
 {
     YRunGuarded("YAudioPluginVSTAdapter::YEditor::close",
-                [&] { YDetachHostEditor(m_adapter.GetPlugin()); });
+                [&]
+                {
+                    YAudioPlugin& plugin = m_adapter.GetPlugin();
+                    YRunWithGuiLock([&plugin] { YDetachHostEditor(plugin); },
+                                    YGuiLocker::CloseWait);
+                });
 }
 
 void YAudioPluginVSTAdapter::YEditor::idle()
@@ -57,6 +69,9 @@ void YAudioPluginVSTAdapter::YEditor::idle()
     YRunGuarded("YAudioPluginVSTAdapter::YEditor::idle",
                 [&]
                 {
+                    YGuiLocker locker(0);
+                    if (!locker.Held())
+                        return;
                     m_adapter.GetPlugin().ProcessUpdate();
                     YRunHostPump();
                 });
@@ -64,13 +79,18 @@ void YAudioPluginVSTAdapter::YEditor::idle()
 
 bool YAudioPluginVSTAdapter::YEditor::onKeyDown(const VstKeyCode& key)
 {
-    return ProcessVSTKeyDown(key.character, key.virt, YHostEditorWindow(m_adapter.GetPlugin()),
-                             true);
+    return Key(key, true);
 }
 
 bool YAudioPluginVSTAdapter::YEditor::onKeyUp(const VstKeyCode& key)
 {
-    return ProcessVSTKeyDown(key.character, key.virt, YHostEditorWindow(m_adapter.GetPlugin()),
-                             false);
+    return Key(key, false);
+}
+
+bool YAudioPluginVSTAdapter::YEditor::Key(const VstKeyCode& key, bool down)
+{
+    YGuiLocker locker(YGuiLocker::OpenWait);
+    return locker.Held() && ProcessVSTKeyDown(key.character, key.virt,
+                                              YHostEditorWindow(m_adapter.GetPlugin()), down);
 }
 } // namespace Vst2

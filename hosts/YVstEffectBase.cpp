@@ -4,6 +4,7 @@
 #include <map>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YGuiLock.h"
 #include "foundation/YMemoryBlock.h"
 
 namespace Vst2
@@ -292,7 +293,12 @@ VstIntPtr YVstEffectBase::DispatcherEntry(AEffect* effect, VstInt32 opcode, VstI
         return 0;
     if (opcode == effClose)
     {
-        YRunGuarded("YVstEffectBase::Close", [&] { delete self; });
+        // The effect's windows and, with the last effect, the window system go with it: under
+        // the GUI lock, whichever thread the host closes from. When another host thread keeps
+        // the lock (it may be waiting for this one), its holder deletes the effect as it lets
+        // go; the host no longer calls it either way.
+        YRunGuarded("YVstEffectBase::Close",
+                    [&] { YRunWithGuiLock([self] { delete self; }, YGuiLocker::CloseWait); });
         return 1;
     }
     VstIntPtr result = 0;

@@ -5,6 +5,7 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
+#include "foundation/YGuiLock.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/controls/YWindow.h"
@@ -56,7 +57,8 @@ int32_t YWindowSystemNative::GetLoopCount()
 
 bool YWindowSystemNative::IsGuiThread() const noexcept
 {
-    return YGetCurrentThreadId() == m_guiThread;
+    // A host thread holding the GUI lock acts as the thread that set the system up.
+    return YHoldsGuiLock() || YGetCurrentThreadId() == m_guiThread;
 }
 
 YRectangle YWindowSystemNative::ToRectangle(const ywin::Rect& rect) noexcept

@@ -13,7 +13,6 @@
 #include <X11/extensions/shape.h>
 
 #include "foundation/YEncoding.h"
-#include "foundation/YMessageLoopCounter.h"
 #include "foundation/YSynchronizationObject.h"
 #include "platform/YWinPlatform.h"
 #include "platform/x11/YWinX11Clipboard.h"
@@ -91,8 +90,7 @@ struct X11Backend::State
     std::mutex monitorsMutex;
     std::vector<Monitor> monitors;
 
-    // Xlib is used on the thread that opened the connection only.
-    bool OnOwnThread() const { return YGetCurrentThreadId() == connection->thread; }
+    bool OnOwnThread() const { return connection->IsUsableHere(); }
 
     // Where the pointer is on the screen and which buttons and modifiers are held now.
     bool QueryPointer(YPoint& screen, unsigned int& mask)

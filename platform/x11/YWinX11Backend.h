@@ -6,7 +6,8 @@
 #include "platform/YWinBackend.h"
 
 // The X11 display backend. It opens its own connection to the display (never the host's)
-// and uses it on the thread that opened it, the GUI thread, only.
+// and uses it on the GUI thread only: the thread that opened it, or a host thread holding the
+// GUI lock (see X11Connection).
 //
 // Host pump: a host drives the layer from its own loop. It watches the descriptors of
 // Platform::GetWaitDescriptors() on the GUI thread: the GUI thread's queue descriptor

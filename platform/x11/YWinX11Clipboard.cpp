@@ -7,7 +7,6 @@
 
 #include "foundation/YEncoding.h"
 #include "foundation/YException.h"
-#include "foundation/YMessageLoopCounter.h"
 #include "foundation/YSynchronizationObject.h"
 #include "platform/x11/YWinX11Connection.h"
 #include "platform/x11/YWinX11ErrorTrap.h"
@@ -40,7 +39,7 @@ X11Clipboard::~X11Clipboard() = default;
 
 void X11Clipboard::CheckThread(const char* sentence) const
 {
-    if (YGetCurrentThreadId() != m_connection.thread)
+    if (!m_connection.IsUsableHere())
         YClipboard::Fail(sentence,
                          YString("the X clipboard is used on the thread of its windows only"));
     if (m_connection.IsBroken())

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include "foundation/YException.h"
+#include "foundation/YGuiLock.h"
 #include "foundation/YMessageLoopCounter.h"
 #include "foundation/YTranslate.h"
 #include "platform/x11/YWinX11ErrorTrap.h"
@@ -155,6 +156,11 @@ X11Connection::~X11Connection()
         XSync(display, False);
     X11ReleaseConnection(display);
     XCloseDisplay(display);
+}
+
+bool X11Connection::IsUsableHere() const noexcept
+{
+    return YGetCurrentThreadId() == thread || YHoldsGuiLock();
 }
 
 void X11Connection::OnBroken(void* data)

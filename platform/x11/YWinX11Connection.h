@@ -12,8 +12,9 @@
 #include "platform/YWinTypes.h"
 
 // The one X connection of the display backend, shared by its windows and its clipboard.
-// It is opened, used and closed on one thread (the GUI thread): Xlib is never called
-// from another, so the connection needs no locking of its own.
+// It is used by one thread at a time, the GUI thread: the one that opened it, or a host thread
+// that holds the GUI lock (foundation/YGuiLock.h), which keeps every other thread out. Xlib is
+// thus never called from two threads at once, and the connection needs no locking of its own.
 namespace ywin
 {
 
@@ -65,8 +66,10 @@ public:
     X11Atoms atoms{};
     // An unmapped window of ours that owns the clipboard and takes conversions.
     ::Window hidden = 0;
-    // The thread that opened the connection, the only one that may use it.
+    // The thread that opened the connection.
     const ThreadId thread;
+    // Whether the calling thread may use the connection now.
+    bool IsUsableHere() const noexcept;
     // The server's time of the newest event read; CurrentTime before the first.
     Time lastTime = CurrentTime;
 

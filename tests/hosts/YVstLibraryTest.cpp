@@ -22,6 +22,7 @@
 
 #include "platform/YVst2.h"
 #include "tests/dsp/YAllocationCounter.h"
+#include "tests/hosts/TestEditorThreads.h"
 #include "tests/hosts/TestGuardedBytes.h"
 #include "tests/hosts/TestHostThreads.h"
 #include "tests/hosts/TestHostileValues.h"
@@ -2673,5 +2674,44 @@ TEST_F(VstLibrary, AudioGuiAndSaverThreadsAtOnceLeaveTheEffectSoundAndItsStatesW
             ExpectTheStoredValues(Parameters(fresh), Parameters(effect),
                                   static_cast<size_t>(stored));
         }
+    }
+}
+
+// Editors as hosts run them on threads of their own: each effect's editor is opened and idled
+// on a host thread of its own, and the host's main thread closes the editor and the effect
+// once it has taken the effect off that thread, while the other effect's editor goes on idling
+// on its thread. The last close takes the window system with it; the next round makes it anew
+// on other threads.
+TEST_F(VstLibrary, EditorsOnTwoHostThreadsCloseFromTheMainThreadWhileTheOtherIdles)
+{
+    env.Set("VELLUMBRA_WINDOW_SYSTEM", "headless");
+    EditorThreads::Deadline deadline(std::chrono::seconds(240));
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        AEffect* first = Create();
+        AEffect* second = Create();
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        EditorThreads::EditorThread one(first, reinterpret_cast<void*>(0x4A0001));
+        EditorThreads::EditorThread other(second, reinterpret_cast<void*>(0x4A0002));
+        deadline.Step("both editors idling");
+        ASSERT_TRUE(one.IdlesMore(20));
+        ASSERT_TRUE(other.IdlesMore(20));
+        EXPECT_GT(one.Width(), 0);
+        EXPECT_GT(other.Width(), 0);
+        // The closing order changes from round to round.
+        AEffect* closed = round % 2 == 0 ? first : second;
+        AEffect* last = round % 2 == 0 ? second : first;
+        EditorThreads::EditorThread& closing = round % 2 == 0 ? one : other;
+        EditorThreads::EditorThread& going = round % 2 == 0 ? other : one;
+        closing.Stop();
+        deadline.Step("closing one effect while the other idles");
+        Dispatch(closed, effEditClose);
+        Close(closed);
+        EXPECT_TRUE(going.IdlesMore(20)) << "the other editor goes on";
+        going.Stop();
+        deadline.Step("closing the last effect");
+        Dispatch(last, effEditClose);
+        Close(last);
     }
 }

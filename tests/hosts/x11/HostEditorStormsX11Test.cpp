@@ -17,6 +17,7 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/hosts/TestEditorThreads.h"
 #include "tests/hosts/x11/X11HostHarness.h"
 
 namespace
@@ -259,6 +260,78 @@ TEST_F(HostEditorStorms, Vst2TwoInstancesEditorsOpenTogetherAndOneOpensWhileTheO
     EXPECT_TRUE(Until(firstIdle, [&] { return ChildrenOf(secondHost).empty(); }));
     ExpectWhollyPainted(firstIdle, "editor-two-instances-vst2.png");
     EXPECT_TRUE(first.Unload());
+    XDestroyWindow(other, secondHost);
+}
+
+// Editors as some hosts run them: each effect's editor opened and idled on a host thread of its
+// own, the editor and the effect closed from the host's main thread. The first effect closes
+// while the second's editor goes on idling and painting on its thread. Then a third effect
+// closes while the second's thread is inside a key press of its editor, waiting in the host's
+// callback for the main thread: the close returns, and the second's thread carries it out once
+// the host lets it go on.
+TEST_F(HostEditorStorms, Vst2EditorsOnTheirOwnHostThreadsCloseFromTheMainThread)
+{
+    EditorThreads::HoldingHost holding;
+    Vst2Library first(&EditorThreads::HoldingHost::Callback);
+    Vst2Library second(&EditorThreads::HoldingHost::Callback);
+    ASSERT_NE(first.effect, nullptr);
+    ASSERT_NE(second.effect, nullptr);
+    const ::Window secondHost = NewHostWindow();
+    EditorThreads::Deadline deadline(std::chrono::seconds(240));
+    const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); };
+    {
+        EditorThreads::EditorThread one(first.effect, HostWindow());
+        EditorThreads::EditorThread two(second.effect, AsParent(secondHost));
+        ASSERT_TRUE(one.IdlesMore(10));
+        ASSERT_TRUE(two.IdlesMore(10));
+        EXPECT_TRUE(one.Opened());
+        EXPECT_TRUE(two.Opened());
+        EXPECT_TRUE(Until(
+            wait, [&] { return Children().size() == 1 && ChildrenOf(secondHost).size() == 1; }));
+        deadline.Step("closing the first effect from the main thread");
+        one.Stop();
+        EXPECT_TRUE(first.Unload());
+        EXPECT_TRUE(Until(wait, [&] { return Children().empty(); }));
+        EXPECT_TRUE(two.IdlesMore(20)) << "the second editor goes on";
+        // The second editor still paints in its window.
+        XRaiseWindow(other, secondHost);
+        XSync(other, False);
+        YBitmap picture;
+        EXPECT_TRUE(Until(wait, [&] { return Picture(picture, secondHost) > 8; }));
+        WriteArtefact(picture, "editor-threads-vst2.png");
+
+        Vst2Library third(&EditorThreads::HoldingHost::Callback);
+        ASSERT_NE(third.effect, nullptr);
+        const ::Window thirdHost = NewHostWindow();
+        EditorThreads::EditorThread three(third.effect, AsParent(thirdHost));
+        ASSERT_TRUE(three.IdlesMore(10));
+        EXPECT_TRUE(three.Opened());
+        three.Stop();
+        // Tab twice reaches the slot selector, Right switches the slot, which the host hears of.
+        holding.Arm(Vst2::audioMasterAutomate);
+        two.Post(
+            [](Vst2::AEffect* effect)
+            {
+                for (const Vst2::VstIntPtr key : {2, 2, 13})
+                {
+                    effect->dispatcher(effect, Vst2::effEditKeyDown, 0, key, nullptr, 0.0f);
+                    effect->dispatcher(effect, Vst2::effEditKeyUp, 0, key, nullptr, 0.0f);
+                    effect->dispatcher(effect, Vst2::effEditIdle, 0, 0, nullptr, 0.0f);
+                }
+            });
+        deadline.Step("waiting for the second editor's thread to call the host");
+        ASSERT_TRUE(holding.WaitHeld());
+        deadline.Step("closing the third effect while the second editor's thread waits");
+        EXPECT_TRUE(third.Unload());
+        holding.Release();
+        EXPECT_TRUE(two.IdlesMore(20));
+        EXPECT_TRUE(Until(wait, [&] { return ChildrenOf(thirdHost).empty(); }))
+            << "the third editor is gone";
+        XDestroyWindow(other, thirdHost);
+        two.Stop();
+    }
+    deadline.Step("closing the second effect");
+    EXPECT_TRUE(second.Unload());
     XDestroyWindow(other, secondHost);
 }
 
