@@ -742,10 +742,14 @@ void YAudioPluginVST3Adapter::SendEdit(ParamID id, double value)
     const int32 slot = ParameterSlot(id);
     if (slot >= 0 && static_cast<size_t>(slot) < m_sentValueCount)
         m_sentValues[static_cast<size_t>(slot)].store(value);
-    // Hosts record an edit only inside its gesture.
-    handler->beginEdit(id);
     handler->performEdit(id, value);
-    handler->endEdit(id);
+}
+
+IComponentHandler* YAudioPluginVST3Adapter::EditHandler() const noexcept
+{
+    if (m_block.load() != nullptr && m_blockThread.load() == std::this_thread::get_id())
+        return nullptr;
+    return m_componentHandler;
 }
 
 void YAudioPluginVST3Adapter::SendAutomation(int32_t index, double value)
@@ -758,10 +762,42 @@ void YAudioPluginVST3Adapter::SendAutomation(int32_t index, double value)
                 });
 }
 
+// Hosts record an edit only inside its gesture.
+void YAudioPluginVST3Adapter::BeginEdit(int32_t index)
+{
+    YRunGuarded("YAudioPluginVST3Adapter::BeginEdit",
+                [&]
+                {
+                    if (IComponentHandler* handler = EditHandler();
+                        handler != nullptr && index >= 0 && index < m_pluginParameters)
+                        handler->beginEdit(static_cast<ParamID>(index));
+                });
+}
+
+void YAudioPluginVST3Adapter::EndEdit(int32_t index)
+{
+    YRunGuarded("YAudioPluginVST3Adapter::EndEdit",
+                [&]
+                {
+                    if (IComponentHandler* handler = EditHandler();
+                        handler != nullptr && index >= 0 && index < m_pluginParameters)
+                        handler->endEdit(static_cast<ParamID>(index));
+                });
+}
+
+// The Bypass button's click is an edit of its own.
 void YAudioPluginVST3Adapter::SendBypassAutomation(bool bypass)
 {
     YRunGuarded("YAudioPluginVST3Adapter::SendBypassAutomation",
-                [&] { SendEdit(BypassId, bypass ? 1.0 : 0.0); });
+                [&]
+                {
+                    IComponentHandler* handler = EditHandler();
+                    if (handler != nullptr)
+                        handler->beginEdit(BypassId);
+                    SendEdit(BypassId, bypass ? 1.0 : 0.0);
+                    if (handler != nullptr)
+                        handler->endEdit(BypassId);
+                });
 }
 
 void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)

@@ -135,6 +135,8 @@ public:
 
     // YAudioPluginAdapter.
     void SendAutomation(int32_t index, double value) override;
+    void BeginEdit(int32_t index) override;
+    void EndEdit(int32_t index) override;
     void SendBypassAutomation(bool bypass) override;
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
@@ -187,8 +189,10 @@ private:
     void PassEvents(Vst3::IEventList& events);
     void SendOutputEvents(Vst3::IEventList& events);
     // Sends a change to the host: from the block's own thread into the block's
-    // output changes, else as one edit gesture to the component handler.
+    // output changes, else to the component handler (inside the edit the plug-in began).
     void SendEdit(ParamID id, double value);
+    // The handler for the edits of the thread, or null: the block's own thread never calls it.
+    Vst3::IComponentHandler* EditHandler() const noexcept;
     // Tells the host of a latency change held back since the last call.
     void FlushLatencyReport();
 

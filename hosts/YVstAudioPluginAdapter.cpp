@@ -135,6 +135,18 @@ void YAudioPluginVSTAdapter::SendAutomation(int32_t index, double value)
         YVstEffectBase::SendAutomation(index, static_cast<float>(value));
 }
 
+void YAudioPluginVSTAdapter::BeginEdit(int32_t index)
+{
+    if (m_constructed && index >= 0 && index < m_plugin->GetNumParameters())
+        CallHost(audioMasterBeginEdit, index);
+}
+
+void YAudioPluginVSTAdapter::EndEdit(int32_t index)
+{
+    if (m_constructed && index >= 0 && index < m_plugin->GetNumParameters())
+        CallHost(audioMasterEndEdit, index);
+}
+
 void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
 {
     if (message == nullptr)

@@ -70,6 +70,8 @@ public:
 
     // The plug-in's side.
     void SendAutomation(int32_t index, double value) override;
+    void BeginEdit(int32_t index) override;
+    void EndEdit(int32_t index) override;
     void SendBypassAutomation(bool) override {}
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;

@@ -143,6 +143,9 @@ enum AudioMasterOpcodes : VstInt32
     audioMasterProcessEvents = 8,
     audioMasterIOChanged = 13,
     audioMasterSizeWindow = 15,
+    // A user's edit of a parameter begins and ends (a host's touch recording groups them).
+    audioMasterBeginEdit = 43,
+    audioMasterEndEdit = 44,
 };
 
 enum VstPlugCategory : VstInt32

@@ -41,6 +41,8 @@ YAudioPlugin::YAudioPlugin()
 
 YAudioPlugin::~YAudioPlugin()
 {
+    // Destroyed on the GUI thread, which holds the gesture it may have joined.
+    YEditGesture::Leave(*this);
     // The thread and its queued editor updates go before the adapters they would reach.
     m_updateThread.reset();
     for (int32_t position = m_adapters.Count() - 1; position >= 0; --position)

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "dsp/filters/YAGCProcessor.h"
 #include "dsp/filters/YGrowableFloatBuffer.h"
 #include "dsp/filters/YRingDelay.h"
 #include "dsp/filters/YUpsampler.h"
+#include "foundation/YEditGesture.h"
 #include "foundation/YList.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
@@ -40,7 +42,8 @@ inline constexpr int32_t YHostEditorLargestSide = 16384;
 // adapter's rebuild, destruction). Set-up takes the instance locks in their order (locks).
 class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>,
                      public YConfigurationClient,
-                     public YParameterValueNames
+                     public YParameterValueNames,
+                     private YEditGesture::Member
 {
 public:
     class AutomationAdapter;
@@ -142,7 +145,9 @@ public:
     // Hands a change to the host adapter (nothing without one, nor for an index the host
     // does not know, nor the value the host itself last set: a plug-in's report of a change
     // the host made must not come back to it as automation, which a host recording in touch
-    // mode would take for the user's).
+    // mode would take for the user's). Within the user's gesture on the GUI thread the first
+    // change of a parameter begins its edit and the gesture's end ends it; any other change
+    // is an edit of its own (begin, value, end).
     virtual void SendAutomation(int32_t index, double value);
     // A host entry's change: remembered as the host's own value, then set. With onlyIfChanged
     // a value within 1e-7 of the current one is not set again.
@@ -495,6 +500,9 @@ protected:
     YStringHashMap<int32_t> parameterNameMap;
 
 private:
+    // The change to the host adapter, inside an edit as SendAutomation says.
+    void SendEdit(int32_t index, double value);
+    void OnGestureEnded() override;
     // The host's channel count, or the channels per bus before the host gave one.
     int32_t HostChannels() const noexcept;
     // The adapter holding the host index and the index inside it; null when none holds it.
@@ -580,6 +588,8 @@ private:
     // Written by the host's threads and the GUI thread, so each is an atomic on its own.
     std::unique_ptr<std::atomic<double>[]> m_hostValues;
     int32_t m_hostValueCount = 0;
+    // The parameters whose edit the open gesture began (GUI thread only).
+    std::vector<int32_t> m_gestureEdits;
     YList<AutomationAdapter*> m_adapters;
     // Guards walking the adapters for editor updates against removing them.
     YLock m_editorUpdateLock;

@@ -13,6 +13,9 @@ public:
 
     // A parameter change made by the plug-in, for the host to record (normalised value).
     virtual void SendAutomation(int32_t index, double value) = 0;
+    // The user's edit of the parameter begins and ends: the changes between are one edit.
+    virtual void BeginEdit(int32_t index) = 0;
+    virtual void EndEdit(int32_t index) = 0;
     virtual void SendBypassAutomation(bool bypass) = 0;
     // An outgoing MIDI message at the sample offset of the current block.
     virtual void GenerateMIDIEvent(int32_t offset, const uint8_t* message) = 0;

@@ -210,7 +210,37 @@ void YAudioPlugin::SendAutomation(int32_t index, double value)
     if (index < m_hostValueCount)
         m_hostValues[index].store(std::numeric_limits<double>::quiet_NaN(),
                                   std::memory_order_relaxed);
+    SendEdit(index, value);
+}
+
+void YAudioPlugin::SendEdit(int32_t index, double value)
+{
+    // Only the GUI thread has a gesture open: the audio thread's changes never reach here.
+    if (YEditGesture::IsOpen())
+    {
+        if (std::find(m_gestureEdits.begin(), m_gestureEdits.end(), index) ==
+            m_gestureEdits.end())
+        {
+            m_gestureEdits.push_back(index);
+            YEditGesture::Join(*this);
+            hostAdapter->BeginEdit(index);
+        }
+        hostAdapter->SendAutomation(index, value);
+        return;
+    }
+    hostAdapter->BeginEdit(index);
     hostAdapter->SendAutomation(index, value);
+    hostAdapter->EndEdit(index);
+}
+
+void YAudioPlugin::OnGestureEnded()
+{
+    std::vector<int32_t> edits;
+    edits.swap(m_gestureEdits);
+    if (hostAdapter == nullptr)
+        return;
+    for (int32_t index : edits)
+        hostAdapter->EndEdit(index);
 }
 
 bool YAudioPlugin::IsParameterAvailable(int32_t)
@@ -224,7 +254,7 @@ void YAudioPlugin::NotifyHostAllParameters()
         return;
     const int32_t count = GetNumParameters();
     for (int32_t index = 0; index < count; ++index)
-        hostAdapter->SendAutomation(index, GetParameter(index));
+        SendEdit(index, GetParameter(index));
 }
 
 // The adapter list.

@@ -225,6 +225,9 @@ void YShellEditorFrame::Build()
     // The bar is a help group: the editor's help page lists the help of the bar's controls,
     // and those keep the editor's help button even when nothing else of the editor has help.
     auto* bar = YContainer::HelpGroup(&editor, YString::FromLiteral("container"));
+    // The bar shows the plug-in's settings (upsampling, AGC, slot), which its own state keeps:
+    // the window's state file keeps none of them.
+    bar->Flags().SetEnableSaveState(false);
     (new YLayoutBottom(&editor))->AddControl(bar);
     editor.MoveLastLayoutTo(0);
     m_bar = bar;

@@ -130,8 +130,20 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintPeakLabels(YGraphEd
         return;
     const uint8_t ink = colour.GetLuminance() < 128 ? 255 : 0;
     YFont* font = drawer.GetFont(0);
-    // The strongest last, on top.
-    for (int32_t k = count - 1; k >= 0; --k)
+    // Placed strongest first: a weaker peak's label moves clear of the stronger ones' or is
+    // left out, so that the stronger peak keeps its label where it belongs.
+    struct Placed
+    {
+        YPoint dot;
+        YString label;
+        YRectangle box;
+        bool labelled = false;
+        bool shown = false;
+    };
+    Placed placed[DisplayValues::MaxPeaks];
+    YRectangle boxes[DisplayValues::MaxPeaks];
+    int32_t boxCount = 0;
+    for (int32_t k = 0; k < count; ++k)
     {
         const int32_t i = peaks[k];
         const double level = this->levels[i];
@@ -145,24 +157,41 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintPeakLabels(YGraphEd
             !PixelWithin(plot.bottom - (plot.bottom - plot.top) * (level - w[2]) / (w[3] - w[2]),
                          plot.top, plot.bottom, py))
             continue;
-        const YString label = YString::Concat(
+        Placed& peak = placed[k];
+        peak.shown = true;
+        peak.dot = YPoint{px, py};
+        peak.label = YString::Concat(
             YString::Concat(YFormatFrequency(f), YString::FromChar(10)), YFormatNoteName(f));
         int32_t width = 0, height = 0;
         if (font != nullptr)
-            font->GetTextSize(label, width, height);
-        const YRectangle box =
+            font->GetTextSize(peak.label, width, height);
+        peak.box =
             editor.GetInfoTextRectangle(YPoint{px, py - LabelRise}, YSize{width + 4, height + 4});
+        peak.labelled = editor.PlaceClearOf(peak.box, boxes, boxCount);
+        if (peak.labelled)
+            boxes[boxCount++] = peak.box;
+    }
+    // The strongest last, on top.
+    for (int32_t k = count - 1; k >= 0; --k)
+    {
+        const Placed& peak = placed[k];
+        if (!peak.shown)
+            continue;
         const auto alpha =
             static_cast<uint8_t>(((colour.alpha + 1) * (255 - AlphaStepPerRank * k)) >> 8);
         const YColor text{ink, ink, ink, alpha};
         const YColor back{static_cast<uint8_t>(255 - ink), static_cast<uint8_t>(255 - ink),
                           static_cast<uint8_t>(255 - ink), alpha};
-        drawer.FillCircle(YPoint{px, py}, DotRadius, text, YColorOp::Alphablend);
-        const YPoint anchor{px < box.left ? box.left : box.right, (box.top + box.bottom) / 2};
+        drawer.FillCircle(peak.dot, DotRadius, text, YColorOp::Alphablend);
+        if (!peak.labelled)
+            continue;
+        const YRectangle& box = peak.box;
+        const YPoint anchor{peak.dot.x < box.left ? box.left : box.right,
+                            (box.top + box.bottom) / 2};
         drawer.MoveTo(anchor);
-        drawer.LineTo(YPoint{(anchor.x + px) / 2, anchor.y}, text, YColorOp::Alphablend);
-        drawer.LineTo(YPoint{px, py}, text, YColorOp::Alphablend);
-        editor.DrawInfoBox(drawer, label, back, text, font, box);
+        drawer.LineTo(YPoint{(anchor.x + peak.dot.x) / 2, anchor.y}, text, YColorOp::Alphablend);
+        drawer.LineTo(peak.dot, text, YColorOp::Alphablend);
+        editor.DrawInfoBox(drawer, peak.label, back, text, font, box);
     }
 }
 

@@ -252,6 +252,9 @@ YEqualizerBandWindow::YEqualizerBandWindow(YEqualizerEditorBands& bands, int32_t
 {
     CreateWindow(nullptr, YFormat(Tr("Band {0} settings")).ArgInteger(index + 1).ToString(), 1,
                  YPoint{0, 0}, YSize{1, 1});
+    // The state file keeps the window's place only: every control shows a field of the band,
+    // which the host's project holds, and the last window of any band or instance is not it.
+    Flags().SetSaveSubControlState(false);
     SetHelp(Tr("<name>Band settings</name> window contains settings for the particular band and "
                "can be displayed by right-clicking on a band or from a band list (if provided)."));
 

@@ -82,6 +82,8 @@ void AddEditButton(Adapter& adapter, YControl& root)
         throw YException("The Edit button has no room for its handler.");
     }
     button->name = Literal("EditButton");
+    // The plug-in's state keeps the choice, as it keeps the face's other controls' values.
+    button->flags |= YCaptionButton::KeepsNoState;
     button->content = EditContent();
     button->boundState = &adapter.activePresetsEdit;
     button->onClick.AddHandler(relay, &EditButtonRelay::OnClick);
@@ -170,6 +172,9 @@ YObject* YAudioEffectPluginToAudioPluginAdapter::CreateActivePresetsView()
 
     auto* faces = new YLayoutSwitch(root);
     auto* face = new YContainer(root, Literal("ActivePresets"), false);
+    // The face shows the plug-in's choices (the edit switch, the active preset, the
+    // multiparameters), which its own state keeps: the window's state file keeps none of them.
+    face->Flags().SetEnableSaveState(false);
     // The edit face holds the editor's body where the root holds it without active presets:
     // a help group, so that the editor's help page reaches the body's groups through it.
     auto* editor = YContainer::HelpGroup(root, Literal("ActivePresetsEditor"));

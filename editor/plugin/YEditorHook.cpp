@@ -365,6 +365,7 @@ YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapt
         body = view;
 
     auto* bypass = new YCaptionButton(-1, true);
+    bypass->flags |= YCaptionButton::KeepsNoState;
     bypass->name = YString::FromLiteral("Bypass");
     bypass->content =
         YContent::FromText(YTranslate(YString::FromLiteral("Bypass")), CaptionTextFlags);

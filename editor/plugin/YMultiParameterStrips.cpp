@@ -311,6 +311,8 @@ void YCreateMultiParameterEditors(Adapter& adapter, YControl* container)
         auto* button =
             new YButton(container, name, YContent::FromText(YString(), CaptionTextFlags));
         button->SetHelp(stripHelp);
+        // The strip shows the multiparameter's value, which the plug-in's state keeps.
+        button->Flags().SetEnableSaveState(false);
         button->Flags().SetDocumented(documented);
         button->GetAttachments().AttachValue(IndexTag, n);
         button->onClick.AddHandler(handlers, &StripHandlers::OnMultiParameterButton);

@@ -32,6 +32,9 @@ public:
     // An 8-pixel gap at its right when other buttons precede it.
     static constexpr uint32_t Separate = 16;
     static constexpr uint32_t Enabled = 32;
+    // A switch that shows a value of its owner's model (a plug-in's bypass): the window's state
+    // file neither keeps nor restores it, so that opening a window changes no such value.
+    static constexpr uint32_t KeepsNoState = 64;
     // The tag under which the button control that shows it carries it.
     static constexpr uint32_t ControlTag = YAttachmentTag("CCBI");
 

@@ -1,3 +1,5 @@
+#include "foundation/YEditGesture.h"
+#include "foundation/YEvent.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YControl.h"
@@ -59,6 +61,40 @@ void SetHeldFlag(YControlFlags& flags, uint32_t button, bool held)
         flags.SetMiddleButtonHeld(held);
 }
 
+struct GestureEndParams : YEventParams
+{
+    uint32_t gesture = 0;
+};
+
+// Ends the user's gesture once what its release posted has run, so that the changes the
+// release made still belong to it.
+class GestureEnd : public YEventTarget
+{
+public:
+    GestureEnd() { m_event.AddHandler(this, &GestureEnd::OnEnd); }
+    void Post(uint32_t gesture)
+    {
+        GestureEndParams params;
+        params.gesture = gesture;
+        if (!m_event.Post(&YEventProcessor::GetGlobal(), params))
+            YEditGesture::End(gesture);
+    }
+
+private:
+    void OnEnd(const GestureEndParams& params) { YEditGesture::End(params.gesture); }
+
+    YEvent<GestureEndParams> m_event;
+};
+
+// The release of a press into a top-level window, or the loss of its capture.
+void EndGesture()
+{
+    // Lives as long as the process: a posted end may outlast any window.
+    static GestureEnd* const end = new GestureEnd;
+    if (YEditGesture::IsOpen())
+        end->Post(YEditGesture::Current());
+}
+
 YOnKeyboardShortcutParams ShortcutRecord(YControl* sender, const YControlEvent& event,
                                          uint8_t phase)
 {
@@ -80,6 +116,11 @@ int32_t YControl::DispatchEvent(const YControlEvent& event)
     // A handler may run a modal loop in which the control goes: from then on nothing of it
     // is touched, and the event counts as handled.
     const YLivenessToken alive = GetLivenessToken();
+    // A press into a window opens the user's gesture; its release ends it.
+    const bool topLevel = IsTopLevel();
+    if (topLevel && (IsPress(event.code) || (event.code >= YControlEvent::LeftDoubleClick &&
+                                              event.code <= YControlEvent::MiddleDoubleClick)))
+        YEditGesture::Begin();
     int32_t result = 0;
     if (event.code <= YControlEvent::MouseLeave)
         result = DispatchMouse(event, alive);
@@ -92,6 +133,8 @@ int32_t YControl::DispatchEvent(const YControlEvent& event)
         if (result == 0 && alive.IsAlive())
             result = HandleHere(event, alive);
     }
+    if (topLevel && IsRelease(event.code))
+        EndGesture();
     if (!alive.IsAlive())
         return 1;
     return AfterDispatch(event, result, alive);
@@ -496,6 +539,7 @@ void YControl::OnMouseLeave()
         m_flags.SetMoving(false);
         m_flags.SetDragging(false);
         m_resizeEdges = 0;
+        EndGesture();
     }
     ReceiveCrossing(YControlEvent::MouseLeave);
     if (!alive.IsAlive())

@@ -112,7 +112,8 @@ void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangl
         label->rectangle.left = from;
         label->rectangle.right = to;
     };
-    if (std::fabs(labels[last]->position - 1.0) < Tolerance)
+    const bool heldLast = std::fabs(labels[last]->position - 1.0) < Tolerance;
+    if (heldLast)
     {
         Label* label = labels[last];
         const int32_t p = PixelOf(label->pixel);
@@ -136,8 +137,22 @@ void YAxisRendererList::LayoutLabels(YDrawer& drawer, const YRectangle& rectangl
     {
         Label* label = labels[i];
         const int32_t p = PixelOf(label->pixel);
-        const double left = double(p) - label->size / 2;
-        const double right = left + label->size - 1;
+        double left = double(p) - label->size / 2;
+        double right = left + label->size - 1;
+        // An end's label stands wholly inside the axis, off its tick: the label beside it
+        // moves clear of it where it then still fits and covers its own tick.
+        if (heldLast && i == last && right > upper && upper >= p &&
+            upper - label->size + 1 >= lower)
+        {
+            right = upper;
+            left = upper - label->size + 1;
+        }
+        if (heldFirst != nullptr && i == first && left < lower && lower <= p &&
+            lower + label->size - 1 <= upper)
+        {
+            left = lower;
+            right = lower + label->size - 1;
+        }
         if (left < lower || right > upper)
         {
             dropped = true;

@@ -1,6 +1,7 @@
 #include "gui/graphs/YGraphEditor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -263,6 +264,44 @@ YRectangle YGraphEditor::GetInfoTextRectangle(YPoint point, YSize size) const
         r.left = r.right - size.width - 1;
     }
     return r;
+}
+
+bool YGraphEditor::PlaceClearOf(YRectangle& box, const YRectangle* placed, int32_t count) const
+{
+    // One blank pixel between boxes, so that their outlines stay apart.
+    const auto clear = [&](const YRectangle& r)
+    {
+        if (r.top <= m_plot.top || r.bottom >= m_plot.bottom)
+            return false;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const YRectangle& other = placed[i];
+            if (r.left <= other.right + 1 && other.left <= r.right + 1 &&
+                r.top <= other.bottom + 1 && other.top <= r.bottom + 1)
+                return false;
+        }
+        return true;
+    };
+    if (clear(box))
+        return true;
+    const int64_t height = int64_t{box.bottom} - box.top;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        for (const int64_t top : {int64_t{placed[i].top} - 2 - height, int64_t{placed[i].bottom} + 2})
+        {
+            if (top < INT32_MIN || top + height > INT32_MAX)
+                continue;
+            YRectangle moved = box;
+            moved.top = static_cast<int32_t>(top);
+            moved.bottom = static_cast<int32_t>(top + height);
+            if (clear(moved))
+            {
+                box = moved;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& text,

@@ -96,6 +96,10 @@ public:
     void SetInfoText(const YString& text, const YColor& colour);
     // The box beside the point for a text of the size, kept inside the plot.
     YRectangle GetInfoTextRectangle(YPoint point, YSize size) const;
+    // A box beside count boxes placed before it: where it is when it overlaps none, else just
+    // above or just below one of them (above first), inside the plot and clear of all; false
+    // when no such place is left (the box is then not shown).
+    bool PlaceClearOf(YRectangle& box, const YRectangle* placed, int32_t count) const;
     // Draws the text in a box beside the point; a colour of alpha 0 is the inverse of
     // the drawer's colour 1.
     void DrawInfoText(YDrawer& drawer, YPoint point, const YString& text, const YColor& colour);

@@ -232,6 +232,9 @@ YEnvelopeEditor::YEnvelopeEditor(const YString& name, const YString& caption, YE
     : YWindow(name)
 {
     CreateWindow(over, caption, 1, YPoint{0, 0}, YSize{1, 1});
+    // The state file keeps the window's place only: the envelope is the caller's, and what the last such
+    // window showed must not replace it.
+    Flags().SetSaveSubControlState(false);
     SetCaptionType(YCaptionTypeNormal);
     SetCaptionButtons(static_cast<uint8_t>(GetCaptionButtonFlags() | 8));
 

@@ -127,6 +127,9 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     : YWindow(name)
 {
     CreateWindow(over, caption, 1, YPoint{0, 0}, YSize{1, 1});
+    // The state file keeps the window's place only: the steps and their count are the caller's, and what the last such
+    // window showed must not replace it.
+    Flags().SetSaveSubControlState(false);
     SetCaptionType(YCaptionTypeNormal);
     SetCaptionButtons(static_cast<uint8_t>(GetCaptionButtonFlags() | 8));
     // Documented as one section whose help is that of its parts. Having no help text of its

@@ -53,9 +53,11 @@ const YString SizeX = "windowsizex";
 const YString SizeY = "windowsizey";
 const YString Maximized = "maximized";
 
+// A switchable caption button whose state belongs to the window.
 bool IsToggle(const YCaptionButton& button) noexcept
 {
-    return (button.flags & YCaptionButton::Switchable) != 0;
+    return (button.flags & (YCaptionButton::Switchable | YCaptionButton::KeepsNoState)) ==
+           YCaptionButton::Switchable;
 }
 
 bool SameName(const YString& a, const YString& b)

@@ -105,6 +105,8 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
     // when the control's contents are deleted: the style deletes it.
     panel->Flags().SetOverlay(true);
     panel->Flags().SetKeptOnDeleteContents(true);
+    // Its buttons show the control's own caption buttons, whose state the control keeps.
+    panel->Flags().SetEnableSaveState(false);
     int32_t width;
     int32_t height;
     style.GetDefaultControlSize(panel, width, height);

@@ -350,9 +350,8 @@ TEST_F(EditorHostingTest, ClickingBypassFlipsTheFlagTellsTheHostAndIsSaved)
     EXPECT_FALSE(static_cast<YCaptionButton*>(adapter->bypassButton)->ownState);
 }
 
-// The window's state file keeps the Bypass button's switched state with the window's other
-// settings; an editor opened later shows the plug-in's bypass at once, not the file's, before
-// any update of the editor's timer.
+// The window's state file keeps no Bypass: an editor opened later shows the plug-in's bypass
+// at once, not the one of the window closed before, before any update of the editor's timer.
 TEST_F(EditorHostingTest, AnOpeningEditorShowsThePluginsBypassNotTheOneItsStateFileKept)
 {
     if (!styled)

@@ -25,6 +25,7 @@
 #include "gui/controls/YValueControls.h"
 #include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
@@ -611,6 +612,41 @@ TEST_F(BandFileTest, AFileThatCannotBeReadShowsTheErrorAndLeavesTheBand)
             EXPECT_EQ(band(1).order, 9);
         }
     }
+}
+
+// The window keeps its place in its state file, never what it showed: every control is a
+// field of the band, which the host's project holds, and the window last shown for any band
+// of any instance must not set this band, nor tell the host of a change.
+TEST_F(BandWindowTest, TheSavedWindowStateKeepsItsPlaceButSetsNothingOfTheBand)
+{
+    YInstallStateFiles();
+    struct Uninstall
+    {
+        ~Uninstall() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
+    } uninstall;
+    band(2).y = 6.0;
+    band(2).order = 3;
+    band(2).harmonicsLinear = true;
+    band(2).harmonicEnables[1] = true;
+    YEqualizerBandWindow& first = Open(2);
+    first.SetPosition(YPoint{123, 87});
+    first.CloseWindow();
+    Run();
+
+    band(2).y = -3.0;
+    band(2).order = 0;
+    band(2).harmonicsLinear = false;
+    band(2).harmonicEnables[1] = false;
+    const BandPoint own = band(2);
+    YEqualizerBandWindow& second = Open(2);
+    EXPECT_EQ(second.GetPosition(), (YPoint{123, 87})) << "the place is kept";
+    Run();
+    ExpectSameBand(band(2), own);
+    EXPECT_TRUE(Sent().empty()) << "the host hears of no change";
+    EXPECT_EQ(Ascii(dynamic_cast<YControlValue*>(second.GetGainControl())
+                        ->GetValue()
+                        ->FormatDisplayText()),
+              "-3.00 dB");
 }
 
 TEST_F(BandWindowTest, InvertGainNegatesTheGainWithoutAutomation)

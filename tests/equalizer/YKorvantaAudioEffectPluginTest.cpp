@@ -393,6 +393,8 @@ public:
         std::lock_guard lock(mutex);
         automation.emplace_back(index, value);
     }
+    void BeginEdit(int32_t) override {}
+    void EndEdit(int32_t) override {}
     void SendBypassAutomation(bool) override {}
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
     void ReportLatency(int32_t) override {}

@@ -11,17 +11,22 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editor/equalizer/YEqualizerEditorContents.h"
+#include "editor/equalizer/YEqualizerGraphs.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YEditorHook.h"
+#include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YGraphPixel.h"
 #include "gui/help/YViewerWindow.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/controls/YSelector.h"
@@ -134,6 +139,37 @@ protected:
             EXPECT_EQ(read(), step.value);
             EXPECT_TRUE(heard()) << "the host hears of the switch";
         }
+    }
+
+    // The user drags band 5's point up in the open editor (press, four moves, release); answers
+    // whether the point was found. The drag is timed apart from any click before it.
+    bool DragBandFiveUp(YAudioPlugin& plugin)
+    {
+        auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin);
+        auto* effect =
+            adapter != nullptr ? dynamic_cast<YEqualizerAudioEffectPlugin*>(adapter->effect) : nullptr;
+        YEqualizerEditorContents* contents =
+            effect != nullptr ? YEqualizerEditorContents::Of(effect->equalizer.curveControl) : nullptr;
+        if (contents == nullptr)
+            return false;
+        const YEqualizerBandGraph& graph = contents->GetGraphs().bands;
+        const YEqualizerBase::BandPoint& point = *effect->equalizer.bands[4];
+        const YPoint from =
+            ScreenPointOf(*contents->GetGraphEditor(),
+                          YPoint{YGraphPixel::Clamp(graph.mapping.ToPixelX(point.x)),
+                                 YGraphPixel::Clamp(graph.mapping.ToPixelY(point.y))});
+        backend->Advance(1000);
+        backend->MouseMove(from);
+        backend->ButtonDown(ywin::Button::Left);
+        Settle();
+        for (int32_t step = 1; step <= 4; ++step)
+        {
+            backend->MouseMove(YPoint{from.x, from.y - 10 * step});
+            Settle();
+        }
+        backend->ButtonUp(ywin::Button::Left);
+        Settle();
+        return true;
     }
 
     TestFolder folder;
@@ -1252,3 +1288,113 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
 }
 
 } // namespace
+
+namespace
+{
+// What the host heard per parameter, in order: "begin", "value" and "end".
+using EditLog = std::map<int32_t, std::vector<std::string>>;
+
+// One gesture: one begin, the values, one end, for each parameter the drag moved; the band's
+// gain among them with a value for every move.
+void ExpectOneEditPerParameter(const EditLog& log, int32_t gain)
+{
+    ASSERT_EQ(log.count(gain), 1u) << "the gain was edited";
+    for (const auto& [parameter, calls] : log)
+    {
+        SCOPED_TRACE(parameter);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.front(), "begin");
+        EXPECT_EQ(calls.back(), "end");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "begin"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "end"), 1);
+    }
+    EXPECT_GE(std::count(log.at(gain).begin(), log.at(gain).end(), "value"), 4)
+        << "a value for every move";
+}
+} // namespace
+
+// A host's touch recording groups a drag: the press on a band's point begins the edit of what it
+// moves, every change of the drag is one value inside it and the release ends it, in both
+// formats. A change without a gesture (a menu command, a typed value) is begin, value and end
+// at once.
+TEST_F(HostEditorTest, ADragIsOneEditForTheHostAndAChangeWithoutAGestureIsAnEditOfItsOwn)
+{
+    {
+        SCOPED_TRACE("VST 2.4");
+        Vst2Rig rig;
+        rig.SetUpAsHosts();
+        ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+        Settle();
+        const int32_t gain =
+            rig.Plugin().FindParameterByID(YString("Equalizer band 5 - Gain 5"));
+        ASSERT_GE(gain, 0);
+        const auto log = [&]
+        {
+            EditLog edits;
+            for (int32_t i = 0; i < std::min(rig.host.callCount.load(), TestVstHost::Room); ++i)
+            {
+                const TestVstHost::Call& call = rig.host.calls[i];
+                if (call.opcode == audioMasterBeginEdit)
+                    edits[call.index].push_back("begin");
+                else if (call.opcode == audioMasterAutomate)
+                    edits[call.index].push_back("value");
+                else if (call.opcode == audioMasterEndEdit)
+                    edits[call.index].push_back("end");
+            }
+            return edits;
+        };
+        rig.host.Forget();
+        ASSERT_TRUE(DragBandFiveUp(rig.Plugin()));
+        ExpectOneEditPerParameter(log(), gain);
+
+        rig.host.Forget();
+        rig.Plugin().SendAutomation(gain, 0.25);
+        EXPECT_EQ(log()[gain], (std::vector<std::string>{"begin", "value", "end"}));
+        rig.Dispatch(effEditClose);
+    }
+    {
+        SCOPED_TRACE("VST 3");
+        Vst3Rig rig;
+        Vst3Test::RecordingHandler handler;
+        rig.controller->setComponentHandler(&handler);
+        RecordingFrame frame;
+        YAudioPlugin::YEditor* window = nullptr;
+        Vst3::IPlugView* view = AttachedView(rig, frame, window);
+        ASSERT_NE(view, nullptr);
+        Settle();
+        const std::optional<Vst3::ParamID> gain = rig.ParameterTitled("Equalizer band 5 - Gain");
+        ASSERT_TRUE(gain);
+        const auto log = [&]
+        {
+            EditLog edits;
+            for (const std::string& call : handler.Calls())
+            {
+                const size_t blank = call.find(' ');
+                const std::string kind = call.substr(0, blank);
+                if (kind == "begin" || kind == "perform" || kind == "end")
+                    edits[std::stoi(call.substr(blank + 1))].push_back(
+                        kind == "perform" ? "value" : kind);
+            }
+            return edits;
+        };
+        {
+            std::lock_guard<std::mutex> guard(handler.lock);
+            handler.calls.clear();
+        }
+        ASSERT_TRUE(DragBandFiveUp(*rig.adapter->GetPlugin()));
+        ExpectOneEditPerParameter(log(), static_cast<int32_t>(*gain));
+        ShootInTheInstalledStyle(*window, "vst3-band-dragged-as-one-edit.png");
+
+        {
+            std::lock_guard<std::mutex> guard(handler.lock);
+            handler.calls.clear();
+        }
+        rig.adapter->GetPlugin()->SendAutomation(static_cast<int32_t>(*gain), 0.25);
+        EXPECT_EQ(log()[static_cast<int32_t>(*gain)],
+                  (std::vector<std::string>{"begin", "value", "end"}));
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        rig.controller->setComponentHandler(nullptr);
+    }
+}

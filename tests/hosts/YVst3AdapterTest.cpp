@@ -988,9 +988,10 @@ TEST_F(Vst3Adapter, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudio
     RecordingHandler handler;
     YAudioPluginVST3Adapter* adapter = instance.StartHandledBy(handler);
     handler.calls.clear();
-    adapter->SendAutomation(2, 0.5);
-    adapter->SendAutomation(4, 0.5); // past the parameters
-    adapter->SendAutomation(-1, 0.5);
+    // The plug-in's change without a gesture is an edit of its own.
+    instance.plugin->SendAutomation(2, 0.5);
+    instance.plugin->SendAutomation(4, 0.5); // past the parameters
+    instance.plugin->SendAutomation(-1, 0.5);
     adapter->SendBypassAutomation(true);
     const std::vector<std::string> calls = {"begin 2",     "perform 2",     "end 2",
                                             "begin 32767", "perform 32767", "end 32767"};
@@ -1061,7 +1062,7 @@ TEST_F(Vst3Adapter, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
 {
     Instance instance;
     RecordingHandler handler;
-    YAudioPluginVST3Adapter* adapter = instance.StartHandledBy(handler);
+    instance.StartHandledBy(handler);
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
     std::thread audio(
@@ -1076,7 +1077,7 @@ TEST_F(Vst3Adapter, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
             }
         });
     for (int n = 0; n < 500; ++n)
-        adapter->SendAutomation(n % 4, n / 1000.0);
+        instance.plugin->SendAutomation(n % 4, n / 1000.0);
     while (blocks < 20)
         std::this_thread::yield();
     done = true;

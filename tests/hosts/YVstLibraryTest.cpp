@@ -2715,3 +2715,123 @@ TEST_F(VstLibrary, EditorsOnTwoHostThreadsCloseFromTheMainThreadWhileTheOtherIdl
         Close(last);
     }
 }
+
+// The editor's window state file is one for every instance. One instance's editor shows 2x
+// upsampling, slot C and Multiparameter 1 at 100 % when it closes; a second instance opening
+// its editor afterwards keeps its own sound: its parameters, its latency and its saved
+// settings stay, even after a block, and the host hears of no change. The same for a file an
+// earlier version wrote with those values in it: the file loads (the panel it left open stays
+// open) and its values are ignored. What the editors write keeps no value of the plug-in.
+TEST_F(VstLibrary, AnEditorOpenedAfterAnotherInstancesKeepsItsOwnValuesLatencyAndAutomation)
+{
+    env.Set("VELLUMBRA_WINDOW_SYSTEM", "headless");
+    const std::string stateFile =
+        folder.Path("home") + "/.local/share/Korvanta/Vellumbra/Vellumbra.winstate";
+    auto openEditor = [&](AEffect* effect)
+    {
+        ERect* rect = nullptr;
+        Dispatch(effect, effEditGetRect, 0, 0, &rect);
+        Dispatch(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(0x4A0001));
+        for (int i = 0; i < 10; ++i)
+        {
+            Dispatch(effect, effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto settings = [](AEffect* effect)
+    {
+        const std::vector<unsigned char> chunk = Chunk(effect);
+        const std::string text = Uncompress(chunk.data(), chunk.size());
+        const size_t root = text.find("<settings ");
+        return root == std::string::npos ? text : text.substr(root, text.find('>', root) - root);
+    };
+    auto readFile = [&]
+    {
+        std::string text;
+        if (FILE* file = std::fopen(stateFile.c_str(), "rb"))
+        {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                text.append(buffer, n);
+            std::fclose(file);
+        }
+        return text;
+    };
+    auto expectNoValues = [](const std::string& file)
+    {
+        for (const char* value : {"upsampling", "AGC", "presets", "multiparam", "Bypass",
+                                  "switched", "value="})
+            EXPECT_EQ(file.find(value), std::string::npos) << value << " in\n" << file;
+    };
+
+    // The first instance, as another project left it.
+    AEffect* first = Create();
+    ASSERT_NE(first, nullptr);
+    const VstInt32 multiParameter = Find(first, "MultiParameter 1");
+    const std::vector<unsigned char> fresh = Chunk(first);
+    std::string changed = Uncompress(fresh.data(), fresh.size());
+    changed = WithRootAttribute(WithRootAttribute(changed, "upsampling", "2"), "PresetIndex", "2");
+    ASSERT_TRUE(LoadChunk(first, Compress(changed)));
+    openEditor(first);
+    first->setParameter(first, multiParameter, 1.0f);
+    openEditor(first);
+    Dispatch(first, effEditClose);
+    ASSERT_NE(settings(first).find(" upsampling=\"2\""), std::string::npos);
+    ASSERT_NE(settings(first).find(" PresetIndex=\"2\""), std::string::npos);
+    const std::string written = readFile();
+    ASSERT_FALSE(written.empty()) << "the first editor kept its window";
+    expectNoValues(written);
+
+    // As an earlier version wrote it: the values with the view, the bands panel open.
+    const std::string earlier =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<ControlState Bypass=\"1\" windowposx=\"545\" windowposy=\"212\">"
+        "<PluginParametersContainer><MainPluginParameters><fillcontainer><Graph>"
+        "<ZoomerX mmax=\"1\" mmin=\"0\" pagesize=\"1\" pos=\"0\"/></Graph>"
+        "<editors collapsed=\"0\"/></fillcontainer></MainPluginParameters><MultiParameters>"
+        "<multiparam0><Editors><value value=\"1\"/><switch switched=\"1\"/></Editors>"
+        "</multiparam0></MultiParameters></PluginParametersContainer>"
+        "<container><upsampling value=\"2\"/><AGC switched=\"1\"/><presets selected=\"2\"/>"
+        "</container><CaptionPanel><Button3 switched=\"1\"/></CaptionPanel></ControlState>\n";
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {{"the file the first editor wrote", written},
+                 {"a file of an earlier version", earlier}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            FILE* file = std::fopen(stateFile.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(c.file.data(), 1, c.file.size(), file);
+            std::fclose(file);
+        }
+        AEffect* second = Create();
+        ASSERT_NE(second, nullptr);
+        const std::vector<float> parameters = Parameters(second);
+        const VstInt32 latency = second->initialDelay;
+        const std::string own = settings(second);
+        host.Forget();
+        openEditor(second);
+        Run(second, Signal(512, 0.0f), {512});
+        openEditor(second);
+        EXPECT_EQ(Parameters(second), parameters);
+        EXPECT_EQ(second->initialDelay, latency);
+        EXPECT_EQ(settings(second), own) << "upsampling, AGC and the slot";
+        for (VstInt32 opcode : {audioMasterAutomate, audioMasterIOChanged, audioMasterBeginEdit,
+                                audioMasterEndEdit})
+            EXPECT_TRUE(host.Calls(opcode).empty()) << "opcode " << opcode;
+        Dispatch(second, effEditClose);
+        const std::string rewritten = readFile();
+        expectNoValues(rewritten);
+        if (c.file == earlier)
+        {
+            EXPECT_NE(rewritten.find("<editors collapsed=\"0\"/>"), std::string::npos)
+                << "the earlier file's open panel stays open\n"
+                << rewritten;
+        }
+        Close(second);
+    }
+}

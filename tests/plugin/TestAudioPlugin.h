@@ -21,6 +21,8 @@ public:
     {
         automation.emplace_back(index, value);
     }
+    void BeginEdit(int32_t index) override { begun.push_back(index); }
+    void EndEdit(int32_t index) override { ended.push_back(index); }
     void SendBypassAutomation(bool on) override { bypass.push_back(on); }
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override
     {
@@ -34,6 +36,8 @@ public:
     }
 
     std::vector<std::pair<int32_t, double>> automation;
+    std::vector<int32_t> begun;
+    std::vector<int32_t> ended;
     std::vector<bool> bypass;
     std::vector<std::vector<int32_t>> midi;
     std::vector<int32_t> latencies;

@@ -239,6 +239,58 @@ TEST_F(AnalyzerCurveTest, TheFourStrongestPeaksAreLabelledTheWeakestLeastOpaque)
     }
 }
 
+// Two peaks close together: the stronger keeps its label where it alone would have it, and
+// the weaker's label stands clear of it, a blank pixel at least between them, not under it.
+TEST_F(AnalyzerCurveTest, ALabelThatWouldOverlapAStrongerPeaksMovesClearOfIt)
+{
+    MakePlot(560, 300);
+    const auto paint = [&](bool stronger, bool weaker)
+    {
+        stored.assign(Points, 1e-7f);
+        if (stronger)
+            AddPeak(stored, 900, float(std::pow(10.0, -30.0 / 20.0)));
+        if (weaker)
+            AddPeak(stored, 908, float(std::pow(10.0, -31.0 / 20.0)));
+        curve.stored = stored.data();
+        curve.showPeaks = true;
+        const YBitmap& shown = PaintCurve().bitmap;
+        const YSize painted = editor->GetCurrentSize();
+        return std::vector<YColor>(shown.GetPixels(),
+                                   shown.GetPixels() + painted.width * painted.height);
+    };
+    const std::vector<YColor> both = paint(true, true);
+    WriteArtefact(canvas->bitmap, "analyzer-close-peaks-labels.png");
+    const std::vector<YColor> alone = paint(true, false);
+    const YSize size = editor->GetCurrentSize();
+    const auto at = [&](const std::vector<YColor>& pixels, int32_t x, int32_t y)
+    { return pixels[size_t(y) * size_t(size.width) + size_t(x)]; };
+    // The stronger's box: what it alone painted well right of its dot.
+    const YPoint dot = PeakPixel(900, std::pow(10.0, -30.0 / 20.0));
+    YRectangle box{size.width, size.height, -1, -1};
+    for (int32_t y = 0; y < size.height; ++y)
+        for (int32_t x = dot.x + 15; x < size.width; ++x)
+            if (!(at(alone, x, y) == Black))
+                box = YRectangle{std::min(box.left, x), std::min(box.top, y),
+                                 std::max(box.right, x), std::max(box.bottom, y)};
+    ASSERT_LE(box.left, box.right) << "the stronger peak is labelled";
+    int32_t weakerPixels = 0, nearTheBox = 0, inTheBox = 0;
+    for (int32_t y = 0; y < size.height; ++y)
+        for (int32_t x = 0; x < size.width; ++x)
+        {
+            const bool inside = x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+            if (inside && !(at(both, x, y) == at(alone, x, y)))
+                ++inTheBox;
+            if (at(both, x, y) == at(alone, x, y))
+                continue;
+            ++weakerPixels;
+            if (x >= box.left - 1 && x <= box.right + 1 && y >= box.top - 1 && y <= box.bottom + 1)
+                ++nearTheBox;
+        }
+    EXPECT_EQ(inTheBox, 0) << "the stronger peak's label is as it alone has it";
+    EXPECT_EQ(nearTheBox, 0) << "nothing of the weaker's touches the stronger's label";
+    EXPECT_GT(weakerPixels, 200) << "the weaker peak keeps a label of its own";
+}
+
 TEST_F(AnalyzerCurveTest, TheColorBarShowsTheMapAtItsLevelsAndMixesBetween)
 {
     const YColor map[5] = {YColor::FromRGBA(10, 20, 30, 255), YColor::FromRGBA(200, 0, 0, 255),

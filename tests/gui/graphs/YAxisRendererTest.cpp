@@ -174,6 +174,68 @@ TEST(AxisRendererLayout, EndsAnchoredMiddleCentredAndCrowdedLabelsLoseFromTheLow
     EXPECT_EQ(layout.labels[2]->rectangle, (YRectangle{0, 100, 30, 109}));
 }
 
+// The labels at the ends stand wholly inside the axis, off their ticks: the label beside one
+// moves clear of it where it then fits between its neighbours and still covers its tick, and
+// goes only where it does not fit (10-pixel labels, the graph editor's gap of 10).
+TEST(AxisRendererLayout, ALabelBesideAnEndMovesClearOfItWhereItFits)
+{
+    GraphResourceDrawer drawer;
+    YAxisRendererPercents percents;
+    percents.SetRange(0, 100, 20);
+    const std::vector<std::string> all = {"0%", "20%", "40%", "60%", "80%", "100%"};
+    const struct
+    {
+        const char* name;
+        int32_t orientation;
+        int32_t length;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // 20% centred on its tick at 24 would reach 19, into the gap above 0% (0 .. 9): it
+        // stands at 20 .. 29, clear of both neighbours.
+        {"vertical, room beside the end", YAxisRenderer::Vertical, 120, all},
+        // 40% stands at 37 .. 46: 20% moved to 20 .. 29 would be within 10 of it. 80% moves
+        // off 100% to 76 .. 85, and 60% (58 .. 67), beside no end, keeps to its tick and goes.
+        {"vertical, no room", YAxisRenderer::Vertical, 105, {"0%", "40%", "80%", "100%"}},
+        {"vertical, room for all centred", YAxisRenderer::Vertical, 200, all},
+        // Across, "100%" is 20 pixels wide: 80% moves off it, toward 60%.
+        {"horizontal, room beside the end", YAxisRenderer::Horizontal, 200, all},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool horizontal = c.orientation == YAxisRenderer::Horizontal;
+        const YRectangle band =
+            horizontal ? YRectangle{0, 0, c.length, 10} : YRectangle{0, 0, 30, c.length};
+        YAxisLabelList layout;
+        percents.LayoutLabels(drawer, band, c.orientation, layout, 10, 0, 1);
+        EXPECT_EQ(TextsOf(layout), c.shown);
+        for (size_t i = 0; i < layout.labels.size(); ++i)
+        {
+            const YAxisRendererLabel& label = *layout.labels[i];
+            const YRectangle& r = label.rectangle;
+            // Each label covers its tick and keeps the gap to the one before.
+            if (horizontal)
+            {
+                EXPECT_LE(r.left, label.pixel) << label.position;
+                EXPECT_GE(r.right, label.pixel) << label.position;
+                if (i > 0)
+                {
+                    EXPECT_GE(r.left - layout.labels[i - 1]->rectangle.right - 1, 10);
+                }
+            }
+            else
+            {
+                EXPECT_LE(r.top, label.pixel) << label.position;
+                EXPECT_GE(r.bottom, label.pixel) << label.position;
+                if (i > 0)
+                {
+                    EXPECT_GE(layout.labels[i - 1]->rectangle.top - r.bottom - 1, 10);
+                }
+            }
+        }
+    }
+}
+
 TEST(AxisRendererLayout, TheFrequencyGridStandsAtTheFurtherValuesOrAtTheDroppedLabels)
 {
     GraphResourceDrawer drawer;

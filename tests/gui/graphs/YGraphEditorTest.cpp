@@ -373,6 +373,50 @@ TEST_F(GraphEditorTest, TheInformationBoxStaysBesideTheMouseInsideThePlot)
     EXPECT_EQ(low.top, plot.bottom - 26);
 }
 
+// A box that would overlap one placed before moves just above it, else just below it, and is
+// left out where neither place lies clear inside the plot.
+TEST_F(GraphEditorTest, AnInformationBoxMovesClearOfThosePlacedBeforeOrIsLeftOut)
+{
+    YGraphEditor& e = MakePlot(500, 150, YGraphEditor::LeftLabels);
+    const YRectangle plot = e.GetPlotArea();
+    const int32_t middle = (plot.top + plot.bottom) / 2;
+    const YRectangle first{plot.left + 100, middle - 12, plot.left + 159, middle + 11};
+    const struct
+    {
+        const char* name;
+        std::vector<YRectangle> placed;
+        YRectangle box;
+        bool shown;
+        YRectangle at;
+    } cases[] = {
+        {"nothing in the way", {first}, {first.left, first.bottom + 2, first.right, first.bottom + 25},
+         true, {first.left, first.bottom + 2, first.right, first.bottom + 25}},
+        {"overlapping: above", {first}, {first.left + 10, first.top + 5, first.right + 10, first.bottom + 5},
+         true, {first.left + 10, first.top - 25, first.right + 10, first.top - 2}},
+        {"touching counts as overlapping", {first}, {first.right + 1, first.top, first.right + 60, first.bottom},
+         true, {first.right + 1, first.top - 25, first.right + 60, first.top - 2}},
+        // Above the first lies a second: the box goes below the first.
+        {"above taken: below",
+         {first, {first.left, first.top - 25, first.right, first.top - 2}},
+         first, true, {first.left, first.bottom + 2, first.right, first.bottom + 25}},
+        // The first fills the plot's height but for a little: no room on either side.
+        {"no room: left out",
+         {{first.left, plot.top + 10, first.right, plot.bottom - 10}},
+         first, false, first},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YRectangle box = c.box;
+        EXPECT_EQ(e.PlaceClearOf(box, c.placed.data(), static_cast<int32_t>(c.placed.size())),
+                  c.shown);
+        if (c.shown)
+        {
+            EXPECT_EQ(box, c.at);
+        }
+    }
+}
+
 TEST_F(GraphEditorTest, TheInformationBoxIsTheInverseOfTheTextOutlinedInItsGrey)
 {
     YGraphEditor& e = Make(YSize{300, 200});
