@@ -188,9 +188,25 @@ TEST_F(Exchange, ReceivesMergesSendsAndMarksAsTheFileSays)
         {"a received preset without an index is dropped", PresetsDocument(""),
          "<preset name=\"Loose\"/><preset name=\"Odd\" ExchangeIndex=\" 7\"/>", std::nullopt, "0",
          "", "1", ""},
-        {"the largest index stays within 32 bits", PresetsDocument(""),
-         "<preset name=\"Big\" ExchangeIndex=\"2147483647\"/>", std::nullopt, "1",
+        {"the largest index that leaves room for the next", PresetsDocument(""),
+         "<preset name=\"Big\" ExchangeIndex=\"2147483646\"/>", std::nullopt, "1",
          " Big:2147483647", "2147483647", ""},
+        {"an index with no room for the next refuses the offer",
+         PresetsDocument("<preset name=\"Lead\"/>"),
+         "<preset name=\"X\" ExchangeIndex=\"4\"/><preset name=\"Big\" "
+         "ExchangeIndex=\"2147483647\"/>",
+         std::nullopt, "0", "unchanged", "", ""},
+        {"an index beyond 32 bits refuses the offer", PresetsDocument("<preset name=\"Lead\"/>"),
+         "<Directory Name=\"D\"><preset name=\"Huge\" ExchangeIndex=\"99999999999\"/>"
+         "</Directory>",
+         std::nullopt, "0", "unchanged", "", ""},
+        {"a negative index refuses the offer", PresetsDocument("<preset name=\"Lead\"/>"),
+         "<preset name=\"Low\" ExchangeIndex=\"-2\"/>", std::nullopt, "0", "unchanged", "",
+         ""},
+        {"a stored negative index counts as none",
+         RootedDocument("ExchangeIndex=\"-3\"", "<preset name=\"Old\" ExchangeIndex=\"1\"/>"),
+         "<preset name=\"Loose\"/><preset name=\"New\" ExchangeIndex=\"0\"/>", std::nullopt,
+         "1", " Old:1 New:1", "1", ""},
         {"names with preset are kept back but marked",
          PresetsDocument("<preset name=\"My preset\"/><preset name=\"\"/><Directory "
                          "Name=\"Bass\"><preset name=\"Sub\"/><preset name=\"PRESET 3\"/>"
