@@ -21,7 +21,10 @@ namespace
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 const std::string NoAccess = "Could not access the preset exchange server.";
-const YOnlineTimeouts ShortTimeouts = {1000, 2000, 5000};
+// No exchange here is meant to time out: the waits are those a machine loaded by other work
+// (and the sanitizers) meets, such as the other instance saving a preset while the server
+// holds its answer back.
+const YOnlineTimeouts PatientTimeouts = {30000, 30000, 60000};
 
 // Lower-case hex digits, which the client must take as well as upper-case ones.
 std::string ToHex(const std::string& bytes)
@@ -142,7 +145,7 @@ protected:
             [&]
             {
                 result = std::to_string(
-                    YExchangePresetsOnline(manager, AddressOf(server), progress, ShortTimeouts));
+                    YExchangePresetsOnline(manager, AddressOf(server), progress, PatientTimeouts));
             });
         return message == "no exception" ? result : message;
     }
