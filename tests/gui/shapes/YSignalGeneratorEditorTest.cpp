@@ -38,6 +38,7 @@
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/lists/ListTestSupport.h"
@@ -170,8 +171,9 @@ protected:
         return texts;
     }
 
-    // Leaves the picture of the control's window; answers its width.
-    int32_t ShootForPeople(YControl& shownWindow, const char* name)
+    // Leaves the picture of the control's window (also in picture when given); answers its
+    // width.
+    int32_t ShootForPeople(YControl& shownWindow, const char* name, YBitmap* picture = nullptr)
     {
         shownWindow.RepaintNow();
         SettleAndDispatch();
@@ -180,6 +182,8 @@ protected:
                           shownWindow.GetWindow())),
                       shown);
         WriteArtefact(shown, name);
+        if (picture != nullptr)
+            picture->CopyFrom(shown);
         return shown.GetWidth();
     }
 
@@ -1076,7 +1080,20 @@ TEST_F(AdvancedWindowTest, TheWindowForPeople)
     generator.Skew = 0.3;
     generator.Harmonic[1] = 0.5;
     YSignalGeneratorEditorAdvanced& advanced = Open();
-    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png"), 300);
+    YBitmap picture;
+    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png", &picture), 300);
+    // Each tracker's fill ends where its value lies in -1..1.
+    const struct
+    {
+        const char* tracker;
+        double value;
+    } shown[] = {{"Phase", 0.0}, {"Skew", 0.3}, {"2", 0.0}, {"3", 0.5}, {"4", 0.0}};
+    for (const auto& s : shown)
+    {
+        YControl* tracker = FindControl(advanced, s.tracker);
+        ASSERT_NE(tracker, nullptr) << s.tracker;
+        EXPECT_NEAR(ShownTrackerFraction(picture, *tracker), (s.value + 1) / 2, 0.02) << s.tracker;
+    }
 }
 } // namespace
 
@@ -1547,6 +1564,32 @@ TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
     generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
     YSignalGeneratorEditorHarmonicsGenerator& shown = OpenGenerator();
     shown.Regenerate(YOnNotifyParams{});
-    EXPECT_GE(ShootForPeople(shown, "harmonics-generator.png"), 500);
+    YBitmap picture;
+    EXPECT_GE(ShootForPeople(shown, "harmonics-generator.png", &picture), 500);
+    // Each tracker's fill ends where its value lies in the parameter's range.
+    const struct
+    {
+        const char* tracker;
+        double value, low, high;
+    } trackers[] = {{"Harmonicity", generator.Harmonicity, -1, 1},
+                    {"Slope", generator.Slope, -1, 1},
+                    {"Fullness", generator.Fullness, 0, 1},
+                    {"FundamentalMinimum", generator.FundamentalMinimum, 0, 1},
+                    {"Sharpen", generator.PostProcess.Sharpen, -1, 1},
+                    {"SampleRatio", generator.SampleRatio, 0, 1}};
+    for (const auto& t : trackers)
+    {
+        YControl* tracker = FindControl(shown, t.tracker);
+        ASSERT_NE(tracker, nullptr) << t.tracker;
+        EXPECT_NEAR(ShownTrackerFraction(picture, *tracker), (t.value - t.low) / (t.high - t.low),
+                    0.02)
+            << t.tracker;
+    }
+    // The analysis's report is written in the log, in light text.
+    auto* log = dynamic_cast<YEdit*>(FindControl(shown, "Log"));
+    ASSERT_NE(log, nullptr);
+    const std::string report = Ascii(log->GetText());
+    EXPECT_EQ(report.rfind("Sample analyzed successfuly.\nDetected pitch 220", 0), 0u) << report;
+    EXPECT_GE(CountPixels(picture, InShot(*log), IsLight), 100);
 }
 } // namespace
