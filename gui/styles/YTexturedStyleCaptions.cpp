@@ -105,6 +105,9 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
     // when the control's contents are deleted: the style deletes it.
     panel->Flags().SetOverlay(true);
     panel->Flags().SetKeptOnDeleteContents(true);
+    // The caption is no part of the contents: a control whose contents are disabled keeps
+    // its caption buttons usable (the switch that enables them again among them).
+    panel->Flags().SetIgnoreParentEnable(true);
     int32_t width;
     int32_t height;
     style.GetDefaultControlSize(panel, width, height);

@@ -32,6 +32,23 @@ int32_t CountPixels(const YBitmap& shot, const YRectangle& area, const Test& tes
     return count;
 }
 
+// The brightness (the mean of the three channels) of the brightest pixel of the rectangle:
+// what tells a disabled control's dimmed text from an enabled one's.
+inline int32_t Brightest(const YBitmap& shot, const YRectangle& area)
+{
+    int32_t brightest = 0;
+    for (int32_t y = std::max(area.top, 0); y <= std::min(area.bottom, shot.GetHeight() - 1); ++y)
+    {
+        for (int32_t x = std::max(area.left, 0); x <= std::min(area.right, shot.GetWidth() - 1);
+             ++x)
+        {
+            const YColor c = shot.GetColor(x, y);
+            brightest = std::max(brightest, (int32_t(c.red) + c.green + c.blue) / 3);
+        }
+    }
+    return brightest;
+}
+
 // The blue that fills the bars of trackers and progress bars in the installed style.
 inline bool IsBarFill(const YColor& c)
 {

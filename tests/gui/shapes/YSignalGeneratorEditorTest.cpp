@@ -952,8 +952,10 @@ TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
     EXPECT_NE(skew.find("transformations"), std::string::npos) << skew;
     EXPECT_NE(skew.find("change"), std::string::npos) << skew;
 
-    generator.CustomSampleEnabled = 1;
-    advanced.GetDepthTracker()->Enable(true);
+    advanced.LoadCustomSampleFrom(
+        YString::FromAnsi(WriteWav("sample.wav", std::vector<float>(3000, 0.5f)).c_str()));
+    SettleAndDispatch();
+    log.Take();
     Step(*advanced.GetDepthTracker());
     EXPECT_GT(generator.CustomSampleDepth, 0.0);
     EXPECT_EQ(log.Take(), "change");
@@ -972,7 +974,7 @@ TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
 TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
 {
     YSignalGeneratorEditorAdvanced& advanced = Open();
-    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabledInTree());
     std::vector<float> samples(3000);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(0.5 * std::sin(0.013 * double(i)) + 0.1 * std::cos(0.31 * double(i)));
@@ -981,7 +983,7 @@ TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
         peak = std::max(peak, std::fabs(s));
     advanced.LoadCustomSampleFrom(YString::FromAnsi(WriteWav("sample.wav", samples).c_str()));
     SettleAndDispatch();
-    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabledInTree());
     EXPECT_EQ(generator.CustomSampleEnabled, 1);
     for (int32_t i = 0; i < 8192; i += 37)
     {
@@ -1028,6 +1030,62 @@ TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
     EXPECT_EQ(generator.CustomSampleEnabled, 1);
     EXPECT_NEAR(generator.CustomSample[2048], samples[1000] / 0.8f, 1e-3);
     EXPECT_EQ(log.Take(), "change");
+}
+
+// The custom sample panel waits for a sample: its contents (the depth and its label) are
+// disabled until one is loaded, while its caption's button, captioned "Load sample" in words,
+// loads one when clicked.
+TEST_F(AdvancedWindowTest, TheCustomSamplePanelWaitsForTheSampleItsLoadSampleButtonLoads)
+{
+    if (!UseInstalledStyle())
+        GTEST_SKIP() << "the installed style is not built";
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    YControl* panel = FindControl(advanced, "CustomSample");
+    YControl* label = FindControl(advanced, "DepthLabel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(label, nullptr);
+    YCaptionButton* load = nullptr;
+    for (YCaptionButton* button : panel->GetCaptionButtons())
+        load = Ascii(button->name) == "Load" ? button : load;
+    ASSERT_NE(load, nullptr);
+    YButton* shownLoad = textured.GetSpecialCaptionButton(load);
+    ASSERT_NE(shownLoad, nullptr);
+    EXPECT_EQ(Ascii(shownLoad->GetContent().GetText()), "Load sample");
+
+    YBitmap waiting;
+    ShootForPeople(advanced, "advanced-custom-sample-waiting.png", &waiting);
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabledInTree());
+    EXPECT_FALSE(label->IsEnabledInTree());
+    EXPECT_TRUE(shownLoad->IsEnabledInTree());
+    const YRectangle button = InShot(*shownLoad);
+    // Eleven characters of text take far more room, and light pixels, than an icon.
+    EXPECT_GE(button.right - button.left + 1, 50);
+    EXPECT_GE(CountPixels(waiting, button, IsLight), 40);
+
+    std::vector<float> samples(4000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.8 * std::sin(0.02 * double(i)));
+    // The file is chosen at once, as the file dialog would choose it.
+    static std::string picked;
+    picked = WriteWav("picked.wav", samples);
+    const auto chooser = YSignalGeneratorEditorAdvanced::SetAudioFileChooser(
+        [](YControl*, YString& path)
+        {
+            path = YString::FromAnsi(picked.c_str());
+            return true;
+        });
+    const YPoint at = shownLoad->GetScreenOrigin();
+    const YSize size = shownLoad->GetCurrentSize();
+    Click(YPoint{at.x + size.width / 2, at.y + size.height / 2});
+    SettleAndDispatch();
+    YSignalGeneratorEditorAdvanced::SetAudioFileChooser(chooser);
+    EXPECT_EQ(generator.CustomSampleEnabled, 1);
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabledInTree());
+    EXPECT_TRUE(label->IsEnabledInTree());
+    YBitmap loaded;
+    ShootForPeople(advanced, "advanced-custom-sample-loaded.png", &loaded);
+    // The label was written dimmed, as a disabled control's, and is bright only now.
+    EXPECT_GE(Brightest(loaded, InShot(*label)), Brightest(waiting, InShot(*label)) + 40);
 }
 
 // Every tracker of the shape and harmonics panels dragged far past one end, then the other,
