@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "foundation/YEventProcessor.h"
@@ -22,6 +23,7 @@
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+#include "tests/fuzz/support/YFuzzHex.h"
 
 namespace
 {
@@ -70,17 +72,6 @@ void PasteColour(const uint8_t* data, size_t size)
                       (Hex(editor.GetColor()) + " after copying " + Hex(colour)).c_str());
 }
 
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 // The comparison a paste of the document must give, by the rules above; false when the paste
 // must be refused (the document cannot be read, or a digit of the part read is no hex digit).
 bool ExpectedComparison(const uint8_t* data, size_t size, float* values)
@@ -97,21 +88,13 @@ bool ExpectedComparison(const uint8_t* data, size_t size, float* values)
     {
         return false;
     }
-    const YString text = tree.GetText();
-    constexpr int32_t Bytes = Points * 4;
+    constexpr size_t Bytes = Points * 4;
     // One pair more than a spectrum is read, to tell a longer text from an exact one.
-    const int32_t pairs = std::min(Bytes + 1, text.Length() / 2);
-    uint8_t bytes[Bytes + 1];
-    for (int32_t i = 0; i < pairs; ++i)
-    {
-        const int high = HexValue(text.CharAt(2 * i));
-        const int low = HexValue(text.CharAt(2 * i + 1));
-        if (high < 0 || low < 0)
-            return false;
-        bytes[i] = static_cast<uint8_t>(high * 16 + low);
-    }
+    std::vector<uint8_t> bytes;
+    if (!YFuzzDecodeHexPairs(Chars(tree.GetText()), Bytes + 1, bytes))
+        return false;
     std::fill(values, values + Points, 0.0f);
-    if (pairs != Bytes)
+    if (bytes.size() != Bytes)
         return true;
     for (int32_t i = 0; i < Points; ++i)
     {
