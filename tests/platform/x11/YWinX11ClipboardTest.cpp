@@ -507,9 +507,10 @@ TEST_F(X11ClipboardTest, AnOwnerThatTricklesItsDataIsGivenUpAtTheTransfersDeadli
     const int32_t format = YClipboard::RegisterFormat("KorvantaColor");
     {
         Offer offer;
-        offer.targets = {{"KorvantaColor", BytesOf("FF8000FF0000000000000000")}};
+        // 64 bytes, one every 0.3 s: well within each step's time, far beyond the whole's.
+        offer.targets = {{"KorvantaColor", Bytes(64, 'F')}};
         offer.part = 1;
-        offer.pause = std::chrono::milliseconds(X11Clipboard::StepTimeout * 8 / 10);
+        offer.pause = std::chrono::milliseconds(X11Clipboard::StepTimeout * 3 / 10);
         Holder holder(offer);
         const auto started = std::chrono::steady_clock::now();
         YSharedMemoryBlock block;
