@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -139,28 +140,62 @@ void RemoveInPreOrder(YXMLItem& item, const std::function<bool(YXMLItem&)>& pick
         });
 }
 
+// The exchange's indices count from 0. A received index leaves room for the next one, so
+// that the local index, one past the largest received, stays within 32 bits and can still
+// be passed by later offers.
+constexpr int32_t LargestIndex = std::numeric_limits<int32_t>::max();
+
+// A received preset's index, -1 when it has none (text that is no decimal number counts as
+// none, as in the presets file); false for a number outside 0 to LargestIndex - 1.
+bool ReadReceivedIndex(const YXMLItem& preset, int32_t& index)
+{
+    index = -1;
+    const YString text = preset.GetAttribute(IndexKey, YString());
+    const int32_t digits = text.Length() > 1 && text.CharAt(0) == u'-' ? 1 : 0;
+    if (text.IsEmpty())
+        return true;
+    for (int32_t i = digits; i < text.Length(); ++i)
+    {
+        if (text.CharAt(i) < u'0' || text.CharAt(i) > u'9')
+            return true;
+    }
+    int64_t value = 0;
+    if (digits == 1 || !YStringConversion::ParseDecimal(text, LargestIndex - 1, value))
+        return false;
+    index = static_cast<int32_t>(value);
+    return true;
+}
+
+// The local root's index; one outside the exchange's range (from an older file or another
+// program) counts as none.
+int32_t LocalIndex(const YXMLItem& local)
+{
+    const int32_t index = YReadPresetNumber(local, IndexKey, 0);
+    return index >= 0 ? index : 0;
+}
+
 // Drops the received presets that came before (index below the local one; a preset without
 // an index counts as -1) and answers the largest index received, at least 0; false at a preset
-// without "name".
+// without "name" or with an index outside the exchange's range, which refuse the offer.
 bool FilterReceived(YXMLItem& reply, int32_t localIndex, int64_t& largest)
 {
     largest = 0;
-    bool named = true;
+    bool sound = true;
     RemoveInPreOrder(reply,
                      [&](YXMLItem& item)
                      {
-                         if (!named || !YIsPresetElement(item, PresetElement))
+                         if (!sound || !YIsPresetElement(item, PresetElement))
                              return false;
-                         if (!item.HasAttribute(NameKey))
+                         int32_t index = -1;
+                         if (!item.HasAttribute(NameKey) || !ReadReceivedIndex(item, index))
                          {
-                             named = false;
+                             sound = false;
                              return false;
                          }
-                         const int32_t index = YReadPresetNumber(item, IndexKey, -1);
                          largest = std::max<int64_t>(largest, index);
                          return index < localIndex;
                      });
-    return named;
+    return sound;
 }
 
 bool IsLeftOutByName(const YString& name)
@@ -333,7 +368,7 @@ int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& addre
     Advance(progress);
 
     int64_t largest = 0;
-    if (!FilterReceived(received, YReadPresetNumber(local, IndexKey, 0), largest))
+    if (!FilterReceived(received, LocalIndex(local), largest))
         return 0;
     changes.received = &received;
     changes.newIndex = YNextPresetExchangeIndex(largest);

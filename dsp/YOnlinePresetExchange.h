@@ -52,7 +52,8 @@ bool YReadPresetExchangeOffer(YStream& body, YXMLItem& offer);
 // - the client's message when the connection for sending cannot be made (nothing is saved).
 // - "The presets offered would make the presets file too large." when the merged file would be
 //   larger than YPresetFileMaxSize, which its reader refuses: only the start is saved.
-// A received preset without "name" ends the exchange with 0, saving nothing.
+// A received preset without "name", or with an "ExchangeIndex" number outside 0 to 2^31 - 2
+// (the next index must still fit), ends the exchange with 0, saving nothing.
 int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& address,
                                YPresetExchangeProgress* progress,
                                const YOnlineTimeouts& timeouts = {});

@@ -126,11 +126,13 @@ public:
 
     // Walks a folder tree: every file, then every folder after all of its
     // contents, the folder itself last, so the visitor may delete what it gets. A
-    // symbolic link is given as a file and never followed.
-    using Visitor = void (*)(YString path, bool folder);
+    // symbolic link is given as a file and never followed. The visitor gets each
+    // path as the system's bytes (ToSystemPath's form), so that a name that is no
+    // UTF-8 is reached as itself.
+    using Visitor = void (*)(const std::string& systemPath, bool folder);
     static void ForEachFile(YString path, Visitor visitor);
     // The visitor that deletes: ForEachFile(path, DeleteItem) removes a tree.
-    static void DeleteItem(YString path, bool folder);
+    static void DeleteItem(const std::string& systemPath, bool folder);
 
     // Creates one folder (nothing when it exists) or a folder with every missing
     // parent; throws "Could not create path "{0}"." naming the level that failed.

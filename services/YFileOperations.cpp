@@ -1,8 +1,11 @@
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -15,11 +18,44 @@ namespace
 {
 // Whether the path itself is a folder, not a link to one: the test every walk
 // that may delete uses.
-bool IsRealDirectory(const YString& path)
+bool IsRealDirectory(const std::string& path)
 {
     struct stat status;
-    return !path.IsEmpty() && lstat(YFile::ToSystemPath(path).c_str(), &status) == 0 &&
-           S_ISDIR(status.st_mode);
+    return !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The names of a folder's entries as the system's bytes, read before any is visited so
+// that a visitor that deletes changes nothing the listing still has to read.
+std::vector<std::string> EntriesOf(const std::string& path)
+{
+    DIR* directory = opendir(path.c_str());
+    if (directory == nullptr)
+    {
+        int error = errno;
+        YFile::ThrowFileError("Could not access path \"{0}\" to get file list.",
+                              YFile::FromSystemPath(path.c_str()), error);
+    }
+    std::vector<std::string> names;
+    while (const dirent* record = readdir(directory))
+    {
+        if (std::strcmp(record->d_name, ".") != 0 && std::strcmp(record->d_name, "..") != 0)
+            names.emplace_back(record->d_name);
+    }
+    closedir(directory);
+    return names;
+}
+
+void WalkTree(const std::string& path, YFile::Visitor visitor)
+{
+    if (!IsRealDirectory(path))
+    {
+        visitor(path, false);
+        return;
+    }
+    const std::string prefix = path.back() == '/' ? path : path + '/';
+    for (const std::string& name : EntriesOf(path))
+        WalkTree(prefix + name, visitor);
+    visitor(path, true);
 }
 
 bool WriteAll(int file, const char* data, ssize_t count)
@@ -214,31 +250,20 @@ void YFile::CollectFileList(bool folders, bool files, YString folder, YString pr
 
 void YFile::ForEachFile(YString path, Visitor visitor)
 {
-    if (!IsRealDirectory(path))
-    {
-        visitor(path, false);
-        return;
-    }
-    YFileFinder finder;
-    finder.Begin(path, true, true, nullptr);
-    YFileFinder::Entry entry;
-    while (finder.Next(entry))
-    {
-        YString full = CombinePath(path, entry.name);
-        if (entry.folder && !entry.link)
-            ForEachFile(full, visitor);
-        else
-            visitor(full, false);
-    }
-    visitor(path, true);
+    // By bytes, not by text: a name that is no UTF-8 would decode to the text of another
+    // name, and the walk would reach that file instead.
+    WalkTree(ToSystemPath(path), visitor);
 }
 
-void YFile::DeleteItem(YString path, bool folder)
+void YFile::DeleteItem(const std::string& systemPath, bool folder)
 {
+    if ((folder ? rmdir(systemPath.c_str()) : unlink(systemPath.c_str())) == 0)
+        return;
+    int error = errno;
+    const YString path = FromSystemPath(systemPath.c_str());
     if (folder)
-        DeleteDirectory(path);
-    else
-        Delete(path);
+        ThrowFileError("Could not remove directory \"{0}\".", path, error);
+    ThrowFileError("Could not delete file \"{0}\".", path, error);
 }
 
 void YFile::MakeDirectory(YString path)
@@ -325,18 +350,10 @@ void YFile::ReplaceDamaged(YString path, const std::function<void()>& write)
 
 void YFile::Delete(YString path)
 {
-    if (unlink(ToSystemPath(path).c_str()) != 0)
-    {
-        int error = errno;
-        ThrowFileError("Could not delete file \"{0}\".", path, error);
-    }
+    DeleteItem(ToSystemPath(path), false);
 }
 
 void YFile::DeleteDirectory(YString path)
 {
-    if (rmdir(ToSystemPath(path).c_str()) != 0)
-    {
-        int error = errno;
-        ThrowFileError("Could not remove directory \"{0}\".", path, error);
-    }
+    DeleteItem(ToSystemPath(path), true);
 }

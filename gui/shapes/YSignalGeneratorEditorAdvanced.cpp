@@ -81,10 +81,12 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator&
         m_customSample, "Depth", T("Depth"),
         new YValuePercents(YValuePercents::Reference::Bind(generator.CustomSampleDepth), 0, 1));
     m_depth->onChange.ForwardTo(onChange);
-    // The depth means something only once a sample is there.
-    m_depth->Enable(generator.CustomSampleEnabled != 0);
-    auto* load = new YCaptionButton(YStdIconLoad, false);
+    // The panel's contents mean something only once a sample is there; its caption, with
+    // the button that loads one, stays usable.
+    m_customSample->Flags().SetEnablesChildren(generator.CustomSampleEnabled != 0);
+    auto* load = new YCaptionButton(-1, false);
     load->name = YString::FromLiteral("Load");
+    load->content = YContent::FromText(T("Load sample"), 24);
     load->description = T("Load sample");
     load->onClick.AddHandler(this, &YSignalGeneratorEditorAdvanced::LoadCustomSample);
     m_customSample->AddCaptionButton(load);
@@ -234,7 +236,7 @@ void YSignalGeneratorEditorAdvanced::LoadCustomSampleFrom(const YString& path)
         sample.LoadFromFile(path);
         m_generator.SetCustomSample(sample);
         m_generator.Update();
-        m_depth->Enable(true);
+        m_customSample->Flags().SetEnablesChildren(true);
         UpdateDisplay();
         PostChange();
     }

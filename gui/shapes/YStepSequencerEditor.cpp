@@ -168,9 +168,11 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     if (generator != nullptr)
     {
         m_baseState = generator->StepBaseLowest != 0;
-        m_baseButton = new YCaptionButton(YStdIconEnable, true);
+        m_baseButton = new YCaptionButton(-1, true);
         m_baseButton->name = YString::FromLiteral("StepBaseLowest");
-        m_baseButton->description = YTranslate(YString::FromLiteral("Base on 0%"));
+        const YString caption = YTranslate(YString::FromLiteral("Base on 0%"));
+        m_baseButton->content = YContent::FromText(caption, 24);
+        m_baseButton->description = caption;
         m_baseButton->boundState = &m_baseState;
         m_baseButton->onClick.AddHandler(this, &YStepSequencerEditor::OnBaseChanged);
         AddCaptionButton(m_baseButton);

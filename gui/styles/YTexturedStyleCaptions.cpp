@@ -107,6 +107,9 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
     panel->Flags().SetKeptOnDeleteContents(true);
     // Its buttons show the control's own caption buttons, whose state the control keeps.
     panel->Flags().SetEnableSaveState(false);
+    // The caption is no part of the contents: a control whose contents are disabled keeps
+    // its caption buttons usable (the switch that enables them again among them).
+    panel->Flags().SetIgnoreParentEnable(true);
     int32_t width;
     int32_t height;
     style.GetDefaultControlSize(panel, width, height);

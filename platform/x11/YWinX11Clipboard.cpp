@@ -126,18 +126,14 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
     XEvent answer;
     const ::Window hidden = m_connection.hidden;
     const Atom clipboard = atoms.clipboard;
-    if (!m_connection.WaitFor(
-            [hidden, clipboard, target](const XEvent& event)
-            {
-                return event.type == SelectionNotify && event.xselection.requestor == hidden &&
-                       event.xselection.selection == clipboard &&
-                       event.xselection.target == target;
-            },
-            StepTimeout, answer))
-        YClipboard::Fail(YClipboard::AccessError,
-                         YString::FromLiteral(m_connection.IsBroken()
-                                                  ? "the connection to the X display is lost"
-                                                  : "timed out"));
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(TransferTimeout);
+    WaitStep(
+        [hidden, clipboard, target](const XEvent& event)
+        {
+            return event.type == SelectionNotify && event.xselection.requestor == hidden &&
+                   event.xselection.selection == clipboard && event.xselection.target == target;
+        },
+        deadline, answer);
     if (answer.xselection.property == None)
     {
         m_missing = "the clipboard holds no data of this format";
@@ -146,7 +142,7 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
     std::vector<unsigned char> bytes;
     try
     {
-        bytes = ReadTransfer();
+        bytes = ReadTransfer(deadline);
     }
     catch (const YException&)
     {
@@ -160,7 +156,7 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
     return ToFormat(format, bytes);
 }
 
-std::vector<unsigned char> X11Clipboard::ReadTransfer()
+std::vector<unsigned char> X11Clipboard::ReadTransfer(Deadline deadline)
 {
     Display* display = m_connection.display;
     const X11Atoms& atoms = m_connection.atoms;
@@ -230,18 +226,14 @@ std::vector<unsigned char> X11Clipboard::ReadTransfer()
     for (;;)
     {
         XEvent step;
-        if (!m_connection.WaitFor(
-                [hidden, property](const XEvent& event)
-                {
-                    return event.type == PropertyNotify && event.xproperty.window == hidden &&
-                           event.xproperty.atom == property &&
-                           event.xproperty.state == PropertyNewValue;
-                },
-                StepTimeout, step))
-            YClipboard::Fail(YClipboard::AccessError,
-                             YString::FromLiteral(m_connection.IsBroken()
-                                                      ? "the connection to the X display is lost"
-                                                      : "timed out"));
+        WaitStep(
+            [hidden, property](const XEvent& event)
+            {
+                return event.type == PropertyNotify && event.xproperty.window == hidden &&
+                       event.xproperty.atom == property &&
+                       event.xproperty.state == PropertyNewValue;
+            },
+            deadline, step);
         std::vector<unsigned char> part;
         if (!readProperty(type, part))
             continue;
@@ -251,6 +243,26 @@ std::vector<unsigned char> X11Clipboard::ReadTransfer()
             YClipboard::Fail(YClipboard::MemoryError, YString("the data is larger than 64 MiB"));
         whole.insert(whole.end(), part.begin(), part.end());
     }
+}
+
+void X11Clipboard::WaitStep(const std::function<bool(const XEvent&)>& wanted,
+                            Deadline deadline, XEvent& found)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const bool lastStep = left < StepTimeout;
+    if (left > 0 &&
+        m_connection.WaitFor(wanted, lastStep ? static_cast<int32_t>(left) : StepTimeout, found))
+        return;
+    if (m_connection.IsBroken())
+        YClipboard::Fail(YClipboard::AccessError,
+                         YString("the connection to the X display is lost"));
+    if (lastStep)
+        YClipboard::Fail(
+            YClipboard::AccessError,
+            YString::FromPrintf("the other program took more than %d seconds to hand the data over",
+                                TransferTimeout / 1000));
+    YClipboard::Fail(YClipboard::AccessError, YString("timed out"));
 }
 
 YSharedMemoryBlock X11Clipboard::ToFormat(int32_t format,

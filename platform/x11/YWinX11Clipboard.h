@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -10,8 +12,8 @@
 // The X CLIPBOARD selection as the framework's clipboard. Setting data makes the hidden
 // window of our connection the selection's owner, which then serves other programs from
 // the pump (TARGETS, and INCR for data above the server's request size). Reading asks the
-// owner for a conversion and waits for it, at most a second per step, while the events of
-// our own windows keep being queued. UTF-16 text travels as UTF8_STRING, 8-bit text as
+// owner for a conversion and waits for it, at most a second per step and a few seconds in
+// all, while the events of our own windows keep being queued. UTF-16 text travels as UTF8_STRING, 8-bit text as
 // STRING (Latin-1), named formats under the atom of their name.
 namespace ywin
 {
@@ -27,6 +29,9 @@ public:
     // How long a reading step (the answer to a request, the next part of an incremental
     // transfer) may take.
     static constexpr int32_t StepTimeout = 1000;
+    // How long a whole reading (the answer and every part) may take: an owner that keeps
+    // each step short must not hold the thread that pastes for as long as it likes.
+    static constexpr int32_t TransferTimeout = 4000;
 
     explicit X11Clipboard(X11Connection& connection);
     ~X11Clipboard() override;
@@ -60,7 +65,13 @@ private:
     YSharedMemoryBlock ToFormat(int32_t format, const std::vector<unsigned char>& bytes) const;
     void Serve(const XSelectionRequestEvent& request);
     void SendNextPart(Sending& sending);
-    std::vector<unsigned char> ReadTransfer();
+    using Clock = std::chrono::steady_clock;
+    using Deadline = Clock::time_point;
+    std::vector<unsigned char> ReadTransfer(Deadline deadline);
+    // Waits for the event of one reading step, at most a step's time and never past the
+    // deadline of the whole reading; fails the paste otherwise.
+    void WaitStep(const std::function<bool(const XEvent&)>& wanted, Deadline deadline,
+                  XEvent& found);
     void CheckThread(const char* sentence) const;
     bool Owns();
 

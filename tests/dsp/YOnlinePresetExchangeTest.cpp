@@ -21,7 +21,10 @@ namespace
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 const std::string NoAccess = "Could not access the preset exchange server.";
-const YOnlineTimeouts ShortTimeouts = {1000, 2000, 5000};
+// No exchange here is meant to time out: the waits are those a machine loaded by other work
+// (and the sanitizers) meets, such as the other instance saving a preset while the server
+// holds its answer back.
+const YOnlineTimeouts PatientTimeouts = {30000, 30000, 60000};
 
 // Lower-case hex digits, which the client must take as well as upper-case ones.
 std::string ToHex(const std::string& bytes)
@@ -142,7 +145,7 @@ protected:
             [&]
             {
                 result = std::to_string(
-                    YExchangePresetsOnline(manager, AddressOf(server), progress, ShortTimeouts));
+                    YExchangePresetsOnline(manager, AddressOf(server), progress, PatientTimeouts));
             });
         return message == "no exception" ? result : message;
     }
@@ -188,9 +191,25 @@ TEST_F(Exchange, ReceivesMergesSendsAndMarksAsTheFileSays)
         {"a received preset without an index is dropped", PresetsDocument(""),
          "<preset name=\"Loose\"/><preset name=\"Odd\" ExchangeIndex=\" 7\"/>", std::nullopt, "0",
          "", "1", ""},
-        {"the largest index stays within 32 bits", PresetsDocument(""),
-         "<preset name=\"Big\" ExchangeIndex=\"2147483647\"/>", std::nullopt, "1",
+        {"the largest index that leaves room for the next", PresetsDocument(""),
+         "<preset name=\"Big\" ExchangeIndex=\"2147483646\"/>", std::nullopt, "1",
          " Big:2147483647", "2147483647", ""},
+        {"an index with no room for the next refuses the offer",
+         PresetsDocument("<preset name=\"Lead\"/>"),
+         "<preset name=\"X\" ExchangeIndex=\"4\"/><preset name=\"Big\" "
+         "ExchangeIndex=\"2147483647\"/>",
+         std::nullopt, "0", "unchanged", "", ""},
+        {"an index beyond 32 bits refuses the offer", PresetsDocument("<preset name=\"Lead\"/>"),
+         "<Directory Name=\"D\"><preset name=\"Huge\" ExchangeIndex=\"99999999999\"/>"
+         "</Directory>",
+         std::nullopt, "0", "unchanged", "", ""},
+        {"a negative index refuses the offer", PresetsDocument("<preset name=\"Lead\"/>"),
+         "<preset name=\"Low\" ExchangeIndex=\"-2\"/>", std::nullopt, "0", "unchanged", "",
+         ""},
+        {"a stored negative index counts as none",
+         RootedDocument("ExchangeIndex=\"-3\"", "<preset name=\"Old\" ExchangeIndex=\"1\"/>"),
+         "<preset name=\"Loose\"/><preset name=\"New\" ExchangeIndex=\"0\"/>", std::nullopt,
+         "1", " Old:1 New:1", "1", ""},
         {"names with preset are kept back but marked",
          PresetsDocument("<preset name=\"My preset\"/><preset name=\"\"/><Directory "
                          "Name=\"Bass\"><preset name=\"Sub\"/><preset name=\"PRESET 3\"/>"

@@ -42,6 +42,7 @@
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
@@ -1284,20 +1285,31 @@ TEST_F(MultiParameterEditorTest, WindowPictures)
     Adapter();
     SetTargets({0, 1, 2}, [](int32_t t, int32_t b) { return 0.1f + 0.25f * t + 0.1f * (b % 4); });
     Multi().Name = YString::FromLiteral("Morph");
+    Multi().targets[0]->valueRecord.floating.value = 0.3;
+    Multi().targets[0]->rangeRecord.floating.value = 0.8;
     MultiParameterEditor& window = Open(0, &textured);
-    const auto shoot = [&](const char* name)
-    {
-        YBitmap shown;
-        ShootWindow(window, name, shown);
-        return shown.GetWidth();
-    };
-    EXPECT_GE(shoot("multiparameter-normal.png"), 700);
+    YBitmap shown;
+    ShootWindow(window, "multiparameter-normal.png", shown);
+    EXPECT_GE(shown.GetWidth(), 700);
+    // The first target's value and depth, each in 0..1, as their trackers' fills.
+    EXPECT_NEAR(ShownTrackerFraction(shown, *window.GetValueControl(0)), 0.3, 0.02);
+    EXPECT_NEAR(ShownTrackerFraction(shown, *window.GetValueControl(2)), 0.8, 0.02);
 
     Multi().Mode = YMultiParameterModeBanks;
     Multi().BankCount = 4;
     Multi().valueRecord.floating.value = 0.5;
     window.Update();
     window.UpdateLayout();
-    EXPECT_GE(shoot("multiparameter-banks.png"), 700);
+    ShootWindow(window, "multiparameter-banks.png", shown);
+    EXPECT_GE(shown.GetWidth(), 700);
+    // Each of the four banks shows its Load button with the folder's yellow icon.
+    const auto yellow = [](const YColor& c)
+    { return c.red > 180 && c.green > 130 && c.blue < 100; };
+    for (int32_t bank = 0; bank < 4; ++bank)
+    {
+        const YButton& load = *window.GetBankButton(bank, 0);
+        EXPECT_TRUE(load.IsVisible()) << bank;
+        EXPECT_GE(CountPixels(shown, InShot(load), yellow), 20) << bank;
+    }
 }
 } // namespace

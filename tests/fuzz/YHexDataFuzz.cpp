@@ -12,36 +12,10 @@
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
+#include "tests/fuzz/support/YFuzzHex.h"
 
 namespace
 {
-int DigitOf(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-// The bytes of the first pairs of digits, or false at a pair that holds another
-// character; an odd last character does not count.
-bool DecodePairs(const std::u16string& text, size_t pairs, std::vector<uint8_t>& bytes)
-{
-    bytes.clear();
-    for (size_t i = 0; i < pairs && 2 * i + 1 < text.size(); ++i)
-    {
-        int high = DigitOf(text[2 * i]);
-        int low = DigitOf(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-    }
-    return true;
-}
-
 std::vector<uint8_t> Contents(YMemoryStream& stream)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
@@ -56,7 +30,7 @@ void CheckPlain(const std::u16string& text, size_t wanted)
     YXMLItem item("data");
     item.SetText(Heap(text));
     std::vector<uint8_t> expected;
-    bool valid = DecodePairs(text, text.size() / 2, expected);
+    bool valid = YFuzzDecodeHexPairs(text, text.size() / 2, expected);
 
     YMemoryStream target;
     bool streamed = true;
@@ -73,7 +47,7 @@ void CheckPlain(const std::u16string& text, size_t wanted)
         Y_FUZZ_CHECK(Contents(target) == expected);
 
     std::vector<uint8_t> some;
-    bool someValid = DecodePairs(text, wanted, some);
+    bool someValid = YFuzzDecodeHexPairs(text, wanted, some);
     std::vector<uint8_t> buffer(wanted + 1, 0xEE);
     try
     {

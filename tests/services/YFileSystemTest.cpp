@@ -263,12 +263,12 @@ TEST_F(YFileList, NamesThatCannotBeOpenedAndUnreadableSubFoldersAreLeftOut)
 
 std::vector<std::pair<std::string, bool>> visits;
 
-void Record(YString path, bool isFolder)
+void Record(const std::string& path, bool isFolder)
 {
-    visits.emplace_back(Text(path), isFolder);
+    visits.emplace_back(path, isFolder);
 }
 
-void RecordAndDelete(YString path, bool isFolder)
+void RecordAndDelete(const std::string& path, bool isFolder)
 {
     Record(path, isFolder);
     YFile::DeleteItem(path, isFolder);

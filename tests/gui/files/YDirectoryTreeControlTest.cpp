@@ -5,6 +5,9 @@
 #include <memory>
 #include <png.h>
 #include <string>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -255,15 +258,60 @@ TEST_F(DirectoryTreeTest, TheFilesOptionListsFilesAfterTheFolders)
     EXPECT_TRUE(At("e/f1.txt")->options & Node::FilesOption);
 }
 
+// Root reads every folder, so as root (as in CI) the tree is made in a child that runs as
+// "nobody", the owner of the fixture folder then; the child reports what it saw through a pipe.
 TEST_F(DirectoryTreeTest, PermissionlessFoldersListNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     std::filesystem::permissions(folder.Path("a"), std::filesystem::perms::none);
-    Tree& t = Make();
-    t.ToggleOpen(At("a"));
-    Settle();
-    EXPECT_EQ(At("a")->children.Count(), 0);
+    const auto look = [this]
+    {
+        Tree& t = Make();
+        t.ToggleOpen(At("a"));
+        t.ToggleOpen(At("link"));
+        Settle();
+        return Shown() + " | a: " + std::to_string(At("a")->children.Count()) +
+               " link: " + std::to_string(At("link")->children.Count());
+    };
+    const std::string expected = "r .hidden a d e link \xC3\xBC"
+                                 "ber | a: 0 link: 0";
+    if (geteuid() != 0)
+    {
+        EXPECT_EQ(look(), expected);
+        return;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user without privileges to run as";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    ASSERT_EQ(lchown(folder.Path().c_str(), uid, gid), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+        ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(channel[0]);
+        alarm(60); // the child's own watchdog
+        std::string seen = "(privileges not dropped)";
+        if (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
+            access(folder.Path("a").c_str(), R_OK) != 0)
+            seen = look();
+        const bool written = write(channel[1], seen.data(), seen.size()) ==
+                             static_cast<ssize_t>(seen.size());
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(seen, expected);
 }
 
 // Sequences of input and operations, each on a fresh tree, with what they post and

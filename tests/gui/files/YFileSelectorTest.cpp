@@ -523,6 +523,54 @@ TEST_F(FileSelectorTest, TheFolderCommandsAskFirstAndKeepToTheFolder)
     EXPECT_EQ(Names(List()), "");
 }
 
+// A name whose bytes are no UTF-8 ("a\xFF") reads as the valid name beside it ("a" and
+// U+FFFD): the folder commands must still reach each file by its own bytes.
+TEST_F(FileSelectorTest, NamesThatAreNoUTF8AreMovedAndDeletedAsThemselves)
+{
+    const std::string invalid = "a\xFF";
+    const std::string replaced = "a\xEF\xBF\xBD";
+    for (const char* folderName : {"work/names", "work/single"})
+    {
+        folder.Write(std::string(folderName) + "/" + invalid, "bytes");
+        folder.Write(std::string(folderName) + "/" + replaced, "text");
+    }
+    folder.Write("work/other/" + invalid, "keep");
+    folder.Write("work/other/" + replaced, "keep too");
+    const YString root = folder.YPath("work");
+    YFileSelector& s = Make(YFileSelector::StandardFlags, nullptr, &root);
+    const auto run = [&](const char* current, const std::string& file, YControl& owner,
+                         const char* button, std::vector<Answer> answers)
+    {
+        s.SetPath(Y(current), Y(file));
+        Drain();
+        Script(answers);
+        ClickButton(owner, button);
+        Drain();
+        for (const Answer& answer : answers)
+            EXPECT_TRUE(answer.seen);
+    };
+    s.SetPath(Y("names"), YString());
+    Drain();
+    EXPECT_EQ(Names(List()), replaced) << "only the name that opens its file again is listed";
+
+    // Renaming the folder moves both files with it.
+    run("names", "", Tree(), "rename", {{Answer::Text, "moved"}});
+    EXPECT_EQ(folder.Read("work/moved/" + invalid), "bytes");
+    EXPECT_EQ(folder.Read("work/moved/" + replaced), "text");
+
+    // Deleting the folder deletes both, each once, and asks nothing more.
+    run("moved", "", Tree(), "delete", {{Answer::Question}});
+    EXPECT_FALSE(folder.Has("work/moved"));
+
+    // Deleting the listed file leaves the other name alone.
+    run("single", replaced, List(), "delete", {{Answer::Question}});
+    EXPECT_FALSE(folder.Has("work/single/" + replaced));
+    EXPECT_EQ(folder.Read("work/single/" + invalid), "bytes");
+
+    EXPECT_EQ(folder.Read("work/other/" + invalid), "keep");
+    EXPECT_EQ(folder.Read("work/other/" + replaced), "keep too");
+}
+
 TEST_F(FileSelectorTest, AtTheComputerRootItsEntriesAndItsOwnRowAreLeftAlone)
 {
     const YString computer;

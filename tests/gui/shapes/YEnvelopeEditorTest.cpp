@@ -22,6 +22,7 @@
 #include "tests/dsp/YEnvelopeTestSupport.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/lists/ListTestSupport.h"
 
@@ -513,6 +514,18 @@ TEST_F(EnvelopeEditorTest, TheWindowForPeople)
     WriteArtefact(picture, "envelope-editor-window.png");
     EXPECT_GE(picture.GetWidth(), 300);
     EXPECT_GE(picture.GetHeight(), 200);
+    // Each point shows its mark where the graph places the point, and the plot is empty far
+    // from the curve.
+    const YPoint graph = w.GetGraphEditor()->GetPositionInWindow();
+    const auto lightAround = [&](double x, double y)
+    {
+        const auto px = int32_t(std::lround(w.GetGraph().PixelX(x))) + graph.x;
+        const auto py = int32_t(std::lround(w.GetGraph().PixelY(y))) + graph.y;
+        return CountPixels(picture, YRectangle{px - 4, py - 4, px + 4, py + 4}, IsLight);
+    };
+    for (const YEnvelope::Point* point : envelope.Points)
+        EXPECT_GE(lightAround(point->X, point->Y), 3) << point->X << ", " << point->Y;
+    EXPECT_EQ(lightAround(0.9, -0.8), 0);
     // The window and the owner's look go before the style.
     shown.reset();
     Run();

@@ -38,6 +38,7 @@
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/lists/ListTestSupport.h"
@@ -170,8 +171,9 @@ protected:
         return texts;
     }
 
-    // Leaves the picture of the control's window; answers its width.
-    int32_t ShootForPeople(YControl& shownWindow, const char* name)
+    // Leaves the picture of the control's window (also in picture when given); answers its
+    // width.
+    int32_t ShootForPeople(YControl& shownWindow, const char* name, YBitmap* picture = nullptr)
     {
         shownWindow.RepaintNow();
         SettleAndDispatch();
@@ -180,6 +182,8 @@ protected:
                           shownWindow.GetWindow())),
                       shown);
         WriteArtefact(shown, name);
+        if (picture != nullptr)
+            picture->CopyFrom(shown);
         return shown.GetWidth();
     }
 
@@ -948,8 +952,10 @@ TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
     EXPECT_NE(skew.find("transformations"), std::string::npos) << skew;
     EXPECT_NE(skew.find("change"), std::string::npos) << skew;
 
-    generator.CustomSampleEnabled = 1;
-    advanced.GetDepthTracker()->Enable(true);
+    advanced.LoadCustomSampleFrom(
+        YString::FromAnsi(WriteWav("sample.wav", std::vector<float>(3000, 0.5f)).c_str()));
+    SettleAndDispatch();
+    log.Take();
     Step(*advanced.GetDepthTracker());
     EXPECT_GT(generator.CustomSampleDepth, 0.0);
     EXPECT_EQ(log.Take(), "change");
@@ -968,7 +974,7 @@ TEST_F(AdvancedWindowTest, TrackersReachTheEditorsEvents)
 TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
 {
     YSignalGeneratorEditorAdvanced& advanced = Open();
-    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabledInTree());
     std::vector<float> samples(3000);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(0.5 * std::sin(0.013 * double(i)) + 0.1 * std::cos(0.31 * double(i)));
@@ -977,7 +983,7 @@ TEST_F(AdvancedWindowTest, CustomSampleLoadsFromAFileAndReportsFailures)
         peak = std::max(peak, std::fabs(s));
     advanced.LoadCustomSampleFrom(YString::FromAnsi(WriteWav("sample.wav", samples).c_str()));
     SettleAndDispatch();
-    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabled());
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabledInTree());
     EXPECT_EQ(generator.CustomSampleEnabled, 1);
     for (int32_t i = 0; i < 8192; i += 37)
     {
@@ -1024,6 +1030,62 @@ TEST_F(AdvancedWindowTest, TheLoadButtonTakesTheFilePickedInTheFileDialog)
     EXPECT_EQ(generator.CustomSampleEnabled, 1);
     EXPECT_NEAR(generator.CustomSample[2048], samples[1000] / 0.8f, 1e-3);
     EXPECT_EQ(log.Take(), "change");
+}
+
+// The custom sample panel waits for a sample: its contents (the depth and its label) are
+// disabled until one is loaded, while its caption's button, captioned "Load sample" in words,
+// loads one when clicked.
+TEST_F(AdvancedWindowTest, TheCustomSamplePanelWaitsForTheSampleItsLoadSampleButtonLoads)
+{
+    if (!UseInstalledStyle())
+        GTEST_SKIP() << "the installed style is not built";
+    YSignalGeneratorEditorAdvanced& advanced = Open();
+    YControl* panel = FindControl(advanced, "CustomSample");
+    YControl* label = FindControl(advanced, "DepthLabel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(label, nullptr);
+    YCaptionButton* load = nullptr;
+    for (YCaptionButton* button : panel->GetCaptionButtons())
+        load = Ascii(button->name) == "Load" ? button : load;
+    ASSERT_NE(load, nullptr);
+    YButton* shownLoad = textured.GetSpecialCaptionButton(load);
+    ASSERT_NE(shownLoad, nullptr);
+    EXPECT_EQ(Ascii(shownLoad->GetContent().GetText()), "Load sample");
+
+    YBitmap waiting;
+    ShootForPeople(advanced, "advanced-custom-sample-waiting.png", &waiting);
+    EXPECT_FALSE(advanced.GetDepthTracker()->IsEnabledInTree());
+    EXPECT_FALSE(label->IsEnabledInTree());
+    EXPECT_TRUE(shownLoad->IsEnabledInTree());
+    const YRectangle button = InShot(*shownLoad);
+    // Eleven characters of text take far more room, and light pixels, than an icon.
+    EXPECT_GE(button.right - button.left + 1, 50);
+    EXPECT_GE(CountPixels(waiting, button, IsLight), 40);
+
+    std::vector<float> samples(4000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.8 * std::sin(0.02 * double(i)));
+    // The file is chosen at once, as the file dialog would choose it.
+    static std::string picked;
+    picked = WriteWav("picked.wav", samples);
+    const auto chooser = YSignalGeneratorEditorAdvanced::SetAudioFileChooser(
+        [](YControl*, YString& path)
+        {
+            path = YString::FromAnsi(picked.c_str());
+            return true;
+        });
+    const YPoint at = shownLoad->GetScreenOrigin();
+    const YSize size = shownLoad->GetCurrentSize();
+    Click(YPoint{at.x + size.width / 2, at.y + size.height / 2});
+    SettleAndDispatch();
+    YSignalGeneratorEditorAdvanced::SetAudioFileChooser(chooser);
+    EXPECT_EQ(generator.CustomSampleEnabled, 1);
+    EXPECT_TRUE(advanced.GetDepthTracker()->IsEnabledInTree());
+    EXPECT_TRUE(label->IsEnabledInTree());
+    YBitmap loaded;
+    ShootForPeople(advanced, "advanced-custom-sample-loaded.png", &loaded);
+    // The label was written dimmed, as a disabled control's, and is bright only now.
+    EXPECT_GE(Brightest(loaded, InShot(*label)), Brightest(waiting, InShot(*label)) + 40);
 }
 
 // Every tracker of the shape and harmonics panels dragged far past one end, then the other,
@@ -1076,7 +1138,20 @@ TEST_F(AdvancedWindowTest, TheWindowForPeople)
     generator.Skew = 0.3;
     generator.Harmonic[1] = 0.5;
     YSignalGeneratorEditorAdvanced& advanced = Open();
-    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png"), 300);
+    YBitmap picture;
+    EXPECT_GE(ShootForPeople(advanced, "advanced-generator.png", &picture), 300);
+    // Each tracker's fill ends where its value lies in -1..1.
+    const struct
+    {
+        const char* tracker;
+        double value;
+    } shown[] = {{"Phase", 0.0}, {"Skew", 0.3}, {"2", 0.0}, {"3", 0.5}, {"4", 0.0}};
+    for (const auto& s : shown)
+    {
+        YControl* tracker = FindControl(advanced, s.tracker);
+        ASSERT_NE(tracker, nullptr) << s.tracker;
+        EXPECT_NEAR(ShownTrackerFraction(picture, *tracker), (s.value + 1) / 2, 0.02) << s.tracker;
+    }
 }
 } // namespace
 
@@ -1547,6 +1622,32 @@ TEST_F(HarmonicsGeneratorTest, TheWindowForPeople)
     generator.SampleFilePath = YString::FromAnsi(WriteTone().c_str());
     YSignalGeneratorEditorHarmonicsGenerator& shown = OpenGenerator();
     shown.Regenerate(YOnNotifyParams{});
-    EXPECT_GE(ShootForPeople(shown, "harmonics-generator.png"), 500);
+    YBitmap picture;
+    EXPECT_GE(ShootForPeople(shown, "harmonics-generator.png", &picture), 500);
+    // Each tracker's fill ends where its value lies in the parameter's range.
+    const struct
+    {
+        const char* tracker;
+        double value, low, high;
+    } trackers[] = {{"Harmonicity", generator.Harmonicity, -1, 1},
+                    {"Slope", generator.Slope, -1, 1},
+                    {"Fullness", generator.Fullness, 0, 1},
+                    {"FundamentalMinimum", generator.FundamentalMinimum, 0, 1},
+                    {"Sharpen", generator.PostProcess.Sharpen, -1, 1},
+                    {"SampleRatio", generator.SampleRatio, 0, 1}};
+    for (const auto& t : trackers)
+    {
+        YControl* tracker = FindControl(shown, t.tracker);
+        ASSERT_NE(tracker, nullptr) << t.tracker;
+        EXPECT_NEAR(ShownTrackerFraction(picture, *tracker), (t.value - t.low) / (t.high - t.low),
+                    0.02)
+            << t.tracker;
+    }
+    // The analysis's report is written in the log, in light text.
+    auto* log = dynamic_cast<YEdit*>(FindControl(shown, "Log"));
+    ASSERT_NE(log, nullptr);
+    const std::string report = Ascii(log->GetText());
+    EXPECT_EQ(report.rfind("Sample analyzed successfuly.\nDetected pitch 220", 0), 0u) << report;
+    EXPECT_GE(CountPixels(picture, InShot(*log), IsLight), 100);
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/graphs/GraphTestSupport.h"
@@ -887,6 +888,51 @@ TEST_F(StepSequencerTest, TheWindowWithAGeneratorForPeople)
     editor.reset();
     owner.SetStyle(&graphStyle);
 }
+// The base switch is captioned "Base on 0%" in words, not with an icon, and a click on it
+// switches the base, drawn as a pressed button while on.
+TEST_F(StepSequencerTest, TheBaseSwitchIsCaptionedInWordsAndShowsItsState)
+{
+    YTexturedStyle textured;
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    owner.SetStyle(&textured);
+    YSignalGenerator generator;
+    generator.StepBaseLowest = 0;
+    YStepSequencerEditor& e = Open(&generator.StepItemCount, generator.StepValues, &generator);
+    YButton* baseSwitch = textured.GetSpecialCaptionButton(e.GetBaseButton());
+    ASSERT_NE(baseSwitch, nullptr);
+    EXPECT_EQ(Ascii(baseSwitch->GetContent().GetText()), "Base on 0%");
+    const auto shoot = [&](const char* name, YBitmap& shown)
+    {
+        e.RepaintNow();
+        Run();
+        ImageToBitmap(
+            backend->Screenshot(YWindows::GetGlobal()->GetWindowSystem()->GetWindowHandle(&e)),
+            shown);
+        WriteArtefact(shown, name);
+    };
+    YBitmap off;
+    shoot("step-sequencer-base-switch-off.png", off);
+    const YRectangle area = InShot(*baseSwitch);
+    // Ten characters of text take far more room, and light pixels, than an icon.
+    EXPECT_GE(area.right - area.left + 1, 50);
+    EXPECT_GE(CountPixels(off, area, IsLight), 40);
+
+    Click(*baseSwitch);
+    EXPECT_EQ(generator.StepBaseLowest, 1);
+    EXPECT_TRUE(baseSwitch->IsSwitched());
+    YBitmap on;
+    shoot("step-sequencer-base-switch-on.png", on);
+    int32_t changed = 0;
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x)
+            changed += SameColor(on.GetColor(x, y), off.GetColor(x, y)) ? 0 : 1;
+    EXPECT_GE(changed, (area.right - area.left + 1) * (area.bottom - area.top + 1) / 4)
+        << "the switched button looks pressed";
+    editor.reset();
+    owner.SetStyle(&graphStyle);
+}
+
 // The window is documented as one section whose help is that of its parts: with no help text
 // of its own its caption shows no help button, while its other caption buttons stay, and F1
 // over one of its controls still explains that control.

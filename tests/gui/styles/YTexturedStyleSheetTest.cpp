@@ -19,6 +19,7 @@
 #include "platform/headless/YWinHeadlessBackend.h"
 #include "services/YWindowsModule.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PictureChecks.h"
 #include "tests/gui/styles/TexturedDefinitions.h"
 #include "tests/services/TestFolder.h"
 #include "values/YValueNumber.h"
@@ -109,15 +110,16 @@ TEST(InstalledTexturedStyle, DrawEveryControlTypeInEveryState)
     constexpr int32_t Columns = 6;
     Value value(0.6, 0, 1);
     Value second(0.3, 0, 1);
+    const YColor ground{70, 62, 58, 255};
+    // The brightest pixel of the window's caption in each state.
+    std::vector<int32_t> captionLight;
     for (const auto& s : states)
     {
         SCOPED_TRACE(s.name);
         YBitmap sheet;
         Paint(sheet, CellWidth * Columns,
               CellHeight * ((YControlTypeCount + Columns - 1) / Columns),
-              [](int, int) {
-                  return YColor{70, 62, 58, 255};
-              });
+              [&](int, int) { return ground; });
         YDrawerUsingStyle<YDrawerToYBitmap> target;
         target.SetTargetBitmap(&sheet);
         target.SetStyle(&style);
@@ -152,6 +154,45 @@ TEST(InstalledTexturedStyle, DrawEveryControlTypeInEveryState)
             target.SetClipRectangle(
                 YRectangle{left, top, left + size.width - 1, top + size.height - 1});
             style.DrawControl(control.get(), cell);
+            // What the cell must show: nothing for the types without a ground, the control
+            // over most of its cell for the others, the value of the bars.
+            const YRectangle area{left, top, left + size.width - 1, top + size.height - 1};
+            const int32_t drawn = CountPixels(sheet, area, [&](const YColor& c)
+                                              { return !SameColor(c, ground); });
+            const std::string typeName = Ascii(YControlTypeNames.Text(type));
+            if (type == YControlTypeEmpty || type == YControlTypeNoBackground ||
+                type == YControlTypeStatic)
+            {
+                EXPECT_EQ(drawn, 0) << typeName;
+            }
+            else if (type == YControlTypeCaptionButton)
+            {
+                // Its ground shows only under the pointer.
+                EXPECT_EQ(drawn > 0, (s.state & YDrawStateHighlighted) != 0) << drawn;
+            }
+            else if (type != YControlTypeCheckBox && type != YControlTypeRotator &&
+                     type != YControlTypeKnob)
+            {
+                EXPECT_GE(drawn, size.width * size.height * 3 / 4) << typeName;
+            }
+            else
+            {
+                EXPECT_GE(drawn, 100) << typeName;
+            }
+            if (type == YControlTypeTracker)
+            {
+                EXPECT_NEAR(style.TrackerPositionToValue(control.get(), FillEnd(sheet, area)),
+                            0.6, 0.02);
+            }
+            if (type == YControlTypeProgressBar)
+            {
+                EXPECT_NEAR(double(FillEnd(sheet, area)) / size.width, 0.6, 0.05);
+            }
+            if (type == YControlTypeWindow)
+            {
+                captionLight.push_back(
+                    Brightest(sheet, YRectangle{left, top, area.right, top + 19}));
+            }
             target.SetClipRectangle(YRectangle{0, 0, sheet.GetWidth() - 1, sheet.GetHeight() - 1});
             target.SetControl(nullptr);
             target.SetState(YDrawStateEnabled);
@@ -162,6 +203,9 @@ TEST(InstalledTexturedStyle, DrawEveryControlTypeInEveryState)
         }
         WriteArtefact(sheet, std::string("textured-style-") + s.name + ".png");
     }
+    // The disabled caption is written dimmer than the normal one.
+    ASSERT_EQ(captionLight.size(), std::size(states));
+    EXPECT_LT(captionLight.back(), captionLight.front() - 20);
 }
 TEST(InstalledTexturedStyle, IsTheDefaultStyleOfAManagerMadeWithoutOne)
 {

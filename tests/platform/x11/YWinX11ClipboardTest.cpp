@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
@@ -78,6 +79,8 @@ struct Offer
     bool vanishAtOnce = false;
     // Destroys its window after this many parts of an incremental transfer (0: never).
     size_t vanishAfterParts = 0;
+    // Waits this long before each part of an incremental transfer.
+    std::chrono::milliseconds pause{0};
     std::function<void(Display*)> onRequest;
 };
 
@@ -173,6 +176,7 @@ void HoldClipboard(Display* display, const Offer& offer, std::atomic<bool>& stop
                 nullptr, 1000);
             if (!deleted)
                 break; // the reader gave up
+            std::this_thread::sleep_for(offer.pause);
             const size_t size = std::min(offer.part, total - sent);
             const size_t at = sent % bytes.size();
             XChangeProperty(display, request.requestor, request.property, request.target, 8,
@@ -493,6 +497,41 @@ TEST_F(X11ClipboardTest, PastedDataAbove64MiBIsDropped)
             });
         EXPECT_EQ(message.rfind("System memory error occured. ", 0), 0u) << message;
     }
+}
+
+// An owner that hands its data over a byte at a time, each byte within the time of a step,
+// holds the paste no longer than the transfer's deadline; the paste takes nothing, and the
+// next paste works.
+TEST_F(X11ClipboardTest, AnOwnerThatTricklesItsDataIsGivenUpAtTheTransfersDeadline)
+{
+    const int32_t format = YClipboard::RegisterFormat("KorvantaColor");
+    {
+        Offer offer;
+        // 64 bytes, one every 0.3 s: well within each step's time, far beyond the whole's.
+        offer.targets = {{"KorvantaColor", Bytes(64, 'F')}};
+        offer.part = 1;
+        offer.pause = std::chrono::milliseconds(X11Clipboard::StepTimeout * 3 / 10);
+        Holder holder(offer);
+        const auto started = std::chrono::steady_clock::now();
+        YSharedMemoryBlock block;
+        const std::string message = MessageOf([&] { YClipboard::GetData(format, block); });
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        EXPECT_EQ(message, "Error accessing clipboard. the other program took more than "
+                           "4 seconds to hand the data over");
+        EXPECT_TRUE(block.IsNull());
+        EXPECT_GE(waited.count(), X11Clipboard::TransferTimeout - 50);
+        // Generous: the test's own owner runs on a loaded machine too.
+        EXPECT_LT(waited.count(), X11Clipboard::TransferTimeout + 5000);
+    }
+    Offer sound;
+    sound.targets = {{"KorvantaColor", BytesOf("00FF00FF")}};
+    Holder holder(sound);
+    YSharedMemoryBlock block;
+    YClipboard::GetData(format, block);
+    EXPECT_EQ(Bytes(static_cast<const unsigned char*>(block.GetData()),
+                    static_cast<const unsigned char*>(block.GetData()) + block.GetSize()),
+              BytesOf("00FF00FF"));
 }
 
 // Text an edit copies goes out as UTF-8 and comes back whole, a character above U+FFFF
