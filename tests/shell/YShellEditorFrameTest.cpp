@@ -171,9 +171,11 @@ TEST_F(ShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
         Editor()->SetStyle(&textured);
         Run();
     }
-    // A style file that cannot be read is a failure, not a missing style.
+    // A style file that cannot be read is passed over like a missing one.
     std::ofstream(styles + "/Broken.yrf") << "not a style";
-    EXPECT_THROW(YMakeShellStyle(settings), YException);
+    settings.SetAttribute("Style", "Broken");
+    ASSERT_NO_THROW(style = YMakeShellStyle(settings));
+    EXPECT_EQ(Ascii(style->GetCurrentStyleName()), "Default") << "the built-in style";
 }
 
 TEST_F(ShellEditorFrameTest, ReopeningShowsTheCurrentSlotAndAClosedEditorIsNotTouched)

@@ -227,7 +227,7 @@ void Write(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-[[maybe_unused]] std::string ReadWhole(const std::string& path)
+std::string ReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -340,6 +340,72 @@ TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEd
              Write(configuration(folders), held);
          },
          {false, true}},
+    };
+    ExpectTheEditorOpensForEach(variants);
+}
+
+TEST_F(UserFilesEditor, StyleFilesThatFailToLoadArePassedOverAndTheBuiltInStyleEndsTheSearch)
+{
+    const std::string built = ReadWhole(std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf");
+    ASSERT_GT(built.size(), 1000u);
+    const auto shared = [](const Folders& folders) { return folders.sharedStyles + "/Default.yrf"; };
+    const auto cut = [&](size_t length)
+    { return [&, length](const Folders& folders) { Write(shared(folders), built.substr(0, length)); }; };
+    std::string changed = built;
+    changed[20] = static_cast<char>(changed[20] ^ 0x5A); // inside the packed description
+    const auto styleCfg = [](const Folders& folders, const char* style)
+    {
+        Write(folders.own + "/Style.cfg",
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StyleConfiguration Style=\"") +
+                  style + "\" ResizeX=\"1.2\"/>\n");
+    };
+    const std::vector<Variant> variants = {
+        {"no style file anywhere", [](const Folders&) {}, {}},
+        {"an empty Default.yrf", cut(0), {}},
+        {"Default.yrf cut in its header", cut(6), {}},
+        {"Default.yrf cut after its header", cut(12), {}},
+        {"Default.yrf cut in its description", cut(200), {}},
+        {"Default.yrf cut in half", cut(built.size() / 2), {}},
+        {"Default.yrf cut short of its end", cut(built.size() - 100), {}},
+        {"Default.yrf without its last byte", cut(built.size() - 1), {}},
+        {"Default.yrf with one byte changed",
+         [&](const Folders& folders) { Write(shared(folders), changed); }, {}},
+        {"Default.yrf a folder",
+         [&](const Folders& folders) { fs::create_directories(shared(folders)); }, {}},
+        {"Default.yrf a named pipe", [&](const Folders& folders) { Fifo(shared(folders)); }, {}},
+        {"Default.yrf a dangling link",
+         [&](const Folders& folders)
+         { fs::create_symlink(folders.shared + "/nowhere.yrf", shared(folders)); },
+         {}},
+        {"Default.yrf unreadable",
+         [&](const Folders& folders)
+         {
+             InstallStyle(folders);
+             fs::permissions(shared(folders), fs::perms::none);
+         },
+         {true, false}},
+        {"a cut Mine.yrf in the user's style folder",
+         [&](const Folders& folders)
+         {
+             InstallStyle(folders);
+             Write(folders.user + "/YTexturedStyles/Mine.yrf", built.substr(0, 300));
+         },
+         {}},
+        {"Style.cfg naming a cut Mine.yrf in the user's style folder",
+         [&](const Folders& folders)
+         {
+             InstallStyle(folders);
+             Write(folders.user + "/YTexturedStyles/Mine.yrf", built.substr(0, 300));
+             styleCfg(folders, "Mine");
+         },
+         {}},
+        {"Style.cfg naming a cut Default.yrf",
+         [&](const Folders& folders)
+         {
+             Write(shared(folders), built.substr(0, 300));
+             styleCfg(folders, "Default");
+         },
+         {}},
     };
     ExpectTheEditorOpensForEach(variants);
 }
