@@ -32,6 +32,9 @@ constexpr int32_t CornerCount = 4;
 // A blended value closer than this to the parameter's is left alone.
 constexpr double MorphTolerance = 0.00001;
 
+// "Style.cfg" holds a style's name, its four main colours and two factors: a larger file is
+// refused unread, like one that cannot be read.
+constexpr int64_t MaxStyleSettingsSize = int64_t{1} << 20;
 // The default style's settings, used whenever "Style.cfg" cannot be read.
 constexpr const char* DefaultStyleSettings[][2] = {
     {"Style", "Default (light)"}, {"maincolor0", "F9A002B6"}, {"maincolor1", "F9A002FF"},
@@ -485,7 +488,7 @@ void YKorvantaAudioEffectPlugin::ReadStyleSettings(const YString& path, YXMLItem
     YXMLItem read("StyleConfiguration");
     try
     {
-        read.LoadFromFile(path);
+        read.LoadFromFile(path, MaxStyleSettingsSize);
     }
     catch (const YException&)
     {

@@ -173,9 +173,7 @@ void YBaseStyleConfiguration::LoadDefinitionFile(const YOnClickParams&)
         return;
     try
     {
-        YStdFileStream stream(path, YStdFileStream::OpenRead);
-        m_style->LoadBinary(stream);
-        stream.Close();
+        m_style->LoadStyleFile(path);
         ReloadDefinition();
     }
     catch (const YException&)

@@ -236,7 +236,7 @@ std::string ReadWhole(const std::string& path)
 }
 
 // A file of that size that holds only zero bytes and takes no room on the disk.
-[[maybe_unused]] void Sparse(const std::string& path, int64_t size)
+void Sparse(const std::string& path, int64_t size)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary).close();
@@ -404,6 +404,46 @@ TEST_F(UserFilesEditor, StyleFilesThatFailToLoadArePassedOverAndTheBuiltInStyleE
          {
              Write(shared(folders), built.substr(0, 300));
              styleCfg(folders, "Default");
+         },
+         {}},
+    };
+    ExpectTheEditorOpensForEach(variants);
+}
+
+// Each file of a gibibyte of zero bytes (taking no room on the disk), or a style file whose
+// header promises that much: a reader without a bound would read it all and hold the editor.
+TEST_F(UserFilesEditor, HugeFilesInTheUsersAndTheSharedFoldersAreRefusedUnread)
+{
+    constexpr int64_t Huge = int64_t{1} << 30;
+    const std::string built = ReadWhole(std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf");
+    ASSERT_GT(built.size(), 12u);
+    const auto huge = [&](std::string (*where)(const Folders&))
+    {
+        return [&, where](const Folders& folders)
+        {
+            InstallStyle(folders);
+            Sparse(where(folders), Huge);
+        };
+    };
+    const std::vector<Variant> variants = {
+        {"Style.cfg", huge([](const Folders& f) { return f.own + "/Style.cfg"; }), {}},
+        {"the editor's window state",
+         huge([](const Folders& f) { return f.own + "/Vellumbra.winstate"; }), {}},
+        {"the editor's help text",
+         huge([](const Folders& f) { return f.user + "/Data/DocEffects/Vellumbra.txt"; }), {}},
+        {"the shared Default.yrf",
+         [&](const Folders& folders)
+         {
+             // The header and description of the real style, then a data area said to be a
+             // gibibyte long.
+             uint32_t description = 0;
+             std::memcpy(&description, built.data() + 4, 4);
+             std::string head = built.substr(0, 12 + description);
+             const uint32_t data = uint32_t{1} << 30;
+             std::memcpy(head.data() + 8, &data, 4);
+             const std::string path = folders.sharedStyles + "/Default.yrf";
+             Write(path, head);
+             fs::resize_file(path, head.size() + data);
          },
          {}},
     };
