@@ -1260,8 +1260,7 @@ TEST_F(ShellSlots, TheStyleComesFromStyleCfgOrIsTheDefaultStyleWhole)
     };
     const std::string defaults =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<StyleConfiguration maincolor0=\"F9A002B6\" maincolor1=\"F9A002FF\" "
-        "maincolor2=\"E7DE81DC\" maincolor3=\"2CE312FF\" Style=\"Default (light)\"/>\n";
+        "<StyleConfiguration Style=\"Default\"/>\n";
     const std::string valid = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                               "<StyleConfiguration maincolor0=\"11223344\" Style=\"Dark\"/>\n";
     // The valid document padded with spaces to the size.
