@@ -71,21 +71,32 @@ struct ProbeRun
     std::string stopped;  // why the watchdog ended it; empty when it ended by itself
     int exitCode = -1;    // its exit code when it ended by itself
     int64_t read = 0;     // the most bytes it was seen to have read
-    int64_t memory = 0;   // its peak resident memory
+    int64_t memory = 0;   // the most resident memory it was seen to hold
 };
 
-// The count of bytes the process has read through system calls; 0 once it is gone.
-int64_t ReadCount(pid_t pid)
+// A number the process's file in /proc gives after the key; 0 once the process is gone.
+int64_t ProcessFigure(pid_t pid, const char* file, const std::string& key)
 {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    int64_t value = 0;
-    while (io >> key >> value)
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
     {
-        if (key == "rchar:")
-            return value;
+        if (line.rfind(key, 0) == 0)
+            return std::strtoll(line.c_str() + key.size(), nullptr, 10);
     }
     return 0;
+}
+
+// The bytes the process has read through system calls.
+int64_t ReadCount(pid_t pid)
+{
+    return ProcessFigure(pid, "io", "rchar:");
+}
+
+// The most memory the process has held since it started its program: unlike the peak that
+// wait4 reports, it leaves out the copy of this test program that the fork made.
+int64_t PeakMemory(pid_t pid)
+{
+    return ProcessFigure(pid, "status", "VmHWM:") * 1024;
 }
 
 struct ProbeOptions
@@ -158,10 +169,10 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
     }
     const Clock::time_point deadline = Clock::now() + Deadline;
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, WNOHANG, &usage) == 0)
+    while (waitpid(pid, &status, WNOHANG) == 0)
     {
         run.read = std::max(run.read, ReadCount(pid));
+        run.memory = std::max(run.memory, PeakMemory(pid));
         if (run.read > ReadBound)
             run.stopped = "it read " + std::to_string(run.read) + " bytes";
         else if (Clock::now() > deadline)
@@ -169,7 +180,7 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
         if (!run.stopped.empty())
         {
             kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
+            waitpid(pid, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -180,7 +191,6 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
     close(output[0]);
     if (run.stopped.empty())
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.memory = int64_t{usage.ru_maxrss} * 1024;
     return run;
 }
 
