@@ -100,20 +100,16 @@ void YTexturedStyle::ListStyles(YStringList& names)
     YStringList found;
     for (const YString& folder : GetStyleFolders())
         ListStyleFiles(folder, found);
-    bool hasDefault = false;
-    for (const YString& name : found)
+    if (HasInstalledResources())
+        found.Add(m_defaultStyleName);
+    // Sorted, a name the folders share (or the built-in style's) lies beside its twin.
+    if (found.Count() > 1)
+        found.QuickSort(0, found.Count() - 1);
+    for (int32_t i = 0; i < found.Count(); ++i)
     {
-        bool listed = false;
-        for (const YString& kept : names)
-            listed = listed || SameName(kept, name);
-        if (!listed)
-            names.Add(name);
-        hasDefault = hasDefault || SameName(name, m_defaultStyleName);
+        if (i == 0 || !SameName(found[i], found[i - 1]))
+            names.Add(found[i]);
     }
-    if (!hasDefault && HasInstalledResources())
-        names.Add(m_defaultStyleName);
-    if (names.Count() > 1)
-        names.QuickSort(0, names.Count() - 1);
 }
 
 bool YTexturedStyle::LoadNamedStyle(const YStringList& folders, const YString& name)

@@ -9,6 +9,7 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YStringConversion.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
@@ -490,6 +491,50 @@ TEST_F(InstalledStyle, StyleFilesThatFailToLoadArePassedOverAndTheSearchGoesOn)
             EXPECT_EQ(line.rfind("The style \"", 0), 0u) << line;
     }
     YSetDebugLogHook(previous);
+}
+
+// The styles to choose from: each name once, ignoring case, from the user's and the shared
+// folder, and Default for the built-in style when no Default file is there, sorted.
+TEST_F(InstalledStyle, TheStylesToChooseFromNameEachStyleOnceWithTheBuiltInAsDefault)
+{
+    const std::string user = "home/Korvanta/YTexturedStyles/";
+    const std::string shared = "shared/Korvanta/YTexturedStyles/";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> files;
+        bool builtIn;
+        const char* listed; // upper case, in order
+    };
+    const Case cases[] = {
+        {"both folders, each name once",
+         {user + "Mine.yrf", shared + "mine.yrf", shared + "Other.yrf", shared + "notes.txt"},
+         false,
+         "MINE OTHER"},
+        {"the built-in style as Default", {user + "Mine.yrf"}, true, "DEFAULT MINE"},
+        {"a Default file stands for it", {shared + "default.yrf", user + "Zed.yrf"}, true,
+         "DEFAULT ZED"},
+        {"nothing at all", {}, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Path("home"));
+        std::filesystem::remove_all(folder.Path("shared"));
+        module.resources.Clear();
+        if (c.builtIn)
+            PutResource(TaggedStream("built-in"), false);
+        for (const std::string& file : c.files)
+            PutFile(file, TaggedStream(file.c_str()));
+        TestTexturedStyle style;
+        style.YStyle::LoadDefinition(&windows);
+        YStringList names;
+        style.ListStyles(names);
+        std::string listed;
+        for (const YString& name : names)
+            listed += (listed.empty() ? "" : " ") + Ascii(YStringConversion::ToUpper(name));
+        EXPECT_EQ(listed, c.listed);
+    }
 }
 
 TEST_F(InstalledStyle, AnEmptyStyleFolderLeavesTheStyleAsItWas)
