@@ -32,10 +32,14 @@ constexpr int32_t CornerCount = 4;
 // A blended value closer than this to the parameter's is left alone.
 constexpr double MorphTolerance = 0.00001;
 
-// The default style's settings, used whenever "Style.cfg" cannot be read.
+// "Style.cfg" holds a style's name, its four main colours and two factors: a larger file is
+// refused unread, like one that cannot be read.
+constexpr int64_t MaxStyleSettingsSize = int64_t{1} << 20;
+// The default style's settings, used whenever "Style.cfg" cannot be read: the style the
+// library brings (the built-in one, or Default.yrf, the same style) with the main colours it
+// was drawn with. Colours given here would paint over that style's own.
 constexpr const char* DefaultStyleSettings[][2] = {
-    {"Style", "Default (light)"}, {"maincolor0", "F9A002B6"}, {"maincolor1", "F9A002FF"},
-    {"maincolor2", "E7DE81DC"},   {"maincolor3", "2CE312FF"},
+    {"Style", "Default"},
 };
 
 YString SlotLetter(int32_t slot)
@@ -485,7 +489,7 @@ void YKorvantaAudioEffectPlugin::ReadStyleSettings(const YString& path, YXMLItem
     YXMLItem read("StyleConfiguration");
     try
     {
-        read.LoadFromFile(path);
+        read.LoadFromFile(path, MaxStyleSettingsSize);
     }
     catch (const YException&)
     {

@@ -77,8 +77,9 @@ public:
     bool InitializeYWindows() override;
     // "Style.cfg" in the module's own data folder.
     static YString GetStyleSettingsPath();
-    // The style settings from the file into the item, or on any read failure exactly the
-    // default style's five attributes.
+    // The style settings from the file into the item, or on any read failure (a file of more
+    // than a mebibyte or no regular file among them) exactly the default style's settings: the
+    // installed style by its name, its colours its own.
     static void ReadStyleSettings(const YString& path, YXMLItem& settings);
     // Creates the window system with the style made from these settings; throws YException
     // when it cannot. Installed by the editor code; without it nothing is created. Atomic,

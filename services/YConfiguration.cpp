@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <string>
+
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -11,6 +14,7 @@
 #include "services/YFile.h"
 #include "services/YFileLock.h"
 #include "services/YGlobalFlags.h"
+#include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
 
@@ -20,16 +24,23 @@ namespace
 // settings tree (the default settings). A larger file at the path is refused unread.
 constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
 
+// What a read found at the path.
+enum class Found
+{
+    Nothing, // no file, or one that could not be read (which a change refuses to replace)
+    Whole,   // the document, read whole
+    Damaged, // a document broken somewhere: the tree holds what came before the damage
+};
+
 // Reads what the file holds, or nothing. For a change that writes the file back, a file
 // that is there but cannot be opened or is too large throws instead: the write would lose
-// it. A damaged document keeps what was read of it, and answers true: the file was there
-// and held more than the tree may now show.
-bool Load(const YString& path, YXMLItem& tree, bool forChange = false)
+// it.
+Found Load(const YString& path, YXMLItem& tree, bool forChange = false)
 {
     try
     {
         tree.LoadFromFile(path, MaxConfigurationFileSize);
-        return false;
+        return Found::Whole;
     }
     catch (const YException& e)
     {
@@ -38,7 +49,7 @@ bool Load(const YString& path, YXMLItem& tree, bool forChange = false)
         if (forChange && e.GetCode() == YException::OpenError && there)
             throw;
         tree.SetName("Configuration");
-        return there && e.GetCode() != YException::OpenError;
+        return there && e.GetCode() != YException::OpenError ? Found::Damaged : Found::Nothing;
     }
 }
 
@@ -65,16 +76,31 @@ void Save(const YString& path, YXMLItem& tree)
     tree.SaveToFile(path, false, "utf-8");
 }
 
+// The document Save writes for the tree.
+std::string Document(YXMLItem& tree)
+{
+    tree.SetName("Configuration");
+    YMemoryStream stream;
+    tree.WriteToStream(stream, false, "utf-8");
+    const auto size = static_cast<size_t>(stream.GetSize());
+    stream.Seek(0, YSeekFromStart);
+    return std::string(reinterpret_cast<const char*>(stream.GetCurrentData()), size);
+}
+
 // Reads the file, lets the change work on the tree and writes it back, under the
-// file's lock. A damaged file is kept beside the new one: the items after the damage,
-// which the tree lacks, are the user's too.
+// file's lock. A file read whole that the change leaves as it was is not written: a
+// read-only folder or a full disk then costs nothing. A damaged file is kept beside the
+// new one: the items after the damage, which the tree lacks, are the user's too.
 template <typename Change> void Modify(const YString& path, Change change)
 {
     YFileLock lock(path);
     YXMLItem tree("Configuration");
-    const bool damaged = Load(path, tree, true);
+    const Found found = Load(path, tree, true);
+    const std::string before = found == Found::Whole ? Document(tree) : std::string();
     change(tree);
-    if (damaged)
+    if (found == Found::Whole && Document(tree) == before)
+        return;
+    if (found == Found::Damaged)
         YFile::ReplaceDamaged(path, [&] { Save(path, tree); });
     else
         Save(path, tree);
@@ -163,14 +189,29 @@ void YConfiguration::SetConfirmationEnabled(bool on)
 bool YConfiguration::EnsurePluginFlag(const YString& name, bool absent)
 {
     bool on = absent;
-    Modify(GetPluginConfigurationPath(),
-           [&](YXMLItem& tree)
-           {
-               if (tree.HasAttribute(name))
-                   on = ReadFlag(tree.GetCachedAttribute());
-               else
-                   tree.SetAttribute(name, absent ? "1" : "0");
-           });
+    try
+    {
+        Modify(GetPluginConfigurationPath(),
+               [&](YXMLItem& tree)
+               {
+                   if (tree.HasAttribute(name))
+                       on = ReadFlag(tree.GetCachedAttribute());
+                   else
+                       tree.SetAttribute(name, absent ? "1" : "0");
+               });
+    }
+    catch (const YException& failure)
+    {
+        // Only a setting that was missing is written, so the answer is the default whether
+        // the read or the write failed. Every editor asks again: the user hears of it once.
+        static std::atomic<bool> reported{false};
+        if (!reported.exchange(true))
+            YDebugLog(YFormat("The plug-in configuration could not be kept ({0}); \"{1}\" "
+                              "stays at its default.")
+                          .Arg(failure.GetMessage())
+                          .Arg(name)
+                          .ToString());
+    }
     return on;
 }
 

@@ -38,7 +38,7 @@ struct YEditorSize
 // the framework (surround, confirmations, tablet mode).
 //
 // Nothing is cached: every getter reads its file, every setter reads it, changes
-// one item and writes it back. Instances and processes share the files, so each
+// one item and writes it back (a file it read whole and did not change stays as it is). Instances and processes share the files, so each
 // read-modify-write holds an advisory lock on a lock file beside the file, and
 // the file is replaced in one step: a reader sees the old or the new file, never
 // a part of one, and no change is lost to another writer. A setter that finds the file
@@ -70,7 +70,9 @@ public:
     static void SetConfirmationEnabled(bool on);
     // An on-off setting of the plug-in configuration, "1" or "0" (any number other than 0
     // reads as on). Ensure writes the value given when the setting is missing, in the same
-    // locked read-modify-write, and answers the setting.
+    // locked read-modify-write, and answers the setting. Ensure runs as the editor opens, so
+    // no failure reaches its caller: a file it cannot read or write answers the value given,
+    // and the first such failure goes to the debug log.
     static bool EnsurePluginFlag(const YString& name, bool absent);
     static void SetPluginFlag(const YString& name, bool on);
     // YTabletMode from "TabletMode" when present; no failure reaches the caller.
@@ -84,7 +86,7 @@ public:
     void SetDefaultSize(YEditorSize size);
     // Stores the size of the editor window, when there is one.
     void SetDefaultSizeToCurrent();
-    // Removes the stored size (and writes the file in any case).
+    // Removes the stored size; a missing file is written too.
     void ResetDefaultSize();
     // The stored editor mode, else the plug-in's own; no failure reaches the caller.
     int32_t GetEditorMode();

@@ -234,7 +234,8 @@ YString YModule::LoadDocumentation(const YString& key)
                     YString file = YFile::CombinePath(folder, YString::Concat(key, ".txt"));
                     if (!file.IsEmpty() && !YFile::Exists(file))
                         return;
-                    YStdFileStream stream(file, YStdFileStream::OpenRead);
+                    YStdFileStream stream;
+                    stream.OpenToRead(file, MaxDocumentationSize);
                     text = stream.ReadText(true);
                 });
     return text;

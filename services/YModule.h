@@ -82,7 +82,9 @@ public:
     // The maker's shared folder "Data".
     static YString GetGlobalDataPath();
     // The documentation text of a key ("<global data>/<docFolder>/<key>.txt"),
-    // or the empty text when there is none or it cannot be read.
+    // or the empty text when there is none or it cannot be read (a file of more
+    // than MaxDocumentationSize bytes is not read).
+    static constexpr int64_t MaxDocumentationSize = int64_t{4} << 20;
     YString LoadDocumentation(const YString& name);
 
     // The FreeType library the font code uses; null when it could not start.

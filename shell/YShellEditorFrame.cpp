@@ -3,6 +3,7 @@
 #include "dsp/YOnlinePresetExchange.h"
 #include "editor/plugin/YEditorHook.h"
 #include "foundation/YContent.h"
+#include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
 #include "foundation/YException.h"
@@ -126,6 +127,7 @@ private:
 std::unique_ptr<YTexturedStyle> YMakeShellStyle(const YXMLItem& settings)
 {
     auto style = std::make_unique<YTexturedStyle>();
+    style->SetModule(YModuleInstance.load());
     YXMLItem copy;
     copy.Assign(settings);
     try
@@ -134,11 +136,9 @@ std::unique_ptr<YTexturedStyle> YMakeShellStyle(const YXMLItem& settings)
     }
     catch (const YException& exception)
     {
-        // An empty style folder leaves the style the library brings.
-        if (exception.GetMessage() !=
-            YTranslate(
-                YString::FromLiteral("No styles are available. Please reinstall the software.")))
-            throw;
+        // The style has tried every file and the built-in one: the window system's set-up
+        // loads the installed definition, or says what is missing.
+        YDebugLog(exception.GetMessage());
     }
     return style;
 }

@@ -104,8 +104,9 @@ private:
     YEvent<YOnNotifyParams> m_refreshEvent;
 };
 
-// A textured style with the user's settings; a style folder without any definition keeps
-// the installed style. Other failures of the settings pass on.
+// A textured style with the user's settings: the style file they name or the next that
+// loads, else the built-in style. No failure passes on; it goes to the debug log, and the
+// window system's set-up then loads the installed definition.
 std::unique_ptr<YTexturedStyle> YMakeShellStyle(const YXMLItem& settings);
 
 // Installs the shell's editor (once the GUI's editor hook is installed).

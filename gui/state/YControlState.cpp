@@ -52,6 +52,9 @@ const YString PositionY = "windowposy";
 const YString SizeX = "windowsizex";
 const YString SizeY = "windowsizey";
 const YString Maximized = "maximized";
+// A window's state file holds the places, sizes and panels of its windows: a larger file is
+// refused unread, like a missing one.
+constexpr int64_t MaxStateFileSize = int64_t{4} << 20;
 
 // A switchable caption button whose state belongs to the window.
 bool IsToggle(const YCaptionButton& button) noexcept
@@ -326,7 +329,8 @@ int32_t YControl::LoadStateFile()
             return 1;
         YXMLItem tree(YString::FromLiteral("ControlState"));
         {
-            YStdFileStream stream(path, YStdFileStream::OpenRead);
+            YStdFileStream stream;
+            stream.OpenToRead(path, MaxStateFileSize);
             if (!tree.ReadFromStream(stream))
                 return 1;
         }

@@ -12,6 +12,7 @@
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YCursor.h"
 
+class YModule;
 class YResourceTable;
 class YStream;
 class YXMLItem;
@@ -64,6 +65,9 @@ public:
     // any number of pictures may name one resource, and each holds its own
     // copy, so a small file could otherwise ask for any amount of memory.
     static constexpr int64_t MaximalDefinitionPixels = int64_t(1) << 26;
+    // The largest style file that is read: a rich style's pictures take a few megabytes. A
+    // larger file is refused unread, like one that is no regular file.
+    static constexpr int64_t MaximalStyleFileSize = int64_t(64) << 20;
 
     YBaseStyle();
     ~YBaseStyle() override;
@@ -73,6 +77,9 @@ public:
     // leaves the style as it was. The loaded values change with the next
     // LoadDefinition.
     void LoadBinary(YStream& stream) override;
+    // LoadBinary of a style file, which must be a regular file of at most
+    // MaximalStyleFileSize bytes (else the file stream's open error).
+    void LoadStyleFile(const YString& path);
     // Writes the resources with every change made to their description since
     // they were read; throws "Style resources have not been loaded." without.
     void SaveBinary(YStream& stream) override;
@@ -105,12 +112,19 @@ public:
     // were read.
     YResourceTable& GetResources();
     // Loads the installed definition: the resource "ystyle" of the module of
-    // the GUI manager, else the first "ystyle.yrf" found beside the module's
+    // the GUI manager (the module set below before the style has a manager),
+    // else the first "ystyle.yrf" found beside the module's
     // file, in the user's data folder and in the shared data folder (never in
     // the process's working directory). Throws "No style definition has been
     // found." when there is none; a file that exists but cannot be read
     // throws what reading it threw.
     void LoadInstalledResources();
+    // Whether LoadInstalledResources has a definition to read (which may still
+    // be damaged).
+    bool HasInstalledResources();
+    // The module whose installed definition the style finds before a GUI
+    // manager loads it (settings are read first); none unless set.
+    void SetModule(YModule* module) noexcept { m_module = module; }
     // The factor held to MinimalResize ... MaximalResize; NaN and 0 give 1.
     static double HoldResize(double factor);
 
@@ -209,6 +223,7 @@ protected:
     int32_t m_sizes[YStyleSizeCount] = {};
     float m_stateAlphas[4] = {1, 1, 1, 1};
     std::unique_ptr<YResourceTable> m_resources;
+    YModule* m_module = nullptr;
     YColor m_mainColors[4] = {};
     double m_resizeX = 1.0;
     double m_resizeY = 1.0;
@@ -219,6 +234,8 @@ protected:
     YBitmap m_neutralBitmap;
 
 private:
+    // The module whose built-in style is the installed one.
+    YModule* InstalledModule() const;
     void LoadControlSizes(YXMLItem& root);
     void LoadNamedSizes(YXMLItem& root);
     void LoadPictures(YXMLItem& root, const char* invertName, const char* prefix,

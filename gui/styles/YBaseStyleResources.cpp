@@ -71,14 +71,33 @@ void YBaseStyle::LoadBinary(YStream& stream)
     m_resources = std::move(table);
 }
 
+void YBaseStyle::LoadStyleFile(const YString& path)
+{
+    YStdFileStream file;
+    file.OpenToRead(path, MaximalStyleFileSize);
+    LoadBinary(file);
+}
+
 void YBaseStyle::SaveBinary(YStream& stream)
 {
     GetResources().Save(stream);
 }
 
+YModule* YBaseStyle::InstalledModule() const
+{
+    return GetWindows() != nullptr ? GetWindows()->GetModule() : m_module;
+}
+
+bool YBaseStyle::HasInstalledResources()
+{
+    YModule* module = InstalledModule();
+    return (module != nullptr && module->resources.FindEntry("ystyle") != nullptr) ||
+           !FindInstalledFile(module).IsEmpty();
+}
+
 void YBaseStyle::LoadInstalledResources()
 {
-    YModule* module = GetWindows() != nullptr ? GetWindows()->GetModule() : nullptr;
+    YModule* module = InstalledModule();
     if (module != nullptr)
     {
         try
@@ -94,8 +113,7 @@ void YBaseStyle::LoadInstalledResources()
     YString path = FindInstalledFile(module);
     if (path.IsEmpty())
         throw YException(YTranslate("No style definition has been found."));
-    YStdFileStream file(path, YStdFileStream::OpenRead);
-    LoadBinary(file);
+    LoadStyleFile(path);
 }
 
 void YBaseStyle::LoadSettings(YXMLItem& settings)

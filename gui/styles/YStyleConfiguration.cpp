@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/YContent.h"
+#include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "gui/controls/YBitmapContentObject.h"
@@ -160,10 +161,37 @@ void YBaseStyleConfiguration::ApplyMainColors()
 
 void YBaseStyleConfiguration::OnCancel(const YOnClickParams&)
 {
-    m_style->LoadSettings(m_savedSettings);
-    ReloadDefinition();
-    YTreeLocker lock(this, YERWLock::Write);
-    Close(2);
+    CancelWindow();
+}
+
+void YBaseStyleConfiguration::CancelWindow()
+{
+    // Escape, the close button and an owner that goes end the window as Cancel does; a window
+    // that was ended already (OK) keeps what it left.
+    if (IsWindowShown())
+    {
+        try
+        {
+            try
+            {
+                m_style->LoadSettings(m_savedSettings);
+            }
+            catch (const YException& failure)
+            {
+                // The style the window started with cannot be loaded again (its file went or
+                // was damaged meanwhile): its colours and factors come back on the one in use.
+                YDebugLog(failure.GetMessage());
+                m_style->YBaseStyle::LoadSettings(m_savedSettings);
+            }
+            ReloadDefinition();
+        }
+        catch (const YException& failure)
+        {
+            // The window closes in any case: it must not keep the user.
+            YDebugLog(failure.GetMessage());
+        }
+    }
+    YWindow::CancelWindow();
 }
 
 void YBaseStyleConfiguration::LoadDefinitionFile(const YOnClickParams&)
@@ -173,9 +201,7 @@ void YBaseStyleConfiguration::LoadDefinitionFile(const YOnClickParams&)
         return;
     try
     {
-        YStdFileStream stream(path, YStdFileStream::OpenRead);
-        m_style->LoadBinary(stream);
-        stream.Close();
+        m_style->LoadStyleFile(path);
         ReloadDefinition();
     }
     catch (const YException&)

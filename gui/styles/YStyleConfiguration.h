@@ -34,9 +34,13 @@ public:
     // Writes the style's four main colours into its definition, reads it again and brings
     // the style's windows up to date. Throws when the style has no resources.
     void ApplyMainColors();
-    // The snapshot back into the style, the definition read again, the windows brought up
-    // to date, the window closed with 2.
+    // The Cancel button: CancelWindow.
     void OnCancel(const YOnClickParams&);
+    // While the window shows: the snapshot back into the style (when its style cannot be
+    // loaded again, its colours and factors on the style in use), the definition read
+    // again, the windows brought up to date; then the window closed with 2, whatever failed
+    // (the failure goes to the debug log). Escape and the close button come here too.
+    void CancelWindow() override;
     // The definition buttons: a style resource file chosen in the file dialog replaces the
     // style's resources, or the style's resources are written to one. A failure shows a
     // fixed message; a failed save leaves the file that was there untouched.

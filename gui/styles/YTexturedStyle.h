@@ -4,6 +4,7 @@
 
 #include "foundation/YColor.h"
 #include "foundation/YContent.h"
+#include "foundation/YStringList.h"
 #include "gui/images/YBitmap.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleElementRecords.h"
@@ -45,14 +46,25 @@ public:
     ~YTexturedStyle() override;
 
     void GetDescription(YStyleDescription& description) override;
-    // The style's own folder when set, else "YTexturedStyles" in the user's
-    // data folder when that exists, else in the shared data folder.
+    // The first of the style folders.
     YString GetStyleFolder() override;
-    // Loads the style file the settings' "Style" names from the style folder,
-    // falling back to "Default" and then to the first style file there (a
-    // name that is no plain file name counts as missing), then applies the
-    // base settings. Throws "No styles are available. Please reinstall the
-    // software." when the folder holds no style file: the style keeps what
+    // The folders style files are looked for in, in order: the style's own
+    // folder when set, else "YTexturedStyles" in the user's data folder (when
+    // that is a folder) and in the shared data folder. The user's folder adds
+    // styles and overrides those of the same name; it hides no other.
+    YStringList GetStyleFolders();
+    // The styles to choose from, sorted: the names of the style files in the
+    // folders (each name once, ignoring case), and "Default" for the built-in
+    // style when no Default file is there.
+    void ListStyles(YStringList& names);
+    // Loads the style the settings' "Style" names (a name that is no plain
+    // file name counts as missing), falling back to "Default" and then to the
+    // other style files. A style's file is looked for in each style folder in
+    // turn; after the Default files the built-in style (LoadInstalledResources)
+    // is the Default. A file that cannot be loaded (no regular file, too large,
+    // damaged) is skipped with its reason in the debug log, and the next is
+    // tried. Then applies the base settings. Throws "No styles are available.
+    // Please reinstall the software." when nothing loads: the style keeps what
     // it had. The definition takes effect with the next LoadDefinition.
     void LoadSettings(YXMLItem& settings) override;
     // The base settings and "Style", the name of the style file loaded.
@@ -215,6 +227,8 @@ public:
     YStyleElementPair splitterImages;
 
 private:
+    // The style file of that name from the first folder that has one that loads.
+    bool LoadNamedStyle(const YStringList& folders, const YString& name);
     // The width the tracker's value button asks for, and whether the
     // tracker shows one in a width.
     int32_t ValueButtonWidth() const;

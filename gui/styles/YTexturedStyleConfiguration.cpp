@@ -11,8 +11,6 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
-#include "services/YFile.h"
-#include "services/YFileFilter.h"
 #include "services/YResourceTable.h"
 
 namespace
@@ -31,26 +29,6 @@ void DoNotStretchVertically(YControl* control)
     control->SetLayoutRatio(YPoint{control->GetLayoutRatio().x, 0});
 }
 
-// The names of the style files in the folder, without folders, ignoring case and accents
-// in their order. A name that is no plain file name is left out: it would be joined to
-// the folder when the style loads it.
-void ListStyleFiles(const YString& folder, YStringList& names)
-{
-    YFileTypeList types;
-    auto* type = new YFileFilter();
-    YString::FromLiteral(YBaseStyleConfiguration::DefinitionExtensions)
-        .Split(u';', type->extensions);
-    types.Add(type);
-    YStringList found;
-    YFile::GetFileList(false, true, folder, folder, false, found, &types);
-    for (const YString& name : found)
-    {
-        if (YFile::IsSafeFileName(name))
-            names.Add(name);
-    }
-    if (names.Count() > 1)
-        names.QuickSort(0, names.Count() - 1);
-}
 } // namespace
 
 YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* parent, YTexturedStyle* style)
@@ -63,9 +41,8 @@ YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* parent, YText
     auto* bottom = new YLayoutBottom(this);
     auto* column = new YLayoutVertical(this);
 
-    m_styleFolder = style->GetStyleFolder();
-    YStringList files;
-    ListStyleFiles(m_styleFolder, files);
+    YStringList styles;
+    style->ListStyles(styles);
 
     auto* warning = new YStaticMultiLine(
         this, YString::FromLiteral("warning"),
@@ -87,9 +64,8 @@ YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* parent, YText
         YSize{StyleListWidth, m_styleList->GetMinimalClientSize().height});
     {
         YTreeLocker lock(this, YERWLock::Write);
-        for (const YString& file : files)
+        for (const YString& name : styles)
         {
-            const YString name = YFile::GetNameWithoutExtension(file);
             m_styleList->AddItem(new YStringListBoxItem(name, YListItemFlags::Enabled));
             const YString& current = style->GetCurrentStyleName();
             if (name.Length() == current.Length() &&

@@ -9,10 +9,10 @@
 class YTexturedStyle;
 class YTracker;
 
-// The textured style's configuration window: the installed style files to choose from, the
-// horizontal and vertical scale factors (80 % to 200 % in steps of 10 %) and the main
-// colours with their presets. Every choice is applied at once; Cancel loads the style file,
-// colours and factors the window started with.
+// The textured style's configuration window: the styles to choose from (the style files and
+// the built-in style, YTexturedStyle::ListStyles), the horizontal and vertical scale factors
+// (80 % to 200 % in steps of 10 %) and the main colours with their presets. Every choice is
+// applied at once; Cancel loads the style, colours and factors the window started with.
 class YTexturedStyleConfiguration : public YBaseStyleConfiguration
 {
 public:
@@ -30,7 +30,6 @@ public:
     YStringListBox* GetStyleList() const noexcept { return m_styleList; }
     // The index of the chosen style file in the list; -1 for none.
     int32_t GetChosenStyle() const noexcept { return m_styleChosen ? m_styleList->current : -1; }
-    const YString& GetStyleFolder() const noexcept { return m_styleFolder; }
     YValueStepPercents& GetResizeX() noexcept { return *m_resizeX; }
     YValueStepPercents& GetResizeY() noexcept { return *m_resizeY; }
 
@@ -45,7 +44,6 @@ private:
                          YValueStepPercents& value);
 
     YStringListBox* m_styleList = nullptr;
-    YString m_styleFolder;
     // The list's current item is a choice: the loaded style's, or one the user made. A
     // list whose items name no loaded style keeps the style file as it is.
     bool m_styleChosen = false;

@@ -1262,10 +1262,18 @@ TEST_F(ShellSlots, TheStyleComesFromStyleCfgOrIsTheDefaultStyleWhole)
     };
     const std::string defaults =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<StyleConfiguration maincolor0=\"F9A002B6\" maincolor1=\"F9A002FF\" "
-        "maincolor2=\"E7DE81DC\" maincolor3=\"2CE312FF\" Style=\"Default (light)\"/>\n";
+        "<StyleConfiguration Style=\"Default\"/>\n";
     const std::string valid = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                               "<StyleConfiguration maincolor0=\"11223344\" Style=\"Dark\"/>\n";
+    // The valid document padded with spaces to the size.
+    const auto padded = [&](size_t size)
+    {
+        std::string text = valid;
+        text.insert(text.size() - 3, size - text.size(), ' ');
+        return text;
+    };
+    const std::string atTheBound = padded(size_t{1} << 20);
+    const std::string beyond = padded((size_t{1} << 20) + 1);
     struct Case
     {
         const char* name;
@@ -1277,6 +1285,8 @@ TEST_F(ShellSlots, TheStyleComesFromStyleCfgOrIsTheDefaultStyleWhole)
         {"valid", valid.c_str(), valid},
         {"truncated", "<StyleConfiguration Style=\"Dark\" maincolor0=\"1\"><Fonts a=\"1\">",
          defaults},
+        {"a mebibyte", atTheBound.c_str(), valid},
+        {"beyond a mebibyte", beyond.c_str(), defaults},
     };
     const std::string path = Ascii(YKorvantaAudioEffectPlugin::GetStyleSettingsPath());
     EXPECT_NE(path.find("Style.cfg"), std::string::npos);

@@ -1,11 +1,13 @@
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
 
+#include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
@@ -430,6 +432,72 @@ TEST_F(YConfigurationTest, ASetterKeepsAFileItCannotRead)
     YXMLItem tree;
     tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
     EXPECT_EQ(Text(tree.GetAttribute("Kept", "")), "1");
+}
+
+// Ensuring a flag runs every time an editor opens: a file it cannot read or a write that
+// fails answers the default without a throw, a file that holds the flag is not written at all,
+// and the failure is logged once however often the editor opens.
+TEST_F(YConfigurationTest, EnsuringAFlagAnswersTheDefaultWhenTheFileFailsAndWritesOnlyAMissingOne)
+{
+    static std::vector<std::string> logged;
+    logged.clear();
+    const YDebugLogHook previous =
+        YSetDebugLogHook([](const YString& text) { logged.push_back(Text(text)); });
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    const std::string large = "<?xml version=\"1.0\"?>\n<Configuration Flag=\"1\">" +
+                              std::string(size_t{1} << 20, ' ') + "</Configuration>\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        bool fullDisk;
+        bool answer;
+    } cases[] = {
+        {"holding the flag, on a full disk", [&] { Configure(Plugin(), "Flag=\"1\""); }, true,
+         true},
+        {"holding another item, on a full disk", [&] { Configure(Plugin(), "Other=\"1\""); },
+         true, false},
+        {"beyond a mebibyte", [&] { WriteFile(Plugin(), large); }, false, false},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(Plugin().c_str(), 0600), 0); }, false, false},
+        {"a folder", [&] { fs::create_directories(Plugin()); }, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Plugin());
+        c.make();
+        struct stat before{};
+        lstat(Plugin().c_str(), &before);
+        bool on = !c.answer;
+        TestPipes pipes;
+        EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+            [&]
+            {
+                std::optional<ScopedTinyFileLimit> tiny;
+                if (c.fullDisk)
+                    tiny.emplace();
+                for (int open = 0; open < 3; ++open)
+                    on = YConfiguration::EnsurePluginFlag("Flag", false);
+            }));
+        EXPECT_EQ(on, c.answer);
+        struct stat after{};
+        lstat(Plugin().c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
+    YSetDebugLogHook(previous);
+    ASSERT_EQ(logged.size(), 1u) << "reported once";
+    EXPECT_NE(logged[0].find("Flag"), std::string::npos) << logged[0];
+
+    // A missing flag in a file that takes writes is written as the default, once.
+    fs::remove_all(Plugin());
+    Configure(Plugin(), "Other=\"1\"");
+    EXPECT_FALSE(YConfiguration::EnsurePluginFlag("Flag", false));
+    EXPECT_TRUE(YConfiguration::EnsurePluginFlag("Other", false));
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(Plugin().c_str()));
+    EXPECT_EQ(Text(tree.GetAttribute("Flag", "")), "0");
+    EXPECT_EQ(Text(tree.GetAttribute("Other", "")), "1");
 }
 
 // A damaged file holds the user's items after the damage too, which the setter cannot read:

@@ -171,9 +171,56 @@ TEST_F(ShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
         Editor()->SetStyle(&textured);
         Run();
     }
-    // A style file that cannot be read is a failure, not a missing style.
+    // A style file that cannot be read is passed over like a missing one.
     std::ofstream(styles + "/Broken.yrf") << "not a style";
-    EXPECT_THROW(YMakeShellStyle(settings), YException);
+    settings.SetAttribute("Style", "Broken");
+    ASSERT_NO_THROW(style = YMakeShellStyle(settings));
+    EXPECT_EQ(Ascii(style->GetCurrentStyleName()), "Default") << "the built-in style";
+}
+
+// The style the library brings and the installed Default.yrf are one style: without Style.cfg
+// the editor looks the same whichever of the two it is drawn in, in the colours the style was
+// made with (the fixture's style is the built file read without settings).
+TEST_F(ShellEditorFrameTest, WithoutStyleCfgTheInstalledFileAndTheBuiltInStyleLookTheSame)
+{
+    if (!styled)
+        GTEST_SKIP() << "the installed style was not built";
+    env.Set("XDG_DATA_DIRS", folder.Path("shared"));
+    const std::string shared = folder.Path("shared/Korvanta/YTexturedStyles");
+    YXMLItem settings("StyleConfiguration");
+    YKorvantaAudioEffectPlugin::ReadStyleSettings(
+        YKorvantaAudioEffectPlugin::GetStyleSettingsPath(), settings);
+    Open();
+    std::vector<std::vector<uint32_t>> shots;
+    for (const bool installed : {false, true})
+    {
+        SCOPED_TRACE(installed ? "Default.yrf installed" : "the built-in style");
+        std::filesystem::remove_all(shared);
+        if (installed)
+        {
+            std::filesystem::create_directories(shared);
+            std::filesystem::copy_file(std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf",
+                                       shared + "/Default.yrf");
+        }
+        std::unique_ptr<YTexturedStyle> style = YMakeShellStyle(settings);
+        ASSERT_NO_THROW(style->LoadDefinition(nullptr));
+        EXPECT_EQ(Ascii(style->GetCurrentStyleName()), "Default");
+        // The style's own main colours, as its definition gives them, with none painted over.
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(Ascii(style->GetMainColor(i).ToText()), Ascii(textured.GetMainColor(i).ToText()))
+                << "main colour " << i;
+        Editor()->SetStyle(style.get());
+        Editor()->RefreshWindow();
+        Editor()->UpdateDisplay();
+        Run();
+        shots.push_back(EditorPixels());
+        if (installed)
+            WriteArtefactOf(*Editor(), "shell-editor-default-style.png");
+        Editor()->SetStyle(&textured);
+        Run();
+    }
+    EXPECT_GT(shots[0].size(), 10000u);
+    EXPECT_TRUE(shots[0] == shots[1]) << "the two styles draw the editor differently";
 }
 
 TEST_F(ShellEditorFrameTest, ReopeningShowsTheCurrentSlotAndAClosedEditorIsNotTouched)

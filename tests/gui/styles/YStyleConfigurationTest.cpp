@@ -23,6 +23,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/styles/YTexturedStyleConfiguration.h"
 #include "gui/windowsystem/YWindowSystem.h"
+#include "services/YModule.h"
 #include "services/YResourceTable.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YPresetTestSupport.h"
@@ -461,5 +462,102 @@ TEST_F(StyleConfigurationTest, TheTexturedWindowListsStylesAppliesFactorsAndCanc
     EXPECT_EQ(Ascii(textured.GetCurrentStyleName()), "Default");
     EXPECT_NEAR(textured.GetResizeX(), 1.0, 1e-9);
     EXPECT_NEAR(textured.GetResizeY(), 1.2, 1e-9);
+}
+// Without a style file the built-in style is listed as "Default" and chosen as a file's would
+// be; Cancel, Escape and the window's close request put back what was there when the window
+// opened (without a throw, the window closed), and what OK keeps comes back in a style made
+// afresh from the stored settings, as at the next start.
+TEST_F(StyleConfigurationTest, WithoutAStyleFileTheBuiltInStyleIsListedAndEachWayOutKeepsOrRestores)
+{
+    YGetModuleInstance();
+    textured.SetModule(YModuleInstance.load());
+    std::filesystem::create_directories(folder.Path("no styles"));
+    textured.SetFolder(folder.YPath("no styles"));
+    YXMLItem start;
+    textured.StoreSettings(start);
+    start.SetAttribute("Style", "Default");
+    start.SetAttribute("ResizeX", "1");
+    start.SetAttribute("ResizeY", "1.2");
+    ASSERT_NO_THROW(textured.LoadSettings(start));
+    textured.LoadDefinition(nullptr);
+    enum class Way
+    {
+        Cancel,
+        Escape,
+        CloseRequest,
+        Ok,
+    };
+    const struct
+    {
+        const char* name;
+        Way way;
+    } ways[] = {{"Cancel", Way::Cancel},
+                {"Escape", Way::Escape},
+                {"close request", Way::CloseRequest},
+                {"OK", Way::Ok}};
+    for (const auto& w : ways)
+    {
+        SCOPED_TRACE(w.name);
+        auto window = std::make_unique<YTexturedStyleConfiguration>(&styled, &textured);
+        ASSERT_EQ(window->GetStyleList()->GetCount(), 1);
+        EXPECT_EQ(Ascii(window->GetStyleList()->GetItem(0)->text), "Default");
+        EXPECT_EQ(window->GetChosenStyle(), 0) << "the style in use is chosen";
+        window->ShowModeless(&styled);
+        Run();
+        if (w.way == Way::Cancel)
+        {
+            window->RepaintNow();
+            YBitmap shown;
+            ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window.get())), shown);
+            WriteArtefact(shown, "textured-style-configuration-built-in.png");
+        }
+        auto* tracker = dynamic_cast<YTracker*>(Named(*window, "resizex"));
+        ASSERT_NE(tracker, nullptr);
+        window->GetResizeX().Set01((1.5 - 0.8) / 1.2);
+        tracker->PostChange();
+        Run();
+        EXPECT_NEAR(textured.GetResizeX(), 1.5, 1e-9);
+        // Chosen again from the list, the built-in style loads as a file would.
+        window->GetStyleList()->SetCurrentIndex(0, true);
+        Run();
+        EXPECT_EQ(Ascii(textured.GetCurrentStyleName()), "Default");
+        EXPECT_NEAR(textured.GetResizeX(), 1.5, 1e-9);
+
+        window->ActivateWindow();
+        Run();
+        switch (w.way)
+        {
+        case Way::Cancel:
+            ClickOn(*Named(*window, "cancel"));
+            break;
+        case Way::Escape:
+            Key(ywin::VK_ESCAPE);
+            break;
+        case Way::CloseRequest:
+            backend->RequestClose(system->GetWindowHandle(window.get()));
+            Run();
+            break;
+        case Way::Ok:
+            ClickOn(*Named(*window, "ok"));
+            break;
+        }
+        const bool ok = w.way == Way::Ok;
+        EXPECT_FALSE(window->IsVisible()) << "the window closed";
+        EXPECT_EQ(window->GetModalResult(), ok ? 1 : 2);
+        EXPECT_EQ(Ascii(textured.GetCurrentStyleName()), "Default");
+        EXPECT_NEAR(textured.GetResizeX(), ok ? 1.5 : 1.0, 1e-9);
+        EXPECT_NEAR(textured.GetResizeY(), 1.2, 1e-9);
+    }
+
+    YXMLItem stored;
+    textured.StoreSettings(stored);
+    YTexturedStyle next;
+    next.SetModule(YModuleInstance.load());
+    next.SetFolder(folder.YPath("no styles"));
+    ASSERT_NO_THROW(next.LoadSettings(stored));
+    next.LoadDefinition(nullptr);
+    EXPECT_EQ(Ascii(next.GetCurrentStyleName()), "Default");
+    EXPECT_NEAR(next.GetResizeX(), 1.5, 1e-9);
+    EXPECT_NEAR(next.GetResizeY(), 1.2, 1e-9);
 }
 } // namespace

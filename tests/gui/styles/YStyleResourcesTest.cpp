@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YStringConversion.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
@@ -17,6 +19,7 @@
 #include "tests/gui/styles/StyleDefinitions.h"
 #include "tests/gui/styles/StyleFixtures.h"
 #include "tests/services/TestFolder.h"
+#include "tests/services/TestPipes.h"
 
 namespace
 {
@@ -349,6 +352,188 @@ TEST_F(InstalledStyle, TheStyleFileComesFromTheSettingsOrTheFallbacks)
         EXPECT_EQ(Ascii(stored.GetAttribute("Style", "")), c.loaded) << c.what;
         EXPECT_EQ(Ascii(stored.GetAttribute("maincolor0", "")), "11223344") << c.what;
         EXPECT_EQ(stored.GetAttributes().Count(), 7) << c.what << ": no second copies";
+    }
+}
+
+// A style file that fails to load is passed over with its reason in the log, and the search
+// goes on: the named style in the user's folder and then in the shared one, Default in both,
+// the built-in style, then the other files. The user's folder hides none of the shared styles.
+TEST_F(InstalledStyle, StyleFilesThatFailToLoadArePassedOverAndTheSearchGoesOn)
+{
+    enum Kind
+    {
+        Good,
+        Cut,
+        Pipe,
+        Folder,
+        Huge,
+    };
+    struct File
+    {
+        std::string place;
+        Kind kind;
+    };
+    const std::string user = "home/Korvanta/YTexturedStyles/";
+    const std::string shared = "shared/Korvanta/YTexturedStyles/";
+    const std::string noStyles = "No styles are available. Please reinstall the software.";
+    struct Case
+    {
+        const char* what;
+        std::vector<File> files;
+        bool builtIn;
+        const char* style; // null: no attribute
+        std::string loaded; // the origin, or what was thrown
+        size_t skipped;
+    };
+    const Case cases[] = {
+        {"the user's folder hides no shared style",
+         {{user + "Mine.yrf", Good}, {shared + "Default.yrf", Good}},
+         false,
+         nullptr,
+         shared + "Default.yrf",
+         0},
+        {"the user's file before the shared one",
+         {{user + "Default.yrf", Good}, {shared + "Default.yrf", Good}},
+         false,
+         nullptr,
+         user + "Default.yrf",
+         0},
+        {"a cut named file: the next of its name",
+         {{user + "Mine.yrf", Cut}, {shared + "Mine.yrf", Good}, {shared + "Default.yrf", Good}},
+         false,
+         "Mine",
+         shared + "Mine.yrf",
+         1},
+        {"a cut Default: the built-in style before the other files",
+         {{shared + "Default.yrf", Cut}, {user + "Mine.yrf", Good}},
+         true,
+         nullptr,
+         "built-in",
+         1},
+        {"without a built-in style: the other files",
+         {{shared + "Default.yrf", Cut}, {user + "Mine.yrf", Good}},
+         false,
+         nullptr,
+         user + "Mine.yrf",
+         2},
+        {"a pipe, a folder and a file beyond the bound are not read",
+         {{user + "Default.yrf", Pipe}, {shared + "Default.yrf", Folder}, {shared + "Big.yrf", Huge}},
+         true,
+         "Big",
+         "built-in",
+         3},
+        {"nothing loads: the style keeps what it had",
+         {{shared + "Default.yrf", Cut}},
+         false,
+         nullptr,
+         noStyles,
+         2},
+    };
+    static std::vector<std::string> logged;
+    const YDebugLogHook previous =
+        YSetDebugLogHook([](const YString& text) { logged.push_back(Ascii(text)); });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        std::filesystem::remove_all(folder.Path("home"));
+        std::filesystem::remove_all(folder.Path("shared"));
+        module.resources.Clear();
+        if (c.builtIn)
+            PutResource(TaggedStream("built-in"), false);
+        TestPipes pipes;
+        for (const File& file : c.files)
+        {
+            const std::string path = folder.Path(file.place);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            const Bytes whole = TaggedStream(file.place.c_str());
+            if (file.kind == Good)
+                PutFile(file.place, whole);
+            else if (file.kind == Cut)
+                PutFile(file.place, Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+            else if (file.kind == Pipe)
+                pipes.Make(path);
+            else if (file.kind == Folder)
+                std::filesystem::create_directories(path);
+            else
+            {
+                PutFile(file.place, whole);
+                std::filesystem::resize_file(path, YBaseStyle::MaximalStyleFileSize + 1);
+            }
+        }
+        TestTexturedStyle style;
+        style.YStyle::LoadDefinition(&windows);
+        LoadStream(style, TaggedStream("before"));
+        YXMLItem settings;
+        if (c.style != nullptr)
+            settings.SetAttribute("Style", YString::FromAnsi(c.style));
+        std::string got;
+        EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+            [&]
+            {
+                try
+                {
+                    style.LoadSettings(settings);
+                    got = OriginOf(style);
+                }
+                catch (const YException& e)
+                {
+                    got = Ascii(e.GetMessage());
+                }
+            }));
+        EXPECT_EQ(got, c.loaded);
+        if (got == noStyles)
+        {
+            EXPECT_EQ(OriginOf(style), "before");
+        }
+        EXPECT_EQ(logged.size(), c.skipped);
+        for (const std::string& line : logged)
+            EXPECT_EQ(line.rfind("The style \"", 0), 0u) << line;
+    }
+    YSetDebugLogHook(previous);
+}
+
+// The styles to choose from: each name once, ignoring case, from the user's and the shared
+// folder, and Default for the built-in style when no Default file is there, sorted.
+TEST_F(InstalledStyle, TheStylesToChooseFromNameEachStyleOnceWithTheBuiltInAsDefault)
+{
+    const std::string user = "home/Korvanta/YTexturedStyles/";
+    const std::string shared = "shared/Korvanta/YTexturedStyles/";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> files;
+        bool builtIn;
+        const char* listed; // upper case, in order
+    };
+    const Case cases[] = {
+        {"both folders, each name once",
+         {user + "Mine.yrf", shared + "mine.yrf", shared + "Other.yrf", shared + "notes.txt"},
+         false,
+         "MINE OTHER"},
+        {"the built-in style as Default", {user + "Mine.yrf"}, true, "DEFAULT MINE"},
+        {"a Default file stands for it", {shared + "default.yrf", user + "Zed.yrf"}, true,
+         "DEFAULT ZED"},
+        {"nothing at all", {}, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Path("home"));
+        std::filesystem::remove_all(folder.Path("shared"));
+        module.resources.Clear();
+        if (c.builtIn)
+            PutResource(TaggedStream("built-in"), false);
+        for (const std::string& file : c.files)
+            PutFile(file, TaggedStream(file.c_str()));
+        TestTexturedStyle style;
+        style.YStyle::LoadDefinition(&windows);
+        YStringList names;
+        style.ListStyles(names);
+        std::string listed;
+        for (const YString& name : names)
+            listed += (listed.empty() ? "" : " ") + Ascii(YStringConversion::ToUpper(name));
+        EXPECT_EQ(listed, c.listed);
     }
 }
 
