@@ -439,6 +439,13 @@ void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
         std::fill(m_states.begin(), m_states.end(), 0.0);
         FreeLinearPhaseGroups();
     }
+    else
+    {
+        // The same layout: the frames start again from a new block, as a fresh processor's. A
+        // channel's reset clears only its lane, which keeps the group's place in its block and
+        // how the frames under way were being made (spread or whole, at the old rate).
+        ClearBlocks();
+    }
     for (int32_t i = 0; i < count; ++i)
         ResetChannel(i);
 }

@@ -55,7 +55,8 @@ public:
     virtual void ResetChannel(int32_t channel);
     // Prepares a channel for the current mode; a mode change restarts its delays.
     virtual void PrepareChannel(int32_t channel);
-    // Resets channels 0 .. count - 1 and lays their filters out for that many channels.
+    // Resets channels 0 .. count - 1 and lays their filters out for that many channels; the
+    // Linear-phase frames start from a new block, as a fresh processor's.
     void ResetAllChannels(int32_t channelCount);
     // The host's largest block (set-up code). No block allocates whatever its size; the
     // Linear-phase frames are spread over the blocks where a frame's whole pass would take a

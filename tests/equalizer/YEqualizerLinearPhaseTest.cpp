@@ -306,6 +306,76 @@ TEST(LinearPhaseFrames, FramesSpreadOnlyWhereTheWholePassWouldTakeMuchOfTheLarge
     }
 }
 
+// A set-up for a new format leaves the frames as a fresh processor's, whatever the run before
+// left under way: a block partly gathered, frames spread at a rate where the whole pass would
+// take much of a block, a tail still to be made with the old rate's list. Set up again at
+// 44.1 kHz for blocks of 512 (where every frame takes the whole pass), the processor gives a
+// fresh one's output bit for bit.
+TEST(LinearPhaseFrames, ASetUpForANewFormatLeavesTheFramesAsAFreshProcessorsWhateverRanBefore)
+{
+    const struct
+    {
+        const char* name;
+        double rate;
+        int32_t samples; // run before the set-up
+    } cases[] = {
+        {"spread at 1e9 Hz, stopped within a block", 1e9, N + 2048},
+        {"spread at 1e9 Hz, stopped at a frame's completion", 1e9, 2 * H},
+        {"spread at an infinite rate", std::numeric_limits<double>::infinity(), N + 2048},
+        {"whole at 44.1 kHz, stopped within a block", 44100.0, N + 2048},
+    };
+    constexpr int32_t Channels = 2;
+    const auto makeEffect = [](EqualizerEffect& effect)
+    {
+        effect.Prepare(1);
+        std::vector<Design> unused;
+        SetDecayingBands(effect, unused);
+        effect.equalizer.ReserveBlockSize(512);
+    };
+    const auto run =
+        [](EqualizerEffect& effect, int32_t samples, const std::vector<int32_t>& blocks)
+    {
+        std::vector<std::vector<float>> in, out(Channels, std::vector<float>(samples));
+        for (int32_t c = 0; c < Channels; ++c)
+            in.push_back(Noise(samples, 20 + c));
+        size_t next = 0;
+        for (int32_t done = 0; done < samples;)
+        {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], samples - done);
+            float* ins[Channels] = {in[0].data() + done, in[1].data() + done};
+            float* outs[Channels] = {out[0].data() + done, out[1].data() + done};
+            effect.Process(nullptr, ins, outs, n);
+            done += n;
+        }
+        return out;
+    };
+    const int32_t samples = N + 2 * H + 3000;
+    EqualizerEffect fresh(44100.0, Channels);
+    makeEffect(fresh);
+    const std::vector<std::vector<float>> expected = run(fresh, samples, {512});
+    ASSERT_GT(std::abs(expected[0][samples - 1]), 0.0f);
+    for (const auto& c : cases)
+    {
+        EqualizerEffect effect(c.rate, Channels);
+        makeEffect(effect);
+        run(effect, c.samples, {512, 64});
+        effect.SetProcessingFormat(Channels, 44100.0);
+        effect.equalizer.ResetAllChannels(Channels);
+        effect.equalizer.ReserveBlockSize(512);
+        effect.Prepare(1);
+        const std::vector<std::vector<float>> output = run(effect, samples, {512});
+        for (int32_t ch = 0; ch < Channels; ++ch)
+        {
+            for (int32_t t = 0; t < samples; ++t)
+            {
+                ASSERT_EQ(std::bit_cast<uint32_t>(output[ch][t]),
+                          std::bit_cast<uint32_t>(expected[ch][t]))
+                    << c.name << ": channel " << ch << " at " << t;
+            }
+        }
+    }
+}
+
 // The thread that processes never makes the frames' tables: its rebuild for a changed band
 // leaves them out, and the processor's own thread makes them once the bands have held still,
 // the tables a rebuild elsewhere makes of the same list. A rebuild of the same list (a new
