@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "gui/controls/YButton.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
@@ -127,7 +128,8 @@ ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new Temporary
         m_why = "the editor has no window";
         return;
     }
-    m_window->ApplyHostSize(size);
+    if (size.width > 0 && size.height > 0)
+        m_window->ApplyHostSize(size);
     Settle();
 }
 
@@ -171,6 +173,12 @@ void ProductEditor::Settle()
     }
 }
 
+void ProductEditor::AdvanceClock(uint32_t milliseconds)
+{
+    if (m_headless != nullptr)
+        m_headless->Advance(milliseconds);
+}
+
 void ProductEditor::Repaint(YControl& control)
 {
     control.Invalidate();
@@ -180,9 +188,19 @@ void ProductEditor::Repaint(YControl& control)
 bool ProductEditor::Click(const char* name)
 {
     const YString wanted = YString::FromLiteral(name);
-    YControl* control = m_headless != nullptr ? LargestOf(nullptr, &wanted) : nullptr;
+    YControl* control = LargestOf(nullptr, &wanted);
     if (control == nullptr)
         return false;
+    if (m_headless == nullptr)
+    {
+        // The pointer of the X display is not ours to move: the button's own click.
+        auto* button = dynamic_cast<YButton*>(control);
+        if (button == nullptr)
+            return false;
+        button->Click();
+        Idle();
+        return true;
+    }
     const YRectangle window = m_system->GetWindowRectangle(m_window);
     const YPoint at = control->GetPositionInWindow();
     const YSize size = control->GetCurrentSize();

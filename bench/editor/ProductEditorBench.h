@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "gui/graphs/YGraph.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "platform/YVst2.h"
 
@@ -54,7 +55,8 @@ public:
         Display,
     };
 
-    // Opens the editor at the size (the least the contents take wins where it is larger).
+    // Opens the editor at the size (the least the contents take wins where it is larger), or
+    // at the size it opens at by itself for an empty one.
     // Ready() is false, with the reason in Why(), when the display does not open or the
     // editor cannot be shown.
     ProductEditor(Backend backend, YSize size);
@@ -75,11 +77,15 @@ public:
     void Idle() { Dispatch(Vst2::effEditIdle); }
     // The host's idle calls of a third of a second.
     void Settle();
+    // Moves the headless display's clock (timers fall due); nothing on the X display, whose
+    // clock is the real one.
+    void AdvanceClock(uint32_t milliseconds);
     // One frame: the control invalidated, then painted into the back buffer and presented
     // as the window system's repaint does.
     void Repaint(YControl& control);
-    // Clicks the middle of the first control of that name on the headless display, as a
-    // user would; false when there is none (or on the X display).
+    // Clicks the middle of the largest control of that name on the headless display, as a
+    // user would, or on the X display a button of that name through its own click; false
+    // when there is none.
     bool Click(const char* name);
     // The number of colours the headless display last got of the editor (up to 1000); 0 on
     // the X display. Tells a frame that painted from one that did nothing.
@@ -107,6 +113,19 @@ template <typename T> T* ProductEditor::Largest()
     return static_cast<T*>(
         LargestOf([](YControl* control) { return dynamic_cast<T*>(control) != nullptr; }));
 }
+
+// A graph that draws nothing and counts how often its graph editor painted it: added last,
+// it is painted with every paint of the editor. It must outlive the editor it is added to.
+class PaintCounter : public YGraph
+{
+public:
+    PaintCounter() { SetFlag(InteractiveFlag, false); }
+    void Paint(YGraphEditor&, YDrawer&) override { ++m_paints; }
+    int64_t Paints() const noexcept { return m_paints; }
+
+private:
+    int64_t m_paints = 0;
+};
 
 // Stereo noise into the effect from a thread of its own, a block of 480 samples every 10 ms
 // (48 kHz in real time), with the effect set up for 48 kHz first.
