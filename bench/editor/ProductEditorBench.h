@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
-#include "gui/graphs/YGraph.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "platform/YVst2.h"
 
@@ -113,19 +112,6 @@ template <typename T> T* ProductEditor::Largest()
     return static_cast<T*>(
         LargestOf([](YControl* control) { return dynamic_cast<T*>(control) != nullptr; }));
 }
-
-// A graph that draws nothing and counts how often its graph editor painted it: added last,
-// it is painted with every paint of the editor. It must outlive the editor it is added to.
-class PaintCounter : public YGraph
-{
-public:
-    PaintCounter() { SetFlag(InteractiveFlag, false); }
-    void Paint(YGraphEditor&, YDrawer&) override { ++m_paints; }
-    int64_t Paints() const noexcept { return m_paints; }
-
-private:
-    int64_t m_paints = 0;
-};
 
 // Stereo noise into the effect from a thread of its own, a block of 480 samples every 10 ms
 // (48 kHz in real time), with the effect set up for 48 kHz first.

@@ -17,6 +17,7 @@
 #include "bench/editor/ProductEditorBench.h"
 #include "bench/gui/BenchReference.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "tests/gui/graphs/PaintCountingGraph.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ double ThreadSeconds()
 void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
 {
     // Before the editor: it outlives the graph editor it counts the paints of.
-    editorbench::PaintCounter paints;
+    PaintCountingGraph paints;
     ProductEditor editor(backend, YSize{0, 0});
     if (!editor.Ready())
     {
@@ -60,7 +61,7 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     double wall = 0.0;
     for (auto _ : state)
     {
-        const int64_t paintsBefore = paints.Paints();
+        const int64_t paintsBefore = paints.paints;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadSeconds();
         auto next = start;
@@ -79,7 +80,7 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
         const double cpu = ThreadSeconds() - cpuStart;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         percent = 100.0 * cpu / wall;
-        painted = paints.Paints() - paintsBefore;
+        painted = paints.paints - paintsBefore;
     }
     const double frame = MedianSeconds([&] { editor.Repaint(editor.Window()); });
     const double graphFrame = MedianSeconds([&] { editor.Repaint(*graph); });
