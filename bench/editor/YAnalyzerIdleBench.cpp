@@ -2,9 +2,10 @@
 // size, its analyzer switched on with its button (default settings) while an audio thread feeds
 // the effect noise at 48 kHz, the host making its idle call every 16 ms for some seconds of real
 // time. "gui_core_percent" is the GUI thread's CPU time over the wall time of those seconds
-// (goal: at most 8 % of a core, "goal_met" 1), "frame_ms" the median full frame of the editor
-// and "graph_frame_ms" the median frame with only the analyzer's graph editor dirty, measured
-// afterwards beside it; "repaints_per_second" how often the graph editor painted meanwhile.
+// (goal: at most 8 % of a core, "goal_met" 1); "repaints_per_second" how often the graph editor
+// painted meanwhile. Measured afterwards beside it: "frame_ms" the median full frame of the
+// editor, "graph_frame_ms" the median frame with only the analyzer's graph editor dirty and
+// "plot_frame_ms" with only its plot's frame dirty, what the analyzer's repaint takes.
 // On the X display when there is one, and headless (its clock moved with the real one).
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -84,21 +85,29 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     }
     const double frame = MedianSeconds([&] { editor.Repaint(editor.Window()); });
     const double graphFrame = MedianSeconds([&] { editor.Repaint(*graph); });
+    const double plotFrame = MedianSeconds(
+        [&]
+        {
+            graph->InvalidateRect(graph->GetFrameRect());
+            graph->UpdateWindow();
+        });
     const YSize size = editor.Window().GetCurrentSize();
     const bool met = percent <= GoalPercent;
     double load[3] = {};
     const int loads = getloadavg(load, 3);
     std::printf("AnalyzerIdle/%s: GUI thread %.2f %% of a core (goal <= %.0f %%: %s), %.1f graph "
-                "repaints a second, full frame %.3f ms, graph frame %.3f ms, %d x %d, machine "
-                "load %.2f\n",
+                "repaints a second, full frame %.3f ms, graph frame %.3f ms, plot frame %.3f ms, "
+                "%d x %d, machine load %.2f\n",
                 backend == ProductEditor::Backend::Display ? "Display" : "Headless", percent,
                 GoalPercent, met ? "met" : "NOT MET", double(painted) / wall, frame * 1e3,
-                graphFrame * 1e3, size.width, size.height, loads > 0 ? load[0] : -1.0);
+                graphFrame * 1e3, plotFrame * 1e3, size.width, size.height,
+                loads > 0 ? load[0] : -1.0);
     state.counters["gui_core_percent"] = percent;
     state.counters["goal_met"] = met ? 1.0 : 0.0;
     state.counters["repaints_per_second"] = double(painted) / wall;
     state.counters["frame_ms"] = frame * 1e3;
     state.counters["graph_frame_ms"] = graphFrame * 1e3;
+    state.counters["plot_frame_ms"] = plotFrame * 1e3;
     state.counters["blocks_fed"] = static_cast<double>(noise.Blocks());
     state.counters["width"] = size.width;
     state.counters["height"] = size.height;

@@ -106,9 +106,15 @@ void YEditorHook::InvalidateDisplay(YObject* display)
         return;
     // A graph editor repaints through its invalidator, on the invalidator thread's next pass:
     // once a period at most, however often the plug-in's update asks (the host's idle calls
-    // and the editor's timer both run it).
+    // and the editor's timer both run it). What its graphs show changes inside its plot's
+    // frame; its buttons, zoomers and axis labels stay as they are.
     if (auto* graph = dynamic_cast<YGraphEditor*>(display))
-        graph->invalidator.InvalidateAll();
+    {
+        if (graph->GetFrameRect().IsEmpty())
+            graph->invalidator.InvalidateAll();
+        else
+            graph->invalidator.InvalidateRect(graph->GetFrameRect());
+    }
     else if (auto* control = dynamic_cast<YControl*>(display))
         control->Invalidate();
 }
