@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "gui/controls/YButton.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
@@ -249,6 +250,19 @@ YControl* ProductEditor::LargestOf(bool (*matches)(YControl*), const YString* na
             open.push_back(child);
     }
     return best;
+}
+
+YGraphEditor* ShownGraphEditor(benchmark::State& state, ProductEditor& editor)
+{
+    if (!editor.Ready())
+    {
+        state.SkipWithError(editor.Why().c_str());
+        return nullptr;
+    }
+    YGraphEditor* graph = editor.Largest<YGraphEditor>();
+    if (graph == nullptr)
+        state.SkipWithError("the editor shows no graph editor");
+    return graph;
 }
 
 // --- NoiseFeeder ---

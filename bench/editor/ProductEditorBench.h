@@ -19,6 +19,7 @@
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "platform/YVst2.h"
 
+class YGraphEditor;
 class YWindows;
 struct _XDisplay;
 
@@ -112,6 +113,10 @@ template <typename T> T* ProductEditor::Largest()
     return static_cast<T*>(
         LargestOf([](YControl* control) { return dynamic_cast<T*>(control) != nullptr; }));
 }
+
+// The editor's graph editor (its largest) once the editor is ready; null, the benchmark
+// skipped with the reason, when the editor did not open or shows none.
+YGraphEditor* ShownGraphEditor(benchmark::State& state, ProductEditor& editor);
 
 // Stereo noise into the effect from a thread of its own, a block of 480 samples every 10 ms
 // (48 kHz in real time), with the effect set up for 48 kHz first.

@@ -41,17 +41,9 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     // Before the editor: it outlives the graph editor it counts the paints of.
     PaintCountingGraph paints;
     ProductEditor editor(backend, YSize{0, 0});
-    if (!editor.Ready())
-    {
-        state.SkipWithError(editor.Why().c_str());
-        return;
-    }
-    YGraphEditor* graph = editor.Largest<YGraphEditor>();
+    YGraphEditor* graph = editorbench::ShownGraphEditor(state, editor);
     if (graph == nullptr)
-    {
-        state.SkipWithError("the editor shows no graph editor");
         return;
-    }
     graph->AddGraph(&paints, false);
     NoiseFeeder noise(editor);
     editor.Click("Analyzer");
